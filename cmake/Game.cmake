@@ -1,0 +1,18 @@
+# The game code: one library over the subsystem folders, on engine, platform and protocol.
+# mplib/ holds both the protocol library and, beside it, the connection manager and queues
+# that belong to the game; mplib/CMakeLists.txt names the latter in TABLORA_MPLIB_GAME_SOURCES.
+set(game_sources ${TABLORA_MPLIB_GAME_SOURCES})
+foreach(folder kit shell overlay tables/common tables/shedding tables/betting tables/dice lobby account)
+  file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(APPEND game_sources ${found})
+endforeach()
+if(NOT game_sources)
+  # Until the first game source lands, an empty unit keeps the target valid.
+  set(game_stub ${CMAKE_BINARY_DIR}/game_stub.cpp)
+  file(WRITE ${game_stub} "// Placeholder for the game library before its first source.\n")
+  list(APPEND game_sources ${game_stub})
+endif()
+add_library(game STATIC ${game_sources})
+target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(game PRIVATE ${TABLORA_WARNINGS})
+target_link_libraries(game PUBLIC engine platform protocol tinyxml2::tinyxml2 CURL::libcurl PkgConfig::SODIUM)

@@ -1,0 +1,62 @@
+# Helpers shared by every folder's CMakeLists.
+
+include(GoogleTest)
+
+# tablora_library(name folder [DEPS ...]): a static library of every .cpp in folder.
+function(tablora_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;EXCLUDE" ${ARGN})
+  set(sources)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TABLORA_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tablora_tests(folder LIBS ...): one test program of tests/<folder>/*Test.cpp,
+# and a second one of *ThreadedTest.cpp labelled "threaded" for the
+# ThreadSanitizer pass. Test files may include tests/<folder>/support/*.cpp helpers.
+function(tablora_tests folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  string(REPLACE "/" "_" base ${folder})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*Test.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/support/*.cpp)
+  set(threaded ${all})
+  list(FILTER threaded INCLUDE REGEX "ThreadedTest\\.cpp$")
+  set(plain ${all})
+  list(FILTER plain EXCLUDE REGEX "ThreadedTest\\.cpp$")
+  set(groups)
+  if(plain AND NOT TABLORA_THREADED_ONLY)
+    list(APPEND groups "${base}_tests|plain")
+  endif()
+  if(threaded)
+    list(APPEND groups "${base}_threaded_tests|threaded")
+  endif()
+  foreach(group IN LISTS groups)
+    string(REPLACE "|" ";" parts ${group})
+    list(GET parts 0 exe)
+    list(GET parts 1 kind)
+    if(kind STREQUAL "threaded")
+      set(files ${threaded})
+      set(labels "${base};threaded")
+    else()
+      set(files ${plain})
+      set(labels "${base}")
+    endif()
+    add_executable(${exe} ${files} ${support})
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_options(${exe} PRIVATE ${TABLORA_WARNINGS})
+    target_compile_definitions(${exe} PRIVATE
+      TABLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      TABLORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
+      TABLORA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 120)
+  endforeach()
+endfunction()
