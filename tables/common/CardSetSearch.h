@@ -110,4 +110,22 @@ std::vector<StructCard> finalCheck(std::vector<StructCard> candidate, const Info
     return candidate;
 }
 
+// Asks play for a suggestion on the hand again and again, each time without the cards of the one
+// before, until a suggestion holds the card; answers that suggestion, or the card alone when a
+// suggestion comes back empty.
+template <class Play>
+std::vector<StructCard> playOutUntil(std::vector<StructCard> hand, const StructCard& card, Play play) {
+    for (;;) {
+        std::vector<StructCard> got = play(hand);
+        if (got.empty())
+            return {card};
+        if (containsCard(got, card))
+            return got;
+        size_t before = hand.size();
+        removeCards(hand, got);
+        if (hand.size() == before)
+            return {card};
+    }
+}
+
 }  // namespace rules

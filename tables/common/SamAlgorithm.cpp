@@ -303,17 +303,9 @@ std::vector<StructCard> SamAlgorithm::getCardDeck(std::vector<StructCard> hand, 
     if (hand.empty() || tableCards.empty())
         return {card};
     ___SamCardSetInfo table = _calculatorNormalListCard(tableCards);
-    for (;;) {
-        Cards play = getCardPlay(hand, {}, oneCard, table, tableCards, false);
-        if (play.empty())
-            return {card};
-        if (rules::containsCard(play, card))
-            return play;
-        size_t before = hand.size();
-        rules::removeCards(hand, play);
-        if (hand.size() == before)
-            return {card};
-    }
+    return rules::playOutUntil(hand, card, [&](const Cards& current) {
+        return getCardPlay(current, {}, oneCard, table, tableCards, false);
+    });
 }
 
 bool SamAlgorithm::_getPointForSpecialPut(const std::vector<StructCard>& a,
