@@ -1,0 +1,160 @@
+// The text and geometry helpers; pure functions with no state.
+#include "kit/WSupport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+std::string WSupport::convertIntToString(unsigned int n) {
+    return std::to_string(static_cast<int32_t>(static_cast<uint32_t>(n)));
+}
+
+int WSupport::convertStringToInt(std::string text) {
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string WSupport::convertMoneyAndAddDot(unsigned int amount) {
+    const std::string digits = std::to_string(amount);
+    const size_t first = (digits.size() - 1) % 3 + 1;
+    std::string out = digits.substr(0, first);
+    for (size_t i = first; i < digits.size(); i += 3)
+        out += "." + digits.substr(i, 3);
+    return out;
+}
+
+std::string WSupport::convertMoneyAndAddText(unsigned int amount) {
+    static const char* const kUnits[] = {"", "K", "M", "B"};
+    unsigned int units = 0;
+    unsigned int remainder = 0;
+    while (amount > 9999) {
+        remainder = amount % 1000;
+        amount /= 1000;
+        ++units;
+    }
+    std::string text = std::to_string(amount);
+    if (remainder > 9) {
+        const unsigned int decimals = remainder / 10;  // cut, never rounded
+        text += (decimals < 10 ? ".0" : ".") + std::to_string(decimals);
+    }
+    return text + kUnits[units];
+}
+
+std::string WSupport::convertIntToTime(int seconds) {
+    if (seconds <= 0)
+        return "00:00";
+    auto twoDigits = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    return twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60);
+}
+
+void WSupport::replaceString(std::string& text, const std::string& from, const std::string& to, int count) {
+    if (from.empty())
+        return;
+    if (count == -1) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+        }
+        return;
+    }
+    for (int round = 0; round < count; ++round) {
+        const size_t at = text.find(from);
+        if (at == std::string::npos)
+            return;
+        text.replace(at, from.size(), to);
+    }
+}
+
+std::string WSupport::addSpaceInStdString(std::string text, int n) {
+    if (n <= 0)
+        return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / static_cast<size_t>(n) + 1);
+    int run = 0;
+    for (char c : text) {
+        out += c;
+        if (c == ' ') {
+            run = 0;
+        } else if (++run == n) {
+            out += ' ';
+            run = 0;
+        }
+    }
+    return out;
+}
+
+bool WSupport::isSpecialCharacterInString(std::string text, bool allowDigits, std::string allowed) {
+    for (char raw : text) {
+        if (raw == '\0')
+            break;
+        const char c = (raw >= 'A' && raw <= 'Z') ? static_cast<char>(raw - 'A' + 'a') : raw;
+        if ((c >= 'a' && c <= 'z') || c == '_')
+            continue;
+        // A digit that is not allowed counts like any other odd character.
+        if (c >= '0' && c <= '9' && allowDigits)
+            continue;
+        if (allowed.find(c) != std::string::npos)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+std::vector<int> WSupport::convertStringtoVectorInt(std::string text) {
+    text += ",";
+    std::vector<int> values;
+    const char* at = text.c_str();
+    for (;;) {
+        char* end = nullptr;
+        errno = 0;
+        long long value = std::strtoll(at, &end, 10);
+        if (end == at || *end != ',')
+            break;
+        values.push_back(static_cast<int>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value));
+        at = end + 1;
+    }
+    return values;
+}
+
+std::string WSupport::convertVectorIntToString(std::vector<unsigned char> values) {
+    std::string out;
+    for (unsigned char v : values)
+        out += std::to_string(v) + ",";
+    return out;
+}
+
+float WSupport::getDirectionByRotate(float x1, float y1, float x2, float y2) {
+    return std::atan2(x2 - x1, y2 - y1) * 180.0f / 3.1415927f;
+}
+
+void WSupport::getPointInCircle(float cx, float cy, float radius, float angle, float& outX, float& outY) {
+    const double a = angle * M_PI / 180.0;
+    outX = cx + radius * static_cast<float>(std::sin(a));
+    outY = cy + radius * static_cast<float>(std::cos(a));
+}
+
+float WSupport::countDistance(float x1, float y1, float x2, float y2) {
+    const float dx = x2 - x1;
+    const float dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool WSupport::equalVec2(float ax, float ay, float bx, float by) {
+    return std::trunc(ax) == std::trunc(bx) && std::trunc(ay) == std::trunc(by);
+}
+
+bool WSupport::equalRect(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
+    auto same = [](float a, float b) { return std::trunc(a) == std::trunc(b); };
+    // Compared by their edges, as a rectangle with negative size has its edges swapped.
+    return same(std::max(ax, ax + aw), std::max(bx, bx + bw)) &&
+           same(std::min(ax, ax + aw), std::min(bx, bx + bw)) &&
+           same(std::max(ay, ay + ah), std::max(by, by + bh)) &&
+           same(std::min(ay, ay + ah), std::min(by, by + bh));
+}

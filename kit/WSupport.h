@@ -1,0 +1,42 @@
+// Small helpers every screen uses: money and number texts, string utilities and plane geometry.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class WSupport {
+public:
+    // The 32 bits of n read as a signed number, in decimal.
+    static std::string convertIntToString(unsigned int n);
+    // The usual reading of a decimal text: leading blanks and a sign are accepted, 0 when no
+    // digit leads; values beyond the int range are clamped to it.
+    static int convertStringToInt(std::string text);
+    // 1234567 gives "1.234.567".
+    static std::string convertMoneyAndAddDot(unsigned int amount);
+    // The short money form: 9999 stays "9999", 12345 gives "12.34K", 1234567 "1234.56K".
+    static std::string convertMoneyAndAddText(unsigned int amount);
+    // "mm:ss"; "00:00" for 0 or less; minutes are not capped.
+    static std::string convertIntToTime(int seconds);
+    // count -1 replaces every occurrence, never searching inserted text again; another positive
+    // count makes up to that many replacements, each searching again from the start.
+    static void replaceString(std::string& text, const std::string& from, const std::string& to, int count);
+    // Inserts a blank after every run of n bytes without one (so long words can wrap).
+    static std::string addSpaceInStdString(std::string text, int n);
+    // True when text (lower-cased) holds a byte other than a to z, "_", the digits when
+    // allowDigits is set, and the bytes of allowed.
+    static bool isSpecialCharacterInString(std::string text, bool allowDigits, std::string allowed);
+    // "1,2,3" gives {1, 2, 3}; reading stops at the first missing number or comma.
+    static std::vector<int> convertStringtoVectorInt(std::string text);
+    // {1, 12, 3} gives "1,12,3," (every number followed by a comma).
+    static std::string convertVectorIntToString(std::vector<unsigned char> values);
+
+    // The angle in degrees from point 1 to point 2: 0 along +y, 90 along +x.
+    static float getDirectionByRotate(float x1, float y1, float x2, float y2);
+    // The point at `radius` from the centre in the direction `angle` (degrees, as above).
+    static void getPointInCircle(float cx, float cy, float radius, float angle, float& outX, float& outY);
+    static float countDistance(float x1, float y1, float x2, float y2);
+    // Equal after truncation of the coordinates toward zero.
+    static bool equalVec2(float ax, float ay, float bx, float by);
+    // Rectangles given by origin and size; equal when their edges are equal after truncation.
+    static bool equalRect(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh);
+};
