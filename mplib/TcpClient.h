@@ -1,0 +1,45 @@
+// A TCP client socket: non-blocking IPv4 connect, a readiness wait, and send and receive calls
+// that report the way the polled protocol client expects.
+#pragma once
+
+#include <string>
+
+#include "mplib/Socket.h"
+
+namespace mp {
+namespace network {
+
+class TcpClient : public Socket {
+public:
+    TcpClient() = default;
+    ~TcpClient() override;
+
+    // Starts a non-blocking connect to a dotted IPv4 address: 0 connected at once, -2 in progress
+    // or failed, -1 when no socket could be created.
+    int connect(const std::string& host, unsigned short port);
+    // Waits for writability while connecting, readability while connected: 0 ready, -2 nothing
+    // within the time (or interrupted), -1 error. Completes a connect in progress.
+    int waitForEvent(unsigned int milliseconds);
+    bool isConnected() const { return m_mode == kConnected; }
+    // 0 after a call that succeeded, the error number after one that failed, -1 after a call
+    // refused because the client was not connected.
+    int getLastError() const { return m_lastError; }
+
+    // One send call; the byte count, or -1. A peer that has gone away gives -1, never a signal.
+    int send(const char* data, int length) override;
+    // One receive call; the byte count (0 for no data or the peer's orderly close), or -1 after
+    // an error, which also closes the socket.
+    int recv(char* buffer, int capacity) override;
+    void close() override;
+
+private:
+    static constexpr int kClosed = -1;
+    static constexpr int kConnected = 0;
+    static constexpr int kConnecting = 1;
+
+    int m_mode = kClosed;
+    int m_lastError = 0;
+};
+
+}  // namespace network
+}  // namespace mp
