@@ -1,0 +1,151 @@
+// The test rig.
+#include "engine/TestRig.h"
+
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Stage.h"
+
+namespace engine {
+
+TestRig::TestRig(const std::string& resourcesFolder) {
+    (void)resourcesFolder;
+    Stage::destroyInstance();
+    ReleasePool::drain();
+    Log::startCapture();
+    // Services join here: manual clocks and pacer, random seed 1, memory settings, a temporary
+    // writable folder and the resources folder as search path. Recording audio and the scripted
+    // platform host are added by their own modules.
+    Stage& stage = Stage::instance();
+    stage.runWithScene(Scene::create());
+}
+
+TestRig::~TestRig() {
+    Stage::destroyInstance();
+    ReleasePool::drain();
+    Log::stopCapture();
+}
+
+Stage& TestRig::stage() {
+    return Stage::instance();
+}
+
+Scene* TestRig::scene() {
+    return Stage::instance().getRunningScene();
+}
+
+// --- Frames ---
+
+void TestRig::frame(double dt) {
+    Stage::instance().step(dt);
+}
+
+void TestRig::frames(int n) {
+    for (int i = 0; i < n; ++i)
+        frame();
+}
+
+void TestRig::advance(double seconds) {
+    frames(static_cast<int>(std::lround(seconds / kFrame)));
+}
+
+bool TestRig::runUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred())
+            return true;
+        frame();
+    }
+    return pred();
+}
+
+// --- Input ---
+
+Vec2& TestRig::lastTouch(int id) {
+    if (id < 0)
+        id = 0;
+    if (static_cast<size_t>(id) >= m_lastTouch.size())
+        m_lastTouch.resize(static_cast<size_t>(id) + 1);
+    return m_lastTouch[static_cast<size_t>(id)];
+}
+
+void TestRig::touchDown(const Vec2& p, int id) {
+    lastTouch(id) = p;
+    Stage::instance().input().touchBegan(id, p);
+}
+
+void TestRig::touchMove(const Vec2& p, int id) {
+    lastTouch(id) = p;
+    Stage::instance().input().touchMoved(id, p);
+}
+
+void TestRig::touchUp(const Vec2& p, int id) {
+    lastTouch(id) = p;
+    Stage::instance().input().touchEnded(id, p);
+}
+
+void TestRig::touchCancel(int id) {
+    Stage::instance().input().touchCancelled(id, lastTouch(id));
+}
+
+void TestRig::tap(const Vec2& p, int id) {
+    touchDown(p, id);
+    touchUp(p, id);
+}
+
+void TestRig::drag(const Vec2& from, const Vec2& to, int steps, int id) {
+    touchDown(from, id);
+    for (int i = 1; i <= steps; ++i) {
+        frame();
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchMove(from + (to - from) * t, id);
+    }
+    touchUp(to, id);
+}
+
+void TestRig::keyDown(int code) {
+    Stage::instance().input().keyPressed(code);
+}
+void TestRig::keyUp(int code) {
+    Stage::instance().input().keyReleased(code);
+}
+
+void TestRig::tilt(double x, double y, double z) {
+    Acceleration reading;
+    reading.x = x;
+    reading.y = y;
+    reading.z = z;
+    reading.timestamp = Stage::instance().getTime();
+    Stage::instance().input().acceleration(reading);
+}
+
+// --- Worker threads and inspection ---
+
+bool TestRig::waitPosted(size_t n, double timeoutSeconds) {
+    return Stage::instance().scheduler().waitForPosted(n, timeoutSeconds);
+}
+
+const DrawList& TestRig::draws() const {
+    return Stage::instance().getDrawList();
+}
+
+std::string TestRig::logText() const {
+    return Log::captured();
+}
+
+std::vector<std::string> TestRig::logLines() const {
+    std::vector<std::string> lines;
+    std::string text = Log::captured();
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+void TestRig::clearLog() {
+    Log::clearCaptured();
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// The test rig: a fresh stage with a running empty scene, frames stepped by hand, injected input,
+// bounded waits for worker-thread hand-overs, and inspection of the draw list and the log.
+//
+// One rig per test; its destructor tears the stage down again. Everything runs headless and
+// deterministic: frames are stepped by the test, never by a clock.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/Geometry.h"
+#include "engine/Input.h"
+
+namespace engine {
+
+class Scene;
+class Stage;
+
+class TestRig {
+public:
+#ifdef TABLORA_RESOURCES_DIR
+    static std::string defaultResources() {
+        return TABLORA_RESOURCES_DIR;
+    }
+#else
+    static std::string defaultResources() {
+        return std::string();
+    }
+#endif
+
+    // `resourcesFolder` becomes the search path of file look-ups.
+    explicit TestRig(const std::string& resourcesFolder = defaultResources());
+    ~TestRig();
+    TestRig(const TestRig&) = delete;
+    TestRig& operator=(const TestRig&) = delete;
+
+    Stage& stage();
+    // The empty scene the rig starts with, or whatever scene runs now.
+    Scene* scene();
+
+    // --- Frames ---
+    void frame(double dt = kFrame);
+    void frames(int n);
+    // Steps whole frames until `seconds` of frame time have passed.
+    void advance(double seconds);
+    // Steps frames until pred() holds (checked before each frame); answers whether it did.
+    bool runUntil(const std::function<bool()>& pred, int maxFrames);
+
+    // --- Input (design coordinates) ---
+    void touchDown(const Vec2& p, int id = 0);
+    void touchMove(const Vec2& p, int id = 0);
+    void touchUp(const Vec2& p, int id = 0);
+    // Cancels the touch where it last was.
+    void touchCancel(int id = 0);
+    // Down and up at one point, no frame between.
+    void tap(const Vec2& p, int id = 0);
+    // Down at `from`, `steps` moves along the line with one frame before each, up at `to`.
+    void drag(const Vec2& from, const Vec2& to, int steps = 5, int id = 0);
+    void keyDown(int code);
+    void keyUp(int code);
+    void tilt(double x, double y, double z);
+    // typeText(editBox, text) comes with the edit boxes.
+
+    // --- Worker threads ---
+    // Waits (bounded, on a condition variable) until at least n tasks are posted for the next
+    // frame; answers whether they are.
+    bool waitPosted(size_t n, double timeoutSeconds = 10);
+
+    // --- Inspection ---
+    const DrawList& draws() const;
+    // The log written since the rig started (or since clearLog), whole lines.
+    std::vector<std::string> logLines() const;
+    std::string logText() const;
+    void clearLog();
+
+    static constexpr double kFrame = 1.0 / 40;
+
+private:
+    std::vector<Vec2> m_lastTouch;
+    Vec2& lastTouch(int id);
+};
+
+}  // namespace engine
