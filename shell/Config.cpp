@@ -1,0 +1,252 @@
+// The configuration: built-in tables as data, deployment settings read once, and the resolver.
+#include "shell/Config.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "shell/UserInfo.h"
+
+namespace configuration {
+namespace {
+const char kDefaultHost[] = "127.0.0.1";
+const unsigned short kDefaultPort = 8886;
+
+struct Deployment {
+    std::map<std::string, std::string> values;
+};
+
+std::mutex g_mutex;
+Deployment g_deployment;
+std::unique_ptr<Config> g_instance;
+HostResolver::Poster g_poster;
+HostResolver::Lookup g_lookup;
+
+struct EnvironmentKey {
+    const char* variable;
+    const char* key;
+};
+const EnvironmentKey kEnvironment[] = {
+    {"TABLORA_HOST", "host"},
+    {"TABLORA_PORT", "port"},
+    {"TABLORA_MAIN_SERVER_1", "main_server_1"},
+    {"TABLORA_MAIN_SERVER_2", "main_server_2"},
+    {"TABLORA_HOTLINE", "hotline"},
+    {"TABLORA_SIGNING_KEY", "signing_key"},
+    {"TABLORA_SIGNING_KEY_FILE", "signing_key_file"},
+};
+
+std::string deploymentValue(const std::string& key, const std::string& fallback = "") {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_deployment.values.find(key);
+    return it == g_deployment.values.end() ? fallback : it->second;
+}
+
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Enabled games by id; every id outside the table is disabled.
+constexpr unsigned char kEnabledGames[] = {1, 2, 9, 10, 11, 12, 14, 15, 16, 17, 19, 20, 21, 55};
+constexpr int kLastListedGame = 21;
+
+int currentGame(int gameId) {
+    return gameId == -1 ? UserInfo::getInstance()->getGameId() : gameId;
+}
+int currentLevel(int level) {
+    return level == -1 ? UserInfo::getInstance()->getRoomLevel() : level;
+}
+
+bool isFourSeatLayout(int gameId) {
+    return gameId == 8 || gameId == 15 || gameId == 16 || gameId == 20 || gameId == 22;
+}
+bool isSixSeatGame(int gameId) {
+    return gameId == 1 || gameId == 9 || gameId == 11 || gameId == 13 || gameId == 17 || gameId == 21;
+}
+}  // namespace
+
+Config* Config::getInstance() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_instance)
+        g_instance.reset(new Config());
+    return g_instance.get();
+}
+
+void Config::destroyInstance() {
+    std::unique_ptr<Config> old;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        old = std::move(g_instance);
+    }
+}
+
+Config::Config() {
+    HostResolver::Poster poster = g_poster;
+    if (!poster) {
+        // Answers must reach the main thread; with no way there they are dropped, loudly.
+        poster = [](std::function<void()>) {
+            engine::Log::line("[config] no main-thread queue: answer dropped");
+        };
+    }
+    m_resolver = std::make_unique<HostResolver>(poster, g_lookup ? g_lookup : HostResolver::systemLookup);
+}
+
+Config::~Config() = default;
+
+void Config::setPoster(HostResolver::Poster poster) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_poster = std::move(poster);
+}
+
+void Config::setLookup(HostResolver::Lookup lookup) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_lookup = std::move(lookup);
+}
+
+std::string Config::defaultDeploymentFile() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/tablora/tablora.conf";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.config/tablora/tablora.conf";
+}
+
+void Config::loadDeployment(const std::string& file) {
+    std::map<std::string, std::string> values;
+    if (auto text = engine::Files::readFile(file))
+        values = engine::Settings::decode(*text);
+    for (const auto& e : kEnvironment) {
+        if (const char* value = std::getenv(e.variable))
+            values[e.key] = value;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (auto& [key, value] : values)
+        g_deployment.values[key] = value;
+}
+
+void Config::setDeploymentValue(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_deployment.values[key] = value;
+}
+
+void Config::resetDeployment() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_deployment.values.clear();
+}
+
+std::string Config::getHostIp() {
+    return deploymentValue("host", kDefaultHost);
+}
+
+unsigned short Config::getHostPort() {
+    const std::string text = deploymentValue("port");
+    char* end = nullptr;
+    const long port = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || port <= 0 || port > 65535) {
+        if (!text.empty())
+            engine::Log::print("[config] port \"%s\" is not a port; using %u\n", text.c_str(), kDefaultPort);
+        return kDefaultPort;
+    }
+    return static_cast<unsigned short>(port);
+}
+
+std::pair<std::string, std::string> Config::getMainServerPair() {
+    return {deploymentValue("main_server_1"), deploymentValue("main_server_2")};
+}
+
+std::string Config::getGroupId() {
+    return "tablora";
+}
+std::string Config::getGameVersion() {
+    return "6.1";
+}
+std::string Config::getHotline() {
+    return deploymentValue("hotline");
+}
+
+std::string Config::getKeyMD5() {
+    std::string key = trimmed(deploymentValue("signing_key"));
+    if (!key.empty())
+        return key;
+    const std::string file = deploymentValue("signing_key_file");
+    if (file.empty())
+        return std::string();
+    auto text = engine::Files::readFile(file);
+    // Only the file's name is logged, never its content.
+    if (!text)
+        engine::Log::print("[config] cannot read the signing key file %s\n", file.c_str());
+    return text ? trimmed(*text) : std::string();
+}
+
+bool Config::isEnableGameID(unsigned char& gameId) {
+    for (unsigned char id : kEnabledGames) {
+        if (id == gameId)
+            return true;
+    }
+    return false;
+}
+
+std::vector<unsigned char> Config::getLstGame() {
+    std::vector<unsigned char> games;
+    for (unsigned char id : kEnabledGames) {
+        if (id <= kLastListedGame)
+            games.push_back(id);
+    }
+    return games;
+}
+
+void Config::fillListGameEnable(std::vector<unsigned char>& games) {
+    for (size_t i = games.size(); i-- > 0;) {
+        if (!isEnableGameID(games[i]))
+            games.erase(games.begin() + static_cast<long>(i));
+    }
+}
+
+int Config::getTypeMoneyForGameLevel(int level) {
+    static const int kMoneyByLevel[] = {0, 1, 0, 1, 1, 0};  // levels 0 to 5
+    level = currentLevel(level);
+    return level >= 1 && level <= 5 ? kMoneyByLevel[level] : 0;
+}
+
+int Config::getMaxCounterForGameIdAndLevel(int gameId, int level) {
+    gameId = currentGame(gameId);
+    level = currentLevel(level);
+    if (level == 5 || level == 1)
+        return 2;
+    if (gameId == 12)
+        return 5;
+    if (isFourSeatLayout(gameId))
+        return 4;
+    if (isSixSeatGame(gameId))
+        return 6;
+    return 2;
+}
+
+std::pair<int, bool> Config::getInfomationForGameIdAndLevel(int gameId, int level) {
+    gameId = currentGame(gameId);
+    const bool flag = gameId == 12 || gameId == 15 || gameId == 16 || gameId == 20 || gameId == 22;
+    return {getMaxCounterForGameIdAndLevel(gameId, level), flag};
+}
+
+void Config::getIpByHost(const std::string& host, const void* asker, HostResolver::Callback callback) {
+    m_resolver->getIpByHost(host, asker, std::move(callback));
+}
+
+void Config::forgetAsker(const void* asker) {
+    m_resolver->forget(asker);
+}
+bool Config::_isStorageIp(const std::string& host, std::string& address) {
+    return m_resolver->_isStorageIp(host, address);
+}
+bool Config::_isProcessIp(const std::string& host) {
+    return m_resolver->_isProcessIp(host);
+}
+void Config::update(float) {}
+
+}  // namespace configuration
