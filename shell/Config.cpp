@@ -7,6 +7,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/Stage.h"
 #include "shell/UserInfo.h"
 
 namespace configuration {
@@ -21,7 +22,6 @@ struct Deployment {
 std::mutex g_mutex;
 Deployment g_deployment;
 std::unique_ptr<Config> g_instance;
-HostResolver::Poster g_poster;
 HostResolver::Lookup g_lookup;
 
 struct EnvironmentKey {
@@ -87,22 +87,13 @@ void Config::destroyInstance() {
 }
 
 Config::Config() {
-    HostResolver::Poster poster = g_poster;
-    if (!poster) {
-        // Answers must reach the main thread; with no way there they are dropped, loudly.
-        poster = [](std::function<void()>) {
-            engine::Log::line("[config] no main-thread queue: answer dropped");
-        };
-    }
+    // Made on the main thread, so this is the stage whose frames run the answers.
+    engine::Stage* stage = &engine::Stage::instance();
+    auto poster = [stage](std::function<void()> task) { stage->post(std::move(task)); };
     m_resolver = std::make_unique<HostResolver>(poster, g_lookup ? g_lookup : HostResolver::systemLookup);
 }
 
 Config::~Config() = default;
-
-void Config::setPoster(HostResolver::Poster poster) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_poster = std::move(poster);
-}
 
 void Config::setLookup(HostResolver::Lookup lookup) {
     std::lock_guard<std::mutex> lock(g_mutex);

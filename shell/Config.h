@@ -64,9 +64,9 @@ public:
     bool _isProcessIp(const std::string& host);
     void update(float seconds);
 
-    // Where the resolver's answers go; the engine's post to the main thread by default.
-    // Takes effect for the next instance (set it before getInstance()).
-    static void setPoster(HostResolver::Poster poster);
+    // The resolver's answers run at the next frame of the stage that was current when the
+    // configuration was made; destroy the configuration before that stage (tests).
+    // Replaces the system's name lookup for the next instance (tests).
     static void setLookup(HostResolver::Lookup lookup);
 
     ~Config();
