@@ -134,10 +134,18 @@ float WSupport::getDirectionByRotate(float x1, float y1, float x2, float y2) {
     return std::atan2(x2 - x1, y2 - y1) * 180.0f / 3.1415927f;
 }
 
-void WSupport::getPointInCircle(float cx, float cy, float radius, float angle, float& outX, float& outY) {
+float WSupport::getDirectionByRotate(const engine::Vec2& from, const engine::Vec2& to) {
+    return getDirectionByRotate(from.x, from.y, to.x, to.y);
+}
+
+engine::Vec2 WSupport::getPointInCircle(float cx, float cy, float radius, float angle) {
     const double a = angle * M_PI / 180.0;
-    outX = cx + radius * static_cast<float>(std::sin(a));
-    outY = cy + radius * static_cast<float>(std::cos(a));
+    return engine::Vec2(cx + radius * static_cast<float>(std::sin(a)),
+                        cy + radius * static_cast<float>(std::cos(a)));
+}
+
+engine::Vec2 WSupport::getPointInCircle(const engine::Vec2& centre, float radius, float angle) {
+    return getPointInCircle(centre.x, centre.y, radius, angle);
 }
 
 float WSupport::countDistance(float x1, float y1, float x2, float y2) {
@@ -146,15 +154,21 @@ float WSupport::countDistance(float x1, float y1, float x2, float y2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-bool WSupport::equalVec2(float ax, float ay, float bx, float by) {
-    return std::trunc(ax) == std::trunc(bx) && std::trunc(ay) == std::trunc(by);
+float WSupport::countDistance(const engine::Vec2& a, const engine::Vec2& b) {
+    return countDistance(a.x, a.y, b.x, b.y);
 }
 
-bool WSupport::equalRect(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
-    auto same = [](float a, float b) { return std::trunc(a) == std::trunc(b); };
-    // Compared by their edges, as a rectangle with negative size has its edges swapped.
-    return same(std::max(ax, ax + aw), std::max(bx, bx + bw)) &&
-           same(std::min(ax, ax + aw), std::min(bx, bx + bw)) &&
-           same(std::max(ay, ay + ah), std::max(by, by + bh)) &&
-           same(std::min(ay, ay + ah), std::min(by, by + bh));
+namespace {
+bool sameTruncated(float a, float b) {
+    return static_cast<long long>(a) == static_cast<long long>(b);
+}
+}  // namespace
+
+bool WSupport::equalVec2(const engine::Vec2& a, const engine::Vec2& b) {
+    return sameTruncated(a.x, b.x) && sameTruncated(a.y, b.y);
+}
+
+bool WSupport::equalRect(const engine::Rect& a, const engine::Rect& b) {
+    return sameTruncated(a.maxX(), b.maxX()) && sameTruncated(a.minX(), b.minX()) &&
+           sameTruncated(a.maxY(), b.maxY()) && sameTruncated(a.minY(), b.minY());
 }

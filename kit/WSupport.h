@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Geometry.h"
+
 class WSupport {
 public:
     // The 32 bits of n read as a signed number, in decimal.
@@ -32,11 +34,14 @@ public:
 
     // The angle in degrees from point 1 to point 2: 0 along +y, 90 along +x.
     static float getDirectionByRotate(float x1, float y1, float x2, float y2);
+    static float getDirectionByRotate(const engine::Vec2& from, const engine::Vec2& to);
     // The point at `radius` from the centre in the direction `angle` (degrees, as above).
-    static void getPointInCircle(float cx, float cy, float radius, float angle, float& outX, float& outY);
+    static engine::Vec2 getPointInCircle(float cx, float cy, float radius, float angle);
+    static engine::Vec2 getPointInCircle(const engine::Vec2& centre, float radius, float angle);
     static float countDistance(float x1, float y1, float x2, float y2);
+    static float countDistance(const engine::Vec2& a, const engine::Vec2& b);
     // Equal after truncation of the coordinates toward zero.
-    static bool equalVec2(float ax, float ay, float bx, float by);
-    // Rectangles given by origin and size; equal when their edges are equal after truncation.
-    static bool equalRect(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh);
+    static bool equalVec2(const engine::Vec2& a, const engine::Vec2& b);
+    // Equal right, left, top and bottom edges after truncation toward zero.
+    static bool equalRect(const engine::Rect& a, const engine::Rect& b);
 };

@@ -139,14 +139,15 @@ TEST(WSupport, Geometry) {
         SCOPED_TRACE(::testing::Message() << d.x2 << "," << d.y2);
         EXPECT_NEAR(WSupport::getDirectionByRotate(0, 0, d.x2, d.y2), d.degrees, 1e-4);
         // The point in that direction at distance 2 lies on the line to (x2, y2).
-        float x, y;
-        WSupport::getPointInCircle(10, 20, 2, d.degrees, x, y);
-        EXPECT_NEAR(WSupport::countDistance(10, 20, x, y), 2.0f, 1e-5);
-        EXPECT_NEAR(WSupport::getDirectionByRotate(10, 20, x, y), d.degrees, 1e-3);
+        const engine::Vec2 centre(10, 20);
+        const engine::Vec2 p = WSupport::getPointInCircle(centre, 2, d.degrees);
+        EXPECT_NEAR(WSupport::countDistance(centre, p), 2.0f, 1e-5);
+        EXPECT_NEAR(WSupport::getDirectionByRotate(centre, p), d.degrees, 1e-3);
     }
     EXPECT_EQ(WSupport::countDistance(1, 1, 4, 5), 5.0f);
-    EXPECT_TRUE(WSupport::equalVec2(1.9f, -1.9f, 1.1f, -1.2f));
-    EXPECT_FALSE(WSupport::equalVec2(2.0f, 0, 1.9f, 0));
-    EXPECT_TRUE(WSupport::equalRect(0.5f, 0.5f, 10.2f, 5.1f, 0.1f, 0.9f, 10.0f, 5.0f));
-    EXPECT_FALSE(WSupport::equalRect(0, 0, 10, 5, 0, 0, 11, 5));
+    EXPECT_EQ(WSupport::getPointInCircle(0, 0, 3, 90).x, 3.0f);
+    EXPECT_TRUE(WSupport::equalVec2({1.9f, -1.9f}, {1.1f, -1.2f}));
+    EXPECT_FALSE(WSupport::equalVec2({2.0f, 0}, {1.9f, 0}));
+    EXPECT_TRUE(WSupport::equalRect({0.5f, 0.5f, 10.2f, 5.1f}, {0.1f, 0.9f, 10.0f, 5.0f}));
+    EXPECT_FALSE(WSupport::equalRect({0, 0, 10, 5}, {0, 0, 11, 5}));
 }
