@@ -160,7 +160,7 @@ float WSupport::countDistance(const engine::Vec2& a, const engine::Vec2& b) {
 
 namespace {
 bool sameTruncated(float a, float b) {
-    return static_cast<long long>(a) == static_cast<long long>(b);
+    return std::trunc(a) == std::trunc(b);  // no cast: a huge value stays defined
 }
 }  // namespace
 
