@@ -1,7 +1,6 @@
 // The text and geometry helpers; pure functions with no state.
 #include "kit/WSupport.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
