@@ -6,7 +6,9 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
 
@@ -26,21 +28,23 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
+    engine::Random::seedFromEntropy();
     engine::Stage& stage = engine::Stage::instance();
     stage.runWithScene(engine::Scene::create());
 
-    using Clock = std::chrono::steady_clock;
-    const auto interval =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stage.getFrameInterval()));
-    // A frame that took very long (a stop in a debugger) counts as a few frames at most.
-    const double longestStep = 4 * stage.getFrameInterval();
-    auto last = Clock::now();
-    auto next = last + interval;
+    // The loop sleeps to the next frame's start on the real monotonic clock; a frame that took
+    // very long (a stop in a debugger) counts as a few frames at most.
+    const double interval = stage.getFrameInterval();
+    const double longestStep = 4 * interval;
+    double last = engine::Clock::monotonic();
+    double next = last + interval;
     long frames = 0;
     while (!g_stop && !stage.isEnded() && (maxFrames < 0 || frames < maxFrames)) {
-        std::this_thread::sleep_until(next);
-        auto now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
+        double wait = next - engine::Clock::monotonic();
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        double now = engine::Clock::monotonic();
+        double dt = now - last;
         last = now;
         next = std::max(next + interval, now);
         if (stage.isLoopPaused())

@@ -133,6 +133,11 @@ void Stage::step(double dt) {
     m_actions.beginFrame(m_frames);
     applyPendingScene();
     m_scheduler.runPosted();
+    // Under test the clocks move with the frames. Moving them only after the posted tasks ran
+    // wakes worker threads whose pacer deadline passed too late for this frame's drain, so what
+    // they post always runs in the next frame.
+    if (Clock::isManual())
+        Clock::advance(dt);
     m_scheduler.tick(dt);
     m_actions.tick(dt);
     advanceFade(dt);

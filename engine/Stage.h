@@ -1,9 +1,10 @@
 // The stage: the one running scene, the frame step and the view, with the scheduler, the action
 // runner and the input dispatcher that every node uses.
 //
-// Frame order of step(dt): apply a pending scene replacement; run the posted tasks; per-frame
-// callbacks then interval timers; actions; visit the running scene into the draw list; drain the
-// frame-end release pool. Input is dispatched between frames. Main thread only, except post().
+// Frame order of step(dt): apply a pending scene replacement; run the posted tasks; advance the
+// manual clocks (under test); per-frame callbacks then interval timers; actions; visit the
+// running scene into the draw list; drain the frame-end release pool. Input is dispatched
+// between frames. Main thread only, except post().
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,15 @@
 #include <memory>
 
 #include "engine/ActionRunner.h"
+#include "engine/Clock.h"
 #include "engine/DrawList.h"
+#include "engine/Files.h"
 #include "engine/Geometry.h"
 #include "engine/Input.h"
+#include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Scheduler.h"
+#include "engine/Settings.h"
 
 namespace engine {
 
@@ -82,6 +87,10 @@ public:
     Vec2 designToView(const Vec2& design) const;
 
     // --- Services ---
+    // The clocks (Clock), the pacer (Pacer) and the random source (Random) are static classes;
+    // a manual clock advances with every step.
+    Settings& settings() { return Settings::instance(); }
+    Files& files() { return Files::instance(); }
     Scheduler& scheduler() { return m_scheduler; }
     ActionRunner& actions() { return m_actions; }
     Input& input() { return m_input; }

@@ -2,30 +2,58 @@
 #include "engine/TestRig.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
+#include "engine/Clock.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "engine/Stage.h"
 
 namespace engine {
 
 TestRig::TestRig(const std::string& resourcesFolder) {
-    (void)resourcesFolder;
     Stage::destroyInstance();
     ReleasePool::drain();
     Log::startCapture();
-    // Services join here: manual clocks and pacer, random seed 1, memory settings, a temporary
-    // writable folder and the resources folder as search path. Recording audio and the scripted
-    // platform host are added by their own modules.
-    Stage& stage = Stage::instance();
-    stage.runWithScene(Scene::create());
+    // Services: manual clocks (the pacer follows them), seed 1, settings in memory, a private
+    // temporary writable folder and the resources as the search path.
+    Clock::setManual(true);
+    Random::seed(1);
+    Settings::instance().useMemory();
+    Files& files = Files::instance();
+    files.reset();
+    std::string folder = (std::filesystem::temp_directory_path() / "tablora-rig-XXXXXX").string();
+    if (mkdtemp(folder.data())) {
+        m_writableFolder = folder + "/";
+        files.setWritableFolder(m_writableFolder);
+    }
+    if (!resourcesFolder.empty())
+        files.setSearchPaths({resourcesFolder});
+    // Recording audio and the scripted platform host join here with their own modules.
+    Stage::instance().runWithScene(Scene::create());
 }
 
 TestRig::~TestRig() {
     Stage::destroyInstance();
     ReleasePool::drain();
+    Settings::instance().reset();
+    Files::instance().reset();
+    Clock::reset();
+    Random::reset();
+    if (!m_writableFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_writableFolder, ignored);
+    }
     Log::stopCapture();
+}
+
+const std::string& TestRig::writableFolder() const {
+    return m_writableFolder;
 }
 
 Stage& TestRig::stage() {

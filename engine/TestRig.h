@@ -1,5 +1,7 @@
-// The test rig: a fresh stage with a running empty scene, frames stepped by hand, injected input,
-// bounded waits for worker-thread hand-overs, and inspection of the draw list and the log.
+// The test rig: a fresh stage with a running empty scene, manual clocks, seed 1, settings in
+// memory, a temporary writable folder and the resources as search path; frames stepped by hand,
+// injected input, bounded waits for worker-thread hand-overs, and inspection of the draw list,
+// the log and the settings.
 //
 // One rig per test; its destructor tears the stage down again. Everything runs headless and
 // deterministic: frames are stepped by the test, never by a clock.
@@ -16,6 +18,7 @@
 namespace engine {
 
 class Scene;
+class Settings;
 class Stage;
 
 class TestRig {
@@ -64,8 +67,9 @@ public:
     // typeText(editBox, text) comes with the edit boxes.
 
     // --- Worker threads ---
-    // Waits (bounded, on a condition variable) until at least n tasks are posted for the next
-    // frame; answers whether they are.
+    // A worker waiting on the Pacer wakes when frames (or advance) carry the manual clock past
+    // its deadline. Waits (bounded, on a condition variable) until at least n tasks are posted
+    // for the next frame; answers whether they are.
     bool waitPosted(size_t n, double timeoutSeconds = 10);
 
     // --- Inspection ---
@@ -74,10 +78,14 @@ public:
     std::vector<std::string> logLines() const;
     std::string logText() const;
     void clearLog();
+    Settings& settings();
+    // The temporary writable folder (ending in "/"), removed with the rig.
+    const std::string& writableFolder() const;
 
     static constexpr double kFrame = 1.0 / 40;
 
 private:
+    std::string m_writableFolder;
     std::vector<Vec2> m_lastTouch;
     Vec2& lastTouch(int id);
 };
