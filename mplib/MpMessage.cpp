@@ -104,30 +104,36 @@ std::string MpMessage::getString(unsigned int tag, const std::string& fallback) 
     return out;
 }
 
-bool MpMessage::getUInt8(unsigned int tag, uint8_t& out) const {
+bool MpMessage::getNumber(unsigned int tag, size_t width, uint64_t& out) const {
     size_t size = 0;
     const uint8_t* data = findValue(tag, size);
     if (!data)
         return false;
-    out = static_cast<uint8_t>(readBigEndian(data, size, 1));
+    out = readBigEndian(data, size, width);
+    return true;
+}
+
+bool MpMessage::getUInt8(unsigned int tag, uint8_t& out) const {
+    uint64_t value = 0;
+    if (!getNumber(tag, 1, value))
+        return false;
+    out = static_cast<uint8_t>(value);
     return true;
 }
 
 bool MpMessage::getUInt16(unsigned int tag, uint16_t& out) const {
-    size_t size = 0;
-    const uint8_t* data = findValue(tag, size);
-    if (!data)
+    uint64_t value = 0;
+    if (!getNumber(tag, 2, value))
         return false;
-    out = static_cast<uint16_t>(readBigEndian(data, size, 2));
+    out = static_cast<uint16_t>(value);
     return true;
 }
 
 bool MpMessage::getUInt32(unsigned int tag, uint32_t& out) const {
-    size_t size = 0;
-    const uint8_t* data = findValue(tag, size);
-    if (!data)
+    uint64_t value = 0;
+    if (!getNumber(tag, 4, value))
         return false;
-    out = static_cast<uint32_t>(readBigEndian(data, size, 4));
+    out = static_cast<uint32_t>(value);
     return true;
 }
 

@@ -60,6 +60,8 @@ public:
 private:
     void addBytes(unsigned int tag, const void* data, size_t size);
     const uint8_t* findValue(unsigned int tag, size_t& size) const;
+    // The first `width` bytes of the tag's value, big-endian; false when absent or empty.
+    bool getNumber(unsigned int tag, size_t width, uint64_t& out) const;
 
     MsgHeader* m_header = nullptr;
 };

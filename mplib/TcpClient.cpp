@@ -89,15 +89,21 @@ int TcpClient::waitForEvent(unsigned int milliseconds) {
     return 0;
 }
 
-int TcpClient::send(const char* data, int length) {
+bool TcpClient::canTransfer(const char* bytes, int length) {
     if (m_mode != kConnected || m_descriptor < 0) {
         m_lastError = -1;
-        return -1;
+        return false;
     }
-    if (!data || length < 0) {
+    if (!bytes || length < 0) {
         m_lastError = EINVAL;
-        return -1;
+        return false;
     }
+    return true;
+}
+
+int TcpClient::send(const char* data, int length) {
+    if (!canTransfer(data, length))
+        return -1;
     // MSG_NOSIGNAL: a send to a peer that has closed reports EPIPE instead of killing the process.
     ssize_t sent = ::send(m_descriptor, data, static_cast<size_t>(length), MSG_NOSIGNAL);
     m_lastError = sent < 0 ? errno : 0;
@@ -105,14 +111,8 @@ int TcpClient::send(const char* data, int length) {
 }
 
 int TcpClient::recv(char* buffer, int capacity) {
-    if (m_mode != kConnected || m_descriptor < 0) {
-        m_lastError = -1;
+    if (!canTransfer(buffer, capacity))
         return -1;
-    }
-    if (!buffer || capacity < 0) {
-        m_lastError = EINVAL;
-        return -1;
-    }
     ssize_t received = ::recv(m_descriptor, buffer, static_cast<size_t>(capacity), 0);
     if (received >= 0) {
         m_lastError = 0;

@@ -37,6 +37,9 @@ private:
     static constexpr int kConnected = 0;
     static constexpr int kConnecting = 1;
 
+    // True in connected mode with an open socket and sane arguments; else sets the last error.
+    bool canTransfer(const char* bytes, int length);
+
     int m_mode = kClosed;
     int m_lastError = 0;
 };
