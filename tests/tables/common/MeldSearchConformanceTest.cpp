@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/Log.h"
+#include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
 #include "tables/common/support/CardText.h"
 
@@ -15,10 +17,20 @@ using MeldList = std::vector<Cards>;
 
 namespace {
 
+// How an engine keeps eaten cards in melds.
+enum class EatenRule {
+    // Each meld holds at most one eaten card; an eaten card among the leftovers means no melds.
+    OwnMeldEach,
+    // Each meld holds at least two cards that are not eaten; a candidate that gave way may leave
+    // its eaten card among the leftovers beside other melds.
+    TwoFreeCardsPerMeld,
+};
+
 struct MeldEngine {
     const char* name;
     MeldList (*search)(const Cards&);
     std::vector<size_t> handSizes;
+    EatenRule eatenRule;
 };
 
 MeldList talaSearch(const Cards& hand) {
@@ -42,6 +54,11 @@ bool isMeld(Cards meld) {
             sameNumber = sameNumber && meld[i].suit != meld[j].suit;
     }
     return (sameNumber && meld.size() <= 4) || run;
+}
+
+MeldList tala8Search(const Cards& hand) {
+    TaLa8CardAlgorithm::getInstance()->reset();
+    return TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand);
 }
 
 int eaten(const Cards& c) {
@@ -100,6 +117,10 @@ const char* const kDenseHands[] = {
 
 class MeldSearchConformance : public ::testing::TestWithParam<MeldEngine> {
 protected:
+    // The eight-card search writes a trace; the properties do not read it.
+    void SetUp() override { engine::Log::setSilenced(true); }
+    void TearDown() override { engine::Log::setSilenced(false); }
+
     void check(const Cards& hand) {
         SCOPED_TRACE(cardtext::text(hand));
         MeldList answer = GetParam().search(hand);
@@ -108,11 +129,16 @@ protected:
         for (const Cards& l : answer)
             joined.insert(joined.end(), l.begin(), l.end());
         EXPECT_TRUE(cardtext::sameCards(joined, hand)) << cardtext::text(answer);
+        const bool ownMeld = GetParam().eatenRule == EatenRule::OwnMeldEach;
         for (size_t i = 0; i + 1 < answer.size(); ++i) {
             EXPECT_TRUE(isMeld(answer[i])) << cardtext::text(answer);
-            EXPECT_LE(eaten(answer[i]), 1) << cardtext::text(answer);
+            if (ownMeld) {
+                EXPECT_LE(eaten(answer[i]), 1) << cardtext::text(answer);
+            } else {
+                EXPECT_GE(static_cast<int>(answer[i].size()) - eaten(answer[i]), 2) << cardtext::text(answer);
+            }
         }
-        if (eaten(answer.back()) > 0) {
+        if (ownMeld && eaten(answer.back()) > 0) {
             EXPECT_EQ(answer.size(), 1u) << cardtext::text(answer);
         }
     }
@@ -153,8 +179,10 @@ TEST_P(MeldSearchConformance, MalformedListsAreAnswered) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, MeldSearchConformance,
-                         ::testing::Values(MeldEngine{"Tala", talaSearch, {9, 10, 11}}),
-                         [](const ::testing::TestParamInfo<MeldEngine>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Engines, MeldSearchConformance,
+    ::testing::Values(MeldEngine{"Tala", talaSearch, {9, 10, 11}, EatenRule::OwnMeldEach},
+                      MeldEngine{"TaLa8Card", tala8Search, {8, 9, 10}, EatenRule::TwoFreeCardsPerMeld}),
+    [](const ::testing::TestParamInfo<MeldEngine>& info) { return info.param.name; });
 
 }  // namespace
