@@ -1,0 +1,432 @@
+// The test server's thread: one poll loop over the wake pipe, both listeners and every accepted
+// connection. All state is guarded by one lock; every socket is touched by the server thread only,
+// so that closing a socket can never race with a wait on it.
+#include "tools/testserver/TestServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "mplib/MpEnvelope.h"
+
+namespace testserver {
+namespace {
+
+// A client that claims a longer message than this is misbehaving; the server stops buffering it.
+constexpr size_t kMaxHeld = 4 * 1024 * 1024;
+
+int openListener(uint16_t port, uint16_t& bound) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    socklen_t size = sizeof(address);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    bound = ntohs(address.sin_port);
+    return fd;
+}
+
+int index(Listener listener) {
+    return listener == Listener::Lobby ? 0 : 1;
+}
+
+Received decoded(const MsgHeader* header, const std::string& bytes) {
+    Received message;
+    message.type = static_cast<uint32_t>(mp::protocol::getMsgType(header));
+    message.bytes = bytes;
+    for (int i = 0; i < mp::protocol::getCountParam(header); ++i) {
+        const MsgParam* param = mp::protocol::getParam(header, i);
+        if (!param)
+            continue;
+        size_t size = 0;
+        const uint8_t* data = mp::protocol::getParamData(param, size);
+        message.params.push_back(
+            ReceivedParam{mp::protocol::getParamTag(param),
+                          data ? std::string(reinterpret_cast<const char*>(data), size) : std::string()});
+    }
+    return message;
+}
+
+}  // namespace
+
+struct TestServer::Connection {
+    int fd = -1;
+    int id = 0;
+    Listener listener = Listener::Lobby;
+    std::string in;           // received bytes not yet decoded
+    std::deque<Write> queue;  // writes waiting for their turn or their gate
+    int polls = 0;            // client polls noted since the queue's head became next
+    std::string out;          // the part of the current write that the socket has not taken yet
+    Ending ending = Ending::None;
+    bool gone = false;  // the peer closed or the socket failed
+};
+
+TestServer::TestServer(uint16_t lobbyPort, uint16_t gamePort) {
+    m_listeners[0] = openListener(lobbyPort, m_ports[0]);
+    m_listeners[1] = openListener(gamePort, m_ports[1]);
+    int pipe[2];
+    if (::pipe2(pipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+        m_wakeRead = pipe[0];
+        m_wakeWrite = pipe[1];
+    }
+    if (m_listeners[0] >= 0 && m_listeners[1] >= 0 && m_wakeRead >= 0)
+        m_thread = std::thread(&TestServer::run, this);
+}
+
+TestServer::~TestServer() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable()) {
+        wake();
+        m_thread.join();
+    }
+    for (auto& connection : m_connections)
+        ::close(connection->fd);
+    for (int fd : {m_listeners[0], m_listeners[1], m_wakeRead, m_wakeWrite}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+uint16_t TestServer::port(Listener listener) const {
+    return m_ports[index(listener)];
+}
+
+void TestServer::nameGameServer(Packet& reply) const {
+    reply.text(13, host()).text(14, std::to_string(port(Listener::Game)));
+}
+
+void TestServer::expect(const Expect& expect, std::vector<Output> answers) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_script.push_back(Step{expect, std::move(answers)});
+}
+
+void TestServer::respond(uint32_t type, std::vector<Output> answers) {
+    respond(type, [answers](const Received&) { return answers; });
+}
+
+void TestServer::respond(uint32_t type, Handler handler) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handlers[type] = std::move(handler);
+}
+
+bool TestServer::push(const Output& output, Listener listener) {
+    bool queued = false;
+    runOnServer([&] {
+        for (auto it = m_connections.rbegin(); it != m_connections.rend(); ++it) {
+            Connection& connection = **it;
+            if (connection.listener == listener && !connection.gone && connection.ending == Ending::None) {
+                enqueue(connection, {output});
+                queued = true;
+                return;
+            }
+        }
+    });
+    return queued;
+}
+
+void TestServer::notePoll() {
+    runOnServer([this] {
+        for (auto& connection : m_connections) {
+            if (!connection->queue.empty())
+                ++connection->polls;
+        }
+    });
+}
+
+void TestServer::trigger(const std::string& name) {
+    runOnServer([this, name] { ++m_triggers[name]; });
+}
+
+std::vector<Received> TestServer::received() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+}
+
+std::vector<std::string> TestServer::problems() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_problems;
+}
+
+int TestServer::connections() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_accepted;
+}
+
+int TestServer::disconnects() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ended;
+}
+
+bool TestServer::waitForMessages(size_t count, std::chrono::milliseconds limit) const {
+    return waitFor(limit, [&] { return m_received.size() >= count; });
+}
+
+bool TestServer::waitForConnections(int count, std::chrono::milliseconds limit) const {
+    return waitFor(limit, [&] { return m_accepted >= count; });
+}
+
+bool TestServer::waitForDisconnects(int count, std::chrono::milliseconds limit) const {
+    return waitFor(limit, [&] { return m_ended >= count; });
+}
+
+bool TestServer::waitForScriptDone(std::chrono::milliseconds limit) const {
+    return waitFor(limit, [&] {
+        return m_script.empty() && std::all_of(m_connections.begin(), m_connections.end(), [](const auto& c) {
+                   return c->queue.empty() && c->out.empty();
+               });
+    });
+}
+
+bool TestServer::waitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) const {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, limit, done);
+}
+
+void TestServer::wake() const {
+    char byte = 1;
+    // A full pipe already holds a wake-up, so a failed write loses nothing.
+    [[maybe_unused]] ssize_t written = ::write(m_wakeWrite, &byte, 1);
+}
+
+void TestServer::runOnServer(std::function<void()> work) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_thread.joinable() || m_stop)
+        return;
+    m_work.push_back(std::move(work));
+    uint64_t ticket = ++m_workPosted;
+    wake();
+    if (!m_changed.wait_for(lock, kWait, [&] { return m_workDone >= ticket || m_stop; }))
+        m_problems.push_back("the server thread did not take a request in time");
+}
+
+void TestServer::run() {
+    for (;;) {
+        std::vector<pollfd> polled;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stop)
+                return;
+            polled.push_back(pollfd{m_wakeRead, POLLIN, 0});
+            for (int fd : m_listeners)
+                polled.push_back(pollfd{fd, POLLIN, 0});
+            for (const auto& connection : m_connections) {
+                short events = POLLIN;
+                if (!connection->out.empty())
+                    events |= POLLOUT;
+                polled.push_back(pollfd{connection->fd, events, 0});
+            }
+        }
+        if (::poll(polled.data(), polled.size(), -1) < 0 && errno != EINTR) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_problems.push_back("the server's wait failed, errno " + std::to_string(errno));
+            m_stop = true;
+            m_changed.notify_all();
+            return;
+        }
+        std::vector<Ready> ready;
+        for (const pollfd& entry : polled)
+            ready.push_back(Ready{entry.fd, entry.revents});
+        std::lock_guard<std::mutex> lock(m_mutex);
+        serveRound(ready);
+        m_changed.notify_all();
+    }
+}
+
+void TestServer::serveRound(const std::vector<Ready>& ready) {
+    if (ready[0].events != 0) {
+        char drain[64];
+        while (::read(m_wakeRead, drain, sizeof(drain)) > 0) {
+        }
+    }
+    // Only this thread changes the connection list, so it still lines up with what was polled.
+    for (size_t i = 3; i < ready.size(); ++i) {
+        Connection& connection = *m_connections[i - 3];
+        if (ready[i].events & (POLLIN | POLLHUP | POLLERR))
+            readFrom(connection);
+    }
+    if (ready[1].events & POLLIN)
+        acceptOn(Listener::Lobby);
+    if (ready[2].events & POLLIN)
+        acceptOn(Listener::Game);
+    // Nothing can post work while this thread holds the lock, so all of it is done here.
+    while (!m_work.empty()) {
+        auto work = std::move(m_work.front());
+        m_work.pop_front();
+        work();
+    }
+    for (auto& connection : m_connections)
+        pump(*connection);
+    for (auto it = m_connections.begin(); it != m_connections.end();) {
+        if ((*it)->gone || (*it)->ending != Ending::None) {
+            endConnection(**it);
+            it = m_connections.erase(it);
+            ++m_ended;
+        } else {
+            ++it;
+        }
+    }
+    m_workDone = m_workPosted;
+}
+
+void TestServer::acceptOn(Listener which) {
+    for (;;) {
+        int fd = ::accept4(m_listeners[index(which)], nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        // Each scripted write leaves as its own segment, so split replies really arrive split.
+        int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+        auto connection = std::make_unique<Connection>();
+        connection->fd = fd;
+        connection->id = m_accepted++;
+        connection->listener = which;
+        m_connections.push_back(std::move(connection));
+    }
+}
+
+void TestServer::readFrom(Connection& connection) {
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::recv(connection.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+        if (n > 0) {
+            connection.in.append(chunk, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            connection.gone = true;
+        break;
+    }
+    decodeFrom(connection);
+    if (connection.in.size() > kMaxHeld) {
+        m_problems.push_back("connection " + std::to_string(connection.id) + " sent " +
+                             std::to_string(connection.in.size()) + " bytes that form no message");
+        connection.gone = true;
+    }
+}
+
+void TestServer::decodeFrom(Connection& connection) {
+    while (!connection.in.empty()) {
+        mp::protocol::DecodeResult result;
+        MsgHeader* header = mp::protocol::getMessage(connection.in.data(), connection.in.size(), result);
+        if (result.code == mp::protocol::DecodeCode::RC_WMORE)
+            return;
+        size_t consumed = std::min(std::max<size_t>(result.consumed, 1), connection.in.size());
+        if (result.code == mp::protocol::DecodeCode::RC_FAIL) {
+            m_problems.push_back("connection " + std::to_string(connection.id) +
+                                 " sent bytes that are no message");
+            connection.in.erase(0, consumed);
+            continue;
+        }
+        Received message = decoded(header, connection.in.substr(0, consumed));
+        mp::protocol::FreeMsg(header);
+        connection.in.erase(0, consumed);
+        message.connection = connection.id;
+        message.listener = connection.listener;
+        m_received.push_back(message);
+        dispatch(connection, message);
+    }
+}
+
+void TestServer::dispatch(Connection& connection, const Received& message) {
+    if (!m_script.empty() && m_script.front().expect.matches(message)) {
+        std::vector<Output> answers = std::move(m_script.front().answers);
+        m_script.pop_front();
+        enqueue(connection, answers);
+        return;
+    }
+    auto handler = m_handlers.find(message.type);
+    if (handler != m_handlers.end()) {
+        enqueue(connection, handler->second(message));
+        return;
+    }
+    if (!m_script.empty())
+        m_problems.push_back("expected " + m_script.front().expect.describe() + ", got " +
+                             message.describe());
+}
+
+void TestServer::enqueue(Connection& connection, const std::vector<Output>& outputs) {
+    if (connection.queue.empty())
+        connection.polls = 0;
+    for (const Output& output : outputs) {
+        for (const Write& write : output.writes())
+            connection.queue.push_back(write);
+    }
+}
+
+bool TestServer::gateOpen(const Connection& connection, const Write& write) const {
+    if (connection.polls < write.polls)
+        return false;
+    if (write.trigger.empty())
+        return true;
+    auto fired = m_triggers.find(write.trigger);
+    return fired != m_triggers.end() && fired->second > 0;
+}
+
+void TestServer::pump(Connection& connection) {
+    while (!connection.gone && connection.ending == Ending::None) {
+        if (!connection.out.empty()) {
+            ssize_t n = ::send(connection.fd, connection.out.data(), connection.out.size(),
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                connection.out.erase(0, static_cast<size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;  // the rest goes when the socket is writable again
+            connection.gone = true;
+            return;
+        }
+        if (connection.queue.empty() || !gateOpen(connection, connection.queue.front()))
+            return;
+        Write next = std::move(connection.queue.front());
+        connection.queue.pop_front();
+        connection.polls = 0;
+        if (!next.trigger.empty())
+            --m_triggers[next.trigger];
+        if (next.ending != Ending::None) {
+            connection.ending = next.ending;
+            return;
+        }
+        connection.out = std::move(next.bytes);
+    }
+}
+
+void TestServer::endConnection(Connection& connection) {
+    if (!connection.gone) {
+        // Unread input would turn an orderly close into a reset, so it is read and dropped first.
+        char drain[4096];
+        while (::recv(connection.fd, drain, sizeof(drain), MSG_DONTWAIT) > 0) {
+        }
+        if (connection.ending == Ending::Reset) {
+            linger abort{1, 0};
+            ::setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+        }
+    }
+    ::close(connection.fd);
+}
+
+}  // namespace testserver

@@ -1,0 +1,129 @@
+// The loopback test game server: listens on 127.0.0.1 (a lobby port and a game port), runs a
+// script of expected client messages and scripted answers on its own thread, records everything
+// the client sends, and misbehaves on demand.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/testserver/BerWriter.h"
+#include "tools/testserver/Script.h"
+
+namespace testserver {
+
+// Answers a message that no script step took; runs on the server thread with the server locked,
+// so it must not call the server back.
+using Handler = std::function<std::vector<Output>(const Received&)>;
+
+class TestServer {
+public:
+    // The default bound of every wait: generous, so that a slow sanitized run still passes.
+    static constexpr std::chrono::milliseconds kWait{10000};
+
+    // Opens both listeners (port 0: an ephemeral port) and starts the server thread.
+    explicit TestServer(uint16_t lobbyPort = 0, uint16_t gamePort = 0);
+    // Stops the thread, joins it and closes every socket.
+    ~TestServer();
+
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    // Whether both listeners are open and the thread runs.
+    bool ok() const { return m_thread.joinable(); }
+    static const char* host() { return "127.0.0.1"; }
+    uint16_t port(Listener listener = Listener::Lobby) const;
+    // Adds the game server's address to a lobby reply: tag 13 the host, tag 14 the port as text.
+    void nameGameServer(Packet& reply) const;
+
+    // Appends a script step. Steps are met strictly in order: each message the client sends is
+    // checked against the first unmet step only; when it matches, the step's answers go, in order,
+    // to the connection the message came on. Set steps up before the client sends what they expect.
+    void expect(const Expect& expect, std::vector<Output> answers = {});
+    // A standing answer to every message of the type that the head script step does not take.
+    void respond(uint32_t type, std::vector<Output> answers);
+    void respond(uint32_t type, Handler handler);
+
+    // Queues the output on the newest open connection of the listener, behind anything still
+    // waiting there; returns once the server has written what was free to go. False when no
+    // connection is open on that port.
+    bool push(const Output& output, Listener listener = Listener::Lobby);
+    // Tells the server that the client polled once; returns once writes it released went out.
+    void notePoll();
+    // Fires a named trigger (remembered when nothing waits for it yet); returns as notePoll does.
+    void trigger(const std::string& name);
+
+    // Snapshots for the test's checks.
+    std::vector<Received> received() const;
+    // What went against the script or the protocol: unexpected or undecodable messages.
+    std::vector<std::string> problems() const;
+    int connections() const;
+    int disconnects() const;
+
+    // Bounded waits on the server's progress; false when the time ran out first.
+    bool waitForMessages(size_t count, std::chrono::milliseconds limit = kWait) const;
+    bool waitForConnections(int count, std::chrono::milliseconds limit = kWait) const;
+    bool waitForDisconnects(int count, std::chrono::milliseconds limit = kWait) const;
+    // Every script step met and every answer written.
+    bool waitForScriptDone(std::chrono::milliseconds limit = kWait) const;
+
+private:
+    struct Connection;
+    struct Step {
+        Expect expect;
+        std::vector<Output> answers;
+    };
+
+    // A descriptor the server thread waited on, and what it reported.
+    struct Ready {
+        int fd;
+        short events;
+    };
+
+    void run();
+    void serveRound(const std::vector<Ready>& ready);
+    void acceptOn(Listener which);
+    void readFrom(Connection& connection);
+    void decodeFrom(Connection& connection);
+    void dispatch(Connection& connection, const Received& message);
+    void enqueue(Connection& connection, const std::vector<Output>& outputs);
+    void pump(Connection& connection);
+    bool gateOpen(const Connection& connection, const Write& write) const;
+    void endConnection(Connection& connection);
+    // Runs `work` on the server thread and waits until it and the writes it released are done.
+    void runOnServer(std::function<void()> work);
+    void wake() const;
+    bool waitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) const;
+
+    int m_listeners[2] = {-1, -1};
+    uint16_t m_ports[2] = {0, 0};
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_stop = false;
+    std::deque<Step> m_script;
+    std::map<uint32_t, Handler> m_handlers;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    int m_accepted = 0;
+    int m_ended = 0;
+    std::map<std::string, int> m_triggers;
+    std::vector<Received> m_received;
+    std::vector<std::string> m_problems;
+    std::deque<std::function<void()>> m_work;
+    uint64_t m_workPosted = 0;
+    uint64_t m_workDone = 0;
+
+    std::thread m_thread;
+};
+
+}  // namespace testserver
