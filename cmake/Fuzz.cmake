@@ -1,6 +1,6 @@
 # The fuzzers: the AddressSanitizer build configures this same source tree again with clang and
 # TABLORA_FUZZ in its fuzz/ folder, builds it on every build, and runs each fuzz/*Fuzz.cpp
-# program as a test for a bounded number of inputs from the seeds in fuzz/corpus/<name>/.
+# program as a test for a bounded number of inputs grown from the seeds in fuzz/corpus/<name>/.
 if(NOT TABLORA_SANITIZE STREQUAL "address" OR TABLORA_THREADED_ONLY)
   return()
 endif()
@@ -30,11 +30,14 @@ ExternalProject_Add(fuzzers
 
 foreach(src IN LISTS fuzz_sources)
   get_filename_component(name ${src} NAME_WE)
-  # New inputs the fuzzer finds go to the build folder; the seeds in the sources stay untouched.
-  set(found ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
-  file(MAKE_DIRECTORY ${found})
+  # Every run starts from the seeds alone with a fixed random seed, so it repeats exactly; it
+  # keeps no corpus, and a crashing input is written to fuzz-artifacts/ in the build folder.
+  file(GLOB seeds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}/*)
+  list(JOIN seeds "," seed_list)
+  set(artifacts ${CMAKE_BINARY_DIR}/fuzz-artifacts/${name}/)
+  file(MAKE_DIRECTORY ${artifacts})
   add_test(NAME fuzz.${name}
     COMMAND ${fuzz_dir}/fuzz/${name} -runs=200000 -seed=1 -max_len=4096 -print_final_stats=1
-            ${found} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+            -seed_inputs=${seed_list} -artifact_prefix=${artifacts})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endforeach()
