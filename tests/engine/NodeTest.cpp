@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "support/Probe.h"
@@ -74,7 +76,7 @@ TEST(Node, RemovalDetachesAtOnceAndReleasesAtFrameEnd) {
     EXPECT_FALSE(weak);
 }
 
-TEST(Node, MovedWithoutCleanupKeepsItsTimersAndListeners) {
+TEST(Node, MovedWithoutCleanupKeepsItsTimersActionsAndListeners) {
     struct Case {
         const char* name;
         Cleanup cleanup;
@@ -89,22 +91,27 @@ TEST(Node, MovedWithoutCleanupKeepsItsTimersAndListeners) {
         Node* overlay = Node::create();
         rig.scene()->addChild(overlay);
         int ticks = 0;
+        int acted = 0;
         overlay->schedule(
             "tick", [&](float) { ++ticks; }, 0);
+        overlay->runAction(RepeatForever::create(CallFunc::create([&] { ++acted; })));
         RefPtr<KeyListener> listener = KeyListener::create();
         rig.stage().input().addListener(listener.get(), overlay);
         rig.frames(2);
         ASSERT_EQ(ticks, 2);
+        ASSERT_EQ(acted, 2);
 
         RefPtr<Node> keep = overlay;
         overlay->removeFromParent(c.cleanup);
         rig.frames(3);  // off every scene: paused either way
         EXPECT_EQ(ticks, 2);
+        EXPECT_EQ(acted, 2);
         Scene* next = Scene::create();
         next->addChild(overlay);
         rig.stage().replaceSceneNow(next);
         rig.frames(4);
         EXPECT_EQ(ticks, 2 + c.ticksAfterMove);
+        EXPECT_EQ(acted, 2 + c.ticksAfterMove);
         EXPECT_EQ(listener->isRegistered(), c.listening);
     }
 }

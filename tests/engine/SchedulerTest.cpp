@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "support/Probe.h"
@@ -100,7 +102,7 @@ TEST(Scheduler, UnscheduleInsideTheCallbackAndTargetsThatReleaseThemselves) {
     EXPECT_FALSE(node->isScheduled("once"));
 }
 
-TEST(Scheduler, NodeTimersPauseOffTheRunningSceneAndVanishWithTheNode) {
+TEST(Scheduler, NodeTimersAndActionsPauseOffTheRunningSceneAndVanishWithTheNode) {
     TestRig rig;
     struct Counter {
         int ticks = 0;
@@ -121,11 +123,17 @@ TEST(Scheduler, NodeTimersPauseOffTheRunningSceneAndVanishWithTheNode) {
         "t", [&](float) { ++started.ticks; }, 0);
     rig.stage().scheduler().schedule(
         &notNodeTarget, "t", [&](float) { ++notNode.ticks; }, 0);
+    int startedActed = 0;
+    int looseActed = 0;
+    timerNode->runAction(RepeatForever::create(CallFunc::create([&] { ++startedActed; })));
+    loose->runAction(RepeatForever::create(CallFunc::create([&] { ++looseActed; })));
     rig.frames(3);
     EXPECT_EQ(inScene.ticks, 3);
     EXPECT_EQ(offScene.ticks, 0);
     EXPECT_EQ(started.ticks, 3);
     EXPECT_EQ(notNode.ticks, 3);
+    EXPECT_EQ(startedActed, 3);
+    EXPECT_EQ(looseActed, 0);
 
     member->pause();
     rig.stage().scheduler().pauseTarget(&notNodeTarget);
