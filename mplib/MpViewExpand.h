@@ -9,10 +9,11 @@
 
 // Readers: each holds the message it reads and has the view's getters.
 namespace mp::views::readers {
-#define MP_VIEW_IMPL(Kind, Name, Base, Type, Wire, Forced, Init) \
-    class Name : public Base {                                   \
-    public:                                                      \
-        explicit Name(const ::mp::protocol::MpMessage& m) : Base(m) {}
+#define MP_VIEW_IMPL(Kind, Name, Base, Type, Wire, Forced, Init)       \
+    class Name : public Base {                                         \
+    public:                                                            \
+        explicit Name(const ::mp::protocol::MpMessage& m) : Base(m) {} \
+        using Base::getType;
 #define MP_BASE(Name, Base) MP_VIEW_IMPL(, Name, Base, 0, 0, false, )
 #define MP_FIELD_AS(Set, Get, Tag, ...)                \
     bool Get(ValueOf<__VA_ARGS__>& out) const {        \
@@ -29,21 +30,19 @@ namespace mp::views::readers {
     }            \
     ;
 #include MP_VIEWS_FILE
-#undef MP_VIEW_IMPL
-#undef MP_BASE
-#undef MP_FIELD_AS
-#undef MP_VALUE_AS
-#undef MP_WIRE
-#undef MP_END
+
+#include "mplib/MpViewEndPass.h"
 }  // namespace mp::views::readers
 
 // Builders: the view classes, derived from the message without data of their own. Their
-// getters read through their reader, so both ways of reading share one definition.
+// getters read through their reader, so both ways of reading share one definition. A field
+// named Type adds getType(out) beside the message's own getType(), which stays reachable.
 namespace mp::views {
 #define MP_VIEW_IMPL(Kind, Name, Base, Type, Wire, Forced, Init) \
     class Name : public Base {                                   \
     public:                                                      \
         using Reader = readers::Name;                            \
+        using Base::getType;                                     \
         static constexpr unsigned int kType = Type;              \
         Name() : Base(kType) { Init }                            \
         explicit Name(unsigned int const& type) : Base((Forced) ? kType : type) { Init }
@@ -51,6 +50,7 @@ namespace mp::views {
     class Name : public Base {        \
     public:                           \
         using Reader = readers::Name; \
+        using Base::getType;          \
         Name() = default;             \
         explicit Name(unsigned int const& type) : Base(type) {}
 #define MP_FIELD_AS(Set, Get, Tag, ...)         \
@@ -72,12 +72,8 @@ namespace mp::views {
     }            \
     ;
 #include MP_VIEWS_FILE
-#undef MP_VIEW_IMPL
-#undef MP_BASE
-#undef MP_FIELD_AS
-#undef MP_VALUE_AS
-#undef MP_WIRE
-#undef MP_END
+
+#include "mplib/MpViewEndPass.h"
 }  // namespace mp::views
 
 // The views keep the global names the rest of the program uses.
@@ -88,9 +84,5 @@ namespace mp::views {
 #define MP_WIRE(Type)
 #define MP_END()
 #include MP_VIEWS_FILE
-#undef MP_VIEW_IMPL
-#undef MP_BASE
-#undef MP_FIELD_AS
-#undef MP_VALUE_AS
-#undef MP_WIRE
-#undef MP_END
+
+#include "mplib/MpViewEndPass.h"

@@ -41,12 +41,8 @@ std::vector<ViewInfo> buildTable() {
 #define MP_WIRE(Type) table.back().wireTypes.push_back(Type);
 #define MP_END()
 #include "mplib/views/All.def"
-#undef MP_VIEW_IMPL
-#undef MP_BASE
-#undef MP_FIELD_AS
-#undef MP_VALUE_AS
-#undef MP_WIRE
-#undef MP_END
+
+#include "mplib/MpViewEndPass.h"
     return table;
 }
 

@@ -49,6 +49,7 @@ class MpMessage {
 public:
     explicit MpMessage(const mp::protocol::MpMessage& message) : m_message(&message) {}
     const mp::protocol::MpMessage& message() const { return *m_message; }
+    unsigned int getType() const { return m_message->getType(); }
 
 private:
     const mp::protocol::MpMessage* m_message;

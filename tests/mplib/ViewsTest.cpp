@@ -142,7 +142,7 @@ std::vector<FieldCase> fieldCases() {
     std::vector<FieldCase> cases;
 #define MP_VIEW_IMPL(Kind, Name, Base, Type, Wire, Forced, Init) \
     {                                                            \
-        using View [[maybe_unused]] = mp::views::Name;                         \
+        using View [[maybe_unused]] = mp::views::Name;           \
         [[maybe_unused]] const char* viewName = #Name;
 #define MP_BASE(Name, Base) MP_VIEW_IMPL(, Name, Base, 0, 0, false, )
 #define MP_FIELD_AS(Set, Get, Tag, ...)                                                                 \
@@ -164,12 +164,8 @@ std::vector<FieldCase> fieldCases() {
 #define MP_WIRE(Type)
 #define MP_END() }
 #include "mplib/views/All.def"
-#undef MP_VIEW_IMPL
-#undef MP_BASE
-#undef MP_FIELD_AS
-#undef MP_VALUE_AS
-#undef MP_WIRE
-#undef MP_END
+
+#include "mplib/MpViewEndPass.h"
     return cases;
 }
 
@@ -208,6 +204,14 @@ TEST(Views, ConstructorsCreateTheClassConstant) {
     EXPECT_EQ(MpTableChangeNotifyMessage().getType(), 276u);
     EXPECT_EQ(MpLoadEtemetInfoRequestMessage_21(87u).getType(), 148u);
     static_assert(MpJoinTableTLMN1234ResponseMessage::kType == 52, "class constant, not the wire type");
+    // A field named Type leaves the message type reachable.
+    MpLoadInventoryRequestMessage inventory;
+    inventory.setType(4);
+    uint8_t listType = 0;
+    EXPECT_TRUE(inventory.getType(listType));
+    EXPECT_EQ(listType, 4);
+    EXPECT_EQ(inventory.getType(), 102u);
+    EXPECT_EQ(MpLoadInventoryRequestMessage::Reader(inventory).getType(), 102u);
 }
 
 TEST(Views, WireTypesFindTheirViews) {
