@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "mplib/MpEnvelope.h"
+#include "tools/testserver/BerReader.h"
 
 namespace testserver {
 namespace {
@@ -46,20 +46,12 @@ int index(Listener listener) {
     return listener == Listener::Lobby ? 0 : 1;
 }
 
-Received decoded(const MsgHeader* header, const std::string& bytes) {
+Received decoded(const Packet& packet, std::string bytes) {
     Received message;
-    message.type = static_cast<uint32_t>(mp::protocol::getMsgType(header));
-    message.bytes = bytes;
-    for (int i = 0; i < mp::protocol::getCountParam(header); ++i) {
-        const MsgParam* param = mp::protocol::getParam(header, i);
-        if (!param)
-            continue;
-        size_t size = 0;
-        const uint8_t* data = mp::protocol::getParamData(param, size);
-        message.params.push_back(
-            ReceivedParam{mp::protocol::getParamTag(param),
-                          data ? std::string(reinterpret_cast<const char*>(data), size) : std::string()});
-    }
+    message.type = static_cast<uint32_t>(static_cast<int32_t>(packet.type()));
+    message.bytes = std::move(bytes);
+    for (const Param& param : packet.params())
+        message.params.push_back(ReceivedParam{static_cast<int32_t>(param.tag), param.value});
     return message;
 }
 
@@ -328,19 +320,19 @@ void TestServer::readFrom(Connection& connection) {
 
 void TestServer::decodeFrom(Connection& connection) {
     while (!connection.in.empty()) {
-        mp::protocol::DecodeResult result;
-        MsgHeader* header = mp::protocol::getMessage(connection.in.data(), connection.in.size(), result);
-        if (result.code == mp::protocol::DecodeCode::RC_WMORE)
+        Packet packet(0);
+        size_t consumed = 0;
+        ReadStatus status = readBer(connection.in, packet, consumed);
+        if (status == ReadStatus::NeedMore)
             return;
-        size_t consumed = std::min(std::max<size_t>(result.consumed, 1), connection.in.size());
-        if (result.code == mp::protocol::DecodeCode::RC_FAIL) {
+        if (status == ReadStatus::Invalid) {
+            // Like the client, skip a byte at a time until a message starts at the front.
             m_problems.push_back("connection " + std::to_string(connection.id) +
                                  " sent bytes that are no message");
-            connection.in.erase(0, consumed);
+            connection.in.erase(0, 1);
             continue;
         }
-        Received message = decoded(header, connection.in.substr(0, consumed));
-        mp::protocol::FreeMsg(header);
+        Received message = decoded(packet, connection.in.substr(0, consumed));
         connection.in.erase(0, consumed);
         message.connection = connection.id;
         message.listener = connection.listener;
