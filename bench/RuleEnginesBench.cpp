@@ -198,88 +198,90 @@ void timeCalls(benchmark::State& state, size_t calls, const std::function<void(s
     state.SetItemsProcessed(static_cast<int64_t>(times.size()));
 }
 
-void samSuggestion(benchmark::State& state, size_t size, TableKind table) {
-    const std::vector<Cards> hands = sheddingHands(size, 1106);
+using Suggest = std::function<Cards(const Cards& hand, const Cards& table, bool oneCard)>;
+using MeldSearch = std::function<std::vector<Cards>(const Cards& hand)>;
+
+// Every hand, once with the one-card flag clear and once with it set, against one table.
+void suggestion(benchmark::State& state, size_t size, TableKind table, unsigned seed,
+                const Suggest& suggest) {
+    const std::vector<Cards> hands = sheddingHands(size, seed);
     const Cards tableCards = parse(table.cards);
-    SamAlgorithm* sam = SamAlgorithm::create();
     timeCalls(
         state, hands.size() * 2,
-        [&](size_t i) { benchmark::DoNotOptimize(sam->getCardDeck(hands[i / 2], i % 2 == 1, tableCards)); },
+        [&](size_t i) { benchmark::DoNotOptimize(suggest(hands[i / 2], tableCards, i % 2 == 1)); },
         kCallLimitUs);
 }
 
-void tlmnSuggestion(benchmark::State& state, size_t size, TableKind table) {
-    const std::vector<Cards> hands = sheddingHands(size, 1107);
-    const Cards tableCards = parse(table.cards);
-    TLMNAlgorithm* tlmn = TLMNAlgorithm::create();
+void meldSearch(benchmark::State& state, size_t size, int eaten, unsigned seed, const MeldSearch& search) {
+    const std::vector<Cards> hands = meldHands(size, eaten, seed);
     timeCalls(
-        state, hands.size() * 2,
-        [&](size_t i) { benchmark::DoNotOptimize(tlmn->getCardDeck(hands[i / 2], tableCards, i % 2 == 1)); },
-        kCallLimitUs);
-}
-
-void talaSearch(benchmark::State& state, size_t size, int eaten) {
-    const std::vector<Cards> hands = meldHands(size, eaten, 1108);
-    TalaAlgorithm* tala = TalaAlgorithm::create();
-    tala->reset();
-    timeCalls(
-        state, hands.size(),
-        [&](size_t i) { benchmark::DoNotOptimize(tala->calculatorMultiCardDeck(hands[i])); }, kCallLimitUs);
+        state, hands.size(), [&](size_t i) { benchmark::DoNotOptimize(search(hands[i])); }, kCallLimitUs);
 }
 
 // The discard check of a ten-card Ta La hand: the search on the hand less each card in turn.
-void talaDiscardCheck(benchmark::State& state, int eaten) {
+void talaDiscardCheck(benchmark::State& state, int eaten, const MeldSearch& search) {
     const std::vector<Cards> hands = meldHands(10, eaten, 2108);
-    TalaAlgorithm* tala = TalaAlgorithm::create();
-    tala->reset();
     timeCalls(
         state, hands.size(),
         [&](size_t i) {
             for (size_t k = 0; k < hands[i].size(); ++k) {
                 Cards less = hands[i];
                 less.erase(less.begin() + static_cast<long>(k));
-                benchmark::DoNotOptimize(tala->calculatorMultiCardDeck(less));
+                benchmark::DoNotOptimize(search(less));
             }
         },
         kDiscardCheckLimitUs);
 }
 
-void eightCardSearch(benchmark::State& state, size_t size, int eaten) {
-    const std::vector<Cards> hands = meldHands(size, eaten, 1109);
-    TaLa8CardAlgorithm* tala8 = TaLa8CardAlgorithm::getInstance();
-    tala8->reset();
-    timeCalls(
-        state, hands.size(),
-        [&](size_t i) { benchmark::DoNotOptimize(tala8->calculatorMultiCardDeck(hands[i])); }, kCallLimitUs);
+Cards samSuggest(const Cards& hand, const Cards& table, bool oneCard) {
+    return SamAlgorithm::create()->getCardDeck(hand, oneCard, table);
+}
+
+Cards tlmnSuggest(const Cards& hand, const Cards& table, bool oneCard) {
+    return TLMNAlgorithm::create()->getCardDeck(hand, table, oneCard);
+}
+
+std::vector<Cards> talaSearch(const Cards& hand) {
+    return TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
+}
+
+std::vector<Cards> tala8Search(const Cards& hand) {
+    return TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand);
 }
 
 const int kRegistered = [] {
     for (size_t size : {10u, 13u}) {
         for (const TableKind& t : kSamTables) {
             std::string name = "Sam/suggestion/" + std::to_string(size) + "/" + t.name;
-            benchmark::RegisterBenchmark(name.c_str(), samSuggestion, size, t)->Iterations(3);
+            benchmark::RegisterBenchmark(name.c_str(), suggestion, size, t, 1106u, Suggest(samSuggest))
+                ->Iterations(3);
         }
         for (const TableKind& t : kTlmnTables) {
             std::string name = "TienLen/suggestion/" + std::to_string(size) + "/" + t.name;
-            benchmark::RegisterBenchmark(name.c_str(), tlmnSuggestion, size, t)->Iterations(3);
+            benchmark::RegisterBenchmark(name.c_str(), suggestion, size, t, 1107u, Suggest(tlmnSuggest))
+                ->Iterations(3);
         }
     }
     for (size_t size : {9u, 10u, 11u}) {
         for (int eaten = 0; eaten <= 3; ++eaten) {
             std::string name =
                 "TaLa/search/" + std::to_string(size) + "_cards/" + std::to_string(eaten) + "_eaten";
-            benchmark::RegisterBenchmark(name.c_str(), talaSearch, size, eaten)->Iterations(3);
+            benchmark::RegisterBenchmark(name.c_str(), meldSearch, size, eaten, 1108u, MeldSearch(talaSearch))
+                ->Iterations(3);
         }
     }
     for (int eaten = 0; eaten <= 3; ++eaten) {
         std::string name = "TaLa/discard_check/10_cards/" + std::to_string(eaten) + "_eaten";
-        benchmark::RegisterBenchmark(name.c_str(), talaDiscardCheck, eaten)->Iterations(3);
+        benchmark::RegisterBenchmark(name.c_str(), talaDiscardCheck, eaten, MeldSearch(talaSearch))
+            ->Iterations(3);
     }
     for (size_t size : {8u, 9u}) {
         for (int eaten = 0; eaten <= 3; ++eaten) {
             std::string name =
                 "TaLa8/search/" + std::to_string(size) + "_cards/" + std::to_string(eaten) + "_eaten";
-            benchmark::RegisterBenchmark(name.c_str(), eightCardSearch, size, eaten)->Iterations(3);
+            benchmark::RegisterBenchmark(name.c_str(), meldSearch, size, eaten, 1109u,
+                                         MeldSearch(tala8Search))
+                ->Iterations(3);
         }
     }
     return 0;

@@ -22,6 +22,16 @@ Counts countPerNumber(const std::vector<StructCard>& hand) {
     return counts;
 }
 
+bool allTwos(const std::vector<StructCard>& cards) {
+    if (cards.empty())
+        return false;
+    for (const StructCard& c : cards) {
+        if (c.number != 2)
+            return false;
+    }
+    return true;
+}
+
 std::vector<StructCard> takeFromEnd(const std::vector<StructCard>& hand, uint8_t number, size_t count) {
     std::vector<StructCard> taken;
     for (size_t i = hand.size(); i > 0 && taken.size() < count; --i) {

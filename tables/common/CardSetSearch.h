@@ -110,6 +110,49 @@ std::vector<StructCard> finalCheck(std::vector<StructCard> candidate, const Info
     return candidate;
 }
 
+// Whether the list holds cards and every one of them is a two.
+bool allTwos(const std::vector<StructCard>& cards);
+
+// The first card of the working hand whose single value beats the point, preferring a rank the
+// hand holds only once.
+template <class Value>
+std::vector<StructCard> lowestSingle(const std::vector<StructCard>& working, int point, Value value) {
+    Counts counts = countPerSlot(working);
+    for (const StructCard& c : working) {
+        int slot = rankSlot(c.number);
+        if (slot >= 0 && counts[slot] == 1 && value(c) > point)
+            return {c};
+    }
+    for (const StructCard& c : working) {
+        if (value(c) > point)
+            return {c};
+    }
+    return {};
+}
+
+// The end of a free lead once the bombs had their turn: the lowest straight, triple or pair
+// (twos kept in a long hand), the strongest card when one card is left somewhere, the lowest
+// single. search(id) asks the set search for that id with point 0.
+template <class Search, class Value>
+std::vector<StructCard> leadWithoutBombs(const std::vector<StructCard>& working, bool oneCard, Search search,
+                                         Value value) {
+    constexpr int kStraight = 2;
+    constexpr int kTriple = 9;
+    constexpr int kPair = 10;
+    std::vector<StructCard> found = search(kStraight);
+    if (!found.empty())
+        return found;
+    found = search(kTriple);
+    if (!found.empty() && !(allTwos(found) && working.size() > 4))
+        return found;
+    found = search(kPair);
+    if (!found.empty() && !(allTwos(found) && working.size() > 3))
+        return found;
+    if (oneCard && !working.empty())
+        return {working.back()};
+    return lowestSingle(working, 0, value);
+}
+
 // Asks play for a suggestion on the hand again and again, each time without the cards of the one
 // before, until a suggestion holds the card; answers that suggestion, or the card alone when a
 // suggestion comes back empty.

@@ -51,28 +51,12 @@ ___SamCardSetInfo straightTest(Cards sorted) {
     return {};
 }
 
+int samValue(const StructCard& c) {
+    return rules::sheddingRank(c.number);
+}
+
 bool holdsTwo(const Cards& cards) {
     return std::any_of(cards.begin(), cards.end(), [](const StructCard& c) { return c.number == 2; });
-}
-
-bool allTwos(const Cards& cards) {
-    return !cards.empty() &&
-           std::all_of(cards.begin(), cards.end(), [](const StructCard& c) { return c.number == 2; });
-}
-
-// The first card of the working hand beating the point, preferring a rank held only once.
-Cards lowestSingle(const Cards& working, int point) {
-    rules::Counts counts = rules::countPerSlot(working);
-    for (const StructCard& c : working) {
-        int slot = rules::rankSlot(c.number);
-        if (slot >= 0 && counts[slot] == 1 && rules::sheddingRank(c.number) > point)
-            return {c};
-    }
-    for (const StructCard& c : working) {
-        if (rules::sheddingRank(c.number) > point)
-            return {c};
-    }
-    return {};
 }
 
 }  // namespace
@@ -201,18 +185,8 @@ std::vector<StructCard> SamAlgorithm::suggestLead(std::vector<StructCard>& worki
             return bomb;
         oneCard = true;
     }
-    Cards found = getCardSet(working, {kStraight, 0}, 0);
-    if (!found.empty())
-        return found;
-    found = getCardSet(working, {kTriple, 0}, 0);
-    if (!found.empty() && !(allTwos(found) && working.size() > 4))
-        return found;
-    found = getCardSet(working, {kPair, 0}, 0);
-    if (!found.empty() && !(allTwos(found) && working.size() > 3))
-        return found;
-    if (oneCard && !working.empty())
-        return {working.back()};
-    return lowestSingle(working, 0);
+    auto search = [&](int id) { return getCardSet(working, ___SamCardSetInfo{id, 0}, 0); };
+    return rules::leadWithoutBombs(working, oneCard, search, samValue);
 }
 
 std::vector<StructCard> SamAlgorithm::suggestOnSingle(std::vector<StructCard>& working, bool& oneCard,
@@ -235,7 +209,7 @@ std::vector<StructCard> SamAlgorithm::suggestOnSingle(std::vector<StructCard>& w
             return {working.back()};
         oneCard = true;
     }
-    return lowestSingle(working, point);
+    return rules::lowestSingle(working, point, samValue);
 }
 
 std::vector<StructCard> SamAlgorithm::getCardPlay(std::vector<StructCard> hand,

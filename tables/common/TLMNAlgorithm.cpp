@@ -78,26 +78,6 @@ ___TLMNCardSetInfo straightTest(const Cards& s) {
     return {kStraight, cardValue(s.back())};
 }
 
-bool allTwos(const Cards& cards) {
-    return !cards.empty() &&
-           std::all_of(cards.begin(), cards.end(), [](const StructCard& c) { return c.number == 2; });
-}
-
-// The first card of the working hand beating the point, preferring a rank held only once.
-Cards lowestSingle(const Cards& working, int point) {
-    rules::Counts counts = rules::countPerSlot(working);
-    for (const StructCard& c : working) {
-        int slot = rules::rankSlot(c.number);
-        if (slot >= 0 && counts[slot] == 1 && cardValue(c) > point)
-            return {c};
-    }
-    for (const StructCard& c : working) {
-        if (cardValue(c) > point)
-            return {c};
-    }
-    return {};
-}
-
 // Whether the number lies strictly between the numbers of the run's first and last cards, compared
 // as card bytes (so a run ending in the ace, byte 1, holds nothing).
 bool insideSpan(const Cards& run, uint8_t number) {
@@ -242,18 +222,8 @@ std::vector<StructCard> TLMNAlgorithm::suggestLead(const std::vector<StructCard>
         if (!found.empty())
             return found;
     }
-    Cards found = getCardSet(working, {kStraight, 0}, 0);
-    if (!found.empty())
-        return found;
-    found = getCardSet(working, {kTriple, 0}, 0);
-    if (!found.empty() && !(allTwos(found) && working.size() > 4))
-        return found;
-    found = getCardSet(working, {kPair, 0}, 0);
-    if (!found.empty() && !(allTwos(found) && working.size() > 3))
-        return found;
-    if (oneCard && !working.empty())
-        return {working.back()};
-    return lowestSingle(working, 0);
+    auto search = [&](int id) { return getCardSet(working, ___TLMNCardSetInfo{id, 0}, 0); };
+    return rules::leadWithoutBombs(working, oneCard, search, cardValue);
 }
 
 std::vector<StructCard> TLMNAlgorithm::beatTwos(const std::vector<StructCard>& hand,
@@ -279,7 +249,7 @@ std::vector<StructCard> TLMNAlgorithm::suggestOnSingle(const std::vector<StructC
     }
     if (oneCard && !working.empty() && cardValue(working.back()) > point)
         return {working.back()};
-    return lowestSingle(working, point);
+    return rules::lowestSingle(working, point, cardValue);
 }
 
 std::vector<StructCard> TLMNAlgorithm::suggestOnPairRun(const std::vector<StructCard>& working,

@@ -238,54 +238,39 @@ TEST(SamAlgorithm, DisplayOrderPutsTheTwoLowAndTheAceHigh) {
     EXPECT_EQ(cardtext::text(hand), "2/3 2/1 3/4 13/2 1/1");
 }
 
-struct KindAndLength {
-    PlayKind kind;
-    size_t length;
-};
-const KindAndLength kSamPlays[] = {
+using cardtext::KindAndLength;
+const std::vector<KindAndLength> kSamPlays = {
     {PlayKind::Single, 1},      {PlayKind::Pair, 2},        {PlayKind::Triple, 3},
     {PlayKind::Four, 4},        {PlayKind::Straight, 3},    {PlayKind::Straight, 5},
     {PlayKind::LowStraight, 3}, {PlayKind::LowStraight, 4}, {PlayKind::TwoFours, 8},
 };
 
 TEST(SamAlgorithm, BeatRuleAgreesWithTheClassification) {
-    std::mt19937 rng(1106);
-    for (int round = 0; round < 400; ++round) {
-        for (const KindAndLength& k : kSamPlays) {
-            Cards a = cardtext::randomPlay(rng, k.kind, k.length);
-            Cards b = cardtext::randomPlay(rng, k.kind, k.length);
-            SCOPED_TRACE(cardtext::text(a) + " on " + cardtext::text(b));
-            ___SamCardSetInfo ia = sam()._calculatorNormalListCard(a);
-            ___SamCardSetInfo ib = sam()._calculatorNormalListCard(b);
-            ASSERT_NE(ia.id, 0);
-            ASSERT_EQ(ia.id, ib.id);
-            EXPECT_EQ(sam().analyzeTwoListCard(a, a), 0);  // a play never beats itself
-            EXPECT_EQ(sam().analyzeTwoListCard(a, b) != 0, ia.point > ib.point);
-            EXPECT_FALSE(sam().analyzeTwoListCard(a, b) != 0 && sam().analyzeTwoListCard(b, a) != 0);
-        }
+    for (const auto& [a, b] : cardtext::randomPlayPairs(1106, kSamPlays, 400)) {
+        SCOPED_TRACE(cardtext::text(a) + " on " + cardtext::text(b));
+        ___SamCardSetInfo ia = sam()._calculatorNormalListCard(a);
+        ___SamCardSetInfo ib = sam()._calculatorNormalListCard(b);
+        ASSERT_NE(ia.id, 0);
+        ASSERT_EQ(ia.id, ib.id);
+        EXPECT_EQ(sam().analyzeTwoListCard(a, a), 0);  // a play never beats itself
+        EXPECT_EQ(sam().analyzeTwoListCard(a, b) != 0, ia.point > ib.point);
+        EXPECT_FALSE(sam().analyzeTwoListCard(a, b) != 0 && sam().analyzeTwoListCard(b, a) != 0);
     }
 }
 
 TEST(SamAlgorithm, SuggestionsArePlayableCardsOfTheHand) {
-    std::mt19937 rng(5106);
     cardtext::CapturedLog log;
-    for (int round = 0; round < 300; ++round) {
-        for (size_t size : {1u, 2u, 5u, 10u, 13u}) {
-            Cards hand = cardtext::deal(rng, size);
-            const KindAndLength& k = kSamPlays[rng() % (sizeof(kSamPlays) / sizeof(kSamPlays[0]))];
-            Cards table = round % 4 == 0 ? Cards{} : cardtext::randomPlay(rng, k.kind, k.length);
-            bool oneCard = rng() % 3 == 0;
-            SCOPED_TRACE(cardtext::text(hand) + " on " + cardtext::text(table));
-            Cards got = sam().getCardDeck(hand, oneCard, table);
-            EXPECT_TRUE(cardtext::isSubset(got, hand));
-            if (table.empty()) {
-                EXPECT_FALSE(got.empty());  // a lead always has something
-            }
-            if (!got.empty()) {
-                EXPECT_NE(sam().analyzeTwoListCard(got, table), 0);
-            }
-            engine::Log::clearCaptured();
+    for (const cardtext::Deal& d : cardtext::randomDeals(5106, kSamPlays, 300)) {
+        SCOPED_TRACE(cardtext::text(d.hand) + " on " + cardtext::text(d.table));
+        Cards got = sam().getCardDeck(d.hand, d.oneCard, d.table);
+        EXPECT_TRUE(cardtext::isSubset(got, d.hand));
+        if (d.table.empty()) {
+            EXPECT_FALSE(got.empty());  // a lead always has something
         }
+        if (!got.empty()) {
+            EXPECT_NE(sam().analyzeTwoListCard(got, d.table), 0);
+        }
+        engine::Log::clearCaptured();
     }
 }
 

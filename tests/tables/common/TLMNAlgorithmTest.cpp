@@ -217,50 +217,35 @@ TEST(TLMNAlgorithm, DisplayOrderPutsTheTwoHigh) {
     EXPECT_EQ(cardtext::text(hand), "3/4 3/1 13/2 1/1 2/1");
 }
 
-struct KindAndLength {
-    PlayKind kind;
-    size_t length;
-};
-const KindAndLength kTlmnPlays[] = {
+using cardtext::KindAndLength;
+const std::vector<KindAndLength> kTlmnPlays = {
     {PlayKind::Single, 1},  {PlayKind::Pair, 2},     {PlayKind::Triple, 3},
     {PlayKind::Four, 4},    {PlayKind::Straight, 3}, {PlayKind::Straight, 6},
     {PlayKind::PairRun, 3}, {PlayKind::PairRun, 4},  {PlayKind::PairRun, 5},
 };
 
 TEST(TLMNAlgorithm, BeatRuleAgreesWithTheClassification) {
-    std::mt19937 rng(1107);
-    for (int round = 0; round < 400; ++round) {
-        for (const KindAndLength& k : kTlmnPlays) {
-            Cards a = cardtext::randomPlay(rng, k.kind, k.length);
-            Cards b = cardtext::randomPlay(rng, k.kind, k.length);
-            SCOPED_TRACE(cardtext::text(a) + " on " + cardtext::text(b));
-            ___TLMNCardSetInfo ia = tlmn()._calculatorNormalListCard(a);
-            ___TLMNCardSetInfo ib = tlmn()._calculatorNormalListCard(b);
-            ASSERT_NE(ia.id, 0);
-            ASSERT_EQ(ia.id, ib.id);
-            EXPECT_EQ(tlmn().analyzeTwoListCard(a, a), ia.id);  // an equal point is enough
-            EXPECT_EQ(tlmn().analyzeTwoListCard(a, b) != 0, ia.point >= ib.point);
-        }
+    for (const auto& [a, b] : cardtext::randomPlayPairs(1107, kTlmnPlays, 400)) {
+        SCOPED_TRACE(cardtext::text(a) + " on " + cardtext::text(b));
+        ___TLMNCardSetInfo ia = tlmn()._calculatorNormalListCard(a);
+        ___TLMNCardSetInfo ib = tlmn()._calculatorNormalListCard(b);
+        ASSERT_NE(ia.id, 0);
+        ASSERT_EQ(ia.id, ib.id);
+        EXPECT_EQ(tlmn().analyzeTwoListCard(a, a), ia.id);  // an equal point is enough
+        EXPECT_EQ(tlmn().analyzeTwoListCard(a, b) != 0, ia.point >= ib.point);
     }
 }
 
 TEST(TLMNAlgorithm, SuggestionsArePlayableCardsOfTheHand) {
-    std::mt19937 rng(5107);
-    for (int round = 0; round < 300; ++round) {
-        for (size_t size : {1u, 2u, 5u, 10u, 13u}) {
-            Cards hand = cardtext::deal(rng, size);
-            const KindAndLength& k = kTlmnPlays[rng() % (sizeof(kTlmnPlays) / sizeof(kTlmnPlays[0]))];
-            Cards table = round % 4 == 0 ? Cards{} : cardtext::randomPlay(rng, k.kind, k.length);
-            bool oneCard = rng() % 3 == 0;
-            SCOPED_TRACE(cardtext::text(hand) + " on " + cardtext::text(table));
-            Cards got = tlmn().getCardDeck(hand, table, oneCard);
-            EXPECT_TRUE(cardtext::isSubset(got, hand));
-            if (table.empty()) {
-                EXPECT_FALSE(got.empty());
-            }
-            if (!got.empty()) {
-                EXPECT_NE(tlmn().analyzeTwoListCard(got, table), 0);
-            }
+    for (const cardtext::Deal& d : cardtext::randomDeals(5107, kTlmnPlays, 300)) {
+        SCOPED_TRACE(cardtext::text(d.hand) + " on " + cardtext::text(d.table));
+        Cards got = tlmn().getCardDeck(d.hand, d.table, d.oneCard);
+        EXPECT_TRUE(cardtext::isSubset(got, d.hand));
+        if (d.table.empty()) {
+            EXPECT_FALSE(got.empty());
+        }
+        if (!got.empty()) {
+            EXPECT_NE(tlmn().analyzeTwoListCard(got, d.table), 0);
         }
     }
 }

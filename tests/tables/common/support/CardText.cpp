@@ -163,6 +163,36 @@ Cards randomPlay(std::mt19937& rng, PlayKind kind, size_t length) {
     return {};
 }
 
+std::vector<std::pair<Cards, Cards>> randomPlayPairs(unsigned seed, const std::vector<KindAndLength>& kinds,
+                                                     int rounds) {
+    std::mt19937 rng(seed);
+    std::vector<std::pair<Cards, Cards>> pairs;
+    for (int round = 0; round < rounds; ++round) {
+        for (const KindAndLength& k : kinds) {
+            Cards a = randomPlay(rng, k.kind, k.length);
+            pairs.emplace_back(a, randomPlay(rng, k.kind, k.length));
+        }
+    }
+    return pairs;
+}
+
+std::vector<Deal> randomDeals(unsigned seed, const std::vector<KindAndLength>& kinds, int rounds) {
+    std::mt19937 rng(seed);
+    std::vector<Deal> deals;
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t size : {1u, 2u, 5u, 10u, 13u}) {
+            Deal d;
+            d.hand = deal(rng, size);
+            const KindAndLength& k = kinds[rng() % kinds.size()];
+            if (round % 4 != 0)
+                d.table = randomPlay(rng, k.kind, k.length);
+            d.oneCard = rng() % 3 == 0;
+            deals.push_back(d);
+        }
+    }
+    return deals;
+}
+
 CapturedLog::CapturedLog() {
     engine::Log::startCapture();
 }

@@ -35,6 +35,23 @@ enum class PlayKind { Single, Pair, Triple, Four, Straight, LowStraight, PairRun
 // without the two; two fours of two distinct numbers.
 Cards randomPlay(std::mt19937& rng, PlayKind kind, size_t length = 3);
 
+struct KindAndLength {
+    PlayKind kind;
+    size_t length;
+};
+// Two random plays of each kind and length, rounds times over.
+std::vector<std::pair<Cards, Cards>> randomPlayPairs(unsigned seed, const std::vector<KindAndLength>& kinds,
+                                                     int rounds);
+// A hand against the cards on the table, with the one-card flag.
+struct Deal {
+    Cards hand;
+    Cards table;
+    bool oneCard;
+};
+// Random hands of 1, 2, 5, 10 and 13 cards, each against a random play of one of the kinds (every
+// fourth round a lead on an empty table), rounds times over.
+std::vector<Deal> randomDeals(unsigned seed, const std::vector<KindAndLength>& kinds, int rounds);
+
 // Keeps the log sink capturing while it lives, so the engines' traces stay out of test output.
 class CapturedLog {
 public:
