@@ -46,7 +46,9 @@ public:
     void runWithScene(Scene* scene);
     // Replaces the running scene at the start of the next frame, never inside the caller. With a
     // fade, the old scene shows while the colour fades in over the first half, then the new one
-    // while it fades out. The old scene is released only after the new one has entered.
+    // while it fades out. The new scene runs (and takes input) from the start of the fade; the
+    // old one keeps its timers until the midpoint. The old scene exits only after the new one
+    // has entered, without cleanup, and is released at the end of that frame.
     void replaceScene(Scene* scene, double fadeSeconds = 0, const Color3& fadeColor = Color3::black());
     // Replaces the running scene now, for the one flow that cannot wait a frame (returning to the
     // foreground during a table); the old scene is still released only at the end of the frame.
