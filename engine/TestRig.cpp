@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/BitmapFont.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -12,9 +13,19 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/Stage.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
+namespace {
+// Pictures, frames and fonts are looked up again under each rig's search path.
+void resetPictureCaches() {
+    SpriteFrameCache::instance().clear();
+    TextureCache::instance().clear();
+    BitmapFont::clearCache();
+}
+}  // namespace
 
 TestRig::TestRig(const std::string& resourcesFolder) {
     Stage::destroyInstance();
@@ -34,6 +45,7 @@ TestRig::TestRig(const std::string& resourcesFolder) {
     }
     if (!resourcesFolder.empty())
         files.setSearchPaths({resourcesFolder});
+    resetPictureCaches();
     // Recording audio and the scripted platform host join here with their own modules.
     Stage::instance().runWithScene(Scene::create());
 }
@@ -41,6 +53,7 @@ TestRig::TestRig(const std::string& resourcesFolder) {
 TestRig::~TestRig() {
     Stage::destroyInstance();
     ReleasePool::drain();
+    resetPictureCaches();
     Settings::instance().reset();
     Files::instance().reset();
     Clock::reset();
