@@ -5,9 +5,11 @@
 #include <iterator>
 #include <string>
 
+#include "mplib/support/Bytes.h"
 #include "tools/testserver/BerReader.h"
 #include "tools/testserver/BerWriter.h"
 
+using testing_bytes::fromHex;
 using testserver::BerForm;
 using testserver::Lengths;
 using testserver::Packet;
@@ -16,19 +18,6 @@ using testserver::ReadStatus;
 using testserver::writeBer;
 
 namespace {
-
-std::string fromHex(const std::string& hex) {
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size();) {
-        if (hex[i] == ' ') {
-            ++i;
-            continue;
-        }
-        out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        i += 2;
-    }
-    return out;
-}
 
 const Packet kPacket = Packet(-70000).text(4, "abc").text(5, "").absent(6).text(300, std::string(300, 'z'));
 

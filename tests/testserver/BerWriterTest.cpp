@@ -5,27 +5,16 @@
 #include <string>
 
 #include "mplib/MpEnvelope.h"
+#include "mplib/support/Bytes.h"
 #include "tools/testserver/BerWriter.h"
 
+using testing_bytes::fromHex;
 using testserver::BerForm;
 using testserver::Lengths;
 using testserver::Packet;
 using testserver::writeBer;
 
 namespace {
-
-std::string fromHex(const std::string& hex) {
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size();) {
-        if (hex[i] == ' ') {
-            ++i;
-            continue;
-        }
-        out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        i += 2;
-    }
-    return out;
-}
 
 TEST(BerWriter, DerMatchesTheEnvelopeVectors) {
     struct Case {

@@ -48,7 +48,9 @@ public:
     // checked against the first unmet step only; when it matches, the step's answers go, in order,
     // to the connection the message came on. Set steps up before the client sends what they expect.
     void expect(const Expect& expect, std::vector<Output> answers = {});
-    // A standing answer to every message of the type that the head script step does not take.
+    // A standing answer to every message of the type that the first unmet step does not take. A
+    // message that neither takes is a problem while a step is pending, and is only recorded when
+    // the script is empty.
     void respond(uint32_t type, std::vector<Output> answers);
     void respond(uint32_t type, Handler handler);
 
@@ -56,15 +58,19 @@ public:
     // waiting there; returns once the server has written what was free to go. False when no
     // connection is open on that port.
     bool push(const Output& output, Listener listener = Listener::Lobby);
-    // Tells the server that the client polled once; returns once writes it released went out.
+    // Tells the server that the client polled once: it counts towards the next waiting write of
+    // every connection. Returns once the writes it released went out.
     void notePoll();
-    // Fires a named trigger (remembered when nothing waits for it yet); returns as notePoll does.
+    // Fires a named trigger: it opens one write that waits for the name, now or, when none waits
+    // yet, the next one to come. Returns as notePoll does.
     void trigger(const std::string& name);
 
-    // Snapshots for the test's checks.
+    // Every message the client sent, in order of arrival (what arrives on a connection after the
+    // server ended it is dropped unread).
     std::vector<Received> received() const;
     // What went against the script or the protocol: unexpected or undecodable messages.
     std::vector<std::string> problems() const;
+    // Connections accepted so far on both ports, and connections ended by either side.
     int connections() const;
     int disconnects() const;
 
