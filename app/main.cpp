@@ -2,29 +2,71 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "engine/Clock.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "engine/Stage.h"
+#include "shell/Config.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) {
     g_stop = 1;
 }
+
+// Command-line options that set a deployment value; they win over the file and the environment.
+struct DeploymentOption {
+    const char* flag;
+    const char* key;
+};
+constexpr DeploymentOption kDeploymentOptions[] = {
+    {"--host", "host"},
+    {"--port", "port"},
+    {"--hotline", "hotline"},
+    {"--signing-key-file", "signing_key_file"},
+};
+
+// Reads the options; returns false (after a message) on one it does not know.
+bool readOptions(int argc, char** argv, long& maxFrames) {
+    configuration::Config::loadDeployment();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            maxFrames = std::strtol(argv[++i], nullptr, 10);
+            continue;
+        }
+        bool known = false;
+        for (const auto& option : kDeploymentOptions) {
+            if (std::strcmp(argv[i], option.flag) == 0 && i + 1 < argc) {
+                configuration::Config::setDeploymentValue(option.key, argv[++i]);
+                known = true;
+                break;
+            }
+        }
+        if (!known) {
+            std::fprintf(stderr,
+                         "usage: tablora [--frames N] [--host NAME] [--port N] [--hotline TEXT] "
+                         "[--signing-key-file PATH]\n");
+            return false;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     long maxFrames = -1;  // --frames N: run N frames and stop (headless runs in tests)
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
-            maxFrames = std::strtol(argv[++i], nullptr, 10);
-    }
+    if (!readOptions(argc, argv, maxFrames))
+        return 2;
+    // The player's choices and saved accounts survive restarts in the writable folder.
+    engine::Settings::instance().useFile(engine::Files::instance().writableFolder() + "settings.txt");
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
