@@ -38,7 +38,8 @@ bool same(const std::vector<T>& a, const std::vector<T>& b) {
 }
 
 // One field: its getter's name, the tag and value bytes it must carry, the setter call that
-// writes the value and the getter call that must read it back.
+// writes the value and the getter call that must read it back. A field without a getter's name
+// stands for a parameter that the view's constructor adds.
 struct Field {
     std::string getter;
     unsigned int tag;
@@ -54,7 +55,7 @@ Field field(const char* getter, void (View::*set)(const Arg&), bool (View::Reade
                  [set, value](MpMessage& m) { (static_cast<View&>(m).*set)(value); },
                  [get, value](const MpMessage& m) {
                      Out out{};
-                     return (typename View::Reader(m).*get)(out) && same<Out>(out, value);
+                     return (typename View::Reader(m).*get)(out) && same(out, value);
                  }};
 }
 
@@ -120,7 +121,9 @@ inline void check(const View& v) {
     EXPECT_EQ(info->wireTypes, v.wireTypes);
     std::set<std::pair<std::string, unsigned int>> expected, registered;
     for (const Field& f : v.fields) {
-        expected.emplace(f.getter, f.tag);
+        if (!f.getter.empty()) {
+            expected.emplace(f.getter, f.tag);
+        }
     }
     for (const mp::views::FieldInfo& f : info->fields) {
         registered.emplace(f.getter, f.tag);
