@@ -7,6 +7,7 @@
 
 #include "engine/ActionInterval.h"
 #include "engine/Node.h"
+#include "engine/ShaderProgram.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 
@@ -54,6 +55,10 @@ public:
     bool isFlippedX() const { return m_flipX; }
     bool isFlippedY() const { return m_flipY; }
 
+    // The program it is drawn with; null: the default one.
+    void setShaderProgram(ShaderProgram* program) { m_program = program; }
+    ShaderProgram* getShaderProgram() const { return m_program.get(); }
+
     Sprite() = default;
 
 protected:
@@ -63,6 +68,7 @@ private:
     void show(SpriteFrame* frame, const std::string& name);
 
     RefPtr<SpriteFrame> m_frame;
+    RefPtr<ShaderProgram> m_program;
     std::string m_frameName;
     Rect m_rect;
     bool m_flipX = false;

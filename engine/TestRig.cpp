@@ -7,6 +7,7 @@
 
 #include "engine/BitmapFont.h"
 #include "engine/Clock.h"
+#include "engine/EditBox.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -159,6 +160,10 @@ void TestRig::tilt(double x, double y, double z) {
     reading.z = z;
     reading.timestamp = Stage::instance().getTime();
     Stage::instance().input().acceleration(reading);
+}
+
+void TestRig::typeText(EditBox* box, const std::string& text) {
+    box->insertText(text);
 }
 
 // --- Worker threads and inspection ---

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class EditBox;
 class Scene;
 class Settings;
 class Stage;
@@ -64,7 +65,9 @@ public:
     void keyDown(int code);
     void keyUp(int code);
     void tilt(double x, double y, double z);
-    // typeText(editBox, text) comes with the edit boxes.
+    // Types into the box as the keyboard would: opens its editing, then "\n" is the return key
+    // and "\b" deletes a character (EditBox::insertText).
+    void typeText(EditBox* box, const std::string& text);
 
     // --- Worker threads ---
     // A worker waiting on the Pacer wakes when frames (or advance) carry the manual clock past

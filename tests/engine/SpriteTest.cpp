@@ -117,7 +117,6 @@ TEST_F(SpriteTest, AnimationShowsEachFrameForItsDelayAndStopsOnTheLast) {
     Animate* animate = Animate::create(animation);
     EXPECT_NEAR(animate->getDuration(), 0.3, 1e-6);
     sprite->runAction(animate);
-    m_rig.frame();  // the action's first step comes in the next frame
     std::vector<std::string> shown;
     for (int i = 0; i < 14; ++i) {
         m_rig.frame();
