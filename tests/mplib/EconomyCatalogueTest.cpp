@@ -94,40 +94,35 @@ TEST(EconomyCatalogue, EconomyRequestsMatchTheirFixtures) {
 TEST(EconomyCatalogue, BuildersSendTheirShapes) {
     const view_fixture::Shape shapes[] = {
         {"scratch card: no charge id",
-         [] {
-             auto m = std::make_unique<MpRechacCardRequestMessage>();
-             m->setTokenId("t");
-             m->setNumber("n456");
-             m->setSerrial("s123");
-             m->setTelco("vms");
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpRechacCardRequestMessage>([](auto& m) {
+             m.setTokenId("t");
+             m.setNumber("n456");
+             m.setSerrial("s123");
+             m.setTelco("vms");
+         }),
          89,
          {{0, "t"}, {78, "n456"}, {77, "s123"}, {89, "vms"}}},
         {"purchase receipt on Android: no token",
-         [] {
-             auto m = std::make_unique<MpSendNotifyPurchaseRequestMessage>();
-             m->setTransID("tx1");
-             m->setUsername("ann");
-             m->setIAPCode("gold_1");
-             m->setPackage("pkg");
-             m->setDeviceID("dev");
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpSendNotifyPurchaseRequestMessage>([](auto& m) {
+             m.setTransID("tx1");
+             m.setUsername("ann");
+             m.setIAPCode("gold_1");
+             m.setPackage("pkg");
+             m.setDeviceID("dev");
+         }),
          144,
          {{9, "a"}, {113, "tx1"}, {4, "ann"}, {115, "gold_1"}, {106, "pkg"}, {6, "dev"}}},
         {"SMS packages through the base's accessors, asked for as another type",
-         [] {
-             auto m = std::make_unique<MpLoadEtemetInfoRequestMessage_21>(87u);
-             m->setTokenId("t");
-             m->setTypeMoney(1);
-             m->setTelCo("vtl");
-             m->setOS("a");
-             m->setChargeID(12);
-             m->setProductCode("pkg");
-             m->setCountry("vn");
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpLoadEtemetInfoRequestMessage_21>(87u,
+                                                                 [](auto& m) {
+                                                                     m.setTokenId("t");
+                                                                     m.setTypeMoney(1);
+                                                                     m.setTelCo("vtl");
+                                                                     m.setOS("a");
+                                                                     m.setChargeID(12);
+                                                                     m.setProductCode("pkg");
+                                                                     m.setCountry("vn");
+                                                                 }),
          148,
          {{0, "t"},
           {54, fromHex("01")},

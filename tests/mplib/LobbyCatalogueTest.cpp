@@ -81,34 +81,28 @@ TEST(LobbyCatalogue, BuildersSendTheirShapes) {
     const view_fixture::Shape shapes[] = {
         // The hub's mail builder adds the sender and the receiver on the plain message.
         {"a mail from the hub",
-         [] {
-             auto m = std::make_unique<MpSendMailRequestMessage>();
-             m->setTokenId("t");
-             m->setTitle("hi");
-             m->addString(15, "me");
-             m->addString(4, "bob");
-             m->setContent("body");
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpSendMailRequestMessage>([](auto& m) {
+             m.setTokenId("t");
+             m.setTitle("hi");
+             m.addString(15, "me");
+             m.addString(4, "bob");
+             m.setContent("body");
+         }),
          83,
          {{0, "t"}, {66, "hi"}, {15, "me"}, {4, "bob"}, {64, "body"}}},
         {"the table list asked for when a table scene goes",
-         [] {
-             auto m = std::make_unique<MpLoadTableRequestMessage>();
-             m->setTokenId("t");
-             m->setRoomID(7);
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpLoadTableRequestMessage>([](auto& m) {
+             m.setTokenId("t");
+             m.setRoomID(7);
+         }),
          14,
          {{0, "t"}, {12, fromHex("00 00 00 07")}}},
         {"a friend answer",
-         [] {
-             auto m = std::make_unique<MpAnswerFriendRequestMessage>();
-             m->setTokenId("t");
-             m->setUsername("dan");
-             m->setAnswer(0);
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpAnswerFriendRequestMessage>([](auto& m) {
+             m.setTokenId("t");
+             m.setUsername("dan");
+             m.setAnswer(0);
+         }),
          114,
          {{0, "t"}, {4, "dan"}, {54, fromHex("00")}}},
     };

@@ -121,53 +121,43 @@ TEST(SignInCatalogue, AccountRequestsAndPushesMatchTheirFixtures) {
 TEST(SignInCatalogue, BuildersSendTheirShapes) {
     const view_fixture::Shape shapes[] = {
         {"name change alone: token and tag 15 only",
-         [] {
-             auto m = std::make_unique<MpChangeInfoRequestMessage>();
-             m->setTokenId("t");
-             m->setFullName("Ann");
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpChangeInfoRequestMessage>([](auto& m) {
+             m.setTokenId("t");
+             m.setFullName("Ann");
+         }),
          8,
          {{0, "t"}, {15, "Ann"}}},
         {"phone number alone",
-         [] {
-             auto m = std::make_unique<MpChangeInfoRequestMessage>();
-             m->setTokenId("t");
-             m->setPhoneNumber("0909");
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpChangeInfoRequestMessage>([](auto& m) {
+             m.setTokenId("t");
+             m.setPhoneNumber("0909");
+         }),
          8,
          {{0, "t"}, {25, "0909"}}},
         {"profile change",
-         [] {
-             auto m = std::make_unique<MpChangeInfoRequestMessage>();
-             m->setTokenId("t");
-             m->setGender(1);
-             m->setBirthday(86400);
-             m->setPhoneNumber("0909");
-             m->setEmail("a@b.c");
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpChangeInfoRequestMessage>([](auto& m) {
+             m.setTokenId("t");
+             m.setGender(1);
+             m.setBirthday(86400);
+             m.setPhoneNumber("0909");
+             m.setEmail("a@b.c");
+         }),
          8,
          {{0, "t"}, {20, fromHex("01")}, {16, fromHex("00 01 51 80")}, {25, "0909"}, {17, "a@b.c"}}},
         {"social sign-in: no token, no password",
-         [] {
-             auto m = std::make_unique<MpLoginWithFBRequestMessage>();
-             m->setFbTokenID("fbtok");
-             m->setFbUsername("1000123");
-             m->setOS("a");
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpLoginWithFBRequestMessage>([](auto& m) {
+             m.setFbTokenID("fbtok");
+             m.setFbUsername("1000123");
+             m.setOS("a");
+         }),
          2,
          {{24, "fbtok"}, {4, "1000123"}, {9, "a"}}},
         {"the table base's profile request: no type",
-         [] {
-             auto m = std::make_unique<MpLoadInfoRequestMessage>();
-             m->setTokenId("t");
-             m->setUsername("bob");
-             m->setGameId(15);
-             return std::unique_ptr<MpMessage>(std::move(m));
-         },
+         view_fixture::filled<MpLoadInfoRequestMessage>([](auto& m) {
+             m.setTokenId("t");
+             m.setUsername("bob");
+             m.setGameId(15);
+         }),
          28,
          {{0, "t"}, {4, "bob"}, {27, fromHex("0F")}}},
     };

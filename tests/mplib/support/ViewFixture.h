@@ -139,6 +139,24 @@ struct Shape {
     std::vector<std::pair<unsigned int, std::string>> params;
 };
 
+// A builder that makes view V (of `type`, when given) and lets `fill` call its setters.
+template <class V, class Fill>
+std::function<std::unique_ptr<MpMessage>()> filled(Fill fill) {
+    return [fill] {
+        auto m = std::make_unique<V>();
+        fill(*m);
+        return std::unique_ptr<MpMessage>(std::move(m));
+    };
+}
+template <class V, class Fill>
+std::function<std::unique_ptr<MpMessage>()> filled(unsigned int type, Fill fill) {
+    return [type, fill] {
+        auto m = std::make_unique<V>(type);
+        fill(*m);
+        return std::unique_ptr<MpMessage>(std::move(m));
+    };
+}
+
 inline void check(const Shape& s) {
     SCOPED_TRACE(s.name);
     std::unique_ptr<MpMessage> built = s.build();
