@@ -1,0 +1,455 @@
+// The table pushes (seats, deals, table settings, plays, bets and results) read from and built
+// as messages written by hand, and the pushes whose getters or lists behave specially.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mplib/views/PlayPushes.h"
+#include "mplib/views/SeatPushes.h"
+#include "support/CatalogueFixture.h"
+
+using namespace mp::views;
+using catalogue::Params;
+using catalogue::show;
+using catalogue::str;
+using catalogue::x;
+
+namespace {
+
+using Cards = std::vector<StructCard>;
+using Results = std::vector<StructPlayerResult>;
+
+const std::string kCards = x("01 02 00 0D 04 01");
+const Cards kCardValues = {StructCard(1, 2, 0), StructCard(13, 4, 1)};
+const std::string kGaming = str("ann") + x("01") + str("bob") + x("00");
+const std::vector<StructPlayerGaming> kGamingValues = {{"ann", 1}, {"bob", 0}};
+// A win of 50,000 and a loss of 100 (the change is signed).
+const std::string kResults =
+    str("ann") + x("00 00 C3 50 00 00 00 64") + str("bob") + x("00 00 00 0A FF FF FF 9C");
+const Results kResultValues = {{"ann", 50000, 100}, {"bob", 10, -100}};
+
+StructTaLaPlayer holding(const std::string& user, uint8_t state, const Cards& cards) {
+    StructTaLaPlayer p;
+    p.userName = user;
+    p.state = state;
+    p.cardCount = uint8_t(cards.size());
+    p.cards = cards;
+    return p;
+}
+
+TEST(SeatPushes, HandWrittenPushesReadAndBuildThroughTheirViews) {
+    CHECK_VIEW(MpJoinTableNotifyMessage, 256,
+               (Params{{4, "ann"},
+                       {15, "Ann Bell"},
+                       {19, x("05")},
+                       {21, x("01 02")},
+                       {18, x("00 01 86 A0")},
+                       {44, x("03")},
+                       {88, x("00 00 00 02")},
+                       {93, "fb-77"}}),
+               [](auto& p) {
+                   FIELD(p, Username, std::string, "ann");
+                   FIELD(p, Fullname, std::string, "Ann Bell");
+                   FIELD(p, AvatarID, uint8_t, 5);
+                   FIELD(p, Level, uint16_t, 0x0102);
+                   FIELD(p, Balance, uint32_t, 100000);
+                   FIELD(p, Position, uint8_t, 3);
+                   FIELD(p, VipLevel, uint32_t, 2);
+                   FIELD(p, FacebookID, std::string, "fb-77");
+               });
+    CHECK_VIEW(MpLeaveTableNotifyMessage, 257, (Params{{4, "bob"}, {45, x("03")}}), [](auto& p) {
+        FIELD(p, Username, std::string, "bob");
+        FIELD(p, Reason, uint8_t, 3);
+    });
+    CHECK_VIEW(MpNewhostNotifyMessage, 258, (Params{{4, "cy"}, {15, "Cy Dunn"}}), [](auto& p) {
+        FIELD(p, Username, std::string, "cy");
+        FIELD(p, Fullname, std::string, "Cy Dunn");
+    });
+    CHECK_VIEW(MpReadyNotifyMessage, 259, (Params{{4, "dee"}}),
+               [](auto& p) { FIELD(p, Username, std::string, "dee"); });
+    CHECK_VIEW(MpChangeTableInfoNotifyMessage, 266, (Params{{18, x("00 00 27 10")}}),
+               [](auto& p) { FIELD(p, BetsMoney, uint32_t, 10000); });
+    CHECK_VIEW(MpChangeBetsMoneyNotifyMessage, 267, (Params{{4, "eve"}, {18, x("00 00 01 F4")}}),
+               [](auto& p) {
+                   FIELD(p, Username, std::string, "eve");
+                   FIELD(p, BetsMoney, uint32_t, 500);
+               });
+    CHECK_VIEW(MpSwapDoneNotifyMessage, 272, (Params{{4, "fay"}}),
+               [](auto& p) { FIELD(p, Username, std::string, "fay"); });
+    CHECK_VIEW(MpSwapPositionNotifyMessage, 281, (Params{{42, x("01")}, {44, x("04")}}), [](auto& p) {
+        FIELD(p, OldPosition, uint8_t, 1);
+        FIELD(p, NewPosition, uint8_t, 4);
+    });
+}
+
+// The twelve views of the start of a deal, each with the fields of its game.
+TEST(SeatPushes, EveryStartViewReadsTheFieldsOfItsGame) {
+    const Params cards = {{39, kGaming}, {46, kCards}};
+    const Params timed = {{39, kGaming}, {46, kCards}, {47, x("00 00 00 0F")}};
+    const Params dice = {{39, kGaming}, {117, x("00 05 FF")}};
+    auto withPlayers = [](auto& p) { FIELD(p, LstPlayer, std::vector<StructPlayerGaming>, kGamingValues); };
+    auto withCards = [=](auto& p) {
+        withPlayers(p);
+        FIELD(p, LstCard, Cards, kCardValues);
+    };
+    auto withTime = [=](auto& p) {
+        withCards(p);
+        FIELD(p, Time, uint32_t, 15);
+    };
+    auto withDice = [=](auto& p) {
+        withPlayers(p);
+        FIELD(p, LstResult, std::vector<int>, {0, 5, 255});
+    };
+    CHECK_VIEW(MpBaCayStartGameNotifyMessage, 260, cards, withCards);
+    CHECK_VIEW(MpBauCuaStartNotifyMessage, 260, dice, withDice);
+    CHECK_VIEW(MpLiengStartGameNotifyMessage, 260, timed, withTime);
+    CHECK_VIEW(MpMauBinhStartGameNotifyMessage, 260, timed, withTime);
+    CHECK_VIEW(MpPokerStartGameNotifyMessage, 260, cards, withCards);
+    CHECK_VIEW(MpSamStartGameNotifyMessage, 260, timed, withTime);
+    CHECK_VIEW(MpStartGameSicboNotifyMessage, 260, (Params{{47, x("00 00 00 1E")}}),
+               [](auto& p) { FIELD(p, Time, uint32_t, 30); });
+    CHECK_VIEW(MpTaLaStartGameNotifyMessage, 260, timed, withTime);
+    CHECK_VIEW(MpTLMNStartGameNotifyMessage, 260, timed, withTime);
+    CHECK_VIEW(MpXiToStartGameNotifyMessage, 260, cards, withCards);
+    CHECK_VIEW(MpXiZachStartGameNotifyMessage, 260, cards, withCards);
+    CHECK_VIEW(MpXocDiaStartGameNotifyMessage, 260, dice, withDice);
+}
+
+// A start without players (or with an empty player list) leaves the caller's list as it was,
+// and so does an empty card list: a table resuming with no cards sees a missing list.
+TEST(SeatPushes, StartWithoutPlayersOrCardsLeavesTheListsAlone) {
+    struct Case {
+        const char* name;
+        Params params;
+    };
+    const Case cases[] = {
+        {"no tags", {}},
+        {"empty values", {{39, ""}, {46, ""}}},
+        {"only the table number", {{32, x("00 00 00 07")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = catalogue::handWritten(260, c.params);
+        const MpTLMNStartGameNotifyMessage::Reader start(*m);
+        std::vector<StructPlayerGaming> players = {{"kept", 9}};
+        Cards cards = {StructCard(9, 9, 9)};
+        EXPECT_FALSE(start.getLstPlayer(players));
+        EXPECT_FALSE(start.getLstCard(cards));
+        EXPECT_EQ(show(players), show(std::vector<StructPlayerGaming>{{"kept", 9}}));
+        EXPECT_EQ(show(cards), show(Cards{StructCard(9, 9, 9)}));
+    }
+}
+
+TEST(PlayPushes, HandWrittenPushesReadAndBuildThroughTheirViews) {
+    auto card = [](auto& p) {
+        FIELD(p, Username, std::string, "ann");
+        FIELD(p, CardNumber, uint8_t, 12);
+        FIELD(p, CardFormat, uint8_t, 3);
+    };
+    const Params cardTags = {{4, "ann"}, {50, x("0C")}, {51, x("03")}};
+    auto plus = [](Params params, const Params& more) {
+        params.insert(params.end(), more.begin(), more.end());
+        return params;
+    };
+    CHECK_VIEW(
+        MpPutCardNotifyMessage, 261,
+        plus(cardTags,
+             {{46, kCards}, {52, "bob"}, {47, x("00 00 00 14")}, {119, x("00 00 00 2A")}, {49, kResults}}),
+        [=](auto& p) {
+            card(p);
+            FIELD(p, LstCard, Cards, kCardValues);
+            FIELD(p, NextUser, std::string, "bob");
+            FIELD(p, Time, uint32_t, 20);
+            FIELD(p, MessageId, uint32_t, 42);
+            FIELD(p, LstPlayerResult, Results, kResultValues);
+        });
+    CHECK_VIEW(MpGetCardNotifyMessage, 262, cardTags, card);
+    CHECK_VIEW(MpEatCardNotifyMessage, 263, plus(cardTags, {{54, x("02")}, {49, kResults}}), [=](auto& p) {
+        card(p);
+        FIELD(p, Type, uint8_t, 2);
+        FIELD(p, LstPlayerResult, Results, kResultValues);
+    });
+    CHECK_VIEW(MpPickCardNotifyMessage, 270, cardTags, card);
+
+    // The down-card push as Poker and Ba Cay read it (flat cards) and as Ta La reads it (melds);
+    // tag 39 holds the cards per player in both.
+    const std::string holders = str("ann") + x("02") + kCards + str("bob") + x("00");
+    const std::vector<StructTaLaPlayer> holderValues = {holding("ann", 0, kCardValues),
+                                                        holding("bob", 0, {})};
+    const Params downTags = {{4, "ann"}, {52, "bob"}, {47, x("00 00 00 0A")}, {54, x("01")}};
+    auto down = [=](auto& p) {
+        FIELD(p, Username, std::string, "ann");
+        FIELD(p, NextUsername, std::string, "bob");
+        FIELD(p, Time, uint32_t, 10);
+        FIELD(p, IsNewTurn, uint8_t, 1);
+    };
+    CHECK_VIEW(MpDownCardNotifyMessage, 264, plus(downTags, {{46, kCards}, {39, holders}}), [=](auto& p) {
+        down(p);
+        FIELD(p, LstDownCard, Cards, kCardValues);
+        FIELD(p, LstDownCard, std::vector<StructTaLaPlayer>, holderValues);
+    });
+    CHECK_VIEW(MpDownCardNotifyMessage, 264,
+               plus(downTags, {{46, x("03 01 02 00 02 02 00 03 02 00 01 0D 04 01")}, {39, holders}}),
+               [=](auto& p) {
+                   down(p);
+                   FIELD(p, LstDownCard, std::vector<Cards>,
+                         {{StructCard(1, 2), StructCard(2, 2), StructCard(3, 2)}, {StructCard(13, 4, 1)}});
+                   FIELD(p, LstDownCard, std::vector<StructTaLaPlayer>, holderValues);
+               });
+
+    CHECK_VIEW(MpSentCardNotifyMessage, 268,
+               (Params{{4, "ann"}, {52, "bob"}, {47, x("00 00 00 0A")}, {46, holders}}), [=](auto& p) {
+                   FIELD(p, Username, std::string, "ann");
+                   FIELD(p, NextUsername, std::string, "bob");
+                   FIELD(p, Time, uint32_t, 10);
+                   FIELD(p, LstCardSent, std::vector<StructTaLaPlayer>, holderValues);
+               });
+    CHECK_VIEW(MpDearCardNotifyMessage, 271, (Params{{39, str("ann") + str("bob")}, {46, kCards}}),
+               [](auto& p) {
+                   FIELD(p, LstUsername, std::vector<std::string>, {"ann", "bob"});
+                   FIELD(p, LstCard, Cards, kCardValues);
+               });
+    CHECK_VIEW(MpNoticeSamNotifyMessage, 273, (Params{{4, "ann"}, {54, x("01")}}), [](auto& p) {
+        FIELD(p, Username, std::string, "ann");
+        FIELD(p, Type, uint8_t, 1);
+    });
+    CHECK_VIEW(MpNoticeOneCardNotifyMessage, 274, (Params{{4, "bob"}}),
+               [](auto& p) { FIELD(p, Username, std::string, "bob"); });
+    CHECK_VIEW(MpChangeStateNotifyMessage, 280,
+               (Params{{117, x("00 01 01 00")}, {47, x("00 00 00 1E")}, {105, x("02")}}), [](auto& p) {
+                   FIELD(p, ListResult, std::vector<int>, {0, 1, 1, 0});
+                   FIELD(p, Time, uint32_t, 30);
+                   FIELD(p, State, uint8_t, 2);
+               });
+}
+
+// Both bet views share the tags of type 269: one bet of a named player, or (without tag 4) the
+// little-endian list of bets with the counter and the 64-bit total.
+TEST(PlayPushes, BothBetViewsReadEveryTagOfTheBetPush) {
+    const Params common = {{4, "ann"}, {52, "bob"}, {54, x("02")}, {34, x("01")}};
+    const Params single = {{18, x("00 00 03 E8")}};
+    const Params list = {{18, x("01 00 00 00 E8 03 00 00")}};
+    const Params rest = {{71, x("00 00 00 00 00 0F 42 40")}, {47, x("00 00 00 0F")}, {92, x("00 00 00 03")}};
+    auto join = [&](const Params& balance) {
+        Params all = common;
+        all.insert(all.end(), balance.begin(), balance.end());
+        all.insert(all.end(), rest.begin(), rest.end());
+        return all;
+    };
+    auto head = [](auto& p) {
+        FIELD(p, UserName, std::string, "ann");
+        FIELD(p, NextUser, std::string, "bob");
+        FIELD(p, Type, uint8_t, 2);
+        FIELD(p, Index, uint8_t, 1);
+    };
+    auto tail = [](auto& p) {
+        FIELD(p, Time, uint32_t, 15);
+        FIELD(p, CounterPlayer, uint32_t, 3);
+    };
+    auto one = [=](auto& p) {
+        head(p);
+        FIELD(p, Balance, uint32_t, 1000);
+    };
+    auto many = [=](auto& p) {
+        head(p);
+        FIELD(p, Balance, std::vector<int>, {1, 1000});
+    };
+    CHECK_VIEW(MpBetMoneyNotifyMessage, 269, join(single), [=](auto& p) {
+        one(p);
+        FIELD_ALWAYS(p, TotalBalance, uint64_t, 1000000);
+        tail(p);
+    });
+    CHECK_VIEW(MpBetMoneyNotifyMessage, 269, join(list), [=](auto& p) {
+        many(p);
+        FIELD_ALWAYS(p, TotalBalance, uint64_t, 1000000);
+        tail(p);
+    });
+    CHECK_VIEW(MpBetMoneyTaiXiuNotifyMessage, 269, join(single), [=](auto& p) {
+        one(p);
+        VALUE(p, TotalBalance, uint64_t, 1000000);
+        tail(p);
+    });
+    CHECK_VIEW(MpBetMoneyTaiXiuNotifyMessage, 269, join(list), [=](auto& p) {
+        many(p);
+        VALUE(p, TotalBalance, uint64_t, 1000000);
+        tail(p);
+    });
+}
+
+// The result push: every list on a tag of its own and with records of its own, so a list read
+// from the wrong tag shows.
+TEST(PlayPushes, HandWrittenResultPushReadsAndBuildsEveryList) {
+    const std::string hands = str("ann") + x("01 02") + kCards + str("bob") + x("FF 00");
+    const std::vector<StructTaLaPlayer> handValues = {holding("ann", 1, kCardValues),
+                                                      holding("bob", 255, {})};
+    CHECK_VIEW(MpResultGameNotifyMessage, 265,
+               (Params{{48, x("01")},
+                       {64, x("0C")},
+                       {4, "ann"},
+                       {49, kResults},
+                       {60, str("s1") + x("00 00 00 3C 00 00 00 01")},
+                       {61, str("s2") + x("00 00 00 3D 00 00 00 02")},
+                       {62, str("s3") + x("00 00 00 3E 00 00 00 03")},
+                       {63, str("s4") + x("00 00 00 3F 00 00 00 04")},
+                       {157, str("s5") + x("00 00 00 9D 00 00 00 05")},
+                       {2167, str("fin") + x("00 00 08 77 FF FF FF FA")},
+                       {39, hands},
+                       {117, x("01 04 06")}}),
+               [=](auto& p) {
+                   FIELD(p, ResultType, uint8_t, 1);
+                   FIELD(p, ResultBingoType, uint8_t, 12);
+                   FIELD(p, PenaltyPlayer, std::string, "ann");
+                   FIELD(p, LstPlayerResult, Results, kResultValues);
+                   FIELD(p, LstPlayerResult_1, Results, {{"s1", 60, 1}});
+                   FIELD(p, LstPlayerResult_2, Results, {{"s2", 61, 2}});
+                   FIELD(p, LstPlayerResult_3, Results, {{"s3", 62, 3}});
+                   FIELD(p, LstPlayerResult_4, Results, {{"s4", 63, 4}});
+                   FIELD(p, LstPlayerResult_5, Results, {{"s5", 157, 5}});
+                   FIELD(p, LstBalanceFinal, Results, {{"fin", 2167, -6}});
+                   // The players' setter takes pointers to the seated players' records.
+                   std::vector<StructTaLaPlayer> seats = handValues;
+                   p.built.setLstPlayer({&seats[0], &seats[1]});
+                   std::vector<StructTaLaPlayer> read;
+                   EXPECT_TRUE(p.read.getLstPlayer(read));
+                   EXPECT_EQ(show(read), show(handValues));
+                   p.touched.insert("getLstPlayer");
+                   FIELD(p, ResultInt, std::vector<int>, {1, 4, 6});
+               });
+}
+
+// Each table finds the lists its result carries and no others.
+TEST(PlayPushes, ResultListsAreFoundOnlyWhereTheyAre) {
+    const std::string line = str("p") + x("00 00 00 01 00 00 00 02");
+    struct Case {
+        const char* name;
+        Params params;
+        std::string present;  // the letters of the lists the push carries, in the order below
+    };
+    // Lists: 0 = tag 49, 1-5 = tags 60 to 63 and 157, F = 2167, P = players 39, D = dice 117.
+    const Case cases[] = {
+        {"Sam", {{48, x("01")}, {49, line}, {39, str("p") + x("00 00")}}, "0P"},
+        {"Tai Xiu", {{117, x("00 05 03")}, {49, line}}, "0D"},
+        {"Mau Binh",
+         {{60, line}, {61, line}, {62, line}, {63, line}, {157, line}, {2167, line}, {49, line}},
+         "012345F"},
+        {"Mau Binh without the special hand", {{62, line}, {2167, line}}, "3F"},
+        {"nothing but the kind", {{48, x("02")}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = catalogue::handWritten(265, c.params);
+        const MpResultGameNotifyMessage::Reader result(*m);
+        Results lists[7];
+        std::vector<StructTaLaPlayer> players;
+        std::vector<int> dice;
+        const std::string found = std::string(result.getLstPlayerResult(lists[0]) ? "0" : "") +
+                                  (result.getLstPlayerResult_1(lists[1]) ? "1" : "") +
+                                  (result.getLstPlayerResult_2(lists[2]) ? "2" : "") +
+                                  (result.getLstPlayerResult_3(lists[3]) ? "3" : "") +
+                                  (result.getLstPlayerResult_4(lists[4]) ? "4" : "") +
+                                  (result.getLstPlayerResult_5(lists[5]) ? "5" : "") +
+                                  (result.getLstBalanceFinal(lists[6]) ? "F" : "") +
+                                  (result.getLstPlayer(players) ? "P" : "") +
+                                  (result.getResultInt(dice) ? "D" : "");
+        EXPECT_EQ(found, c.present);
+    }
+}
+
+// The totals of the bet push: the bet view always succeeds and stores 0 when tag 71 is missing
+// or not 1, 2, 4 or 8 bytes long; the Tai Xiu view returns the same number.
+TEST(PlayPushes, BetTotalsReadAsSixtyFourBitNumbers) {
+    struct Case {
+        const char* name;
+        Params params;
+        uint64_t total;
+    };
+    const Case cases[] = {
+        {"missing", {}, 0},
+        {"empty", {{71, ""}}, 0},
+        {"one byte", {{71, x("07")}}, 7},
+        {"two bytes", {{71, x("01 00")}}, 256},
+        {"three bytes", {{71, x("01 00 00")}}, 0},
+        {"four bytes", {{71, x("FF FF FF FF")}}, 0xFFFFFFFFu},
+        {"eight bytes", {{71, x("00 00 00 01 00 00 00 00")}}, 0x100000000ull},
+        {"first copy only", {{71, x("05")}, {71, x("06")}}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = catalogue::handWritten(269, c.params);
+        uint64_t total = 99;
+        EXPECT_TRUE(MpBetMoneyNotifyMessage::Reader(*m).getTotalBalance(total));
+        EXPECT_EQ(total, c.total);
+        EXPECT_EQ(MpBetMoneyTaiXiuNotifyMessage::Reader(*m).getTotalBalance(), c.total);
+    }
+}
+
+// How the Tai Xiu table reads a bet push: with tag 4, one bet of that player; without it, the
+// list of tag 18 in little-endian order with the counter of players.
+TEST(PlayPushes, TaiXiuBetPushWithAndWithoutAPlayer) {
+    struct Case {
+        const char* name;
+        Params params;
+        bool named;
+        uint32_t single;
+        std::vector<int> list;
+    };
+    const Case cases[] = {
+        {"own bet",
+         {{4, "ann"}, {54, x("01")}, {34, x("02")}, {18, x("00 00 01 F4")}},
+         true,
+         500,
+         {int(0xF4010000u)}},
+        {"everybody's bets",
+         {{18, x("E9 03 00 00 F4 01 00 00 2A")}, {92, x("00 00 00 02")}},
+         false,
+         0xE9030000u,
+         {1001, 500}},
+        {"empty name", {{4, ""}, {18, x("01 00 00 00")}}, false, 0x01000000u, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = catalogue::handWritten(269, c.params);
+        const MpBetMoneyTaiXiuNotifyMessage::Reader bet(*m);
+        std::string name = "kept";
+        EXPECT_EQ(bet.getUserName(name), c.named);
+        EXPECT_EQ(name, c.named ? "ann" : "kept");
+        uint32_t single = 0;
+        std::vector<int> list;
+        EXPECT_TRUE(bet.getBalance(single));
+        EXPECT_TRUE(bet.getBalance(list));
+        EXPECT_EQ(single, c.single);
+        EXPECT_EQ(list, c.list);
+    }
+}
+
+// Tag 46 of the down-card push read both ways: only the group getter sees Ta La's melds, and
+// the flat getter reads Poker's and Ba Cay's cards.
+TEST(PlayPushes, DownCardsReadAsCardsOrAsMelds) {
+    struct Case {
+        const char* name;
+        std::string value;
+        Cards flat;
+        std::vector<Cards> groups;
+    };
+    const Case cases[] = {
+        {"melds of three and one",
+         x("03 01 02 00 02 02 00 03 02 00 01 0D 04 01"),
+         {StructCard(3, 1, 2), StructCard(0, 2, 2), StructCard(0, 3, 2), StructCard(0, 1, 13)},
+         {{StructCard(1, 2), StructCard(2, 2), StructCard(3, 2)}, {StructCard(13, 4, 1)}}},
+        {"two cards", kCards, kCardValues, {{StructCard(2, 0, 13)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = catalogue::handWritten(264, {{46, c.value}});
+        const MpDownCardNotifyMessage::Reader down(*m);
+        Cards flat;
+        std::vector<Cards> groups;
+        EXPECT_TRUE(down.getLstDownCard(flat));
+        EXPECT_TRUE(down.getLstDownCard(groups));
+        EXPECT_EQ(show(flat), show(c.flat));
+        EXPECT_EQ(show(groups), show(c.groups));
+    }
+}
+
+}  // namespace
