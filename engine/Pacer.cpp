@@ -2,10 +2,12 @@
 // advance and every stop request notify it.
 #include "engine/Pacer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "engine/Clock.h"
 
@@ -14,10 +16,18 @@ namespace {
 std::mutex g_mutex;
 std::condition_variable g_wake;
 std::condition_variable g_countChanged;
-int g_waiting = 0;
 bool g_manual = false;
 // Bumped on every mode switch so that waits begun in the other mode end.
 uint64_t g_modeGeneration = 0;
+
+// One thread in wait(), under the lock.
+struct Waiter {
+    const std::atomic<bool>* stop;
+    uint64_t generation;
+    bool manual;
+    int64_t deadline;  // manual waits: on the manual monotonic clock
+};
+std::vector<const Waiter*> g_waiters;
 
 // How often a real wait looks at its stop flag when nobody calls wakeAll().
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
@@ -30,9 +40,29 @@ int64_t toNanoseconds(double seconds) {
     return static_cast<int64_t>(std::llround(seconds * 1e9));
 }
 
+// Call with the lock held. Whether the wait is over, even if its thread has not woken yet.
+bool released(const Waiter& waiter) {
+    return waiter.stop->load() || waiter.generation != g_modeGeneration ||
+           (waiter.manual && Clock::monotonicNanoseconds() >= waiter.deadline);
+}
+
+// Call with the lock held. Threads still waiting: a thread that an advance of the manual clock
+// (or a stop) has released no longer counts, so a test that waits for the count knows that the
+// released thread has done its step and waits again.
+int stillWaiting() {
+    int count = 0;
+    for (const Waiter* waiter : g_waiters)
+        count += released(*waiter) ? 0 : 1;
+    return count;
+}
+
 // Call with the lock held.
-void changeWaiting(int delta) {
-    g_waiting += delta;
+void enter(const Waiter* waiter) {
+    g_waiters.push_back(waiter);
+    g_countChanged.notify_all();
+}
+void leave(const Waiter* waiter) {
+    g_waiters.erase(std::find(g_waiters.begin(), g_waiters.end(), waiter));
     g_countChanged.notify_all();
 }
 }  // namespace
@@ -43,12 +73,10 @@ bool Pacer::wait(double seconds, const std::atomic<bool>& stop) {
     if (stop.load())
         return false;
     const uint64_t generation = g_modeGeneration;
-    changeWaiting(+1);
+    const Waiter waiter{&stop, generation, g_manual, g_manual ? Clock::monotonicNanoseconds() + span : 0};
+    enter(&waiter);
     if (g_manual) {
-        const int64_t deadline = Clock::monotonicNanoseconds() + span;
-        g_wake.wait(lock, [&] {
-            return stop.load() || g_modeGeneration != generation || Clock::monotonicNanoseconds() >= deadline;
-        });
+        g_wake.wait(lock, [&] { return released(waiter); });
     } else {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(span);
         while (!stop.load() && g_modeGeneration == generation) {
@@ -58,7 +86,7 @@ bool Pacer::wait(double seconds, const std::atomic<bool>& stop) {
             g_wake.wait_until(lock, std::min(deadline, now + kStopPoll));
         }
     }
-    changeWaiting(-1);
+    leave(&waiter);
     return !stop.load();
 }
 
@@ -83,13 +111,13 @@ bool Pacer::isManual() {
 
 int Pacer::waiting() {
     std::lock_guard<std::mutex> lock(g_mutex);
-    return g_waiting;
+    return stillWaiting();
 }
 
 bool Pacer::awaitWaiting(int count, double timeoutSeconds) {
     std::unique_lock<std::mutex> lock(g_mutex);
     return g_countChanged.wait_for(lock, std::chrono::nanoseconds(toNanoseconds(timeoutSeconds)),
-                                   [&] { return g_waiting >= count; });
+                                   [&] { return stillWaiting() >= count; });
 }
 
 }  // namespace engine

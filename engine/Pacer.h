@@ -20,10 +20,12 @@ public:
     static void setManual(bool manual);
     static bool isManual();
 
-    // How many threads sit in wait() now.
+    // How many threads sit in wait() now. A wait that the manual clock or a stop has already
+    // ended does not count, even before its thread has woken.
     static int waiting();
     // For tests: blocks until at least `count` threads sit in wait(), or `timeoutSeconds` of
-    // real time have passed (then false). Lets a test advance the clock only once a worker waits.
+    // real time have passed (then false). Lets a test advance the clock only once a worker waits,
+    // and so also only once a worker that the last advance released has done its step.
     static bool awaitWaiting(int count, double timeoutSeconds = 10.0);
 };
 

@@ -80,6 +80,8 @@ TEST_F(PacerTest, SeveralWorkersEachWakeAtTheirOwnDeadline) {
     });
     ASSERT_TRUE(Pacer::awaitWaiting(2));
     Clock::advance(1.0);
+    // Released by the advance, the short wait no longer counts, even before its thread wakes.
+    EXPECT_EQ(Pacer::waiting(), 1);
     shortWait.join();
     EXPECT_EQ(done.load(), 1);
     EXPECT_EQ(Pacer::waiting(), 1);
