@@ -1,0 +1,439 @@
+// The connection manager and its connection worker.
+//
+// Locking: the main thread takes the lock only around the shared values and the calls on the
+// client, and lets it go before it calls the resolver (whose stored answers call back at once,
+// into stepConnect), the one-shot sender or the overlay's hooks, which may call the manager again.
+#include "mplib/MpClientManager.h"
+
+#include <cstdlib>
+#include <exception>
+#include <thread>
+#include <utility>
+
+#include "engine/Action.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Pacer.h"
+#include "engine/Stage.h"
+#include "mplib/MpManager.h"
+#include "mplib/MpTcpManager.h"
+#include "shell/Config.h"
+
+using mp::protocol::MpClient;
+using mp::protocol::MpMessage;
+
+namespace {
+
+using Lock = std::lock_guard<std::mutex>;
+
+MpClientManager* g_instance = nullptr;  // under the manager's lock
+
+MpClientManager::NoticeHook g_notificationInClient;
+std::function<void()> g_resetClient;
+std::function<void()> g_backToLogin;
+
+// The connection worker: started by the first manager, it runs until the process ends (or a
+// test stops it); it waits on the engine's pacer, so a test's clock drives it.
+class Worker {
+public:
+    ~Worker() { stop(); }
+
+    void start(void (*round)()) {
+        if (m_thread.joinable())
+            return;
+        m_stop = false;
+        m_thread = std::thread([this, round] {
+            while (engine::Pacer::wait(1.0, m_stop))
+                round();
+        });
+    }
+    void stop() {
+        if (!m_thread.joinable())
+            return;
+        m_stop = true;
+        engine::Pacer::wakeAll();
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+Worker& worker() {
+    static Worker instance;
+    return instance;
+}
+
+// Calls its function once its duration has passed (the reply time-out on the timer node).
+class DelayedCall : public engine::Action {
+public:
+    DelayedCall(double seconds, std::function<void()> fn) : Action(seconds), m_fn(std::move(fn)) {}
+
+    void update(float t) override {
+        if (t < 1.0f || m_called)
+            return;
+        m_called = true;
+        // The call may stop this action; keep what it needs on the stack.
+        std::function<void()> fn = m_fn;
+        fn();
+    }
+
+private:
+    std::function<void()> m_fn;
+    bool m_called = false;
+};
+
+}  // namespace
+
+std::mutex& MpClientManager::managerMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+MpClientManager* MpClientManager::getInstance() {
+    MpClientManager* made = nullptr;
+    {
+        Lock lock(managerMutex());
+        if (g_instance)
+            return g_instance;
+        made = g_instance = new MpClientManager();
+    }
+    // After the manager is in place, so the worker's first round can already see it.
+    worker().start(&MpClientManager::logicConnect);
+    return made;
+}
+
+void MpClientManager::detroyInstance() {
+    MpClientManager* old = nullptr;
+    {
+        Lock lock(managerMutex());
+        old = std::exchange(g_instance, nullptr);
+    }
+    if (old)
+        old->unscheduleUpdate();
+    delete old;
+}
+
+void MpClientManager::stopWorker() {
+    worker().stop();
+}
+
+void MpClientManager::setNotificationInClient(NoticeHook hook) {
+    g_notificationInClient = std::move(hook);
+}
+
+void MpClientManager::setResetClient(std::function<void()> hook) {
+    g_resetClient = std::move(hook);
+}
+
+void MpClientManager::setBackToLogin(std::function<void()> hook) {
+    g_backToLogin = std::move(hook);
+}
+
+MpClientManager::MpClientManager() {
+    // The timer node belongs to no scene: starting it makes its actions run all the same.
+    m_timerNode = engine::Node::create();
+    m_timerNode->onEnter();
+}
+
+MpClientManager::~MpClientManager() {
+    if (engine::Stage::existing()) {
+        unscheduleUpdate();
+        m_timerNode->stopAllActions();
+        m_timerNode->onExit();
+    }
+    m_timerNode.reset();
+    m_connectToken.reset();
+    clearQueue();
+}
+
+// --- Connect requests ---
+
+bool MpClientManager::isSameServer(const std::string& a, const std::string& b) {
+    if (a == b)
+        return true;
+    const auto pair = configuration::Config::getMainServerPair();
+    if (pair.first.empty() || pair.second.empty())
+        return false;
+    return (a == pair.first && b == pair.second) || (a == pair.second && b == pair.first);
+}
+
+void MpClientManager::connect(const std::string& host, unsigned short port, const bool& force) {
+    if (host.empty() || port == 0)
+        return;
+    if (!force) {
+        Lock lock(managerMutex());
+        if (port == m_storedPort && (host == m_storedHost || isSameServer(host, m_resolvedAddress)))
+            return;
+    }
+    singleConnect(host, port);
+}
+
+void MpClientManager::connect(const std::string& host, const std::string& port, const bool& force) {
+    // strtoll saturates instead of overflowing; the cast keeps the low 16 bits.
+    const long long value = std::strtoll(port.c_str(), nullptr, 10);
+    connect(host, static_cast<unsigned short>(static_cast<unsigned long long>(value) & 0xFFFF), force);
+}
+
+void MpClientManager::singleConnect(const std::string& host, unsigned short port) {
+    unscheduleUpdate();
+    {
+        Lock lock(managerMutex());
+        m_clientStatus = MpClientStatus::Idle;
+        m_storedHost = host;
+        m_storedPort = port;
+        m_ready = false;
+    }
+    clearQueue();
+    m_connectToken = std::make_shared<int>(0);
+    std::weak_ptr<int> token = m_connectToken;
+    // Without the lock: a stored answer comes back at once, into stepConnect.
+    configuration::Config::getInstance()->getIpByHost(host, this, [this, token](const std::string& address) {
+        if (!token.expired())
+            stepConnect(address);
+    });
+}
+
+void MpClientManager::stepConnect(const std::string& address) {
+    {
+        Lock lock(managerMutex());
+        m_resolvedAddress = address;
+        connectClient();
+        engine::Log::line("start connect 1");
+    }
+    m_threadStart = false;
+    m_sendFailures = 0;
+    scheduleUpdate();
+}
+
+void MpClientManager::reconnect() {
+    unscheduleUpdate();
+    {
+        Lock lock(managerMutex());
+        connectClient();
+    }
+    m_threadStart = false;
+    m_sendFailures = 0;
+    scheduleUpdate();
+}
+
+void MpClientManager::connectClient() {
+    if (m_resolvedAddress.empty()) {
+        // The host has no address: connect nowhere. A fresh client drops any earlier connection,
+        // so nothing goes to the previous server; the status stays connecting until the reply
+        // time-out, the overlay's watchdog or a new request ends the wait.
+        m_client = std::make_shared<MpClient>();
+        m_ready = false;
+        m_clientStatus = MpClientStatus::Connecting;
+        return;
+    }
+    if (!m_client)
+        m_client = std::make_shared<MpClient>();
+    m_client->connect(m_resolvedAddress, m_storedPort);
+    m_clientStatus = MpClientStatus::Connecting;
+    m_ready = getReadyForMpClient();
+    if (m_ready)
+        m_clientStatus = MpClientStatus::Connected;
+}
+
+// --- The per-frame step ---
+
+void MpClientManager::update(float) {
+    {
+        Lock lock(managerMutex());
+        if (m_clientStatus == MpClientStatus::Idle) {
+            connectClient();
+            return;
+        }
+        if (m_clientStatus != MpClientStatus::Connected)
+            return;  // the worker completes the connect
+    }
+    attackMessage();
+    getMessageOutThread();
+}
+
+void MpClientManager::attackMessage() {
+    std::unique_ptr<MpMessage> message = getMessage();
+    if (!message)
+        return;
+    bool sent = false;
+    {
+        Lock lock(managerMutex());
+        if (getState() == 1)
+            return;  // the client is in error: the message is discarded unsent
+        try {
+            sent = m_client && m_client->sendMessage(message.get());
+        } catch (const std::exception&) {
+            sent = false;
+        }
+    }
+    if (sent) {
+        m_sendFailures = 0;
+        return;
+    }
+    if (m_sendFailures < kSendRetries) {
+        ++m_sendFailures;
+        rePopback(std::move(message));
+        return;
+    }
+    engine::Log::line("send by mptcp");
+    reconnect();
+    MpTcpManager::create()->sendMessage(message.release(), m_waittingResponse);
+    m_sendFailures = 0;
+}
+
+void MpClientManager::getMessageOutThread() {
+    MpMessage* received = nullptr;
+    int state = 0;
+    {
+        Lock lock(managerMutex());
+        received = getMessageForMpClient();
+        state = getState();
+    }
+    if (received) {
+        MpManager::getInstance()->push_back(received);
+        m_waittingResponse = false;
+        getMessageInThread();
+        if (g_resetClient)
+            g_resetClient();
+        return;
+    }
+    if (state == 1) {
+        engine::Log::line("start connect 2");
+        reconnect();
+    }
+}
+
+// --- The outgoing queue and the reply time-out ---
+
+void MpClientManager::sendMessage(MpMessage* message, bool awaitReply) {
+    if (!message)
+        return;
+    m_messages.emplace_front(message);
+    m_waittingResponse = awaitReply;
+    getMessageInThread();
+    if (awaitReply)
+        armReplyTimeout();
+}
+
+void MpClientManager::rePopback(std::unique_ptr<MpMessage> message) {
+    m_messages.push_back(std::move(message));
+}
+
+std::unique_ptr<MpMessage> MpClientManager::getMessage() {
+    if (m_messages.empty())
+        return nullptr;
+    std::unique_ptr<MpMessage> oldest = std::move(m_messages.back());
+    m_messages.pop_back();
+    return oldest;
+}
+
+void MpClientManager::clearQueue() {
+    m_messages.clear();
+}
+
+void MpClientManager::getMessageInThread() {
+    if (m_timerNode)
+        m_timerNode->stopActionByTag(kReplyTimeoutTag);
+}
+
+void MpClientManager::armReplyTimeout() {
+    auto* timeout = engine::makeAction<DelayedCall>(kReplySeconds, [this] { disconnect(true); });
+    timeout->setTag(kReplyTimeoutTag);
+    m_timerNode->runAction(timeout);
+}
+
+// --- Ending a connection ---
+
+void MpClientManager::disconnect(bool showNotice) {
+    unscheduleUpdate();
+    // A deliberate disconnect (a kick, a log-out) must not come back later as a lost connection.
+    getMessageInThread();
+    {
+        Lock lock(managerMutex());
+        m_ready = false;
+        m_storedPort = 80;
+        m_storedHost.clear();
+    }
+    m_threadStart = false;
+    m_sendFailures = 0;
+    m_waittingResponse = false;
+    clearQueue();
+    if (showNotice && g_notificationInClient) {
+        g_notificationInClient(
+            kLostConnectionNotice,
+            [] {
+                if (g_backToLogin)
+                    g_backToLogin();
+            },
+            nullptr);
+    }
+    Lock lock(managerMutex());
+    m_clientStatus = MpClientStatus::Idle;
+}
+
+void MpClientManager::close() {
+    unscheduleUpdate();
+    {
+        Lock lock(managerMutex());
+        if (m_client) {
+            for (const auto& message : m_messages) {
+                try {
+                    m_client->sendMessage(message.get());
+                } catch (const std::exception&) {
+                }
+            }
+        }
+    }
+    clearQueue();
+    disconnect(false);
+}
+
+// --- The client, under the lock ---
+
+int MpClientManager::getState() {
+    return m_client ? m_client->getState() : 0;
+}
+
+bool MpClientManager::getReadyForMpClient() {
+    if (!m_client)
+        return false;
+    try {
+        return m_client->isReady();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+MpMessage* MpClientManager::getMessageForMpClient() {
+    return m_client ? m_client->getMessage() : nullptr;
+}
+
+// --- The worker ---
+
+void MpClientManager::logicConnect() {
+    try {
+        Lock lock(managerMutex());
+        MpClientManager* manager = g_instance;
+        if (!manager || manager->isMpClientNull())
+            return;
+        if (manager->m_clientStatus != MpClientStatus::Connecting)
+            return;
+        manager->m_ready = manager->getReadyForMpClient();
+        if (manager->m_ready)
+            manager->m_clientStatus = MpClientStatus::Connected;
+    } catch (const std::exception&) {
+    }
+}
+
+// --- Scheduling ---
+
+void MpClientManager::scheduleUpdate() {
+    engine::Stage::instance().scheduler().scheduleUpdate(this, [this](float dt) { update(dt); });
+}
+
+void MpClientManager::unscheduleUpdate() {
+    if (engine::Stage* stage = engine::Stage::existing())
+        stage->scheduler().unscheduleUpdate(this);
+}

@@ -1,0 +1,28 @@
+// The incoming queue of received messages.
+#include "mplib/MpManager.h"
+
+MpManager* MpManager::getInstance() {
+    static MpManager* instance = new MpManager();
+    return instance;
+}
+
+MpManager::~MpManager() {
+    clear();
+}
+
+void MpManager::push_back(mp::protocol::MpMessage* message) {
+    if (message)
+        m_messages.emplace_back(message);
+}
+
+mp::protocol::MpMessage* MpManager::getMessenger() {
+    if (m_messages.empty())
+        return nullptr;
+    mp::protocol::MpMessage* oldest = m_messages.front().release();
+    m_messages.pop_front();
+    return oldest;
+}
+
+void MpManager::clear() {
+    m_messages.clear();
+}

@@ -1,0 +1,126 @@
+// What the connection tests share: the test rig, a loopback server that a fake resolver names
+// "lobby.test" (and "other.test"), the configuration pointing at it, and frames stepped only
+// while every worker thread rests in its pacer wait, so that whatever a worker posted runs in
+// the next frame and the frame counts do not depend on thread timing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "LoopbackPeers.h"
+#include "engine/Pacer.h"
+#include "engine/TestRig.h"
+#include "mplib/MpManager.h"
+#include "mplib/MpMessage.h"
+#include "shell/Config.h"
+
+namespace testing_net {
+
+// Names the fake resolver knows; any other name fails. "slow.test" holds its worker in the
+// lookup until release().
+class FakeNames {
+public:
+    configuration::HostResolver::Lookup lookup() {
+        return [this](const std::string& host, std::string& address, std::string& error) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (host == "slow.test") {
+                m_slowAsked = true;
+                m_changed.notify_all();
+                m_changed.wait(lock, [this] { return m_released; });
+            }
+            auto it = m_answers.find(host);
+            if (it == m_answers.end()) {
+                error = "Name or service not known";
+                return false;
+            }
+            address = it->second;
+            return true;
+        };
+    }
+    // Waits (bounded) until the worker sits in the lookup of "slow.test".
+    bool awaitSlowLookup() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_slowAsked; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_slowAsked = false;
+    bool m_released = false;
+    std::map<std::string, std::string> m_answers{
+        {"lobby.test", "127.0.0.1"}, {"other.test", "127.0.0.1"}, {"slow.test", "127.0.0.1"}};
+};
+
+class ConnectionFixture : public ::testing::Test {
+public:
+    // `workers`: the threads that wait on the pacer once the fixture is set up.
+    explicit ConnectionFixture(int workers) : m_workers(workers) {}
+
+    void SetUp() override {
+        ASSERT_NE(server.port(), 0);
+        configuration::Config::setLookup(names.lookup());
+        configuration::Config::setDeploymentValue("host", "lobby.test");
+        configuration::Config::setDeploymentValue("port", std::to_string(server.port()));
+        configuration::Config::getInstance();
+        MpManager::getInstance()->clear();
+    }
+    void TearDown() override {
+        names.release();
+        configuration::Config::destroyInstance();  // before the rig's stage goes
+        configuration::Config::setLookup(nullptr);
+        configuration::Config::resetDeployment();
+        MpManager::getInstance()->clear();
+    }
+
+    // One frame, stepped once every worker rests.
+    void quietFrame() {
+        ASSERT_TRUE(engine::Pacer::awaitWaiting(m_workers));
+        rig.frame();
+    }
+    void quietFrames(int n) {
+        for (int i = 0; i < n && !HasFatalFailure(); ++i)
+            quietFrame();
+    }
+    void quietSeconds(double seconds) { quietFrames(static_cast<int>(seconds * 40 + 0.5)); }
+    // Quiet frames until pred() holds (checked before each); whether it did.
+    template <class Pred>
+    bool quietUntil(Pred pred, int maxFrames = 200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred())
+                return true;
+            quietFrame();
+            if (HasFatalFailure())
+                return false;
+        }
+        return pred();
+    }
+
+    // The types of the messages waiting in the incoming queue, taken out oldest first.
+    static std::vector<uint32_t> drainIncoming() {
+        std::vector<uint32_t> types;
+        while (mp::protocol::MpMessage* message = MpManager::getInstance()->getMessenger()) {
+            types.push_back(message->getType());
+            delete message;
+        }
+        return types;
+    }
+
+    engine::TestRig rig;
+    LoopbackPeers server;
+    FakeNames names;
+
+private:
+    int m_workers;
+};
+
+}  // namespace testing_net
