@@ -5,15 +5,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/PlatformHost.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Stage.h"
+#include "platform/DesktopHost.h"
 #include "shell/Config.h"
 
 namespace {
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
 
     engine::Random::seedFromEntropy();
+    engine::PlatformHost::install(std::make_unique<platform::DesktopHost>());
     engine::Stage& stage = engine::Stage::instance();
     stage.runWithScene(engine::Scene::create());
 

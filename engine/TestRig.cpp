@@ -1,15 +1,18 @@
 // The test rig.
 #include "engine/TestRig.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/Audio.h"
 #include "engine/BitmapFont.h"
 #include "engine/Clock.h"
 #include "engine/EditBox.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/PlatformHost.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -20,11 +23,14 @@
 
 namespace engine {
 namespace {
-// Pictures, frames and fonts are looked up again under each rig's search path.
-void resetPictureCaches() {
+// Pictures, frames and fonts are looked up again under each rig's search path; audio starts
+// over on a recording back end and no platform host is installed.
+void resetMediaServices() {
     SpriteFrameCache::instance().clear();
     TextureCache::instance().clear();
     BitmapFont::clearCache();
+    Audio::instance().reset();
+    PlatformHost::reset();
 }
 }  // namespace
 
@@ -46,7 +52,7 @@ TestRig::TestRig(const std::string& resourcesFolder) {
     }
     if (!resourcesFolder.empty())
         files.setSearchPaths({resourcesFolder});
-    resetPictureCaches();
+    resetMediaServices();
     // Recording audio and the scripted platform host join here with their own modules.
     Stage::instance().runWithScene(Scene::create());
 }
@@ -54,7 +60,7 @@ TestRig::TestRig(const std::string& resourcesFolder) {
 TestRig::~TestRig() {
     Stage::destroyInstance();
     ReleasePool::drain();
-    resetPictureCaches();
+    resetMediaServices();
     Settings::instance().reset();
     Files::instance().reset();
     Clock::reset();
@@ -160,6 +166,12 @@ void TestRig::tilt(double x, double y, double z) {
     reading.z = z;
     reading.timestamp = Stage::instance().getTime();
     Stage::instance().input().acceleration(reading);
+}
+
+RecordingAudio& TestRig::audio() const {
+    auto* recording = dynamic_cast<RecordingAudio*>(&Audio::instance().backend());
+    assert(recording && "The audio back end was replaced; the rig records only its own.");
+    return *recording;
 }
 
 void TestRig::typeText(EditBox* box, const std::string& text) {

@@ -18,6 +18,7 @@
 namespace engine {
 
 class EditBox;
+class RecordingAudio;
 class Scene;
 class Settings;
 class Stage;
@@ -76,6 +77,9 @@ public:
     bool waitPosted(size_t n, double timeoutSeconds = 10);
 
     // --- Inspection ---
+    // The recording audio back end the rig starts with: every call of the two players. (The
+    // platform host starts empty: a test that needs one installs platform::ScriptedHost.)
+    RecordingAudio& audio() const;
     const DrawList& draws() const;
     // The log written since the rig started (or since clearLog), whole lines.
     std::vector<std::string> logLines() const;

@@ -167,4 +167,6 @@ TEST(ShippedFonts, EveryFontFileReadsAndCoversVietnameseText) {
     }
     EXPECT_GT(fonts, 0);
     ASSERT_NE(BitmapFont::load("font.fnt"), nullptr);
+    // The TrueType font the edit boxes and chat lines name is shipped too.
+    EXPECT_NE(Label::createWithTTF("x", "fonts/arial.ttf", 18), nullptr);
 }

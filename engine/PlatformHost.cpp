@@ -1,0 +1,71 @@
+// The platform host slot and native callbacks.
+#include "engine/PlatformHost.h"
+
+namespace engine {
+namespace {
+// No platform: every method is missing.
+class NoPlatform : public PlatformHost {
+public:
+    std::optional<std::string> callStatic(const std::string&, const std::string&, const std::string&,
+                                          const PlatformArgs&) override {
+        return std::nullopt;
+    }
+};
+
+std::unique_ptr<PlatformHost>& slot() {
+    static std::unique_ptr<PlatformHost> host = std::make_unique<NoPlatform>();
+    return host;
+}
+
+template <class T>
+const T* argument(const PlatformArgs& args, size_t index) {
+    return index < args.size() ? std::get_if<T>(&args[index]) : nullptr;
+}
+}  // namespace
+
+std::string platformText(const PlatformArgs& args, size_t index, const std::string& fallback) {
+    const std::string* text = argument<std::string>(args, index);
+    return text ? *text : fallback;
+}
+
+int platformInt(const PlatformArgs& args, size_t index, int fallback) {
+    const int* value = argument<int>(args, index);
+    return value ? *value : fallback;
+}
+
+bool platformBool(const PlatformArgs& args, size_t index, bool fallback) {
+    const bool* value = argument<bool>(args, index);
+    return value ? *value : fallback;
+}
+
+PlatformHost& PlatformHost::instance() {
+    return *slot();
+}
+
+void PlatformHost::install(std::unique_ptr<PlatformHost> host) {
+    slot() = host ? std::move(host) : std::make_unique<NoPlatform>();
+}
+
+void PlatformHost::reset() {
+    install(nullptr);
+}
+
+void PlatformHost::setNativeCallback(const std::string& name, NativeCallback fn) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_callbacks[name] = std::move(fn);
+}
+
+bool PlatformHost::fireNative(const std::string& name, const PlatformArgs& args) const {
+    NativeCallback fn;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto found = m_callbacks.find(name);
+        if (found == m_callbacks.end() || !found->second)
+            return false;
+        fn = found->second;
+    }
+    fn(args);
+    return true;
+}
+
+}  // namespace engine

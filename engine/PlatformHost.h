@@ -1,0 +1,58 @@
+// The host of the platform application the program runs in: static methods called by class,
+// name and type signature, and the native callbacks the platform fires from its own threads.
+//
+// One host is installed at a time; without one, every method is missing. The program installs
+// the desktop stand-in, tests the scripted host (both in platform/). Method calls come from the
+// main thread. Native callbacks may arrive on any thread: their handlers must copy what they
+// need and hand the work to the main thread (Stage::post). The host is swapped only while no
+// platform thread runs.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// One argument of a call or a callback: a bool, an int or a text (UTF-8).
+using PlatformValue = std::variant<bool, int, std::string>;
+using PlatformArgs = std::vector<PlatformValue>;
+
+// Reads an argument of a callback, or the fallback when it is missing or of another type.
+std::string platformText(const PlatformArgs& args, size_t index, const std::string& fallback = "");
+int platformInt(const PlatformArgs& args, size_t index, int fallback = 0);
+bool platformBool(const PlatformArgs& args, size_t index, bool fallback = false);
+
+class PlatformHost {
+public:
+    using NativeCallback = std::function<void(const PlatformArgs& args)>;
+
+    virtual ~PlatformHost() = default;
+
+    // The installed host (a host without methods when none is).
+    static PlatformHost& instance();
+    static void install(std::unique_ptr<PlatformHost> host);
+    // Back to no host.
+    static void reset();
+
+    // Calls the static method: nothing when the host has no such method; otherwise the returned
+    // text, empty for methods that return nothing (and for a null string).
+    virtual std::optional<std::string> callStatic(const std::string& classPath, const std::string& method,
+                                                  const std::string& signature, const PlatformArgs& args) = 0;
+
+    // The program's handler of a native callback by name. Any thread.
+    void setNativeCallback(const std::string& name, NativeCallback fn);
+    // Runs the handler on the calling thread; answers whether there was one. Any thread.
+    bool fireNative(const std::string& name, const PlatformArgs& args) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, NativeCallback> m_callbacks;
+};
+
+}  // namespace engine

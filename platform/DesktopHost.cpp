@@ -1,0 +1,82 @@
+// The desktop stand-in.
+#include "platform/DesktopHost.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+bool isPageMethod(const std::string& method) {
+    return method == "openFanpage" || method == "openFanpageForApp" || method == "showWebviewNotification";
+}
+}  // namespace
+
+DesktopHost::DesktopHost(Opener opener) : m_opener(std::move(opener)) {}
+
+std::string DesktopHost::deviceInfoKey(int index) {
+    return "DEVICE_INFO_" + std::to_string(index);
+}
+
+bool DesktopHost::isOpenableUrl(const std::string& url) {
+    bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!scheme)
+        return false;
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+bool DesktopHost::openWithSystem(const std::string& url) {
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    // xdg-open hands the page to the browser and returns at once.
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::optional<std::string> DesktopHost::callStatic(const std::string&, const std::string& method,
+                                                   const std::string& signature,
+                                                   const engine::PlatformArgs& args) {
+    if (method == "isNetwork" && signature == "()Ljava/lang/String;")
+        return std::string("1");
+    if (method == "getDeviceInfo" && signature == "(Ljava/lang/String;)Ljava/lang/String;") {
+        std::string index = engine::platformText(args, 0);
+        char* end = nullptr;
+        long n = std::strtol(index.c_str(), &end, 10);
+        if (index.empty() || *end != '\0')
+            return std::string();
+        return engine::Settings::instance().getString(deviceInfoKey(int(n)));
+    }
+    if (isPageMethod(method) && signature == "(Ljava/lang/String;)V")
+        return openPage(method, args);
+    engine::Log::print("Platform method not available on the desktop: %s %s\n", method.c_str(),
+                       signature.c_str());
+    return std::nullopt;
+}
+
+std::optional<std::string> DesktopHost::openPage(const std::string& method,
+                                                 const engine::PlatformArgs& args) {
+    std::string url = engine::platformText(args, 0);
+    if (!isOpenableUrl(url)) {
+        engine::Log::print("Desktop %s: not a web address, not opened\n", method.c_str());
+        return std::string();
+    }
+    if (!m_opener || !m_opener(url))
+        engine::Log::print("Desktop %s: the page could not be opened\n", method.c_str());
+    return std::string();
+}
+
+}  // namespace platform
