@@ -1,203 +1,82 @@
-// The profile, account and item replies: each view against a message spelled by hand, and the
-// list-type byte that sits beside the message type.
+// The profile, account and item replies: hand-written fixtures of every view, and the list-type
+// byte that sits beside the message type.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "mplib/MpViews.h"
-#include "support/ReplyFixture.h"
+#include "mplib/views/ProfileReplies.h"
+#include "support/Bytes.h"
+#include "support/ViewFixture.h"
 
+using mp::protocol::MpMessage;
 using namespace mp::views;
-using namespace reply_fixture;
+using testing_bytes::fromHex;
+
+// Records have no equality of their own; the fixtures compare them field by field.
+static bool same(const StructItem& a, const StructItem& b) {
+    return a.itemId == b.itemId && a.duration == b.duration && a.value3 == b.value3 && a.flag == b.flag;
+}
 
 namespace {
 
-TEST(ProfileReplies, TypesOfEveryView) {
-    expectTypes({
-        {"MpChangeInfoResponseMessage", 9, 9},
-        {"MpLoadItemDetailResponseMessage", 25, 25},
-        {"MpBuyItemResponseMessage", 27, 27},
-        {"MpLoadInfoResponseMessage", 29, 29},
-        {"MpChangePassResponseMessage", 39, 39},
-        {"MpLoadInventoryResponseMessage", 103, 103},
-        {"MpUseItemResponseMessage", 105, 105},
-        {"MpLoadShareLinkResponseMessage", 174, 174},
-        {"MpConnectAccountShareResponseMessage", 176, 176},
-        {"MpProcessGetLinkPrivateResponseMessage", 183, 183},
-    });
-}
-
-TEST(ProfileReplies, HandSpelledMessagesReadAndBuildThroughTheViews) {
-    runFixtures({
-        {"MpLoadInfoResponseMessage",
-         [] {
-             return wire(29, {{18, h("00 0F 42 40")},
-                              {80, h("00 00 01 F4")},
-                              {21, h("00 2A")},
-                              {19, h("07")},
-                              {93, "fb9"},
-                              {4, "ann"},
-                              {15, "Ann B"},
-                              {20, h("01")},
-                              {16, h("01 31 2D 00")},
-                              {25, "0912"},
-                              {17, "a@b"},
-                              {81, h("01")},
-                              {82, h("02")},
-                              {83, h("00 00 00 0C")},
-                              {84, h("00 00 00 22")},
-                              {54, h("01")},
-                              {88, h("00 00 00 03")},
-                              {47, h("00 00 0E 10")},
-                              {78, h("00 98 96 80")}});
-         },
-         [] {
-             auto v = std::make_unique<MpLoadInfoResponseMessage>();
-             v->setBalance(1000000);
-             v->setGoldBalance(500);
-             v->setLevel(42);
-             v->setAvatarID(7);
-             v->setFacebookId("fb9");
-             v->setUserName("ann");
-             v->setFullName("Ann B");
-             v->setGender(1);
-             v->setBirthday(20000000);
-             v->setPhoneNumber("0912");
-             v->setEmail("a@b");
-             v->setIsFriend(1);
-             v->setIsInorgeKick(2);
-             v->setLoseCounter(12);
-             v->setWinCounter(34);
-             v->setType(1);
-             v->setVipLevel(3);
-             v->setTimePlay(3600);
-             v->setBiggestMoneyWin(10000000);
-             return v;
-         },
-         [](const MpMessage& m) {
-             using R = MpLoadInfoResponseMessage::Reader;
-             const R r(m);
-             expectGet(r, &R::getBalance, 1000000);
-             expectGet(r, &R::getGoldBalance, 500);
-             expectGet(r, &R::getLevel, 42);
-             expectGet(r, &R::getAvatarID, 7);
-             expectGet(r, &R::getFacebookId, "fb9");
-             expectGet(r, &R::getUserName, "ann");
-             expectGet(r, &R::getFullName, "Ann B");
-             expectGet(r, &R::getGender, 1);
-             expectGet(r, &R::getBirthday, 20000000);
-             expectGet(r, &R::getPhoneNumber, "0912");
-             expectGet(r, &R::getEmail, "a@b");
-             expectGet(r, &R::getIsFriend, 1);
-             expectGet(r, &R::getIsInorceKick, 2);
-             expectGet(r, &R::getLoseCounter, 12);
-             expectGet(r, &R::getWinCounter, 34);
-             expectGet(r, &R::getType, 1);
-             expectGet(r, &R::getVipLevel, 3);
-             expectGet(r, &R::getTimePlay, 3600);
-             expectGet(r, &R::getBigeestMoneyWin, 10000000);
-         }},
-        {"MpLoadItemDetailResponseMessage",
-         [] {
-             return wire(25, {{35, h("00 00 00 1E")}, {36, h("00 00 27 10")}, {54, h("01")}});
-         },
-         [] {
-             auto v = std::make_unique<MpLoadItemDetailResponseMessage>();
-             v->setLifeTime(30);
-             v->setBalance(10000);
-             v->setType(1);
-             return v;
-         },
-         [](const MpMessage& m) {
-             using R = MpLoadItemDetailResponseMessage::Reader;
-             const R r(m);
-             expectGet(r, &R::getLifeTime, 30);
-             expectGet(r, &R::getBalance, 10000);
-             expectGet(r, &R::getType, 1);
-         }},
-        {"MpLoadInventoryResponseMessage",
-         [] {
-             return wire(103, {{54, h("04")},
-                               {85, h("00 00 00 05 00 00 00 3C 00 00 00 00 01"
-                                      "00 00 00 09 00 00 00 00 00 00 00 02 00")}});
-         },
-         [] {
-             auto v = std::make_unique<MpLoadInventoryResponseMessage>();
-             v->setType(4);
-             v->setLstItem({{5, 60, 0, 1}, {9, 0, 2, 0}});
-             return v;
-         },
-         [](const MpMessage& m) {
-             using R = MpLoadInventoryResponseMessage::Reader;
-             const R r(m);
-             expectGet(r, &R::getType, 4);
-             std::vector<StructItem> items;
-             EXPECT_TRUE(r.getLstItem(items));
-             ASSERT_EQ(items.size(), 2u);
-             EXPECT_EQ(items[0].itemId, 5u);
-             EXPECT_EQ(items[0].duration, 60u);
-             EXPECT_EQ(items[0].flag, 1);
-             EXPECT_EQ(items[1].itemId, 9u);
-             EXPECT_EQ(items[1].value3, 2u);
-         }},
-        {"MpLoadShareLinkResponseMessage",
-         [] {
-             return wire(174, {{104, "http://s/1"}, {54, h("02")}});
-         },
-         [] {
-             auto v = std::make_unique<MpLoadShareLinkResponseMessage>();
-             v->setLinkShare("http://s/1");
-             v->setType(2);
-             return v;
-         },
-         [](const MpMessage& m) {
-             using R = MpLoadShareLinkResponseMessage::Reader;
-             const R r(m);
-             expectGet(r, &R::getLinkShare, "http://s/1");
-             expectGet(r, &R::getType, 2);
-         }},
-        {"MpConnectAccountShareResponseMessage",
-         [] {
-             return wire(176, {{97, h("00 00 13 88")}, {18, h("00 01 86 A0")}});
-         },
-         [] {
-             auto v = std::make_unique<MpConnectAccountShareResponseMessage>();
-             v->setChangeBalance(5000);
-             v->setBalance(100000);
-             return v;
-         },
-         [](const MpMessage& m) {
-             using R = MpConnectAccountShareResponseMessage::Reader;
-             const R r(m);
-             expectGet(r, &R::getChangeBalance, 5000);
-             expectGet(r, &R::getBalance, 100000);
-         }},
-        {"MpProcessGetLinkPrivateResponseMessage",
-         [] {
-             return wire(183, {{104, "https://p"}, {79, h("43 61 72 64 00 53 4D 53 00")}});
-         },
-         [] {
-             auto v = std::make_unique<MpProcessGetLinkPrivateResponseMessage>();
-             v->setUrl("https://p");
-             v->setVectorString({"Card", "SMS"});
-             return v;
-         },
-         [](const MpMessage& m) {
-             using R = MpProcessGetLinkPrivateResponseMessage::Reader;
-             const R r(m);
-             expectGet(r, &R::getUrl, "https://p");
-             expectGet(r, &R::getVectorString, {"Card", "SMS"});
-         }},
-    });
+TEST(ProfileReplies, ViewsMatchTheirFixtures) {
+    using Info = MpLoadInfoResponseMessage;
+    using Detail = MpLoadItemDetailResponseMessage;
+    using Inventory = MpLoadInventoryResponseMessage;
+    using Share = MpLoadShareLinkResponseMessage;
+    using Connect = MpConnectAccountShareResponseMessage;
+    using Link = MpProcessGetLinkPrivateResponseMessage;
+    const view_fixture::View views[] = {
+        VF_VIEW(MpChangeInfoResponseMessage, 9),
+        VF_VIEW(MpLoadItemDetailResponseMessage, 25,
+                VF_FIELD(Detail, LifeTime, 35, 30, fromHex("00 00 00 1E")),
+                VF_FIELD(Detail, Balance, 36, 10000, fromHex("00 00 27 10")),
+                VF_FIELD(Detail, Type, 54, 1, fromHex("01"))),
+        VF_VIEW(MpBuyItemResponseMessage, 27),
+        VF_VIEW(
+            MpLoadInfoResponseMessage, 29, VF_FIELD(Info, Balance, 18, 1000000, fromHex("00 0F 42 40")),
+            VF_FIELD(Info, GoldBalance, 80, 500, fromHex("00 00 01 F4")),
+            VF_FIELD(Info, Level, 21, 42, fromHex("00 2A")), VF_FIELD(Info, AvatarID, 19, 7, fromHex("07")),
+            VF_TEXT(Info, FacebookId, 93, "fb9"), VF_TEXT(Info, UserName, 4, "ann"),
+            VF_TEXT(Info, FullName, 15, "Ann B"), VF_FIELD(Info, Gender, 20, 1, fromHex("01")),
+            VF_FIELD(Info, Birthday, 16, 20000000, fromHex("01 31 2D 00")),
+            VF_TEXT(Info, PhoneNumber, 25, "0912"), VF_TEXT(Info, Email, 17, "a@b"),
+            VF_FIELD(Info, IsFriend, 81, 1, fromHex("01")),
+            VF_FIELD_AS(Info, setIsInorgeKick, getIsInorceKick, 82, 2, fromHex("02")),
+            VF_FIELD(Info, LoseCounter, 83, 12, fromHex("00 00 00 0C")),
+            VF_FIELD(Info, WinCounter, 84, 34, fromHex("00 00 00 22")),
+            VF_FIELD(Info, Type, 54, 1, fromHex("01")),
+            VF_FIELD(Info, VipLevel, 88, 3, fromHex("00 00 00 03")),
+            VF_FIELD(Info, TimePlay, 47, 3600, fromHex("00 00 0E 10")),
+            VF_FIELD_AS(Info, setBiggestMoneyWin, getBigeestMoneyWin, 78, 10000000, fromHex("00 98 96 80"))),
+        VF_VIEW(MpChangePassResponseMessage, 39),
+        VF_VIEW(MpLoadInventoryResponseMessage, 103, VF_FIELD(Inventory, Type, 54, 4, fromHex("04")),
+                VF_FIELD(Inventory, LstItem, 85, (std::vector<StructItem>{{5, 60, 0, 1}, {9, 0, 2, 0}}),
+                         fromHex("00 00 00 05 00 00 00 3C 00 00 00 00 01"
+                                 "00 00 00 09 00 00 00 00 00 00 00 02 00"))),
+        VF_VIEW(MpUseItemResponseMessage, 105),
+        VF_VIEW(MpLoadShareLinkResponseMessage, 174, VF_TEXT(Share, LinkShare, 104, "http://s/1"),
+                VF_FIELD(Share, Type, 54, 2, fromHex("02"))),
+        VF_VIEW(MpConnectAccountShareResponseMessage, 176,
+                VF_FIELD(Connect, ChangeBalance, 97, 5000, fromHex("00 00 13 88")),
+                VF_FIELD(Connect, Balance, 18, 100000, fromHex("00 01 86 A0"))),
+        VF_VIEW(MpProcessGetLinkPrivateResponseMessage, 183, VF_TEXT(Link, Url, 104, "https://p"),
+                VF_FIELD(Link, VectorString, 79, (std::vector<std::string>{"Card", "SMS"}),
+                         fromHex("43 61 72 64 00 53 4D 53 00"))),
+    };
+    for (const auto& v : views) {
+        view_fixture::check(v);
+    }
 }
 
 // Reads tag 54 of a reply of `type` holding `listType` there; the message type stays readable.
 template <class View>
 void expectListType(unsigned int type, uint8_t listType) {
-    const auto m = wire(type, {{54, std::string(1, char(listType))}});
-    const typename View::Reader r(*m);
+    MpMessage m(type);
+    m.addUInt8(54, listType);
+    const typename View::Reader r(m);
     uint8_t got = 0xEE;
     EXPECT_TRUE(r.getType(got));
     EXPECT_EQ(got, listType);
