@@ -179,6 +179,12 @@ TEST(SamAlgorithm, Suggestion) {
         {"one four and nothing else leads the four", "6/1 6/2 6/3 6/4", false, "", "6/1 6/2 6/3 6/4"},
         {"a four with one card leads the other card", "6/1 6/2 6/3 6/4 9/1", false, "", "9/1"},
         {"empty hand", "", false, "5/1", ""},
+        {"a triple on a triple", "4/1 4/2 4/3 9/1 9/2 9/3 3/1", false, "6/1 6/2 6/3", "9/1 9/2 9/3"},
+        // Two fours are searched on the hand without its lowest four, and only twos bring it back.
+        {"two fours above the kept four", "7/1 7/2 7/3 7/4 8/1 8/2 8/3 8/4 9/1 9/2 9/3 9/4 3/1", false,
+         "5/1 5/2 5/3 5/4 6/1 6/2 6/3 6/4", "8/1 8/2 8/3 8/4 9/1 9/2 9/3 9/4"},
+        {"the kept four breaks two fours", "7/1 7/2 7/3 7/4 8/1 8/2 8/3 8/4 3/1", false,
+         "5/1 5/2 5/3 5/4 6/1 6/2 6/3 6/4", ""},
     };
     cardtext::CapturedLog log;
     for (const Case& c : kCases) {

@@ -185,6 +185,20 @@ TEST(TLMNAlgorithm, Suggestion) {
          "3/3 3/4 4/3 4/4 5/3 5/4", "9/1 9/2 9/3 9/4"},
         {"nothing beats", "3/1 4/2", false, "2/1", ""},
         {"empty hand", "", false, "", ""},
+        {"a triple on a triple", "9/1 9/2 9/3 4/1", false, "6/1 6/2 6/3", "9/1 9/2 9/3"},
+        // Bombs set aside come back on the rerun against bombs and twos.
+        {"three pairs come back against three pairs", "6/1 6/2 7/1 7/2 8/1 8/2 12/3", false,
+         "3/1 3/2 4/1 4/2 5/1 5/2", "6/1 6/2 7/1 7/2 8/1 8/2"},
+        {"four pairs come back against four pairs", "7/1 7/2 8/1 8/2 9/1 9/2 10/1 10/2 12/3", false,
+         "3/1 3/2 4/1 4/2 5/1 5/2 6/1 6/2", "7/1 7/2 8/1 8/2 9/1 9/2 10/1 10/2"},
+        {"run around the four against a four", "7/1 7/2 7/3 7/4 6/1 6/2 8/1 8/2 9/1 9/2 12/3", false,
+         "3/1 3/2 3/3 3/4", "6/1 6/2 7/1 7/2 8/1 8/2 9/1 9/2"},
+        {"four outside the run against a four", "13/1 13/2 13/3 13/4 6/1 6/2 7/1 7/2 8/1 8/2 9/1 9/2", false,
+         "3/1 3/2 3/3 3/4", "13/1 13/2 13/3 13/4"},
+        {"run around the four against two twos", "7/1 7/2 7/3 7/4 6/1 6/2 8/1 8/2 9/1 9/2 3/1", false,
+         "2/1 2/2", "6/1 6/2 7/1 7/2 8/1 8/2 9/1 9/2"},
+        {"no suggestion on five pairs", "6/1 6/2 7/1 7/2 8/1 8/2 9/1 9/2 10/1 10/2", false,
+         "3/1 3/2 4/1 4/2 5/1 5/2 6/3 6/4 7/3 7/4", ""},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
