@@ -144,6 +144,16 @@ void ScrollView::relocateContainer(bool animated) {
         setContentOffset(clamped, animated);
 }
 
+void ScrollView::bounceBounds(Vec2& low, Vec2& high) const {
+    low = minContainerOffset();
+    high = maxContainerOffset();
+    if (m_bounceable) {
+        Vec2 margin(m_viewSize.width * kBounceShare, m_viewSize.height * kBounceShare);
+        low -= margin;
+        high += margin;
+    }
+}
+
 bool ScrollView::isNodeVisible(const Node* node) const {
     float zoom = getZoomScale();
     Vec2 offset = getContentOffset();
@@ -296,13 +306,9 @@ void ScrollView::deaccelerateScrolling(float) {
     }
     setContentOffset(getContentOffset() + m_scrollDistance);
     m_scrollDistance = m_scrollDistance * kDecelerationRate;
-    Vec2 lo = minContainerOffset();
-    Vec2 hi = maxContainerOffset();
-    if (m_bounceable) {
-        Vec2 margin(m_viewSize.width * kBounceShare, m_viewSize.height * kBounceShare);
-        lo -= margin;
-        hi += margin;
-    }
+    Vec2 lo;
+    Vec2 hi;
+    bounceBounds(lo, hi);
     Vec2 at = getContentOffset();
     bool scrollsX = m_direction == Direction::Horizontal || m_direction == Direction::Both;
     bool scrollsY = m_direction == Direction::Vertical || m_direction == Direction::Both;

@@ -64,6 +64,9 @@ public:
     bool isAnimatingOffset() const { return m_animating; }
     // Moves the container back into the offset range on the scrolling axes.
     virtual void relocateContainer(bool animated);
+    // How far the container may go: the offset range, widened by kBounceShare of the view size
+    // when the view bounces.
+    void bounceBounds(Vec2& low, Vec2& high) const;
     // Whether any part of the node's bounding box shows in the view.
     bool isNodeVisible(const Node* node) const;
 

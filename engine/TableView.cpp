@@ -26,9 +26,8 @@ bool TableView::initWithViewSize(const Size& viewSize, Node* container) {
     return true;
 }
 
-void TableView::setDelegate(TableViewDelegate* delegate) {
-    m_tableDelegate = delegate;
-    ScrollView::setDelegate(delegate);
+TableViewDelegate* TableView::getTableDelegate() const {
+    return dynamic_cast<TableViewDelegate*>(getDelegate());
 }
 
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
@@ -213,10 +212,11 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
     bool tap = hasTouch(touch) && m_touches.size() == 1 && !m_touchMoved;
     Vec2 point = getContainer()->convertToNodeSpace(touch->getLocation());
     ScrollView::onTouchEnded(touch, event);
-    if (!tap || !m_tableDelegate || !viewRect().contains(touchPoint(touch)))
+    TableViewDelegate* delegate = getTableDelegate();
+    if (!tap || !delegate || !viewRect().contains(touchPoint(touch)))
         return;
     if (TableViewCell* cell = cellAtIndex(indexFromOffset(point)))
-        m_tableDelegate->tableCellTouched(this, cell);
+        delegate->tableCellTouched(this, cell);
 }
 
 }  // namespace engine

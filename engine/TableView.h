@@ -58,9 +58,8 @@ public:
 
     void setDataSource(TableViewDataSource* source) { m_source = source; }
     TableViewDataSource* getDataSource() const { return m_source; }
-    // The scroll delegate; tableCellTouched reaches it when it is a TableViewDelegate.
-    void setDelegate(TableViewDelegate* delegate);
-    TableViewDelegate* getDelegate() const { return m_tableDelegate; }
+    // The delegate set with setDelegate, when it is a TableViewDelegate (it hears of cell taps).
+    TableViewDelegate* getTableDelegate() const;
     void setVerticalFillOrder(VerticalFillOrder order);
     VerticalFillOrder getVerticalFillOrder() const { return m_fillOrder; }
 
@@ -98,7 +97,6 @@ private:
     bool isVertical() const { return getDirection() != Direction::Horizontal; }
 
     TableViewDataSource* m_source = nullptr;
-    TableViewDelegate* m_tableDelegate = nullptr;
     VerticalFillOrder m_fillOrder = VerticalFillOrder::TopDown;
     ssize_t m_count = 0;
     // positions[i]: the distance of cell i's leading edge from the start (top or left); one more
