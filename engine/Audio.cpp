@@ -143,12 +143,16 @@ void Audio::stopAll() {
     each(Kind::Track, [this](int id, Track&) { end(id); });
 }
 
-void Audio::pause(int id) {
-    Track* track = find(id, Kind::Track);
-    if (!track || track->paused)
+void Audio::setPaused(int id, Kind kind, bool paused) {
+    Track* track = find(id, kind);
+    if (!track || track->paused == paused)
         return;
-    track->paused = true;
-    tell("pause", id);
+    track->paused = paused;
+    tell(paused ? "pause" : "resume", id);
+}
+
+void Audio::pause(int id) {
+    setPaused(id, Kind::Track, true);
 }
 
 void Audio::pauseAll() {
@@ -156,11 +160,7 @@ void Audio::pauseAll() {
 }
 
 void Audio::resume(int id) {
-    Track* track = find(id, Kind::Track);
-    if (!track || !track->paused)
-        return;
-    track->paused = false;
-    tell("resume", id);
+    setPaused(id, Kind::Track, false);
 }
 
 void Audio::resumeAll() {
@@ -240,19 +240,11 @@ void Audio::stopBackgroundMusic(bool) {
 }
 
 void Audio::pauseBackgroundMusic() {
-    Track* music = find(m_musicId, Kind::Music);
-    if (!music || music->paused)
-        return;
-    music->paused = true;
-    tell("pause", m_musicId);
+    setPaused(m_musicId, Kind::Music, true);
 }
 
 void Audio::resumeBackgroundMusic() {
-    Track* music = find(m_musicId, Kind::Music);
-    if (!music || !music->paused)
-        return;
-    music->paused = false;
-    tell("resume", m_musicId);
+    setPaused(m_musicId, Kind::Music, false);
 }
 
 bool Audio::isBackgroundMusicPlaying() const {
@@ -283,19 +275,11 @@ void Audio::stopEffect(int id) {
 }
 
 void Audio::pauseEffect(int id) {
-    Track* effect = find(id, Kind::Effect);
-    if (!effect || effect->paused)
-        return;
-    effect->paused = true;
-    tell("pause", id);
+    setPaused(id, Kind::Effect, true);
 }
 
 void Audio::resumeEffect(int id) {
-    Track* effect = find(id, Kind::Effect);
-    if (!effect || !effect->paused)
-        return;
-    effect->paused = false;
-    tell("resume", id);
+    setPaused(id, Kind::Effect, false);
 }
 
 void Audio::stopAllEffects() {

@@ -126,6 +126,7 @@ private:
     int start(Kind kind, const std::string& file, bool loop, float volume, float pitch, float pan);
     void tell(const std::string& what, int id, const Track* track = nullptr, float volume = 1);
     void end(int id);
+    void setPaused(int id, Kind kind, bool paused);
     void each(Kind kind, const std::function<void(int, Track&)>& fn);
     Track* find(int id, Kind kind);
     const Track* find(int id) const;

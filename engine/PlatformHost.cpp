@@ -1,6 +1,9 @@
 // The platform host slot and native callbacks.
 #include "engine/PlatformHost.h"
 
+#include <map>
+#include <mutex>
+
 namespace engine {
 namespace {
 // No platform: every method is missing.
@@ -15,6 +18,16 @@ public:
 std::unique_ptr<PlatformHost>& slot() {
     static std::unique_ptr<PlatformHost> host = std::make_unique<NoPlatform>();
     return host;
+}
+
+struct Handlers {
+    std::mutex mutex;
+    std::map<std::string, PlatformHost::NativeCallback> byName;
+};
+
+Handlers& handlers() {
+    static Handlers all;
+    return all;
 }
 
 template <class T>
@@ -48,19 +61,24 @@ void PlatformHost::install(std::unique_ptr<PlatformHost> host) {
 
 void PlatformHost::reset() {
     install(nullptr);
+    Handlers& all = handlers();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    all.byName.clear();
 }
 
 void PlatformHost::setNativeCallback(const std::string& name, NativeCallback fn) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_callbacks[name] = std::move(fn);
+    Handlers& all = handlers();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    all.byName[name] = std::move(fn);
 }
 
-bool PlatformHost::fireNative(const std::string& name, const PlatformArgs& args) const {
+bool PlatformHost::fireNative(const std::string& name, const PlatformArgs& args) {
     NativeCallback fn;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto found = m_callbacks.find(name);
-        if (found == m_callbacks.end() || !found->second)
+        Handlers& all = handlers();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        auto found = all.byName.find(name);
+        if (found == all.byName.end() || !found->second)
             return false;
         fn = found->second;
     }

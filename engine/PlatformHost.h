@@ -4,14 +4,13 @@
 // One host is installed at a time; without one, every method is missing. The program installs
 // the desktop stand-in, tests the scripted host (both in platform/). Method calls come from the
 // main thread. Native callbacks may arrive on any thread: their handlers must copy what they
-// need and hand the work to the main thread (Stage::post). The host is swapped only while no
+// need and hand the work to the main thread (Stage::post). The handlers belong to the program,
+// not to a host, so they stay when another host is installed. The host is swapped only while no
 // platform thread runs.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -36,8 +35,9 @@ public:
 
     // The installed host (a host without methods when none is).
     static PlatformHost& instance();
+    // Keeps the native callback handlers.
     static void install(std::unique_ptr<PlatformHost> host);
-    // Back to no host.
+    // Back to no host and no handlers (the test rig).
     static void reset();
 
     // Calls the static method: nothing when the host has no such method; otherwise the returned
@@ -46,13 +46,10 @@ public:
                                                   const std::string& signature, const PlatformArgs& args) = 0;
 
     // The program's handler of a native callback by name. Any thread.
-    void setNativeCallback(const std::string& name, NativeCallback fn);
-    // Runs the handler on the calling thread; answers whether there was one. Any thread.
-    bool fireNative(const std::string& name, const PlatformArgs& args) const;
-
-private:
-    mutable std::mutex m_mutex;
-    std::map<std::string, NativeCallback> m_callbacks;
+    static void setNativeCallback(const std::string& name, NativeCallback fn);
+    // Runs the handler on the calling thread (what the platform's thread does when it calls
+    // back); answers whether there was one. Any thread.
+    static bool fireNative(const std::string& name, const PlatformArgs& args);
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ TEST(ScriptedHost, NativeCallbacksArriveOnAnotherThreadAndPostToTheMainThread) {
     std::vector<std::string> received;
     std::thread::id mainThread = std::this_thread::get_id();
     std::thread::id callbackThread;
-    host.setNativeCallback("callbackFacebook", [&](const PlatformArgs& args) {
+    PlatformHost::setNativeCallback("callbackFacebook", [&](const PlatformArgs& args) {
         callbackThread = std::this_thread::get_id();
         std::string token = engine::platformText(args, 1);
         engine::Stage::instance().post([&received, token] { received.push_back(token); });
@@ -49,7 +49,10 @@ TEST(ScriptedHost, NativeCallbacksArriveOnAnotherThreadAndPostToTheMainThread) {
                                                          std::string("name"), std::string("mail")}));
     EXPECT_FALSE(host.fireFromThread("callbackGoogle", {}));
     EXPECT_NE(callbackThread, mainThread);
+    // The handlers are the program's: another host fires them the same way.
+    ScriptedHost& next = ScriptedHost::install();
+    EXPECT_TRUE(next.fireFromThread("callbackFacebook", {std::string(), std::string("second")}));
     EXPECT_TRUE(received.empty());  // nothing runs before the next frame
     rig.frame();
-    EXPECT_EQ(received, std::vector<std::string>{"token"});
+    EXPECT_EQ(received, (std::vector<std::string>{"token", "second"}));
 }
