@@ -11,11 +11,11 @@
 #include "engine/Log.h"
 #include "engine/Stage.h"
 #include "mplib/MpClientManager.h"
-#include "support/Bytes.h"
 #include "support/ConnectionFixture.h"
 
 using mp::protocol::MpMessage;
-using testing_bytes::encode;
+using testserver::Ending;
+using testserver::Packet;
 using Types = std::vector<uint32_t>;
 
 namespace {
@@ -57,11 +57,14 @@ public:
     }
 
     MpClientStatus status() { return manager->getClientStatus(); }
-    // Asks for host:port and steps until the manager is connected; the server's peer count.
+    // Asks for host:port, steps until the manager is connected and waits for the server to see
+    // the new connection; the number of the connection.
     int connectTo(const std::string& host = "lobby.test", bool force = false) {
+        const int before = server.connections();
         manager->connect(host, server.port(), force);
         EXPECT_TRUE(quietUntil([this] { return status() == MpClientStatus::Connected; }, 120));
-        return server.acceptWaiting();
+        EXPECT_TRUE(server.waitForConnections(before + 1));
+        return server.connections() - 1;
     }
     void send(uint32_t type, bool awaitReply = false) {
         manager->sendMessage(new MpMessage(type), awaitReply);
@@ -78,7 +81,7 @@ public:
 
 TEST_F(ClientManagerTest, ConnectRequestsStartOverOnlyForAnotherServer) {
     const std::string port = std::to_string(server.port());
-    const std::string otherPort = std::to_string(server.port() + 1);
+    const std::string otherPort = std::to_string(server.port(testserver::Listener::Game));
     const std::string wrappedPort = std::to_string(server.port() + 65536);
     struct Case {
         const char* name;
@@ -104,23 +107,22 @@ TEST_F(ClientManagerTest, ConnectRequestsStartOverOnlyForAnotherServer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // After the first round the resolver has the name stored and answers inside connect().
-        const int peers = connectTo("lobby.test", true);
+        const int connection = connectTo("lobby.test", true);
         if (c.disconnectFirst)
             manager->disconnect(false);
         send(7);
+        const size_t before = messagesReceived();
         manager->connect(c.host, c.port, c.force);
         if (!c.startsOver) {
             EXPECT_EQ(status(), MpClientStatus::Connected);
             quietFrame();
-            ASSERT_TRUE(server.waitForTypes(peers - 1, 1));
-            EXPECT_EQ(server.types(peers - 1).back(), 7u);
+            ASSERT_TRUE(server.waitForMessages(before + 1));
+            EXPECT_EQ(typesOn(connection), Types{7});
             continue;
         }
         // A fresh connection: the queue is dropped, so the message never goes out.
         quietFrames(3);
-        EXPECT_TRUE(server.types(peers - 1).empty() || server.types(peers - 1).back() != 7u);
-        server.acceptWaiting();
-        EXPECT_TRUE(server.types(server.peers() - 1).empty());
+        EXPECT_EQ(messagesReceived(), before);
     }
     EXPECT_TRUE(notices.empty());
 }
@@ -136,7 +138,7 @@ TEST_F(ClientManagerTest, NothingIsSentWhileIdleThenOneMessageAFrameOldestFirst)
         [&] {
             if (status() != MpClientStatus::Idle)
                 return true;
-            EXPECT_EQ(server.acceptWaiting(), 0);
+            EXPECT_EQ(server.connections(), 0);
             return ++idleFrames == 0;
         },
         120));
@@ -144,15 +146,14 @@ TEST_F(ClientManagerTest, NothingIsSentWhileIdleThenOneMessageAFrameOldestFirst)
     EXPECT_EQ(status(), MpClientStatus::Connected);
     EXPECT_EQ(countLines(rig.logLines(), "start connect 1"), 1);
     // The answer's frame already runs the first step, which sends the oldest message.
-    ASSERT_TRUE(server.waitForPeers(1));
     for (size_t sent = 1; sent <= 3; ++sent) {
         SCOPED_TRACE(sent);
         if (sent > 1)
             quietFrame();
-        ASSERT_TRUE(server.waitForTypes(0, sent));
-        EXPECT_EQ(server.types(0).size(), sent);
+        ASSERT_TRUE(server.waitForMessages(sent));
+        EXPECT_EQ(messagesReceived(), sent);
     }
-    EXPECT_EQ(server.types(0), (Types{1, 2, 3}));
+    EXPECT_EQ(typesOn(0), (Types{1, 2, 3}));
 }
 
 TEST_F(ClientManagerTest, WhileConnectingNothingIsSentUntilTheWorkerCompletesTheConnect) {
@@ -163,7 +164,7 @@ TEST_F(ClientManagerTest, WhileConnectingNothingIsSentUntilTheWorkerCompletesThe
     send(5);
     int framesConnecting = 0;
     while (status() == MpClientStatus::Connecting && framesConnecting < 120) {
-        EXPECT_TRUE(server.types(0).empty());
+        EXPECT_EQ(messagesReceived(), 0u);
         quietFrame();
         ++framesConnecting;
     }
@@ -172,8 +173,8 @@ TEST_F(ClientManagerTest, WhileConnectingNothingIsSentUntilTheWorkerCompletesThe
     EXPECT_TRUE(manager->getReady());
     EXPECT_LE(framesConnecting, 41);
     quietFrame();
-    ASSERT_TRUE(server.waitForTypes(0, 1));
-    EXPECT_EQ(server.types(0), Types{5});
+    ASSERT_TRUE(server.waitForMessages(1));
+    EXPECT_EQ(typesOn(0), Types{5});
 }
 
 TEST_F(ClientManagerTest, AHostWithoutAddressConnectsNowhereAndTheTimeOutEndsTheWait) {
@@ -185,15 +186,17 @@ TEST_F(ClientManagerTest, AHostWithoutAddressConnectsNowhereAndTheTimeOutEndsThe
     EXPECT_EQ(status(), MpClientStatus::Connecting);
     quietSeconds(5);
     EXPECT_EQ(status(), MpClientStatus::Connecting);
-    EXPECT_EQ(server.acceptWaiting(), 1);  // no connection was made anywhere
-    EXPECT_TRUE(server.types(0).empty());
+    // No connection was made anywhere, and the old one was given up.
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_TRUE(server.waitForDisconnects(1));
+    EXPECT_EQ(messagesReceived(), 0u);
     quietSeconds(26);
     EXPECT_EQ(notices, std::vector<int>{1});
     EXPECT_EQ(status(), MpClientStatus::Idle);
     // The queue went with the time-out: a new connection sends nothing of it.
     connectTo();
     quietFrames(3);
-    EXPECT_TRUE(server.types(server.peers() - 1).empty());
+    EXPECT_EQ(messagesReceived(), 0u);
 }
 
 TEST_F(ClientManagerTest, ReplyTimeOut) {
@@ -209,12 +212,11 @@ TEST_F(ClientManagerTest, ReplyTimeOut) {
         {"a send without awaited reply cancels it", [](ClientManagerTest& t) { t.send(2); }, 0},
         {"a later send awaiting a reply restarts it",
          [](ClientManagerTest& t) {
-             t.quietSeconds(20);
+             t.quietSeconds(5);
              t.send(2, true);
          },
-         50},
-        {"any received message cancels it",
-         [](ClientManagerTest& t) { t.server.write(t.server.peers() - 1, encode(MpMessage(300))); }, 0},
+         35},
+        {"any received message cancels it", [](ClientManagerTest& t) { t.pushNewest({Packet(300)}); }, 0},
         {"a deliberate disconnect cancels it", [](ClientManagerTest& t) { t.manager->disconnect(false); }, 0},
         {"the log-out flush cancels it", [](ClientManagerTest& t) { t.manager->close(); }, 0},
     };
@@ -223,18 +225,18 @@ TEST_F(ClientManagerTest, ReplyTimeOut) {
         notices.clear();
         loginReturns = 0;
         connectTo("lobby.test", true);
-        const int peer = server.peers() - 1;
+        const size_t before = messagesReceived();
         send(1, true);
         quietFrame();
-        ASSERT_TRUE(server.waitForTypes(peer, 1));
+        ASSERT_TRUE(server.waitForMessages(before + 1));
         const double sentAt = rig.stage().getTime();
         auto until = [&](double seconds) {
             quietUntil([&] { return rig.stage().getTime() >= sentAt + seconds; }, 2200);
         };
         c.then(*this);
-        // Half-closed, the server stays silent and every poll returns at once.
         quietFrame();
-        server.halfClose(peer);
+        // Once the server has closed its side, it stays silent and every poll returns at once.
+        endNewest(Ending::Orderly);
         until(c.firesAfter > 0 ? c.firesAfter - 0.5 : 55);
         EXPECT_TRUE(notices.empty());
         if (c.firesAfter == 0)
@@ -253,20 +255,21 @@ TEST_F(ClientManagerTest, ReplyTimeOut) {
 
 TEST_F(ClientManagerTest, TheTimeOutFiresThirtySecondsAfterTheSend) {
     connectTo();
-    server.halfClose(0);
     send(1, true);
-    quietFrames(1199);
+    quietFrame();
+    ASSERT_TRUE(server.waitForMessages(1));
+    endNewest(Ending::Orderly);
+    quietFrames(1198);
     EXPECT_TRUE(notices.empty());
     quietFrames(2);
     EXPECT_EQ(notices, std::vector<int>{1});
-    // Also the queue: what was waiting is gone.
     EXPECT_EQ(status(), MpClientStatus::Idle);
 }
 
 TEST_F(ClientManagerTest, AFailedSendGoesFirstAgainAndAfter31TriesTheOneShotSenderTakesIt) {
     connectTo();
     // The server aborts; sends on the dead connection fail from now on.
-    server.reset(0);
+    endNewest(Ending::Reset);
     send(1);
     send(2);
     for (int attempt = 1; attempt <= 30; ++attempt) {
@@ -274,34 +277,34 @@ TEST_F(ClientManagerTest, AFailedSendGoesFirstAgainAndAfter31TriesTheOneShotSend
         quietFrame();
         ASSERT_EQ(countLines(rig.logLines(), "send by mptcp"), 0);
     }
-    EXPECT_EQ(server.acceptWaiting(), 1);
+    EXPECT_EQ(server.connections(), 1);
     // The 31st failure: the manager reconnects and hands the message to a sender of its own.
     quietFrame();
     EXPECT_EQ(countLines(rig.logLines(), "send by mptcp"), 1);
-    ASSERT_TRUE(server.waitForPeers(3));
+    ASSERT_TRUE(server.waitForConnections(3));
     EXPECT_EQ(status(), MpClientStatus::Connected);
     // Nothing went out behind the failing message; the next one follows on the new connection.
-    EXPECT_TRUE(server.types(1).empty());
+    EXPECT_EQ(messagesReceived(), 0u);
     quietFrame();
-    ASSERT_TRUE(server.waitForTypes(1, 1));
-    EXPECT_EQ(server.types(1), Types{2});
+    ASSERT_TRUE(server.waitForMessages(1));
+    EXPECT_EQ(typesOn(1), Types{2});
     // The sender (the third connection) steps every 0.2 s and ends once it has sent.
-    ASSERT_TRUE(quietUntil([&] { return !server.types(2).empty(); }, 40));
-    EXPECT_EQ(server.types(2), Types{1});
+    ASSERT_TRUE(quietUntil([&] { return !typesOn(2).empty(); }, 120));
+    EXPECT_EQ(typesOn(2), Types{1});
     EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(ClientManagerTest, AClientErrorReconnectsToTheSameAddress) {
     connectTo();
-    server.reset(0);
+    endNewest(Ending::Reset);
     quietFrame();
     EXPECT_EQ(countLines(rig.logLines(), "start connect 2"), 1);
-    ASSERT_TRUE(server.waitForPeers(2));
+    ASSERT_TRUE(server.waitForConnections(2));
     EXPECT_EQ(status(), MpClientStatus::Connected);
     send(4);
     quietFrame();
-    ASSERT_TRUE(server.waitForTypes(1, 1));
-    EXPECT_EQ(server.types(1), Types{4});
+    ASSERT_TRUE(server.waitForMessages(1));
+    EXPECT_EQ(typesOn(1), Types{4});
 }
 
 TEST_F(ClientManagerTest, CloseSendsTheQueueNewestFirstAndDisconnectsWithoutNotice) {
@@ -310,14 +313,13 @@ TEST_F(ClientManagerTest, CloseSendsTheQueueNewestFirstAndDisconnectsWithoutNoti
     send(2);
     send(3);
     manager->close();
-    ASSERT_TRUE(server.waitForTypes(0, 3));
-    EXPECT_EQ(server.types(0), (Types{3, 2, 1}));
+    ASSERT_TRUE(server.waitForMessages(3));
+    EXPECT_EQ(typesOn(0), (Types{3, 2, 1}));
     EXPECT_EQ(status(), MpClientStatus::Idle);
     quietFrames(3);
     EXPECT_TRUE(notices.empty());
     // The target was dropped: asking for the same server starts over.
-    connectTo();
-    EXPECT_EQ(server.peers(), 2);
+    EXPECT_EQ(connectTo(), 1);
 }
 
 TEST_F(ClientManagerTest, DisconnectShowsNoticeOneOnlyWhenAsked) {
@@ -330,15 +332,14 @@ TEST_F(ClientManagerTest, DisconnectShowsNoticeOneOnlyWhenAsked) {
         EXPECT_EQ(status(), MpClientStatus::Idle);
         EXPECT_EQ(notices, show ? std::vector<int>{1} : std::vector<int>{});
         quietFrames(2);
-        EXPECT_TRUE(server.types(server.peers() - 1).empty());
+        EXPECT_EQ(messagesReceived(), 0u);
     }
 }
 
 TEST_F(ClientManagerTest, ReceivedMessagesReachTheIncomingQueueOneAFrameInOrder) {
     connectTo();
     send(1, true);
-    std::string replies = encode(MpMessage(301)) + encode(MpMessage(302)) + encode(MpMessage(303));
-    ASSERT_TRUE(server.write(0, replies));
+    pushNewest({Packet(301), Packet(302), Packet(303)});
     quietFrame();
     EXPECT_EQ(drainIncoming(), Types{301});
     EXPECT_FALSE(manager->getWaittingResponse());
@@ -346,7 +347,7 @@ TEST_F(ClientManagerTest, ReceivedMessagesReachTheIncomingQueueOneAFrameInOrder)
     EXPECT_EQ(drainIncoming(), (Types{302, 303}));
     EXPECT_EQ(resets, 3);
     // clear() empties the queue.
-    ASSERT_TRUE(server.write(0, encode(MpMessage(304))));
+    pushNewest({Packet(304)});
     quietFrame();
     MpManager::getInstance()->clear();
     EXPECT_EQ(MpManager::getInstance()->getMessenger(), nullptr);
@@ -357,10 +358,9 @@ TEST_F(ClientManagerTest, AFreshManagerAfterDestroyConnectsAgain) {
     MpClientManager::detroyInstance();
     manager = MpClientManager::getInstance();
     EXPECT_EQ(status(), MpClientStatus::Idle);
-    connectTo();
-    EXPECT_EQ(server.peers(), 2);
+    EXPECT_EQ(connectTo(), 1);
     send(6);
     quietFrame();
-    ASSERT_TRUE(server.waitForTypes(1, 1));
-    EXPECT_EQ(server.types(1), Types{6});
+    ASSERT_TRUE(server.waitForMessages(1));
+    EXPECT_EQ(typesOn(1), Types{6});
 }

@@ -6,11 +6,10 @@
 
 #include "engine/Stage.h"
 #include "mplib/MpTcpManager.h"
-#include "support/Bytes.h"
 #include "support/ConnectionFixture.h"
 
 using mp::protocol::MpMessage;
-using testing_bytes::encode;
+using testserver::Packet;
 using Types = std::vector<uint32_t>;
 
 namespace {
@@ -43,22 +42,21 @@ TEST_F(OneShotSenderTest, WithoutAwaitedReplyItEndsInTheStepThatSendsItsQueue) {
     sender->sendMessage(new MpMessage(144), false);
     sender->sendMessage(new MpMessage(145), false);
     while (stepping(sender) && !HasFatalFailure()) {
-        EXPECT_TRUE(server.types(0).empty());
+        EXPECT_EQ(messagesReceived(), 0u);
         quietFrame();
-        server.acceptWaiting();
     }
-    ASSERT_TRUE(server.waitForTypes(0, 2));
-    EXPECT_EQ(server.types(0), (Types{144, 145}));
-    EXPECT_EQ(server.peers(), 1);
+    ASSERT_TRUE(server.waitForMessages(2));
+    EXPECT_EQ(typesOn(0), (Types{144, 145}));
+    EXPECT_EQ(server.connections(), 1);
 }
 
 TEST_F(OneShotSenderTest, AwaitingAReplyItEndsWithTheFirstMessageReceived) {
     MpTcpManager* sender = MpTcpManager::create();
     sender->sendMessage(new MpMessage(20), true);
-    ASSERT_TRUE(quietUntil([&] { return server.acceptWaiting() == 1 && !server.types(0).empty(); }));
+    ASSERT_TRUE(quietUntil([&] { return messagesReceived() == 1; }));
     quietSeconds(2);
     EXPECT_TRUE(stepping(sender));
-    ASSERT_TRUE(server.write(0, encode(MpMessage(21)) + encode(MpMessage(22))));
+    pushNewest({Packet(21), Packet(22)});
     // The next step reads one message, and the sender ends.
     EXPECT_LE(secondsUntilEnded(sender), MpTcpManager::kStepSeconds + 0.05);
     EXPECT_EQ(drainIncoming(), Types{21});
@@ -77,17 +75,17 @@ TEST_F(OneShotSenderTest, ItEndsSilentlyFifteenSecondsAfterItWasMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         configuration::Config::setDeploymentValue("host", c.host);
-        const int peersBefore = server.acceptWaiting();
+        const size_t before = messagesReceived();
         const double made = rig.stage().getTime();
         MpTcpManager* sender = MpTcpManager::create();
         sender->sendMessage(new MpMessage(30), true);
         quietUntil([&] { return rig.stage().getTime() >= made + MpTcpManager::kLifeSeconds - 0.3; }, 700);
         EXPECT_TRUE(stepping(sender));
         EXPECT_LE(secondsUntilEnded(sender, 40), 0.6);
-        const int peers = server.acceptWaiting();
-        EXPECT_EQ(peers > peersBefore && !server.types(peers - 1).empty(), c.reachesServer);
+        EXPECT_EQ(messagesReceived(), before + (c.reachesServer ? 1 : 0));
         EXPECT_TRUE(drainIncoming().empty());
     }
+    EXPECT_EQ(server.connections(), 1);
 }
 
 TEST_F(OneShotSenderTest, AnAnswerOfTheResolverAfterTheSenderEndedReachesNobody) {
@@ -102,5 +100,5 @@ TEST_F(OneShotSenderTest, AnAnswerOfTheResolverAfterTheSenderEndedReachesNobody)
     names.release();
     ASSERT_TRUE(rig.waitPosted(1));
     rig.frame();  // the answer runs here and finds nobody waiting for it
-    EXPECT_EQ(server.acceptWaiting(), 0);
+    EXPECT_EQ(server.connections(), 0);
 }

@@ -1,7 +1,7 @@
-// What the connection tests share: the test rig, a loopback server that a fake resolver names
-// "lobby.test" (and "other.test"), the configuration pointing at it, and frames stepped only
-// while every worker thread rests in its pacer wait, so that whatever a worker posted runs in
-// the next frame and the frame counts do not depend on thread timing.
+// What the connection tests share: the test rig, the loopback test server whose lobby port a
+// fake resolver names "lobby.test" (and "other.test"), the configuration pointing at it, and
+// frames stepped only while every worker thread rests in its pacer wait, so that whatever a
+// worker posted runs in the next frame and the frame counts do not depend on thread timing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,13 +10,14 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
-#include "LoopbackPeers.h"
 #include "engine/Pacer.h"
 #include "engine/TestRig.h"
 #include "mplib/MpManager.h"
 #include "mplib/MpMessage.h"
 #include "shell/Config.h"
+#include "tools/testserver/TestServer.h"
 
 namespace testing_net {
 
@@ -67,7 +68,7 @@ public:
     explicit ConnectionFixture(int workers) : m_workers(workers) {}
 
     void SetUp() override {
-        ASSERT_NE(server.port(), 0);
+        ASSERT_TRUE(server.ok());
         configuration::Config::setLookup(names.lookup());
         configuration::Config::setDeploymentValue("host", "lobby.test");
         configuration::Config::setDeploymentValue("port", std::to_string(server.port()));
@@ -75,6 +76,7 @@ public:
         MpManager::getInstance()->clear();
     }
     void TearDown() override {
+        EXPECT_TRUE(server.problems().empty());  // everything the client sent decoded
         names.release();
         configuration::Config::destroyInstance();  // before the rig's stage goes
         configuration::Config::setLookup(nullptr);
@@ -115,8 +117,24 @@ public:
         return types;
     }
 
+    // The types the client sent on one connection (numbered from 0 in order of acceptance).
+    std::vector<uint32_t> typesOn(int connection) const {
+        std::vector<uint32_t> types;
+        for (const auto& message : server.received()) {
+            if (message.connection == connection)
+                types.push_back(message.type);
+        }
+        return types;
+    }
+    size_t messagesReceived() const { return server.received().size(); }
+    // Ends the newest connection of the lobby port, or sends something on it.
+    void endNewest(testserver::Ending ending) { ASSERT_TRUE(server.push(testserver::Output::close(ending))); }
+    void pushNewest(std::vector<testserver::Packet> packets) {
+        ASSERT_TRUE(server.push(testserver::Output::batch(packets)));
+    }
+
     engine::TestRig rig;
-    LoopbackPeers server;
+    testserver::TestServer server;
     FakeNames names;
 
 private:
