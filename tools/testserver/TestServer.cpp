@@ -121,6 +121,12 @@ void TestServer::respond(uint32_t type, Handler handler) {
     m_handlers[type] = std::move(handler);
 }
 
+void TestServer::serve(Service service, Farewell farewell) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_service = std::move(service);
+    m_farewell = std::move(farewell);
+}
+
 bool TestServer::push(const Output& output, Listener listener) {
     bool queued = false;
     runOnServer([&] {
@@ -147,6 +153,11 @@ void TestServer::notePoll() {
 
 void TestServer::trigger(const std::string& name) {
     runOnServer([this, name] { ++m_triggers[name]; });
+}
+
+void TestServer::keepRecords(bool keep) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_keepRecords = keep;
 }
 
 std::vector<Received> TestServer::received() const {
@@ -268,16 +279,31 @@ void TestServer::serveRound(const std::vector<Ready>& ready) {
     }
     for (auto& connection : m_connections)
         pump(*connection);
-    for (auto it = m_connections.begin(); it != m_connections.end();) {
-        if ((*it)->gone || (*it)->ending != Ending::None) {
-            endConnection(**it);
-            it = m_connections.erase(it);
-            ++m_ended;
-        } else {
-            ++it;
-        }
-    }
+    endFinishedConnections();
     m_workDone = m_workPosted;
+}
+
+void TestServer::endFinishedConnections() {
+    // What the farewell writes can end further connections, so this runs until none is left.
+    for (;;) {
+        std::vector<int> ended;
+        for (auto it = m_connections.begin(); it != m_connections.end();) {
+            if ((*it)->gone || (*it)->ending != Ending::None) {
+                endConnection(**it);
+                ended.push_back((*it)->id);
+                it = m_connections.erase(it);
+                ++m_ended;
+            } else {
+                ++it;
+            }
+        }
+        if (ended.empty() || !m_farewell)
+            return;
+        for (int id : ended)
+            deliver(m_farewell(id));
+        for (auto& connection : m_connections)
+            pump(*connection);
+    }
 }
 
 void TestServer::acceptOn(Listener which) {
@@ -336,7 +362,8 @@ void TestServer::decodeFrom(Connection& connection) {
         connection.in.erase(0, consumed);
         message.connection = connection.id;
         message.listener = connection.listener;
-        m_received.push_back(message);
+        if (m_keepRecords)
+            m_received.push_back(message);
         dispatch(connection, message);
     }
 }
@@ -353,9 +380,24 @@ void TestServer::dispatch(Connection& connection, const Received& message) {
         enqueue(connection, handler->second(message));
         return;
     }
+    if (m_service) {
+        deliver(m_service(message));
+        return;
+    }
     if (!m_script.empty())
         m_problems.push_back("expected " + m_script.front().expect.describe() + ", got " +
                              message.describe());
+}
+
+void TestServer::deliver(const std::vector<Delivery>& deliveries) {
+    for (const Delivery& delivery : deliveries) {
+        for (auto& connection : m_connections) {
+            // Writes for a connection that has ended or is ending are dropped.
+            if (connection->id == delivery.connection && !connection->gone &&
+                connection->ending == Ending::None)
+                enqueue(*connection, {delivery.output});
+        }
+    }
 }
 
 void TestServer::enqueue(Connection& connection, const std::vector<Output>& outputs) {

@@ -24,6 +24,17 @@ namespace testserver {
 // so it must not call the server back.
 using Handler = std::function<std::vector<Output>(const Received&)>;
 
+// An output for one connection, named by its number (Received::connection).
+struct Delivery {
+    int connection = 0;
+    Output output;
+};
+// Answers a message that neither a script step nor a standing answer took, with outputs for any
+// of the open connections (a game hall's pushes to the other players at a table).
+using Service = std::function<std::vector<Delivery>(const Received&)>;
+// Told the number of a connection that just ended, either side; may write to the others.
+using Farewell = std::function<std::vector<Delivery>(int connection)>;
+
 class TestServer {
 public:
     // The default bound of every wait: generous, so that a slow sanitized run still passes.
@@ -53,6 +64,10 @@ public:
     // the script is empty.
     void respond(uint32_t type, std::vector<Output> answers);
     void respond(uint32_t type, Handler handler);
+    // The last resort for every message that the script and the standing answers leave, and the
+    // notice of each ended connection. Both run on the server thread with the server locked, so
+    // they must not call the server back. A message the service takes is no problem.
+    void serve(Service service, Farewell farewell = Farewell());
 
     // Queues the output on the newest open connection of the listener, behind anything still
     // waiting there; returns once the server has written what was free to go. False when no
@@ -65,6 +80,8 @@ public:
     // yet, the next one to come. Returns as notePoll does.
     void trigger(const std::string& name);
 
+    // Whether received() keeps every message (the default); a server that runs for hours keeps none.
+    void keepRecords(bool keep);
     // Every message the client sent, in order of arrival (what arrives on a connection after the
     // server ended it is dropped unread).
     std::vector<Received> received() const;
@@ -101,6 +118,8 @@ private:
     void decodeFrom(Connection& connection);
     void dispatch(Connection& connection, const Received& message);
     void enqueue(Connection& connection, const std::vector<Output>& outputs);
+    void deliver(const std::vector<Delivery>& deliveries);
+    void endFinishedConnections();
     void pump(Connection& connection);
     bool gateOpen(const Connection& connection, const Write& write) const;
     void endConnection(Connection& connection);
@@ -117,8 +136,11 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_stop = false;
+    bool m_keepRecords = true;
     std::deque<Step> m_script;
     std::map<uint32_t, Handler> m_handlers;
+    Service m_service;
+    Farewell m_farewell;
     std::vector<std::unique_ptr<Connection>> m_connections;
     int m_accepted = 0;
     int m_ended = 0;

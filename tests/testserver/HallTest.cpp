@@ -1,0 +1,444 @@
+// The game hall's handlers without sockets: sign-in and its signature, registration, forgotten
+// passwords, the lobby lists, sitting down and leaving, chat, log-out, the stored accounts and
+// the masked log.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/support/TempFolder.h"
+#include "tools/testserver/BerReader.h"
+#include "tools/testserver/Hall.h"
+#include "tools/testserver/Md5.h"
+
+using testserver::Accounts;
+using testserver::Delivery;
+using testserver::Hall;
+using testserver::HallCatalogue;
+using testserver::HallSettings;
+using testserver::Packet;
+using testserver::Received;
+using testserver::ReceivedParam;
+
+namespace {
+
+const char kKey[] = "hall-test-key";
+
+// A hall over a fresh data folder, its log kept in memory.
+struct Fixture {
+    testsupport::TempFolder folder;
+    std::vector<std::string> log;
+    std::unique_ptr<Hall> hall;
+
+    Fixture() { start(); }
+    void start() {
+        HallSettings settings;
+        settings.dataFolder = folder.path() + "hall";
+        settings.signingKey = kKey;
+        settings.gamePort = 4321;
+        settings.log = [this](const std::string& line) { log.push_back(line); };
+        hall = std::make_unique<Hall>(settings);
+    }
+
+    std::vector<Delivery> send(int connection, uint32_t type, std::vector<ReceivedParam> params) {
+        Received message;
+        message.connection = connection;
+        message.type = type;
+        message.params = std::move(params);
+        return hall->handle(message);
+    }
+    // The one reply to the sender; an empty packet of type -1 when there was not exactly one.
+    Packet ask(int connection, uint32_t type, std::vector<ReceivedParam> params) {
+        std::vector<Delivery> out = send(connection, type, std::move(params));
+        return out.size() == 1 && out[0].connection == connection ? decode(out[0]) : Packet(-1);
+    }
+    static Packet decode(const Delivery& delivery) {
+        Packet packet(-1);
+        size_t used = 0;
+        const std::string bytes = delivery.output.writes().at(0).bytes;
+        EXPECT_EQ(testserver::readBer(bytes, packet, used), testserver::ReadStatus::Complete);
+        return packet;
+    }
+
+    Packet signIn(int connection, const std::string& name, const std::string& password,
+                  const std::string& key = kKey) {
+        return ask(connection, 0,
+                   {{4, name},
+                    {5, testserver::md5Hex(password)},
+                    {6, "device"},
+                    {7, "tablora"},
+                    {8, "6.1"},
+                    {9, "a"},
+                    {10, Hall::signature(name, key)},
+                    {121, "security"},
+                    {121, "quillmar"}});
+    }
+    Packet registerAccount(const std::string& name, const std::string& password,
+                           const std::string& key = kKey) {
+        return ask(0, 4,
+                   {{4, name},
+                    {17, "mail@example.org"},
+                    {5, testserver::md5Hex(password)},
+                    {6, "device"},
+                    {10, Hall::signature(name, key)}});
+    }
+    // Registers and signs in; the token.
+    std::string player(int connection, const std::string& name) {
+        registerAccount(name, "secret1");
+        return value(signIn(connection, name, "secret1"), 0);
+    }
+
+    static std::string value(const Packet& packet, int64_t tag) {
+        for (const auto& param : packet.params()) {
+            if (param.tag == tag)
+                return param.value;
+        }
+        return std::string();
+    }
+    static bool has(const Packet& packet, int64_t tag) {
+        for (const auto& param : packet.params()) {
+            if (param.tag == tag)
+                return true;
+        }
+        return false;
+    }
+    static uint32_t number(const Packet& packet, int64_t tag) {
+        uint32_t out = 0;
+        for (unsigned char c : value(packet, tag))
+            out = out << 8 | c;
+        return out;
+    }
+};
+
+std::string be32(uint32_t value) {
+    return testserver::bigEndian(value, 4);
+}
+
+}  // namespace
+
+TEST(HallDigest, Md5AndSignatures) {
+    struct Case {
+        std::string text;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},  // one block with the length
+        {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},  // the length needs a second block
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(testserver::md5Hex(c.text), c.digest);
+    }
+    // Capitals are made small before hashing, bytes from 128 up are hashed as they are.
+    EXPECT_EQ(Hall::signature("Demo_Player", "KeY"), testserver::md5Hex("demo_playerkey"));
+    EXPECT_EQ(Hall::signature("\xC3\x80nh", "k"), testserver::md5Hex("\xC3\x80nhk"));
+}
+
+TEST(Hall, SignInChecksTheSignatureThenTheAccount) {
+    Fixture f;
+    ASSERT_TRUE(f.hall->ok()) << f.hall->error();
+    const std::string demo = f.hall->takeDemoPassword();
+    ASSERT_EQ(demo.size(), 12u);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string password;
+        std::string key;
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {"the demo account", Accounts::kDemoName, demo, kKey, 0},
+        {"the name in other capitals", "Demo_Player", demo, kKey, 0},
+        {"a wrong password", Accounts::kDemoName, demo + "x", kKey, Hall::kWrongPassword},
+        {"an unknown name", "nobody_here", demo, kKey, Hall::kWrongPassword},
+        {"a signature with another key", Accounts::kDemoName, demo, "other-key", Hall::kBadSignature},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Packet reply = f.signIn(0, c.name, c.password, c.key);
+        ASSERT_EQ(reply.type(), 1);
+        EXPECT_EQ(Fixture::number(reply, 1), c.code);
+        EXPECT_EQ(Fixture::has(reply, 0), c.code == 0);  // the token only on success
+        EXPECT_EQ(Fixture::value(reply, 2).empty(), c.code == 0);
+        if (c.code == 0) {
+            EXPECT_EQ(Fixture::value(reply, 4), Accounts::kDemoName);
+            EXPECT_EQ(Fixture::value(reply, 15), "Demo Player");
+            EXPECT_EQ(Fixture::number(reply, 18), Accounts::kStartFree);
+            EXPECT_EQ(Fixture::number(reply, 80), Accounts::kStartGold);
+            EXPECT_EQ(Fixture::value(reply, 21), std::string("\x00\x01", 2));
+        }
+    }
+    EXPECT_EQ(Fixture::value(f.signIn(0, Accounts::kDemoName, "bad-one"), 2), "Wrong user name or password.");
+    EXPECT_EQ(Fixture::value(f.signIn(0, Accounts::kDemoName, demo, "bad"), 2),
+              "The request signature does not match this server's signing key.");
+}
+
+TEST(Hall, RegistrationForgottenPasswordsAndTheStoredFile) {
+    Fixture f;
+    const std::string demo = f.hall->takeDemoPassword();
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string key;
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {"a new name", "new_player", kKey, 0},
+        {"the same name in capitals", "NEW_player", kKey, Hall::kRegisterFailed},
+        {"a name of 5 bytes", "short", kKey, Hall::kRegisterFailed},
+        {"a name of 31 bytes", std::string(31, 'n'), kKey, Hall::kRegisterFailed},
+        {"a name with a zero byte", std::string("bad\0name", 8), kKey, Hall::kRegisterFailed},
+        {"a bad signature", "other_player", "wrong", Hall::kBadSignature},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Packet reply = f.registerAccount(c.name, "pass_1", c.key);
+        EXPECT_EQ(reply.type(), 5);
+        EXPECT_EQ(Fixture::number(reply, 1), c.code);
+    }
+    Packet badDigest = f.ask(
+        0, 4, {{4, "digest_player"}, {5, "plain password"}, {10, Hall::signature("digest_player", kKey)}});
+    EXPECT_EQ(Fixture::number(badDigest, 1), Hall::kRegisterFailed);
+
+    EXPECT_EQ(Fixture::number(f.signIn(0, "new_player", "pass_1"), 1), 0u);
+    EXPECT_EQ(Fixture::number(f.ask(0, 6, {{4, "new_player"}}), 1), 0u);
+    EXPECT_EQ(Fixture::number(f.ask(0, 6, {{4, "never_made"}}), 1), Hall::kUnknownUser);
+
+    // The file holds neither passwords nor the digests the client sends, and only its owner reads it.
+    const std::string path = f.folder.path() + "hall/accounts.txt";
+    auto text = engine::Files::readFile(path);
+    ASSERT_TRUE(text);
+    for (const std::string& secret :
+         {demo, testserver::md5Hex(demo), std::string("pass_1"), testserver::md5Hex("pass_1")})
+        EXPECT_EQ(text->find(secret), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A restart keeps the accounts and shows no new demo password.
+    f.start();
+    EXPECT_TRUE(f.hall->takeDemoPassword().empty());
+    EXPECT_EQ(Fixture::number(f.signIn(0, "new_player", "pass_1"), 1), 0u);
+    EXPECT_EQ(Fixture::number(f.signIn(0, Accounts::kDemoName, demo), 1), 0u);
+}
+
+TEST(Hall, RequestsWithoutASessionAreRefused) {
+    Fixture f;
+    struct Case {
+        uint32_t type;
+        uint32_t reply;
+    };
+    const Case cases[] = {{10, 11},   {12, 13}, {14, 15}, {184, 185},
+                          {186, 187}, {98, 99}, {30, 46}, {134, 135}};
+    for (const std::string& token : {std::string(), std::string("not-a-token")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.type);
+            Packet reply = f.ask(0, c.type, {{0, token}});
+            EXPECT_EQ(reply.type(), c.reply);
+            EXPECT_EQ(Fixture::number(reply, 1), Hall::kNotSignedIn);
+            EXPECT_EQ(Fixture::value(reply, 2), "Sign in first.");
+        }
+    }
+    // Requests without replies stay unanswered.
+    for (uint32_t type : {32u, 34u, 42u, 80u})
+        EXPECT_TRUE(f.send(0, type, {{0, "not-a-token"}}).empty());
+}
+
+TEST(Hall, LobbyListsNameTheGameServer) {
+    Fixture f;
+    const std::string token = f.player(0, "lister_1");
+
+    Packet games = f.ask(0, 10, {{0, token}});
+    ASSERT_EQ(games.type(), 11);
+    EXPECT_EQ(Fixture::number(games, 1), 0u);
+    EXPECT_EQ(Fixture::value(games, 26).size(), HallCatalogue::games().size());
+    EXPECT_EQ(Fixture::value(games, 26)[0], 1);
+    EXPECT_EQ(Fixture::value(games, 18), std::string(HallCatalogue::games().size(), '\0'));
+
+    Packet bets = f.ask(0, 184, {{0, token}, {27, "\x10"}, {28, "\x02"}});
+    ASSERT_EQ(bets.type(), 185);
+    const std::string rooms = Fixture::value(bets, 30);
+    ASSERT_EQ(rooms.size(), 13u * HallCatalogue::kRooms);
+    EXPECT_EQ(rooms.substr(0, 13), be32(16201000) + be32(100) + be32(0) + std::string(1, '\0'));
+    EXPECT_EQ(Fixture::value(bets, 13), "127.0.0.1");
+    EXPECT_EQ(Fixture::value(bets, 14), "4321");
+
+    Packet roomList = f.ask(0, 12, {{0, token}, {27, "\x0f"}, {28, "\x03"}});
+    EXPECT_EQ(roomList.type(), 13);
+    EXPECT_EQ(Fixture::value(roomList, 30).size(), 12u * HallCatalogue::kRooms);
+    Packet noGame = f.ask(0, 12, {{0, token}, {27, "\x03"}, {28, "\x03"}});
+    EXPECT_EQ(Fixture::number(noGame, 1), Hall::kNoGame);
+    EXPECT_EQ(Fixture::value(noGame, 14), "4321");  // the game server comes whatever the code
+
+    Packet tables = f.ask(0, 14, {{0, token}, {12, be32(16202000)}});
+    ASSERT_EQ(tables.type(), 15);
+    const std::string list = Fixture::value(tables, 31);
+    ASSERT_EQ(list.size(), 18u * HallCatalogue::kTablesPerRoom);
+    EXPECT_EQ(list.substr(0, 18), be32(16202001) + be32(500) + be32(0) + be32(4) + std::string(2, '\0'));
+    EXPECT_EQ(Fixture::number(f.ask(0, 14, {{0, token}, {12, be32(16202001)}}), 1), Hall::kNoRoom);
+    EXPECT_EQ(Fixture::number(f.ask(0, 186, {{0, token}, {12, be32(99)}}), 1), Hall::kNoRoom);
+}
+
+TEST(Hall, JoinRepliesFollowEachGamesForm) {
+    struct Case {
+        uint32_t table;
+        int64_t reply;
+        size_t fixed;  // bytes of a seated player after its three texts
+        bool hasTableId;
+    };
+    const Case cases[] = {
+        {16201001, 52, 19, true},  {15201001, 31, 19, true},  {1201001, 46, 24, true},
+        {11201001, 75, 25, true},  {12201001, 76, 20, true},  {10201001, 57, 20, true},
+        {2201001, 146, 23, true},  {13201001, 150, 23, true}, {21201001, 179, 23, true},
+        {14201001, 178, 0, false}, {20201001, 177, 19, true}, {22201001, 181, 19, true},
+    };
+    Fixture f;
+    const std::string token = f.player(0, "sitter_1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Packet reply = f.ask(0, 30, {{0, token}, {32, be32(c.table)}});
+        ASSERT_EQ(reply.type(), c.reply);
+        EXPECT_EQ(Fixture::number(reply, 1), 0u);
+        EXPECT_EQ(Fixture::number(reply, 18) + Fixture::number(reply, 53), 100u);  // the bet of room 1
+        EXPECT_EQ(Fixture::has(reply, 32), c.hasTableId);
+        if (c.fixed) {
+            const std::string player = std::string("sitter_1\0sitter_1\0\0", 19);
+            EXPECT_EQ(Fixture::value(reply, 39).size(), player.size() + c.fixed);
+            EXPECT_EQ(Fixture::value(reply, 39).substr(0, player.size()), player);
+        } else {
+            EXPECT_EQ(Fixture::number(reply, 92), 1u);
+        }
+        f.send(0, 42, {{0, token}});
+    }
+    // The Tien len reply whole: state, bets, time, the one player (host, seat 0, free balance).
+    Packet reply = f.ask(0, 30, {{0, token}, {32, be32(16201001)}});
+    std::string player = std::string("sitter_1\0sitter_1\0\0", 19);
+    player += std::string("\x01\x00\x01", 3) + be32(Accounts::kStartFree) +
+              std::string("\x00\x01\x00\x00", 4) + be32(0) + be32(0);
+    Packet expected(52);
+    expected.u32(1, 0).u8(37, 0).u32(18, 100).u32(55, 100).u32(47, 0).bytes(39, player).u32(32, 16201001);
+    EXPECT_EQ(testserver::writeBer(reply), testserver::writeBer(expected));
+}
+
+TEST(Hall, PlayersSitTogetherChatAndLeave) {
+    Fixture f;
+    const std::string first = f.player(1, "first_one");
+    const std::string second = f.player(2, "second_one");
+
+    // Both are sent to the same table of the room: the fullest one with a free seat.
+    const uint32_t table = Fixture::number(f.ask(1, 186, {{0, first}, {12, be32(16201000)}}), 32);
+    EXPECT_EQ(table, 16201001u);
+    f.ask(1, 30, {{0, first}, {32, be32(table)}});
+    EXPECT_EQ(Fixture::number(f.ask(2, 186, {{0, second}, {12, be32(16201000)}}), 32), table);
+
+    std::vector<Delivery> joined = f.send(2, 30, {{0, second}, {32, be32(table)}});
+    ASSERT_EQ(joined.size(), 2u);
+    EXPECT_EQ(joined[0].connection, 1);  // the seat push to the player already there
+    Packet notice = Fixture::decode(joined[0]);
+    EXPECT_EQ(notice.type(), 256);
+    EXPECT_EQ(Fixture::value(notice, 4), "second_one");
+    EXPECT_EQ(Fixture::value(notice, 44), std::string(1, '\x01'));
+    EXPECT_EQ(Fixture::value(notice, 105), std::string(1, '\x00'));
+    Packet sat = Fixture::decode(joined[1]);
+    EXPECT_EQ(joined[1].connection, 2);
+    EXPECT_EQ(sat.type(), 52);
+    EXPECT_NE(Fixture::value(sat, 39).find(std::string("first_one\0first_one\0\0", 21)), std::string::npos);
+
+    // Sitting again where one sits repeats the table; another table is refused.
+    EXPECT_EQ(f.ask(2, 30, {{0, second}, {32, be32(table)}}).type(), 52);
+    EXPECT_EQ(Fixture::number(f.ask(2, 30, {{0, second}, {32, be32(16201002)}}), 1), Hall::kAtAnotherTable);
+
+    std::vector<Delivery> line = f.send(2, 80, {{0, second}, {64, "hello table"}});
+    ASSERT_EQ(line.size(), 2u);
+    for (const Delivery& d : line) {
+        Packet chat = Fixture::decode(d);
+        EXPECT_EQ(chat.type(), 80);
+        EXPECT_EQ(Fixture::value(chat, 64), "hello table");
+        EXPECT_EQ(Fixture::value(chat, 4), "second_one");
+        EXPECT_EQ(Fixture::value(chat, 15), "second_one");
+    }
+
+    // The host leaves: the other hears the leave and becomes the host.
+    std::vector<Delivery> left = f.send(1, 134, {{0, first}});
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(Fixture::decode(left[0]).type(), 257);
+    EXPECT_EQ(Fixture::value(Fixture::decode(left[0]), 4), "first_one");
+    EXPECT_EQ(Fixture::decode(left[1]).type(), 258);
+    EXPECT_EQ(Fixture::value(Fixture::decode(left[1]), 4), "second_one");
+    EXPECT_EQ(left[2].connection, 1);
+    EXPECT_EQ(Fixture::decode(left[2]).type(), 135);
+    EXPECT_TRUE(f.send(1, 80, {{0, first}, {64, "nobody hears"}}).empty());
+
+    // A dropped connection gives up its seat; the sessions stay.
+    f.ask(1, 30, {{0, first}, {32, be32(table)}});
+    std::vector<Delivery> dropped = f.hall->connectionEnded(2);
+    ASSERT_EQ(dropped.size(), 2u);
+    EXPECT_EQ(Fixture::decode(dropped[0]).type(), 257);
+    EXPECT_EQ(Fixture::decode(dropped[1]).type(), 258);
+    EXPECT_EQ(Fixture::number(f.ask(3, 10, {{0, second}}), 1), 0u);
+
+    // Log-out leaves the table and ends the session.
+    f.send(1, 34, {{0, first}});
+    EXPECT_EQ(Fixture::number(f.ask(1, 10, {{0, first}}), 1), Hall::kNotSignedIn);
+    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, second}, {12, be32(16201000)}}), 32), table);
+}
+
+TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
+    Fixture f;
+    const std::string a = f.player(1, "player_a"), b = f.player(2, "player_b"), c = f.player(3, "player_c");
+    // Level 1 tables have two seats.
+    f.ask(1, 30, {{0, a}, {32, be32(16101001)}});
+    f.ask(2, 30, {{0, b}, {32, be32(16101001)}});
+    struct Case {
+        const char* what;
+        uint32_t table;
+        int64_t type;
+        uint32_t code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a full table", 16101001, 52, Hall::kTableFull, "This table is full."},
+        {"a table number past the room", 16101021, 52, Hall::kNoTable, "This hall has no such table."},
+        {"a game the hall lacks", 3201001, 46, Hall::kNoTable, "This hall has no such table."},
+        {"a gold bet above the balance", 16106001, 52, Hall::kBalanceTooLow, "50000"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Packet reply = f.ask(3, 30, {{0, c}, {32, be32(k.table)}});
+        EXPECT_EQ(reply.type(), k.type);
+        EXPECT_EQ(Fixture::number(reply, 1), k.code);
+        EXPECT_EQ(Fixture::value(reply, 2), k.text);
+    }
+    // The full room sends a newcomer to the next table; quick play picks in the last room asked.
+    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, c}, {12, be32(16101000)}}), 32), 16101002u);
+    EXPECT_EQ(Fixture::number(f.ask(3, 98, {{0, c}}), 32), 16101002u);
+}
+
+TEST(Hall, TheLogHasOneLinePerMessageAndNoSecrets) {
+    Fixture f;
+    const std::string demo = f.hall->takeDemoPassword();
+    f.log.clear();
+    Packet reply = f.signIn(7, Accounts::kDemoName, demo);
+    const std::string token = Fixture::value(reply, 0);
+    f.send(7, 10, {{0, token}});
+    f.signIn(7, Accounts::kDemoName, "wrong");
+    ASSERT_EQ(f.log.size(), 6u);
+    EXPECT_EQ(f.log[0].rfind("#7 <- 0 (sign-in) 4=\"demo_player\" 5=<hidden>", 0), 0u) << f.log[0];
+    EXPECT_EQ(f.log[1].rfind("#7 -> 1 (sign-in reply) 1=00000000 4=\"demo_player\" 0=<hidden>", 0), 0u)
+        << f.log[1];
+    const std::string secrets[] = {token, demo, testserver::md5Hex(demo),
+                                   Hall::signature(Accounts::kDemoName, kKey), kKey};
+    for (const std::string& line : f.log) {
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+}

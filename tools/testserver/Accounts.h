@@ -1,0 +1,56 @@
+// The game hall's accounts: one file in the server's data folder, passwords kept only as slow
+// salted hashes of the digest the client sends, and a demo account made on the first run.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace testserver {
+
+struct Account {
+    std::string name;  // as registered; look-ups ignore the case of ASCII letters
+    std::string passwordHash;
+    std::string email;
+    std::string fullName;
+    std::string phone;
+    uint32_t freeBalance = 0;
+    uint32_t goldBalance = 0;
+};
+
+class Accounts {
+public:
+    static constexpr const char* kDemoName = "demo_player";
+    static constexpr uint32_t kStartFree = 1000000;
+    static constexpr uint32_t kStartGold = 20000;
+
+    // Reads <folder>/accounts.txt. When the file does not exist yet, the demo account is made
+    // and written, and its new password is kept for takeDemoPassword().
+    explicit Accounts(const std::string& folder);
+
+    // False when the file could not be read or written; error() says why.
+    bool ok() const { return m_error.empty(); }
+    const std::string& error() const { return m_error; }
+    // The demo account's password if this load made it, once; empty afterwards.
+    std::string takeDemoPassword();
+
+    const Account* find(const std::string& name) const;
+    // Whether the client's password digest is the account's.
+    static bool matches(const Account& account, const std::string& digest);
+
+    enum class Added { Ok, Taken, Failed };
+    Added add(const std::string& name, const std::string& digest, const std::string& email);
+
+    // The key look-ups use: the name with ASCII capitals made small.
+    static std::string keyOf(const std::string& name);
+
+private:
+    bool save();
+
+    std::string m_path;
+    std::map<std::string, Account> m_accounts;
+    std::string m_demoPassword;
+    std::string m_error;
+};
+
+}  // namespace testserver

@@ -1,0 +1,135 @@
+// The hall's tables of games, levels and bets, and the packing of seated-player records.
+#include "tools/testserver/HallCatalogue.h"
+
+#include "tools/testserver/BerWriter.h"
+
+namespace testserver {
+namespace {
+
+using F = JoinField;
+
+std::string str(const std::string& text) {
+    return text + '\0';
+}
+
+}  // namespace
+
+const std::vector<GameInfo>& HallCatalogue::games() {
+    static const std::vector<GameInfo> kGames = {
+        {1, 46, PlayerForm::Betting, {F::State, F::Bet, F::OriginBet, F::Players}},
+        {2, 146, PlayerForm::Dice, {F::State, F::Bet, F::OriginBet, F::MaxBet, F::Players, F::Time}},
+        {9, 50, PlayerForm::Betting, {F::State, F::Bet, F::OriginBet, F::Players}},
+        {10, 57, PlayerForm::Hand, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
+        {11, 75, PlayerForm::Poker, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
+        {12, 76, PlayerForm::Hand, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
+        {13, 150, PlayerForm::Dice, {F::State, F::Bet, F::MaxBet, F::OriginBet, F::Players, F::Time}},
+        {14, 178, PlayerForm::None, {F::State, F::Time, F::BetBalance, F::PlayerCount}},
+        {15, 31, PlayerForm::Shedding, {F::State, F::Bet, F::OriginBet, F::Players}},
+        {16, 52, PlayerForm::Shedding, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
+        {17, 53, PlayerForm::Betting, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
+        {19, 79, PlayerForm::Betting, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
+        {20, 177, PlayerForm::Shedding, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
+        {21, 179, PlayerForm::Dice, {F::State, F::Bet, F::MaxBet, F::OriginBet, F::Players, F::Time}},
+        {22, 181, PlayerForm::Shedding, {F::State, F::Bet, F::OriginBet, F::Players}},
+    };
+    return kGames;
+}
+
+const GameInfo* HallCatalogue::game(int id) {
+    for (const GameInfo& info : games()) {
+        if (info.id == id)
+            return &info;
+    }
+    return nullptr;
+}
+
+int HallCatalogue::moneyKind(int level) {
+    return level == 1 || level == 3 || level == 4 ? 1 : 0;
+}
+
+int HallCatalogue::seats(int game, int level) {
+    // The same seat counts the client lays its tables out for.
+    if (level == 1 || level == 5)
+        return 2;
+    if (game == 12)
+        return 5;
+    if (game == 8 || game == 15 || game == 16 || game == 20 || game == 22)
+        return 4;
+    if (game == 1 || game == 9 || game == 11 || game == 13 || game == 17 || game == 21)
+        return 6;
+    return 2;
+}
+
+uint32_t HallCatalogue::bet(int room) {
+    static const uint32_t kBets[kRooms] = {100, 500, 1000, 5000, 10000, 50000};
+    return room >= 1 && room <= kRooms ? kBets[room - 1] : 0;
+}
+
+uint32_t HallCatalogue::tableId(const TablePlace& place) {
+    return place.game * 1000000u + place.level * 100000u + static_cast<uint32_t>(place.room) * 1000u +
+           static_cast<uint32_t>(place.table);
+}
+
+uint32_t HallCatalogue::roomId(uint8_t game, uint8_t level, int room) {
+    return tableId(TablePlace{game, level, room, 0});
+}
+
+namespace {
+
+// The game, level and room of the id, whatever its table part; false when they are none of the hall's.
+bool decode(uint32_t id, TablePlace& place) {
+    if (id / 1000000 > 255)
+        return false;
+    place.game = static_cast<uint8_t>(id / 1000000);
+    place.level = static_cast<uint8_t>(id / 100000 % 10);
+    place.room = static_cast<int>(id / 1000 % 100);
+    place.table = static_cast<int>(id % 1000);
+    return HallCatalogue::game(place.game) && HallCatalogue::isLevel(place.level) && place.room >= 1 &&
+           place.room <= HallCatalogue::kRooms;
+}
+
+}  // namespace
+
+bool HallCatalogue::placeOfRoom(uint32_t id, TablePlace& place) {
+    TablePlace found;
+    if (!decode(id, found) || found.table != 0)
+        return false;
+    place = found;
+    return true;
+}
+
+bool HallCatalogue::placeOfTable(uint32_t id, TablePlace& place) {
+    TablePlace found;
+    if (!decode(id, found) || found.table < 1 || found.table > kTablesPerRoom)
+        return false;
+    place = found;
+    return true;
+}
+
+std::string HallCatalogue::packPlayer(const SeatedPlayer& player, PlayerForm form) {
+    std::string out = str(player.fullName) + str(player.userName) + str(player.facebookId);
+    const std::string head = bigEndian(player.avatar, 1) + bigEndian(player.level, 2) +
+                             bigEndian(player.balance, 4) + bigEndian(player.seat, 1) +
+                             bigEndian(player.host ? 1 : 0, 1) + bigEndian(0, 1);
+    const std::string playState = bigEndian(0, 1);
+    const std::string bet = bigEndian(0, 4);
+    const std::string cardCount = bigEndian(0, 1);
+    const std::string tail = bigEndian(0, 4) + bigEndian(player.vipLevel, 4);  // extra amount, VIP level
+    switch (form) {
+        case PlayerForm::Betting:
+            return out + head + playState + bet + cardCount + tail;
+        case PlayerForm::Poker:
+            return out + head + playState + bigEndian(0, 1) + bet + cardCount + tail;
+        case PlayerForm::Hand:
+            return out + head + playState + cardCount + tail;
+        case PlayerForm::Shedding:
+            return out + head + cardCount + tail;
+        case PlayerForm::Dice:
+            return out + head + playState + bet + tail;
+        case PlayerForm::None:
+            break;
+    }
+    return std::string();
+}
+
+}  // namespace testserver

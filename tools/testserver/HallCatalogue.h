@@ -1,0 +1,73 @@
+// What the test game hall offers: its games with their join replies and seated-player forms,
+// the room levels, the bet rooms of each game and level, the tables of each room, and the
+// numbering that ties table ids to them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+// How a join reply lays out each seated player after the three texts.
+enum class PlayerForm { Betting, Poker, Hand, Shedding, Dice, None };
+
+// One field a join reply carries for a table that waits for its next hand.
+enum class JoinField { State, Bet, OriginBet, MaxBet, Time, Players, BetBalance, PlayerCount };
+
+struct GameInfo {
+    uint8_t id;
+    uint32_t joinReply;
+    PlayerForm form;
+    std::vector<JoinField> fields;  // in the order the reply carries them
+};
+
+// A seated player as the join replies and the seat pushes describe them.
+struct SeatedPlayer {
+    std::string fullName;
+    std::string userName;
+    std::string facebookId;
+    uint8_t avatar = 1;
+    uint16_t level = 1;
+    uint32_t balance = 0;
+    uint8_t seat = 0;
+    bool host = false;
+    uint32_t vipLevel = 0;
+};
+
+// Where a table id or room id points.
+struct TablePlace {
+    uint8_t game = 0;
+    uint8_t level = 0;
+    int room = 0;   // 1 to kRooms
+    int table = 0;  // 1 to kTablesPerRoom; 0 for a room id
+};
+
+class HallCatalogue {
+public:
+    static constexpr int kRooms = 6;
+    static constexpr int kTablesPerRoom = 20;
+
+    // Every game the hall serves, in the order of its game list.
+    static const std::vector<GameInfo>& games();
+    static const GameInfo* game(int id);
+    static bool isLevel(int level) { return level >= 1 && level <= 5; }
+    // 1: the level plays for the gold currency, 0: for the free one.
+    static int moneyKind(int level);
+    static int seats(int game, int level);
+    // The bet of a room, 1 to kRooms.
+    static uint32_t bet(int room);
+
+    // Table id: game x 1,000,000 + level x 100,000 + room x 1,000 + table; a room's id is that
+    // of its table 0.
+    static uint32_t tableId(const TablePlace& place);
+    static uint32_t roomId(uint8_t game, uint8_t level, int room);
+    // Where the id points; false when it names no table (or, for rooms, no room) of the hall.
+    static bool placeOfTable(uint32_t id, TablePlace& place);
+    static bool placeOfRoom(uint32_t id, TablePlace& place);
+
+    // One seated player in the given join form: three texts, then the fixed part; no cards.
+    static std::string packPlayer(const SeatedPlayer& player, PlayerForm form);
+};
+
+}  // namespace testserver

@@ -1,0 +1,176 @@
+// The test game hall as a program: listens on 127.0.0.1, serves the hall until SIGINT or
+// SIGTERM, and logs one line per request, reply and push.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/Files.h"
+#include "tools/testserver/Hall.h"
+#include "tools/testserver/TestServer.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: tablora-testserver [--port N] [--game-port N] [--data FOLDER] [--log FILE] "
+    "[--signing-key-file PATH]\n"
+    "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
+    "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
+    "says which ports were taken.\n";
+
+struct Options {
+    long port = 8886;
+    long gamePort = 0;
+    std::string data;
+    std::string log;
+    std::string keyFile;
+};
+
+std::string trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string defaultDataFolder() {
+    const std::string xdg = environment("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg[0] == '/')
+        return xdg + "/tablora/testserver";
+    const std::string home = environment("HOME");
+    return (home.empty() ? std::string("/tmp") : home + "/.local/share") + "/tablora/testserver";
+}
+
+bool readPort(const char* text, long& port) {
+    char* end = nullptr;
+    port = std::strtol(text, &end, 10);
+    return *text && *end == '\0' && port >= 0 && port <= 65535;
+}
+
+bool readOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
+            if (!readPort(argv[++i], options.port))
+                return false;
+        } else if (std::strcmp(argv[i], "--game-port") == 0 && hasValue) {
+            if (!readPort(argv[++i], options.gamePort))
+                return false;
+        } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
+            options.data = argv[++i];
+        } else if (std::strcmp(argv[i], "--log") == 0 && hasValue) {
+            options.log = argv[++i];
+        } else if (std::strcmp(argv[i], "--signing-key-file") == 0 && hasValue) {
+            options.keyFile = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same order the client reads its key in: the key itself, else the file named.
+std::string signingKey(const Options& options) {
+    const std::string key = trimmed(environment("TABLORA_SIGNING_KEY"));
+    if (!key.empty())
+        return key;
+    const std::string file =
+        options.keyFile.empty() ? environment("TABLORA_SIGNING_KEY_FILE") : options.keyFile;
+    if (file.empty())
+        return std::string();
+    auto text = engine::Files::readFile(file);
+    if (!text)
+        std::fprintf(stderr, "tablora-testserver: cannot read the signing key file %s\n", file.c_str());
+    return text ? trimmed(*text) : std::string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!readOptions(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string key = signingKey(options);
+    if (key.empty()) {
+        std::fputs("tablora-testserver: no signing key; sign-in cannot be checked without one\n", stderr);
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    std::FILE* logFile = stdout;
+    if (!options.log.empty()) {
+        logFile = std::fopen(options.log.c_str(), "a");
+        if (!logFile) {
+            std::fprintf(stderr, "tablora-testserver: cannot open the log %s\n", options.log.c_str());
+            return 1;
+        }
+    }
+    std::mutex logMutex;
+    auto log = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        std::fprintf(logFile, "%s\n", line.c_str());
+        std::fflush(logFile);
+    };
+
+    // The signals wait for sigwait() below; every thread started from here on inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    testserver::TestServer server(static_cast<uint16_t>(options.port),
+                                  static_cast<uint16_t>(options.gamePort));
+    if (!server.ok()) {
+        std::fprintf(stderr, "tablora-testserver: cannot listen on 127.0.0.1 port %ld and %ld\n",
+                     options.port, options.gamePort);
+        return 1;
+    }
+    server.keepRecords(false);
+
+    testserver::HallSettings settings;
+    settings.dataFolder = options.data.empty() ? defaultDataFolder() : options.data;
+    settings.signingKey = key;
+    settings.gameHost = testserver::TestServer::host();
+    settings.gamePort = server.port(testserver::Listener::Game);
+    settings.log = log;
+    testserver::Hall hall(settings);
+    if (!hall.ok()) {
+        std::fprintf(stderr, "tablora-testserver: %s\n", hall.error().c_str());
+        return 1;
+    }
+    const std::string demoPassword = hall.takeDemoPassword();
+    if (!demoPassword.empty()) {
+        // The only place the password is ever shown: the terminal, never the log.
+        std::fprintf(stderr,
+                     "tablora-testserver: made the demo account \"%s\" with the password %s (shown only this "
+                     "once)\n",
+                     testserver::Accounts::kDemoName, demoPassword.c_str());
+    }
+    hall.serveOn(server);
+
+    const std::string listening = "tablora-testserver listening on " + std::string(server.host()) +
+                                  " lobby port " + std::to_string(server.port()) + " game port " +
+                                  std::to_string(server.port(testserver::Listener::Game));
+    std::printf("%s\n", listening.c_str());
+    std::fflush(stdout);
+    if (logFile != stdout)
+        log(listening);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    log("stopping on signal " + std::to_string(received));
+    return 0;
+}
