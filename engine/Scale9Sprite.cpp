@@ -35,8 +35,6 @@ bool Scale9Sprite::setSpriteFrame(const std::string& name) {
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame, const std::string& name) {
     m_frame = frame;
     m_frameName = frame ? name : std::string();
-    m_capInsets = Rect();
-    m_left = m_top = m_right = m_bottom = 0;
     setContentSize(frame ? frame->getOriginalSize() : Size());
 }
 

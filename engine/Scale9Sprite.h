@@ -18,7 +18,7 @@ public:
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame);
 
     // Answers whether a frame of that name (or picture) exists; a missing one changes nothing.
-    // The content size becomes the frame's size and the insets are dropped.
+    // The content size becomes the frame's size; the insets stay as they were set.
     bool setSpriteFrame(const std::string& name);
     void setSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrame() const { return m_frame.get(); }

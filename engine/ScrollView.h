@@ -119,6 +119,8 @@ protected:
     Rect viewRect() const { return Rect(Vec2(), m_viewSize); }
     void startDeceleration();
     void stopDeceleration();
+    // Refreshes what depends on the offset (a table's cells) and tells the delegate; a subclass
+    // that places the container itself calls this afterwards.
     void notifyScrolled();
     Vec2 clampOffset(const Vec2& offset) const;
 
