@@ -11,6 +11,8 @@
 
 #include "engine/Files.h"
 #include "engine/support/TempFolder.h"
+#include "mplib/ListForms.h"
+#include "mplib/StructTaLaPlayer.h"
 #include "tools/testserver/BerReader.h"
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/Md5.h"
@@ -440,5 +442,56 @@ TEST(Hall, TheLogHasOneLinePerMessageAndNoSecrets) {
     for (const std::string& line : f.log) {
         for (const std::string& secret : secrets)
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+}
+
+template <class Form>
+std::vector<StructTaLaPlayer> readPlayers(const std::string& bytes) {
+    std::vector<StructTaLaPlayer> out;
+    mp::wire::readList<Form>(bytes, out);
+    return out;
+}
+
+// The hall packs seated players with code of its own; the client's readers must see the same.
+TEST(HallCatalogue, PlayerRecordsReadBackThroughTheClientsForms) {
+    testserver::SeatedPlayer player;
+    player.fullName = "Full Name";
+    player.userName = "user_name";
+    player.facebookId = "fb";
+    player.avatar = 7;
+    player.level = 300;
+    player.balance = 123456;
+    player.seat = 3;
+    player.host = true;
+    player.vipLevel = 9;
+    struct Case {
+        testserver::PlayerForm form;
+        std::vector<StructTaLaPlayer> (*read)(const std::string&);
+    };
+    const Case cases[] = {
+        {testserver::PlayerForm::Betting, &readPlayers<mp::wire::BettingPlayerForm>},
+        {testserver::PlayerForm::Poker, &readPlayers<mp::wire::PokerPlayerForm>},
+        {testserver::PlayerForm::Hand, &readPlayers<mp::wire::HandPlayerForm>},
+        {testserver::PlayerForm::Shedding, &readPlayers<mp::wire::SheddingPlayerForm>},
+        {testserver::PlayerForm::Dice, &readPlayers<mp::wire::DicePlayerForm>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.form));
+        // Two records back to back: the second starts where the first's form ends.
+        const std::string one = HallCatalogue::packPlayer(player, c.form);
+        const std::vector<StructTaLaPlayer> read = c.read(one + one);
+        ASSERT_EQ(read.size(), 2u);
+        for (const StructTaLaPlayer& p : read) {
+            EXPECT_EQ(p.fullName, "Full Name");
+            EXPECT_EQ(p.userName, "user_name");
+            EXPECT_EQ(p.facebookId, "fb");
+            EXPECT_EQ(p.avatarId, 7);
+            EXPECT_EQ(p.level, 300);
+            EXPECT_EQ(p.balance, 123456u);
+            EXPECT_EQ(p.position, 3);
+            EXPECT_EQ(p.roomMaster, 1);
+            EXPECT_EQ(p.vipLevel, 9u);
+            EXPECT_EQ(p.cardCount, 0);
+        }
     }
 }

@@ -1,0 +1,211 @@
+// The game hall over real sockets: the program as the desktop client starts it (free ports, its
+// data folder, the signing key from a file), played through the polled protocol client; and the
+// hall inside a test server, where one player's actions reach the other's connection.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Files.h"
+#include "engine/support/TempFolder.h"
+#include "mplib/MpMessage.h"
+#include "support/HallPlayer.h"
+#include "support/HallProcess.h"
+#include "tools/testserver/Hall.h"
+#include "tools/testserver/Md5.h"
+#include "tools/testserver/TestServer.h"
+
+using mp::protocol::MpMessage;
+using testing_hall::HallPlayer;
+using testing_hall::HallProcess;
+using testserver::Accounts;
+using testserver::Hall;
+
+namespace {
+
+const char kKey[] = "a-generated-key-0123456789abcdef";
+
+uint32_t code(const MpMessage& reply) {
+    uint32_t value = 0;
+    reply.getUInt32(1, value);
+    return value;
+}
+
+std::string text(const MpMessage& reply, unsigned tag) {
+    std::string value;
+    reply.getString(tag, value);
+    return value;
+}
+
+}  // namespace
+
+TEST(HallProgram, SignsInListsGamesAndSeatsAPlayer) {
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0600));
+    HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile);
+    ASSERT_TRUE(hall.started()) << hall.errors();
+    const std::string password = hall.demoPassword();
+    ASSERT_EQ(password.size(), 12u) << hall.errors();
+
+    HallPlayer player;
+    ASSERT_TRUE(player.connect(hall.lobbyPort()));
+    struct Refusal {
+        const char* what;
+        std::string password;
+        std::string key;
+        uint32_t code;
+        const char* text;
+    };
+    const Refusal refusals[] = {
+        {"a wrong password", "not-the-password", kKey, Hall::kWrongPassword, "Wrong user name or password."},
+        {"a wrong signature", password, "another-key", Hall::kBadSignature,
+         "The request signature does not match this server's signing key."},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(player.send(*HallPlayer::signIn(Accounts::kDemoName, r.password, r.key)));
+        auto reply = player.await(1);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(code(*reply), r.code);
+        EXPECT_EQ(text(*reply, 2), r.text);
+        std::string none;
+        EXPECT_FALSE(reply->getString(0, none));
+    }
+
+    ASSERT_TRUE(player.send(*HallPlayer::signIn(Accounts::kDemoName, password, kKey)));
+    auto signedIn = player.await(1);
+    ASSERT_TRUE(signedIn);
+    EXPECT_EQ(code(*signedIn), 0u);
+    const std::string token = text(*signedIn, 0);
+    ASSERT_FALSE(token.empty());
+
+    ASSERT_TRUE(player.send(*HallPlayer::request(10, token)));
+    auto games = player.await(11);
+    ASSERT_TRUE(games);
+    EXPECT_NE(text(*games, 26).find('\x10'), std::string::npos);  // Tien len is offered
+
+    auto betRooms = HallPlayer::request(184, token);
+    betRooms->addUInt8(27, 16);
+    betRooms->addUInt8(28, 2);
+    ASSERT_TRUE(player.send(*betRooms));
+    auto rooms = player.await(185);
+    ASSERT_TRUE(rooms);
+    ASSERT_EQ(text(*rooms, 14), std::to_string(hall.gamePort()));
+
+    // The client moves to the game server the rooms named, keeping its session.
+    HallPlayer atTable;
+    ASSERT_TRUE(atTable.connect(hall.gamePort()));
+    auto room = std::make_unique<MpMessage>(186);
+    room->addUInt32(12, 16202000);
+    room->addString(0, token);
+    ASSERT_TRUE(atTable.send(*room));
+    auto picked = atTable.await(187);
+    ASSERT_TRUE(picked);
+    uint32_t table = 0;
+    ASSERT_TRUE(picked->getUInt32(32, table));
+    auto sit = HallPlayer::request(30, token);
+    sit->addUInt32(32, table);
+    ASSERT_TRUE(atTable.send(*sit));
+    auto joined = atTable.await(52);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(code(*joined), 0u);
+    uint32_t bet = 0;
+    EXPECT_TRUE(joined->getUInt32(18, bet));
+    EXPECT_EQ(bet, 500u);
+
+    auto chat = HallPlayer::request(80, token);
+    chat->addString(64, "good luck");
+    ASSERT_TRUE(atTable.send(*chat));
+    auto line = atTable.await(80);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(text(*line, 4), Accounts::kDemoName);
+    EXPECT_EQ(text(*line, 64), "good luck");
+
+    std::string log;
+    EXPECT_EQ(hall.stop(&log), 0);
+    EXPECT_NE(log.find("(sit down)"), std::string::npos);
+    for (const std::string& secret : {token, password, std::string(kKey)})
+        EXPECT_EQ(log.find(secret), std::string::npos);
+
+    // A second start over the same folder keeps the account and shows no password.
+    HallProcess again(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile);
+    ASSERT_TRUE(again.started()) << again.errors();
+    EXPECT_TRUE(again.demoPassword().empty());
+    HallPlayer back;
+    ASSERT_TRUE(back.connect(again.lobbyPort()));
+    ASSERT_TRUE(back.send(*HallPlayer::signIn(Accounts::kDemoName, password, kKey)));
+    auto reply = back.await(1);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(code(*reply), 0u);
+}
+
+TEST(HallProgram, RefusesToStartWithoutASigningKey) {
+    testsupport::TempFolder folder;
+    HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", folder.path() + "missing.key");
+    EXPECT_FALSE(hall.started());
+    EXPECT_NE(hall.errors().find("no signing key"), std::string::npos) << hall.errors();
+    EXPECT_EQ(hall.stop(), 2);
+}
+
+TEST(HallInServer, OnePlayersActionsReachTheOther) {
+    testsupport::TempFolder folder;
+    testserver::TestServer server;
+    ASSERT_TRUE(server.ok());
+    testserver::HallSettings settings;
+    settings.dataFolder = folder.path() + "data";
+    settings.signingKey = kKey;
+    settings.gamePort = server.port(testserver::Listener::Game);
+    Hall hall(settings);
+    ASSERT_TRUE(hall.ok()) << hall.error();
+    const std::string demo = hall.takeDemoPassword();
+    hall.serveOn(server);
+
+    auto first = std::make_unique<HallPlayer>();
+    HallPlayer second;
+    ASSERT_TRUE(first->connect(server.port()));
+    ASSERT_TRUE(second.connect(server.port()));
+    auto registration = std::make_unique<MpMessage>(4);
+    registration->addString(4, "second_player");
+    registration->addString(5, testserver::md5Hex("pass_2"));
+    registration->addString(10, Hall::signature("second_player", kKey));
+    ASSERT_TRUE(second.send(*registration));
+    auto registered = second.await(5);
+    ASSERT_TRUE(registered);
+    ASSERT_EQ(code(*registered), 0u);
+
+    std::string tokens[2];
+    HallPlayer* players[2] = {first.get(), &second};
+    const std::string names[2] = {Accounts::kDemoName, "second_player"};
+    const std::string passwords[2] = {demo, "pass_2"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(players[i]->send(*HallPlayer::signIn(names[i], passwords[i], kKey)));
+        auto reply = players[i]->await(1);
+        ASSERT_TRUE(reply);
+        tokens[i] = text(*reply, 0);
+        auto sit = HallPlayer::request(30, tokens[i]);
+        sit->addUInt32(32, 1202001);  // Ba Cay, six seats
+        ASSERT_TRUE(players[i]->send(*sit));
+        ASSERT_TRUE(players[i]->await(46));
+    }
+    auto seated = first->await(256);
+    ASSERT_TRUE(seated);
+    EXPECT_EQ(text(*seated, 4), "second_player");
+
+    auto chat = HallPlayer::request(80, tokens[1]);
+    chat->addString(64, "hi");
+    ASSERT_TRUE(second.send(*chat));
+    auto heard = first->await(80);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(text(*heard, 64), "hi");
+
+    // The first player's connection ends: the second hears the seat freed and becomes the host.
+    first.reset();
+    auto left = second.await(257);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(text(*left, 4), Accounts::kDemoName);
+    auto host = second.await(258);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(text(*host, 4), "second_player");
+    EXPECT_TRUE(server.problems().empty());
+}

@@ -1,0 +1,139 @@
+// Spawning the hall program with pipes on its standard output and error, and reading them with
+// bounded waits.
+#include "HallProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace testing_hall {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+}  // namespace
+
+HallProcess::HallProcess(const std::string& program, const std::string& dataFolder,
+                         const std::string& keyFile) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return;
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    // The key comes from the file alone: a key in the test's own environment would win.
+    std::vector<char*> environment;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "TABLORA_SIGNING_KEY", 19) != 0)
+            environment.push_back(*e);
+    }
+    environment.push_back(nullptr);
+    std::vector<std::string> args = {program, "--port", "0", "--data", dataFolder, "--signing-key-file",
+                                     keyFile};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int spawned =
+        posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    m_out = out[0];
+    m_err = err[0];
+    if (spawned != 0) {
+        m_pid = -1;
+        return;
+    }
+    std::string line;
+    if (!readLine(m_out, m_outBuffer, line)) {
+        m_errors = readAvailable(m_err);
+        return;
+    }
+    unsigned lobby = 0, game = 0;
+    if (std::sscanf(line.c_str(), "tablora-testserver listening on 127.0.0.1 lobby port %u game port %u",
+                    &lobby, &game) == 2) {
+        m_lobbyPort = static_cast<uint16_t>(lobby);
+        m_gamePort = static_cast<uint16_t>(game);
+    }
+    // The program writes its notices before it names its ports, so they are all there now.
+    m_errors = readAvailable(m_err);
+}
+
+HallProcess::~HallProcess() {
+    stop();
+    for (int fd : {m_out, m_err}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+std::string HallProcess::demoPassword() const {
+    const std::string marker = "with the password ";
+    const size_t at = m_errors.find(marker);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t start = at + marker.size();
+    return m_errors.substr(start, m_errors.find(' ', start) - start);
+}
+
+int HallProcess::stop(std::string* log) {
+    if (m_pid < 0)
+        return -1;
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    const pid_t ended = ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    if (log)
+        *log = m_outBuffer + readAvailable(m_out);
+    return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HallProcess::readLine(int fd, std::string& buffer, std::string& line) {
+    for (;;) {
+        const size_t end = buffer.find('\n');
+        if (end != std::string::npos) {
+            line = buffer.substr(0, end);
+            buffer.erase(0, end + 1);
+            return true;
+        }
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, kWaitMs) <= 0)
+            return false;
+        char chunk[4096];
+        const ssize_t n = ::read(fd, chunk, sizeof(chunk));
+        if (n <= 0)
+            return false;
+        buffer.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+std::string HallProcess::readAvailable(int fd) {
+    std::string text;
+    pollfd entry{fd, POLLIN, 0};
+    char chunk[4096];
+    while (::poll(&entry, 1, 0) > 0) {
+        const ssize_t n = ::read(fd, chunk, sizeof(chunk));
+        if (n <= 0)
+            break;
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+}  // namespace testing_hall

@@ -1,0 +1,47 @@
+// The game hall program started by a test: on free ports, over a given data folder and key
+// file, with its standard output and error read back, and stopped with SIGTERM.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace testing_hall {
+
+class HallProcess {
+public:
+    // Starts the program and waits (bounded) for the line that names its ports.
+    HallProcess(const std::string& program, const std::string& dataFolder, const std::string& keyFile);
+    // Stops the program if it still runs.
+    ~HallProcess();
+
+    HallProcess(const HallProcess&) = delete;
+    HallProcess& operator=(const HallProcess&) = delete;
+
+    bool started() const { return m_lobbyPort != 0; }
+    uint16_t lobbyPort() const { return m_lobbyPort; }
+    uint16_t gamePort() const { return m_gamePort; }
+    // Everything the program wrote to its standard error before it named its ports.
+    const std::string& errors() const { return m_errors; }
+    // The demo password the program showed, if it did.
+    std::string demoPassword() const;
+    // Stops the program and returns its exit status (-1 when it did not end normally); the rest
+    // of its standard output, its log, goes to `log`.
+    int stop(std::string* log = nullptr);
+
+private:
+    // Reads from the pipe into `into` until a line ends or a bounded wait runs out.
+    static bool readLine(int fd, std::string& buffer, std::string& line);
+    static std::string readAvailable(int fd);
+
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_err = -1;
+    uint16_t m_lobbyPort = 0;
+    uint16_t m_gamePort = 0;
+    std::string m_errors;
+    std::string m_outBuffer;
+};
+
+}  // namespace testing_hall
