@@ -123,7 +123,7 @@ TEST(HallProgram, SignsInListsGamesAndSeatsAPlayer) {
     EXPECT_EQ(text(*line, 64), "good luck");
 
     std::string log;
-    EXPECT_EQ(hall.stop(&log), 0);
+    EXPECT_EQ(hall.stop(&log), 0) << hall.errors();
     EXPECT_NE(log.find("(sit down)"), std::string::npos);
     for (const std::string& secret : {token, password, std::string(kKey)})
         EXPECT_EQ(log.find(secret), std::string::npos);

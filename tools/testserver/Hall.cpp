@@ -173,6 +173,12 @@ private:
 
 Hall::Hall(HallSettings settings) : m_settings(std::move(settings)), m_accounts(m_settings.dataFolder) {}
 
+Hall::~Hall() {
+    // The server runs its service with its lock held, so once this returns it calls no more.
+    if (m_server)
+        m_server->serve(Service(), Farewell());
+}
+
 bool Hall::ok() const {
     return error().empty();
 }
@@ -210,6 +216,7 @@ std::string Hall::describe(int connection, bool incoming, int64_t type,
 }
 
 void Hall::serveOn(TestServer& server) {
+    m_server = &server;
     server.serve([this](const Received& message) { return handle(message); },
                  [this](int connection) { return connectionEnded(connection); });
 }

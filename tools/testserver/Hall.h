@@ -44,6 +44,10 @@ public:
     static constexpr uint32_t kNotSignedIn = 47;   // text
 
     explicit Hall(HallSettings settings);
+    // Takes the hall off the server it serves, so that the server may outlive it.
+    ~Hall();
+    Hall(const Hall&) = delete;
+    Hall& operator=(const Hall&) = delete;
 
     bool ok() const;
     std::string error() const;
@@ -54,7 +58,8 @@ public:
     std::vector<Delivery> handle(const Received& message);
     // A connection ended: whoever sat at a table through it leaves the table.
     std::vector<Delivery> connectionEnded(int connection);
-    // Makes the hall the server's last resort for every message and ended connection.
+    // Makes the hall the server's last resort for every message and ended connection, until the
+    // hall is destroyed.
     void serveOn(TestServer& server);
 
     // The request signature: MD5 of the account name and the key, ASCII capitals made small.
@@ -106,6 +111,7 @@ private:
     void pushToTable(Exchange& exchange, uint32_t tableId, const Packet& packet, const std::string& except);
 
     HallSettings m_settings;
+    TestServer* m_server = nullptr;
     mutable std::mutex m_mutex;
     Accounts m_accounts;
     std::map<std::string, Session> m_sessions;    // by token

@@ -101,6 +101,7 @@ int HallProcess::stop(std::string* log) {
     m_pid = -1;
     if (log)
         *log = m_outBuffer + readAvailable(m_out);
+    m_errors += readAvailable(m_err);
     return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

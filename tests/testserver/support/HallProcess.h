@@ -22,7 +22,8 @@ public:
     bool started() const { return m_lobbyPort != 0; }
     uint16_t lobbyPort() const { return m_lobbyPort; }
     uint16_t gamePort() const { return m_gamePort; }
-    // Everything the program wrote to its standard error before it named its ports.
+    // Everything the program wrote to its standard error before it named its ports, and after
+    // it was stopped the rest.
     const std::string& errors() const { return m_errors; }
     // The demo password the program showed, if it did.
     std::string demoPassword() const;
