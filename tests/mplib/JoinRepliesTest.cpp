@@ -9,18 +9,11 @@
 #include "support/CatalogueFixture.h"
 
 using namespace mp::views;
-using catalogue::Params;
-using catalogue::show;
-using catalogue::str;
-using catalogue::x;
+using namespace catalogue;
 
 namespace {
 
-using Cards = std::vector<StructCard>;
 using Players = std::vector<StructTaLaPlayer>;
-
-const std::string kCards = x("01 02 00 0D 04 01");
-const Cards kCardValues = {StructCard(1, 2, 0), StructCard(13, 4, 1)};
 
 enum class Form { Betting, Poker, Hand, Shedding, Dice };
 
@@ -106,10 +99,6 @@ TEST(JoinReplies, HandWrittenRepliesReadAndBuildThroughTheirViews) {
         FIELD(p, OriginBalance, uint32_t, 500);
     };
     const Params stakeTags = {{18, x("00 00 03 E8")}, {55, x("00 00 01 F4")}};
-    auto plus = [](Params params, const Params& more) {
-        params.insert(params.end(), more.begin(), more.end());
-        return params;
-    };
 
     // Both Ta La tables: melds of three cards and of none on the table.
     const Params taLa = {{37, x("02")},
@@ -135,19 +124,19 @@ TEST(JoinReplies, HandWrittenRepliesReadAndBuildThroughTheirViews) {
     CHECK_VIEW(MpJoinTableTalaResponseMessage, 31, taLa, taLaFields);
     CHECK_VIEW(MpJoinTableTaLa8CardResponseMessage, 181, taLa, taLaFields);
 
-    CHECK_VIEW(
-        MpJoinTableBaCayResponseMessage, 46,
-        plus(plus({{37, x("01")}}, stakeTags), {{53, x("00 00 00 64")}, {46, kCards}, {39, betting.bytes}}),
-        [=](auto& p) {
-            FIELD(p, StateRoom, uint8_t, 1);
-            stakes(p);
-            FIELD(p, BetMoney, uint32_t, 100);
-            FIELD(p, LstCard, Cards, kCardValues);
-            FIELD(p, LstPlayer, Players, betting.players);
-        });
+    CHECK_VIEW(MpJoinTableBaCayResponseMessage, 46,
+               joined(joined({{37, x("01")}}, stakeTags),
+                      {{53, x("00 00 00 64")}, {46, kCards}, {39, betting.bytes}}),
+               [=](auto& p) {
+                   FIELD(p, StateRoom, uint8_t, 1);
+                   stakes(p);
+                   FIELD(p, BetMoney, uint32_t, 100);
+                   FIELD(p, LstCard, Cards, kCardValues);
+                   FIELD(p, LstPlayer, Players, betting.players);
+               });
     CHECK_VIEW(MpJoinTableLiengResponseMessage, 50,
-               plus(plus({{37, x("01")}, {4, "ann"}}, stakeTags),
-                    {{53, x("00 00 00 64")}, {46, kCards}, {39, betting.bytes}}),
+               joined(joined({{37, x("01")}, {4, "ann"}}, stakeTags),
+                      {{53, x("00 00 00 64")}, {46, kCards}, {39, betting.bytes}}),
                [=](auto& p) {
                    FIELD(p, StateRoom, uint8_t, 1);
                    FIELD(p, CurrentUsername, std::string, "ann");
@@ -169,8 +158,8 @@ TEST(JoinReplies, HandWrittenRepliesReadAndBuildThroughTheirViews) {
         };
     };
     auto lastPlayedTags = [=](const Seated& players) {
-        return plus(plus({{37, x("01")}}, stakeTags),
-                    {{4, "ann"}, {46, kCards}, {47, x("00 00 00 14")}, {39, players.bytes}});
+        return joined(joined({{37, x("01")}}, stakeTags),
+                      {{4, "ann"}, {46, kCards}, {47, x("00 00 00 14")}, {39, players.bytes}});
     };
     CHECK_VIEW(MpJoinTableTLMNResponseMessage, 52, lastPlayedTags(shedding), lastPlayed(shedding));
     CHECK_VIEW_WIRE(MpJoinTableTLMN1234ResponseMessage, 52, 177, lastPlayedTags(shedding),
@@ -185,12 +174,12 @@ TEST(JoinReplies, HandWrittenRepliesReadAndBuildThroughTheirViews) {
         FIELD(p, LstPlayer, Players, betting.players);
     };
     const Params turnTags =
-        plus(plus({{37, x("02")}}, stakeTags), {{4, "bob"}, {47, x("00 00 00 08")}, {39, betting.bytes}});
+        joined(joined({{37, x("02")}}, stakeTags), {{4, "bob"}, {47, x("00 00 00 08")}, {39, betting.bytes}});
     CHECK_VIEW(MpJoinTableXiToResponseMessage, 53, turnTags, turn);
     CHECK_VIEW(MpJoinTableXiZachResponseMessage, 79, turnTags, turn);
 
     CHECK_VIEW(MpJoinTableMauBinhResponseMessage, 57,
-               plus(plus({{37, x("03")}}, stakeTags), {{47, x("00 00 00 3C")}, {39, hand.bytes}}),
+               joined(joined({{37, x("03")}}, stakeTags), {{47, x("00 00 00 3C")}, {39, hand.bytes}}),
                [=](auto& p) {
                    FIELD(p, StateRoom, uint8_t, 3);
                    stakes(p);
@@ -198,8 +187,8 @@ TEST(JoinReplies, HandWrittenRepliesReadAndBuildThroughTheirViews) {
                    FIELD(p, LstPlayer, Players, hand.players);
                });
     CHECK_VIEW(MpJoinTablePokerResponseMessage, 75,
-               plus(plus({{37, x("02")}}, stakeTags),
-                    {{4, "bob"}, {47, x("00 00 00 08")}, {46, kCards}, {39, poker.bytes}}),
+               joined(joined({{37, x("02")}}, stakeTags),
+                      {{4, "bob"}, {47, x("00 00 00 08")}, {46, kCards}, {39, poker.bytes}}),
                [=](auto& p) {
                    FIELD(p, StateRoom, uint8_t, 2);
                    stakes(p);
@@ -213,11 +202,11 @@ TEST(JoinReplies, HandWrittenRepliesReadAndBuildThroughTheirViews) {
     const std::string doors = x("E8 03 00 00 00 00 00 00 F4 01 00 00");
     const std::vector<int> doorValues = {1000, 0, 500};
     CHECK_VIEW(MpJoinTableBauCuaResponseMessage, 146,
-               plus(plus({{37, x("01")}}, stakeTags), {{118, x("00 00 27 10")},
-                                                       {53, doors},
-                                                       {39, dice.bytes},
-                                                       {47, x("00 00 00 1E")},
-                                                       {117, x("00 03 05")}}),
+               joined(joined({{37, x("01")}}, stakeTags), {{118, x("00 00 27 10")},
+                                                           {53, doors},
+                                                           {39, dice.bytes},
+                                                           {47, x("00 00 00 1E")},
+                                                           {117, x("00 03 05")}}),
                [=](auto& p) {
                    FIELD(p, StateRoom, uint8_t, 1);
                    stakes(p);
@@ -246,14 +235,14 @@ TEST(JoinReplies, HandWrittenRepliesReadAndBuildThroughTheirViews) {
         FIELD(p, ListResult, std::vector<int>, {1, 0, 1, 1});
     };
     CHECK_VIEW(MpJoinTableXocDiaResponseMessage, 150, xocDia, xocDiaFields);
-    CHECK_VIEW_WIRE(
-        MpJoinTableXocDia2ResponseMessage, 150, 179,
-        plus(xocDia, {{94, x("64 00 00 00 00 00 00 00")}, {19, str("ann") + x("01") + str("bob") + x("00")}}),
-        [=](auto& p) {
-            xocDiaFields(p);
-            FIELD(p, ListSell, std::vector<int>, {100, 0});
-            FIELD(p, ListPlayerBuy, std::vector<StructPlayerGaming>, {{"ann", 1}, {"bob", 0}});
-        });
+    CHECK_VIEW_WIRE(MpJoinTableXocDia2ResponseMessage, 150, 179,
+                    joined(xocDia, {{94, x("64 00 00 00 00 00 00 00")},
+                                    {19, str("ann") + x("01") + str("bob") + x("00")}}),
+                    [=](auto& p) {
+                        xocDiaFields(p);
+                        FIELD(p, ListSell, std::vector<int>, {100, 0});
+                        FIELD(p, ListPlayerBuy, std::vector<StructPlayerGaming>, {{"ann", 1}, {"bob", 0}});
+                    });
 
     // Tai Xiu: no players; the total returns the number itself.
     CHECK_VIEW(MpJoinTableSicboResponseMessage, 178,

@@ -10,18 +10,12 @@
 #include "support/CatalogueFixture.h"
 
 using namespace mp::views;
-using catalogue::Params;
-using catalogue::show;
-using catalogue::str;
-using catalogue::x;
+using namespace catalogue;
 
 namespace {
 
-using Cards = std::vector<StructCard>;
 using Results = std::vector<StructPlayerResult>;
 
-const std::string kCards = x("01 02 00 0D 04 01");
-const Cards kCardValues = {StructCard(1, 2, 0), StructCard(13, 4, 1)};
 const std::string kGaming = str("ann") + x("01") + str("bob") + x("00");
 const std::vector<StructPlayerGaming> kGamingValues = {{"ann", 1}, {"bob", 0}};
 // A win of 50,000 and a loss of 100 (the change is signed).
@@ -148,14 +142,10 @@ TEST(PlayPushes, HandWrittenPushesReadAndBuildThroughTheirViews) {
         FIELD(p, CardFormat, uint8_t, 3);
     };
     const Params cardTags = {{4, "ann"}, {50, x("0C")}, {51, x("03")}};
-    auto plus = [](Params params, const Params& more) {
-        params.insert(params.end(), more.begin(), more.end());
-        return params;
-    };
     CHECK_VIEW(
         MpPutCardNotifyMessage, 261,
-        plus(cardTags,
-             {{46, kCards}, {52, "bob"}, {47, x("00 00 00 14")}, {119, x("00 00 00 2A")}, {49, kResults}}),
+        joined(cardTags,
+               {{46, kCards}, {52, "bob"}, {47, x("00 00 00 14")}, {119, x("00 00 00 2A")}, {49, kResults}}),
         [=](auto& p) {
             card(p);
             FIELD(p, LstCard, Cards, kCardValues);
@@ -165,7 +155,7 @@ TEST(PlayPushes, HandWrittenPushesReadAndBuildThroughTheirViews) {
             FIELD(p, LstPlayerResult, Results, kResultValues);
         });
     CHECK_VIEW(MpGetCardNotifyMessage, 262, cardTags, card);
-    CHECK_VIEW(MpEatCardNotifyMessage, 263, plus(cardTags, {{54, x("02")}, {49, kResults}}), [=](auto& p) {
+    CHECK_VIEW(MpEatCardNotifyMessage, 263, joined(cardTags, {{54, x("02")}, {49, kResults}}), [=](auto& p) {
         card(p);
         FIELD(p, Type, uint8_t, 2);
         FIELD(p, LstPlayerResult, Results, kResultValues);
@@ -184,13 +174,13 @@ TEST(PlayPushes, HandWrittenPushesReadAndBuildThroughTheirViews) {
         FIELD(p, Time, uint32_t, 10);
         FIELD(p, IsNewTurn, uint8_t, 1);
     };
-    CHECK_VIEW(MpDownCardNotifyMessage, 264, plus(downTags, {{46, kCards}, {39, holders}}), [=](auto& p) {
+    CHECK_VIEW(MpDownCardNotifyMessage, 264, joined(downTags, {{46, kCards}, {39, holders}}), [=](auto& p) {
         down(p);
         FIELD(p, LstDownCard, Cards, kCardValues);
         FIELD(p, LstDownCard, std::vector<StructTaLaPlayer>, holderValues);
     });
     CHECK_VIEW(MpDownCardNotifyMessage, 264,
-               plus(downTags, {{46, x("03 01 02 00 02 02 00 03 02 00 01 0D 04 01")}, {39, holders}}),
+               joined(downTags, {{46, x("03 01 02 00 02 02 00 03 02 00 01 0D 04 01")}, {39, holders}}),
                [=](auto& p) {
                    down(p);
                    FIELD(p, LstDownCard, std::vector<Cards>,
@@ -231,50 +221,32 @@ TEST(PlayPushes, BothBetViewsReadEveryTagOfTheBetPush) {
     const Params single = {{18, x("00 00 03 E8")}};
     const Params list = {{18, x("01 00 00 00 E8 03 00 00")}};
     const Params rest = {{71, x("00 00 00 00 00 0F 42 40")}, {47, x("00 00 00 0F")}, {92, x("00 00 00 03")}};
-    auto join = [&](const Params& balance) {
-        Params all = common;
-        all.insert(all.end(), balance.begin(), balance.end());
-        all.insert(all.end(), rest.begin(), rest.end());
-        return all;
-    };
     auto head = [](auto& p) {
         FIELD(p, UserName, std::string, "ann");
         FIELD(p, NextUser, std::string, "bob");
         FIELD(p, Type, uint8_t, 2);
         FIELD(p, Index, uint8_t, 1);
     };
-    auto tail = [](auto& p) {
-        FIELD(p, Time, uint32_t, 15);
-        FIELD(p, CounterPlayer, uint32_t, 3);
+    auto one = [](auto& p) { FIELD(p, Balance, uint32_t, 1000); };
+    auto many = [](auto& p) { FIELD(p, Balance, std::vector<int>, {1, 1000}); };
+    // The bet view's total always succeeds; the Tai Xiu view's returns the number.
+    auto always = [](auto& p) { FIELD_ALWAYS(p, TotalBalance, uint64_t, 1000000); };
+    auto value = [](auto& p) { VALUE(p, TotalBalance, uint64_t, 1000000); };
+    auto bet = [=](auto balance, auto total) {
+        return [=](auto& p) {
+            head(p);
+            balance(p);
+            total(p);
+            FIELD(p, Time, uint32_t, 15);
+            FIELD(p, CounterPlayer, uint32_t, 3);
+        };
     };
-    auto one = [=](auto& p) {
-        head(p);
-        FIELD(p, Balance, uint32_t, 1000);
-    };
-    auto many = [=](auto& p) {
-        head(p);
-        FIELD(p, Balance, std::vector<int>, {1, 1000});
-    };
-    CHECK_VIEW(MpBetMoneyNotifyMessage, 269, join(single), [=](auto& p) {
-        one(p);
-        FIELD_ALWAYS(p, TotalBalance, uint64_t, 1000000);
-        tail(p);
-    });
-    CHECK_VIEW(MpBetMoneyNotifyMessage, 269, join(list), [=](auto& p) {
-        many(p);
-        FIELD_ALWAYS(p, TotalBalance, uint64_t, 1000000);
-        tail(p);
-    });
-    CHECK_VIEW(MpBetMoneyTaiXiuNotifyMessage, 269, join(single), [=](auto& p) {
-        one(p);
-        VALUE(p, TotalBalance, uint64_t, 1000000);
-        tail(p);
-    });
-    CHECK_VIEW(MpBetMoneyTaiXiuNotifyMessage, 269, join(list), [=](auto& p) {
-        many(p);
-        VALUE(p, TotalBalance, uint64_t, 1000000);
-        tail(p);
-    });
+    const Params singleTags = joined(joined(common, single), rest);
+    const Params listTags = joined(joined(common, list), rest);
+    CHECK_VIEW(MpBetMoneyNotifyMessage, 269, singleTags, bet(one, always));
+    CHECK_VIEW(MpBetMoneyNotifyMessage, 269, listTags, bet(many, always));
+    CHECK_VIEW(MpBetMoneyTaiXiuNotifyMessage, 269, singleTags, bet(one, value));
+    CHECK_VIEW(MpBetMoneyTaiXiuNotifyMessage, 269, listTags, bet(many, value));
 }
 
 // The result push: every list on a tag of its own and with records of its own, so a list read

@@ -12,23 +12,15 @@
 
 using mp::protocol::MpMessage;
 using namespace mp::views;
-using catalogue::Params;
-using catalogue::x;
+using namespace catalogue;
 using testing_bytes::encode;
 using testing_bytes::toHex;
 
 namespace {
 
-using Cards = std::vector<StructCard>;
-
-const std::string kCards = x("01 02 00 0D 04 01");
-const Cards kCardValues = {StructCard(1, 2, 0), StructCard(13, 4, 1)};
-
 // The sign-in token first, then `params`.
 Params withToken(const Params& params) {
-    Params all = {{0, "tok"}};
-    all.insert(all.end(), params.begin(), params.end());
-    return all;
+    return joined({{0, "tok"}}, params);
 }
 
 TEST(TableRequests, HandWrittenRequestsReadAndBuildThroughTheirViews) {

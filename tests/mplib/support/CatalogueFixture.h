@@ -22,6 +22,8 @@
 
 namespace catalogue {
 
+using Cards = std::vector<StructCard>;
+
 // A message's parameters in order: tag and value bytes.
 using Params = std::vector<std::pair<unsigned int, std::string>>;
 
@@ -33,6 +35,16 @@ inline std::string x(const std::string& hex) {
 inline std::string str(const std::string& text) {
     return text + '\0';
 }
+
+// `params` followed by `more`.
+inline Params joined(Params params, const Params& more) {
+    params.insert(params.end(), more.begin(), more.end());
+    return params;
+}
+
+// Two cards as a card list carries them: the ace of the second suit and an eaten king of spades.
+inline const std::string kCards = x("01 02 00 0D 04 01");
+inline const Cards kCardValues = {StructCard(1, 2, 0), StructCard(13, 4, 1)};
 
 inline std::unique_ptr<mp::protocol::MpMessage> handWritten(unsigned int type, const Params& params) {
     auto message = std::make_unique<mp::protocol::MpMessage>(type);
@@ -143,31 +155,29 @@ void checkView(const char* name, unsigned int classType, unsigned int wireType, 
     catalogue::checkView<View>(#View, classType, wireType, params, fill)
 
 // Inside a check: sets the field to the value (of type T) on the builder and expects the reader
-// to find the same value in the hand-written message, and to leave its output alone (returning
-// false) where the field is missing.
+// to find the same value in the hand-written message.
+#define CATALOGUE_SET_AND_READ(probe, Name, T, ...)                           \
+    const T value_ = __VA_ARGS__;                                             \
+    (probe).built.set##Name(value_);                                          \
+    T out_{};                                                                 \
+    EXPECT_TRUE((probe).read.get##Name(out_)) << "get" #Name;                 \
+    EXPECT_EQ(catalogue::show(out_), catalogue::show(value_)) << "get" #Name; \
+    (probe).touched.insert("get" #Name)
+
+// A field whose getter returns false and leaves its output alone where the field is missing.
 #define FIELD(probe, Name, T, ...)                                                \
     do {                                                                          \
-        const T value_ = __VA_ARGS__;                                             \
-        (probe).built.set##Name(value_);                                          \
-        T out_{};                                                                 \
-        EXPECT_TRUE((probe).read.get##Name(out_)) << "get" #Name;                 \
-        EXPECT_EQ(catalogue::show(out_), catalogue::show(value_)) << "get" #Name; \
+        CATALOGUE_SET_AND_READ(probe, Name, T, __VA_ARGS__);                      \
         EXPECT_FALSE((probe).none.get##Name(out_)) << "get" #Name;                \
         EXPECT_EQ(catalogue::show(out_), catalogue::show(value_)) << "get" #Name; \
-        (probe).touched.insert("get" #Name);                                      \
     } while (false)
 
-// The same for a getter that always succeeds and yields the kind's zero where the field is missing.
-#define FIELD_ALWAYS(probe, Name, T, ...)                                         \
-    do {                                                                          \
-        const T value_ = __VA_ARGS__;                                             \
-        (probe).built.set##Name(value_);                                          \
-        T out_{};                                                                 \
-        EXPECT_TRUE((probe).read.get##Name(out_)) << "get" #Name;                 \
-        EXPECT_EQ(catalogue::show(out_), catalogue::show(value_)) << "get" #Name; \
-        EXPECT_TRUE((probe).none.get##Name(out_)) << "get" #Name;                 \
-        EXPECT_EQ(catalogue::show(out_), catalogue::show(T{})) << "get" #Name;    \
-        (probe).touched.insert("get" #Name);                                      \
+// A field whose getter always succeeds and yields the kind's zero where the field is missing.
+#define FIELD_ALWAYS(probe, Name, T, ...)                                      \
+    do {                                                                       \
+        CATALOGUE_SET_AND_READ(probe, Name, T, __VA_ARGS__);                   \
+        EXPECT_TRUE((probe).none.get##Name(out_)) << "get" #Name;              \
+        EXPECT_EQ(catalogue::show(out_), catalogue::show(T{})) << "get" #Name; \
     } while (false)
 
 // The same for a getter that returns its value (the kind's zero where the field is missing).
