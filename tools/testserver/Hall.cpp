@@ -130,6 +130,10 @@ std::string newToken() {
     return token;
 }
 
+const char kBadSignatureText[] = "The request signature does not match this server's signing key.";
+const char kNotSignedInText[] = "Sign in first.";
+const char kNoGameText[] = "This hall has no such game or room level.";
+
 Packet failure(uint32_t type, uint32_t code, const std::string& text) {
     Packet reply(type);
     reply.u32(1, code);
@@ -267,7 +271,7 @@ std::vector<Delivery> Hall::handle(const Received& message) {
                 if (message.type == 134)
                     exchange.reply(success(135));
             } else if (message.type == 134) {
-                exchange.reply(failure(135, kNotSignedIn, "Sign in first."));
+                exchange.reply(failure(135, kNotSignedIn, kNotSignedInText));
             }
             break;
         case 80:
@@ -316,8 +320,7 @@ bool Hall::signatureMatches(const Received& message) const {
 void Hall::signIn(Exchange& exchange) {
     const Received& in = exchange.in();
     if (!signatureMatches(in)) {
-        exchange.reply(
-            failure(1, kBadSignature, "The request signature does not match this server's signing key."));
+        exchange.reply(failure(1, kBadSignature, kBadSignatureText));
         return;
     }
     const Account* account = m_accounts.find(in.value(4));
@@ -347,8 +350,7 @@ void Hall::signIn(Exchange& exchange) {
 void Hall::registerAccount(Exchange& exchange) {
     const Received& in = exchange.in();
     if (!signatureMatches(in)) {
-        exchange.reply(
-            failure(5, kBadSignature, "The request signature does not match this server's signing key."));
+        exchange.reply(failure(5, kBadSignature, kBadSignatureText));
         return;
     }
     const std::string name = in.value(4);
@@ -384,7 +386,7 @@ void Hall::forgotPassword(Exchange& exchange) {
 
 void Hall::gameList(Exchange& exchange) {
     if (!session(exchange.in())) {
-        exchange.reply(failure(11, kNotSignedIn, "Sign in first."));
+        exchange.reply(failure(11, kNotSignedIn, kNotSignedInText));
         return;
     }
     std::string ids, states;
@@ -401,21 +403,16 @@ void Hall::roomList(Exchange& exchange) {
     uint8_t game = 0, level = 0;
     Packet reply(13);
     if (!player) {
-        reply = failure(13, kNotSignedIn, "Sign in first.");
+        reply = failure(13, kNotSignedIn, kNotSignedInText);
     } else if (!readU8(in, 27, game) || !readU8(in, 28, level) || !HallCatalogue::game(game) ||
                !HallCatalogue::isLevel(level)) {
-        reply = failure(13, kNoGame, "This hall has no such game or room level.");
+        reply = failure(13, kNoGame, kNoGameText);
     } else {
         player->game = game;
         player->level = level;
-        std::string rooms;
-        for (int room = 1; room <= HallCatalogue::kRooms; ++room) {
-            rooms += bigEndian(HallCatalogue::roomId(game, level, room), 4) +
-                     bigEndian(HallCatalogue::bet(room), 4) +
-                     bigEndian(static_cast<uint32_t>(seatedInRoom(game, level, room)), 4);
-        }
         reply = success(13);
-        reply.text(13, m_settings.gameHost).text(14, std::to_string(m_settings.gamePort)).bytes(30, rooms);
+        reply.text(13, m_settings.gameHost).text(14, std::to_string(m_settings.gamePort));
+        reply.bytes(30, roomRecords(game, level, false));
         exchange.reply(reply);
         return;
     }
@@ -430,7 +427,7 @@ void Hall::tableList(Exchange& exchange) {
     TablePlace place;
     Packet reply(15);
     if (!session(in)) {
-        reply = failure(15, kNotSignedIn, "Sign in first.");
+        reply = failure(15, kNotSignedIn, kNotSignedInText);
     } else if (!readU32(in, 12, roomId) || !HallCatalogue::placeOfRoom(roomId, place)) {
         reply = failure(15, kNoRoom, "This hall has no such room.");
     } else {
@@ -459,24 +456,20 @@ void Hall::betRooms(Exchange& exchange) {
     Session* player = session(in);
     uint8_t game = 0, level = 0;
     if (!player) {
-        exchange.reply(failure(185, kNotSignedIn, "Sign in first."));
+        exchange.reply(failure(185, kNotSignedIn, kNotSignedInText));
         return;
     }
     if (!readU8(in, 27, game) || !readU8(in, 28, level) || !HallCatalogue::game(game) ||
         !HallCatalogue::isLevel(level)) {
-        exchange.reply(failure(185, kNoGame, "This hall has no such game or room level."));
+        exchange.reply(failure(185, kNoGame, kNoGameText));
         return;
     }
     player->game = game;
     player->level = level;
-    std::string rooms;
-    for (int room = 1; room <= HallCatalogue::kRooms; ++room) {
-        rooms += bigEndian(HallCatalogue::roomId(game, level, room), 4) +
-                 bigEndian(HallCatalogue::bet(room), 4) +
-                 bigEndian(static_cast<uint32_t>(seatedInRoom(game, level, room)), 4) + bigEndian(0, 1);
-    }
     Packet reply = success(185);
-    reply.bytes(30, rooms).text(13, m_settings.gameHost).text(14, std::to_string(m_settings.gamePort));
+    reply.bytes(30, roomRecords(game, level, true))
+        .text(13, m_settings.gameHost)
+        .text(14, std::to_string(m_settings.gamePort));
     exchange.reply(reply);
 }
 
@@ -486,7 +479,7 @@ void Hall::joinBetRoom(Exchange& exchange) {
     uint32_t roomId = 0;
     TablePlace place;
     if (!player) {
-        exchange.reply(failure(187, kNotSignedIn, "Sign in first."));
+        exchange.reply(failure(187, kNotSignedIn, kNotSignedInText));
         return;
     }
     if (!readU32(in, 12, roomId) || !HallCatalogue::placeOfRoom(roomId, place)) {
@@ -505,7 +498,7 @@ void Hall::joinBetRoom(Exchange& exchange) {
 void Hall::quickPlay(Exchange& exchange) {
     Session* player = session(exchange.in());
     if (!player) {
-        exchange.reply(failure(99, kNotSignedIn, "Sign in first."));
+        exchange.reply(failure(99, kNotSignedIn, kNotSignedInText));
         return;
     }
     TablePlace place;
@@ -535,7 +528,7 @@ void Hall::joinTable(Exchange& exchange) {
     const uint32_t type = game.joinReply;
     Session* player = session(in);
     if (!player) {
-        exchange.reply(failure(type, kNotSignedIn, "Sign in first."));
+        exchange.reply(failure(type, kNotSignedIn, kNotSignedInText));
         return;
     }
     if (!known) {
@@ -678,6 +671,18 @@ int Hall::seatedCount(uint32_t tableId) const {
         return 0;
     return static_cast<int>(std::count_if(table->second.seats.begin(), table->second.seats.end(),
                                           [](const auto& seat) { return seat.has_value(); }));
+}
+
+std::string Hall::roomRecords(uint8_t game, uint8_t level, bool withFlag) const {
+    std::string rooms;
+    for (int room = 1; room <= HallCatalogue::kRooms; ++room) {
+        rooms += bigEndian(HallCatalogue::roomId(game, level, room), 4) +
+                 bigEndian(HallCatalogue::bet(room), 4) +
+                 bigEndian(static_cast<uint32_t>(seatedInRoom(game, level, room)), 4);
+        if (withFlag)
+            rooms += bigEndian(0, 1);
+    }
+    return rooms;
 }
 
 int Hall::seatedInRoom(uint8_t game, uint8_t level, int room) const {

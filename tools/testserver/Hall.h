@@ -104,6 +104,8 @@ private:
     SeatedPlayer seatedPlayer(uint32_t tableId, int seat) const;
     int seatedCount(uint32_t tableId) const;
     int seatedInRoom(uint8_t game, uint8_t level, int room) const;
+    // The rooms of a game and level: id, bet and seated players, and for the bet rooms a flag.
+    std::string roomRecords(uint8_t game, uint8_t level, bool withFlag) const;
     // The table of the room a newcomer should sit at: the fullest one with a free seat.
     uint32_t tableForNewcomer(uint8_t game, uint8_t level, int room) const;
     Table& tableAt(uint32_t tableId);

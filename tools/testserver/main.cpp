@@ -1,5 +1,6 @@
 // The test game hall as a program: listens on 127.0.0.1, serves the hall until SIGINT or
 // SIGTERM, and logs one line per request, reply and push.
+#include <fcntl.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -111,7 +112,9 @@ int main(int argc, char** argv) {
 
     std::FILE* logFile = stdout;
     if (!options.log.empty()) {
-        logFile = std::fopen(options.log.c_str(), "a");
+        // The log names players and their tables: for this user's eyes only.
+        const int fd = ::open(options.log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        logFile = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
         if (!logFile) {
             std::fprintf(stderr, "tablora-testserver: cannot open the log %s\n", options.log.c_str());
             return 1;
