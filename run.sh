@@ -14,10 +14,11 @@ case "${XDG_DATA_HOME:-}" in
   *) data="$HOME/.local/share/tablora" ;;
 esac
 mkdir -p -m 0700 "$data"
-# The signing key that the client and the hall share: made once, readable by this user alone.
+# The signing key that the client and the hall share (32 lower-case hex digits): made once,
+# readable by this user alone.
 key="$data/signing.key"
 if [ ! -s "$key" ]; then
-  (umask 077 && od -An -N32 -tx1 /dev/urandom | tr -d ' \n' >"$key.new" && echo >>"$key.new" && mv "$key.new" "$key")
+  (umask 077 && od -An -N16 -tx1 /dev/urandom | tr -d ' \n' >"$key.new" && echo >>"$key.new" && mv "$key.new" "$key")
 fi
 chmod 600 "$key"
 
