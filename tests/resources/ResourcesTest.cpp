@@ -143,6 +143,14 @@ TEST(Resources, EveryPictureIsInTheManifest) {
     checkNames(scanCode(kPicture), kPicturePatterns, shippedPictures(), "picture");
 }
 
+TEST(Resources, EveryFontIsShipped) {
+    static const std::regex kFont(R"re("([A-Za-z0-9_/.-]+\.(?:fnt|ttf))")re");
+    for (const auto& [name, file] : scanCode(kFont)) {
+        EXPECT_TRUE(fs::exists(fs::path(TABLORA_RESOURCES_DIR) / name))
+            << "font \"" << name << "\" used in " << file << " is missing from resources/";
+    }
+}
+
 TEST(Resources, ManifestNamesAreUnique) {
     std::ifstream in(std::string(TABLORA_RESOURCES_DIR) + "/pictures.manifest");
     std::set<std::string> seen;
