@@ -54,6 +54,37 @@ TEST(TaLa8CardAlgorithm, WholeAnswersAndTheirTrace) {
          "BEGIN\n[7:1][7:2][7:3]\n[5:1][6:1][7:1]\nAFTER\n[7:2][7:3][7:1]\n"},
         {"two eaten cards in a four", "10/1* 10/2 10/3 10/4*", "10/1* 10/2 10/3 10/4* | ",
          "BEGIN\n[10:1][10:2][10:3][10:4]\nAFTER\n[10:1][10:2][10:3][10:4]\n"},
+        {"only the holder without an eaten card gives way", "12/3 8/1 12/4 10/3 11/2* 10/2 12/2 5/1 13/3",
+         "10/2 11/2* 12/2 | 5/1 8/1 10/3 12/4 12/3 13/3",
+         "BEGIN\n[12:2][12:3][12:4]\n[10:2][11:2][12:2]\nAFTER\n[10:2][11:2][12:2]\n"},
+        {"a run that shares cards with two others loses them", "1/3 3/3 4/4* 11/3 4/3 2/3 6/2 3/2* 3/4 4/1",
+         "4/1 4/3 4/4* | 3/2* 3/3 3/4 | 1/3 2/3 6/2 11/3",
+         "BEGIN\n[4:1][4:3][4:4]\n[3:2][3:3][3:4]\n[1:3][2:3][3:3][4:3]\nAFTER\n[4:1][4:3][4:4]\n[3:2][3:3]["
+         "3:4]\n"},
+        // The run, candidate A, shares 8/2 with a third candidate and loses; its eaten 7/2* is left over.
+        {"the first of the pair loses to a third candidate", "9/4* 8/2 7/2* 8/3 9/2 8/4 8/1* 9/1",
+         "9/1 9/2 9/4* | 8/1* 8/2 8/3 8/4 | 7/2*",
+         "BEGIN\n[9:1][9:2][9:4]\n[8:1][8:2][8:3][8:4]\n[7:2][8:2][9:2]\nAFTER\n[9:1][9:2][9:4]\n[8:1][8:2]["
+         "8:3][8:4]\n"},
+        // The three 10s lie outside the run; the run gives way to the heavier three 8s.
+        {"a same-number candidate outside the run", "11/3 8/1 6/2 10/3 10/4 10/1 8/2 13/4 7/2 8/3",
+         "10/1 10/3 10/4 | 8/1 8/3 8/2 | 6/2 7/2 11/3 13/4",
+         "BEGIN\n[10:1][10:3][10:4]\n[8:1][8:2][8:3]\n[6:2][7:2][8:2]\nAFTER\n[10:1][10:3][10:4]\n[8:1][8:3]["
+         "8:2]\n"},
+        // Both could give way and their sums are equal: the earlier one, the run, does.
+        {"equal sums", "8/1 9/1 8/3 8/4 11/1 7/1", "8/3 8/4 8/1 | 7/1 9/1 11/1",
+         "BEGIN\n[8:1][8:3][8:4]\n[7:1][8:1][9:1]\nAFTER\n[8:3][8:4][8:1]\n"},
+        // The run gives 5/1 up and keeps 2-4; the two cut-off cards make no candidate.
+        {"a short cut-off", "3/1 5/3 2/1 7/1 5/2* 4/1* 6/1 5/1", "2/1 3/1 4/1* | 5/2* 5/3 5/1 | 6/1 7/1",
+         "BEGIN\n[5:1][5:2][5:3]\n[2:1][3:1][4:1][5:1][6:1][7:1]\nAFTER\n[2:1][3:1][4:1]\n[5:2][5:3][5:1]\n"},
+        // Without 7/3 the run would keep one card that is not eaten, so the 7s give way.
+        {"a run that keeps too few cards not eaten", "7/1 6/3* 7/3 5/3* 7/2 4/3",
+         "4/3 5/3* 6/3* 7/3 | 7/2 7/1",
+         "BEGIN\n[7:1][7:2][7:3]\n[4:3][5:3][6:3][7:3]\nAFTER\n[4:3][5:3][6:3][7:3]\n"},
+        // The run cannot spare 2/4*, the four can; the run keeps it in the order 3, 2, 1.
+        {"a four gives its eaten card to the run", "2/2 1/4 2/4* 3/2 2/1* 2/3 1/3 3/4",
+         "2/1* 2/2 2/3 | 3/4 2/4* 1/4 | 1/3 3/2",
+         "BEGIN\n[2:1][2:2][2:3][2:4]\n[1:4][2:4][3:4]\nAFTER\n[2:1][2:2][2:3]\n[3:4][2:4][1:4]\n"},
     };
     tala8().reset();
     for (const Case& c : kCases) {

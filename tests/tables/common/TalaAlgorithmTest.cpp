@@ -45,11 +45,42 @@ TEST_F(TalaAlgorithmTest, WholeAnswers) {
         {"12/1 13/1 1/1", "1/1 12/1 13/1"},
         {"1/1 2/1 3/1", "1/1 2/1 3/1 | "},
         {"8/3 6/1 4/2 6/3", "4/2 6/1 6/3 8/3"},
+        // Hands that go through the rarer local moves. The four 5s give 5/3 up to the run 4-7 of its
+        // suit.
+        {"5/3 10/3 6/3 8/4 8/3 4/3 8/1 5/1 5/2* 5/4 7/3",
+         "5/2* 5/1 5/4 | 8/4 8/3 8/1 | 4/3 5/3 6/3 7/3 | 10/3"},
+        // The same-number melds of the 5s, 6s and 7s are kept over the runs across them.
+        {"5/1 7/1* 6/2 7/4 6/4 7/3 5/4 6/3 5/2 6/1 5/3",
+         "7/1* 7/4 7/3 | 5/1 5/4 5/2 5/3 | 6/2 6/4 6/3 6/1 | "},
+        // Two eaten cards in one suit run of six: two runs of three, one eaten card each.
+        {"5/1 4/1 6/1 7/1* 8/1 3/1*", "3/1* 4/1 5/1 | 7/1* 8/1 6/1 | "},
+        // The last alternative, melds over the whole hand, wins.
+        {"7/2 8/2 5/2 4/1 8/3 7/1 6/3 6/1* 7/3 5/1", "4/1 5/1 6/1* 7/1 | 6/3 8/3 7/3 | 5/2 7/2 8/2"},
+        // 12/3 leaves the four 12s for the run 11-13 of its suit and stands last in it.
+        {"6/3 11/3 12/1 12/2 10/3 12/3 12/4 9/3 13/3 8/3* 7/3",
+         "6/3 7/3 8/3* 9/3 10/3 | 12/1 12/2 12/4 | 11/3 13/3 12/3 | "},
+        // Two alternatives of the four 3s have equal sums: the later one, 3/4's run, wins.
+        {"4/4 3/3 3/4 2/4 3/1 3/2 4/3 2/3", "3/3 3/1 3/2 | 2/4 4/4 3/4 | 2/3 4/3"},
+        // On an equal sum the last alternative wins with more melds.
+        {"9/2 11/4 9/3 10/4 9/4 7/4 8/4 9/1* 12/4", "9/2 9/3 9/1* | 10/4 11/4 12/4 | 7/4 8/4 9/4 | "},
+        // 8/4 leaves the long run for the run around 9/4*, where it stands last.
+        {"6/4 5/4 4/4 3/4 9/4* 10/4 8/4 10/1 10/3 7/4*", "3/4 4/4 5/4 6/4 7/4* | 9/4* 10/4 8/4 | 10/3 10/1"},
+        // The order of the end checks in the two passes shows in the order of the 4s.
+        {"4/3 1/2 4/1 1/1 3/1 2/1 4/4 1/4", "1/1 2/1 3/1 | 4/3 4/1 4/4 | 1/4 1/2"},
+        // The eaten cards at both ends of a suit run of six: two runs of three.
+        {"8/2* 10/2 13/2* 11/2 9/2 12/2", "8/2* 9/2 10/2 | 11/2 12/2 13/2* | "},
+        // 6/3* is the eaten top card of a run of suit 3, which keeps the near-end check off that end.
+        {"5/4 3/3 1/3 5/3 8/3* 5/2 4/3 8/2 2/3 6/3* 8/4",
+         "8/3* 8/2 8/4 | 4/3 5/3 6/3* | 1/3 2/3 3/3 | 5/4 5/2"},
+        // No arrangement puts each of the three eaten cards in a meld of its own.
+        {"1/4 3/4* 5/4 4/4 6/2* 6/1 2/4 6/4* 7/4", "1/4 2/4 3/4* 4/4 5/4 6/2* 6/4* 6/1 7/4"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.hand);
         EXPECT_EQ(text(tala().calculatorMultiCardDeck(cards(c.hand))), c.expected);
     }
+    // An empty hand answers one empty element, not an empty list.
+    EXPECT_EQ(tala().calculatorMultiCardDeck({}).size(), 1u);
 }
 
 TEST_F(TalaAlgorithmTest, SortModeOrdersTheLeftovers) {
