@@ -24,9 +24,9 @@ TEST(EconomyCatalogue, EconomyRequestsMatchTheirFixtures) {
     using Take = MpTakeRewardVipRequestMessage;
     using Receipt = MpSendNotifyPurchaseRequestMessage;
     using DoX = MpDoXMoneyRequestMessage;
+    using Sms = MpLoadEtemetInfoRequestMessage_21;
     // The receipt's constructor names the platform first; its OS field adds another copy.
-    const view_fixture::Field platform = {"", 9, "a", [](MpMessage&) {},
-                                          [](const MpMessage&) { return true; }};
+    const view_fixture::Field platform = view_fixture::param(9, "a", [](MpMessage&) {});
     const view_fixture::View views[] = {
         VF_VIEW(MpLoadItemDetailRequestMessage, 24,
                 VF_FIELD(MpLoadItemDetailRequestMessage, ItemID, 34, 0x01020304, fromHex("01 02 03 04"))),
@@ -70,7 +70,11 @@ TEST(EconomyCatalogue, EconomyRequestsMatchTheirFixtures) {
              VF_TEXT(Receipt, Username, 4, "ann"), VF_TEXT(Receipt, IAPCode, 115, "gold_1"),
              VF_TEXT(Receipt, Package, 106, "pkg"), VF_TEXT(Receipt, DeviceID, 6, "dev"),
              VF_TEXT(Receipt, TransReceipt, 114, "rcpt")}),
-        VF_VIEW(MpLoadEtemetInfoRequestMessage_21, 148),
+        // The SMS package request reads and writes through its base's accessors.
+        VF_VIEW(MpLoadEtemetInfoRequestMessage_21, 148, VF_TEXT(Sms, OS, 9, "a"),
+                VF_TEXT(Sms, Country, 75, "vn"), VF_FIELD(Sms, ChargeID, 76, 12, fromHex("0C")),
+                VF_TEXT(Sms, ProductCode, 74, "pkg"), VF_TEXT(Sms, TelCo, 89, "vtl"),
+                VF_FIELD(Sms, TypeMoney, 54, 1, fromHex("01"))),
         VF_VIEW(MpGetFreeCardTurnRequestMessage, 154),
         VF_VIEW(MpOpenCardRequestMessage, 156),
         VF_VIEW(MpLoadXMoneyRequestMessage, 158,

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "mplib/views/JoinReplies.h"
-#include "support/CatalogueFixture.h"
+#include "support/ViewFixture.h"
 
 using namespace mp::views;
-using namespace catalogue;
+using namespace view_fixture;
 
 namespace {
 
@@ -95,175 +95,124 @@ TEST(JoinReplies, HandWrittenRepliesReadAndBuildThroughTheirViews) {
     const Seated shedding = seated(Form::Shedding);
     const Seated dice = seated(Form::Dice);
     auto stakes = [](auto& p) {
-        FIELD(p, Balance, uint32_t, 1000);
-        FIELD(p, OriginBalance, uint32_t, 500);
+        FIELD(p, Balance, uint32_t, 18, x("00 00 03 E8"), 1000);
+        FIELD(p, OriginBalance, uint32_t, 55, x("00 00 01 F4"), 500);
     };
-    const Params stakeTags = {{18, x("00 00 03 E8")}, {55, x("00 00 01 F4")}};
 
     // Both Ta La tables: melds of three cards and of none on the table.
-    const Params taLa = {{37, x("02")},
-                         {4, "ann"},
-                         {18, x("00 00 03 E8")},
-                         {55, x("00 00 01 F4")},
-                         {38, x("0B")},
-                         {56, x("01")},
-                         {57, "bob"},
-                         {39, shedding.bytes},
-                         {40, x("01 03 01 02 00 02 02 00 03 02 01 02 00")}};
-    auto taLaFields = [=](auto& p) {
-        FIELD(p, StateRoom, uint8_t, 2);
-        FIELD(p, CurrentPlayer, std::string, "ann");
+    auto taLa = [=](auto& p) {
+        FIELD(p, StateRoom, uint8_t, 37, x("02"), 2);
+        FIELD(p, CurrentPlayer, std::string, 4, "ann", "ann");
         stakes(p);
-        FIELD(p, LeftCardCounter, uint8_t, 11);
-        FIELD(p, StateOfPlayer, uint8_t, 1);
-        FIELD(p, PlayerHaveMaxCard, std::string, "bob");
-        FIELD(p, LstPlayer, Players, shedding.players);
-        FIELD(p, CardSlot, std::vector<StructCardSlot>,
+        FIELD(p, LeftCardCounter, uint8_t, 38, x("0B"), 11);
+        FIELD(p, StateOfPlayer, uint8_t, 56, x("01"), 1);
+        FIELD(p, PlayerHaveMaxCard, std::string, 57, "bob", "bob");
+        FIELD(p, LstPlayer, Players, 39, shedding.bytes, shedding.players);
+        FIELD(p, CardSlot, std::vector<StructCardSlot>, 40, x("01 03 01 02 00 02 02 00 03 02 01 02 00"),
               {{1, 3, {StructCard(1, 2), StructCard(2, 2), StructCard(3, 2, 1)}}, {2, 0, {}}});
     };
-    CHECK_VIEW(MpJoinTableTalaResponseMessage, 31, taLa, taLaFields);
-    CHECK_VIEW(MpJoinTableTaLa8CardResponseMessage, 181, taLa, taLaFields);
+    CHECK_VIEW(MpJoinTableTalaResponseMessage, 31, taLa);
+    CHECK_VIEW(MpJoinTableTaLa8CardResponseMessage, 181, taLa);
 
-    CHECK_VIEW(MpJoinTableBaCayResponseMessage, 46,
-               joined(joined({{37, x("01")}}, stakeTags),
-                      {{53, x("00 00 00 64")}, {46, kCards}, {39, betting.bytes}}),
-               [=](auto& p) {
-                   FIELD(p, StateRoom, uint8_t, 1);
-                   stakes(p);
-                   FIELD(p, BetMoney, uint32_t, 100);
-                   FIELD(p, LstCard, Cards, kCardValues);
-                   FIELD(p, LstPlayer, Players, betting.players);
-               });
-    CHECK_VIEW(MpJoinTableLiengResponseMessage, 50,
-               joined(joined({{37, x("01")}, {4, "ann"}}, stakeTags),
-                      {{53, x("00 00 00 64")}, {46, kCards}, {39, betting.bytes}}),
-               [=](auto& p) {
-                   FIELD(p, StateRoom, uint8_t, 1);
-                   FIELD(p, CurrentUsername, std::string, "ann");
-                   stakes(p);
-                   FIELD(p, BetMoney, uint32_t, 100);
-                   FIELD(p, LstCard, Cards, kCardValues);
-                   FIELD(p, LstPlayer, Players, betting.players);
-               });
+    CHECK_VIEW(MpJoinTableBaCayResponseMessage, 46, [=](auto& p) {
+        FIELD(p, StateRoom, uint8_t, 37, x("01"), 1);
+        stakes(p);
+        FIELD(p, BetMoney, uint32_t, 53, x("00 00 00 64"), 100);
+        FIELD(p, LstCard, Cards, 46, kCards, kCardValues);
+        FIELD(p, LstPlayer, Players, 39, betting.bytes, betting.players);
+    });
+    CHECK_VIEW(MpJoinTableLiengResponseMessage, 50, [=](auto& p) {
+        FIELD(p, StateRoom, uint8_t, 37, x("01"), 1);
+        FIELD(p, CurrentUsername, std::string, 4, "ann", "ann");
+        stakes(p);
+        FIELD(p, BetMoney, uint32_t, 53, x("00 00 00 64"), 100);
+        FIELD(p, LstCard, Cards, 46, kCards, kCardValues);
+        FIELD(p, LstPlayer, Players, 39, betting.bytes, betting.players);
+    });
 
     // Tien len (both variants) and Sam: the cards last played on the table.
     auto lastPlayed = [=](const Seated& players) {
         return [=](auto& p) {
-            FIELD(p, StateRoom, uint8_t, 1);
+            FIELD(p, StateRoom, uint8_t, 37, x("01"), 1);
             stakes(p);
-            FIELD(p, CurrentPlayer, std::string, "ann");
-            FIELD(p, LastCard, Cards, kCardValues);
-            FIELD(p, Time, uint32_t, 20);
-            FIELD(p, LstPlayer, Players, players.players);
+            FIELD(p, CurrentPlayer, std::string, 4, "ann", "ann");
+            FIELD(p, LastCard, Cards, 46, kCards, kCardValues);
+            FIELD(p, Time, uint32_t, 47, x("00 00 00 14"), 20);
+            FIELD(p, LstPlayer, Players, 39, players.bytes, players.players);
         };
     };
-    auto lastPlayedTags = [=](const Seated& players) {
-        return joined(joined({{37, x("01")}}, stakeTags),
-                      {{4, "ann"}, {46, kCards}, {47, x("00 00 00 14")}, {39, players.bytes}});
-    };
-    CHECK_VIEW(MpJoinTableTLMNResponseMessage, 52, lastPlayedTags(shedding), lastPlayed(shedding));
-    CHECK_VIEW_WIRE(MpJoinTableTLMN1234ResponseMessage, 52, 177, lastPlayedTags(shedding),
-                    lastPlayed(shedding));
-    CHECK_VIEW(MpJoinTableSamResponseMessage, 76, lastPlayedTags(hand), lastPlayed(hand));
+    CHECK_VIEW(MpJoinTableTLMNResponseMessage, 52, lastPlayed(shedding));
+    CHECK_VIEW_WIRE(MpJoinTableTLMN1234ResponseMessage, 52, 177, lastPlayed(shedding));
+    CHECK_VIEW(MpJoinTableSamResponseMessage, 76, lastPlayed(hand));
 
     auto turn = [=](auto& p) {
-        FIELD(p, StateRoom, uint8_t, 2);
+        FIELD(p, StateRoom, uint8_t, 37, x("02"), 2);
         stakes(p);
-        FIELD(p, CurrentPlayer, std::string, "bob");
-        FIELD(p, Time, uint32_t, 8);
-        FIELD(p, LstPlayer, Players, betting.players);
+        FIELD(p, CurrentPlayer, std::string, 4, "bob", "bob");
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 08"), 8);
+        FIELD(p, LstPlayer, Players, 39, betting.bytes, betting.players);
     };
-    const Params turnTags =
-        joined(joined({{37, x("02")}}, stakeTags), {{4, "bob"}, {47, x("00 00 00 08")}, {39, betting.bytes}});
-    CHECK_VIEW(MpJoinTableXiToResponseMessage, 53, turnTags, turn);
-    CHECK_VIEW(MpJoinTableXiZachResponseMessage, 79, turnTags, turn);
+    CHECK_VIEW(MpJoinTableXiToResponseMessage, 53, turn);
+    CHECK_VIEW(MpJoinTableXiZachResponseMessage, 79, turn);
 
-    CHECK_VIEW(MpJoinTableMauBinhResponseMessage, 57,
-               joined(joined({{37, x("03")}}, stakeTags), {{47, x("00 00 00 3C")}, {39, hand.bytes}}),
-               [=](auto& p) {
-                   FIELD(p, StateRoom, uint8_t, 3);
-                   stakes(p);
-                   FIELD(p, Time, uint32_t, 60);
-                   FIELD(p, LstPlayer, Players, hand.players);
-               });
-    CHECK_VIEW(MpJoinTablePokerResponseMessage, 75,
-               joined(joined({{37, x("02")}}, stakeTags),
-                      {{4, "bob"}, {47, x("00 00 00 08")}, {46, kCards}, {39, poker.bytes}}),
-               [=](auto& p) {
-                   FIELD(p, StateRoom, uint8_t, 2);
-                   stakes(p);
-                   FIELD(p, CurrentPlayer, std::string, "bob");
-                   FIELD(p, Time, uint32_t, 8);
-                   FIELD(p, LstCard, Cards, kCardValues);
-                   FIELD(p, LstPlayer, Players, poker.players);
-               });
+    CHECK_VIEW(MpJoinTableMauBinhResponseMessage, 57, [=](auto& p) {
+        FIELD(p, StateRoom, uint8_t, 37, x("03"), 3);
+        stakes(p);
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 3C"), 60);
+        FIELD(p, LstPlayer, Players, 39, hand.bytes, hand.players);
+    });
+    CHECK_VIEW(MpJoinTablePokerResponseMessage, 75, [=](auto& p) {
+        FIELD(p, StateRoom, uint8_t, 37, x("02"), 2);
+        stakes(p);
+        FIELD(p, CurrentPlayer, std::string, 4, "bob", "bob");
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 08"), 8);
+        FIELD(p, LstCard, Cards, 46, kCards, kCardValues);
+        FIELD(p, LstPlayer, Players, 39, poker.bytes, poker.players);
+    });
 
     // The dice tables: door totals four bytes each, least significant first.
     const std::string doors = x("E8 03 00 00 00 00 00 00 F4 01 00 00");
     const std::vector<int> doorValues = {1000, 0, 500};
-    CHECK_VIEW(MpJoinTableBauCuaResponseMessage, 146,
-               joined(joined({{37, x("01")}}, stakeTags), {{118, x("00 00 27 10")},
-                                                           {53, doors},
-                                                           {39, dice.bytes},
-                                                           {47, x("00 00 00 1E")},
-                                                           {117, x("00 03 05")}}),
-               [=](auto& p) {
-                   FIELD(p, StateRoom, uint8_t, 1);
-                   stakes(p);
-                   FIELD(p, MaxBalance, uint32_t, 10000);
-                   FIELD(p, ListBet, std::vector<int>, doorValues);
-                   FIELD(p, LstPlayer, Players, dice.players);
-                   FIELD(p, Time, uint32_t, 30);
-                   FIELD(p, ResultInt, std::vector<int>, {0, 3, 5});
-               });
-    const Params xocDia = {{37, x("01")},
-                           {18, x("00 00 03 E8")},
-                           {118, x("00 00 27 10")},
-                           {55, x("00 00 01 F4")},
-                           {39, dice.bytes},
-                           {47, x("00 00 00 1E")},
-                           {53, doors},
-                           {117, x("01 00 01 01")}};
-    auto xocDiaFields = [=](auto& p) {
-        FIELD(p, StateRoom, uint8_t, 1);
-        FIELD(p, Balance, uint32_t, 1000);
-        FIELD(p, MaxBalance, uint32_t, 10000);
-        FIELD(p, OriginBalance, uint32_t, 500);
-        FIELD(p, LstPlayer, Players, dice.players);
-        FIELD(p, Time, uint32_t, 30);
-        FIELD(p, ListBet, std::vector<int>, doorValues);
-        FIELD(p, ListResult, std::vector<int>, {1, 0, 1, 1});
+    CHECK_VIEW(MpJoinTableBauCuaResponseMessage, 146, [=](auto& p) {
+        FIELD(p, StateRoom, uint8_t, 37, x("01"), 1);
+        stakes(p);
+        FIELD(p, MaxBalance, uint32_t, 118, x("00 00 27 10"), 10000);
+        FIELD(p, ListBet, std::vector<int>, 53, doors, doorValues);
+        FIELD(p, LstPlayer, Players, 39, dice.bytes, dice.players);
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 1E"), 30);
+        FIELD(p, ResultInt, std::vector<int>, 117, x("00 03 05"), {0, 3, 5});
+    });
+    auto xocDia = [=](auto& p) {
+        FIELD(p, StateRoom, uint8_t, 37, x("01"), 1);
+        FIELD(p, Balance, uint32_t, 18, x("00 00 03 E8"), 1000);
+        FIELD(p, MaxBalance, uint32_t, 118, x("00 00 27 10"), 10000);
+        FIELD(p, OriginBalance, uint32_t, 55, x("00 00 01 F4"), 500);
+        FIELD(p, LstPlayer, Players, 39, dice.bytes, dice.players);
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 1E"), 30);
+        FIELD(p, ListBet, std::vector<int>, 53, doors, doorValues);
+        FIELD(p, ListResult, std::vector<int>, 117, x("01 00 01 01"), {1, 0, 1, 1});
     };
-    CHECK_VIEW(MpJoinTableXocDiaResponseMessage, 150, xocDia, xocDiaFields);
-    CHECK_VIEW_WIRE(MpJoinTableXocDia2ResponseMessage, 150, 179,
-                    joined(xocDia, {{94, x("64 00 00 00 00 00 00 00")},
-                                    {19, str("ann") + x("01") + str("bob") + x("00")}}),
-                    [=](auto& p) {
-                        xocDiaFields(p);
-                        FIELD(p, ListSell, std::vector<int>, {100, 0});
-                        FIELD(p, ListPlayerBuy, std::vector<StructPlayerGaming>, {{"ann", 1}, {"bob", 0}});
-                    });
+    CHECK_VIEW(MpJoinTableXocDiaResponseMessage, 150, xocDia);
+    CHECK_VIEW_WIRE(MpJoinTableXocDia2ResponseMessage, 150, 179, [=](auto& p) {
+        xocDia(p);
+        FIELD(p, ListSell, std::vector<int>, 94, x("64 00 00 00 00 00 00 00"), {100, 0});
+        FIELD(p, ListPlayerBuy, std::vector<StructPlayerGaming>, 19,
+              str("ann") + x("01") + str("bob") + x("00"), {{"ann", 1}, {"bob", 0}});
+    });
 
     // Tai Xiu: no players; the total returns the number itself.
-    CHECK_VIEW(MpJoinTableSicboResponseMessage, 178,
-               (Params{{37, x("01")},
-                       {47, x("00 00 00 2D")},
-                       {71, x("00 00 00 00 00 0F 42 40")},
-                       {53, x("00 00 01 F4")},
-                       {92, x("00 00 00 05")},
-                       {79, x("00 00 03 E9 00 00 00 64 00 00 07 D2 00 00 00 C8")},
-                       {76, x("01 04 06")},
-                       {117, x("03 01 02 03 00 02 06 06")}}),
-               [](auto& p) {
-                   FIELD(p, State, uint8_t, 1);
-                   FIELD(p, Time, uint32_t, 45);
-                   VALUE(p, TotalBalance, uint64_t, 1000000);
-                   FIELD(p, BetBalance, uint32_t, 500);
-                   FIELD(p, PlayerCounter, uint32_t, 5);
-                   FIELD(p, ListBet, std::vector<StructBetSicbo>, {{1001, 100}, {2002, 200}});
-                   FIELD(p, ListResult, std::vector<int>, {1, 4, 6});
-                   FIELD(p, GameHistory, std::vector<std::vector<int>>, {{1, 2, 3}, {}, {6, 6}});
-               });
+    CHECK_VIEW(MpJoinTableSicboResponseMessage, 178, [](auto& p) {
+        FIELD(p, State, uint8_t, 37, x("01"), 1);
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 2D"), 45);
+        VALUE(p, TotalBalance, uint64_t, 71, x("00 00 00 00 00 0F 42 40"), 1000000);
+        FIELD(p, BetBalance, uint32_t, 53, x("00 00 01 F4"), 500);
+        FIELD(p, PlayerCounter, uint32_t, 92, x("00 00 00 05"), 5);
+        FIELD(p, ListBet, std::vector<StructBetSicbo>, 79,
+              x("00 00 03 E9 00 00 00 64 00 00 07 D2 00 00 00 C8"), {{1001, 100}, {2002, 200}});
+        FIELD(p, ListResult, std::vector<int>, 76, x("01 04 06"), {1, 4, 6});
+        FIELD(p, GameHistory, std::vector<std::vector<int>>, 117, x("03 01 02 03 00 02 06 06"),
+              {{1, 2, 3}, {}, {6, 6}});
+    });
 }
 
 template <class View>
@@ -291,7 +240,7 @@ TEST(JoinReplies, PlayersOfAnotherFormAreMisread) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Seated players = seated(c.wire);
-        auto m = catalogue::handWritten(c.type, {{39, players.bytes}});
+        auto m = byHand(c.type, {{39, players.bytes}});
         Players out;
         EXPECT_TRUE(c.read(*m, out));
         EXPECT_NE(show(out), show(players.players));
@@ -317,7 +266,7 @@ TEST(JoinReplies, DoorTotalsStepByFourBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (unsigned int type : {150u, 179u}) {
-            auto m = catalogue::handWritten(type, {{53, c.value}});
+            auto m = byHand(type, {{53, c.value}});
             std::vector<int> plain;
             std::vector<int> selling;
             EXPECT_TRUE(MpJoinTableXocDiaResponseMessage::Reader(*m).getListBet(plain));
@@ -330,7 +279,7 @@ TEST(JoinReplies, DoorTotalsStepByFourBytes) {
 
 // A refused seat carries the error and no table fields: every getter reports the field missing.
 TEST(JoinReplies, RefusedSeatHasOnlyItsError) {
-    auto m = catalogue::handWritten(52, {{1, x("00 00 00 0D")}, {2, "full"}});
+    auto m = byHand(52, {{1, x("00 00 00 0D")}, {2, "full"}});
     const MpJoinTableTLMNResponseMessage::Reader reply(*m);
     EXPECT_EQ(reply.getErrorCode(), 13u);
     EXPECT_EQ(reply.getErrorDesciption(), "full");

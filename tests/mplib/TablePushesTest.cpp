@@ -7,10 +7,10 @@
 
 #include "mplib/views/PlayPushes.h"
 #include "mplib/views/SeatPushes.h"
-#include "support/CatalogueFixture.h"
+#include "support/ViewFixture.h"
 
 using namespace mp::views;
-using namespace catalogue;
+using namespace view_fixture;
 
 namespace {
 
@@ -33,81 +33,69 @@ StructTaLaPlayer holding(const std::string& user, uint8_t state, const Cards& ca
 }
 
 TEST(SeatPushes, HandWrittenPushesReadAndBuildThroughTheirViews) {
-    CHECK_VIEW(MpJoinTableNotifyMessage, 256,
-               (Params{{4, "ann"},
-                       {15, "Ann Bell"},
-                       {19, x("05")},
-                       {21, x("01 02")},
-                       {18, x("00 01 86 A0")},
-                       {44, x("03")},
-                       {88, x("00 00 00 02")},
-                       {93, "fb-77"}}),
-               [](auto& p) {
-                   FIELD(p, Username, std::string, "ann");
-                   FIELD(p, Fullname, std::string, "Ann Bell");
-                   FIELD(p, AvatarID, uint8_t, 5);
-                   FIELD(p, Level, uint16_t, 0x0102);
-                   FIELD(p, Balance, uint32_t, 100000);
-                   FIELD(p, Position, uint8_t, 3);
-                   FIELD(p, VipLevel, uint32_t, 2);
-                   FIELD(p, FacebookID, std::string, "fb-77");
-               });
-    CHECK_VIEW(MpLeaveTableNotifyMessage, 257, (Params{{4, "bob"}, {45, x("03")}}), [](auto& p) {
-        FIELD(p, Username, std::string, "bob");
-        FIELD(p, Reason, uint8_t, 3);
+    CHECK_VIEW(MpJoinTableNotifyMessage, 256, [](auto& p) {
+        FIELD(p, Username, std::string, 4, "ann", "ann");
+        FIELD(p, Fullname, std::string, 15, "Ann Bell", "Ann Bell");
+        FIELD(p, AvatarID, uint8_t, 19, x("05"), 5);
+        FIELD(p, Level, uint16_t, 21, x("01 02"), 0x0102);
+        FIELD(p, Balance, uint32_t, 18, x("00 01 86 A0"), 100000);
+        FIELD(p, Position, uint8_t, 44, x("03"), 3);
+        FIELD(p, VipLevel, uint32_t, 88, x("00 00 00 02"), 2);
+        FIELD(p, FacebookID, std::string, 93, "fb-77", "fb-77");
     });
-    CHECK_VIEW(MpNewhostNotifyMessage, 258, (Params{{4, "cy"}, {15, "Cy Dunn"}}), [](auto& p) {
-        FIELD(p, Username, std::string, "cy");
-        FIELD(p, Fullname, std::string, "Cy Dunn");
+    CHECK_VIEW(MpLeaveTableNotifyMessage, 257, [](auto& p) {
+        FIELD(p, Username, std::string, 4, "bob", "bob");
+        FIELD(p, Reason, uint8_t, 45, x("03"), 3);
     });
-    CHECK_VIEW(MpReadyNotifyMessage, 259, (Params{{4, "dee"}}),
-               [](auto& p) { FIELD(p, Username, std::string, "dee"); });
-    CHECK_VIEW(MpChangeTableInfoNotifyMessage, 266, (Params{{18, x("00 00 27 10")}}),
-               [](auto& p) { FIELD(p, BetsMoney, uint32_t, 10000); });
-    CHECK_VIEW(MpChangeBetsMoneyNotifyMessage, 267, (Params{{4, "eve"}, {18, x("00 00 01 F4")}}),
-               [](auto& p) {
-                   FIELD(p, Username, std::string, "eve");
-                   FIELD(p, BetsMoney, uint32_t, 500);
-               });
-    CHECK_VIEW(MpSwapDoneNotifyMessage, 272, (Params{{4, "fay"}}),
-               [](auto& p) { FIELD(p, Username, std::string, "fay"); });
-    CHECK_VIEW(MpSwapPositionNotifyMessage, 281, (Params{{42, x("01")}, {44, x("04")}}), [](auto& p) {
-        FIELD(p, OldPosition, uint8_t, 1);
-        FIELD(p, NewPosition, uint8_t, 4);
+    CHECK_VIEW(MpNewhostNotifyMessage, 258, [](auto& p) {
+        FIELD(p, Username, std::string, 4, "cy", "cy");
+        FIELD(p, Fullname, std::string, 15, "Cy Dunn", "Cy Dunn");
+    });
+    CHECK_VIEW(MpReadyNotifyMessage, 259, [](auto& p) { FIELD(p, Username, std::string, 4, "dee", "dee"); });
+    CHECK_VIEW(MpChangeTableInfoNotifyMessage, 266,
+               [](auto& p) { FIELD(p, BetsMoney, uint32_t, 18, x("00 00 27 10"), 10000); });
+    CHECK_VIEW(MpChangeBetsMoneyNotifyMessage, 267, [](auto& p) {
+        FIELD(p, Username, std::string, 4, "eve", "eve");
+        FIELD(p, BetsMoney, uint32_t, 18, x("00 00 01 F4"), 500);
+    });
+    CHECK_VIEW(MpSwapDoneNotifyMessage, 272,
+               [](auto& p) { FIELD(p, Username, std::string, 4, "fay", "fay"); });
+    CHECK_VIEW(MpSwapPositionNotifyMessage, 281, [](auto& p) {
+        FIELD(p, OldPosition, uint8_t, 42, x("01"), 1);
+        FIELD(p, NewPosition, uint8_t, 44, x("04"), 4);
     });
 }
 
 // The twelve views of the start of a deal, each with the fields of its game.
 TEST(SeatPushes, EveryStartViewReadsTheFieldsOfItsGame) {
-    const Params cards = {{39, kGaming}, {46, kCards}};
-    const Params timed = {{39, kGaming}, {46, kCards}, {47, x("00 00 00 0F")}};
-    const Params dice = {{39, kGaming}, {117, x("00 05 FF")}};
-    auto withPlayers = [](auto& p) { FIELD(p, LstPlayer, std::vector<StructPlayerGaming>, kGamingValues); };
+    auto withPlayers = [](auto& p) {
+        FIELD(p, LstPlayer, std::vector<StructPlayerGaming>, 39, kGaming, kGamingValues);
+    };
     auto withCards = [=](auto& p) {
         withPlayers(p);
-        FIELD(p, LstCard, Cards, kCardValues);
+        FIELD(p, LstCard, Cards, 46, kCards, kCardValues);
     };
     auto withTime = [=](auto& p) {
         withCards(p);
-        FIELD(p, Time, uint32_t, 15);
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 0F"), 15);
     };
     auto withDice = [=](auto& p) {
         withPlayers(p);
-        FIELD(p, LstResult, std::vector<int>, {0, 5, 255});
+        FIELD(p, LstResult, std::vector<int>, 117, x("00 05 FF"), {0, 5, 255});
     };
-    CHECK_VIEW(MpBaCayStartGameNotifyMessage, 260, cards, withCards);
-    CHECK_VIEW(MpBauCuaStartNotifyMessage, 260, dice, withDice);
-    CHECK_VIEW(MpLiengStartGameNotifyMessage, 260, timed, withTime);
-    CHECK_VIEW(MpMauBinhStartGameNotifyMessage, 260, timed, withTime);
-    CHECK_VIEW(MpPokerStartGameNotifyMessage, 260, cards, withCards);
-    CHECK_VIEW(MpSamStartGameNotifyMessage, 260, timed, withTime);
-    CHECK_VIEW(MpStartGameSicboNotifyMessage, 260, (Params{{47, x("00 00 00 1E")}}),
-               [](auto& p) { FIELD(p, Time, uint32_t, 30); });
-    CHECK_VIEW(MpTaLaStartGameNotifyMessage, 260, timed, withTime);
-    CHECK_VIEW(MpTLMNStartGameNotifyMessage, 260, timed, withTime);
-    CHECK_VIEW(MpXiToStartGameNotifyMessage, 260, cards, withCards);
-    CHECK_VIEW(MpXiZachStartGameNotifyMessage, 260, cards, withCards);
-    CHECK_VIEW(MpXocDiaStartGameNotifyMessage, 260, dice, withDice);
+    CHECK_VIEW(MpBaCayStartGameNotifyMessage, 260, withCards);
+    CHECK_VIEW(MpBauCuaStartNotifyMessage, 260, withDice);
+    CHECK_VIEW(MpLiengStartGameNotifyMessage, 260, withTime);
+    CHECK_VIEW(MpMauBinhStartGameNotifyMessage, 260, withTime);
+    CHECK_VIEW(MpPokerStartGameNotifyMessage, 260, withCards);
+    CHECK_VIEW(MpSamStartGameNotifyMessage, 260, withTime);
+    CHECK_VIEW(MpStartGameSicboNotifyMessage, 260,
+               [](auto& p) { FIELD(p, Time, uint32_t, 47, x("00 00 00 1E"), 30); });
+    CHECK_VIEW(MpTaLaStartGameNotifyMessage, 260, withTime);
+    CHECK_VIEW(MpTLMNStartGameNotifyMessage, 260, withTime);
+    CHECK_VIEW(MpXiToStartGameNotifyMessage, 260, withCards);
+    CHECK_VIEW(MpXiZachStartGameNotifyMessage, 260, withCards);
+    CHECK_VIEW(MpXocDiaStartGameNotifyMessage, 260, withDice);
 }
 
 // A start without players (or with an empty player list) leaves the caller's list as it was,
@@ -124,7 +112,7 @@ TEST(SeatPushes, StartWithoutPlayersOrCardsLeavesTheListsAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto m = catalogue::handWritten(260, c.params);
+        auto m = byHand(260, c.params);
         const MpTLMNStartGameNotifyMessage::Reader start(*m);
         std::vector<StructPlayerGaming> players = {{"kept", 9}};
         Cards cards = {StructCard(9, 9, 9)};
@@ -137,116 +125,103 @@ TEST(SeatPushes, StartWithoutPlayersOrCardsLeavesTheListsAlone) {
 
 TEST(PlayPushes, HandWrittenPushesReadAndBuildThroughTheirViews) {
     auto card = [](auto& p) {
-        FIELD(p, Username, std::string, "ann");
-        FIELD(p, CardNumber, uint8_t, 12);
-        FIELD(p, CardFormat, uint8_t, 3);
+        FIELD(p, Username, std::string, 4, "ann", "ann");
+        FIELD(p, CardNumber, uint8_t, 50, x("0C"), 12);
+        FIELD(p, CardFormat, uint8_t, 51, x("03"), 3);
     };
-    const Params cardTags = {{4, "ann"}, {50, x("0C")}, {51, x("03")}};
-    CHECK_VIEW(
-        MpPutCardNotifyMessage, 261,
-        joined(cardTags,
-               {{46, kCards}, {52, "bob"}, {47, x("00 00 00 14")}, {119, x("00 00 00 2A")}, {49, kResults}}),
-        [=](auto& p) {
-            card(p);
-            FIELD(p, LstCard, Cards, kCardValues);
-            FIELD(p, NextUser, std::string, "bob");
-            FIELD(p, Time, uint32_t, 20);
-            FIELD(p, MessageId, uint32_t, 42);
-            FIELD(p, LstPlayerResult, Results, kResultValues);
-        });
-    CHECK_VIEW(MpGetCardNotifyMessage, 262, cardTags, card);
-    CHECK_VIEW(MpEatCardNotifyMessage, 263, joined(cardTags, {{54, x("02")}, {49, kResults}}), [=](auto& p) {
+    CHECK_VIEW(MpPutCardNotifyMessage, 261, [=](auto& p) {
         card(p);
-        FIELD(p, Type, uint8_t, 2);
-        FIELD(p, LstPlayerResult, Results, kResultValues);
+        FIELD(p, LstCard, Cards, 46, kCards, kCardValues);
+        FIELD(p, NextUser, std::string, 52, "bob", "bob");
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 14"), 20);
+        FIELD(p, MessageId, uint32_t, 119, x("00 00 00 2A"), 42);
+        FIELD(p, LstPlayerResult, Results, 49, kResults, kResultValues);
     });
-    CHECK_VIEW(MpPickCardNotifyMessage, 270, cardTags, card);
+    CHECK_VIEW(MpGetCardNotifyMessage, 262, card);
+    CHECK_VIEW(MpEatCardNotifyMessage, 263, [=](auto& p) {
+        card(p);
+        FIELD(p, Type, uint8_t, 54, x("02"), 2);
+        FIELD(p, LstPlayerResult, Results, 49, kResults, kResultValues);
+    });
+    CHECK_VIEW(MpPickCardNotifyMessage, 270, card);
 
     // The down-card push as Poker and Ba Cay read it (flat cards) and as Ta La reads it (melds);
     // tag 39 holds the cards per player in both.
     const std::string holders = str("ann") + x("02") + kCards + str("bob") + x("00");
     const std::vector<StructTaLaPlayer> holderValues = {holding("ann", 0, kCardValues),
                                                         holding("bob", 0, {})};
-    const Params downTags = {{4, "ann"}, {52, "bob"}, {47, x("00 00 00 0A")}, {54, x("01")}};
     auto down = [=](auto& p) {
-        FIELD(p, Username, std::string, "ann");
-        FIELD(p, NextUsername, std::string, "bob");
-        FIELD(p, Time, uint32_t, 10);
-        FIELD(p, IsNewTurn, uint8_t, 1);
+        FIELD(p, Username, std::string, 4, "ann", "ann");
+        FIELD(p, NextUsername, std::string, 52, "bob", "bob");
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 0A"), 10);
+        FIELD(p, IsNewTurn, uint8_t, 54, x("01"), 1);
     };
-    CHECK_VIEW(MpDownCardNotifyMessage, 264, joined(downTags, {{46, kCards}, {39, holders}}), [=](auto& p) {
+    CHECK_VIEW(MpDownCardNotifyMessage, 264, [=](auto& p) {
         down(p);
-        FIELD(p, LstDownCard, Cards, kCardValues);
-        FIELD(p, LstDownCard, std::vector<StructTaLaPlayer>, holderValues);
+        FIELD(p, LstDownCard, Cards, 46, kCards, kCardValues);
+        FIELD(p, LstDownCard, std::vector<StructTaLaPlayer>, 39, holders, holderValues);
     });
-    CHECK_VIEW(MpDownCardNotifyMessage, 264,
-               joined(downTags, {{46, x("03 01 02 00 02 02 00 03 02 00 01 0D 04 01")}, {39, holders}}),
-               [=](auto& p) {
-                   down(p);
-                   FIELD(p, LstDownCard, std::vector<Cards>,
-                         {{StructCard(1, 2), StructCard(2, 2), StructCard(3, 2)}, {StructCard(13, 4, 1)}});
-                   FIELD(p, LstDownCard, std::vector<StructTaLaPlayer>, holderValues);
-               });
+    CHECK_VIEW(MpDownCardNotifyMessage, 264, [=](auto& p) {
+        down(p);
+        FIELD(p, LstDownCard, std::vector<Cards>, 46, x("03 01 02 00 02 02 00 03 02 00 01 0D 04 01"),
+              {{StructCard(1, 2), StructCard(2, 2), StructCard(3, 2)}, {StructCard(13, 4, 1)}});
+        FIELD(p, LstDownCard, std::vector<StructTaLaPlayer>, 39, holders, holderValues);
+    });
 
-    CHECK_VIEW(MpSentCardNotifyMessage, 268,
-               (Params{{4, "ann"}, {52, "bob"}, {47, x("00 00 00 0A")}, {46, holders}}), [=](auto& p) {
-                   FIELD(p, Username, std::string, "ann");
-                   FIELD(p, NextUsername, std::string, "bob");
-                   FIELD(p, Time, uint32_t, 10);
-                   FIELD(p, LstCardSent, std::vector<StructTaLaPlayer>, holderValues);
-               });
-    CHECK_VIEW(MpDearCardNotifyMessage, 271, (Params{{39, str("ann") + str("bob")}, {46, kCards}}),
-               [](auto& p) {
-                   FIELD(p, LstUsername, std::vector<std::string>, {"ann", "bob"});
-                   FIELD(p, LstCard, Cards, kCardValues);
-               });
-    CHECK_VIEW(MpNoticeSamNotifyMessage, 273, (Params{{4, "ann"}, {54, x("01")}}), [](auto& p) {
-        FIELD(p, Username, std::string, "ann");
-        FIELD(p, Type, uint8_t, 1);
+    CHECK_VIEW(MpSentCardNotifyMessage, 268, [=](auto& p) {
+        FIELD(p, Username, std::string, 4, "ann", "ann");
+        FIELD(p, NextUsername, std::string, 52, "bob", "bob");
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 0A"), 10);
+        FIELD(p, LstCardSent, std::vector<StructTaLaPlayer>, 46, holders, holderValues);
     });
-    CHECK_VIEW(MpNoticeOneCardNotifyMessage, 274, (Params{{4, "bob"}}),
-               [](auto& p) { FIELD(p, Username, std::string, "bob"); });
-    CHECK_VIEW(MpChangeStateNotifyMessage, 280,
-               (Params{{117, x("00 01 01 00")}, {47, x("00 00 00 1E")}, {105, x("02")}}), [](auto& p) {
-                   FIELD(p, ListResult, std::vector<int>, {0, 1, 1, 0});
-                   FIELD(p, Time, uint32_t, 30);
-                   FIELD(p, State, uint8_t, 2);
-               });
+    CHECK_VIEW(MpDearCardNotifyMessage, 271, [](auto& p) {
+        FIELD(p, LstUsername, std::vector<std::string>, 39, str("ann") + str("bob"), {"ann", "bob"});
+        FIELD(p, LstCard, Cards, 46, kCards, kCardValues);
+    });
+    CHECK_VIEW(MpNoticeSamNotifyMessage, 273, [](auto& p) {
+        FIELD(p, Username, std::string, 4, "ann", "ann");
+        FIELD(p, Type, uint8_t, 54, x("01"), 1);
+    });
+    CHECK_VIEW(MpNoticeOneCardNotifyMessage, 274,
+               [](auto& p) { FIELD(p, Username, std::string, 4, "bob", "bob"); });
+    CHECK_VIEW(MpChangeStateNotifyMessage, 280, [](auto& p) {
+        FIELD(p, ListResult, std::vector<int>, 117, x("00 01 01 00"), {0, 1, 1, 0});
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 1E"), 30);
+        FIELD(p, State, uint8_t, 105, x("02"), 2);
+    });
 }
 
 // Both bet views share the tags of type 269: one bet of a named player, or (without tag 4) the
 // little-endian list of bets with the counter and the 64-bit total.
 TEST(PlayPushes, BothBetViewsReadEveryTagOfTheBetPush) {
-    const Params common = {{4, "ann"}, {52, "bob"}, {54, x("02")}, {34, x("01")}};
-    const Params single = {{18, x("00 00 03 E8")}};
-    const Params list = {{18, x("01 00 00 00 E8 03 00 00")}};
-    const Params rest = {{71, x("00 00 00 00 00 0F 42 40")}, {47, x("00 00 00 0F")}, {92, x("00 00 00 03")}};
     auto head = [](auto& p) {
-        FIELD(p, UserName, std::string, "ann");
-        FIELD(p, NextUser, std::string, "bob");
-        FIELD(p, Type, uint8_t, 2);
-        FIELD(p, Index, uint8_t, 1);
+        FIELD(p, UserName, std::string, 4, "ann", "ann");
+        FIELD(p, NextUser, std::string, 52, "bob", "bob");
+        FIELD(p, Type, uint8_t, 54, x("02"), 2);
+        FIELD(p, Index, uint8_t, 34, x("01"), 1);
     };
-    auto one = [](auto& p) { FIELD(p, Balance, uint32_t, 1000); };
-    auto many = [](auto& p) { FIELD(p, Balance, std::vector<int>, {1, 1000}); };
+    auto one = [](auto& p) { FIELD(p, Balance, uint32_t, 18, x("00 00 03 E8"), 1000); };
+    auto many = [](auto& p) {
+        FIELD(p, Balance, std::vector<int>, 18, x("01 00 00 00 E8 03 00 00"), {1, 1000});
+    };
     // The bet view's total always succeeds; the Tai Xiu view's returns the number.
-    auto always = [](auto& p) { FIELD_ALWAYS(p, TotalBalance, uint64_t, 1000000); };
-    auto value = [](auto& p) { VALUE(p, TotalBalance, uint64_t, 1000000); };
+    auto always = [](auto& p) {
+        FIELD_ALWAYS(p, TotalBalance, uint64_t, 71, x("00 00 00 00 00 0F 42 40"), 1000000);
+    };
+    auto value = [](auto& p) { VALUE(p, TotalBalance, uint64_t, 71, x("00 00 00 00 00 0F 42 40"), 1000000); };
     auto bet = [=](auto balance, auto total) {
         return [=](auto& p) {
             head(p);
             balance(p);
             total(p);
-            FIELD(p, Time, uint32_t, 15);
-            FIELD(p, CounterPlayer, uint32_t, 3);
+            FIELD(p, Time, uint32_t, 47, x("00 00 00 0F"), 15);
+            FIELD(p, CounterPlayer, uint32_t, 92, x("00 00 00 03"), 3);
         };
     };
-    const Params singleTags = joined(joined(common, single), rest);
-    const Params listTags = joined(joined(common, list), rest);
-    CHECK_VIEW(MpBetMoneyNotifyMessage, 269, singleTags, bet(one, always));
-    CHECK_VIEW(MpBetMoneyNotifyMessage, 269, listTags, bet(many, always));
-    CHECK_VIEW(MpBetMoneyTaiXiuNotifyMessage, 269, singleTags, bet(one, value));
-    CHECK_VIEW(MpBetMoneyTaiXiuNotifyMessage, 269, listTags, bet(many, value));
+    CHECK_VIEW(MpBetMoneyNotifyMessage, 269, bet(one, always));
+    CHECK_VIEW(MpBetMoneyNotifyMessage, 269, bet(many, always));
+    CHECK_VIEW(MpBetMoneyTaiXiuNotifyMessage, 269, bet(one, value));
+    CHECK_VIEW(MpBetMoneyTaiXiuNotifyMessage, 269, bet(many, value));
 }
 
 // The result push: every list on a tag of its own and with records of its own, so a list read
@@ -255,39 +230,34 @@ TEST(PlayPushes, HandWrittenResultPushReadsAndBuildsEveryList) {
     const std::string hands = str("ann") + x("01 02") + kCards + str("bob") + x("FF 00");
     const std::vector<StructTaLaPlayer> handValues = {holding("ann", 1, kCardValues),
                                                       holding("bob", 255, {})};
-    CHECK_VIEW(MpResultGameNotifyMessage, 265,
-               (Params{{48, x("01")},
-                       {64, x("0C")},
-                       {4, "ann"},
-                       {49, kResults},
-                       {60, str("s1") + x("00 00 00 3C 00 00 00 01")},
-                       {61, str("s2") + x("00 00 00 3D 00 00 00 02")},
-                       {62, str("s3") + x("00 00 00 3E 00 00 00 03")},
-                       {63, str("s4") + x("00 00 00 3F 00 00 00 04")},
-                       {157, str("s5") + x("00 00 00 9D 00 00 00 05")},
-                       {2167, str("fin") + x("00 00 08 77 FF FF FF FA")},
-                       {39, hands},
-                       {117, x("01 04 06")}}),
-               [=](auto& p) {
-                   FIELD(p, ResultType, uint8_t, 1);
-                   FIELD(p, ResultBingoType, uint8_t, 12);
-                   FIELD(p, PenaltyPlayer, std::string, "ann");
-                   FIELD(p, LstPlayerResult, Results, kResultValues);
-                   FIELD(p, LstPlayerResult_1, Results, {{"s1", 60, 1}});
-                   FIELD(p, LstPlayerResult_2, Results, {{"s2", 61, 2}});
-                   FIELD(p, LstPlayerResult_3, Results, {{"s3", 62, 3}});
-                   FIELD(p, LstPlayerResult_4, Results, {{"s4", 63, 4}});
-                   FIELD(p, LstPlayerResult_5, Results, {{"s5", 157, 5}});
-                   FIELD(p, LstBalanceFinal, Results, {{"fin", 2167, -6}});
-                   // The players' setter takes pointers to the seated players' records.
-                   std::vector<StructTaLaPlayer> seats = handValues;
-                   p.built.setLstPlayer({&seats[0], &seats[1]});
-                   std::vector<StructTaLaPlayer> read;
-                   EXPECT_TRUE(p.read.getLstPlayer(read));
-                   EXPECT_EQ(show(read), show(handValues));
-                   p.touched.insert("getLstPlayer");
-                   FIELD(p, ResultInt, std::vector<int>, {1, 4, 6});
-               });
+    CHECK_VIEW(MpResultGameNotifyMessage, 265, [=](auto& p) {
+        FIELD(p, ResultType, uint8_t, 48, x("01"), 1);
+        FIELD(p, ResultBingoType, uint8_t, 64, x("0C"), 12);
+        FIELD(p, PenaltyPlayer, std::string, 4, "ann", "ann");
+        FIELD(p, LstPlayerResult, Results, 49, kResults, kResultValues);
+        FIELD(p, LstPlayerResult_1, Results, 60, str("s1") + x("00 00 00 3C 00 00 00 01"), {{"s1", 60, 1}});
+        FIELD(p, LstPlayerResult_2, Results, 61, str("s2") + x("00 00 00 3D 00 00 00 02"), {{"s2", 61, 2}});
+        FIELD(p, LstPlayerResult_3, Results, 62, str("s3") + x("00 00 00 3E 00 00 00 03"), {{"s3", 62, 3}});
+        FIELD(p, LstPlayerResult_4, Results, 63, str("s4") + x("00 00 00 3F 00 00 00 04"), {{"s4", 63, 4}});
+        FIELD(p, LstPlayerResult_5, Results, 157, str("s5") + x("00 00 00 9D 00 00 00 05"), {{"s5", 157, 5}});
+        FIELD(p, LstBalanceFinal, Results, 2167, str("fin") + x("00 00 08 77 FF FF FF FA"),
+              {{"fin", 2167, -6}});
+        // The players' setter takes pointers to the seated players' records.
+        p.add(Field{"getLstPlayer", 39, hands,
+                    [handValues](MpMessage& m) {
+                        std::vector<StructTaLaPlayer> seats = handValues;
+                        static_cast<MpResultGameNotifyMessage&>(m).setLstPlayer({&seats[0], &seats[1]});
+                    },
+                    [handValues](const MpMessage& m) {
+                        std::vector<StructTaLaPlayer> read;
+                        if (!MpResultGameNotifyMessage::Reader(m).getLstPlayer(read)) {
+                            return testing::AssertionFailure() << "did not find the field";
+                        }
+                        return matches(read, handValues);
+                    },
+                    nullptr});
+        FIELD(p, ResultInt, std::vector<int>, 117, x("01 04 06"), {1, 4, 6});
+    });
 }
 
 // Each table finds the lists its result carries and no others.
@@ -310,7 +280,7 @@ TEST(PlayPushes, ResultListsAreFoundOnlyWhereTheyAre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto m = catalogue::handWritten(265, c.params);
+        auto m = byHand(265, c.params);
         const MpResultGameNotifyMessage::Reader result(*m);
         Results lists[7];
         std::vector<StructTaLaPlayer> players;
@@ -348,7 +318,7 @@ TEST(PlayPushes, BetTotalsReadAsSixtyFourBitNumbers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto m = catalogue::handWritten(269, c.params);
+        auto m = byHand(269, c.params);
         uint64_t total = 99;
         EXPECT_TRUE(MpBetMoneyNotifyMessage::Reader(*m).getTotalBalance(total));
         EXPECT_EQ(total, c.total);
@@ -381,7 +351,7 @@ TEST(PlayPushes, TaiXiuBetPushWithAndWithoutAPlayer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto m = catalogue::handWritten(269, c.params);
+        auto m = byHand(269, c.params);
         const MpBetMoneyTaiXiuNotifyMessage::Reader bet(*m);
         std::string name = "kept";
         EXPECT_EQ(bet.getUserName(name), c.named);
@@ -413,7 +383,7 @@ TEST(PlayPushes, DownCardsReadAsCardsOrAsMelds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto m = catalogue::handWritten(264, {{46, c.value}});
+        auto m = byHand(264, {{46, c.value}});
         const MpDownCardNotifyMessage::Reader down(*m);
         Cards flat;
         std::vector<Cards> groups;

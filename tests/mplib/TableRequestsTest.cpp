@@ -2,19 +2,16 @@
 // shapes the tables send (put, pass, lay-down, invitation, thrown item).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "mplib/views/TableRequests.h"
-#include "support/CatalogueFixture.h"
+#include "support/ViewFixture.h"
 
 using mp::protocol::MpMessage;
 using namespace mp::views;
-using namespace catalogue;
-using testing_bytes::encode;
-using testing_bytes::toHex;
+using namespace view_fixture;
 
 namespace {
 
@@ -24,159 +21,139 @@ Params withToken(const Params& params) {
 }
 
 TEST(TableRequests, HandWrittenRequestsReadAndBuildThroughTheirViews) {
-    auto token = [](auto& p) { FIELD(p, TokenId, std::string, "tok"); };
-    CHECK_VIEW(MpJoinTableRequestMessage, 30, withToken({{54, x("01")}, {32, x("00 00 30 39")}, {5, "pw"}}),
-               [=](auto& p) {
-                   token(p);
-                   FIELD(p, Type, uint8_t, 1);
-                   FIELD(p, TableID, uint32_t, 12345);
-                   FIELD(p, Passwords, std::string, "pw");
-               });
-    CHECK_VIEW(MpPingRequestMessage, 32, withToken({}), token);
-    CHECK_VIEW(MpReadyRequestMessage, 40, withToken({}), token);
-    CHECK_VIEW(MpLeaveTableRequestMessage, 42, withToken({}), token);
-    CHECK_VIEW(MpAskLeaveTableRequestMessage, 134, withToken({}), token);
-    CHECK_VIEW(MpLeaveGameRequestMessage, 94, withToken({{27, x("0F")}}), [=](auto& p) {
+    auto token = [](auto& p) { FIELD(p, TokenId, std::string, 0, "tok", "tok"); };
+    CHECK_VIEW(MpJoinTableRequestMessage, 30, [=](auto& p) {
         token(p);
-        FIELD(p, GameID, uint8_t, 15);
+        FIELD(p, Type, uint8_t, 54, x("01"), 1);
+        FIELD(p, TableID, uint32_t, 32, x("00 00 30 39"), 12345);
+        FIELD(p, Passwords, std::string, 5, "pw", "pw");
     });
-    CHECK_VIEW(MpChangeTableInfoRequestMessage, 47, withToken({{18, x("00 00 13 88")}, {5, "new"}}),
-               [=](auto& p) {
-                   token(p);
-                   FIELD(p, BetsMoney, uint32_t, 5000);
-                   FIELD(p, Password, std::string, "new");
-               });
-    CHECK_VIEW(MpChangeBetsMoneyRequestMessage, 48, withToken({{18, x("00 00 07 D0")}}), [=](auto& p) {
+    CHECK_VIEW(MpPingRequestMessage, 32, token);
+    CHECK_VIEW(MpReadyRequestMessage, 40, token);
+    CHECK_VIEW(MpLeaveTableRequestMessage, 42, token);
+    CHECK_VIEW(MpAskLeaveTableRequestMessage, 134, token);
+    CHECK_VIEW(MpLeaveGameRequestMessage, 94, [=](auto& p) {
         token(p);
-        FIELD(p, BetsMoney, uint32_t, 2000);
+        FIELD(p, GameID, uint8_t, 27, x("0F"), 15);
     });
-    CHECK_VIEW(MpInvitePlayerRequestMessage, 97,
-               withToken({{4, "bob"}, {32, x("00 00 00 07")}, {53, x("00 00 03 E8")}}), [=](auto& p) {
-                   token(p);
-                   FIELD(p, Username, std::string, "bob");
-                   FIELD(p, TableID, uint32_t, 7);
-                   FIELD(p, BetMoney, uint32_t, 1000);
-               });
-    CHECK_VIEW(MpKickRequestMessage, 121, withToken({{4, "bob"}}), [=](auto& p) {
+    CHECK_VIEW(MpChangeTableInfoRequestMessage, 47, [=](auto& p) {
         token(p);
-        FIELD(p, Username, std::string, "bob");
+        FIELD(p, BetsMoney, uint32_t, 18, x("00 00 13 88"), 5000);
+        FIELD(p, Password, std::string, 5, "new", "new");
     });
-    CHECK_VIEW(MpReportRequestMessage, 151, withToken({{4, "bob"}, {54, x("02")}}), [=](auto& p) {
+    CHECK_VIEW(MpChangeBetsMoneyRequestMessage, 48, [=](auto& p) {
         token(p);
-        FIELD(p, Username, std::string, "bob");
-        FIELD(p, Type, uint8_t, 2);
+        FIELD(p, BetsMoney, uint32_t, 18, x("00 00 07 D0"), 2000);
+    });
+    CHECK_VIEW(MpInvitePlayerRequestMessage, 97, [=](auto& p) {
+        token(p);
+        FIELD(p, Username, std::string, 4, "bob", "bob");
+        FIELD(p, TableID, uint32_t, 32, x("00 00 00 07"), 7);
+        FIELD(p, BetMoney, uint32_t, 53, x("00 00 03 E8"), 1000);
+    });
+    CHECK_VIEW(MpKickRequestMessage, 121, [=](auto& p) {
+        token(p);
+        FIELD(p, Username, std::string, 4, "bob", "bob");
+    });
+    CHECK_VIEW(MpReportRequestMessage, 151, [=](auto& p) {
+        token(p);
+        FIELD(p, Username, std::string, 4, "bob", "bob");
+        FIELD(p, Type, uint8_t, 54, x("02"), 2);
     });
     // Tag 4 names the thrower (the sender itself) and tag 113 the target; the sender sets the
     // fields before the token.
-    CHECK_VIEW(MpThrowItemRequestMessage, 166, (Params{{34, x("03")}, {4, "ann"}, {113, "bob"}, {0, "tok"}}),
-               [=](auto& p) {
-                   FIELD(p, ItemID, uint8_t, 3);
-                   FIELD(p, Username, std::string, "ann");
-                   p.built.addString(113, "bob");
-                   EXPECT_EQ(p.read.message().getString(113, ""), "bob");
-                   token(p);
-               });
-    // Both ways: the server's chat line names the speaker.
-    CHECK_VIEW(
-        MpChatRequestMessage, 80,
-        withToken({{64, "hello"}, {4, "ann"}, {15, "Ann Bell"}, {88, x("03")}, {65, x("00 00 00 09")}}),
-        [=](auto& p) {
-            token(p);
-            FIELD(p, Text, std::string, "hello");
-            FIELD(p, Username, std::string, "ann");
-            FIELD(p, Fullname, std::string, "Ann Bell");
-            FIELD(p, Vip, uint8_t, 3);
-            FIELD(p, EmotionID, uint32_t, 9);
-        });
-    CHECK_VIEW(MpShakeRequestMessage, 145, withToken({{47, x("00 00 00 0F")}}), [=](auto& p) {
+    CHECK_VIEW(MpThrowItemRequestMessage, 166, [=](auto& p) {
+        FIELD(p, ItemID, uint8_t, 34, x("03"), 3);
+        FIELD(p, Username, std::string, 4, "ann", "ann");
+        p.add(param(113, "bob", [](MpMessage& m) { m.addString(113, "bob"); }));
         token(p);
-        FIELD(p, Time, uint32_t, 15);
     });
-    CHECK_VIEW(MpChangeStateRequestMessage, 147, withToken({}), token);
+    // Both ways: the server's chat line names the speaker.
+    CHECK_VIEW(MpChatRequestMessage, 80, [=](auto& p) {
+        token(p);
+        FIELD(p, Text, std::string, 64, "hello", "hello");
+        FIELD(p, Username, std::string, 4, "ann", "ann");
+        FIELD(p, Fullname, std::string, 15, "Ann Bell", "Ann Bell");
+        FIELD(p, Vip, uint8_t, 88, x("03"), 3);
+        FIELD(p, EmotionID, uint32_t, 65, x("00 00 00 09"), 9);
+    });
+    CHECK_VIEW(MpShakeRequestMessage, 145, [=](auto& p) {
+        token(p);
+        FIELD(p, Time, uint32_t, 47, x("00 00 00 0F"), 15);
+    });
+    CHECK_VIEW(MpChangeStateRequestMessage, 147, token);
 }
 
 TEST(TableRequests, HandWrittenCardPlaysReadAndBuildThroughTheirViews) {
-    auto token = [](auto& p) { FIELD(p, TokenId, std::string, "tok"); };
+    auto token = [](auto& p) { FIELD(p, TokenId, std::string, 0, "tok", "tok"); };
     auto card = [=](auto& p) {
         token(p);
-        FIELD(p, CardNumber, uint8_t, 12);
-        FIELD(p, CardFormat, uint8_t, 3);
+        FIELD(p, CardNumber, uint8_t, 50, x("0C"), 12);
+        FIELD(p, CardFormat, uint8_t, 51, x("03"), 3);
     };
-    const Params cardTags = withToken({{50, x("0C")}, {51, x("03")}});
-    CHECK_VIEW(MpPutCardRequestMessage, 43, withToken({{50, x("0C")}, {51, x("03")}, {46, kCards}}),
-               [=](auto& p) {
-                   card(p);
-                   FIELD(p, LstCard, Cards, kCardValues);
-               });
-    CHECK_VIEW(MpGetCardRequestMessage, 44, withToken({}), token);
-    CHECK_VIEW(MpEatCardRequestMessage, 45, cardTags, card);
-    CHECK_VIEW(MpPickCardRequestMessage, 54, cardTags, card);
+    CHECK_VIEW(MpPutCardRequestMessage, 43, [=](auto& p) {
+        card(p);
+        FIELD(p, LstCard, Cards, 46, kCards, kCardValues);
+    });
+    CHECK_VIEW(MpGetCardRequestMessage, 44, token);
+    CHECK_VIEW(MpEatCardRequestMessage, 45, card);
+    CHECK_VIEW(MpPickCardRequestMessage, 54, card);
     // The lay-down as the Ta La tables send it (melds) and as a flat card list.
-    CHECK_VIEW(MpDownCardRequestMessage, 41,
-               withToken({{46, x("03 01 02 00 02 02 00 03 02 00 01 0D 04 01")}, {119, x("00 00 00 2A")}}),
-               [=](auto& p) {
-                   token(p);
-                   FIELD(p, LstDownCard, std::vector<Cards>,
-                         {{StructCard(1, 2), StructCard(2, 2), StructCard(3, 2)}, {StructCard(13, 4, 1)}});
-                   FIELD(p, MessageId, uint32_t, 42);
-               });
-    CHECK_VIEW(MpDownCardRequestMessage, 41, withToken({{46, kCards}, {119, x("FF FF FF FF")}}),
-               [=](auto& p) {
-                   token(p);
-                   FIELD(p, LstDownCard, Cards, kCardValues);
-                   FIELD(p, MessageId, uint32_t, 0xFFFFFFFFu);
-               });
-    CHECK_VIEW(MpSentCardRequestMessage, 49, withToken({{46, kCards}}), [=](auto& p) {
+    CHECK_VIEW(MpDownCardRequestMessage, 41, [=](auto& p) {
         token(p);
-        FIELD(p, LstCardSent, Cards, kCardValues);
+        FIELD(p, LstDownCard, std::vector<Cards>, 46, x("03 01 02 00 02 02 00 03 02 00 01 0D 04 01"),
+              {{StructCard(1, 2), StructCard(2, 2), StructCard(3, 2)}, {StructCard(13, 4, 1)}});
+        FIELD(p, MessageId, uint32_t, 119, x("00 00 00 2A"), 42);
     });
-    CHECK_VIEW(MpNoticeSamRequestMessage, 77, withToken({{54, x("01")}}), [=](auto& p) {
+    CHECK_VIEW(MpDownCardRequestMessage, 41, [=](auto& p) {
         token(p);
-        FIELD(p, Type, uint8_t, 1);
+        FIELD(p, LstDownCard, Cards, 46, kCards, kCardValues);
+        FIELD(p, MessageId, uint32_t, 119, x("FF FF FF FF"), 0xFFFFFFFFu);
     });
-    CHECK_VIEW(MpVesusRequestMessage, 78, withToken({{4, "bob"}}), [=](auto& p) {
+    CHECK_VIEW(MpSentCardRequestMessage, 49, [=](auto& p) {
         token(p);
-        FIELD(p, Username, std::string, "bob");
+        FIELD(p, LstCardSent, Cards, 46, kCards, kCardValues);
     });
-    CHECK_VIEW(MpCallBingoRequestMessage, 180, withToken({{21, x("0E")}}), [=](auto& p) {
+    CHECK_VIEW(MpNoticeSamRequestMessage, 77, [=](auto& p) {
         token(p);
-        FIELD(p, LevelBingo, uint8_t, 14);
+        FIELD(p, Type, uint8_t, 54, x("01"), 1);
     });
-    CHECK_VIEW(MpXuongUmessagerequest, 51, withToken({{54, x("01")}}), [=](auto& p) {
+    CHECK_VIEW(MpVesusRequestMessage, 78, [=](auto& p) {
         token(p);
-        FIELD(p, Type, uint8_t, 1);
+        FIELD(p, Username, std::string, 4, "bob", "bob");
     });
-    CHECK_VIEW(MpSwapCardRequestMessage, 55, withToken({{58, x("00")}, {59, x("0C")}}), [=](auto& p) {
+    CHECK_VIEW(MpCallBingoRequestMessage, 180, [=](auto& p) {
         token(p);
-        FIELD(p, PositionCard1, uint8_t, 0);
-        FIELD(p, PositionCard2, uint8_t, 12);
+        FIELD(p, LevelBingo, uint8_t, 21, x("0E"), 14);
     });
-    CHECK_VIEW(MpSwapDoneRequestMessage, 56, withToken({}), token);
-    CHECK_VIEW(MpSwapDoneWithBingoRequestMessage, 74, withToken({}), token);
+    CHECK_VIEW(MpXuongUmessagerequest, 51, [=](auto& p) {
+        token(p);
+        FIELD(p, Type, uint8_t, 54, x("01"), 1);
+    });
+    CHECK_VIEW(MpSwapCardRequestMessage, 55, [=](auto& p) {
+        token(p);
+        FIELD(p, PositionCard1, uint8_t, 58, x("00"), 0);
+        FIELD(p, PositionCard2, uint8_t, 59, x("0C"), 12);
+    });
+    CHECK_VIEW(MpSwapDoneRequestMessage, 56, token);
+    CHECK_VIEW(MpSwapDoneWithBingoRequestMessage, 74, token);
     auto bet = [=](auto& p) {
         token(p);
-        FIELD(p, Type, uint8_t, 2);
-        FIELD(p, Index, uint8_t, 1);
-        FIELD(p, Balance, uint32_t, 10000);
+        FIELD(p, Type, uint8_t, 54, x("02"), 2);
+        FIELD(p, Index, uint8_t, 34, x("01"), 1);
+        FIELD(p, Balance, uint32_t, 18, x("00 00 27 10"), 10000);
     };
-    const Params betTags = withToken({{54, x("02")}, {34, x("01")}, {18, x("00 00 27 10")}});
-    CHECK_VIEW(MpBetMoneyRequestMessage, 51, betTags, bet);
-    CHECK_VIEW(MpBetMoneyTaiXiuRequestMessage, 51, betTags, bet);
+    CHECK_VIEW(MpBetMoneyRequestMessage, 51, bet);
+    CHECK_VIEW(MpBetMoneyTaiXiuRequestMessage, 51, bet);
 }
 
 // What the tables send, as the server must see it.
 TEST(TableRequests, TablesSendTheirPlaysInTheseShapes) {
-    struct Case {
-        const char* name;
-        std::function<std::unique_ptr<MpMessage>()> build;
-        unsigned int type;
-        Params params;
-    };
     const auto signedBy = [](auto* view) {
         view->setTokenId("tok");
         return view;
     };
-    const Case cases[] = {
+    const Shape cases[] = {
         {"Ta La discard: one card, no list",
          [&] {
              auto* put = signedBy(new MpPutCardRequestMessage());
@@ -235,11 +212,8 @@ TEST(TableRequests, TablesSendTheirPlaysInTheseShapes) {
          },
          51, withToken({{54, x("02")}, {18, x("00 00 01 F4")}})},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::unique_ptr<MpMessage> built = c.build();
-        EXPECT_EQ(built->getType(), c.type);
-        EXPECT_EQ(toHex(encode(*built)), toHex(encode(*catalogue::handWritten(c.type, c.params))));
+    for (const Shape& c : cases) {
+        check(c);
     }
 }
 

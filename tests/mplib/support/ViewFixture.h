@@ -1,35 +1,121 @@
 // Hand-written fixtures of typed views: each names a view's type and, per field, the literal tag
-// and value bytes, so that a view whose table holds a wrong tag, kind or type fails the check.
+// and value bytes, so that a view whose table holds a wrong tag, kind or type fails the check
+// without the table judging itself.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "Bytes.h"
 #include "mplib/MpMessage.h"
 #include "mplib/MpViewRegistry.h"
+#include "mplib/Records.h"
+#include "mplib/StructTaLaPlayer.h"
 
 namespace view_fixture {
 
 using mp::protocol::MpMessage;
 
+using Cards = std::vector<StructCard>;
+
+// A message's parameters in order: tag and value bytes.
+using Params = std::vector<std::pair<unsigned int, std::string>>;
+
+// Bytes spelled in hexadecimal.
+inline std::string x(const std::string& hex) {
+    return testing_bytes::fromHex(hex);
+}
+// A text as records carry it: its bytes and a closing 0x00.
+inline std::string str(const std::string& text) {
+    return text + '\0';
+}
+
+// `params` followed by `more`.
+inline Params joined(Params params, const Params& more) {
+    params.insert(params.end(), more.begin(), more.end());
+    return params;
+}
+
+// Two cards as a card list carries them: the ace of the second suit and an eaten king of spades.
+inline const std::string kCards = x("01 02 00 0D 04 01");
+inline const Cards kCardValues = {StructCard(1, 2, 0), StructCard(13, 4, 1)};
+
+// A plain message of `type` holding the parameters' literal bytes, in order.
+inline std::unique_ptr<MpMessage> byHand(unsigned int type, const Params& params) {
+    auto m = std::make_unique<MpMessage>(type);
+    for (const auto& [tag, bytes] : params) {
+        m->addComponent(tag, bytes.data(), int(bytes.size()));
+    }
+    return m;
+}
+
+// Values as comparable, readable text (every byte of a record and every flag of a card).
+template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
+std::string show(T v) {
+    return std::to_string(+v);
+}
+inline std::string show(const std::string& s) {
+    return "\"" + testing_bytes::toHex(s) + "\"";
+}
 template <class T>
-struct Id {
-    using type = T;
-};
+std::string show(const std::vector<T>& list);
+inline std::string show(const StructCard& c) {
+    return show(c.number) + "." + show(c.suit) + "." + show(c.flag);
+}
+inline std::string show(const StructPlayerGaming& p) {
+    return show(p.userName) + ":" + show(p.value);
+}
+inline std::string show(const StructPlayerResult& p) {
+    return show(p.userName) + ":" + show(p.balance) + "/" + show(p.change);
+}
+inline std::string show(const StructCardSlot& s) {
+    return show(s.slot) + "x" + show(s.cardCount) + show(s.cards);
+}
+inline std::string show(const StructBetSicbo& b) {
+    return show(b.position) + "=" + show(b.amount);
+}
+inline std::string show(const StructTaLaPlayer& p) {
+    return show(p.fullName) + " " + show(p.facebookId) + " " + show(p.userName) + " av" + show(p.avatarId) +
+           " lv" + show(p.level) + " bal" + show(p.balance) + " seat" + show(p.position) + " host" +
+           show(p.roomMaster) + " ready" + show(p.ready) + " state" + show(p.state) + " role" +
+           show(p.seatRole) + " stake" + show(p.stake) + " join" + show(p.joinValue) + " vip" +
+           show(p.vipLevel) + " spare" + show(p.spare2) + " n" + show(p.cardCount) + show(p.cards);
+}
+template <class T>
+std::string show(const std::vector<T>& list) {
+    std::string out = "[";
+    for (const T& item : list) {
+        out += (out.size() > 1 ? ", " : "") + show(item);
+    }
+    return out + "]";
+}
+
+// Whether `show` spells T (and, for a list, its items).
+template <class T, class = void>
+struct Shown : std::false_type {};
+template <class T>
+struct Shown<T, std::void_t<decltype(show(std::declval<const T&>()))>> : std::true_type {};
+template <class T>
+struct Shown<std::vector<T>, void> : Shown<T> {};
 
 // Records have no equality of their own; fixtures compare them through this hook, which tests
-// overload for the records they use.
+// overload for the records they use. Values that `show` spells compare as their text.
 template <class T>
 bool same(const T& a, const T& b) {
-    return a == b;
+    if constexpr (Shown<T>::value) {
+        return show(a) == show(b);
+    } else {
+        return a == b;
+    }
 }
 template <class T>
 bool same(const std::vector<T>& a, const std::vector<T>& b) {
@@ -37,26 +123,98 @@ bool same(const std::vector<T>& a, const std::vector<T>& b) {
            std::equal(a.begin(), a.end(), b.begin(), [](const T& x, const T& y) { return same(x, y); });
 }
 
+// Success when `got` is `want`; otherwise a failure that spells both where it can.
+template <class T>
+testing::AssertionResult matches(const T& got, const T& want) {
+    if (same(got, want)) {
+        return testing::AssertionSuccess();
+    }
+    if constexpr (Shown<T>::value) {
+        return testing::AssertionFailure() << "read " << show(got) << ", want " << show(want);
+    } else {
+        return testing::AssertionFailure() << "read another value";
+    }
+}
+
+// What a getter must do where its field is missing: nothing checked, return false and leave
+// its output alone, or succeed with the kind's zero (value getters: return the zero).
+enum class Missing { Unchecked, Kept, Zero };
+
 // One field: its getter's name, the tag and value bytes it must carry, the setter call that
-// writes the value and the getter call that must read it back. A field without a getter's name
-// stands for a parameter that the view's constructor adds.
+// writes the value, the getter call that must read it back and the getter call on a message
+// without the field. A field without a getter's name stands for a parameter no accessor reads.
 struct Field {
     std::string getter;
     unsigned int tag;
     std::string bytes;
     std::function<void(MpMessage&)> set;
-    std::function<bool(const MpMessage&)> readsBack;
+    std::function<testing::AssertionResult(const MpMessage&)> readsBack;
+    std::function<testing::AssertionResult(const MpMessage&)> readsMissing;  // null: not checked
 };
 
-template <class View, class Arg, class Out>
-Field field(const char* getter, void (View::*set)(const Arg&), bool (View::Reader::*get)(Out&) const,
-            typename Id<Arg>::type value, unsigned int tag, std::string bytes) {
-    return Field{getter, tag, std::move(bytes),
+template <class T>
+struct Id {
+    using type = T;
+};
+
+// The accessors may belong to a base of View; Arg and Out, when given, pick one of overloaded
+// accessors.
+template <class View, class Arg, class Out, class S, class G>
+Field field(const char* getter, void (S::*set)(const Arg&), bool (G::*get)(Out&) const,
+            typename Id<Arg>::type value, unsigned int tag, std::string bytes, Missing missing) {
+    std::function<testing::AssertionResult(const MpMessage&)> readsMissing;
+    if (missing != Missing::Unchecked) {
+        readsMissing = [get, value, missing](const MpMessage& m) {
+            // The value itself, so that a getter which leaves its output alone shows.
+            Out out = Out(value);
+            const bool found = (typename View::Reader(m).*get)(out);
+            if (found != (missing == Missing::Zero)) {
+                return testing::AssertionFailure()
+                       << (found ? "found" : "did not find") << " a missing field";
+            }
+            return missing == Missing::Kept ? matches(out, Out(value)) : matches(out, Out{});
+        };
+    }
+    return Field{getter,
+                 tag,
+                 std::move(bytes),
                  [set, value](MpMessage& m) { (static_cast<View&>(m).*set)(value); },
                  [get, value](const MpMessage& m) {
                      Out out{};
-                     return (typename View::Reader(m).*get)(out) && same(out, value);
-                 }};
+                     if (!(typename View::Reader(m).*get)(out)) {
+                         return testing::AssertionFailure() << "did not find the field";
+                     }
+                     return matches(out, Out(value));
+                 },
+                 readsMissing};
+}
+template <class View, class Arg, class Out, class S, class G>
+Field field(const char* getter, void (S::*set)(const Arg&), Out (G::*get)() const,
+            typename Id<Arg>::type value, unsigned int tag, std::string bytes) {
+    return Field{
+        getter,
+        tag,
+        std::move(bytes),
+        [set, value](MpMessage& m) { (static_cast<View&>(m).*set)(value); },
+        [get, value](const MpMessage& m) { return matches((typename View::Reader(m).*get)(), Out(value)); },
+        [get](const MpMessage& m) { return matches((typename View::Reader(m).*get)(), Out{}); }};
+}
+
+// A parameter that no accessor reads: `set` writes it (or nothing, where the view's constructor
+// adds it) and the message must hold its bytes.
+inline Field param(unsigned int tag, std::string bytes, std::function<void(MpMessage&)> set) {
+    return Field{"",
+                 tag,
+                 bytes,
+                 std::move(set),
+                 [tag, bytes](const MpMessage& m) {
+                     std::string held;
+                     if (!m.getDataByTag(tag, held)) {
+                         return testing::AssertionFailure() << "no tag " << tag;
+                     }
+                     return matches(held, bytes);
+                 },
+                 nullptr};
 }
 
 // A view: its name, the type its default constructor creates, the wire types it is read for
@@ -66,36 +224,75 @@ struct View {
     unsigned int type;
     std::vector<unsigned int> wireTypes;
     std::function<std::unique_ptr<MpMessage>()> make;
+    std::function<std::unique_ptr<MpMessage>(unsigned int)> makeOfType;
     std::vector<Field> fields;
 };
 
 template <class V>
 View view(const char* name, unsigned int type, std::vector<unsigned int> wireTypes,
           std::vector<Field> fields) {
-    return View{name, type, std::move(wireTypes), [] { return std::unique_ptr<MpMessage>(new V()); },
+    return View{name,
+                type,
+                std::move(wireTypes),
+                [] { return std::unique_ptr<MpMessage>(new V()); },
+                [](unsigned int t) { return std::unique_ptr<MpMessage>(new V(t)); },
                 std::move(fields)};
 }
 
-// A plain message of `type` holding the fields' literal bytes, in fixture order.
-inline std::unique_ptr<MpMessage> byHand(unsigned int type, const std::vector<Field>& fields) {
-    auto m = std::make_unique<MpMessage>(type);
+// Fields gathered by a function that tests share between views: it calls FIELD and its kin on
+// a Fields<V>, so one list serves every view that has those accessors.
+template <class V>
+struct Fields {
+    using ViewType = V;
+    std::vector<Field> list;
+    void add(Field f) { list.push_back(std::move(f)); }
+};
+template <class V, class Fill>
+View view(const char* name, unsigned int type, std::vector<unsigned int> wireTypes, Fill fill) {
+    Fields<V> fields;
+    fill(fields);
+    return view<V>(name, type, std::move(wireTypes), std::move(fields.list));
+}
+
+inline Params paramsOf(const std::vector<Field>& fields) {
+    Params params;
     for (const Field& f : fields) {
-        m->addComponent(f.tag, f.bytes.data(), int(f.bytes.size()));
+        params.emplace_back(f.tag, f.bytes);
     }
-    return m;
+    return params;
 }
 
 // What the server would deliver: the hand-built message encoded and decoded again.
 inline std::unique_ptr<MpMessage> received(unsigned int type, const std::vector<Field>& fields) {
-    std::string wire = testing_bytes::encode(*byHand(type, fields));
+    std::string wire = testing_bytes::encode(*byHand(type, paramsOf(fields)));
     char* buffer = &wire[0];
     int length = int(wire.size());
     return std::unique_ptr<MpMessage>(MpMessage::create(buffer, length));
 }
 
-// Built through the setters, the view encodes exactly as the hand-built message; read through
-// the view, every wire type's hand-built message yields every value; and the registry knows
-// the view with exactly these fields and wire types.
+// The (getter, tag) pairs of a view's own fields, of its bases' up to the two roots, and of the
+// roots themselves.
+struct Registered {
+    std::set<std::pair<std::string, unsigned int>> view, roots;
+};
+inline Registered registeredFields(const std::string& name) {
+    Registered r;
+    for (const mp::views::ViewInfo* v = mp::views::findView(name); v != nullptr;
+         v = mp::views::findView(v->base)) {
+        const bool root =
+            std::string(v->name) == "MpRequestMessage" || std::string(v->name) == "MpResponseMessage";
+        for (const mp::views::FieldInfo& f : v->fields) {
+            (root ? r.roots : r.view).emplace(f.getter, f.tag);
+        }
+    }
+    return r;
+}
+
+// Built through the setters (by either constructor), the view encodes exactly as the hand-built
+// message; read through the view, every wire type's hand-built message (as written and as
+// received) yields every value, and a message without the fields reads as the fixture says;
+// the registry knows the view for exactly these wire types, with exactly the fields of the
+// fixture besides any of the roots' fields.
 inline void check(const View& v) {
     SCOPED_TRACE(v.name);
     std::unique_ptr<MpMessage> built = v.make();
@@ -104,31 +301,47 @@ inline void check(const View& v) {
         f.set(*built);
     }
     EXPECT_EQ(testing_bytes::toHex(testing_bytes::encode(*built)),
-              testing_bytes::toHex(testing_bytes::encode(*byHand(v.type, v.fields))));
+              testing_bytes::toHex(testing_bytes::encode(*byHand(v.type, paramsOf(v.fields)))));
 
     for (unsigned int wire : v.wireTypes) {
         SCOPED_TRACE(wire);
+        std::unique_ptr<MpMessage> ofType = v.makeOfType(wire);
+        for (const Field& f : v.fields) {
+            f.set(*ofType);
+        }
+        EXPECT_EQ(testing_bytes::toHex(testing_bytes::encode(*ofType)),
+                  testing_bytes::toHex(testing_bytes::encode(*byHand(wire, paramsOf(v.fields)))));
         std::unique_ptr<MpMessage> in = received(wire, v.fields);
         ASSERT_NE(in, nullptr);
+        std::unique_ptr<MpMessage> hand = byHand(wire, paramsOf(v.fields));
+        const MpMessage empty(wire);
         for (const Field& f : v.fields) {
             EXPECT_TRUE(f.readsBack(*in)) << f.getter;
+            EXPECT_TRUE(f.readsBack(*hand)) << f.getter;
+            if (f.readsMissing) {
+                EXPECT_TRUE(f.readsMissing(empty)) << f.getter;
+            }
         }
+        std::vector<std::string> readers;
+        for (const mp::views::ViewInfo* r : mp::views::viewsForWireType(wire)) {
+            readers.push_back(r->name);
+        }
+        EXPECT_NE(std::find(readers.begin(), readers.end(), v.name), readers.end())
+            << "not found by its wire type";
     }
 
     const mp::views::ViewInfo* info = mp::views::findView(v.name);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->classType, v.type);
     EXPECT_EQ(info->wireTypes, v.wireTypes);
-    std::set<std::pair<std::string, unsigned int>> expected, registered;
+    const Registered registered = registeredFields(v.name);
+    std::set<std::pair<std::string, unsigned int>> expected;
     for (const Field& f : v.fields) {
-        if (!f.getter.empty()) {
+        if (!f.getter.empty() && registered.roots.count({f.getter, f.tag}) == 0) {
             expected.emplace(f.getter, f.tag);
         }
     }
-    for (const mp::views::FieldInfo& f : info->fields) {
-        registered.emplace(f.getter, f.tag);
-    }
-    EXPECT_EQ(registered, expected);
+    EXPECT_EQ(registered.view, expected);
 }
 
 // A message as one of its builders fills it, and the parameters it must hold, in order.
@@ -136,7 +349,7 @@ struct Shape {
     std::string name;
     std::function<std::unique_ptr<MpMessage>()> build;
     unsigned int type;
-    std::vector<std::pair<unsigned int, std::string>> params;
+    Params params;
 };
 
 // A builder that makes view V (of `type`, when given) and lets `fill` call its setters.
@@ -160,24 +373,47 @@ std::function<std::unique_ptr<MpMessage>()> filled(unsigned int type, Fill fill)
 inline void check(const Shape& s) {
     SCOPED_TRACE(s.name);
     std::unique_ptr<MpMessage> built = s.build();
-    MpMessage expected(s.type);
-    for (const auto& [tag, bytes] : s.params) {
-        expected.addComponent(tag, bytes.data(), int(bytes.size()));
-    }
     EXPECT_EQ(built->getType(), s.type);
     EXPECT_EQ(testing_bytes::toHex(testing_bytes::encode(*built)),
-              testing_bytes::toHex(testing_bytes::encode(expected)));
+              testing_bytes::toHex(testing_bytes::encode(*byHand(s.type, s.params))));
 }
+
+template <class P>
+using ViewOf = typename std::decay_t<P>::ViewType;
 
 }  // namespace view_fixture
 
 // Fixture entries. VF_VIEW is read for its class constant, VF_VIEW_READ for the wire types it is
 // given (a parenthesised list); FIELD takes the accessors' common name, FIELD_AS spells them
-// apart, TEXT is a text field whose value is its own bytes.
+// apart, TEXT is a text field whose value is its own bytes. These fields leave what a missing
+// field reads unchecked.
 #define VF_VIEW(V, type, ...) view_fixture::view<V>(#V, type, {type}, {__VA_ARGS__})
 #define VF_VIEW_READ(V, type, wires, ...) view_fixture::view<V>(#V, type, wires, {__VA_ARGS__})
-#define VF_FIELD(V, Name, tag, value, bytes) \
-    view_fixture::field<V>("get" #Name, &V::set##Name, &V::Reader::get##Name, value, tag, bytes)
-#define VF_FIELD_AS(V, Set, Get, tag, value, bytes) \
-    view_fixture::field<V>(#Get, &V::Set, &V::Reader::Get, value, tag, bytes)
+#define VF_FIELD(V, Name, tag, value, bytes) VF_FIELD_AS(V, set##Name, get##Name, tag, value, bytes)
+#define VF_FIELD_AS(V, Set, Get, tag, value, bytes)                           \
+    view_fixture::field<V>(#Get, &V::Set, &V::Reader::Get, value, tag, bytes, \
+                           view_fixture::Missing::Unchecked)
 #define VF_TEXT(V, Name, tag, text) VF_FIELD(V, Name, tag, text, text)
+
+// Views checked from a function that adds their fields (shareable between views): CHECK_VIEW
+// is read for its class constant, CHECK_VIEW_WIRE for the one wire type it is given.
+#define CHECK_VIEW(V, type, fill) view_fixture::check(view_fixture::view<V>(#V, type, {type}, fill))
+#define CHECK_VIEW_WIRE(V, classType, wireType, fill) \
+    view_fixture::check(view_fixture::view<V>(#V, classType, {wireType}, fill))
+
+// Inside such a function, on the Fields `p`: a field of value type T (which picks one of
+// overloaded accessors), its tag, its literal bytes and its value. FIELD's getter returns false
+// and leaves its output alone where the field is missing; FIELD_ALWAYS's always succeeds and
+// yields the kind's zero; VALUE's returns the value (the kind's zero where the field is missing).
+#define VF_ADD(p, Name, T, missing, tag, bytes, ...)                      \
+    (p).add(view_fixture::field<view_fixture::ViewOf<decltype(p)>, T, T>( \
+        "get" #Name, &view_fixture::ViewOf<decltype(p)>::set##Name,       \
+        &view_fixture::ViewOf<decltype(p)>::Reader::get##Name, __VA_ARGS__, tag, bytes, missing))
+#define FIELD(p, Name, T, tag, bytes, ...) \
+    VF_ADD(p, Name, T, view_fixture::Missing::Kept, tag, bytes, __VA_ARGS__)
+#define FIELD_ALWAYS(p, Name, T, tag, bytes, ...) \
+    VF_ADD(p, Name, T, view_fixture::Missing::Zero, tag, bytes, __VA_ARGS__)
+#define VALUE(p, Name, T, tag, bytes, ...)                                \
+    (p).add(view_fixture::field<view_fixture::ViewOf<decltype(p)>, T, T>( \
+        "get" #Name, &view_fixture::ViewOf<decltype(p)>::set##Name,       \
+        &view_fixture::ViewOf<decltype(p)>::Reader::get##Name, __VA_ARGS__, tag, bytes))
