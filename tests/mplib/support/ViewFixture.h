@@ -305,15 +305,15 @@ inline void check(const View& v) {
 
     for (unsigned int wire : v.wireTypes) {
         SCOPED_TRACE(wire);
+        std::unique_ptr<MpMessage> hand = byHand(wire, paramsOf(v.fields));
         std::unique_ptr<MpMessage> ofType = v.makeOfType(wire);
         for (const Field& f : v.fields) {
             f.set(*ofType);
         }
         EXPECT_EQ(testing_bytes::toHex(testing_bytes::encode(*ofType)),
-                  testing_bytes::toHex(testing_bytes::encode(*byHand(wire, paramsOf(v.fields)))));
+                  testing_bytes::toHex(testing_bytes::encode(*hand)));
         std::unique_ptr<MpMessage> in = received(wire, v.fields);
         ASSERT_NE(in, nullptr);
-        std::unique_ptr<MpMessage> hand = byHand(wire, paramsOf(v.fields));
         const MpMessage empty(wire);
         for (const Field& f : v.fields) {
             EXPECT_TRUE(f.readsBack(*in)) << f.getter;
@@ -384,9 +384,9 @@ using ViewOf = typename std::decay_t<P>::ViewType;
 }  // namespace view_fixture
 
 // Fixture entries. VF_VIEW is read for its class constant, VF_VIEW_READ for the wire types it is
-// given (a parenthesised list); FIELD takes the accessors' common name, FIELD_AS spells them
-// apart, TEXT is a text field whose value is its own bytes. These fields leave what a missing
-// field reads unchecked.
+// given (a parenthesised list); VF_FIELD takes the accessors' common name, VF_FIELD_AS spells
+// them apart, VF_TEXT is a text field whose value is its own bytes. These fields leave what a
+// missing field reads unchecked.
 #define VF_VIEW(V, type, ...) view_fixture::view<V>(#V, type, {type}, {__VA_ARGS__})
 #define VF_VIEW_READ(V, type, wires, ...) view_fixture::view<V>(#V, type, wires, {__VA_ARGS__})
 #define VF_FIELD(V, Name, tag, value, bytes) VF_FIELD_AS(V, set##Name, get##Name, tag, value, bytes)
