@@ -1,6 +1,8 @@
 // The plain loopback listener over the operating system's socket calls.
 #include "PlainListener.h"
 
+#include "tests/support/SocketBytes.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -50,28 +52,11 @@ bool PlainListener::accept() {
 }
 
 bool PlainListener::write(const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::send(m_peer, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return socket_bytes::sendAll(m_peer, bytes);
 }
 
 std::string PlainListener::readAvailable() {
-    std::string out;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::recv(m_peer, chunk, sizeof(chunk), MSG_DONTWAIT);
-        if (n <= 0)
-            break;
-        out.append(chunk, static_cast<size_t>(n));
-    }
-    return out;
+    return socket_bytes::readAvailable(m_peer);
 }
 
 void PlainListener::closePeer(bool reset) {

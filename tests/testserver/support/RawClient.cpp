@@ -1,6 +1,8 @@
 // The raw TCP client over the operating system's socket calls.
 #include "RawClient.h"
 
+#include "tests/support/SocketBytes.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -36,16 +38,7 @@ RawClient::~RawClient() {
 }
 
 bool RawClient::send(const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return socket_bytes::sendAll(m_fd, bytes);
 }
 
 bool RawClient::waitReadable() {
@@ -67,15 +60,7 @@ std::string RawClient::read(size_t count) {
 }
 
 std::string RawClient::readAvailable() {
-    std::string out;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::recv(m_fd, chunk, sizeof(chunk), MSG_DONTWAIT);
-        if (n <= 0)
-            break;
-        out.append(chunk, static_cast<size_t>(n));
-    }
-    return out;
+    return socket_bytes::readAvailable(m_fd);
 }
 
 int RawClient::waitForEnd() {
