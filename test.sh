@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 mode=sanitize
 if [ "${1:-}" = "--plain" ]; then mode=plain; shift; fi
-jobs=$(nproc)
+jobs=${TABLORA_JOBS:-$(nproc)}
 
 configure_build() { # dir, extra cmake args...
   local dir=$1; shift
