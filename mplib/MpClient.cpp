@@ -102,9 +102,16 @@ MpMessage* MpClient::getMessage() {
         if (received > 0)
             m_filled += received;
         m_buffer[m_filled] = 0;
+        // The socket was readable, yet the read found the end of the stream: the server has
+        // closed, and the connection with it. What it sent before still decodes below.
+        if (received == 0 && capacity > 0 && !m_connection->isConnected())
+            m_state = 1;
     }
+    // Junk at the front is skipped in this poll, not a byte a poll, so the message behind it is
+    // not held back for seconds.
     char* data = m_buffer.get();
-    MpMessage* message = MpMessage::create(data, m_filled);
+    MsgHeader* header = getMsgPastInvalid(data, m_filled);
+    MpMessage* message = header ? new MpMessage(header) : nullptr;
     if (!message && m_filled >= m_readLimit)
         dropOverlongMessage();
     return message;

@@ -37,8 +37,9 @@ public:
     // Encodes and sends the message. True when the whole encoding went out or waits in the
     // unsent tail, which leaves before anything else, on the next poll or send.
     bool sendMessage(const MpMessage* message);
-    // The poll: waits up to 16 ms, reads below the read limit and splits off at most one message,
-    // which the caller owns. Null when none is complete.
+    // The poll: waits up to 16 ms, reads below the read limit, skips any invalid bytes at the
+    // front and splits off at most one message, which the caller owns. Null when none is
+    // complete. The state becomes 1 when the connection has failed or the server has closed it.
     MpMessage* getMessage();
 
     void setTimeout(uint32_t milliseconds) { m_timeout = milliseconds; }

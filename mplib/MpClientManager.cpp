@@ -5,6 +5,8 @@
 // into stepConnect), the one-shot sender or the overlay's hooks, which may call the manager again.
 #include "mplib/MpClientManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <thread>
@@ -178,6 +180,7 @@ void MpClientManager::connect(const std::string& host, const std::string& port, 
 
 void MpClientManager::singleConnect(const std::string& host, unsigned short port) {
     unscheduleUpdate();
+    cancelReconnectPause();
     {
         Lock lock(managerMutex());
         m_clientStatus = MpClientStatus::Idle;
@@ -204,6 +207,7 @@ void MpClientManager::stepConnect(const std::string& address) {
     }
     m_threadStart = false;
     m_sendFailures = 0;
+    m_lostInARow = 0;
     scheduleUpdate();
 }
 
@@ -211,6 +215,7 @@ void MpClientManager::reconnect() {
     unscheduleUpdate();
     {
         Lock lock(managerMutex());
+        m_reconnectPaused = false;
         connectClient();
     }
     m_threadStart = false;
@@ -293,6 +298,7 @@ void MpClientManager::getMessageOutThread() {
     }
     if (received) {
         MpManager::getInstance()->push_back(received);
+        m_lostInARow = 0;
         m_waittingResponse = false;
         getMessageInThread();
         if (g_resetClient)
@@ -301,8 +307,46 @@ void MpClientManager::getMessageOutThread() {
     }
     if (state == 1) {
         engine::Log::line("start connect 2");
-        reconnect();
+        connectionLost();
     }
+}
+
+void MpClientManager::connectionLost() {
+    const double pause = reconnectPause();
+    m_lostInARow = std::min(m_lostInARow + 1, 64);
+    if (pause <= 0) {
+        reconnect();
+        return;
+    }
+    // Against a server that ends every connection, or sends what can never be read, reconnecting
+    // every frame only hammers it. Meanwhile nothing is sent and nothing is dropped: the queue
+    // waits for the new connection, and the reply time-out keeps running.
+    unscheduleUpdate();
+    {
+        Lock lock(managerMutex());
+        m_reconnectPaused = true;
+        m_ready = false;
+        m_clientStatus = MpClientStatus::Connecting;
+    }
+    auto* wait = engine::makeAction<DelayedCall>(pause, [this] { reconnect(); });
+    wait->setTag(kReconnectPauseTag);
+    m_timerNode->runAction(wait);
+}
+
+double MpClientManager::reconnectPause() const {
+    // After a connection that delivered a message, or the first one of a connect request.
+    if (m_lostInARow == 0)
+        return 0;
+    const int doublings = std::min(m_lostInARow - 1, 16);
+    return std::min(kLongestReconnectPause, std::ldexp(kShortestReconnectPause, doublings));
+}
+
+void MpClientManager::cancelReconnectPause() {
+    if (m_timerNode)
+        m_timerNode->stopActionByTag(kReconnectPauseTag);
+    m_lostInARow = 0;
+    Lock lock(managerMutex());
+    m_reconnectPaused = false;
 }
 
 // --- The outgoing queue and the reply time-out ---
@@ -348,6 +392,7 @@ void MpClientManager::armReplyTimeout() {
 
 void MpClientManager::disconnect(bool showNotice) {
     unscheduleUpdate();
+    cancelReconnectPause();
     // A deliberate disconnect (a kick, a log-out) must not come back later as a lost connection.
     getMessageInThread();
     {
@@ -418,7 +463,7 @@ void MpClientManager::logicConnect() {
         MpClientManager* manager = g_instance;
         if (!manager || manager->isMpClientNull())
             return;
-        if (manager->m_clientStatus != MpClientStatus::Connecting)
+        if (manager->m_clientStatus != MpClientStatus::Connecting || manager->m_reconnectPaused)
             return;
         manager->m_ready = manager->getReadyForMpClient();
         if (manager->m_ready)

@@ -8,6 +8,10 @@
 // singleton pointer, the status, the ready flag, the connection target and every call on the
 // client; the outgoing queue, the failure counter, the waiting flag and the time-out are the
 // main thread's alone. The lock is never held while the resolver or the overlay is called.
+//
+// A lost connection (the client failed, or the server closed it) is made again at once when it
+// had delivered a message; after connections that delivered none, the reconnects wait pauses
+// that double up to a limit, and the queue waits with them.
 #pragma once
 
 #include <atomic>
@@ -41,6 +45,13 @@ public:
     static constexpr int kLostConnectionNotice = 1;
     // The action tag of the reply time-out on the timer node.
     static constexpr int kReplyTimeoutTag = 1;
+    // The action tag of a reconnect waiting out its pause on the timer node.
+    static constexpr int kReconnectPauseTag = 2;
+    // The pause before a reconnect after connections that were lost without delivering a
+    // message: the first such reconnect goes at once, the next after the shortest pause, each
+    // later one after twice the pause before, up to the longest.
+    static constexpr double kShortestReconnectPause = 1.0;
+    static constexpr double kLongestReconnectPause = 30.0;
 
     // The manager; the first call creates it, and the first manager starts the connection worker.
     static MpClientManager* getInstance();
@@ -70,7 +81,8 @@ public:
     // cancels the time-out pending before it.
     void sendMessage(mp::protocol::MpMessage* message, bool awaitReply);
     // Drops the connection target and the queue; with showNotice, shows client notice 1 whose OK
-    // goes back to the login screen. Cancels a pending reply time-out.
+    // goes back to the login screen. Cancels a pending reply time-out and a reconnect waiting
+    // out its pause.
     void disconnect(bool showNotice);
     // The log-out flush: sends every queued message at once, newest first, then disconnects
     // without a notice.
@@ -105,6 +117,11 @@ private:
     void stepConnect(const std::string& address);
     // A new connect to the resolved address and stored port, without the resolver.
     void reconnect();
+    // The client has failed or the server has closed: reconnects, at once or after a pause.
+    void connectionLost();
+    // The pause before the next reconnect (0: none), given the connections lost in a row.
+    double reconnectPause() const;
+    void cancelReconnectPause();
     // Connects the client to the resolved address and stored port, and checks it at once.
     // Call with the lock held.
     void connectClient();
@@ -135,6 +152,11 @@ private:
     engine::RefPtr<engine::Node> m_timerNode;
     std::shared_ptr<mp::protocol::MpClient> m_client;
     int m_sendFailures = 0;
+    // Connections lost in a row without delivering a message since the last fresh connect; a
+    // received message sets it back to 0.
+    int m_lostInARow = 0;
+    // A reconnect is waiting out its pause (under the lock): the worker leaves the dead client be.
+    bool m_reconnectPaused = false;
 
     // The connection target, under the lock.
     std::string m_storedHost;

@@ -142,6 +142,33 @@ MsgHeader* getMsgFromBuffer(char*& buffer, int& length) {
     return nullptr;
 }
 
+MsgHeader* getMsgPastInvalid(char*& buffer, int& length) {
+    if (!buffer || length <= 0)
+        return nullptr;
+    // Decoding moves along the bytes and the front is dropped once, so skipping a long run of
+    // junk costs one move of the buffer, not one per byte.
+    const size_t held = static_cast<size_t>(length);
+    size_t offset = 0;
+    bool skipped = false;
+    MsgHeader* header = nullptr;
+    while (offset < held && !header) {
+        DecodeResult result;
+        header = getMessage(buffer + offset, held - offset, result);
+        if (result.code == DecodeCode::RC_WMORE)
+            break;
+        if (result.code == DecodeCode::RC_FAIL) {
+            skipped = true;
+            offset += std::max<size_t>(result.consumed, 1);
+            continue;
+        }
+        offset += result.consumed;
+    }
+    if (skipped)
+        engine::Log::print("RC_FAIL\n");
+    dropFront(buffer, length, offset);
+    return header;
+}
+
 void FreeMsg(MsgHeader* header) {
     if (header)
         ASN_STRUCT_FREE(asn_DEF_MsgHeader, header);

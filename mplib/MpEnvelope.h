@@ -44,6 +44,10 @@ MsgHeader* getMessage(const char* data, size_t length, DecodeResult& result);
 // rest moves to the front and `length` shrinks; an incomplete message leaves both untouched;
 // invalid bytes print "RC_FAIL" and are dropped (at least one byte). The caller owns the result.
 MsgHeader* getMsgFromBuffer(char*& buffer, int& length);
+// The same, except that invalid bytes do not end the call: it goes on dropping them until a
+// message decodes at the front or the bytes run out (an incomplete message stays), and prints
+// "RC_FAIL" once when it dropped any. Still at most one message per call.
+MsgHeader* getMsgPastInvalid(char*& buffer, int& length);
 // Frees a header with its parameters and their values; null is ignored.
 void FreeMsg(MsgHeader* header);
 

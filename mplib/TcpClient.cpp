@@ -116,6 +116,10 @@ int TcpClient::recv(char* buffer, int capacity) {
     ssize_t received = ::recv(m_descriptor, buffer, static_cast<size_t>(capacity), 0);
     if (received >= 0) {
         m_lastError = 0;
+        // Nothing read into room for something is the end of the stream, not a lack of data (that
+        // is EAGAIN): the peer has closed, so this side closes too and the caller sees the mode.
+        if (received == 0 && capacity > 0)
+            close();
         return static_cast<int>(received);
     }
     m_lastError = errno;

@@ -27,8 +27,8 @@ public:
 
     // One send call; the byte count, or -1. A peer that has gone away gives -1, never a signal.
     int send(const char* data, int length) override;
-    // One receive call; the byte count (0 for no data or the peer's orderly close), or -1 after
-    // an error, which also closes the socket.
+    // One receive call; the byte count, 0 for no data, or -1 after an error, which also closes the
+    // socket. The peer's orderly close also gives 0, but closes the socket, so the mode tells it.
     int recv(char* buffer, int capacity) override;
     void close() override;
 

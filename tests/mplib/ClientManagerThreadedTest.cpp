@@ -13,8 +13,10 @@
 #include "mplib/MpClientManager.h"
 #include "support/ConnectionFixture.h"
 
+using mp::protocol::MpClient;
 using mp::protocol::MpMessage;
 using testserver::Ending;
+using testserver::Output;
 using testserver::Packet;
 using Types = std::vector<uint32_t>;
 
@@ -224,6 +226,7 @@ TEST_F(ClientManagerTest, ReplyTimeOut) {
         SCOPED_TRACE(c.name);
         notices.clear();
         loginReturns = 0;
+        server.greet({});
         connectTo("lobby.test", true);
         const size_t before = messagesReceived();
         send(1, true);
@@ -235,7 +238,9 @@ TEST_F(ClientManagerTest, ReplyTimeOut) {
         };
         c.then(*this);
         quietFrame();
-        // Once the server has closed its side, it stays silent and every poll returns at once.
+        // The server ends this connection and every later one at once: the manager keeps
+        // reconnecting after its pauses, and no poll waits on a live, silent connection.
+        server.greet({Output::close()});
         endNewest(Ending::Orderly);
         until(c.firesAfter > 0 ? c.firesAfter - 0.5 : 55);
         EXPECT_TRUE(notices.empty());
@@ -258,6 +263,7 @@ TEST_F(ClientManagerTest, TheTimeOutFiresThirtySecondsAfterTheSend) {
     send(1, true);
     quietFrame();
     ASSERT_TRUE(server.waitForMessages(1));
+    server.greet({Output::close()});
     endNewest(Ending::Orderly);
     quietFrames(1198);
     EXPECT_TRUE(notices.empty());
@@ -268,9 +274,11 @@ TEST_F(ClientManagerTest, TheTimeOutFiresThirtySecondsAfterTheSend) {
 
 TEST_F(ClientManagerTest, AFailedSendGoesFirstAgainAndAfter31TriesTheOneShotSenderTakesIt) {
     connectTo();
-    // The server aborts; sends on the dead connection fail from now on.
-    endNewest(Ending::Reset);
-    send(1);
+    // A message whose encoding does not fit the send buffer fails every send, on a sound
+    // connection.
+    auto* tooLong = new MpMessage(1);
+    tooLong->addString(4, std::string(MpClient::kBufferSize, 'x'));
+    manager->sendMessage(tooLong, false);
     send(2);
     for (int attempt = 1; attempt <= 30; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -288,23 +296,128 @@ TEST_F(ClientManagerTest, AFailedSendGoesFirstAgainAndAfter31TriesTheOneShotSend
     quietFrame();
     ASSERT_TRUE(server.waitForMessages(1));
     EXPECT_EQ(typesOn(1), Types{2});
-    // The sender (the third connection) steps every 0.2 s and ends once it has sent.
-    ASSERT_TRUE(quietUntil([&] { return !typesOn(2).empty(); }, 120));
-    EXPECT_EQ(typesOn(2), Types{1});
+    // The sender (the third connection) cannot send it either and ends silently within its 15 s.
+    // With its connection ended by the server and the manager's given up, no step waits on a
+    // live socket.
+    endNewest(Ending::Orderly);
+    manager->disconnect(false);
+    quietSeconds(15.5);
+    EXPECT_TRUE(server.waitForDisconnects(2));
+    EXPECT_EQ(messagesReceived(), 1u);
     EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(ClientManagerTest, AClientErrorReconnectsToTheSameAddress) {
+TEST_F(ClientManagerTest, AClientErrorOrAnOrderlyCloseReconnectsToTheSameAddressAtOnce) {
+    for (Ending ending : {Ending::Reset, Ending::Orderly}) {
+        SCOPED_TRACE(ending == Ending::Reset ? "reset" : "orderly close");
+        rig.clearLog();
+        const int connection = connectTo("lobby.test", true);
+        endNewest(ending);
+        // The next poll sees the connection gone.
+        quietFrame();
+        EXPECT_EQ(countLines(rig.logLines(), "start connect 2"), 1);
+        ASSERT_TRUE(server.waitForConnections(connection + 2));
+        EXPECT_EQ(status(), MpClientStatus::Connected);
+        const size_t before = messagesReceived();
+        send(4);
+        quietFrame();
+        ASSERT_TRUE(server.waitForMessages(before + 1));
+        EXPECT_EQ(typesOn(connection + 1), Types{4});
+    }
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(ClientManagerTest, ReconnectsToAServerThatFailsEveryConnectionPauseLongerEachTime) {
+    // Every connection begins with a message too long for the receive buffer, which makes the
+    // client give that connection up.
+    server.greet({Output::message(Packet(303).text(1, std::string(MpClient::kReadLimit, 'o')))});
+    manager->connect("lobby.test", server.port(), false);
+    const double begin = rig.stage().getTime();
+    // The times at which the manager saw a connection lost, and its status at every frame.
+    std::vector<double> losses;
+    std::vector<std::pair<double, MpClientStatus>> statuses;
+    auto runUntil = [&](double seconds) {
+        while (rig.stage().getTime() < begin + seconds && !HasFatalFailure()) {
+            quietFrame();
+            statuses.emplace_back(rig.stage().getTime(), status());
+            const int seen = countLines(rig.logLines(), "start connect 2");
+            while (static_cast<int>(losses.size()) < seen)
+                losses.push_back(rig.stage().getTime());
+        }
+    };
+    auto statusAt = [&](double time) {
+        for (const auto& sample : statuses) {
+            if (sample.first >= time)
+                return sample.second;
+        }
+        return MpClientStatus::Idle;
+    };
+    runUntil(60);
+    // A minute: the first connection, an immediate reconnect, then pauses of 1, 2, 4, 8 and 16 s.
+    EXPECT_EQ(server.connections(), 7);
+    runUntil(100);
+    // The pause stops growing at 30 s.
+    const std::vector<double> pauses = {0, 1, 2, 4, 8, 16, 30, 30};
+    ASSERT_EQ(losses.size(), pauses.size() + 1);
+    for (size_t i = 0; i < pauses.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Each new connection is given up within a few polls.
+        EXPECT_GE(losses[i + 1] - losses[i], pauses[i] - 0.01);
+        EXPECT_LE(losses[i + 1] - losses[i], pauses[i] + 0.3);
+        // Waiting out a pause, the manager reports that it is connecting.
+        if (pauses[i] > 0)
+            EXPECT_EQ(statusAt(losses[i] + pauses[i] / 2), MpClientStatus::Connecting);
+    }
+    EXPECT_EQ(server.connections(), 9);
+
+    // A connection that delivers a message sets the pauses back: after its loss the manager
+    // reconnects at once, and after the next failure it waits the shortest pause again.
+    server.greet({Output::message(Packet(300))});
+    ASSERT_TRUE(quietUntil([this] { return resets == 1; }, 32 * 40));
+    EXPECT_EQ(drainIncoming(), Types{300});
+    server.greet({Output::close()});
+    endNewest(Ending::Orderly);
+    const size_t before = losses.size();
+    runUntil(rig.stage().getTime() - begin + 3);
+    ASSERT_EQ(losses.size(), before + 3);
+    EXPECT_LE(losses[before + 1] - losses[before], 0.3);
+    EXPECT_GE(losses[before + 2] - losses[before + 1], 0.99);
+    EXPECT_LE(losses[before + 2] - losses[before + 1], 1.3);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(ClientManagerTest, QueuedMessagesWaitOutAReconnectPauseAndThenGoOutInOrder) {
     connectTo();
-    endNewest(Ending::Reset);
-    quietFrame();
-    EXPECT_EQ(countLines(rig.logLines(), "start connect 2"), 1);
-    ASSERT_TRUE(server.waitForConnections(2));
+    // The server ends this connection and the next one: the second loss starts a pause.
+    server.greet({Output::close()});
+    endNewest(Ending::Orderly);
+    ASSERT_TRUE(quietUntil([&] { return countLines(rig.logLines(), "start connect 2") == 2; }, 40));
+    EXPECT_EQ(status(), MpClientStatus::Connecting);
+    send(5);
+    send(6, true);
+    server.greet({});
+    quietSeconds(0.9);
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_EQ(messagesReceived(), 0u);
+    // The pause ends: a sound connection, and the queue goes out on it one message a frame.
+    ASSERT_TRUE(quietUntil([&] { return messagesReceived() == 2; }, 20));
+    EXPECT_EQ(typesOn(2), (Types{5, 6}));
     EXPECT_EQ(status(), MpClientStatus::Connected);
-    send(4);
+    EXPECT_TRUE(manager->getWaittingResponse());
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(ClientManagerTest, TwoThousandBytesOfGarbageDelayTheMessageBehindThemByNoFrame) {
+    connectTo();
+    std::string garbage;
+    for (int i = 0; i < 2000; ++i)
+        garbage += static_cast<char>(i % 7 == 0 ? 0xFF : 0x05);
+    rig.clearLog();
+    ASSERT_TRUE(server.push(Output::garbageThen(garbage, Packet(302).u8(1, 4))));
     quietFrame();
-    ASSERT_TRUE(server.waitForMessages(1));
-    EXPECT_EQ(typesOn(1), Types{4});
+    EXPECT_EQ(drainIncoming(), Types{302});
+    EXPECT_EQ(countLines(rig.logLines(), "RC_FAIL"), 1);
+    EXPECT_EQ(status(), MpClientStatus::Connected);
 }
 
 TEST_F(ClientManagerTest, CloseSendsTheQueueNewestFirstAndDisconnectsWithoutNotice) {

@@ -186,15 +186,37 @@ TEST(ClientServer, AnAbsentParamDataReadsAsAnEmptyValue) {
     EXPECT_EQ(message->getString(5, ""), "x");
 }
 
-TEST(ClientServer, GarbageBeforeAMessageIsSkippedByteByByte) {
-    Session s;
-    engine::Log::startCapture();
-    ASSERT_TRUE(s.server.push(Output::garbageThen(std::string("\xFF\x05\x00", 3), Packet(302).u8(1, 4))));
-    auto message = s.pollFor();
-    std::string log = engine::Log::stopCapture();
-    ASSERT_TRUE(message);
-    EXPECT_EQ(message->getType(), 302u);
-    EXPECT_EQ(log, "RC_FAIL\nRC_FAIL\nRC_FAIL\n");
+TEST(ClientServer, GarbageIsSkippedWithinOnePollWithOneLine) {
+    // Tags that are no SEQUENCE and a SEQUENCE that fails inside, repeated to 2,000 bytes.
+    std::string garbage;
+    while (garbage.size() < 2000)
+        garbage += std::string("\x7F\x13\xFF\x05\x00\x30\x03\x04\x01\x00", 10);
+    struct Case {
+        const char* name;
+        std::vector<Output> writes;
+    };
+    const Case cases[] = {
+        {"garbage, then a message in the same write", {Output::garbageThen(garbage, Packet(302).u8(1, 4))}},
+        {"garbage alone, the message in a later write",
+         {Output::raw(garbage), Output::message(Packet(302).u8(1, 4)).afterPolls(1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        for (const Output& write : c.writes)
+            ASSERT_TRUE(s.server.push(write));
+        engine::Log::startCapture();
+        std::unique_ptr<MpMessage> message(s.client.getMessage());
+        if (!message)
+            message = s.poll();
+        std::string log = engine::Log::stopCapture();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->getType(), 302u);
+        EXPECT_EQ(message->getInt(1), 4);
+        EXPECT_EQ(log, "RC_FAIL\n");
+        EXPECT_FALSE(s.poll());
+        EXPECT_EQ(s.client.getState(), 0);
+    }
 }
 
 TEST(ClientServer, AMessageOverTheReadLimitGivesTheConnectionUp) {
@@ -210,16 +232,19 @@ TEST(ClientServer, AMessageOverTheReadLimitGivesTheConnectionUp) {
     EXPECT_TRUE(s.server.waitForDisconnects(1));
 }
 
-TEST(ClientServer, SilenceAndAnOrderlyCloseLookAlikeButAResetIsAnError) {
+TEST(ClientServer, SilenceKeepsTheClientUsableAnOrderlyCloseOrAResetEndsIt) {
+    const Packet reply = Packet(41).u8(1, 0);
     struct Case {
         const char* name;
         std::vector<Output> answers;
-        int state;
+        bool replied;
+        int state;  // after the polls: 0 usable, 1 error at the first poll that had nothing to give
     };
     const Case cases[] = {
-        {"silent", {}, 0},
-        {"orderly close", {Output::close()}, 0},
-        {"reset", {Output::close(Ending::Reset)}, 1},
+        {"silent", {}, false, 0},
+        {"orderly close", {Output::close()}, false, 1},
+        {"reply, then an orderly close", {Output::message(reply), Output::close()}, true, 1},
+        {"reset", {Output::close(Ending::Reset)}, false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,12 +253,16 @@ TEST(ClientServer, SilenceAndAnOrderlyCloseLookAlikeButAResetIsAnError) {
         MpMessage request(40);
         ASSERT_TRUE(s.client.sendMessage(&request));
         ASSERT_TRUE(s.server.waitForScriptDone());
-        int state = 0;
-        for (int i = 0; i < 20 && state == 0; ++i) {
-            EXPECT_FALSE(s.poll());
-            state = s.client.getState();
+        // What the server sent before it closed still arrives.
+        if (c.replied) {
+            std::unique_ptr<MpMessage> message(s.client.getMessage());
+            ASSERT_TRUE(message);
+            EXPECT_EQ(message->getType(), 41u);
         }
-        EXPECT_EQ(state, c.state);
+        for (int i = 0; i < (c.state == 0 ? 5 : 2); ++i) {
+            EXPECT_FALSE(s.client.getMessage());
+            EXPECT_EQ(s.client.getState(), c.state);
+        }
     }
 }
 

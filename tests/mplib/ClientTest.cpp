@@ -148,21 +148,19 @@ TEST(MpClient, DeliversOneMessagePerPollInOrder) {
     EXPECT_EQ(c.client.getState(), 0);
 }
 
-TEST(MpClient, PeerCloseLooksLikeNoDataButAResetIsAnError) {
-    struct Case {
-        bool reset;
-        int state;
-    };
-    for (const Case& k : {Case{false, 0}, Case{true, 1}}) {
-        SCOPED_TRACE(k.reset);
+TEST(MpClient, APeerCloseOrResetPutsTheClientInErrorAndItStaysThere) {
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset);
         Connected c;
-        c.listener.closePeer(k.reset);
+        c.listener.closePeer(reset);
         int state = 0;
         for (int i = 0; i < 20 && state == 0; ++i) {
             EXPECT_FALSE(c.client.getMessage());
             state = c.client.getState();
         }
-        EXPECT_EQ(state, k.state);
+        EXPECT_EQ(state, 1);
+        EXPECT_FALSE(c.client.getMessage());
+        EXPECT_EQ(c.client.getState(), 1);
     }
 }
 

@@ -187,6 +187,10 @@ struct Buffer {
     }
     std::string held() const { return std::string(storage, static_cast<size_t>(length)); }
     std::unique_ptr<MpMessage> split() { return std::unique_ptr<MpMessage>(MpMessage::create(data, length)); }
+    std::unique_ptr<MpMessage> splitPastInvalid() {
+        MsgHeader* header = mp::protocol::getMsgPastInvalid(data, length);
+        return std::unique_ptr<MpMessage>(header ? new MpMessage(header) : nullptr);
+    }
 };
 
 std::string thirtyByteMessage() {
@@ -251,6 +255,38 @@ TEST(Splitting, OutOfRangeMessageIsDroppedWholeAndTheNextOneFollows) {
     auto message = buffer.split();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->getType(), 7u);
+}
+
+TEST(Splitting, PastInvalidBytesInOneCallStillOneMessageAtATime) {
+    const std::string junk = fromHex("FF 05 00 30 03 04 01 00 13");
+    const std::string outOfRange = fromHex("30 09 02 05 00 80 00 00 00 30 00");
+    const std::string seven = fromHex("30 05 02 01 07 30 00");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        unsigned type;     // of the message split off; 0: none
+        std::string left;  // what the buffer holds afterwards
+        const char* log;
+    };
+    const Case cases[] = {
+        {"junk, then two messages", junk + seven + thirtyByteMessage(), 7, thirtyByteMessage(), "RC_FAIL\n"},
+        {"an undecodable message, then one", outOfRange + seven, 7, "", "RC_FAIL\n"},
+        {"junk, then the start of a message", junk + thirtyByteMessage().substr(0, 10), 0,
+         thirtyByteMessage().substr(0, 10), "RC_FAIL\n"},
+        {"junk alone", junk, 0, "", "RC_FAIL\n"},
+        {"a message at the front", seven + junk, 7, junk, ""},
+        {"nothing", "", 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Buffer buffer;
+        buffer.append(c.bytes);
+        engine::Log::startCapture();
+        auto message = buffer.splitPastInvalid();
+        EXPECT_EQ(engine::Log::stopCapture(), c.log);
+        EXPECT_EQ(message ? message->getType() : 0u, c.type);
+        EXPECT_EQ(toHex(buffer.held()), toHex(c.left));
+    }
 }
 
 TEST(Splitting, EmptyBufferYieldsNothingQuietly) {

@@ -127,6 +127,11 @@ void TestServer::serve(Service service, Farewell farewell) {
     m_farewell = std::move(farewell);
 }
 
+void TestServer::greet(std::vector<Output> outputs, Listener listener) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_greetings[index(listener)] = std::move(outputs);
+}
+
 bool TestServer::push(const Output& output, Listener listener) {
     bool queued = false;
     runOnServer([&] {
@@ -318,6 +323,7 @@ void TestServer::acceptOn(Listener which) {
         connection->fd = fd;
         connection->id = m_accepted++;
         connection->listener = which;
+        enqueue(*connection, m_greetings[index(which)]);
         m_connections.push_back(std::move(connection));
     }
 }

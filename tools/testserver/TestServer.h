@@ -69,6 +69,9 @@ public:
     // they must not call the server back. A message the service takes is no problem.
     void serve(Service service, Farewell farewell = Farewell());
 
+    // What the server writes to every connection that the listener accepts from now on (none when
+    // empty): a server that ends each connection at once, or greets each with the same bytes.
+    void greet(std::vector<Output> outputs, Listener listener = Listener::Lobby);
     // Queues the output on the newest open connection of the listener, behind anything still
     // waiting there; returns once the server has written what was free to go. False when no
     // connection is open on that port.
@@ -141,6 +144,7 @@ private:
     std::map<uint32_t, Handler> m_handlers;
     Service m_service;
     Farewell m_farewell;
+    std::vector<Output> m_greetings[2];
     std::vector<std::unique_ptr<Connection>> m_connections;
     int m_accepted = 0;
     int m_ended = 0;
