@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the receive-buffer splitter and to every getter of each message it
-// splits off, and checks that a decoded message encodes, decodes and encodes again the same.
+// splits off, and checks that a decoded message encodes, decodes and encodes again the same, and
+// that the splitter that skips invalid bytes in one call splits off the same messages and keeps
+// the same incomplete tail.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +49,19 @@ void checkRoundTrip(const MpMessage& message) {
         __builtin_trap();
 }
 
+// The encodings of the messages that getMsgPastInvalid splits off, and the bytes it leaves.
+std::vector<std::string> splitPastInvalid(const uint8_t* data, size_t size, std::string& left) {
+    std::vector<char> storage(data, data + size);
+    storage.push_back(0);
+    char* buffer = storage.data();
+    int length = static_cast<int>(size);
+    std::vector<std::string> messages;
+    while (MsgHeader* header = mp::protocol::getMsgPastInvalid(buffer, length))
+        messages.push_back(encode(MpMessage(header)));
+    left.assign(buffer, static_cast<size_t>(length));
+    return messages;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -61,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     storage.push_back(0);
     char* buffer = storage.data();
     int length = static_cast<int>(size);
+    std::vector<std::string> split;
     while (length > 0) {
         int before = length;
         MsgHeader* header = mp::protocol::getMsgFromBuffer(buffer, length);
@@ -86,6 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             readEveryWay(message, tag + 1);
         }
         checkRoundTrip(message);
+        split.push_back(encode(message));
     }
+    std::string left;
+    if (splitPastInvalid(data, size, left) != split ||
+        left != std::string(buffer, static_cast<size_t>(length)))
+        __builtin_trap();
     return 0;
 }
