@@ -365,8 +365,9 @@ TEST_F(ClientManagerTest, ReconnectsToAServerThatFailsEveryConnectionPauseLonger
         EXPECT_GE(losses[i + 1] - losses[i], pauses[i] - 0.01);
         EXPECT_LE(losses[i + 1] - losses[i], pauses[i] + 0.3);
         // Waiting out a pause, the manager reports that it is connecting.
-        if (pauses[i] > 0)
+        if (pauses[i] > 0) {
             EXPECT_EQ(statusAt(losses[i] + pauses[i] / 2), MpClientStatus::Connecting);
+        }
     }
     EXPECT_EQ(server.connections(), 9);
 
