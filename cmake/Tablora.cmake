@@ -57,7 +57,7 @@ function(tablora_tests folder)
       TABLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       TABLORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
       TABLORA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} engine_rig GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 120)
   endforeach()
 endfunction()

@@ -11,6 +11,7 @@ DrawItem& DrawList::next() {
     DrawItem& item = m_items[m_count++];
     item.picture.clear();
     item.text.clear();
+    item.font.clear();
     return item;
 }
 
@@ -46,6 +47,23 @@ size_t DrawList::count(const std::string& kind) const {
     for (const DrawItem& item : *this)
         n += item.kind == kind ? 1 : 0;
     return n;
+}
+
+std::vector<std::string> DrawList::texts() const {
+    return nonEmpty(&DrawItem::text);
+}
+
+std::vector<std::string> DrawList::pictures() const {
+    return nonEmpty(&DrawItem::picture);
+}
+
+std::vector<std::string> DrawList::nonEmpty(std::string DrawItem::*field) const {
+    std::vector<std::string> out;
+    for (const DrawItem& item : *this) {
+        if (!(item.*field).empty())
+            out.push_back(item.*field);
+    }
+    return out;
 }
 
 }  // namespace engine

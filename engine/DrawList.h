@@ -22,6 +22,7 @@ struct DrawItem {
     Color3 color;                // the node's own colour
     std::string picture;         // picture or frame name, where the node shows one
     std::string text;            // text, where the node shows one
+    std::string font;            // the font file or system font name of a text
 };
 
 class DrawList {
@@ -41,9 +42,13 @@ public:
     // The first item of the node, or null.
     const DrawItem* find(const Node* node) const;
     size_t count(const std::string& kind) const;
+    // The texts and the pictures drawn, in drawing order.
+    std::vector<std::string> texts() const;
+    std::vector<std::string> pictures() const;
 
 private:
     DrawItem& next();
+    std::vector<std::string> nonEmpty(std::string DrawItem::*field) const;
 
     // Items are reused from frame to frame so that their strings keep their capacity.
     std::vector<DrawItem> m_items;

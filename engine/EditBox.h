@@ -120,6 +120,10 @@ public:
 
     EditBox() = default;
 
+    std::string getShownText() const override {
+        return isShowingPlaceHolder() ? m_placeholder : getDisplayText();
+    }
+
 protected:
     ~EditBox() override;
     void draw(DrawList& list, const AffineTransform& world) override;

@@ -171,6 +171,16 @@ void Input::touchBegan(int id, const Vec2& location) {
     m_touches[id] = std::move(state);
 }
 
+std::vector<TouchListener*> Input::claimersOf(int id) const {
+    std::vector<TouchListener*> claimers;
+    auto it = m_touches.find(id);
+    if (it != m_touches.end()) {
+        for (const auto& one : it->second.claimers)
+            claimers.push_back(one.get());
+    }
+    return claimers;
+}
+
 void Input::follow(int id, const Vec2& location, Phase phase) {
     auto it = m_touches.find(id);
     if (it == m_touches.end())

@@ -156,6 +156,8 @@ public:
     void touchEnded(int id, const Vec2& location);
     void touchCancelled(int id, const Vec2& location);
     size_t activeTouchCount() const { return m_touches.size(); }
+    // The listeners that claimed the touch, front to back; empty when it is not down.
+    std::vector<TouchListener*> claimersOf(int id) const;
 
     void keyPressed(int code);
     void keyReleased(int code);

@@ -178,6 +178,7 @@ float Label::advanceOf(char32_t cp) const {
 // --- Text and layout ---
 
 void Label::setString(const std::string& text) {
+    setTextKey(std::string());
     m_text = text;
     m_codePoints = utf8::decode(text);
     m_letterColors.clear();
@@ -299,7 +300,7 @@ void Label::draw(DrawList& list, const AffineTransform& world) {
         return;
     DrawItem& item = list.add("label", *this, world);
     item.text = m_text;
-    item.picture = m_fontName;
+    item.font = m_fontName;
 }
 
 }  // namespace engine

@@ -122,6 +122,8 @@ public:
 
     Label() = default;
 
+    std::string getShownText() const override { return m_text; }
+
 protected:
     void draw(DrawList& list, const AffineTransform& world) override;
 

@@ -12,8 +12,6 @@
 
 namespace engine {
 namespace {
-uint64_t g_arrivals = 0;
-
 // Children of equal z keep their arrival order: a new child goes after its equals.
 bool drawsBefore(const Node* a, const Node* b) {
     return a->getZOrder() < b->getZOrder();
@@ -83,7 +81,6 @@ void Node::addChild(Node* child, int z, int tag) {
 }
 
 void Node::insertChild(Node* child) {
-    child->m_arrival = ++g_arrivals;
     auto at = std::upper_bound(m_children.begin(), m_children.end(), child, drawsBefore);
     m_children.insert(at, child);
 }

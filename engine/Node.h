@@ -104,6 +104,16 @@ public:
     virtual void setColor(const Color3& color);
     const Color3& getColor() const { return m_color; }
 
+    // --- What the node shows (look-ups and tree dumps: NodeQuery) ---
+    // The text the node shows, or empty: a label's text, an edit box's text or placeholder.
+    virtual std::string getShownText() const { return std::string(); }
+    // The picture or frame name the node shows, or empty.
+    virtual std::string getShownPicture() const { return std::string(); }
+    // The text-table key the node's text was filled from, or empty. Whoever fills a text from
+    // the text table sets it after the text; a label forgets it when its text is set again.
+    void setTextKey(const std::string& key) { m_textKey = key; }
+    const std::string& getTextKey() const { return m_textKey; }
+
     // --- Space conversions ---
     AffineTransform nodeToParentTransform() const;
     AffineTransform nodeToWorldTransform() const;
@@ -181,9 +191,9 @@ private:
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
     int m_z = 0;
-    uint64_t m_arrival = 0;
     int m_tag = kNoTag;
     std::string m_name;
+    std::string m_textKey;
 
     Vec2 m_position;
     Vec2 m_anchor;

@@ -34,6 +34,10 @@ public:
 
     ProgressTimer() = default;
 
+    std::string getShownPicture() const override {
+        return m_sprite ? m_sprite->getFrameName() : std::string();
+    }
+
 protected:
     void draw(DrawList& list, const AffineTransform& world) override;
 

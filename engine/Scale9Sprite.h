@@ -45,6 +45,8 @@ public:
 
     Scale9Sprite() = default;
 
+    std::string getShownPicture() const override { return m_frameName; }
+
 protected:
     void draw(DrawList& list, const AffineTransform& world) override;
 

@@ -61,6 +61,8 @@ public:
 
     Sprite() = default;
 
+    std::string getShownPicture() const override { return m_frameName; }
+
 protected:
     void draw(DrawList& list, const AffineTransform& world) override;
 

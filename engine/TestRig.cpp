@@ -3,8 +3,11 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/Audio.h"
 #include "engine/BitmapFont.h"
@@ -12,9 +15,11 @@
 #include "engine/EditBox.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/NodeQuery.h"
 #include "engine/PlatformHost.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/SpriteFrameCache.h"
@@ -35,6 +40,7 @@ void resetMediaServices() {
 }  // namespace
 
 TestRig::TestRig(const std::string& resourcesFolder) {
+    ResetRegistry::runAll();
     Stage::destroyInstance();
     ReleasePool::drain();
     Log::startCapture();
@@ -45,7 +51,7 @@ TestRig::TestRig(const std::string& resourcesFolder) {
     Settings::instance().useMemory();
     Files& files = Files::instance();
     files.reset();
-    std::string folder = (std::filesystem::temp_directory_path() / "tablora-rig-XXXXXX").string();
+    std::string folder = (std::filesystem::temp_directory_path() / "rig-XXXXXX").string();
     if (mkdtemp(folder.data())) {
         m_writableFolder = folder + "/";
         files.setWritableFolder(m_writableFolder);
@@ -58,6 +64,8 @@ TestRig::TestRig(const std::string& resourcesFolder) {
 }
 
 TestRig::~TestRig() {
+    // The program's services first, while the stage they scheduled on still exists.
+    ResetRegistry::runAll();
     Stage::destroyInstance();
     ReleasePool::drain();
     resetMediaServices();
@@ -178,6 +186,64 @@ void TestRig::typeText(EditBox* box, const std::string& text) {
     box->insertText(text);
 }
 
+// --- Screens ---
+
+Node* TestRig::findByText(const std::string& text) {
+    return findNodeByText(scene(), text);
+}
+
+Node* TestRig::findByPicture(const std::string& picture) {
+    return findNodeByPicture(scene(), picture);
+}
+
+Node* TestRig::findByTextKey(const std::string& key) {
+    return findNodeByTextKey(scene(), key);
+}
+
+bool TestRig::tap(Node* node, int id, const char* file, int line) {
+    auto refuse = [&](const std::string& why) {
+        ADD_FAILURE_AT(file, line) << "tap refused: " << why;
+        return false;
+    };
+    if (!node)
+        return refuse("no node (a look-up found nothing?)");
+    const Vec2 point = worldCentre(*node);
+    const std::string reason = untappableReason(*node, point);
+    if (!reason.empty())
+        return refuse(describeNode(*node) + " " + reason);
+    touchDown(point, id);
+    // A widget in front that took the touch and kept it from everything behind covers the node;
+    // one behind it that took the touch is what a finger on the node would press.
+    const std::vector<TouchListener*> claimers = Stage::instance().input().claimersOf(id);
+    if (!claimers.empty()) {
+        const TouchListener* last = claimers.back();
+        Node* owner = last->getNode();
+        if (owner && last->isSwallowTouches() && !sameBranch(*owner, *node) &&
+            drawsInFrontOf(*owner, *node)) {
+            touchCancel(id);
+            char where[64];
+            std::snprintf(where, sizeof where, "(%g, %g)", static_cast<double>(point.x),
+                          static_cast<double>(point.y));
+            return refuse(describeNode(*node) + " is covered at " + where + " by " + describeNode(*owner));
+        }
+    }
+    touchUp(point, id);
+    return true;
+}
+
+std::vector<std::string> TestRig::drawnTexts() const {
+    return draws().texts();
+}
+
+std::vector<std::string> TestRig::drawnPictures() const {
+    return draws().pictures();
+}
+
+std::string TestRig::dump() {
+    Scene* running = scene();
+    return running ? dumpTree(*running) : std::string();
+}
+
 // --- Worker threads and inspection ---
 
 bool TestRig::waitPosted(size_t n, double timeoutSeconds) {
@@ -204,6 +270,10 @@ std::vector<std::string> TestRig::logLines() const {
 
 void TestRig::clearLog() {
     Log::clearCaptured();
+}
+
+Settings& TestRig::settings() {
+    return Settings::instance();
 }
 
 }  // namespace engine

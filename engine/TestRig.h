@@ -1,10 +1,12 @@
 // The test rig: a fresh stage with a running empty scene, manual clocks, seed 1, settings in
 // memory, a temporary writable folder and the resources as search path; frames stepped by hand,
-// injected input, bounded waits for worker-thread hand-overs, and inspection of the draw list,
-// the log and the settings.
+// injected input, bounded waits for worker-thread hand-overs, look-ups and taps of nodes by what
+// they show, and inspection of the draw list, the log and the settings.
 //
-// One rig per test; its destructor tears the stage down again. Everything runs headless and
-// deterministic: frames are stepped by the test, never by a clock.
+// One rig per test. Its destructor runs the reset registry (every singleton the test made goes,
+// newest first) and then tears the stage down, so the next test starts from a fresh program; its
+// constructor does the same for whatever an earlier test without a rig left behind. Everything
+// runs headless and deterministic: frames are stepped by the test, never by a clock.
 #pragma once
 
 #include <functional>
@@ -18,6 +20,7 @@
 namespace engine {
 
 class EditBox;
+class Node;
 class RecordingAudio;
 class Scene;
 class Settings;
@@ -69,6 +72,23 @@ public:
     // Types into the box as the keyboard would: opens its editing, then "\n" is the return key
     // and "\b" deletes a character (EditBox::insertText).
     void typeText(EditBox* box, const std::string& text);
+
+    // --- Screens (look-ups go over the running scene, each node before its children) ---
+    // The first node that shows this text, this picture, or whose text came from this text key;
+    // null when there is none.
+    Node* findByText(const std::string& text);
+    Node* findByPicture(const std::string& picture);
+    Node* findByTextKey(const std::string& key);
+    // Taps the node at its world centre, down and up. Refuses, failing the running test with a
+    // message that names the node, a missing node, one off the running scene, one that is hidden
+    // (itself or an ancestor), one clipped away there, and one covered there by a widget in front
+    // that takes the touch (that touch is cancelled). Answers whether the tap went through.
+    bool tap(Node* node, int id = 0, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+    // The texts and pictures of the last frame's draw list, in drawing order.
+    std::vector<std::string> drawnTexts() const;
+    std::vector<std::string> drawnPictures() const;
+    // The running scene as indented text (engine/NodeQuery.h: dumpTree).
+    std::string dump();
 
     // --- Worker threads ---
     // A worker waiting on the Pacer wakes when frames (or advance) carry the manual clock past

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Pacer.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Stage.h"
 #include "mplib/MpManager.h"
 #include "mplib/MpTcpManager.h"
@@ -103,6 +104,10 @@ MpClientManager* MpClientManager::getInstance() {
     }
     // After the manager is in place, so the worker's first round can already see it.
     worker().start(&MpClientManager::logicConnect);
+    engine::ResetRegistry::add("MpClientManager", [] {
+        detroyInstance();
+        stopWorker();
+    });
     return made;
 }
 
@@ -121,15 +126,29 @@ void MpClientManager::stopWorker() {
     worker().stop();
 }
 
+namespace {
+// The hooks capture screens that end with their test; the test rig's reset drops them.
+void registerHookReset() {
+    engine::ResetRegistry::add("MpClientManager hooks", [] {
+        g_notificationInClient = nullptr;
+        g_resetClient = nullptr;
+        g_backToLogin = nullptr;
+    });
+}
+}  // namespace
+
 void MpClientManager::setNotificationInClient(NoticeHook hook) {
+    registerHookReset();
     g_notificationInClient = std::move(hook);
 }
 
 void MpClientManager::setResetClient(std::function<void()> hook) {
+    registerHookReset();
     g_resetClient = std::move(hook);
 }
 
 void MpClientManager::setBackToLogin(std::function<void()> hook) {
+    registerHookReset();
     g_backToLogin = std::move(hook);
 }
 

@@ -54,6 +54,7 @@ public:
     static constexpr double kLongestReconnectPause = 30.0;
 
     // The manager; the first call creates it, and the first manager starts the connection worker.
+    // The test rig's reset destroys the manager and stops the worker.
     static MpClientManager* getInstance();
     // Stops the per-frame update and destroys the manager; the next getInstance() makes a fresh
     // one, with no connection target. The worker stays and skips its rounds meanwhile.

@@ -1,9 +1,14 @@
 // The incoming queue of received messages.
 #include "mplib/MpManager.h"
 
+#include "engine/ResetRegistry.h"
+
+namespace {
+MpManager* g_instance = nullptr;
+}
+
 MpManager* MpManager::getInstance() {
-    static MpManager* instance = new MpManager();
-    return instance;
+    return engine::makeOnce(g_instance, "MpManager", [] { return new MpManager(); });
 }
 
 MpManager::~MpManager() {

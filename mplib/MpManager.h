@@ -9,7 +9,7 @@
 
 class MpManager {
 public:
-    // The queue; made on first use and kept until the process ends.
+    // The queue; made on first use and kept until the process ends (the test rig resets it).
     static MpManager* getInstance();
 
     // Appends a received message and takes ownership of it; a null message is ignored.

@@ -6,6 +6,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "engine/Stage.h"
 #include "shell/UserInfo.h"
@@ -66,6 +67,11 @@ int currentLevel(int level) {
 bool isFourSeatLayout(int gameId) {
     return gameId == 8 || gameId == 15 || gameId == 16 || gameId == 20 || gameId == 22;
 }
+// Values set through the static setters go back to their defaults with the test rig's reset.
+void registerDeploymentReset() {
+    engine::ResetRegistry::add("configuration deployment", [] { Config::resetDeployment(); });
+}
+
 bool isSixSeatGame(int gameId) {
     return gameId == 1 || gameId == 9 || gameId == 11 || gameId == 13 || gameId == 17 || gameId == 21;
 }
@@ -73,8 +79,10 @@ bool isSixSeatGame(int gameId) {
 
 Config* Config::getInstance() {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_instance)
+    if (!g_instance) {
         g_instance.reset(new Config());
+        engine::ResetRegistry::add("configuration::Config", [] { Config::destroyInstance(); });
+    }
     return g_instance.get();
 }
 
@@ -96,6 +104,10 @@ Config::Config() {
 Config::~Config() = default;
 
 void Config::setLookup(HostResolver::Lookup lookup) {
+    engine::ResetRegistry::add("configuration lookup", [] {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_lookup = nullptr;
+    });
     std::lock_guard<std::mutex> lock(g_mutex);
     g_lookup = std::move(lookup);
 }
@@ -116,12 +128,14 @@ void Config::loadDeployment(const std::string& file) {
         if (const char* value = std::getenv(e.variable))
             values[e.key] = value;
     }
+    registerDeploymentReset();
     std::lock_guard<std::mutex> lock(g_mutex);
     for (auto& [key, value] : values)
         g_deployment.values[key] = value;
 }
 
 void Config::setDeploymentValue(const std::string& key, const std::string& value) {
+    registerDeploymentReset();
     std::lock_guard<std::mutex> lock(g_mutex);
     g_deployment.values[key] = value;
 }

@@ -15,7 +15,8 @@ namespace configuration {
 
 class Config {
 public:
-    // The configuration; the first call creates it and starts the resolver's worker.
+    // The configuration; the first call creates it and starts the resolver's worker. The test
+    // rig's reset destroys it, and puts the deployment values and the lookup back.
     static Config* getInstance();
     // Stops the worker and drops the instance (tests; the next getInstance() makes a fresh one).
     static void destroyInstance();

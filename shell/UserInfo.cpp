@@ -1,9 +1,14 @@
 // The player state's single instance.
 #include "shell/UserInfo.h"
 
+#include "engine/ResetRegistry.h"
+
+namespace {
+UserInfo* g_instance = nullptr;
+}
+
 UserInfo* UserInfo::getInstance() {
-    static UserInfo* instance = new UserInfo();  // kept to the end; creation is thread-safe
-    return instance;
+    return engine::makeOnce(g_instance, "UserInfo", [] { return new UserInfo(); });
 }
 
 void UserInfo::reset() {

@@ -62,7 +62,8 @@
 
 class UserInfo {
 public:
-    // The one instance, made on first use and kept to the end of the process.
+    // The one instance, made on first use on the main thread and kept to the end of the process
+    // (the test rig resets it).
     static UserInfo* getInstance();
     virtual ~UserInfo() = default;
 

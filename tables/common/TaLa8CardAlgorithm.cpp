@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 #include "tables/common/MeldRules.h"
 #include "tables/common/RuleCallCounts.h"
 
@@ -66,8 +67,8 @@ void traceCards(const CardRefs& cards) {
 }  // namespace
 
 TaLa8CardAlgorithm* TaLa8CardAlgorithm::getInstance() {
-    static TaLa8CardAlgorithm instance;
-    return &instance;
+    static TaLa8CardAlgorithm* instance = nullptr;
+    return engine::makeOnce(instance, "TaLa8CardAlgorithm", [] { return new TaLa8CardAlgorithm(); });
 }
 
 void TaLa8CardAlgorithm::reset() {

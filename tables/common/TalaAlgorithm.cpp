@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/ResetRegistry.h"
 #include "tables/common/MeldRules.h"
 #include "tables/common/RuleCallCounts.h"
 
@@ -101,8 +102,8 @@ enum EndTry { kEndEmpty, kEndConflict, kEndUsable };
 }  // namespace
 
 TalaAlgorithm* TalaAlgorithm::create() {
-    static TalaAlgorithm instance;
-    return &instance;
+    static TalaAlgorithm* instance = nullptr;
+    return engine::makeOnce(instance, "TalaAlgorithm", [] { return new TalaAlgorithm(); });
 }
 
 void TalaAlgorithm::reset() {

@@ -49,14 +49,6 @@ public:
         // Both workers rest before the test asks anything of them.
         ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
     }
-    void TearDown() override {
-        MpClientManager::detroyInstance();
-        MpClientManager::stopWorker();
-        MpClientManager::setNotificationInClient(nullptr);
-        MpClientManager::setResetClient(nullptr);
-        MpClientManager::setBackToLogin(nullptr);
-        ConnectionFixture::TearDown();
-    }
 
     MpClientStatus status() { return manager->getClientStatus(); }
     // Asks for host:port, steps until the manager is connected and waits for the server to see

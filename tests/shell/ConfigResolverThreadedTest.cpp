@@ -69,11 +69,6 @@ struct ConfigResolverTest : ::testing::Test {
         config = Config::getInstance();
         ASSERT_TRUE(Pacer::awaitWaiting(1));  // the worker idles: nothing is pending yet
     }
-    void TearDown() override {
-        Config::destroyInstance();  // before the rig's stage goes
-        Config::setLookup(nullptr);
-        Clock::reset();
-    }
     // Lets one second pass, waits for the worker's answer and its next wait, and runs the
     // frame that delivers the answer.
     void nextSecond() {
@@ -83,8 +78,8 @@ struct ConfigResolverTest : ::testing::Test {
         rig.frame();
     }
 
+    FakeDns dns;  // outlives the rig, whose reset stops the resolver that calls it
     engine::TestRig rig;
-    FakeDns dns;
     Config* config = nullptr;
     const std::thread::id mainThread = std::this_thread::get_id();
 };

@@ -42,17 +42,31 @@ public:
         configuration::Config::setDeploymentValue("port", std::to_string(hall->lobbyPort()));
         configuration::Config::setDeploymentValue("signing_key_file", keyFile);
         configuration::Config::getInstance();
-        MpManager::getInstance()->clear();
         manager = MpClientManager::getInstance();
-        // The resolver's and the connection manager's workers rest before anything is asked.
+        // The resolver's and the connection manager's workers rest before anything is asked;
+        // an earlier test's workers went with its rig.
         ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
+        EXPECT_EQ(engine::Pacer::waiting(), 2);
+        EXPECT_EQ(manager->getClientStatus(), MpClientStatus::Idle);
     }
-    void TearDown() override {
-        MpClientManager::detroyInstance();
-        MpClientManager::stopWorker();
-        configuration::Config::destroyInstance();
-        configuration::Config::resetDeployment();
-        MpManager::getInstance()->clear();
+
+    void connectToLobby() {
+        manager->connect(configuration::Config::getHostIp(), configuration::Config::getHostPort(), true);
+    }
+    // Signs the demo player in; the token, or empty.
+    std::string signInDemo() {
+        manager->sendMessage(signIn(testserver::Accounts::kDemoName, password), true);
+        auto reply = awaitIncoming(1);
+        EXPECT_TRUE(reply);
+        if (!reply)
+            return std::string();
+        MpLoginResponseMessage::Reader login(*reply);
+        EXPECT_EQ(login.getErrorCode(), 0u);
+        std::string token, name;
+        EXPECT_TRUE(login.getTokenID(token));
+        EXPECT_TRUE(login.getUsername(name));
+        EXPECT_EQ(name, testserver::Accounts::kDemoName);
+        return token;
     }
 
     // The sign-in request as the sign-in road builds it.
@@ -97,11 +111,12 @@ public:
         return nullptr;
     }
 
-    engine::TestRig rig;
+    // The hall and its folder outlive the rig, whose reset takes the client down first.
     testsupport::TempFolder folder;
     std::string keyFile;
     std::unique_ptr<HallProcess> hall;
     std::string password;
+    engine::TestRig rig;
     MpClientManager* manager = nullptr;
 };
 
@@ -109,7 +124,7 @@ public:
 
 TEST_F(HallClientManager, SignsInReadsTheGameListAndSitsDown) {
     ASSERT_FALSE(password.empty()) << hall->errors();
-    manager->connect(configuration::Config::getHostIp(), configuration::Config::getHostPort(), true);
+    connectToLobby();
 
     struct Refusal {
         const char* what;
@@ -138,15 +153,8 @@ TEST_F(HallClientManager, SignsInReadsTheGameListAndSitsDown) {
     }
     configuration::Config::setDeploymentValue("signing_key", "");
 
-    manager->sendMessage(signIn(testserver::Accounts::kDemoName, password), true);
-    auto reply = awaitIncoming(1);
-    ASSERT_TRUE(reply);
-    MpLoginResponseMessage::Reader login(*reply);
-    ASSERT_EQ(login.getErrorCode(), 0u);
-    std::string token, name;
-    ASSERT_TRUE(login.getTokenID(token));
-    EXPECT_TRUE(login.getUsername(name));
-    EXPECT_EQ(name, testserver::Accounts::kDemoName);
+    const std::string token = signInDemo();
+    ASSERT_FALSE(token.empty());
 
     manager->sendMessage(request(10, token), false);
     auto games = awaitIncoming(11);
@@ -190,4 +198,17 @@ TEST_F(HallClientManager, SignsInReadsTheGameListAndSitsDown) {
     ASSERT_EQ(seated.size(), 1u);
     EXPECT_EQ(seated[0].userName, testserver::Accounts::kDemoName);
     EXPECT_EQ(seated[0].roomMaster, 1);
+}
+
+// A second sign-in in the same process, with no teardown of its own: the rig's reset gave it a
+// fresh connection manager, configuration and incoming queue.
+TEST_F(HallClientManager, SignsInAgainAndLogsOut) {
+    ASSERT_FALSE(password.empty()) << hall->errors();
+    connectToLobby();
+    const std::string token = signInDemo();
+    ASSERT_FALSE(token.empty());
+    manager->sendMessage(request(10, token), false);
+    ASSERT_TRUE(awaitIncoming(11));
+    manager->close();
+    EXPECT_EQ(manager->getClientStatus(), MpClientStatus::Idle);
 }

@@ -2,12 +2,15 @@
 // fake resolver names "lobby.test" (and "other.test"), the configuration pointing at it, and
 // frames stepped only while every worker thread rests in its pacer wait, so that whatever a
 // worker posted runs in the next frame and the frame counts do not depend on thread timing.
+// The rig's reset takes down what a test made (the connection manager and its worker, the
+// configuration and its resolver, the hooks, the queue), before the server and the names go.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,19 +25,22 @@
 namespace testing_net {
 
 // Names the fake resolver knows; any other name fails. "slow.test" holds its worker in the
-// lookup until release().
+// lookup until release() (or until the names go). The lookup shares the names' state, so it
+// stays safe to call for as long as the resolver keeps it.
 class FakeNames {
 public:
+    ~FakeNames() { release(); }
+
     configuration::HostResolver::Lookup lookup() {
-        return [this](const std::string& host, std::string& address, std::string& error) {
-            std::unique_lock<std::mutex> lock(m_mutex);
+        return [state = m_state](const std::string& host, std::string& address, std::string& error) {
+            std::unique_lock<std::mutex> lock(state->mutex);
             if (host == "slow.test") {
-                m_slowAsked = true;
-                m_changed.notify_all();
-                m_changed.wait(lock, [this] { return m_released; });
+                state->slowAsked = true;
+                state->changed.notify_all();
+                state->changed.wait(lock, [&] { return state->released; });
             }
-            auto it = m_answers.find(host);
-            if (it == m_answers.end()) {
+            auto it = state->answers.find(host);
+            if (it == state->answers.end()) {
                 error = "Name or service not known";
                 return false;
             }
@@ -44,22 +50,26 @@ public:
     }
     // Waits (bounded) until the worker sits in the lookup of "slow.test".
     bool awaitSlowLookup() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_slowAsked; });
+        std::unique_lock<std::mutex> lock(m_state->mutex);
+        return m_state->changed.wait_for(lock, std::chrono::seconds(10),
+                                         [this] { return m_state->slowAsked; });
     }
     void release() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->released = true;
+        m_state->changed.notify_all();
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_slowAsked = false;
-    bool m_released = false;
-    std::map<std::string, std::string> m_answers{
-        {"lobby.test", "127.0.0.1"}, {"other.test", "127.0.0.1"}, {"slow.test", "127.0.0.1"}};
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool slowAsked = false;
+        bool released = false;
+        std::map<std::string, std::string> answers{
+            {"lobby.test", "127.0.0.1"}, {"other.test", "127.0.0.1"}, {"slow.test", "127.0.0.1"}};
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 class ConnectionFixture : public ::testing::Test {
@@ -73,15 +83,9 @@ public:
         configuration::Config::setDeploymentValue("host", "lobby.test");
         configuration::Config::setDeploymentValue("port", std::to_string(server.port()));
         configuration::Config::getInstance();
-        MpManager::getInstance()->clear();
     }
     void TearDown() override {
         EXPECT_TRUE(server.problems().empty());  // everything the client sent decoded
-        names.release();
-        configuration::Config::destroyInstance();  // before the rig's stage goes
-        configuration::Config::setLookup(nullptr);
-        configuration::Config::resetDeployment();
-        MpManager::getInstance()->clear();
     }
 
     // One frame, stepped once every worker rests.
@@ -133,9 +137,10 @@ public:
         ASSERT_TRUE(server.push(testserver::Output::batch(packets)));
     }
 
-    engine::TestRig rig;
+    // Before the rig, so that they outlive its reset.
     testserver::TestServer server;
     FakeNames names;
+    engine::TestRig rig;
 
 private:
     int m_workers;
