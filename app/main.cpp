@@ -65,6 +65,8 @@ bool readOptions(int argc, char** argv, long& maxFrames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything asks for the writable folder: the program's name names it.
+    engine::Files::instance().setProgramName("tablora");
     long maxFrames = -1;  // --frames N: run N frames and stop (headless runs in tests)
     if (!readOptions(argc, argv, maxFrames))
         return 2;

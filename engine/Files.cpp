@@ -34,14 +34,16 @@ bool writeFully(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string defaultWritableFolder() {
+const char kUnnamed[] = "program";
+
+std::string defaultWritableFolder(const std::string& name) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && isAbsolute(xdg))
-        return std::string(xdg) + "/tablora/";
+        return std::string(xdg) + "/" + name + "/";
     const char* home = std::getenv("HOME");
     if (home && *home)
-        return std::string(home) + "/.local/share/tablora/";
-    return "/tmp/tablora/";
+        return std::string(home) + "/.local/share/" + name + "/";
+    return "/tmp/" + name + "/";
 }
 }  // namespace
 
@@ -159,10 +161,20 @@ bool Files::makeFolders(const std::string& path, mode_t mode) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+void Files::setProgramName(const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_programName = name;
+}
+
+std::string Files::programName() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_programName.empty() ? kUnnamed : m_programName;
+}
+
 std::string Files::writableFolder() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_writableFolder.empty())
-        m_writableFolder = defaultWritableFolder();
+        m_writableFolder = defaultWritableFolder(m_programName.empty() ? kUnnamed : m_programName);
     makeFolders(m_writableFolder, 0700);
     return m_writableFolder;
 }
@@ -176,6 +188,7 @@ void Files::reset() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_searchPaths.clear();
     m_writableFolder.clear();
+    m_programName.clear();
 }
 
 }  // namespace engine

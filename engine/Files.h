@@ -36,12 +36,17 @@ public:
     // Creates the folder and any missing parents with `mode`; true when it exists afterwards.
     static bool makeFolders(const std::string& path, mode_t mode = 0700);
 
+    // The program's name, set by the program at start-up: it names the default writable folder
+    // and heads the settings file. Until it is set the name is "program".
+    void setProgramName(const std::string& name);
+    std::string programName() const;
+
     // The folder for the program's own files, always ending in "/", created 0700 when first
-    // asked for. Default: $XDG_DATA_HOME/tablora/, else ~/.local/share/tablora/.
+    // asked for. Default: $XDG_DATA_HOME/<program name>/, else ~/.local/share/<program name>/.
     std::string writableFolder();
     void setWritableFolder(const std::string& path);
 
-    // No search paths, the default writable folder.
+    // No search paths, the default writable folder and program name.
     void reset();
 
 private:
@@ -51,6 +56,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_searchPaths;
     std::string m_writableFolder;  // empty: the default, worked out when first asked for
+    std::string m_programName;     // empty: not set
 };
 
 }  // namespace engine

@@ -83,7 +83,6 @@ private:
     void removeWhere(EntryList& list, const void* target, const std::string* key);
     bool runnable(const Entry& entry) const;
     void fire(Entry& entry, float dt);
-    static void compact(EntryList& list);
 
     EntryList m_updates;
     EntryList m_timers;

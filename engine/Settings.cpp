@@ -14,7 +14,6 @@
 
 namespace engine {
 namespace {
-const char kHeader[] = "# tablora settings\n";
 
 std::string escape(const std::string& text) {
     std::string out;
@@ -218,7 +217,7 @@ void Settings::reset() {
 }
 
 std::string Settings::encode(const std::map<std::string, std::string>& values) {
-    std::string out = kHeader;
+    std::string out = "# " + Files::instance().programName() + " settings\n";
     for (const auto& [key, value] : values) {
         // A key that starts with "#" would read back as a comment line.
         out += (!key.empty() && key[0] == '#' ? "\\" : "") + escape(key) + "=" + escape(value) + "\n";

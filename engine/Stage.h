@@ -14,13 +14,10 @@
 #include "engine/ActionRunner.h"
 #include "engine/Clock.h"
 #include "engine/DrawList.h"
-#include "engine/Files.h"
 #include "engine/Geometry.h"
 #include "engine/Input.h"
-#include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Scheduler.h"
-#include "engine/Settings.h"
 
 namespace engine {
 
@@ -89,10 +86,9 @@ public:
     Vec2 designToView(const Vec2& design) const;
 
     // --- Services ---
-    // The clocks (Clock), the pacer (Pacer) and the random source (Random) are static classes;
-    // a manual clock advances with every step.
-    Settings& settings() { return Settings::instance(); }
-    Files& files() { return Files::instance(); }
+    // Settings, files and the other services are reached through their own instance(); the
+    // clocks (Clock), the pacer (Pacer) and the random source (Random) are static classes, and a
+    // manual clock advances with every step.
     Scheduler& scheduler() { return m_scheduler; }
     ActionRunner& actions() { return m_actions; }
     Input& input() { return m_input; }

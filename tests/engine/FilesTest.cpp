@@ -78,7 +78,10 @@ TEST_F(FilesTest, WritableFolderEndsInSlashAndIsCreatedPrivate) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string saved = xdg ? xdg : "";
     ::setenv("XDG_DATA_HOME", (temp.path() + "xdg").c_str(), 1);
-    EXPECT_EQ(files.writableFolder(), temp.path() + "xdg/tablora/");
+    // The program names its folder; the engine knows no name of its own.
+    EXPECT_EQ(files.programName(), "program");
+    files.setProgramName("quillmar");
+    EXPECT_EQ(files.writableFolder(), temp.path() + "xdg/quillmar/");
     if (xdg) {
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     } else {
