@@ -33,8 +33,8 @@ const Pattern kPicturePatterns[] = {
     {nullptr, 0, 0, 0, 0},
 };
 
-const char* kCodeFolders[] = {"engine", "platform", "mplib", "kit", "shell", "overlay", "tables",
-                              "lobby",  "account",  "app"};
+const char* kCodeFolders[] = {"engine",  "platform", "mplib", "kit",     "shell",
+                              "overlay", "tables",   "lobby", "account", "app"};
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -43,15 +43,25 @@ std::string readAll(const fs::path& p) {
     return ss.str();
 }
 
-// Literals of the given shape found in the code, with the first file that uses each.
-std::map<std::string, std::string> scanCode(const std::regex& literal) {
+std::vector<fs::path> codeRoots() {
+    std::vector<fs::path> roots;
+    for (const char* folder : kCodeFolders)
+        roots.push_back(fs::path(TABLORA_SOURCE_DIR) / folder);
+    return roots;
+}
+
+// Literals of the given shape found in the sources under the roots (the code by default), with
+// the first file that uses each.
+std::map<std::string, std::string> scanCode(const std::regex& literal,
+                                            const std::vector<fs::path>& roots = codeRoots()) {
     std::map<std::string, std::string> found;
-    for (const char* folder : kCodeFolders) {
-        fs::path root = fs::path(TABLORA_SOURCE_DIR) / folder;
-        if (!fs::exists(root)) continue;
+    for (const fs::path& root : roots) {
+        if (!fs::exists(root))
+            continue;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             auto ext = entry.path().extension().string();
-            if (ext != ".cpp" && ext != ".h") continue;
+            if (ext != ".cpp" && ext != ".h")
+                continue;
             std::string text = readAll(entry.path());
             for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
                 found.emplace((*it)[1].str(), entry.path().lexically_relative(TABLORA_SOURCE_DIR).string());
@@ -79,27 +89,38 @@ std::vector<std::string> expand(const Pattern& p) {
     return out;
 }
 
-// Checks every literal: a plain name must be shipped; a pattern must be declared, and
-// each of its expansions shipped.
-void checkNames(const std::map<std::string, std::string>& used, const Pattern* patterns,
-                const std::set<std::string>& shipped, const char* what) {
+// What is wrong with the literals: a plain name must be shipped; a pattern must be declared,
+// and each of its expansions shipped. One line a problem.
+std::vector<std::string> problems(const std::map<std::string, std::string>& used, const Pattern* patterns,
+                                  const std::set<std::string>& shipped, const char* what) {
+    std::vector<std::string> found;
     std::map<std::string, const Pattern*> declared;
-    for (const Pattern* p = patterns; p->pattern; ++p) declared[p->pattern] = p;
+    for (const Pattern* p = patterns; p->pattern; ++p)
+        declared[p->pattern] = p;
     for (const auto& [name, file] : used) {
         if (name.find('%') == std::string::npos) {
-            EXPECT_TRUE(shipped.count(name)) << what << " \"" << name << "\" used in " << file << " is missing";
+            if (!shipped.count(name))
+                found.push_back(std::string(what) + " \"" + name + "\" used in " + file + " is missing");
             continue;
         }
         auto it = declared.find(name);
         if (it == declared.end()) {
-            ADD_FAILURE() << what << " pattern \"" << name << "\" used in " << file
-                          << " is not declared with its range in ResourcesTest.cpp";
+            found.push_back(std::string(what) + " pattern \"" + name + "\" used in " + file +
+                            " is not declared with its range in ResourcesTest.cpp");
             continue;
         }
         for (const auto& n : expand(*it->second)) {
-            EXPECT_TRUE(shipped.count(n)) << what << " \"" << n << "\" (from \"" << name << "\") is missing";
+            if (!shipped.count(n))
+                found.push_back(std::string(what) + " \"" + n + "\" (from \"" + name + "\") is missing");
         }
     }
+    return found;
+}
+
+void checkNames(const std::map<std::string, std::string>& used, const Pattern* patterns,
+                const std::set<std::string>& shipped, const char* what) {
+    for (const std::string& problem : problems(used, patterns, shipped, what))
+        ADD_FAILURE() << problem;
 }
 
 std::set<std::string> shippedKeys() {
@@ -108,9 +129,11 @@ std::set<std::string> shippedKeys() {
     EXPECT_EQ(doc.LoadFile(path.c_str()), tinyxml2::XML_SUCCESS) << "cannot parse " << path;
     std::set<std::string> keys;
     const tinyxml2::XMLElement* root = doc.FirstChildElement();
-    if (!root) return keys;
+    if (!root)
+        return keys;
     for (const auto* e = root->FirstChildElement("string"); e; e = e->NextSiblingElement()) {
-        if (const char* name = e->Attribute("name")) keys.insert(name);
+        if (const char* name = e->Attribute("name"))
+            keys.insert(name);
     }
     return keys;
 }
@@ -120,7 +143,8 @@ std::set<std::string> shippedPictures() {
     std::ifstream in(std::string(TABLORA_RESOURCES_DIR) + "/pictures.manifest");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream row(line);
         std::string name;
         double w = -1, h = -1;
@@ -133,14 +157,27 @@ std::set<std::string> shippedPictures() {
 
 }  // namespace
 
+const std::regex kKey(R"re("((?:txt_|ERR_|notice_|quick_chat)[A-Za-z0-9_%]*)")re");
+const std::regex kPicture(R"re("([A-Za-z0-9_/%.-]+\.png)")re");
+
 TEST(Resources, EveryTextKeyIsInStringsXml) {
-    static const std::regex kKey(R"re("((?:txt_|ERR_|notice_|quick_chat)[A-Za-z0-9_%]*)")re");
     checkNames(scanCode(kKey), kKeyPatterns, shippedKeys(), "text key");
 }
 
 TEST(Resources, EveryPictureIsInTheManifest) {
-    static const std::regex kPicture(R"re("([A-Za-z0-9_/%.-]+\.png)")re");
     checkNames(scanCode(kPicture), kPicturePatterns, shippedPictures(), "picture");
+}
+
+// The check itself: a source that uses a key and a picture resources/ lacks is reported twice.
+TEST(Resources, AFixtureWithAMissingKeyAndPictureReportsBoth) {
+    const std::vector<fs::path> fixture{fs::path(TABLORA_FIXTURES_DIR) / "resources"};
+    const std::string file = "tests/fixtures/resources/MissingResources.cpp";
+    EXPECT_EQ(
+        problems(scanCode(kKey, fixture), kKeyPatterns, shippedKeys(), "text key"),
+        std::vector<std::string>{"text key \"txt_fixture_never_shipped\" used in " + file + " is missing"});
+    EXPECT_EQ(problems(scanCode(kPicture, fixture), kPicturePatterns, shippedPictures(), "picture"),
+              std::vector<std::string>{"picture \"img_fixture_never_shipped.png\" used in " + file +
+                                       " is missing"});
 }
 
 TEST(Resources, EveryFontIsShipped) {
@@ -156,7 +193,8 @@ TEST(Resources, ManifestNamesAreUnique) {
     std::set<std::string> seen;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::string name = line.substr(0, line.find(' '));
         EXPECT_TRUE(seen.insert(name).second) << "picture listed twice: " << name;
     }
