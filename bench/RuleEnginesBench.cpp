@@ -19,29 +19,14 @@
 #include "tables/common/TLMNAlgorithm.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
+#include "tables/common/support/CardText.h"
 
 namespace {
 
-using Cards = std::vector<StructCard>;
+using cardtext::Cards;
 
 constexpr double kCallLimitUs = 1000.0;
 constexpr double kDiscardCheckLimitUs = 5000.0;
-
-Cards fullDeck() {
-    Cards deck;
-    for (uint8_t s = 1; s <= 4; ++s) {
-        for (uint8_t n = 1; n <= 13; ++n)
-            deck.emplace_back(n, s);
-    }
-    return deck;
-}
-
-Cards randomDeal(std::mt19937& rng, size_t size) {
-    Cards deck = fullDeck();
-    std::shuffle(deck.begin(), deck.end(), rng);
-    deck.resize(size);
-    return deck;
-}
 
 // Dense hands of the given size: suits over four consecutive numbers, all four of several
 // numbers, one long suit run, and pairs up a run of numbers.
@@ -83,7 +68,7 @@ std::vector<Cards> meldHands(size_t size, int eaten, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<Cards> hands;
     for (int i = 0; i < 150; ++i) {
-        Cards h = randomDeal(rng, size);
+        Cards h = cardtext::deal(rng, size);
         for (int e = 0; e < eaten; ++e)
             h[static_cast<size_t>(e)].flag = 1;
         hands.push_back(h);
@@ -115,7 +100,7 @@ std::vector<Cards> sheddingHands(size_t size, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<Cards> hands;
     for (int i = 0; i < 200; ++i)
-        hands.push_back(randomDeal(rng, size));
+        hands.push_back(cardtext::deal(rng, size));
     for (const Cards& h : denseHands(size))
         hands.push_back(h);
     return hands;
@@ -125,18 +110,6 @@ struct TableKind {
     const char* name;
     const char* cards;  // "n/s ..."
 };
-
-Cards parse(const char* text) {
-    Cards out;
-    unsigned n = 0;
-    unsigned s = 0;
-    int used = 0;
-    while (std::sscanf(text, " %u/%u%n", &n, &s, &used) == 2) {
-        out.emplace_back(static_cast<uint8_t>(n), static_cast<uint8_t>(s));
-        text += used;
-    }
-    return out;
-}
 
 const TableKind kSamTables[] = {
     {"lead", ""},
@@ -205,7 +178,7 @@ using MeldSearch = std::function<std::vector<Cards>(const Cards& hand)>;
 void suggestion(benchmark::State& state, size_t size, TableKind table, unsigned seed,
                 const Suggest& suggest) {
     const std::vector<Cards> hands = sheddingHands(size, seed);
-    const Cards tableCards = parse(table.cards);
+    const Cards tableCards = cardtext::cards(table.cards);
     timeCalls(
         state, hands.size() * 2,
         [&](size_t i) { benchmark::DoNotOptimize(suggest(hands[i / 2], tableCards, i % 2 == 1)); },

@@ -1,8 +1,6 @@
-// The Sam rule engine: classification, the beat rule, the set search, the play suggestion and
-// properties over seeded random deals.
+// The Sam rule engine: classification, the beat rule, the set search and the play suggestion
+// (the properties it shares with Tien len run in SheddingPropertiesTest.cpp).
 #include <gtest/gtest.h>
-
-#include <random>
 
 #include "engine/Log.h"
 #include "tables/common/CardOrders.h"
@@ -11,7 +9,6 @@
 
 using cardtext::cards;
 using cardtext::Cards;
-using cardtext::PlayKind;
 
 namespace {
 
@@ -242,42 +239,6 @@ TEST(SamAlgorithm, DisplayOrderPutsTheTwoLowAndTheAceHigh) {
     Cards hand = cards("1/1 13/2 2/3 3/4 2/1");
     sam().sortCardByNumber(hand);
     EXPECT_EQ(cardtext::text(hand), "2/3 2/1 3/4 13/2 1/1");
-}
-
-using cardtext::KindAndLength;
-const std::vector<KindAndLength> kSamPlays = {
-    {PlayKind::Single, 1},      {PlayKind::Pair, 2},        {PlayKind::Triple, 3},
-    {PlayKind::Four, 4},        {PlayKind::Straight, 3},    {PlayKind::Straight, 5},
-    {PlayKind::LowStraight, 3}, {PlayKind::LowStraight, 4}, {PlayKind::TwoFours, 8},
-};
-
-TEST(SamAlgorithm, BeatRuleAgreesWithTheClassification) {
-    for (const auto& [a, b] : cardtext::randomPlayPairs(1106, kSamPlays, 400)) {
-        SCOPED_TRACE(cardtext::text(a) + " on " + cardtext::text(b));
-        ___SamCardSetInfo ia = sam()._calculatorNormalListCard(a);
-        ___SamCardSetInfo ib = sam()._calculatorNormalListCard(b);
-        ASSERT_NE(ia.id, 0);
-        ASSERT_EQ(ia.id, ib.id);
-        EXPECT_EQ(sam().analyzeTwoListCard(a, a), 0);  // a play never beats itself
-        EXPECT_EQ(sam().analyzeTwoListCard(a, b) != 0, ia.point > ib.point);
-        EXPECT_FALSE(sam().analyzeTwoListCard(a, b) != 0 && sam().analyzeTwoListCard(b, a) != 0);
-    }
-}
-
-TEST(SamAlgorithm, SuggestionsArePlayableCardsOfTheHand) {
-    cardtext::CapturedLog log;
-    for (const cardtext::Deal& d : cardtext::randomDeals(5106, kSamPlays, 300)) {
-        SCOPED_TRACE(cardtext::text(d.hand) + " on " + cardtext::text(d.table));
-        Cards got = sam().getCardDeck(d.hand, d.oneCard, d.table);
-        EXPECT_TRUE(cardtext::isSubset(got, d.hand));
-        if (d.table.empty()) {
-            EXPECT_FALSE(got.empty());  // a lead always has something
-        }
-        if (!got.empty()) {
-            EXPECT_NE(sam().analyzeTwoListCard(got, d.table), 0);
-        }
-        engine::Log::clearCaptured();
-    }
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
-// The Tien len rule engine: card values, pair runs, the bombs that beat twos, the set search, the
-// play suggestion and properties over seeded random deals.
+// The Tien len rule engine: card values, pair runs, the bombs that beat twos, the set search and
+// the play suggestion (the properties it shares with Sam run in SheddingPropertiesTest.cpp).
 #include <gtest/gtest.h>
-
-#include <random>
 
 #include "tables/common/TLMNAlgorithm.h"
 #include "tables/common/support/CardText.h"
 
 using cardtext::cards;
 using cardtext::Cards;
-using cardtext::PlayKind;
 
 namespace {
 
@@ -229,39 +226,6 @@ TEST(TLMNAlgorithm, DisplayOrderPutsTheTwoHigh) {
     Cards hand = cards("2/1 1/1 3/4 13/2 3/1");
     tlmn().sortCardByNumber(hand);
     EXPECT_EQ(cardtext::text(hand), "3/4 3/1 13/2 1/1 2/1");
-}
-
-using cardtext::KindAndLength;
-const std::vector<KindAndLength> kTlmnPlays = {
-    {PlayKind::Single, 1},  {PlayKind::Pair, 2},     {PlayKind::Triple, 3},
-    {PlayKind::Four, 4},    {PlayKind::Straight, 3}, {PlayKind::Straight, 6},
-    {PlayKind::PairRun, 3}, {PlayKind::PairRun, 4},  {PlayKind::PairRun, 5},
-};
-
-TEST(TLMNAlgorithm, BeatRuleAgreesWithTheClassification) {
-    for (const auto& [a, b] : cardtext::randomPlayPairs(1107, kTlmnPlays, 400)) {
-        SCOPED_TRACE(cardtext::text(a) + " on " + cardtext::text(b));
-        ___TLMNCardSetInfo ia = tlmn()._calculatorNormalListCard(a);
-        ___TLMNCardSetInfo ib = tlmn()._calculatorNormalListCard(b);
-        ASSERT_NE(ia.id, 0);
-        ASSERT_EQ(ia.id, ib.id);
-        EXPECT_EQ(tlmn().analyzeTwoListCard(a, a), ia.id);  // an equal point is enough
-        EXPECT_EQ(tlmn().analyzeTwoListCard(a, b) != 0, ia.point >= ib.point);
-    }
-}
-
-TEST(TLMNAlgorithm, SuggestionsArePlayableCardsOfTheHand) {
-    for (const cardtext::Deal& d : cardtext::randomDeals(5107, kTlmnPlays, 300)) {
-        SCOPED_TRACE(cardtext::text(d.hand) + " on " + cardtext::text(d.table));
-        Cards got = tlmn().getCardDeck(d.hand, d.table, d.oneCard);
-        EXPECT_TRUE(cardtext::isSubset(got, d.hand));
-        if (d.table.empty()) {
-            EXPECT_FALSE(got.empty());
-        }
-        if (!got.empty()) {
-            EXPECT_NE(tlmn().analyzeTwoListCard(got, d.table), 0);
-        }
-    }
 }
 
 }  // namespace
