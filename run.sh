@@ -32,7 +32,12 @@ if ! read -r -t 30 line <&"${HALL[0]}"; then
   echo "run.sh: the test game hall did not start" >&2
   exit 1
 fi
-port=$(sed -E 's/.* lobby port ([0-9]+) .*/\1/' <<<"$line")
+port=$(sed -nE 's/^tablora-testserver listening on 127\.0\.0\.1 lobby port ([0-9]+) game port [0-9]+$/\1/p' <<<"$line")
+# The port must be a number from 1 to 65535 before it goes to the client.
+if [[ ! "$port" =~ ^[0-9]{1,5}$ ]] || ((10#$port < 1 || 10#$port > 65535)); then
+  echo "run.sh: the test game hall did not name a port; its first line was: $line" >&2
+  exit 1
+fi
 echo "run.sh: the test game hall listens on 127.0.0.1 port $port (log: $data/testserver.log)"
 
 TABLORA_HOST=127.0.0.1 TABLORA_PORT="$port" TABLORA_SIGNING_KEY_FILE="$key" build/release/app/tablora "$@"

@@ -95,7 +95,8 @@ TEST(TestServer, ReportsMessagesAgainstTheScriptAndBytesThatAreNoMessage) {
         {"the expected message", expected, 0, 1},
         {"another type first: reported, and the step still waits", writeBer(Packet(14)) + expected, 1, 2},
         {"a tag value that differs", writeBer(Packet(12).text(0, "other")) + expected, 1, 2},
-        {"garbage bytes before the message", std::string("\xFF\xFF", 2) + expected, 2, 1},
+        {"garbage bytes before the message: one problem for the run",
+         std::string("\xFF\x30\xFF", 3) + expected, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,10 +30,35 @@ std::string* field(Account& account, const std::string& name) {
     return nullptr;
 }
 
-uint32_t number(const std::string& text) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    return end && *end == '\0' ? static_cast<uint32_t>(value) : 0;
+bool number(const std::string& text, uint32_t& out) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    out = static_cast<uint32_t>(value);
+    return value <= 0xFFFFFFFFull;
+}
+
+// Whether the line reads as one key and value of the settings form: an unescaped "=" and no
+// backslash left without the character it escapes.
+bool isKeyValueLine(const std::string& line) {
+    bool separator = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            if (++i == line.size())
+                return false;
+        } else if (line[i] == '=') {
+            separator = true;
+        }
+    }
+    return separator;
+}
+
+// A bounded, printable form of a text from a damaged file, for a message on the terminal.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (char c : text.substr(0, 40))
+        out += c >= 0x20 && c < 0x7f ? c : '?';
+    return text.size() > 40 ? out + "..." : out;
 }
 
 // Letters and digits only, so the password can be typed as shown and passes the client's checks.
@@ -43,15 +68,6 @@ std::string randomPassword() {
     for (int i = 0; i < 12; ++i)
         password += kAlphabet[randombytes_uniform(sizeof(kAlphabet) - 1)];
     return password;
-}
-
-bool hashDigest(const std::string& digest, std::string& hash) {
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, digest.data(), digest.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return false;
-    hash = out;
-    return true;
 }
 
 }  // namespace
@@ -82,23 +98,59 @@ Accounts::Accounts(const std::string& folder) {
         m_demoPassword = password;
         return;
     }
-    for (const auto& [key, value] : engine::Settings::decode(*text)) {
-        const size_t colon = key.find(':');
-        if (colon == std::string::npos)
+    if (!load(*text))
+        m_accounts.clear();
+}
+
+bool Accounts::load(const std::string& text) {
+    const auto damaged = [this](int line, const std::string& what) {
+        m_error = m_path + " line " + std::to_string(line) + ": " + what +
+                  "; the hall does not start and leaves the file as it is";
+        return false;
+    };
+    std::map<std::string, int> firstLine;  // account key to the line of its first field
+    int lineNumber = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        ++lineNumber;
+        if (end == std::string::npos)
+            return damaged(lineNumber, "the line is cut off (the file does not end with a line end)");
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] == '#')
             continue;
+        if (!isKeyValueLine(line))
+            return damaged(lineNumber, "\"" + printable(line) + "\" is no \"field:name=value\" line");
+        const auto [key, value] = *engine::Settings::decode(line).begin();
+        const size_t colon = key.find(':');
+        if (colon == std::string::npos || colon + 1 == key.size())
+            return damaged(lineNumber, "\"" + printable(key) + "\" names no account");
         const std::string name = key.substr(0, colon);
-        Account& account = m_accounts[key.substr(colon + 1)];
+        const std::string accountKey = key.substr(colon + 1);
+        Account& account = m_accounts[accountKey];
+        firstLine.emplace(accountKey, lineNumber);
+        uint32_t* balance = name == "free"   ? &account.freeBalance
+                            : name == "gold" ? &account.goldBalance
+                                             : nullptr;
         if (std::string* text = field(account, name))
             *text = value;
-        else if (name == "free")
-            account.freeBalance = number(value);
-        else if (name == "gold")
-            account.goldBalance = number(value);
+        else if (!balance)
+            return damaged(lineNumber, "\"" + printable(name) + "\" is no field of an account");
+        else if (!number(value, *balance))
+            return damaged(lineNumber, "\"" + printable(value) + "\" is no balance");
     }
-    // A record without a name or a password cannot sign in; it is dropped.
-    for (auto it = m_accounts.begin(); it != m_accounts.end();)
-        it =
-            it->second.name.empty() || it->second.passwordHash.empty() ? m_accounts.erase(it) : std::next(it);
+    if (m_accounts.empty())
+        return damaged(lineNumber + 1, "the file ends before its first account");
+    for (const auto& [key, account] : m_accounts) {
+        const std::string who = "the account \"" + printable(key) + "\" ";
+        if (account.name.empty() || keyOf(account.name) != key)
+            return damaged(firstLine[key], who + "has no name of its own (the file may be cut)");
+        if (account.passwordHash.empty() ||
+            crypto_pwhash_str_needs_rehash(account.passwordHash.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
+            return damaged(firstLine[key], who + "has no password hash (the file may be cut)");
+    }
+    return true;
 }
 
 std::string Accounts::takeDemoPassword() {
@@ -123,20 +175,39 @@ bool Accounts::matches(const Account& account, const std::string& digest) {
     return crypto_pwhash_str_verify(account.passwordHash.c_str(), digest.data(), digest.size()) == 0;
 }
 
+std::string Accounts::hash(const std::string& digest) {
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, digest.data(), digest.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return std::string();
+    return out;
+}
+
 Accounts::Added Accounts::add(const std::string& name, const std::string& digest, const std::string& email) {
+    if (find(name))
+        return Added::Taken;
+    const std::string hashed = hash(digest);
+    if (hashed.empty()) {
+        m_error = "the password hash failed (out of memory?)";
+        return Added::Failed;
+    }
+    return addHashed(name, hashed, email);
+}
+
+Accounts::Added Accounts::addHashed(const std::string& name, const std::string& hash,
+                                    const std::string& email) {
     const std::string key = keyOf(name);
     if (m_accounts.count(key))
         return Added::Taken;
+    if (hash.empty())
+        return Added::Failed;
     Account account;
     account.name = name;
     account.email = email;
     account.fullName = name;
     account.freeBalance = kStartFree;
     account.goldBalance = kStartGold;
-    if (!hashDigest(digest, account.passwordHash)) {
-        m_error = "the password hash failed (out of memory?)";
-        return Added::Failed;
-    }
+    account.passwordHash = hash;
     m_accounts[key] = account;
     if (!save()) {
         m_accounts.erase(key);

@@ -25,10 +25,11 @@ public:
     static constexpr uint32_t kStartGold = 20000;
 
     // Reads <folder>/accounts.txt. When the file does not exist yet, the demo account is made
-    // and written, and its new password is kept for takeDemoPassword().
+    // and written, and its new password is kept for takeDemoPassword(). A file that does not
+    // read back whole (cut, empty, garbage) is refused and never written: error() names its line.
     explicit Accounts(const std::string& folder);
 
-    // False when the file could not be read or written; error() says why.
+    // False when the file could not be read, parsed or written; error() says why.
     bool ok() const { return m_error.empty(); }
     const std::string& error() const { return m_error; }
     // The demo account's password if this load made it, once; empty afterwards.
@@ -38,13 +39,20 @@ public:
     // Whether the client's password digest is the account's.
     static bool matches(const Account& account, const std::string& digest);
 
+    // The slow salted hash of a password digest (Argon2id, 64 MiB); empty when it failed.
+    static std::string hash(const std::string& digest);
+
     enum class Added { Ok, Taken, Failed };
     Added add(const std::string& name, const std::string& digest, const std::string& email);
+    // The same with the digest already hashed (the hash is made off the server thread).
+    Added addHashed(const std::string& name, const std::string& hash, const std::string& email);
 
     // The key look-ups use: the name with ASCII capitals made small.
     static std::string keyOf(const std::string& name);
 
 private:
+    // Reads the file's text; false, with error() naming the line, when it does not parse whole.
+    bool load(const std::string& text);
     bool save();
 
     std::string m_path;

@@ -19,7 +19,7 @@ constexpr int kMaxNesting = 16;
 
 class Reader {
 public:
-    explicit Reader(const std::string& bytes) : m_bytes(bytes) {}
+    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
 
     ReadStatus message(Packet& out) {
         Span header;
@@ -145,7 +145,7 @@ private:
         if (byteAt(m_pos) == kOctetString) {
             if (!open(kOctetString, limit, span))
                 return false;
-            out.append(m_bytes, m_pos, span.end - m_pos);
+            out.append(m_bytes.data() + m_pos, span.end - m_pos);
             m_pos = span.end;
             return true;
         }
@@ -178,14 +178,14 @@ private:
         return true;
     }
 
-    const std::string& m_bytes;
+    std::string_view m_bytes;
     size_t m_pos = 0;
     ReadStatus m_status = ReadStatus::Complete;
 };
 
 }  // namespace
 
-ReadStatus readBer(const std::string& bytes, Packet& out, size_t& consumed) {
+ReadStatus readBer(std::string_view bytes, Packet& out, size_t& consumed) {
     Reader reader(bytes);
     ReadStatus status = reader.message(out);
     consumed = status == ReadStatus::Complete ? reader.position() : 0;

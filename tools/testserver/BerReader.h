@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "tools/testserver/BerWriter.h"
 
@@ -17,6 +18,6 @@ enum class ReadStatus {
 
 // Reads one MsgHeader in any BER form from the front of the bytes into `out`; `consumed` is its
 // length when complete. A type or tag outside the signed 32-bit range makes the message invalid.
-ReadStatus readBer(const std::string& bytes, Packet& out, size_t& consumed);
+ReadStatus readBer(std::string_view bytes, Packet& out, size_t& consumed);
 
 }  // namespace testserver

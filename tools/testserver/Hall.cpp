@@ -1,13 +1,15 @@
 // The hall's handlers: one per request type, each answering through an exchange that logs every
 // message it sends. Sessions are known by their token, so a player keeps the session when the
 // client moves from the lobby port to the game port; a seat belongs to the connection it was
-// taken on.
+// taken on. A request is first checked against the text limits, then handed to the handler its
+// type routes to.
 #include "tools/testserver/Hall.h"
 
 #include <sodium.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "tools/testserver/Md5.h"
 
@@ -66,7 +68,13 @@ const char* typeName(int64_t type) {
     return "";
 }
 
-std::string shown(const std::string& value) {
+// Logged values are cut to this many bytes, with a note of the full length.
+constexpr size_t kLoggedBytes = 100;
+
+std::string shown(const std::string& whole) {
+    const std::string value = whole.substr(0, kLoggedBytes);
+    const std::string note =
+        whole.size() > kLoggedBytes ? "...(" + std::to_string(whole.size()) + " bytes)" : std::string();
     const bool printable = !value.empty() && std::all_of(value.begin(), value.end(),
                                                          [](char c) { return c >= 0x20 && c < 0x7f; });
     std::string out;
@@ -77,15 +85,40 @@ std::string shown(const std::string& value) {
                 out += '\\';
             out += c;
         }
-        return out + "\"";
+        return out + "\"" + note;
     }
     char pair[3];
     for (unsigned char c : value) {
         std::snprintf(pair, sizeof(pair), "%02x", c);
         out += pair;
     }
-    return out.empty() ? "\"\"" : out;
+    return out.empty() ? "\"\"" : out + note;
 }
+
+// The records of a list reply: below the full log level only their length is logged.
+bool isListBody(int64_t type, int64_t tag) {
+    return tag == 30 || tag == 31 || tag == 39 || (type == 11 && (tag == 26 || tag == 18));
+}
+
+// The limits on what a client sends, by request type and tag; every other parameter has
+// Hall::kMaxOtherText. The rows of requests the hall does not serve yet wait for their handlers.
+struct TextLimit {
+    uint32_t type;  // kAnyRequest: every request
+    int32_t tag;
+    size_t max;
+    const char* what;
+};
+constexpr uint32_t kAnyRequest = std::numeric_limits<uint32_t>::max();
+constexpr TextLimit kTextLimits[] = {
+    {0, 4, Hall::kMaxUserName, "user name"},
+    {6, 4, Hall::kMaxUserName, "user name"},
+    {kAnyRequest, 15, Hall::kMaxFullName, "full name"},
+    {kAnyRequest, 17, Hall::kMaxEmail, "e-mail address"},
+    {80, 64, Hall::kMaxChatLine, "chat line"},
+    {223, 64, Hall::kMaxChatLine, "chat line"},
+    {83, 66, Hall::kMaxMailTitle, "mail title"},
+    {83, 64, Hall::kMaxMailText, "mail text"},
+};
 
 bool readU8(const Received& message, int32_t tag, uint8_t& out) {
     const std::string value = message.value(tag);
@@ -113,9 +146,9 @@ bool isDigest(const std::string& text) {
 
 // Names go into records as texts ended by a zero byte, and into the log: no control bytes.
 bool isUserName(const std::string& name) {
-    return name.size() >= 6 && name.size() <= 30 && std::all_of(name.begin(), name.end(), [](char c) {
-               return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
-           });
+    return name.size() >= Hall::kMinUserName && name.size() <= Hall::kMaxUserName &&
+           std::all_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
 }
 
 std::string newToken() {
@@ -133,6 +166,8 @@ std::string newToken() {
 const char kBadSignatureText[] = "The request signature does not match this server's signing key.";
 const char kNotSignedInText[] = "Sign in first.";
 const char kNoGameText[] = "This hall has no such game or room level.";
+const char kWrongPasswordText[] = "Wrong user name or password.";
+const char kNameTakenText[] = "That user name is taken.";
 
 Packet failure(uint32_t type, uint32_t code, const std::string& text) {
     Packet reply(type);
@@ -161,11 +196,29 @@ public:
     const Received& in() const { return m_in; }
     void reply(const Packet& packet) { send(m_in.connection, packet); }
     void send(int connection, const Packet& packet) {
-        std::vector<std::pair<int64_t, std::string>> params;
-        for (const Param& param : packet.params())
-            params.emplace_back(param.tag, param.value);
-        m_hall.log(describe(connection, false, packet.type(), params));
-        m_out.push_back(Delivery{connection, Output::message(packet)});
+        Output output = Output::message(packet);
+        const size_t size = output.writes().front().bytes.size();
+        if (size > kClientReadLimit) {
+            // The client could never read it, and it would block every later message.
+            m_hall.log("#" + std::to_string(connection) + " -> " + std::to_string(packet.type()) +
+                       " not sent: " + std::to_string(size) + " bytes are more than the client reads");
+            if (connection == m_in.connection)
+                reply(failure(static_cast<uint32_t>(packet.type()), kContentInvalid,
+                              "The answer would be too long for the client."));
+            return;
+        }
+        if (m_hall.m_settings.logLevel != LogLevel::Off) {
+            std::vector<std::pair<int64_t, std::string>> params;
+            for (const Param& param : packet.params())
+                params.emplace_back(param.tag, param.value);
+            m_hall.log(describe(connection, false, packet.type(), params, m_hall.m_settings.logLevel));
+        }
+        m_out.push_back(Delivery{connection, std::move(output)});
+    }
+    void close() { m_out.push_back(Delivery{m_in.connection, Output::close()}); }
+    void add(std::vector<Delivery> more) {
+        for (Delivery& delivery : more)
+            m_out.push_back(std::move(delivery));
     }
     std::vector<Delivery> take() { return std::move(m_out); }
 
@@ -175,12 +228,41 @@ private:
     std::vector<Delivery> m_out;
 };
 
+// A request type the hall serves: the handler, the type of its reply (0: none, so a refusal goes
+// as a server notice), and whether it is logged only at the full level.
+struct Hall::Route {
+    uint32_t type;
+    uint32_t reply;
+    void (Hall::*handler)(Exchange&);
+    bool quiet;
+};
+
+const Hall::Route* Hall::route(uint32_t type) {
+    static const Route kRoutes[] = {
+        {0, 1, &Hall::signIn, false},         {4, 5, &Hall::registerAccount, false},
+        {6, 7, &Hall::forgotPassword, false}, {10, 11, &Hall::gameList, false},
+        {12, 13, &Hall::roomList, false},     {14, 15, &Hall::tableList, false},
+        {30, 0, &Hall::joinTable, false},  // the join reply's type depends on the game
+        {32, 0, &Hall::keepAlive, true},      {34, 0, &Hall::logOut, false},
+        {42, 0, &Hall::leave, false},         {80, 0, &Hall::chat, false},
+        {98, 99, &Hall::quickPlay, false},    {134, 135, &Hall::askToLeave, false},
+        {184, 185, &Hall::betRooms, false},   {186, 187, &Hall::joinBetRoom, false},
+    };
+    for (const Route& route : kRoutes) {
+        if (route.type == type)
+            return &route;
+    }
+    return nullptr;
+}
+
 Hall::Hall(HallSettings settings) : m_settings(std::move(settings)), m_accounts(m_settings.dataFolder) {}
 
 Hall::~Hall() {
-    // The server runs its service with its lock held, so once this returns it calls no more.
+    // The server runs its service with its lock held, so once this returns it calls no more, and
+    // no new hash starts; the workers finish the hashes they are on and post what they found.
     if (m_server)
         m_server->serve(Service(), Farewell());
+    m_workers.reset();
 }
 
 bool Hall::ok() const {
@@ -209,83 +291,183 @@ std::string Hall::signature(const std::string& accountName, const std::string& k
 }
 
 std::string Hall::describe(int connection, bool incoming, int64_t type,
-                           const std::vector<std::pair<int64_t, std::string>>& params) {
+                           const std::vector<std::pair<int64_t, std::string>>& params, LogLevel level) {
     std::string line = "#" + std::to_string(connection) + (incoming ? " <- " : " -> ") + std::to_string(type);
     const std::string name = typeName(type);
     if (!name.empty())
         line += " (" + name + ")";
-    for (const auto& [tag, value] : params)
-        line += " " + std::to_string(tag) + "=" + (isSecret(tag) ? "<hidden>" : shown(value));
+    for (const auto& [tag, value] : params) {
+        line += " " + std::to_string(tag) + "=";
+        if (isSecret(tag))
+            line += "<hidden>";
+        else if (level != LogLevel::Full && !incoming && isListBody(type, tag))
+            line += "<" + std::to_string(value.size()) + " bytes>";
+        else
+            line += shown(value);
+    }
     return line;
 }
 
 void Hall::serveOn(TestServer& server) {
-    m_server = &server;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_server = &server;
+        if (!m_workers)
+            m_workers = std::make_unique<WorkerPool>(m_settings.hashWorkers);
+    }
     server.serve([this](const Received& message) { return handle(message); },
                  [this](int connection) { return connectionEnded(connection); });
 }
 
 std::vector<Delivery> Hall::handle(const Received& message) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<std::pair<int64_t, std::string>> params;
-    for (const ReceivedParam& param : message.params)
-        params.emplace_back(param.tag, param.value);
-    log(describe(message.connection, true, message.type, params));
-
     Exchange exchange(*this, message);
-    switch (message.type) {
-        case 0:
-            signIn(exchange);
-            break;
-        case 4:
-            registerAccount(exchange);
-            break;
-        case 6:
-            forgotPassword(exchange);
-            break;
-        case 10:
-            gameList(exchange);
-            break;
-        case 12:
-            roomList(exchange);
-            break;
-        case 14:
-            tableList(exchange);
-            break;
-        case 184:
-            betRooms(exchange);
-            break;
-        case 186:
-            joinBetRoom(exchange);
-            break;
-        case 98:
-            quickPlay(exchange);
-            break;
-        case 30:
-            joinTable(exchange);
-            break;
-        case 42:
-        case 134:
-            if (Session* player = session(message)) {
-                leaveTable(exchange, player->account);
-                if (message.type == 134)
-                    exchange.reply(success(135));
-            } else if (message.type == 134) {
-                exchange.reply(failure(135, kNotSignedIn, kNotSignedInText));
-            }
-            break;
-        case 80:
-            chat(exchange);
-            break;
-        case 32:
-            break;  // the keep-alive wants no answer
-        case 34:
-            logOut(exchange);
-            break;
-        default:
-            break;  // not served: the client hears nothing
+    Peer& peer = m_peers[message.connection];
+    if (!peer.hashing) {
+        dispatch(exchange);
+        return exchange.take();
+    }
+    // The connection's requests are answered in order, so this one waits for the hash.
+    if (peer.held.size() < kMaxHeldRequests) {
+        peer.held.push_back(message);
+    } else if (!peer.closing) {
+        peer.closing = true;
+        log("#" + std::to_string(message.connection) + " closed: more than " +
+            std::to_string(kMaxHeldRequests) + " requests came while its password was checked");
+        exchange.close();
     }
     return exchange.take();
+}
+
+void Hall::dispatch(Exchange& exchange) {
+    const Received& in = exchange.in();
+    const Route* served = route(in.type);
+    const LogLevel level = m_settings.logLevel;
+    if (level == LogLevel::Full || (level == LogLevel::Requests && !(served && served->quiet))) {
+        std::vector<std::pair<int64_t, std::string>> params;
+        for (const ReceivedParam& param : in.params)
+            params.emplace_back(param.tag, param.value);
+        log(describe(in.connection, true, in.type, params, level));
+    }
+    if (!served)
+        return;  // not served: the client hears nothing
+    if (withinLimits(exchange, *served))
+        (this->*served->handler)(exchange);
+}
+
+bool Hall::withinLimits(Exchange& exchange, const Route& route) {
+    for (const ReceivedParam& param : exchange.in().params) {
+        size_t max = kMaxOtherText;
+        const char* what = "text";
+        for (const TextLimit& limit : kTextLimits) {
+            if ((limit.type == kAnyRequest || limit.type == route.type) && limit.tag == param.tag) {
+                max = limit.max;
+                what = limit.what;
+                break;
+            }
+        }
+        if (param.value.size() <= max)
+            continue;
+        const std::string text = std::string("The ") + what +
+                                 " is too long: " + std::to_string(param.value.size()) + " bytes, at most " +
+                                 std::to_string(max) + ".";
+        if (route.reply != 0)
+            exchange.reply(failure(route.reply, kContentInvalid, text));
+        else
+            exchange.reply(Packet(kNotice).u32(1, kContentInvalid).text(64, text));
+        return false;
+    }
+    return true;
+}
+
+std::chrono::steady_clock::time_point Hall::now() const {
+    return m_settings.clock ? m_settings.clock() : std::chrono::steady_clock::now();
+}
+
+long Hall::waitBeforeTry(const std::string& account, int connection) const {
+    const auto at = now();
+    const auto left = [at](const Tries& tries) {
+        if (tries.until <= at)
+            return 0L;
+        const auto wait = std::chrono::ceil<std::chrono::seconds>(tries.until - at);
+        return static_cast<long>(wait.count());
+    };
+    long wait = 0;
+    auto known = m_accountTries.find(account);
+    if (known != m_accountTries.end())
+        wait = left(known->second);
+    auto peer = m_peers.find(connection);
+    if (peer != m_peers.end())
+        wait = std::max(wait, left(peer->second.tries));
+    return wait;
+}
+
+void Hall::noteFailedTry(const std::string& account, int connection) {
+    const auto at = now();
+    const auto failed = [at](Tries& tries) {
+        if (++tries.failures < kFreeTries)
+            return;
+        const int doublings = std::min(tries.failures - kFreeTries, 6);
+        tries.until = at + std::chrono::seconds(std::min(1 << doublings, 60));
+    };
+    if (!account.empty())
+        failed(m_accountTries[account]);
+    // A connection that ended meanwhile has nothing left to slow down.
+    auto peer = m_peers.find(connection);
+    if (peer != m_peers.end())
+        failed(peer->second.tries);
+}
+
+void Hall::startHash(Exchange& exchange, HashJob job) {
+    if (!m_workers) {
+        runHash(job);
+        finishHash(exchange, job);
+        return;
+    }
+    m_peers[job.message.connection].hashing = true;
+    m_workers->run([this, job = std::move(job)]() mutable {
+        runHash(job);
+        hashDone(std::move(job));
+    });
+}
+
+void Hall::runHash(HashJob& job) {
+    const std::string digest = job.message.value(5);
+    if (job.message.type == 0)
+        job.matched = Accounts::matches(job.account, digest);
+    else
+        job.madeHash = Accounts::hash(digest);
+}
+
+void Hall::finishHash(Exchange& exchange, const HashJob& job) {
+    if (job.message.type == 0)
+        finishSignIn(exchange, job);
+    else
+        finishRegistration(exchange, job);
+}
+
+void Hall::hashDone(HashJob job) {
+    std::vector<Delivery> out;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Exchange exchange(*this, job.message);
+        finishHash(exchange, job);
+        auto peer = m_peers.find(job.message.connection);
+        if (peer != m_peers.end()) {
+            peer->second.hashing = false;
+            // What the sender sent meanwhile, in order, until one of them hashes again.
+            while (!peer->second.hashing && !peer->second.held.empty()) {
+                const Received next = std::move(peer->second.held.front());
+                peer->second.held.pop_front();
+                Exchange later(*this, next);
+                dispatch(later);
+                exchange.add(later.take());
+            }
+        }
+        out = exchange.take();
+    }
+    // Posted without the hall's lock: the server calls the hall with its own lock held.
+    m_server->post(std::move(out));
 }
 
 std::vector<Delivery> Hall::connectionEnded(int connection) {
@@ -302,6 +484,7 @@ std::vector<Delivery> Hall::connectionEnded(int connection) {
     }
     for (const std::string& account : leaving)
         leaveTable(exchange, account);
+    m_peers.erase(connection);
     return exchange.take();
 }
 
@@ -324,11 +507,37 @@ void Hall::signIn(Exchange& exchange) {
         return;
     }
     const Account* account = m_accounts.find(in.value(4));
-    if (!account || !Accounts::matches(*account, in.value(5))) {
-        exchange.reply(failure(1, kWrongPassword, "Wrong user name or password."));
+    const std::string key = account ? Accounts::keyOf(account->name) : std::string();
+    if (const long wait = waitBeforeTry(key, in.connection)) {
+        exchange.reply(
+            failure(1, kTooManyTries,
+                    "Too many failed sign-ins: try again in " + std::to_string(wait) + " seconds."));
         return;
     }
-    const std::string key = Accounts::keyOf(account->name);
+    if (!account) {
+        noteFailedTry(std::string(), in.connection);
+        exchange.reply(failure(1, kWrongPassword, kWrongPasswordText));
+        return;
+    }
+    HashJob job;
+    job.message = in;
+    job.account = *account;
+    startHash(exchange, std::move(job));
+}
+
+void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
+    const Received& in = job.message;
+    const Account* account = m_accounts.find(in.value(4));
+    const std::string key = account ? Accounts::keyOf(account->name) : std::string();
+    if (!account || !job.matched) {
+        noteFailedTry(key, in.connection);
+        exchange.reply(failure(1, kWrongPassword, kWrongPasswordText));
+        return;
+    }
+    m_accountTries.erase(key);
+    auto peer = m_peers.find(in.connection);
+    if (peer != m_peers.end())
+        peer->second.tries = Tries();
     // A new sign-in ends the account's older session.
     auto old = m_tokens.find(key);
     if (old != m_tokens.end())
@@ -363,12 +572,23 @@ void Hall::registerAccount(Exchange& exchange) {
         exchange.reply(failure(5, kRegisterFailed, "The password digest is not 32 hexadecimal digits."));
         return;
     }
-    switch (m_accounts.add(name, in.value(5), in.value(17))) {
+    if (m_accounts.find(name)) {
+        exchange.reply(failure(5, kRegisterFailed, kNameTakenText));
+        return;
+    }
+    HashJob job;
+    job.message = in;
+    startHash(exchange, std::move(job));
+}
+
+void Hall::finishRegistration(Exchange& exchange, const HashJob& job) {
+    const Received& in = job.message;
+    switch (m_accounts.addHashed(in.value(4), job.madeHash, in.value(17))) {
         case Accounts::Added::Ok:
             exchange.reply(success(5));
             return;
         case Accounts::Added::Taken:
-            exchange.reply(failure(5, kRegisterFailed, "That user name is taken."));
+            exchange.reply(failure(5, kRegisterFailed, kNameTakenText));
             return;
         case Accounts::Added::Failed:
             exchange.reply(failure(5, kRegisterFailed, "The account could not be stored."));
@@ -617,6 +837,24 @@ void Hall::joinTable(Exchange& exchange) {
     if (game.form != PlayerForm::None)
         reply.u32(32, tableId);
     exchange.reply(reply);
+}
+
+void Hall::leave(Exchange& exchange) {
+    if (Session* player = session(exchange.in()))
+        leaveTable(exchange, player->account);
+}
+
+void Hall::askToLeave(Exchange& exchange) {
+    if (Session* player = session(exchange.in())) {
+        leaveTable(exchange, player->account);
+        exchange.reply(success(135));
+    } else {
+        exchange.reply(failure(135, kNotSignedIn, kNotSignedInText));
+    }
+}
+
+void Hall::keepAlive(Exchange&) {
+    // The keep-alive wants no answer.
 }
 
 void Hall::chat(Exchange& exchange) {

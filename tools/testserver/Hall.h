@@ -2,11 +2,16 @@
 // It signs players in (checking each request's signature against the signing key it is given),
 // registers accounts, lists games, rooms and tables, seats players and lets them leave, relays
 // table chat, and writes one log line per request, reply and push with every secret masked.
+// Password hashes run on a few worker threads once the hall serves on a server, so that no other
+// connection waits for them; a connection's own requests are still answered in order.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,8 +20,16 @@
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallCatalogue.h"
 #include "tools/testserver/TestServer.h"
+#include "tools/testserver/WorkerPool.h"
 
 namespace testserver {
+
+// How much the hall logs.
+enum class LogLevel {
+    Off,       // nothing
+    Requests,  // one line per request, reply and push; list bodies as their length; no keep-alives
+    Full,      // also the keep-alives and the bodies of lists
+};
 
 struct HallSettings {
     std::string dataFolder;  // holds accounts.txt
@@ -24,6 +37,11 @@ struct HallSettings {
     std::string gameHost = "127.0.0.1";
     uint16_t gamePort = 0;  // the game server that the room replies name
     std::function<void(const std::string&)> log;
+    LogLevel logLevel = LogLevel::Requests;
+    // The threads that hash passwords while the hall serves on a server; each hash takes 64 MiB.
+    int hashWorkers = 2;
+    // The time that failed sign-ins are slowed down by; empty: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 class Hall {
@@ -39,9 +57,31 @@ public:
     static constexpr uint32_t kNoTable = 16;
     static constexpr uint32_t kTableFull = 18;
     static constexpr uint32_t kAtAnotherTable = 19;
+    static constexpr uint32_t kContentInvalid = 21;  // a text of the request is too long
     static constexpr uint32_t kNoFreeTable = 24;
     static constexpr uint32_t kBadSignature = 30;  // text
     static constexpr uint32_t kNotSignedIn = 47;   // text
+    static constexpr uint32_t kTooManyTries = 48;  // text
+    // The server notice a request without a reply of its own is refused with (tag 1 the code,
+    // tag 64 the text the client shows).
+    static constexpr uint32_t kNotice = 279;
+
+    // The lengths, in bytes, of the texts a client sends; the hall refuses longer ones.
+    static constexpr size_t kMinUserName = 6;
+    static constexpr size_t kMaxUserName = 30;
+    static constexpr size_t kMaxFullName = 60;
+    static constexpr size_t kMaxEmail = 254;
+    static constexpr size_t kMaxChatLine = 500;
+    static constexpr size_t kMaxMailTitle = 200;
+    static constexpr size_t kMaxMailText = 2000;
+    static constexpr size_t kMaxOtherText = 1024;  // every other parameter of every request
+    // The most the client reads as one message; the hall never sends a longer one.
+    static constexpr size_t kClientReadLimit = 20240;
+    // Failed sign-ins for one account or from one connection that go unhindered; each further
+    // one makes the next wait twice as long, from one second up to a minute.
+    static constexpr int kFreeTries = 5;
+    // Requests that one connection may send while its password is checked; more close it.
+    static constexpr size_t kMaxHeldRequests = 100;
 
     explicit Hall(HallSettings settings);
     // Takes the hall off the server it serves, so that the server may outlive it.
@@ -55,18 +95,22 @@ public:
     std::string takeDemoPassword();
 
     // The outputs a message calls for: its reply to the sender and pushes to other players.
+    // While the hall serves on a server, a request that hashes a password is answered later
+    // through the server, and the sender's further requests wait for it.
     std::vector<Delivery> handle(const Received& message);
     // A connection ended: whoever sat at a table through it leaves the table.
     std::vector<Delivery> connectionEnded(int connection);
-    // Makes the hall the server's last resort for every message and ended connection, until the
-    // hall is destroyed.
+    // Makes the hall the server's last resort for every message and ended connection, and starts
+    // the hash workers, until the hall is destroyed. The server must outlive the hall.
     void serveOn(TestServer& server);
 
     // The request signature: MD5 of the account name and the key, ASCII capitals made small.
     static std::string signature(const std::string& accountName, const std::string& key);
-    // One log line for a message; secrets show as <hidden>.
+    // One log line for a message; secrets show as <hidden>, long values are cut with a note of
+    // their length, and below the full level list bodies show only their length.
     static std::string describe(int connection, bool incoming, int64_t type,
-                                const std::vector<std::pair<int64_t, std::string>>& params);
+                                const std::vector<std::pair<int64_t, std::string>>& params,
+                                LogLevel level = LogLevel::Full);
 
 private:
     struct Session {
@@ -84,9 +128,45 @@ private:
         int host = -1;
     };
     class Exchange;
+    struct Route;
+    // Sign-in tries that failed, for an account or a connection.
+    struct Tries {
+        int failures = 0;
+        std::chrono::steady_clock::time_point until{};  // no try before this
+    };
+    // What the hall keeps of one open connection.
+    struct Peer {
+        bool hashing = false;       // a password of its is being checked or hashed
+        std::deque<Received> held;  // its requests since, in order
+        bool closing = false;       // it sent too many of them
+        Tries tries;
+    };
+    // A password check or hash that runs on a worker, and what it found.
+    struct HashJob {
+        Received message;
+        Account account;       // sign-in: the account as it was when the request came
+        bool matched = false;  // sign-in: the digest is the account's
+        std::string madeHash;  // registration: the new account's hash
+    };
+
+    static const Route* route(uint32_t type);
+    void dispatch(Exchange& exchange);
+    bool withinLimits(Exchange& exchange, const Route& route);
+    // Runs the job's hash here (no server to answer through) or on a worker.
+    void startHash(Exchange& exchange, HashJob job);
+    static void runHash(HashJob& job);
+    void finishHash(Exchange& exchange, const HashJob& job);
+    // On a worker: the hash is done; answers it and the requests the sender sent meanwhile.
+    void hashDone(HashJob job);
+    std::chrono::steady_clock::time_point now() const;
+    // Seconds the next sign-in of the account (key) through the connection must still wait.
+    long waitBeforeTry(const std::string& account, int connection) const;
+    void noteFailedTry(const std::string& account, int connection);
 
     void signIn(Exchange& exchange);
+    void finishSignIn(Exchange& exchange, const HashJob& job);
     void registerAccount(Exchange& exchange);
+    void finishRegistration(Exchange& exchange, const HashJob& job);
     void forgotPassword(Exchange& exchange);
     void gameList(Exchange& exchange);
     void roomList(Exchange& exchange);
@@ -95,7 +175,10 @@ private:
     void joinBetRoom(Exchange& exchange);
     void quickPlay(Exchange& exchange);
     void joinTable(Exchange& exchange);
+    void leave(Exchange& exchange);
+    void askToLeave(Exchange& exchange);
     void chat(Exchange& exchange);
+    void keepAlive(Exchange& exchange);
     void logOut(Exchange& exchange);
 
     void log(const std::string& line) const;
@@ -114,12 +197,15 @@ private:
 
     HallSettings m_settings;
     TestServer* m_server = nullptr;
+    std::unique_ptr<WorkerPool> m_workers;
     mutable std::mutex m_mutex;
     Accounts m_accounts;
     std::map<std::string, Session> m_sessions;    // by token
     std::map<std::string, std::string> m_tokens;  // account key to its session's token
     std::map<uint32_t, Table> m_tables;
-    std::map<std::string, uint32_t> m_seatedAt;  // account key to table id
+    std::map<std::string, uint32_t> m_seatedAt;   // account key to table id
+    std::map<int, Peer> m_peers;                  // by connection
+    std::map<std::string, Tries> m_accountTries;  // by account key; known accounts only
 };
 
 }  // namespace testserver

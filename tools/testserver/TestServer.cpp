@@ -13,14 +13,24 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string_view>
 
 #include "tools/testserver/BerReader.h"
 
 namespace testserver {
 namespace {
 
-// A client that claims a longer message than this is misbehaving; the server stops buffering it.
-constexpr size_t kMaxHeld = 4 * 1024 * 1024;
+// Enough for a burst of simultaneous connects; the kernel may cap it lower.
+constexpr int kBacklog = 512;
+// While new connections are held back at the descriptor limit, the wait retries this often, in
+// case the descriptors went to something other than a connection of this server.
+constexpr int kAcceptRetryMs = 1000;
+// A message starts with a SEQUENCE tag; no other byte can begin one.
+constexpr char kMessageStart = 0x30;
+// What is drained from a closing connection so that the close is orderly; a client that writes
+// more is not waited for.
+constexpr size_t kMaxDrain = 1024 * 1024;
 
 int openListener(uint16_t port, uint16_t& bound) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -33,8 +43,8 @@ int openListener(uint16_t port, uint16_t& bound) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
     socklen_t size = sizeof(address);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(fd, kBacklog) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         ::close(fd);
         return -1;
     }
@@ -61,12 +71,17 @@ struct TestServer::Connection {
     int fd = -1;
     int id = 0;
     Listener listener = Listener::Lobby;
-    std::string in;           // received bytes not yet decoded
+    std::string in;  // received bytes; those before `start` are decoded
+    size_t start = 0;
+    size_t skipped = 0;       // bytes of the current run that are no message
+    size_t waiting = 0;       // bytes of the queue and of `out` not written yet
     std::deque<Write> queue;  // writes waiting for their turn or their gate
     int polls = 0;            // client polls noted since the queue's head became next
     std::string out;          // the part of the current write that the socket has not taken yet
     Ending ending = Ending::None;
     bool gone = false;  // the peer closed or the socket failed
+    bool cut = false;   // the server closes it for going over a bound
+    bool open() const { return !gone && !cut && ending == Ending::None; }
 };
 
 TestServer::TestServer(uint16_t lobbyPort, uint16_t gamePort) {
@@ -132,12 +147,30 @@ void TestServer::greet(std::vector<Output> outputs, Listener listener) {
     m_greetings[index(listener)] = std::move(outputs);
 }
 
+void TestServer::post(std::vector<Delivery> deliveries) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stop || !m_thread.joinable())
+        return;
+    m_work.push_back([this, deliveries = std::move(deliveries)] { deliver(deliveries); });
+    wake();
+}
+
+void TestServer::setNotice(Notice notice) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_notice = std::move(notice);
+}
+
+void TestServer::setOutgoingLimit(size_t bytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_outgoingLimit = bytes;
+}
+
 bool TestServer::push(const Output& output, Listener listener) {
     bool queued = false;
     runOnServer([&] {
         for (auto it = m_connections.rbegin(); it != m_connections.rend(); ++it) {
             Connection& connection = **it;
-            if (connection.listener == listener && !connection.gone && connection.ending == Ending::None) {
+            if (connection.listener == listener && connection.open()) {
                 enqueue(connection, {output});
                 queued = true;
                 return;
@@ -172,7 +205,17 @@ std::vector<Received> TestServer::received() const {
 
 std::vector<std::string> TestServer::problems() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_problems;
+    std::vector<std::string> problems = m_problems;
+    if (m_problemsDropped > 0)
+        problems.push_back(std::to_string(m_problemsDropped) + " further problems were not kept");
+    return problems;
+}
+
+void TestServer::problem(const std::string& text) {
+    if (m_problems.size() < kMaxProblems)
+        m_problems.push_back(text);
+    else
+        ++m_problemsDropped;
 }
 
 int TestServer::connections() const {
@@ -183,6 +226,11 @@ int TestServer::connections() const {
 int TestServer::disconnects() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_ended;
+}
+
+uint64_t TestServer::idleRounds() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_idleRounds;
 }
 
 bool TestServer::waitForMessages(size_t count, std::chrono::milliseconds limit) const {
@@ -224,7 +272,7 @@ void TestServer::runOnServer(std::function<void()> work) {
     uint64_t ticket = ++m_workPosted;
     wake();
     if (!m_changed.wait_for(lock, kWait, [&] { return m_workDone >= ticket || m_stop; }))
-        m_problems.push_back("the server thread did not take a request in time");
+        problem("the server thread did not take a request in time");
 }
 
 void TestServer::run() {
@@ -235,8 +283,9 @@ void TestServer::run() {
             if (m_stop)
                 return;
             polled.push_back(pollfd{m_wakeRead, POLLIN, 0});
+            // A negative descriptor is left out of the wait and reports nothing.
             for (int fd : m_listeners)
-                polled.push_back(pollfd{fd, POLLIN, 0});
+                polled.push_back(pollfd{m_acceptPaused ? -1 : fd, POLLIN, 0});
             for (const auto& connection : m_connections) {
                 short events = POLLIN;
                 if (!connection->out.empty())
@@ -244,23 +293,30 @@ void TestServer::run() {
                 polled.push_back(pollfd{connection->fd, events, 0});
             }
         }
-        if (::poll(polled.data(), polled.size(), -1) < 0 && errno != EINTR) {
+        int timeout = -1;
+        {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_problems.push_back("the server's wait failed, errno " + std::to_string(errno));
+            timeout = m_acceptPaused ? kAcceptRetryMs : -1;
+        }
+        const int woken = ::poll(polled.data(), polled.size(), timeout);
+        if (woken < 0 && errno != EINTR) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            problem("the server's wait failed, errno " + std::to_string(errno));
             m_stop = true;
             m_changed.notify_all();
             return;
         }
         std::vector<Ready> ready;
         for (const pollfd& entry : polled)
-            ready.push_back(Ready{entry.fd, entry.revents});
+            ready.push_back(Ready{entry.fd, woken < 0 ? short(0) : entry.revents});
         std::lock_guard<std::mutex> lock(m_mutex);
-        serveRound(ready);
+        serveRound(ready, woken == 0);
         m_changed.notify_all();
     }
 }
 
-void TestServer::serveRound(const std::vector<Ready>& ready) {
+void TestServer::serveRound(const std::vector<Ready>& ready, bool timedOut) {
+    bool busy = timedOut || ready[0].events != 0;
     if (ready[0].events != 0) {
         char drain[64];
         while (::read(m_wakeRead, drain, sizeof(drain)) > 0) {
@@ -271,11 +327,16 @@ void TestServer::serveRound(const std::vector<Ready>& ready) {
         Connection& connection = *m_connections[i - 3];
         if (ready[i].events & (POLLIN | POLLHUP | POLLERR))
             readFrom(connection);
+        busy = busy || ready[i].events != 0;
     }
-    if (ready[1].events & POLLIN)
-        acceptOn(Listener::Lobby);
-    if (ready[2].events & POLLIN)
-        acceptOn(Listener::Game);
+    if (m_acceptPaused && timedOut)
+        m_acceptPaused = false;
+    if ((ready[1].events & POLLIN) || timedOut)
+        busy = acceptOn(Listener::Lobby) || busy;
+    if ((ready[2].events & POLLIN) || timedOut)
+        busy = acceptOn(Listener::Game) || busy;
+    if (!busy)
+        ++m_idleRounds;
     // Nothing can post work while this thread holds the lock, so all of it is done here.
     while (!m_work.empty()) {
         auto work = std::move(m_work.front());
@@ -293,7 +354,8 @@ void TestServer::endFinishedConnections() {
     for (;;) {
         std::vector<int> ended;
         for (auto it = m_connections.begin(); it != m_connections.end();) {
-            if ((*it)->gone || (*it)->ending != Ending::None) {
+            if (!(*it)->open()) {
+                endSkippedRun(**it);
                 endConnection(**it);
                 ended.push_back((*it)->id);
                 it = m_connections.erase(it);
@@ -302,6 +364,9 @@ void TestServer::endFinishedConnections() {
                 ++it;
             }
         }
+        // A descriptor came free: the listeners may be waited on again.
+        if (!ended.empty())
+            m_acceptPaused = false;
         if (ended.empty() || !m_farewell)
             return;
         for (int id : ended)
@@ -311,11 +376,25 @@ void TestServer::endFinishedConnections() {
     }
 }
 
-void TestServer::acceptOn(Listener which) {
-    for (;;) {
+bool TestServer::acceptOn(Listener which) {
+    bool took = false;
+    while (!m_acceptPaused) {
         int fd = ::accept4(m_listeners[index(which)], nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0 && (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)) {
+            // The connection stays queued, so the listener stays readable: waiting on it now would
+            // spin. It is taken once a connection of this server ends (or at the next retry).
+            const int error = errno;
+            m_acceptPaused = true;
+            if (m_notice)
+                m_notice("out of descriptors (" + std::string(std::strerror(error)) +
+                         "): new connections wait until one closes");
+            return took;
+        }
+        if (fd < 0 && (errno == EINTR || errno == ECONNABORTED || errno == EPROTO || errno == EPERM))
+            continue;
         if (fd < 0)
-            return;
+            return took;
+        took = true;
         // Each scripted write leaves as its own segment, so split replies really arrive split.
         int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
@@ -326,14 +405,20 @@ void TestServer::acceptOn(Listener which) {
         enqueue(*connection, m_greetings[index(which)]);
         m_connections.push_back(std::move(connection));
     }
+    return took;
 }
 
 void TestServer::readFrom(Connection& connection) {
+    if (connection.cut)
+        return;
     char chunk[65536];
-    for (;;) {
+    size_t taken = 0;
+    // What is left waits for the next round, which comes at once: the socket is still readable.
+    while (taken < kReadPerRound) {
         ssize_t n = ::recv(connection.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
         if (n > 0) {
             connection.in.append(chunk, static_cast<size_t>(n));
+            taken += static_cast<size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -343,35 +428,71 @@ void TestServer::readFrom(Connection& connection) {
         break;
     }
     decodeFrom(connection);
-    if (connection.in.size() > kMaxHeld) {
-        m_problems.push_back("connection " + std::to_string(connection.id) + " sent " +
-                             std::to_string(connection.in.size()) + " bytes that form no message");
-        connection.gone = true;
-    }
+    // Decoded bytes leave once per round, so a burst of small messages costs linear time.
+    connection.in.erase(0, connection.start);
+    connection.start = 0;
+    if (connection.in.size() > kMaxHeld && !connection.cut)
+        cut(connection, "sent " + std::to_string(connection.in.size()) + " bytes that form no message");
 }
 
 void TestServer::decodeFrom(Connection& connection) {
-    while (!connection.in.empty()) {
+    while (connection.start < connection.in.size() && !connection.cut) {
+        const std::string_view rest(connection.in.data() + connection.start,
+                                    connection.in.size() - connection.start);
         Packet packet(0);
         size_t consumed = 0;
-        ReadStatus status = readBer(connection.in, packet, consumed);
-        if (status == ReadStatus::NeedMore)
-            return;
+        ReadStatus status = readBer(rest, packet, consumed);
         if (status == ReadStatus::Invalid) {
-            // Like the client, skip a byte at a time until a message starts at the front.
-            m_problems.push_back("connection " + std::to_string(connection.id) +
-                                 " sent bytes that are no message");
-            connection.in.erase(0, 1);
+            skipGarbage(connection);
             continue;
         }
-        Received message = decoded(packet, connection.in.substr(0, consumed));
-        connection.in.erase(0, consumed);
+        endSkippedRun(connection);
+        if (status == ReadStatus::NeedMore)
+            return;
+        Received message = decoded(packet, std::string(rest.substr(0, consumed)));
+        connection.start += consumed;
         message.connection = connection.id;
         message.listener = connection.listener;
         if (m_keepRecords)
             m_received.push_back(message);
         dispatch(connection, message);
     }
+}
+
+void TestServer::skipGarbage(Connection& connection) {
+    // The client skips a byte at a time; skipping straight to the next place where a message
+    // could begin ends at the same byte, in one step.
+    const std::string& in = connection.in;
+    size_t next = connection.start + 1;
+    for (;; ++next) {
+        next = in.find(kMessageStart, next);
+        if (next == std::string::npos) {
+            next = in.size();
+            break;
+        }
+        Packet packet(0);
+        size_t consumed = 0;
+        if (readBer(std::string_view(in).substr(next), packet, consumed) != ReadStatus::Invalid)
+            break;
+    }
+    connection.skipped += next - connection.start;
+    connection.start = next;
+}
+
+void TestServer::endSkippedRun(Connection& connection) {
+    if (connection.skipped == 0)
+        return;
+    problem("connection " + std::to_string(connection.id) + " sent " + std::to_string(connection.skipped) +
+            " bytes that are no message");
+    connection.skipped = 0;
+}
+
+void TestServer::cut(Connection& connection, const std::string& why) {
+    const std::string text = "connection " + std::to_string(connection.id) + " closed: it " + why;
+    problem(text);
+    if (m_notice)
+        m_notice(text);
+    connection.cut = true;
 }
 
 void TestServer::dispatch(Connection& connection, const Received& message) {
@@ -391,16 +512,14 @@ void TestServer::dispatch(Connection& connection, const Received& message) {
         return;
     }
     if (!m_script.empty())
-        m_problems.push_back("expected " + m_script.front().expect.describe() + ", got " +
-                             message.describe());
+        problem("expected " + m_script.front().expect.describe() + ", got " + message.describe());
 }
 
 void TestServer::deliver(const std::vector<Delivery>& deliveries) {
     for (const Delivery& delivery : deliveries) {
         for (auto& connection : m_connections) {
             // Writes for a connection that has ended or is ending are dropped.
-            if (connection->id == delivery.connection && !connection->gone &&
-                connection->ending == Ending::None)
+            if (connection->id == delivery.connection && connection->open())
                 enqueue(*connection, {delivery.output});
         }
     }
@@ -410,8 +529,17 @@ void TestServer::enqueue(Connection& connection, const std::vector<Output>& outp
     if (connection.queue.empty())
         connection.polls = 0;
     for (const Output& output : outputs) {
-        for (const Write& write : output.writes())
+        for (const Write& write : output.writes()) {
+            if (connection.cut)
+                return;
+            if (connection.waiting + write.bytes.size() > m_outgoingLimit) {
+                cut(connection, "reads too slowly: more than " + std::to_string(m_outgoingLimit) +
+                                    " bytes would wait to be written to it");
+                return;
+            }
+            connection.waiting += write.bytes.size();
             connection.queue.push_back(write);
+        }
     }
 }
 
@@ -425,12 +553,13 @@ bool TestServer::gateOpen(const Connection& connection, const Write& write) cons
 }
 
 void TestServer::pump(Connection& connection) {
-    while (!connection.gone && connection.ending == Ending::None) {
+    while (connection.open()) {
         if (!connection.out.empty()) {
             ssize_t n = ::send(connection.fd, connection.out.data(), connection.out.size(),
                                MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) {
                 connection.out.erase(0, static_cast<size_t>(n));
+                connection.waiting -= static_cast<size_t>(n);
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -456,11 +585,14 @@ void TestServer::pump(Connection& connection) {
 }
 
 void TestServer::endConnection(Connection& connection) {
-    if (!connection.gone) {
-        // Unread input would turn an orderly close into a reset, so it is read and dropped first.
+    if (!connection.gone && !connection.cut) {
+        // Unread input would turn an orderly close into a reset, so it is read and dropped first,
+        // up to a bound: a client that keeps writing is not waited for.
         char drain[4096];
-        while (::recv(connection.fd, drain, sizeof(drain), MSG_DONTWAIT) > 0) {
-        }
+        size_t drained = 0;
+        ssize_t n = 0;
+        while (drained < kMaxDrain && (n = ::recv(connection.fd, drain, sizeof(drain), MSG_DONTWAIT)) > 0)
+            drained += static_cast<size_t>(n);
         if (connection.ending == Ending::Reset) {
             linger abort{1, 0};
             ::setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));

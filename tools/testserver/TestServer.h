@@ -35,10 +35,22 @@ using Service = std::function<std::vector<Delivery>(const Received&)>;
 // Told the number of a connection that just ended, either side; may write to the others.
 using Farewell = std::function<std::vector<Delivery>(int connection)>;
 
+// Where the server tells of what it did to protect itself (a connection closed for a bound, new
+// connections held back at the descriptor limit); runs on the server thread with the server locked.
+using Notice = std::function<void(const std::string&)>;
+
 class TestServer {
 public:
     // The default bound of every wait: generous, so that a slow sanitized run still passes.
     static constexpr std::chrono::milliseconds kWait{10000};
+    // A client that holds more undecoded bytes than this is misbehaving and is closed.
+    static constexpr size_t kMaxHeld = 4 * 1024 * 1024;
+    // What one connection may deliver in one round, so that one busy client cannot starve the rest.
+    static constexpr size_t kReadPerRound = 256 * 1024;
+    // The default bound of what may wait to be written to one connection.
+    static constexpr size_t kOutgoingLimit = 1024 * 1024;
+    // problems() keeps this many records and counts the rest.
+    static constexpr size_t kMaxProblems = 1000;
 
     // Opens both listeners (port 0: an ephemeral port) and starts the server thread.
     explicit TestServer(uint16_t lobbyPort = 0, uint16_t gamePort = 0);
@@ -68,6 +80,13 @@ public:
     // notice of each ended connection. Both run on the server thread with the server locked, so
     // they must not call the server back. A message the service takes is no problem.
     void serve(Service service, Farewell farewell = Farewell());
+    // Outputs for open connections from any thread (work finished off the server thread); the
+    // server writes them in its next round. Outputs for a connection that has ended are dropped.
+    void post(std::vector<Delivery> deliveries);
+    void setNotice(Notice notice);
+    // A connection whose writes waiting to go would pass this many bytes is closed (a client that
+    // reads nothing must not make the server grow without bound).
+    void setOutgoingLimit(size_t bytes);
 
     // What the server writes to every connection that the listener accepts from now on (none when
     // empty): a server that ends each connection at once, or greets each with the same bytes.
@@ -93,6 +112,9 @@ public:
     // Connections accepted so far on both ports, and connections ended by either side.
     int connections() const;
     int disconnects() const;
+    // Rounds of the server's wait that found nothing to do (a listener reported a connection
+    // that could not be taken): a server that waits properly has next to none.
+    uint64_t idleRounds() const;
 
     // Bounded waits on the server's progress; false when the time ran out first.
     bool waitForMessages(size_t count, std::chrono::milliseconds limit = kWait) const;
@@ -115,10 +137,18 @@ private:
     };
 
     void run();
-    void serveRound(const std::vector<Ready>& ready);
-    void acceptOn(Listener which);
+    void serveRound(const std::vector<Ready>& ready, bool timedOut);
+    // Takes the listener's waiting connections; false when it took none.
+    bool acceptOn(Listener which);
     void readFrom(Connection& connection);
     void decodeFrom(Connection& connection);
+    // Moves past bytes at the front that are no message, up to the next place a message could start.
+    void skipGarbage(Connection& connection);
+    // Records the run of skipped bytes, if any, as one problem.
+    void endSkippedRun(Connection& connection);
+    void problem(const std::string& text);
+    // Closes a connection that went over a bound; the notice and problems() say which and why.
+    void cut(Connection& connection, const std::string& why);
     void dispatch(Connection& connection, const Received& message);
     void enqueue(Connection& connection, const std::vector<Output>& outputs);
     void deliver(const std::vector<Delivery>& deliveries);
@@ -151,6 +181,12 @@ private:
     std::map<std::string, int> m_triggers;
     std::vector<Received> m_received;
     std::vector<std::string> m_problems;
+    size_t m_problemsDropped = 0;
+    Notice m_notice;
+    size_t m_outgoingLimit = kOutgoingLimit;
+    // At the descriptor limit the listeners are left out of the wait until a connection ends.
+    bool m_acceptPaused = false;
+    uint64_t m_idleRounds = 0;
     std::deque<std::function<void()>> m_work;
     uint64_t m_workPosted = 0;
     uint64_t m_workDone = 0;

@@ -1,7 +1,10 @@
 // The test game hall as a program: listens on 127.0.0.1, serves the hall until SIGINT or
-// SIGTERM, and logs one line per request, reply and push.
+// SIGTERM, and logs one line per request, reply and push. Its first line on standard output
+// names the ports; every diagnostic goes to standard error.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +21,11 @@ namespace {
 
 const char kUsage[] =
     "usage: tablora-testserver [--port N] [--game-port N] [--data FOLDER] [--log FILE] "
-    "[--signing-key-file PATH]\n"
+    "[--log-level off|requests|full] [--signing-key-file PATH]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
-    "says which ports were taken.\n";
+    "says which ports were taken. The log (standard output without --log) has one line per request,\n"
+    "reply and push at the level requests (the default), also keep-alives and list bodies at full.\n";
 
 struct Options {
     long port = 8886;
@@ -29,6 +33,7 @@ struct Options {
     std::string data;
     std::string log;
     std::string keyFile;
+    testserver::LogLevel logLevel = testserver::LogLevel::Requests;
 };
 
 std::string trimmed(const std::string& text) {
@@ -58,6 +63,21 @@ bool readPort(const char* text, long& port) {
     return *text && *end == '\0' && port >= 0 && port <= 65535;
 }
 
+bool readLogLevel(const char* text, testserver::LogLevel& level) {
+    static const std::pair<const char*, testserver::LogLevel> kLevels[] = {
+        {"off", testserver::LogLevel::Off},
+        {"requests", testserver::LogLevel::Requests},
+        {"full", testserver::LogLevel::Full},
+    };
+    for (const auto& [name, value] : kLevels) {
+        if (std::strcmp(text, name) == 0) {
+            level = value;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool readOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -71,6 +91,9 @@ bool readOptions(int argc, char** argv, Options& options) {
             options.data = argv[++i];
         } else if (std::strcmp(argv[i], "--log") == 0 && hasValue) {
             options.log = argv[++i];
+        } else if (std::strcmp(argv[i], "--log-level") == 0 && hasValue) {
+            if (!readLogLevel(argv[++i], options.logLevel))
+                return false;
         } else if (std::strcmp(argv[i], "--signing-key-file") == 0 && hasValue) {
             options.keyFile = argv[++i];
         } else {
@@ -90,14 +113,33 @@ std::string signingKey(const Options& options) {
     if (file.empty())
         return std::string();
     auto text = engine::Files::readFile(file);
-    if (!text)
+    if (!text) {
         std::fprintf(stderr, "tablora-testserver: cannot read the signing key file %s\n", file.c_str());
-    return text ? trimmed(*text) : std::string();
+        return std::string();
+    }
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        std::fprintf(stderr,
+                     "tablora-testserver: warning: other users can read or change the signing key file %s "
+                     "(chmod 600 it)\n",
+                     file.c_str());
+    return trimmed(*text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Standard output carries the line naming the ports and the log; what else writes to it
+    // (the engine's diagnostics) goes to standard error instead, so that it cannot come first.
+    std::FILE* output = nullptr;
+    const int outputFd = ::dup(STDOUT_FILENO);
+    if (outputFd >= 0)
+        output = ::fdopen(outputFd, "w");
+    if (!output || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::fputs("tablora-testserver: cannot set up standard output\n", stderr);
+        return 1;
+    }
+
     Options options;
     if (!readOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);
@@ -110,11 +152,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::FILE* logFile = stdout;
+    std::FILE* logFile = output;
     if (!options.log.empty()) {
-        // The log names players and their tables: for this user's eyes only.
+        // The log names players and their tables: for this user's eyes only, also when the file
+        // was there before with wider rights.
         const int fd = ::open(options.log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        logFile = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+        logFile = fd >= 0 && ::fchmod(fd, 0600) == 0 ? ::fdopen(fd, "a") : nullptr;
         if (!logFile) {
             std::fprintf(stderr, "tablora-testserver: cannot open the log %s\n", options.log.c_str());
             return 1;
@@ -142,6 +185,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.keepRecords(false);
+    server.setNotice(log);
 
     testserver::HallSettings settings;
     settings.dataFolder = options.data.empty() ? defaultDataFolder() : options.data;
@@ -149,6 +193,7 @@ int main(int argc, char** argv) {
     settings.gameHost = testserver::TestServer::host();
     settings.gamePort = server.port(testserver::Listener::Game);
     settings.log = log;
+    settings.logLevel = options.logLevel;
     testserver::Hall hall(settings);
     if (!hall.ok()) {
         std::fprintf(stderr, "tablora-testserver: %s\n", hall.error().c_str());
@@ -162,15 +207,15 @@ int main(int argc, char** argv) {
                      "once)\n",
                      testserver::Accounts::kDemoName, demoPassword.c_str());
     }
-    hall.serveOn(server);
-
+    // The line comes before the hall serves, so that no log line of a client can precede it.
     const std::string listening = "tablora-testserver listening on " + std::string(server.host()) +
                                   " lobby port " + std::to_string(server.port()) + " game port " +
                                   std::to_string(server.port(testserver::Listener::Game));
-    std::printf("%s\n", listening.c_str());
-    std::fflush(stdout);
-    if (logFile != stdout)
+    std::fprintf(output, "%s\n", listening.c_str());
+    std::fflush(output);
+    if (logFile != output)
         log(listening);
+    hall.serveOn(server);
 
     int received = 0;
     sigwait(&stopSignals, &received);

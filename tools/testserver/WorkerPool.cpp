@@ -1,0 +1,50 @@
+// The worker threads: each takes the oldest job, runs it without the pool's lock, and repeats
+// until the pool is stopped.
+#include "tools/testserver/WorkerPool.h"
+
+#include <algorithm>
+
+namespace testserver {
+
+WorkerPool::WorkerPool(int threads) {
+    for (int i = 0; i < std::max(threads, 1); ++i)
+        m_threads.emplace_back(&WorkerPool::work, this);
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_jobs.clear();
+    }
+    m_changed.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void WorkerPool::run(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stop)
+            return;
+        m_jobs.push_back(std::move(job));
+    }
+    m_changed.notify_one();
+}
+
+void WorkerPool::work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_stop)
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job();
+    }
+}
+
+}  // namespace testserver
