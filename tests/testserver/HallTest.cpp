@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,11 +31,13 @@ namespace {
 
 const char kKey[] = "hall-test-key";
 
-// A hall over a fresh data folder, its log kept in memory.
+// A hall over a fresh data folder, its log kept in memory and its clock in the test's hands.
 struct Fixture {
     testsupport::TempFolder folder;
     std::vector<std::string> log;
     std::unique_ptr<Hall> hall;
+    testserver::LogLevel level = testserver::LogLevel::Requests;
+    std::chrono::steady_clock::time_point now{};
 
     Fixture() { start(); }
     void start() {
@@ -43,6 +46,8 @@ struct Fixture {
         settings.signingKey = kKey;
         settings.gamePort = 4321;
         settings.log = [this](const std::string& line) { log.push_back(line); };
+        settings.logLevel = level;
+        settings.clock = [this] { return now; };
         hall = std::make_unique<Hall>(settings);
     }
 
@@ -493,5 +498,198 @@ TEST(HallCatalogue, PlayerRecordsReadBackThroughTheClientsForms) {
             EXPECT_EQ(p.vipLevel, 9u);
             EXPECT_EQ(p.cardCount, 0);
         }
+    }
+}
+
+TEST(Hall, TextsOverTheirLimitsAreRefusedWithACodeAndAText) {
+    Fixture f;
+    const std::string token = f.player(1, "limit_one");
+    f.ask(1, 30, {{0, token}, {32, be32(1202001)}});
+    const auto registration = [](const std::string& name, std::vector<ReceivedParam> extra) {
+        std::vector<ReceivedParam> params = {
+            {4, name}, {5, testserver::md5Hex("pass_1")}, {10, Hall::signature(name, kKey)}};
+        params.insert(params.end(), extra.begin(), extra.end());
+        return params;
+    };
+    struct Case {
+        const char* what;
+        uint32_t type;
+        std::vector<ReceivedParam> params;
+        int64_t reply;     // -1: answered but not refused
+        std::string text;  // of the refusal
+    };
+    const Case cases[] = {
+        {"an e-mail address at the limit", 4, registration("mail_ok_1", {{17, std::string(254, 'm')}}), 5,
+         ""},
+        {"an e-mail address over it", 4, registration("mail_long", {{17, std::string(1 << 20, 'm')}}), 5,
+         "The e-mail address is too long: 1048576 bytes, at most 254."},
+        {"a full name over its limit", 4, registration("name_long", {{15, std::string(61, 'f')}}), 5,
+         "The full name is too long: 61 bytes, at most 60."},
+        {"a sign-in user name over its limit",
+         0,
+         {{4, std::string(31, 'u')}},
+         1,
+         "The user name is too long: 31 bytes, at most 30."},
+        {"any other text over the general limit",
+         0,
+         {{4, "limit_one"}, {6, std::string(1025, 'd')}},
+         1,
+         "The text is too long: 1025 bytes, at most 1024."},
+        {"a chat line at the limit goes to the table", 80, {{0, token}, {64, std::string(500, 'c')}}, 80, ""},
+        {"a chat line over it",
+         80,
+         {{0, token}, {64, std::string(501, 'c')}},
+         Hall::kNotice,
+         "The chat line is too long: 501 bytes, at most 500."},
+        {"a keep-alive with a long token",
+         32,
+         {{0, std::string(2000, 't')}},
+         Hall::kNotice,
+         "The text is too long: 2000 bytes, at most 1024."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Packet reply = f.ask(1, c.type, c.params);
+        EXPECT_EQ(reply.type(), c.reply);
+        if (c.text.empty()) {
+            EXPECT_EQ(Fixture::number(reply, 1), 0u);
+            continue;
+        }
+        EXPECT_EQ(Fixture::number(reply, 1), Hall::kContentInvalid);
+        EXPECT_EQ(Fixture::value(reply, c.reply == Hall::kNotice ? 64 : 2), c.text);
+    }
+    // Nothing refused was stored.
+    auto stored = engine::Files::readFile(f.folder.path() + "hall/accounts.txt");
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("mail_ok_1"), std::string::npos);
+    EXPECT_EQ(stored->find("mail_long"), std::string::npos);
+}
+
+TEST(Hall, FailedSignInsAreSlowedDownForTheAccountAndTheConnection) {
+    Fixture f;
+    const std::string demo = f.hall->takeDemoPassword();
+    const auto code = [&](int connection, const std::string& name, const std::string& password) {
+        return Fixture::number(f.signIn(connection, name, password), 1);
+    };
+    for (int i = 0; i < Hall::kFreeTries; ++i)
+        EXPECT_EQ(code(1, Accounts::kDemoName, "wrong"), Hall::kWrongPassword);
+    // The right password does not help now, nor another connection; the wait is told.
+    Packet refused = f.signIn(2, Accounts::kDemoName, demo);
+    EXPECT_EQ(Fixture::number(refused, 1), Hall::kTooManyTries);
+    EXPECT_EQ(Fixture::value(refused, 2), "Too many failed sign-ins: wait 1 s and try again.");
+    // The connection is slowed down for any name it tries.
+    EXPECT_EQ(code(1, "nobody_here", "x"), Hall::kTooManyTries);
+
+    // Each further failure doubles the wait.
+    f.now += std::chrono::seconds(1);
+    EXPECT_EQ(code(3, Accounts::kDemoName, "wrong"), Hall::kWrongPassword);
+    EXPECT_EQ(Fixture::value(f.signIn(3, Accounts::kDemoName, demo), 2),
+              "Too many failed sign-ins: wait 2 s and try again.");
+    f.now += std::chrono::seconds(2);
+
+    // A success clears the account's count.
+    EXPECT_EQ(code(4, Accounts::kDemoName, demo), 0u);
+    EXPECT_EQ(code(4, Accounts::kDemoName, "wrong"), Hall::kWrongPassword);
+    EXPECT_EQ(code(4, Accounts::kDemoName, demo), 0u);
+    // Unknown names count for the connection, and the count ends with it.
+    for (int i = 0; i < Hall::kFreeTries; ++i)
+        EXPECT_EQ(code(5, "nobody_here", "x"), Hall::kWrongPassword);
+    EXPECT_EQ(code(5, Accounts::kDemoName, demo), Hall::kTooManyTries);
+    f.hall->connectionEnded(5);
+    EXPECT_EQ(code(5, Accounts::kDemoName, demo), 0u);
+}
+
+TEST(Hall, LogLinesAreBoundedAndFollowTheLevel) {
+    using testserver::LogLevel;
+    struct Case {
+        LogLevel level;
+        size_t lines;  // for a keep-alive, a refused registration and a table list with its reply
+        bool keepAlive;
+        const char* listBody;
+    };
+    const Case cases[] = {
+        {LogLevel::Off, 0, false, nullptr},
+        {LogLevel::Requests, 4, false, " 31=<360 bytes>"},
+        {LogLevel::Full, 5, true, " 31=00f73911"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.level));
+        Fixture f;
+        f.level = c.level;
+        f.start();
+        const std::string token = f.player(1, "log_reader");
+        f.log.clear();
+        f.send(1, 32, {{0, token}});
+        f.ask(1, 4,
+              {{4, "huge_name"}, {15, std::string(1 << 20, 'n')}, {10, Hall::signature("huge_name", kKey)}});
+        f.ask(1, 14, {{0, token}, {12, be32(16202000)}});
+        ASSERT_EQ(f.log.size(), c.lines);
+        if (c.lines == 0)
+            continue;
+        EXPECT_EQ(f.log[0].find("(keep-alive)") != std::string::npos, c.keepAlive);
+        const std::string& huge = f.log[c.keepAlive ? 1 : 0];
+        EXPECT_LT(huge.size(), 400u);
+        EXPECT_NE(huge.find("...(1048576 bytes)"), std::string::npos) << huge;
+        EXPECT_NE(f.log.back().find(c.listBody), std::string::npos) << f.log.back();
+    }
+}
+
+TEST(HallAccounts, ADamagedFileStopsTheStartAndIsLeftAsItWas) {
+    testsupport::TempFolder folder;
+    const std::string hash = Accounts::hash(testserver::md5Hex("pass_1"));
+    ASSERT_FALSE(hash.empty());
+    const std::string good = "# tablora settings\nname:ann_player=ann_player\npassword:ann_player=" + hash +
+                             "\nfree:ann_player=10\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;  // after the path; empty: the file is sound
+    };
+    const Case cases[] = {
+        {"a sound file", good, ""},
+        {"an empty file", "", " line 1: the file ends before its first account"},
+        {"the header alone", "# tablora settings\n", " line 2: the file ends before its first account"},
+        {"cut inside its last line", good.substr(0, good.size() - 3),
+         " line 4: the line is cut off (the file does not end with a line end)"},
+        {"cut before a password", "# tablora settings\nname:ann_player=ann_player\n",
+         " line 2: the account \"ann_player\" has no password hash (the file may be cut)"},
+        {"a password hash cut short",
+         "name:ann_player=ann_player\npassword:ann_player=" + hash.substr(0, 40) + "\n",
+         " line 1: the account \"ann_player\" has no password hash (the file may be cut)"},
+        {"a record without its name", "password:bob_player=" + hash + "\n",
+         " line 1: the account \"bob_player\" has no name of its own (the file may be cut)"},
+        {"garbage",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\n",
+                     8) +
+             good,
+         " line 1: \"?ELF???\" is no \"field:name=value\" line"},
+        {"a field the hall does not know", good + "colour:ann_player=red\n",
+         " line 5: \"colour\" is no field of an account"},
+        {"a balance that is no number", good + "gold:ann_player=12abc\n", " line 5: \"12abc\" is no balance"},
+        {"a key without an account", good + "name=ann\n", " line 5: \"name\" names no account"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string data = folder.path() + std::to_string(&c - cases);
+        const std::string path = data + "/accounts.txt";
+        ASSERT_TRUE(engine::Files::makeFolders(data, 0700));
+        ASSERT_TRUE(engine::Files::writeAll(path, c.text, 0600));
+        HallSettings settings;
+        settings.dataFolder = data;
+        settings.signingKey = kKey;
+        Hall hall(settings);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(hall.ok()) << hall.error();
+            continue;
+        }
+        EXPECT_EQ(hall.error().rfind(path + c.error, 0), 0u) << hall.error();
+        // Even a registration the hall is asked for leaves the file alone.
+        Received registration;
+        registration.type = 4;
+        registration.params = {
+            {4, "new_player"}, {5, testserver::md5Hex("p")}, {10, Hall::signature("new_player", kKey)}};
+        hall.handle(registration);
+        EXPECT_EQ(engine::Files::readFile(path).value_or("(gone)"), c.text);
     }
 }

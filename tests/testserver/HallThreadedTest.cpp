@@ -2,6 +2,7 @@
 // data folder, the signing key from a file), played through the polled protocol client; and the
 // hall inside a test server, where one player's actions reach the other's connection.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -146,6 +147,43 @@ TEST(HallProgram, RefusesToStartWithoutASigningKey) {
     EXPECT_FALSE(hall.started());
     EXPECT_NE(hall.errors().find("no signing key"), std::string::npos) << hall.errors();
     EXPECT_EQ(hall.stop(), 2);
+}
+
+TEST(HallProgram, RefusesADamagedAccountsFileAndLeavesItAlone) {
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0600));
+    const std::string accounts = folder.path() + "data/accounts.txt";
+    ASSERT_TRUE(engine::Files::makeFolders(folder.path() + "data", 0700));
+    const std::string damaged = "# tablora settings\nname:ann_player=ann_player\npassword:ann_pl";
+    ASSERT_TRUE(engine::Files::writeAll(accounts, damaged, 0600));
+
+    HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile);
+    EXPECT_FALSE(hall.started());
+    EXPECT_EQ(hall.stop(), 1);
+    EXPECT_NE(hall.errors().find(accounts + " line 3: the line is cut off"), std::string::npos)
+        << hall.errors();
+    EXPECT_EQ(engine::Files::readFile(accounts).value_or("(gone)"), damaged);
+}
+
+TEST(HallProgram, KeepsItsLogPrivateAndWarnsOfAnOpenKeyFile) {
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    const std::string logFile = folder.path() + "hall.log";
+    ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0644));
+    ASSERT_TRUE(engine::Files::writeAll(logFile, "an older run\n", 0644));
+    HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile, {"--log", logFile});
+    ASSERT_TRUE(hall.started()) << hall.errors();
+    EXPECT_NE(hall.errors().find("warning: other users can read or change the signing key file " + keyFile),
+              std::string::npos)
+        << hall.errors();
+    struct stat info {};
+    ASSERT_EQ(::stat(logFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(hall.stop(), 0);
+    EXPECT_EQ(
+        engine::Files::readFile(logFile).value_or("").rfind("an older run\ntablora-testserver listening", 0),
+        0u);
 }
 
 TEST(HallInServer, OnePlayersActionsReachTheOther) {

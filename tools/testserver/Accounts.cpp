@@ -98,8 +98,10 @@ Accounts::Accounts(const std::string& folder) {
         m_demoPassword = password;
         return;
     }
-    if (!load(*text))
+    if (!load(*text)) {
         m_accounts.clear();
+        m_refused = true;
+    }
 }
 
 bool Accounts::load(const std::string& text) {
@@ -217,6 +219,8 @@ Accounts::Added Accounts::addHashed(const std::string& name, const std::string& 
 }
 
 bool Accounts::save() {
+    if (m_refused)
+        return false;
     std::map<std::string, std::string> values;
     for (const auto& [key, account] : m_accounts) {
         values["name:" + key] = account.name;

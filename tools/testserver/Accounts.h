@@ -59,6 +59,7 @@ private:
     std::map<std::string, Account> m_accounts;
     std::string m_demoPassword;
     std::string m_error;
+    bool m_refused = false;  // the file did not parse: it is never written over
 };
 
 }  // namespace testserver

@@ -511,7 +511,7 @@ void Hall::signIn(Exchange& exchange) {
     if (const long wait = waitBeforeTry(key, in.connection)) {
         exchange.reply(
             failure(1, kTooManyTries,
-                    "Too many failed sign-ins: try again in " + std::to_string(wait) + " seconds."));
+                    "Too many failed sign-ins: wait " + std::to_string(wait) + " s and try again."));
         return;
     }
     if (!account) {

@@ -23,7 +23,7 @@ constexpr int kWaitMs = 20000;
 }  // namespace
 
 HallProcess::HallProcess(const std::string& program, const std::string& dataFolder,
-                         const std::string& keyFile) {
+                         const std::string& keyFile, const std::vector<std::string>& options) {
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
         return;
@@ -45,6 +45,7 @@ HallProcess::HallProcess(const std::string& program, const std::string& dataFold
     environment.push_back(nullptr);
     std::vector<std::string> args = {program, "--port", "0", "--data", dataFolder, "--signing-key-file",
                                      keyFile};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

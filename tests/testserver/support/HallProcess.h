@@ -6,13 +6,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testing_hall {
 
 class HallProcess {
 public:
-    // Starts the program and waits (bounded) for the line that names its ports.
-    HallProcess(const std::string& program, const std::string& dataFolder, const std::string& keyFile);
+    // Starts the program and waits (bounded) for the line that names its ports; `options` go on
+    // its command line after the port, folder and key file.
+    HallProcess(const std::string& program, const std::string& dataFolder, const std::string& keyFile,
+                const std::vector<std::string>& options = {});
     // Stops the program if it still runs.
     ~HallProcess();
 
