@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ServedHall.h"
 #include "WirePeer.h"
-#include "engine/support/TempFolder.h"
 #include "tools/testserver/Hall.h"
-#include "tools/testserver/Md5.h"
 #include "tools/testserver/TestServer.h"
 
+using testing_hall::ServedHall;
 using testing_hall::WirePeer;
 using testserver::Hall;
 using testserver::Packet;
@@ -23,44 +23,8 @@ namespace {
 
 const char kKey[] = "bench-hall-key";
 
-// A hall on a test server as the program runs it: no records kept, its log off.
-struct BenchHall {
-    testsupport::TempFolder folder;
-    testserver::TestServer server;
-    std::unique_ptr<Hall> hall;
-    std::string demoPassword;
-
-    BenchHall() {
-        testserver::HallSettings settings;
-        settings.dataFolder = folder.path() + "data";
-        settings.signingKey = kKey;
-        settings.logLevel = testserver::LogLevel::Off;
-        hall = std::make_unique<Hall>(settings);
-        demoPassword = hall->takeDemoPassword();
-        server.keepRecords(false);
-        hall->serveOn(server);
-    }
-
-    // A signed-in session of a player made for the purpose.
-    std::string playerToken(WirePeer& peer, const std::string& name) {
-        peer.send(Packet(4)
-                      .text(4, name)
-                      .text(5, testserver::md5Hex("bench_pass"))
-                      .text(10, Hall::signature(name, kKey)));
-        peer.nextOfType(5);
-        return peer.signIn(name, "bench_pass", kKey);
-    }
-};
-
-Packet signIn(const std::string& name, const std::string& password) {
-    return Packet(0)
-        .text(4, name)
-        .text(5, testserver::md5Hex(password))
-        .text(10, Hall::signature(name, kKey));
-}
-
 void BM_KeepAliveInput(benchmark::State& state) {
-    BenchHall h;
+    ServedHall h(kKey);
     WirePeer peer(h.server.port());
     const std::string keepAlive = testserver::writeBer(Packet(32).text(0, std::string(32, 'k')));
     std::string burst;
@@ -82,11 +46,11 @@ BENCHMARK(BM_KeepAliveInput)
     ->UseRealTime();
 
 void BM_GameListRoundTrips50Clients(benchmark::State& state) {
-    BenchHall h;
+    ServedHall h(kKey);
     std::vector<std::unique_ptr<WirePeer>> peers;
     for (int i = 0; i < 50; ++i)
         peers.push_back(std::make_unique<WirePeer>(h.server.port()));
-    const std::string token = h.playerToken(*peers[0], "list_reader");
+    const std::string token = peers[0]->registerAndSignIn("list_reader", "bench_pass", kKey);
     const Packet request = Packet(10).text(0, token);
     for (auto _ : state) {
         for (auto& peer : peers)
@@ -103,13 +67,13 @@ BENCHMARK(BM_GameListRoundTrips50Clients)->Unit(benchmark::kMicrosecond)->UseRea
 // The time measured is the other client's game-list round trip; "all_signed_in_s" is how long the
 // 50 sign-ins took to be answered in all.
 void BM_GameListWhile50SignInsHash(benchmark::State& state) {
-    BenchHall h;
+    ServedHall h(kKey);
     std::vector<std::unique_ptr<WirePeer>> signers;
     for (int i = 0; i < 50; ++i)
         signers.push_back(std::make_unique<WirePeer>(h.server.port()));
     WirePeer other(h.server.port());
-    const Packet list = Packet(10).text(0, h.playerToken(other, "waiting_one"));
-    const Packet request = signIn(testserver::Accounts::kDemoName, h.demoPassword);
+    const Packet list = Packet(10).text(0, other.registerAndSignIn("waiting_one", "bench_pass", kKey));
+    const Packet request = WirePeer::signInRequest(testserver::Accounts::kDemoName, h.demoPassword, kKey);
     double allSignedIn = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

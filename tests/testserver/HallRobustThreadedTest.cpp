@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/support/TempFolder.h"
 #include "support/RawClient.h"
+#include "support/ServedHall.h"
 #include "support/WirePeer.h"
 #include "tools/testserver/Hall.h"
-#include "tools/testserver/Md5.h"
 #include "tools/testserver/TestServer.h"
 
+using testing_hall::ServedHall;
 using testing_hall::WirePeer;
 using testserver::Accounts;
 using testserver::Hall;
@@ -31,38 +31,15 @@ namespace {
 const char kKey[] = "robust-hall-key";
 const uint32_t kBaCayTable = 1202001;  // six seats; its join reply is type 46
 
-// A hall serving on a test server that keeps no records, its log off.
-struct ServedHall {
-    testsupport::TempFolder folder;
-    TestServer server;
-    std::unique_ptr<Hall> hall;
-    std::string demoPassword;
-
-    ServedHall() {
-        testserver::HallSettings settings;
-        settings.dataFolder = folder.path() + "data";
-        settings.signingKey = kKey;
-        settings.gamePort = server.port(testserver::Listener::Game);
-        settings.logLevel = testserver::LogLevel::Off;
-        hall = std::make_unique<Hall>(settings);
-        EXPECT_TRUE(hall->ok()) << hall->error();
-        demoPassword = hall->takeDemoPassword();
-        server.keepRecords(false);
-        hall->serveOn(server);
-    }
-
-    bool anyProblem(const std::string& part) const {
-        const std::vector<std::string> problems = server.problems();
-        return std::any_of(problems.begin(), problems.end(),
-                           [&](const std::string& p) { return p.find(part) != std::string::npos; });
-    }
-};
+// Whether the server reported a problem that says this.
+bool anyProblem(const TestServer& server, const std::string& part) {
+    const std::vector<std::string> problems = server.problems();
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& p) { return p.find(part) != std::string::npos; });
+}
 
 Packet registration(const std::string& name, const std::string& password) {
-    return Packet(4)
-        .text(4, name)
-        .text(5, testserver::md5Hex(password))
-        .text(10, Hall::signature(name, kKey));
+    return WirePeer::registration(name, password, kKey);
 }
 
 Packet chat(const std::string& token, const std::string& line) {
@@ -75,11 +52,9 @@ struct SeatedPair : ServedHall {
     WirePeer second{server.port()};
     std::string firstToken, secondToken;
 
-    SeatedPair() {
-        second.send(registration("second_player", "pass_2"));
-        EXPECT_EQ(WirePeer::number(second.nextOfType(5), 1), 0u);
+    SeatedPair() : ServedHall(kKey) {
         firstToken = first.signIn(Accounts::kDemoName, demoPassword, kKey);
-        secondToken = second.signIn("second_player", "pass_2", kKey);
+        secondToken = second.registerAndSignIn("second_player", "pass_2", kKey);
         EXPECT_FALSE(firstToken.empty());
         EXPECT_FALSE(secondToken.empty());
         for (auto [peer, token] : {std::pair{&first, firstToken}, std::pair{&second, secondToken}}) {
@@ -93,7 +68,7 @@ struct SeatedPair : ServedHall {
 }  // namespace
 
 TEST(HallUnderLoad, BurstsAndGarbageAreWorkedThroughWhileOthersAreServed) {
-    ServedHall h;
+    ServedHall h(kKey);
     const std::string keepAlive = writeBer(Packet(32).text(0, "0123456789abcdef0123456789abcdef"));
     std::string burst;
     burst.reserve(keepAlive.size() * 100000);
@@ -161,7 +136,7 @@ TEST(HallUnderLoad, AClientThatReadsNothingIsClosedAndTheOthersAreServed) {
             ASSERT_EQ(p.second.nextOfType(80, 0).type(), 80);
     }
     ASSERT_EQ(p.server.disconnects(), 1);
-    EXPECT_TRUE(p.anyProblem("reads too slowly")) << p.server.problems().front();
+    EXPECT_TRUE(anyProblem(p.server, "reads too slowly")) << p.server.problems().front();
 
     // The closed player left the table; the other is still served.
     EXPECT_EQ(WirePeer::value(p.second.nextOfType(257), 4), Accounts::kDemoName);
@@ -170,16 +145,13 @@ TEST(HallUnderLoad, AClientThatReadsNothingIsClosedAndTheOthersAreServed) {
 }
 
 TEST(HallUnderLoad, RequestsSentDuringAHashAreAnsweredInOrder) {
-    ServedHall h;
+    ServedHall h(kKey);
     WirePeer peer(h.server.port());
     WirePeer other(h.server.port());
     // Registration and sign-in in one write: the sign-in waits for the new account's hash.
     peer.sendBytes(writeBer(registration("eager_player", "pass_e")) +
                    writeBer(registration("eager_player", "x")) +
-                   writeBer(Packet(0)
-                                .text(4, "eager_player")
-                                .text(5, testserver::md5Hex("pass_e"))
-                                .text(10, Hall::signature("eager_player", kKey))));
+                   writeBer(WirePeer::signInRequest("eager_player", "pass_e", kKey)));
     other.send(Packet(10));
     EXPECT_EQ(other.next().type(), 11);
     const Packet registered = peer.next();

@@ -42,12 +42,37 @@ Packet WirePeer::nextOfType(int64_t type, int skip) {
 }
 
 std::string WirePeer::signIn(const std::string& name, const std::string& password, const std::string& key) {
-    send(Packet(0)
-             .text(4, name)
-             .text(5, testserver::md5Hex(password))
-             .text(10, testserver::Hall::signature(name, key)));
+    send(signInRequest(name, password, key));
     const Packet reply = nextOfType(1);
     return number(reply, 1) == 0 ? value(reply, 0) : std::string();
+}
+
+std::string WirePeer::registerAndSignIn(const std::string& name, const std::string& password,
+                                        const std::string& key) {
+    send(registration(name, password, key));
+    if (number(nextOfType(5), 1) != 0)
+        return std::string();
+    return signIn(name, password, key);
+}
+
+namespace {
+
+Packet withPassword(int64_t type, const std::string& name, const std::string& password,
+                    const std::string& key) {
+    return Packet(type)
+        .text(4, name)
+        .text(5, testserver::md5Hex(password))
+        .text(10, testserver::Hall::signature(name, key));
+}
+
+}  // namespace
+
+Packet WirePeer::registration(const std::string& name, const std::string& password, const std::string& key) {
+    return withPassword(4, name, password, key);
+}
+
+Packet WirePeer::signInRequest(const std::string& name, const std::string& password, const std::string& key) {
+    return withPassword(0, name, password, key);
 }
 
 std::string WirePeer::value(const Packet& packet, int64_t tag) {

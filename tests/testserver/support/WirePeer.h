@@ -25,6 +25,13 @@ public:
 
     // Signs in (the hall hashes the password) and returns the token; empty when refused.
     std::string signIn(const std::string& name, const std::string& password, const std::string& key);
+    // Registers the account, then signs in; the token, empty when either was refused.
+    std::string registerAndSignIn(const std::string& name, const std::string& password,
+                                  const std::string& key);
+    static testserver::Packet registration(const std::string& name, const std::string& password,
+                                           const std::string& key);
+    static testserver::Packet signInRequest(const std::string& name, const std::string& password,
+                                            const std::string& key);
 
     static std::string value(const testserver::Packet& packet, int64_t tag);
     static uint32_t number(const testserver::Packet& packet, int64_t tag);
