@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the hall's own BER reader as the hall reads a connection (a message
-// at a time, skipping what is no message), and checks that every message it reads is written
-// by the hall's writer in each BER form and read back the same, with DER stable.
+// at a time, skipping what is no message), checks that the probe the hall skips garbage with
+// agrees with the reader, and that every message read is written by the hall's writer in each
+// BER form and read back the same, with DER stable.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Packet packet(0);
         size_t used = 0;
         const ReadStatus status = testserver::readBer(rest, packet, used);
+        if (testserver::probeBer(rest) != status)
+            __builtin_trap();
         if (status == ReadStatus::NeedMore)
             break;
         if (status == ReadStatus::Invalid) {

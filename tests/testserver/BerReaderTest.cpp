@@ -36,6 +36,7 @@ TEST(BerReader, ReadsEveryWrittenFormBackWhole) {
         Packet read(0);
         size_t consumed = 0;
         ASSERT_EQ(readBer(bytes + "tail", read, consumed), ReadStatus::Complete);
+        EXPECT_EQ(testserver::probeBer(bytes + "tail"), ReadStatus::Complete);
         EXPECT_EQ(consumed, bytes.size());
         EXPECT_EQ(read.type(), kPacket.type());
         ASSERT_EQ(read.params().size(), kPacket.params().size());
@@ -55,6 +56,7 @@ TEST(BerReader, EveryShortPrefixAsksForMore) {
             size_t consumed = 99;
             ASSERT_EQ(readBer(bytes.substr(0, size), read, consumed), ReadStatus::NeedMore)
                 << "form " << f << ", " << size << " bytes";
+            EXPECT_EQ(testserver::probeBer(bytes.substr(0, size)), ReadStatus::NeedMore);
             EXPECT_EQ(consumed, 0u);
         }
     }
@@ -83,6 +85,7 @@ TEST(BerReader, RefusesMalformedEnvelopes) {
         Packet read(0);
         size_t consumed = 0;
         EXPECT_EQ(readBer(c.bytes, read, consumed), ReadStatus::Invalid);
+        EXPECT_EQ(testserver::probeBer(c.bytes), ReadStatus::Invalid);
     }
     Packet read(0);
     size_t consumed = 0;

@@ -461,7 +461,8 @@ void TestServer::decodeFrom(Connection& connection) {
 
 void TestServer::skipGarbage(Connection& connection) {
     // The client skips a byte at a time; skipping straight to the next place where a message
-    // could begin ends at the same byte, in one step.
+    // could begin ends at the same byte, in one step. The places are only probed: a parse that
+    // copied the values could be made to cost the rest of the buffer at each of them.
     const std::string& in = connection.in;
     size_t next = connection.start + 1;
     for (;; ++next) {
@@ -470,9 +471,7 @@ void TestServer::skipGarbage(Connection& connection) {
             next = in.size();
             break;
         }
-        Packet packet(0);
-        size_t consumed = 0;
-        if (readBer(std::string_view(in).substr(next), packet, consumed) != ReadStatus::Invalid)
+        if (probeBer(std::string_view(in).substr(next)) != ReadStatus::Invalid)
             break;
     }
     connection.skipped += next - connection.start;
