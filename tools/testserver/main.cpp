@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Files.h"
 #include "tools/testserver/Hall.h"
@@ -163,9 +164,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Lines that come before the line naming the ports wait for it, so that it stays the first.
     std::mutex logMutex;
+    bool portsNamed = false;
+    std::vector<std::string> early;
     auto log = [&](const std::string& line) {
         std::lock_guard<std::mutex> lock(logMutex);
+        if (!portsNamed) {
+            early.push_back(line);
+            return;
+        }
         std::fprintf(logFile, "%s\n", line.c_str());
         std::fflush(logFile);
     };
@@ -207,15 +215,23 @@ int main(int argc, char** argv) {
                      "once)\n",
                      testserver::Accounts::kDemoName, demoPassword.c_str());
     }
-    // The line comes before the hall serves, so that no log line of a client can precede it.
+    // The hall serves before the ports are named, so that the first client is heard.
+    hall.serveOn(server);
     const std::string listening = "tablora-testserver listening on " + std::string(server.host()) +
                                   " lobby port " + std::to_string(server.port()) + " game port " +
                                   std::to_string(server.port(testserver::Listener::Game));
-    std::fprintf(output, "%s\n", listening.c_str());
-    std::fflush(output);
-    if (logFile != output)
-        log(listening);
-    hall.serveOn(server);
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        std::fprintf(output, "%s\n", listening.c_str());
+        std::fflush(output);
+        if (logFile != output)
+            std::fprintf(logFile, "%s\n", listening.c_str());
+        for (const std::string& line : early)
+            std::fprintf(logFile, "%s\n", line.c_str());
+        std::fflush(logFile);
+        early.clear();
+        portsNamed = true;
+    }
 
     int received = 0;
     sigwait(&stopSignals, &received);
