@@ -1,8 +1,9 @@
 # The game code: one library over the subsystem folders, on engine, platform and protocol.
-# mplib/ holds both the protocol library and, beside it, the connection manager and queues
-# that belong to the game; mplib/CMakeLists.txt names the latter in TABLORA_MPLIB_GAME_SOURCES.
-set(game_sources ${TABLORA_MPLIB_GAME_SOURCES})
-foreach(folder kit shell overlay tables/common tables/shedding tables/betting tables/dice lobby account)
+# Every .cpp directly in one of these folders is a game source; a new subsystem folder is added
+# to this list. mplib/connection/ (the connection manager and the queues) is the game's part of
+# mplib/; the .cpp files directly in mplib/ are the protocol library (mplib/CMakeLists.txt).
+set(game_sources)
+foreach(folder mplib/connection kit shell overlay tables/common tables/shedding tables/betting tables/dice lobby account)
   file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   list(APPEND game_sources ${found})
 endforeach()

@@ -10,7 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Stage.h"
-#include "mplib/MpClientManager.h"
+#include "mplib/connection/MpClientManager.h"
 #include "support/ConnectionFixture.h"
 
 using mp::protocol::MpClient;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "mplib/MpManager.h"
+#include "mplib/connection/MpManager.h"
 
 using mp::protocol::MpMessage;
 

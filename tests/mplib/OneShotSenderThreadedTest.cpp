@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Stage.h"
-#include "mplib/MpTcpManager.h"
+#include "mplib/connection/MpTcpManager.h"
 #include "support/ConnectionFixture.h"
 
 using mp::protocol::MpMessage;

@@ -17,8 +17,8 @@
 
 #include "engine/Pacer.h"
 #include "engine/TestRig.h"
-#include "mplib/MpManager.h"
 #include "mplib/MpMessage.h"
+#include "mplib/connection/MpManager.h"
 #include "shell/Config.h"
 #include "tools/testserver/TestServer.h"
 

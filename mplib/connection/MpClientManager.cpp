@@ -3,7 +3,7 @@
 // Locking: the main thread takes the lock only around the shared values and the calls on the
 // client, and lets it go before it calls the resolver (whose stored answers call back at once,
 // into stepConnect), the one-shot sender or the overlay's hooks, which may call the manager again.
-#include "mplib/MpClientManager.h"
+#include "mplib/connection/MpClientManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,8 @@
 #include "engine/Pacer.h"
 #include "engine/ResetRegistry.h"
 #include "engine/Stage.h"
-#include "mplib/MpManager.h"
-#include "mplib/MpTcpManager.h"
+#include "mplib/connection/MpManager.h"
+#include "mplib/connection/MpTcpManager.h"
 #include "shell/Config.h"
 
 using mp::protocol::MpClient;

@@ -1,11 +1,11 @@
 // The one-shot sender. It lives through its per-frame schedule and its own reference; finishing
 // unschedules it and withdraws its resolver request first, so nothing can call it afterwards.
-#include "mplib/MpTcpManager.h"
+#include "mplib/connection/MpTcpManager.h"
 
 #include <utility>
 
 #include "engine/Stage.h"
-#include "mplib/MpManager.h"
+#include "mplib/connection/MpManager.h"
 #include "shell/Config.h"
 
 using mp::protocol::MpClient;

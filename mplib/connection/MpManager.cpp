@@ -1,5 +1,5 @@
 // The incoming queue of received messages.
-#include "mplib/MpManager.h"
+#include "mplib/connection/MpManager.h"
 
 #include "engine/ResetRegistry.h"
 
