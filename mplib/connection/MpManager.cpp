@@ -20,12 +20,16 @@ void MpManager::push_back(mp::protocol::MpMessage* message) {
         m_messages.emplace_back(message);
 }
 
-mp::protocol::MpMessage* MpManager::getMessenger() {
+std::unique_ptr<mp::protocol::MpMessage> MpManager::takeMessenger() {
     if (m_messages.empty())
         return nullptr;
-    mp::protocol::MpMessage* oldest = m_messages.front().release();
+    std::unique_ptr<mp::protocol::MpMessage> oldest = std::move(m_messages.front());
     m_messages.pop_front();
     return oldest;
+}
+
+mp::protocol::MpMessage* MpManager::getMessenger() {
+    return takeMessenger().release();
 }
 
 void MpManager::clear() {

@@ -14,7 +14,12 @@ public:
 
     // Appends a received message and takes ownership of it; a null message is ignored.
     void push_back(mp::protocol::MpMessage* message);
-    // Removes and returns the oldest message, or null when none waits; the caller owns it.
+    // Removes and returns the oldest message, or null when none waits. The pollers take with
+    // it: the message has one owner from the queue to the handler, and a handler that keeps it
+    // moves the pointer on.
+    std::unique_ptr<mp::protocol::MpMessage> takeMessenger();
+    // The same as a raw pointer that the caller must delete; kept for the documented interface,
+    // new code takes with takeMessenger().
     mp::protocol::MpMessage* getMessenger();
     // Frees every queued message (tests reset the queue with it too).
     void clear();

@@ -456,7 +456,7 @@ TEST_F(ClientManagerTest, ReceivedMessagesReachTheIncomingQueueOneAFrameInOrder)
     pushNewest({Packet(304)});
     quietFrame();
     MpManager::getInstance()->clear();
-    EXPECT_EQ(MpManager::getInstance()->getMessenger(), nullptr);
+    EXPECT_EQ(MpManager::getInstance()->takeMessenger(), nullptr);
 }
 
 TEST_F(ClientManagerTest, AFreshManagerAfterDestroyConnectsAgain) {

@@ -10,21 +10,23 @@ using mp::protocol::MpMessage;
 TEST(IncomingQueue, TakesMessagesOutInArrivalOrderAndClearEmptiesIt) {
     MpManager* queue = MpManager::getInstance();
     EXPECT_EQ(queue, MpManager::getInstance());
+    queue->clear();
+    EXPECT_EQ(queue->takeMessenger(), nullptr);
     EXPECT_EQ(queue->getMessenger(), nullptr);
     queue->push_back(nullptr);
     for (unsigned type : {10u, 11u, 12u})
         queue->push_back(new MpMessage(type));
     for (unsigned type : {10u, 11u}) {
-        std::unique_ptr<MpMessage> taken(queue->getMessenger());
+        std::unique_ptr<MpMessage> taken = queue->takeMessenger();
         ASSERT_TRUE(taken);
         EXPECT_EQ(taken->getType(), type);
     }
     queue->push_back(new MpMessage(13));
     queue->clear();
-    EXPECT_EQ(queue->getMessenger(), nullptr);
+    EXPECT_EQ(queue->takeMessenger(), nullptr);
     queue->push_back(new MpMessage(14));
-    std::unique_ptr<MpMessage> after(queue->getMessenger());
+    std::unique_ptr<MpMessage> after = queue->takeMessenger();
     ASSERT_TRUE(after);
     EXPECT_EQ(after->getType(), 14u);
-    EXPECT_EQ(queue->getMessenger(), nullptr);
+    EXPECT_EQ(queue->takeMessenger(), nullptr);
 }

@@ -99,10 +99,9 @@ public:
     // incoming queue; other messages are dropped.
     std::unique_ptr<MpMessage> awaitIncoming(unsigned type) {
         for (int frame = 0; frame < 800; ++frame) {
-            while (MpMessage* message = MpManager::getInstance()->getMessenger()) {
-                std::unique_ptr<MpMessage> owned(message);
-                if (owned->getType() == type)
-                    return owned;
+            while (std::unique_ptr<MpMessage> message = MpManager::getInstance()->takeMessenger()) {
+                if (message->getType() == type)
+                    return message;
             }
             if (!engine::Pacer::awaitWaiting(2))
                 return nullptr;

@@ -114,10 +114,8 @@ public:
     // The types of the messages waiting in the incoming queue, taken out oldest first.
     static std::vector<uint32_t> drainIncoming() {
         std::vector<uint32_t> types;
-        while (mp::protocol::MpMessage* message = MpManager::getInstance()->getMessenger()) {
+        while (std::unique_ptr<mp::protocol::MpMessage> message = MpManager::getInstance()->takeMessenger())
             types.push_back(message->getType());
-            delete message;
-        }
         return types;
     }
 
