@@ -1,48 +1,31 @@
-// The registry of typed views, expanded from every view table.
+// The registry of typed views, gathered from the constant rows of every view table.
 #include "mplib/MpViewRegistry.h"
 
 #include <map>
 
-#include "mplib/MpViews.h"
+#include "mplib/MpViewRows.h"
 
 namespace mp::views {
 
 namespace {
 
-template <class View>
-std::unique_ptr<mp::protocol::MpMessage> makeView() {
-    return std::make_unique<View>();
-}
-
-template <class View>
-std::unique_ptr<mp::protocol::MpMessage> makeViewOfType(unsigned int type) {
-    return std::make_unique<View>(type);
-}
+// The tables in registry order.
+const rows::Table* const kTables[] = {
+#define MP_VIEW_TABLE(Name) &rows::Name,
+#include "mplib/views/All.def"
+#undef MP_VIEW_TABLE
+};
 
 std::vector<ViewInfo> buildTable() {
     std::vector<ViewInfo> table;
-#define MP_VIEW_IMPL(Kind, Name, BaseName, Type, Wire, Forced, Init) \
-    table.push_back(ViewInfo{#Name,                                  \
-                             #BaseName,                              \
-                             ViewKind::Kind,                         \
-                             Type,                                   \
-                             {Wire},                                 \
-                             Forced,                                 \
-                             {},                                     \
-                             &makeView<Name>,                        \
-                             &makeViewOfType<Name>});
-#define MP_BASE(Name, BaseName) \
-    table.push_back(            \
-        ViewInfo{#Name, #BaseName, ViewKind::Base, 0, {}, false, {}, nullptr, &makeViewOfType<Name>});
-#define MP_FIELD_AS(Set, Get, Tag, ...) \
-    table.back().fields.push_back(FieldInfo{#Set, #Get, Tag, #__VA_ARGS__, false});
-#define MP_VALUE_AS(Set, Get, Tag, ...) \
-    table.back().fields.push_back(FieldInfo{#Set, #Get, Tag, #__VA_ARGS__, true});
-#define MP_WIRE(Type) table.back().wireTypes.push_back(Type);
-#define MP_END()
-#include "mplib/views/All.def"
-
-#include "mplib/MpViewEndPass.h"
+    for (const rows::Table* t : kTables) {
+        for (const rows::Row* r = t->rows; r != t->rows + t->count; ++r) {
+            table.push_back(ViewInfo{
+                r->name, r->base, r->kind, r->classType,
+                std::vector<unsigned int>(r->wireTypes, r->wireTypes + r->wireCount), r->forcedType,
+                std::vector<FieldInfo>(r->fields, r->fields + r->fieldCount), r->make, r->makeOfType});
+        }
+    }
     return table;
 }
 
