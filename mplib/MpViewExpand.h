@@ -43,15 +43,17 @@ namespace mp::views {
     public:                                                      \
         using Reader = readers::Name;                            \
         using Base::getType;                                     \
+        static constexpr const char* kViewName = #Name;          \
         static constexpr unsigned int kType = Type;              \
         Name() : Base(kType) { Init }                            \
         explicit Name(unsigned int const& type) : Base((Forced) ? kType : type) { Init }
-#define MP_BASE(Name, Base)           \
-    class Name : public Base {        \
-    public:                           \
-        using Reader = readers::Name; \
-        using Base::getType;          \
-        Name() = default;             \
+#define MP_BASE(Name, Base)                             \
+    class Name : public Base {                          \
+    public:                                             \
+        using Reader = readers::Name;                   \
+        using Base::getType;                            \
+        static constexpr const char* kViewName = #Name; \
+        Name() = default;                               \
         explicit Name(unsigned int const& type) : Base(type) {}
 #define MP_FIELD_AS(Set, Get, Tag, ...)         \
     void Set(const ArgOf<__VA_ARGS__>& value) { \

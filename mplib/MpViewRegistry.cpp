@@ -3,7 +3,9 @@
 
 #include <map>
 
+#include "engine/Log.h"
 #include "mplib/MpViewRows.h"
+#include "mplib/MpViewSupport.h"
 
 namespace mp::views {
 
@@ -60,6 +62,19 @@ const ViewInfo* findView(const std::string& name) {
         }
     }
     return nullptr;
+}
+
+bool checkViewOfType(const char* view, unsigned int type) {
+    for (const ViewInfo* v : viewsForWireType(type)) {
+        for (const ViewInfo* b = v; b != nullptr; b = findView(b->base)) {
+            if (std::string(view) == b->name) {
+                return true;
+            }
+        }
+    }
+    engine::Log::print("[mp::views::readAs] %s is not a view of message type %u; read all the same\n", view,
+                       type);
+    return false;
 }
 
 }  // namespace mp::views

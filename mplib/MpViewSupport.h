@@ -57,9 +57,17 @@ private:
 
 }  // namespace readers
 
+// Whether the view or base of that name reads messages of `type`: it is one of the type's views
+// (mplib/MpViewRegistry.h) or a base of one. When it is not, one log line says so.
+bool checkViewOfType(const char* view, unsigned int type);
+
 // readAs<MpLoginResponseMessage>(message).getUsername(name) reads a received message in place.
+// A view that is not among those of the message's type is logged at once (a scene that picked
+// the wrong view shows in the log) and still reads: the fields are looked up by tag, so one
+// game's player form can be read through another game's view on purpose.
 template <class View>
 typename View::Reader readAs(const mp::protocol::MpMessage& message) {
+    checkViewOfType(View::kViewName, message.getType());
     return typename View::Reader(message);
 }
 
