@@ -262,12 +262,19 @@ inline Params paramsOf(const std::vector<Field>& fields) {
     return params;
 }
 
-// What the server would deliver: the hand-built message encoded and decoded again.
-inline std::unique_ptr<MpMessage> received(unsigned int type, const std::vector<Field>& fields) {
-    std::string wire = testing_bytes::encode(*byHand(type, paramsOf(fields)));
+// What the server would deliver: the hand-built message encoded and decoded again; null when
+// it does not encode (it is too long for the send buffer).
+inline std::unique_ptr<MpMessage> receivedByHand(unsigned int type, const Params& params) {
+    std::string wire = testing_bytes::encode(*byHand(type, params));
+    if (wire.empty()) {
+        return nullptr;
+    }
     char* buffer = &wire[0];
     int length = int(wire.size());
     return std::unique_ptr<MpMessage>(MpMessage::create(buffer, length));
+}
+inline std::unique_ptr<MpMessage> received(unsigned int type, const std::vector<Field>& fields) {
+    return receivedByHand(type, paramsOf(fields));
 }
 
 // The (getter, tag) pairs of a view's own fields, of its bases' up to the two roots, and of the
