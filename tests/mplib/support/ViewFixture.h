@@ -157,17 +157,32 @@ struct Id {
     using type = T;
 };
 
-// The accessors may belong to a base of View; Arg and Out, when given, pick one of overloaded
-// accessors.
-template <class View, class Arg, class Out, class S, class G>
-Field field(const char* getter, void (S::*set)(const Arg&), bool (G::*get)(Out&) const,
-            typename Id<Arg>::type value, unsigned int tag, std::string bytes, Missing missing) {
+// The accessors reach the fixtures as plain functions over a message, written at each field's
+// entry (the macros below), so that the checks themselves are compiled once per value type.
+template <class Arg>
+using SetFn = void (*)(MpMessage&, const Arg&);
+template <class Out>
+using GetFn = bool (*)(const MpMessage&, Out&);
+template <class Out>
+using GetValueFn = Out (*)(const MpMessage&);
+
+// The value type a setter takes and a getter fills, from the accessor (deduced from an
+// overload set too, where only one member has the accessor's form, as getType beside getType()).
+template <class C, class A>
+A argOf(void (C::*)(const A&));
+template <class C, class O>
+O outOf(bool (C::*)(O&) const);
+
+// Arg and Out may differ where the getter yields another type than the setter takes.
+template <class Arg, class Out>
+Field field(const char* getter, SetFn<Arg> set, GetFn<Out> get, typename Id<Arg>::type value,
+            unsigned int tag, std::string bytes, Missing missing) {
     std::function<testing::AssertionResult(const MpMessage&)> readsMissing;
     if (missing != Missing::Unchecked) {
         readsMissing = [get, value, missing](const MpMessage& m) {
             // The value itself, so that a getter which leaves its output alone shows.
             Out out = Out(value);
-            const bool found = (typename View::Reader(m).*get)(out);
+            const bool found = get(m, out);
             if (found != (missing == Missing::Zero)) {
                 return testing::AssertionFailure()
                        << (found ? "found" : "did not find") << " a missing field";
@@ -178,26 +193,25 @@ Field field(const char* getter, void (S::*set)(const Arg&), bool (G::*get)(Out&)
     return Field{getter,
                  tag,
                  std::move(bytes),
-                 [set, value](MpMessage& m) { (static_cast<View&>(m).*set)(value); },
+                 [set, value](MpMessage& m) { set(m, value); },
                  [get, value](const MpMessage& m) {
                      Out out{};
-                     if (!(typename View::Reader(m).*get)(out)) {
+                     if (!get(m, out)) {
                          return testing::AssertionFailure() << "did not find the field";
                      }
                      return matches(out, Out(value));
                  },
                  readsMissing};
 }
-template <class View, class Arg, class Out, class S, class G>
-Field field(const char* getter, void (S::*set)(const Arg&), Out (G::*get)() const,
-            typename Id<Arg>::type value, unsigned int tag, std::string bytes) {
-    return Field{
-        getter,
-        tag,
-        std::move(bytes),
-        [set, value](MpMessage& m) { (static_cast<View&>(m).*set)(value); },
-        [get, value](const MpMessage& m) { return matches((typename View::Reader(m).*get)(), Out(value)); },
-        [get](const MpMessage& m) { return matches((typename View::Reader(m).*get)(), Out{}); }};
+template <class Arg, class Out>
+Field field(const char* getter, SetFn<Arg> set, GetValueFn<Out> get, typename Id<Arg>::type value,
+            unsigned int tag, std::string bytes) {
+    return Field{getter,
+                 tag,
+                 std::move(bytes),
+                 [set, value](MpMessage& m) { set(m, value); },
+                 [get, value](const MpMessage& m) { return matches(get(m), Out(value)); },
+                 [get](const MpMessage& m) { return matches(get(m), Out{}); }};
 }
 
 // A parameter that no accessor reads: `set` writes it (or nothing, where the view's constructor
@@ -229,14 +243,18 @@ struct View {
 };
 
 template <class V>
+std::unique_ptr<MpMessage> makeView() {
+    return std::make_unique<V>();
+}
+template <class V>
+std::unique_ptr<MpMessage> makeViewOfType(unsigned int type) {
+    return std::make_unique<V>(type);
+}
+
+template <class V>
 View view(const char* name, unsigned int type, std::vector<unsigned int> wireTypes,
           std::vector<Field> fields) {
-    return View{name,
-                type,
-                std::move(wireTypes),
-                [] { return std::unique_ptr<MpMessage>(new V()); },
-                [](unsigned int t) { return std::unique_ptr<MpMessage>(new V(t)); },
-                std::move(fields)};
+    return View{name, type, std::move(wireTypes), &makeView<V>, &makeViewOfType<V>, std::move(fields)};
 }
 
 // Fields gathered by a function that tests share between views: it calls FIELD and its kin on
@@ -397,9 +415,17 @@ using ViewOf = typename std::decay_t<P>::ViewType;
 #define VF_VIEW(V, type, ...) view_fixture::view<V>(#V, type, {type}, {__VA_ARGS__})
 #define VF_VIEW_READ(V, type, wires, ...) view_fixture::view<V>(#V, type, wires, {__VA_ARGS__})
 #define VF_FIELD(V, Name, tag, value, bytes) VF_FIELD_AS(V, set##Name, get##Name, tag, value, bytes)
-#define VF_FIELD_AS(V, Set, Get, tag, value, bytes)                           \
-    view_fixture::field<V>(#Get, &V::Set, &V::Reader::Get, value, tag, bytes, \
-                           view_fixture::Missing::Unchecked)
+#define VF_FIELD_AS(V, Set, Get, tag, value, bytes)                                                  \
+    view_fixture::field<decltype(view_fixture::argOf(&V::Set)),                                      \
+                        decltype(view_fixture::outOf(&V::Reader::Get))>(                             \
+        #Get,                                                                                        \
+        +[](view_fixture::MpMessage& m, const decltype(view_fixture::argOf(&V::Set))& v) {           \
+            static_cast<V&>(m).Set(v);                                                               \
+        },                                                                                           \
+        +[](const view_fixture::MpMessage& m, decltype(view_fixture::outOf(&V::Reader::Get))& out) { \
+            return typename V::Reader(m).Get(out);                                                   \
+        },                                                                                           \
+        value, tag, bytes, view_fixture::Missing::Unchecked)
 #define VF_TEXT(V, Name, tag, text) VF_FIELD(V, Name, tag, text, text)
 
 // Views checked from a function that adds their fields (shareable between views): CHECK_VIEW
@@ -412,15 +438,27 @@ using ViewOf = typename std::decay_t<P>::ViewType;
 // overloaded accessors), its tag, its literal bytes and its value. FIELD's getter returns false
 // and leaves its output alone where the field is missing; FIELD_ALWAYS's always succeeds and
 // yields the kind's zero; VALUE's returns the value (the kind's zero where the field is missing).
-#define VF_ADD(p, Name, T, missing, tag, bytes, ...)                      \
-    (p).add(view_fixture::field<view_fixture::ViewOf<decltype(p)>, T, T>( \
-        "get" #Name, &view_fixture::ViewOf<decltype(p)>::set##Name,       \
-        &view_fixture::ViewOf<decltype(p)>::Reader::get##Name, __VA_ARGS__, tag, bytes, missing))
+#define VF_ADD(p, Name, T, missing, tag, bytes, ...)                                     \
+    (p).add(view_fixture::field<T, T>(                                                   \
+        "get" #Name,                                                                     \
+        +[](view_fixture::MpMessage& m, const T& v) {                                    \
+            static_cast<view_fixture::ViewOf<decltype(p)>&>(m).set##Name(v);             \
+        },                                                                               \
+        +[](const view_fixture::MpMessage& m, T& out) {                                  \
+            return typename view_fixture::ViewOf<decltype(p)>::Reader(m).get##Name(out); \
+        },                                                                               \
+        __VA_ARGS__, tag, bytes, missing))
 #define FIELD(p, Name, T, tag, bytes, ...) \
     VF_ADD(p, Name, T, view_fixture::Missing::Kept, tag, bytes, __VA_ARGS__)
 #define FIELD_ALWAYS(p, Name, T, tag, bytes, ...) \
     VF_ADD(p, Name, T, view_fixture::Missing::Zero, tag, bytes, __VA_ARGS__)
-#define VALUE(p, Name, T, tag, bytes, ...)                                \
-    (p).add(view_fixture::field<view_fixture::ViewOf<decltype(p)>, T, T>( \
-        "get" #Name, &view_fixture::ViewOf<decltype(p)>::set##Name,       \
-        &view_fixture::ViewOf<decltype(p)>::Reader::get##Name, __VA_ARGS__, tag, bytes))
+#define VALUE(p, Name, T, tag, bytes, ...)                                               \
+    (p).add(view_fixture::field<T, T>(                                                   \
+        "get" #Name,                                                                     \
+        +[](view_fixture::MpMessage& m, const T& v) {                                    \
+            static_cast<view_fixture::ViewOf<decltype(p)>&>(m).set##Name(v);             \
+        },                                                                               \
+        +[](const view_fixture::MpMessage& m) {                                          \
+            return T(typename view_fixture::ViewOf<decltype(p)>::Reader(m).get##Name()); \
+        },                                                                               \
+        __VA_ARGS__, tag, bytes))
