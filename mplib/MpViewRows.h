@@ -33,12 +33,12 @@ struct Table {
 
 template <class View>
 std::unique_ptr<mp::protocol::MpMessage> makeView() {
-    return std::make_unique<View>();
+    return std::unique_ptr<mp::protocol::MpMessage>(new View());
 }
 
 template <class View>
 std::unique_ptr<mp::protocol::MpMessage> makeViewOfType(unsigned int type) {
-    return std::make_unique<View>(type);
+    return std::unique_ptr<mp::protocol::MpMessage>(new View(type));
 }
 
 // The tables, declared from the list of every table.

@@ -244,11 +244,11 @@ struct View {
 
 template <class V>
 std::unique_ptr<MpMessage> makeView() {
-    return std::make_unique<V>();
+    return std::unique_ptr<MpMessage>(new V());
 }
 template <class V>
 std::unique_ptr<MpMessage> makeViewOfType(unsigned int type) {
-    return std::make_unique<V>(type);
+    return std::unique_ptr<MpMessage>(new V(type));
 }
 
 template <class V>
@@ -381,17 +381,17 @@ struct Shape {
 template <class V, class Fill>
 std::function<std::unique_ptr<MpMessage>()> filled(Fill fill) {
     return [fill] {
-        auto m = std::make_unique<V>();
-        fill(*m);
-        return std::unique_ptr<MpMessage>(std::move(m));
+        std::unique_ptr<MpMessage> m(new V());
+        fill(static_cast<V&>(*m));
+        return m;
     };
 }
 template <class V, class Fill>
 std::function<std::unique_ptr<MpMessage>()> filled(unsigned int type, Fill fill) {
     return [type, fill] {
-        auto m = std::make_unique<V>(type);
-        fill(*m);
-        return std::unique_ptr<MpMessage>(std::move(m));
+        std::unique_ptr<MpMessage> m(new V(type));
+        fill(static_cast<V&>(*m));
+        return m;
     };
 }
 

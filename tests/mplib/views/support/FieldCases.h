@@ -96,7 +96,7 @@ using GetValue = ValueOf<Kind> (*)(const MpMessage&);
 // A view made by its constructor that takes a type (the type does not matter to the fields).
 template <class View>
 std::unique_ptr<MpMessage> makeOfSomeType() {
-    return std::make_unique<View>(7u);
+    return std::unique_ptr<MpMessage>(new View(7u));
 }
 
 // Set, then read back through the builder and through a reader of the same message; a fresh
