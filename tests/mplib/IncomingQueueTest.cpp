@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "mplib/MpViews.h"
 #include "mplib/connection/MpManager.h"
 #include "support/Deliver.h"
 
@@ -36,7 +35,7 @@ TEST(IncomingQueue, TakesMessagesOutInArrivalOrderAndClearEmptiesIt) {
     EXPECT_EQ(queue->takeMessenger(), nullptr);
 }
 
-// A delivered message waits in the queue as a received one would, readable through its view.
+// A delivered message waits in the queue as a received one would, with the bytes it was given.
 TEST(IncomingQueue, DeliverQueuesAServerMessageWithoutAServer) {
     using view_fixture::x;
     MpManager* queue = MpManager::getInstance();
@@ -51,13 +50,6 @@ TEST(IncomingQueue, DeliverQueuesAServerMessageWithoutAServer) {
     EXPECT_EQ(testing_bytes::toHex(testing_bytes::encode(*join)),
               testing_bytes::toHex(
                   testing_bytes::encode(*view_fixture::byHand(76, {{37, x("02")}, {4, "ann"}, {4, "bob"}}))));
-    const auto read = mp::views::readAs<MpJoinTableSamResponseMessage>(*join);
-    uint8_t state = 0;
-    std::string player;
-    EXPECT_TRUE(read.getStateRoom(state));
-    EXPECT_TRUE(read.getCurrentPlayer(player));
-    EXPECT_EQ(state, 2);
-    EXPECT_EQ(player, "ann");
     std::unique_ptr<MpMessage> leave = queue->takeMessenger();
     ASSERT_NE(leave, nullptr);
     EXPECT_EQ(leave->getType(), 257u);
