@@ -299,8 +299,8 @@ void Label::draw(DrawList& list, const AffineTransform& world) {
     if (m_text.empty())
         return;
     DrawItem& item = list.add("label", *this, world);
-    item.text = m_text;
-    item.font = m_fontName;
+    item.setText(m_text);
+    item.setFont(m_fontName);
 }
 
 }  // namespace engine
