@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "desktop/PictureStore.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -56,12 +57,9 @@ const GlyphCache::Glyph& GlyphCache::get(char32_t codePoint, int pixels) {
         TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
     if (!surface)
         return glyph;
-    glyph.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     glyph.width = surface->w;
     glyph.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (glyph.texture)
-        SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
+    glyph.texture = takeIntoTexture(m_renderer, surface);
     return glyph;
 }
 

@@ -9,6 +9,14 @@
 
 namespace desktop {
 
+SDL_Texture* takeIntoTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
 PictureStore::~PictureStore() {
     for (auto& entry : m_pictures) {
         if (entry.second.texture)
@@ -29,12 +37,9 @@ const PictureStore::Picture& PictureStore::get(const std::string& name) {
         engine::Log::print("Desktop: cannot read the picture %s: %s\n", name.c_str(), IMG_GetError());
         return picture;
     }
-    picture.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     picture.width = surface->w;
     picture.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (picture.texture)
-        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    picture.texture = takeIntoTexture(m_renderer, surface);
     return picture;
 }
 

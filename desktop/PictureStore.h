@@ -9,7 +9,12 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
+struct SDL_Surface;
+
 namespace desktop {
+
+// A blending texture of the surface for the renderer (null on failure); the surface is freed.
+SDL_Texture* takeIntoTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
 class PictureStore {
 public:

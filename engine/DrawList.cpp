@@ -5,31 +5,28 @@
 
 namespace engine {
 
-void DrawItem::setPicture(const std::string& picture) {
-    if (m_keepCopies) {
-        m_ownPicture = picture;
-        m_picture = nullptr;
+namespace {
+// Points at the node's string, or keeps a copy of it where the list keeps copies.
+void keep(const std::string& value, bool copy, const std::string*& borrowed, std::string& own) {
+    if (copy) {
+        own = value;
+        borrowed = nullptr;
     } else {
-        m_picture = &picture;
+        borrowed = &value;
     }
+}
+}  // namespace
+
+void DrawItem::setPicture(const std::string& picture) {
+    keep(picture, m_keepCopies, m_picture, m_ownPicture);
 }
 
 void DrawItem::setText(const std::string& text) {
-    if (m_keepCopies) {
-        m_ownText = text;
-        m_text = nullptr;
-    } else {
-        m_text = &text;
-    }
+    keep(text, m_keepCopies, m_text, m_ownText);
 }
 
 void DrawItem::setFont(const std::string& font) {
-    if (m_keepCopies) {
-        m_ownFont = font;
-        m_font = nullptr;
-    } else {
-        m_font = &font;
-    }
+    keep(font, m_keepCopies, m_font, m_ownFont);
 }
 
 DrawItem& DrawList::next() {
