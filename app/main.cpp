@@ -1,14 +1,17 @@
-// The desktop program: runs the client's frame loop until the window closes or a signal arrives.
-#include <algorithm>
-#include <chrono>
+// The desktop program: runs the client's frame loop in a window (headless without a display) until
+// the window closes or a signal arrives; --snapshot writes a frame as a PNG without a window.
+#include <SDL.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
+#include <string>
 
-#include "engine/Clock.h"
+#include "desktop/DesktopWindow.h"
+#include "desktop/FrameLoop.h"
+#include "desktop/Snapshot.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/PlatformHost.h"
@@ -37,12 +40,21 @@ constexpr DeploymentOption kDeploymentOptions[] = {
     {"--signing-key-file", "signing_key_file"},
 };
 
+struct RunOptions {
+    long maxFrames = -1;   // --frames N: run N frames and stop (headless runs in tests)
+    std::string snapshot;  // --snapshot FILE.png: after the frames, paint one off-screen and write it
+};
+
 // Reads the options; returns false (after a message) on one it does not know.
-bool readOptions(int argc, char** argv, long& maxFrames) {
+bool readOptions(int argc, char** argv, RunOptions& run) {
     configuration::Config::loadDeployment();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            maxFrames = std::strtol(argv[++i], nullptr, 10);
+            run.maxFrames = std::strtol(argv[++i], nullptr, 10);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--snapshot") == 0 && i + 1 < argc) {
+            run.snapshot = argv[++i];
             continue;
         }
         bool known = false;
@@ -55,8 +67,8 @@ bool readOptions(int argc, char** argv, long& maxFrames) {
         }
         if (!known) {
             std::fprintf(stderr,
-                         "usage: tablora [--frames N] [--host NAME] [--port N] [--hotline TEXT] "
-                         "[--signing-key-file PATH]\n");
+                         "usage: tablora [--frames N] [--snapshot FILE.png] [--host NAME] [--port N] "
+                         "[--hotline TEXT] [--signing-key-file PATH]\n");
             return false;
         }
     }
@@ -67,11 +79,17 @@ bool readOptions(int argc, char** argv, long& maxFrames) {
 int main(int argc, char** argv) {
     // Before anything asks for the writable folder: the program's name names it.
     engine::Files::instance().setProgramName("tablora");
-    long maxFrames = -1;  // --frames N: run N frames and stop (headless runs in tests)
-    if (!readOptions(argc, argv, maxFrames))
+    RunOptions run;
+    if (!readOptions(argc, argv, run))
         return 2;
+    // A snapshot is taken after the frames asked for, or after the first one.
+    if (!run.snapshot.empty() && run.maxFrames < 0)
+        run.maxFrames = 1;
     // The player's choices and saved accounts survive restarts in the writable folder.
     engine::Settings::instance().useFile(engine::Files::instance().writableFolder() + "settings.txt");
+    // The shipped resources, then the pictures the build made from the manifest.
+    engine::Files::instance().addSearchPath(TABLORA_RESOURCES_DIR);
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
@@ -80,27 +98,17 @@ int main(int argc, char** argv) {
     engine::Stage& stage = engine::Stage::instance();
     stage.runWithScene(engine::Scene::create());
 
-    // The loop sleeps to the next frame's start on the real monotonic clock; a frame that took
-    // very long (a stop in a debugger) counts as a few frames at most.
-    const double interval = stage.getFrameInterval();
-    const double longestStep = 4 * interval;
-    double last = engine::Clock::monotonic();
-    double next = last + interval;
-    long frames = 0;
-    while (!g_stop && !stage.isEnded() && (maxFrames < 0 || frames < maxFrames)) {
-        double wait = next - engine::Clock::monotonic();
-        if (wait > 0)
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        double now = engine::Clock::monotonic();
-        double dt = now - last;
-        last = now;
-        next = std::max(next + interval, now);
-        if (stage.isLoopPaused())
-            continue;
-        stage.step(dt < longestStep ? dt : longestStep);
-        ++frames;
-    }
+    // A window when there is a display to show it on and no snapshot is wanted.
+    std::unique_ptr<desktop::DesktopWindow> window;
+    if (run.snapshot.empty() && desktop::DesktopWindow::displayPresent())
+        window = desktop::DesktopWindow::open(stage);
+    long frames = desktop::FrameLoop(stage, window.get()).run(run.maxFrames, &g_stop);
+    int status = 0;
+    if (!run.snapshot.empty() && !desktop::Snapshot::write(stage.getDrawList(), run.snapshot))
+        status = 1;
+    window.reset();
     engine::Stage::destroyInstance();
     engine::Log::print("Tablora stopped after %ld frames\n", frames);
-    return 0;
+    SDL_Quit();
+    return status;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/ActionCompose.h"
 #include "engine/ActionInterval.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
@@ -16,8 +17,11 @@ using namespace engine;
 class Box : public Node {
 protected:
     void draw(DrawList& list, const AffineTransform& world) override {
-        list.add("sprite", *this, world).picture = "img_card_back_large.png";
+        list.add("sprite", *this, world).setPicture(m_picture);
     }
+
+private:
+    std::string m_picture = "img_card_back_large.png";
 };
 
 struct BusyScene {
@@ -83,3 +87,47 @@ void BM_TouchThroughBusyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchThroughBusyScene)->Unit(benchmark::kMicrosecond);
 }  // namespace
+
+// A screenful of table furniture: 8,000 nodes, sprites with picture names and labels with texts,
+// of which only a few hundred move. Most frames change nothing but those few.
+struct FurnishedScene {
+    TestRig rig{std::string()};
+
+    FurnishedScene() {
+        Log::setSilenced(true);
+        constexpr int kLayers = 80;
+        constexpr int kPerLayer = 99;  // 80 layers + 7,920 leaves = 8,000 nodes
+        int made = 0;
+        for (int l = 0; l < kLayers; ++l) {
+            Node* layer = Node::create();
+            layer->setContentSize(Size(800, 480));
+            rig.scene()->addChild(layer, l);
+            for (int i = 0; i < kPerLayer; ++i, ++made) {
+                Node* leaf = nullptr;
+                if (made % 3 == 0) {
+                    leaf = Label::createWithSystemFont("Player name " + std::to_string(made), "Arial", 14);
+                } else {
+                    leaf = makeNode<Box>();
+                    leaf->setContentSize(Size(60, 80));
+                }
+                leaf->setAnchorPoint(Vec2(0.5f, 0.5f));
+                leaf->setPosition(static_cast<float>((made * 37) % 800),
+                                  static_cast<float>((made * 53) % 480));
+                layer->addChild(leaf, i % 3);
+                if (made % 20 == 0)
+                    leaf->runAction(RepeatForever::create(Sequence::create(
+                        {MoveBy::create(0.5, Vec2(10, 5)), MoveBy::create(0.5, Vec2(-10, -5))})));
+            }
+        }
+        rig.frames(2);
+    }
+    ~FurnishedScene() { Log::setSilenced(false); }
+};
+
+void BM_StepFurnishedScene(benchmark::State& state) {
+    FurnishedScene scene;
+    for (auto _ : state)
+        scene.rig.frame();
+    state.counters["draws"] = static_cast<double>(scene.rig.draws().size());
+}
+BENCHMARK(BM_StepFurnishedScene)->Unit(benchmark::kMicrosecond);

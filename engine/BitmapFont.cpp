@@ -50,6 +50,7 @@ std::optional<BitmapFont> BitmapFont::parse(const std::string& text) {
             if (face.size() >= 2 && face.front() == '"' && face.back() == '"')
                 face = face.substr(1, face.size() - 2);
             font.m_face = face;
+            font.m_size = number(line, "size");
         } else if (startsWith(line, "common")) {
             if (field(line, "lineHeight")) {
                 font.m_lineHeight = number(line, "lineHeight");
@@ -74,6 +75,8 @@ std::optional<BitmapFont> BitmapFont::parse(const std::string& text) {
     }
     if (!hasLineHeight)
         return std::nullopt;
+    if (font.m_size <= 0)
+        font.m_size = font.m_base > 0 ? font.m_base : font.m_lineHeight;
     return font;
 }
 

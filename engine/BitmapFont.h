@@ -31,6 +31,8 @@ public:
 
     float getLineHeight() const { return m_lineHeight; }
     float getBase() const { return m_base; }
+    // The size the font was made at (`info size`; else the base line, else the line height).
+    float getSize() const { return m_size; }
     const std::string& getFace() const { return m_face; }
     // The glyph of the code point, or null when the font lacks it.
     const Glyph* glyph(char32_t codePoint) const;
@@ -42,6 +44,7 @@ public:
 private:
     float m_lineHeight = 0;
     float m_base = 0;
+    float m_size = 0;
     std::string m_face;
     std::map<char32_t, Glyph> m_glyphs;
     std::string m_name;

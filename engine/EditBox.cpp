@@ -151,7 +151,14 @@ void EditBox::flushChange(const std::string& before) {
 
 void EditBox::draw(DrawList& list, const AffineTransform& world) {
     DrawItem& item = list.add("editbox", *this, world);
-    item.text = isShowingPlaceHolder() ? m_placeholder : getDisplayText();
+    if (isShowingPlaceHolder()) {
+        item.setText(m_placeholder);
+    } else if (m_inputFlag == InputFlag::Password) {
+        m_shownMarks = getDisplayText();  // kept, since the item reads it after this call
+        item.setText(m_shownMarks);
+    } else {
+        item.setText(m_text);
+    }
     Color4 color = isShowingPlaceHolder() ? m_placeholderColor : m_fontColor;
     item.color = color.rgb();
 }

@@ -135,6 +135,7 @@ private:
     RefPtr<Scale9Sprite> m_background;
     std::string m_text;
     std::string m_placeholder;
+    std::string m_shownMarks;  // a password box's marks as last drawn
     std::string m_fontName;
     float m_fontSize = 20;
     Color4 m_fontColor;

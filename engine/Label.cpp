@@ -207,6 +207,8 @@ void Label::setDimensions(float width, float height) {
 void Label::layout() {
     m_lines.clear();
     m_lineWidths.clear();
+    m_lineStarts.clear();
+    m_paragraphStart = 0;
     float wrap = m_dimensions.width > 0 ? m_dimensions.width : m_maxLineWidth;
     std::vector<char32_t> paragraph;
     for (size_t i = 0; i <= m_codePoints.size(); ++i) {
@@ -214,6 +216,7 @@ void Label::layout() {
             if (i < m_codePoints.size() || !paragraph.empty() || !m_lines.empty())
                 breakParagraph(paragraph, wrap);
             paragraph.clear();
+            m_paragraphStart = i + 1;
             continue;
         }
         paragraph.push_back(m_codePoints[i]);
@@ -268,6 +271,7 @@ void Label::addLine(const std::vector<char32_t>& text, size_t from, size_t to) {
         width += advanceOf(cp);
     m_lines.push_back(utf8::encode(line));
     m_lineWidths.push_back(width);
+    m_lineStarts.push_back(m_paragraphStart + from);
 }
 
 float Label::getLineOffsetX(size_t line) const {
@@ -299,8 +303,8 @@ void Label::draw(DrawList& list, const AffineTransform& world) {
     if (m_text.empty())
         return;
     DrawItem& item = list.add("label", *this, world);
-    item.text = m_text;
-    item.font = m_fontName;
+    item.setText(m_text);
+    item.setFont(m_fontName);
 }
 
 }  // namespace engine

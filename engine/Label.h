@@ -76,6 +76,12 @@ public:
     // The size of a TrueType or system font; the line height for the other kinds.
     float getFontSize() const;
     const Vec2& getImageOffset() const { return m_imageOffset; }
+    // The bitmap font of a bitmap-font label, else null.
+    const BitmapFont* getBitmapFont() const { return m_bitmapFont.get(); }
+    // A character map's item size and first character.
+    int getMapItemWidth() const { return m_itemWidth; }
+    int getMapItemHeight() const { return m_itemHeight; }
+    int getMapStartChar() const { return m_startChar; }
 
     // --- Text ---
     // A new text drops the per-letter colours.
@@ -104,6 +110,8 @@ public:
     const std::vector<std::string>& getLines() const { return m_lines; }
     size_t getStringNumLines() const { return m_lines.size(); }
     float getLineWidth(size_t line) const { return line < m_lineWidths.size() ? m_lineWidths[line] : 0; }
+    // The character index (in the whole text) of a line's first character, for per-letter colours.
+    size_t getLineStart(size_t line) const { return line < m_lineStarts.size() ? m_lineStarts[line] : 0; }
     float getLineHeight() const;
     // The left edge of a line in node space, after horizontal alignment.
     float getLineOffsetX(size_t line) const;
@@ -151,6 +159,8 @@ private:
     Size m_dimensions;
     std::vector<std::string> m_lines;
     std::vector<float> m_lineWidths;
+    std::vector<size_t> m_lineStarts;
+    size_t m_paragraphStart = 0;  // while laying out: the index of the paragraph's first character
 
     Color4 m_textColor;
     std::map<size_t, Color3> m_letterColors;

@@ -40,7 +40,7 @@ void MotionStreak::draw(DrawList& list, const AffineTransform& world) {
     if (m_points.size() < 2)
         return;
     DrawItem& item = list.add("streak", *this, world);
-    item.picture = m_picture;
+    item.setPicture(m_picture);
 }
 
 }  // namespace engine

@@ -372,13 +372,22 @@ size_t Node::getNumberOfRunningActions() const {
 void Node::visit(DrawList& list, const AffineTransform& parentWorld) {
     if (!m_visible)
         return;
-    AffineTransform world = parentWorld.after(nodeToParentTransform());
+    const AffineTransform& world = worldUnder(parentWorld);
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_z < 0; ++i)
         m_children[i]->visit(list, world);
     draw(list, world);
     for (; i < m_children.size(); ++i)
         m_children[i]->visit(list, world);
+}
+
+const AffineTransform& Node::worldUnder(const AffineTransform& parentWorld) {
+    if (!m_worldValid || !(parentWorld == m_worldParent)) {
+        m_worldParent = parentWorld;
+        m_world = parentWorld.after(nodeToParentTransform());
+        m_worldValid = true;
+    }
+    return m_world;
 }
 
 void Node::draw(DrawList&, const AffineTransform&) {}

@@ -186,7 +186,13 @@ private:
     void insertChild(Node* child);
     void detachChild(Node* child, Cleanup cleanup);
     void noteScheduled() { m_hasTimers = true; }
-    void markDirty() { m_transformDirty = true; }
+    void markDirty() {
+        m_transformDirty = true;
+        m_worldValid = false;
+    }
+    // The world transform under that parent transform, kept from the last visit while neither
+    // this node's own transform nor its parent's changed.
+    const AffineTransform& worldUnder(const AffineTransform& parentWorld);
 
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
@@ -214,6 +220,9 @@ private:
     unsigned m_listenerCount = 0;
     mutable bool m_transformDirty = true;
     mutable AffineTransform m_transform;
+    bool m_worldValid = false;
+    AffineTransform m_worldParent;
+    AffineTransform m_world;
 };
 
 // Makes a T with new, runs init() and autoreleases it; gives null when init() fails. For the

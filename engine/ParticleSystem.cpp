@@ -66,7 +66,7 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform& world) {
     if (m_lives.empty())
         return;
     DrawItem& item = list.add("particles", *this, world);
-    item.picture = m_picture;
+    item.setPicture(m_picture);
 }
 
 }  // namespace engine

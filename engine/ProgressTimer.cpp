@@ -24,7 +24,7 @@ void ProgressTimer::draw(DrawList& list, const AffineTransform& world) {
     if (!m_sprite || m_percentage <= 0)
         return;
     DrawItem& item = list.add("progress", *this, world);
-    item.picture = m_sprite->getFrameName();
+    item.setPicture(m_sprite->getFrameName());
 }
 
 }  // namespace engine

@@ -29,7 +29,7 @@ protected:
     void draw(DrawList& list, const AffineTransform& world) override;
 
 private:
-    DrawList m_capture;
+    DrawList m_capture{DrawList::Strings::Copied};
     Color4 m_clear{0, 0, 0, 0};
     bool m_capturing = false;
     size_t m_captures = 0;

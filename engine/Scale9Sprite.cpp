@@ -42,7 +42,7 @@ void Scale9Sprite::draw(DrawList& list, const AffineTransform& world) {
     if (!m_frame)
         return;
     DrawItem& item = list.add("scale9", *this, world);
-    item.picture = m_frameName;
+    item.setPicture(m_frameName);
 }
 
 }  // namespace engine

@@ -88,7 +88,7 @@ void Sprite::draw(DrawList& list, const AffineTransform& world) {
     if (!m_frame)
         return;
     DrawItem& item = list.add("sprite", *this, world);
-    item.picture = m_frameName;
+    item.setPicture(m_frameName);
 }
 
 }  // namespace engine

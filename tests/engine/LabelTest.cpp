@@ -46,17 +46,19 @@ TEST_F(LabelTest, BitmapLabelWidthIsTheSumOfAdvancesAndWrapsAtTheMaximumWidth) {
         float maxWidth;
         std::vector<std::string> lines;
         Size size;
+        std::vector<size_t> starts;  // each line's first character in the text
     };
     const Case cases[] = {
-        {"ab", 0, {"ab"}, {30, 30}},
-        {"ab ab", 0, {"ab ab"}, {65, 30}},
-        {"a\nbb", 0, {"a", "bb"}, {40, 60}},
-        {"ab ab ab", 70, {"ab ab", "ab"}, {65, 60}},
-        {"ab ab ab", 65, {"ab ab", "ab"}, {65, 60}},  // a line may fill the width exactly
-        {"ab ab ab", 45, {"ab", "ab", "ab"}, {30, 90}},
-        {"bbbb", 45, {"bb", "bb"}, {40, 60}},     // a word longer than a line breaks inside
-        {"ab   ab", 40, {"ab", "ab"}, {30, 60}},  // spaces at a break are dropped
-        {"", 0, {}, {0, 0}},
+        {"ab", 0, {"ab"}, {30, 30}, {0}},
+        {"ab ab", 0, {"ab ab"}, {65, 30}, {0}},
+        {"a\nbb", 0, {"a", "bb"}, {40, 60}, {0, 2}},
+        {"ab ab ab", 70, {"ab ab", "ab"}, {65, 60}, {0, 6}},
+        {"ab ab ab", 65, {"ab ab", "ab"}, {65, 60}, {0, 6}},  // a line may fill the width exactly
+        {"ab ab ab", 45, {"ab", "ab", "ab"}, {30, 90}, {0, 3, 6}},
+        {"bbbb", 45, {"bb", "bb"}, {40, 60}, {0, 2}},     // a word longer than a line breaks inside
+        {"ab   ab", 40, {"ab", "ab"}, {30, 60}, {0, 5}},  // spaces at a break are dropped
+        {"a\n\nab ab", 45, {"a", "", "ab", "ab"}, {30, 120}, {0, 2, 3, 6}},
+        {"", 0, {}, {0, 0}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,6 +67,10 @@ TEST_F(LabelTest, BitmapLabelWidthIsTheSumOfAdvancesAndWrapsAtTheMaximumWidth) {
         EXPECT_EQ(label->getFontKind(), Label::FontKind::BitmapFont);
         EXPECT_EQ(label->getLines(), c.lines);
         EXPECT_EQ(label->getContentSize(), c.size);
+        std::vector<size_t> starts;
+        for (size_t i = 0; i < label->getStringNumLines(); ++i)
+            starts.push_back(label->getLineStart(i));
+        EXPECT_EQ(starts, c.starts);
     }
 }
 

@@ -104,7 +104,7 @@ TEST_F(SpriteTest, FlipsTextureRectangleAndDrawing) {
     const DrawItem* item = m_rig.draws().find(sprite);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->kind, "sprite");
-    EXPECT_EQ(item->picture, "listed.png");
+    EXPECT_EQ(item->picture(), "listed.png");
     EXPECT_EQ(m_rig.draws().find(empty), nullptr);  // an empty sprite draws nothing
 }
 

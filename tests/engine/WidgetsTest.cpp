@@ -207,7 +207,7 @@ TEST_F(WidgetsTest, StreakRenderTextureAndShaderUniforms) {
     target->capture(sprite);
     target->end();
     ASSERT_EQ(target->getCapture().size(), 1u);
-    EXPECT_EQ(target->getCapture()[0].picture, "icon.png");
+    EXPECT_EQ(target->getCapture()[0].picture(), "icon.png");
 
     ShaderProgram* program = ShaderProgram::create("blur.vsh", "blur.fsh");
     sprite->setShaderProgram(program);

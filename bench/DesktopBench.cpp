@@ -1,0 +1,112 @@
+// The desktop back end's costs: painting a busy frame off-screen (2,000 sprites and labels; the
+// target is a median under 5 ms), and the frame rate of the windowed program connected to the
+// test game hall while idle (the target is the full 40 frames a second: the client's poll waits
+// up to 16 ms inside a frame, and that wait must shorten the frame's sleep, not add to it).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "desktop/DesktopWindow.h"
+#include "desktop/FrameLoop.h"
+#include "desktop/Snapshot.h"
+#include "desktop/support/Xvfb.h"
+#include "engine/Clock.h"
+#include "engine/Files.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Stage.h"
+#include "engine/TestRig.h"
+#include "engine/support/TempFolder.h"
+#include "mplib/MpClientManager.h"
+#include "shell/Config.h"
+#include "testserver/support/HallProcess.h"
+
+namespace {
+using namespace engine;
+
+void BM_PaintFrameOffScreen(benchmark::State& state) {
+    TestRig rig(TABLORA_RESOURCES_DIR);
+    Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/cards");
+    Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/families");
+    const char* pictures[] = {"img_card_bg.png", "img_card_up.png", "icon_mail.png", "btn_ok.png",
+                              "img_avatar_7.png"};
+    for (int i = 0; i < 1000; ++i) {
+        Sprite* sprite = Sprite::create(pictures[i % 5]);
+        sprite->setScale(0.5f);
+        sprite->setPosition(static_cast<float>((i * 37) % 800), static_cast<float>((i * 53) % 480));
+        rig.scene()->addChild(sprite);
+        Label* label = Label::createWithTTF("Player " + std::to_string(i), "fonts/arial.ttf", 14);
+        label->setPosition(static_cast<float>((i * 41) % 760), static_cast<float>((i * 29) % 470));
+        rig.scene()->addChild(label);
+    }
+    rig.frame();
+    desktop::Snapshot snapshot;
+    snapshot.paint(rig.draws());  // the pictures and letters are made once, outside the timing
+    for (auto _ : state)
+        snapshot.paint(rig.draws());
+    state.counters["items"] = static_cast<double>(rig.draws().size());
+}
+BENCHMARK(BM_PaintFrameOffScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The program's frame loop with its window (on a virtual display when there is none) while the
+// connection manager holds an idle connection to the game hall program.
+void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
+    std::unique_ptr<testsupport::Xvfb> xvfb;
+    if (!desktop::DesktopWindow::displayPresent()) {
+        xvfb = std::make_unique<testsupport::Xvfb>();
+        if (!xvfb->running()) {
+            state.SkipWithError("no display and no Xvfb");
+            return;
+        }
+        ::setenv("DISPLAY", xvfb->display().c_str(), 1);
+    }
+    testsupport::TempFolder folder;
+    const std::string key = folder.path() + "signing.key";
+    Files::writeAll(key, "0f1e2d3c4b5a69788796a5b4c3d2e1f0\n", 0600);
+    testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", key);
+    if (!hall.started()) {
+        state.SkipWithError("the game hall did not start");
+        return;
+    }
+    Log::setSilenced(true);
+    Files::instance().addSearchPath(TABLORA_RESOURCES_DIR);
+    Stage& stage = Stage::instance();
+    stage.runWithScene(Scene::create());
+    configuration::Config::setDeploymentValue("host", "127.0.0.1");
+    configuration::Config::setDeploymentValue("port", std::to_string(hall.lobbyPort()));
+    configuration::Config::getInstance();
+    MpClientManager* manager = MpClientManager::getInstance();
+    manager->connect("127.0.0.1", hall.lobbyPort(), true);
+    {
+        std::unique_ptr<desktop::DesktopWindow> window = desktop::DesktopWindow::open(stage);
+        desktop::FrameLoop loop(stage, window.get());
+        // The connection worker completes the connect within a second or two.
+        for (int i = 0; i < 200 && manager->getClientStatus() != MpClientStatus::Connected; ++i)
+            loop.run(4);
+        if (manager->getClientStatus() != MpClientStatus::Connected) {
+            state.SkipWithError("no connection to the hall");
+        } else {
+            for (auto _ : state) {
+                const double start = Clock::monotonic();
+                const long frames = loop.run(120);
+                state.counters["frames_per_second"] =
+                    static_cast<double>(frames) / (Clock::monotonic() - start);
+            }
+        }
+    }
+    MpClientManager::detroyInstance();
+    MpClientManager::stopWorker();
+    configuration::Config::destroyInstance();
+    configuration::Config::resetDeployment();
+    Stage::destroyInstance();
+    Log::setSilenced(false);
+    if (xvfb)
+        ::unsetenv("DISPLAY");
+}
+BENCHMARK(BM_WindowedLoopConnectedToTheHall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The desktop window.
+#include "desktop/DesktopWindow.h"
+
+#include <cstdlib>
+
+#include "desktop/Painter.h"
+#include "engine/EditBox.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Stage.h"
+
+namespace desktop {
+
+bool DesktopWindow::displayPresent() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(engine::Stage& stage) {
+    // The frame goes to the window as the X server's own image, without a graphics driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::Log::print("Desktop: no window (%s); running without one\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                          kHeight, SDL_WINDOW_RESIZABLE);
+    // The software renderer, as for snapshots: the window shows exactly what a snapshot shows,
+    // and needs no graphics driver.
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!renderer) {
+        engine::Log::print("Desktop: no window (%s); running without one\n", SDL_GetError());
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(stage, window, renderer));
+}
+
+DesktopWindow::DesktopWindow(engine::Stage& stage, SDL_Window* window, SDL_Renderer* renderer)
+    : m_stage(stage), m_window(window), m_renderer(renderer), m_painter(std::make_unique<Painter>(renderer)) {
+    m_stage.setFrameSize(size());
+    SDL_StartTextInput();
+}
+
+DesktopWindow::~DesktopWindow() {
+    SDL_StopTextInput();
+    m_painter.reset();
+    SDL_DestroyRenderer(m_renderer);
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+engine::Size DesktopWindow::size() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return engine::Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+void DesktopWindow::setMinimiseHooks(Hook onMinimise, Hook onRestore) {
+    m_onMinimise = std::move(onMinimise);
+    m_onRestore = std::move(onRestore);
+}
+
+void DesktopWindow::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handleEvent(event);
+}
+
+void DesktopWindow::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            m_stage.end();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            mouse(event);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            key(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            typeIntoFocusedBox(event.text.text);
+            break;
+        case SDL_WINDOWEVENT:
+            windowEvent(event.window);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::mouse(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEMOTION) {
+        if (m_pressed)
+            m_stage.input().touchMoved(
+                0, m_stage.viewToDesign(engine::Vec2(float(event.motion.x), float(event.motion.y))));
+        return;
+    }
+    if (event.button.button != SDL_BUTTON_LEFT)
+        return;
+    engine::Vec2 at = m_stage.viewToDesign(engine::Vec2(float(event.button.x), float(event.button.y)));
+    if (event.type == SDL_MOUSEBUTTONDOWN && !m_pressed) {
+        m_pressed = true;
+        m_stage.input().touchBegan(0, at);
+    } else if (event.type == SDL_MOUSEBUTTONUP && m_pressed) {
+        m_pressed = false;
+        m_stage.input().touchEnded(0, at);
+    }
+}
+
+void DesktopWindow::key(const SDL_KeyboardEvent& event) {
+    const bool down = event.type == SDL_KEYDOWN;
+    switch (event.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            if (down && !event.repeat)
+                m_stage.input().keyPressed(engine::kKeyBack);
+            else if (!down)
+                m_stage.input().keyReleased(engine::kKeyBack);
+            break;
+        case SDLK_BACKSPACE:
+            if (down)
+                typeIntoFocusedBox("\b");
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (down && !event.repeat)
+                typeIntoFocusedBox("\n");
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::windowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            m_stage.setFrameSize(size());
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            m_stage.end();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!m_minimised) {
+                m_minimised = true;
+                if (m_onMinimise)
+                    m_onMinimise();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (m_minimised) {
+                m_minimised = false;
+                if (m_onRestore)
+                    m_onRestore();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::typeIntoFocusedBox(const std::string& text) {
+    if (engine::EditBox* box = engine::EditBox::focused())
+        box->insertText(text);
+}
+
+void DesktopWindow::paint(const engine::DrawList& list) {
+    m_painter->paint(list);
+    SDL_RenderPresent(m_renderer);
+}
+
+}  // namespace desktop

@@ -1,0 +1,31 @@
+// The program's frame loop: 40 frames a second on the real monotonic clock, with or without a
+// window. Each frame takes the window's input, steps the stage and paints the frame; then the
+// loop sleeps to the next frame's start, so time spent inside the frame (the client's poll may
+// wait up to 16 ms there) shortens the sleep instead of lengthening the frame.
+#pragma once
+
+#include <csignal>
+
+namespace engine {
+class Stage;
+}
+
+namespace desktop {
+
+class DesktopWindow;
+
+class FrameLoop {
+public:
+    // The window may be null (headless).
+    FrameLoop(engine::Stage& stage, DesktopWindow* window) : m_stage(stage), m_window(window) {}
+
+    // Runs until the stage ends, *stop becomes non-zero (a signal) or maxFrames frames have run
+    // (negative: no limit); answers the frames stepped.
+    long run(long maxFrames, const volatile std::sig_atomic_t* stop = nullptr);
+
+private:
+    engine::Stage& m_stage;
+    DesktopWindow* m_window;
+};
+
+}  // namespace desktop

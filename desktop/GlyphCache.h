@@ -1,0 +1,48 @@
+// The letters a renderer paints text with: the shipped TrueType font opened once per pixel size,
+// and each letter rendered once per size into a white texture that the painter tints.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace desktop {
+
+class GlyphCache {
+public:
+    // The font every label and edit box is painted with, looked up on the search paths.
+    static constexpr const char* kFontName = "fonts/arial.ttf";
+    // Font sizes are kept within this range of pixels.
+    static constexpr int kMinPixels = 4;
+    static constexpr int kMaxPixels = 256;
+
+    struct Glyph {
+        SDL_Texture* texture = nullptr;  // null: nothing to draw (a space, or no font)
+        int width = 0;                   // pixels of the texture
+        int height = 0;                  // the font's line height in pixels
+    };
+
+    explicit GlyphCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    ~GlyphCache();
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
+
+    // The letter at that pixel size (clamped to the range above).
+    const Glyph& get(char32_t codePoint, int pixels);
+    // The font's height in pixels at that size (0 without a font).
+    int fontHeight(int pixels);
+
+private:
+    TTF_Font* font(int pixels);
+
+    SDL_Renderer* m_renderer;
+    std::map<int, TTF_Font*> m_fonts;
+    std::map<std::pair<int, char32_t>, Glyph> m_glyphs;
+    bool m_loggedMissing = false;
+};
+
+}  // namespace desktop

@@ -1,0 +1,545 @@
+// The draw-list painter.
+#include "desktop/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/BitmapFont.h"
+#include "engine/EditBox.h"
+#include "engine/Label.h"
+#include "engine/MotionStreak.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Sprite.h"
+#include "engine/Utf8.h"
+
+namespace desktop {
+namespace {
+using engine::AffineTransform;
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+
+constexpr float kAxisSlack = 0.01f;
+// Edit boxes keep their text this far from their left edge.
+constexpr float kEditPadding = 6;
+
+SDL_Color tintOf(const engine::Color3& c, uint8_t alpha) {
+    return SDL_Color{c.r, c.g, c.b, alpha};
+}
+
+uint8_t times(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+SDL_Color modulate(const SDL_Color& a, const engine::Color4& b) {
+    return SDL_Color{times(a.r, b.r), times(a.g, b.g), times(a.b, b.b), times(a.a, b.a)};
+}
+
+// A colour made from a name: the stand-in of a picture no file gives.
+SDL_Color nameColour(const std::string& name, uint8_t alpha) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : name)
+        h = (h ^ ch) * 16777619u;
+    return SDL_Color{static_cast<Uint8>(96 + h % 128), static_cast<Uint8>(96 + (h >> 8) % 128),
+                     static_cast<Uint8>(96 + (h >> 16) % 128), alpha};
+}
+
+// Where a ray from `from` (inside the unit square) in direction `dir` leaves the square.
+Vec2 leaveUnitSquare(const Vec2& from, const Vec2& dir) {
+    float t = 1e9f;
+    if (dir.x > 1e-6f)
+        t = std::min(t, (1 - from.x) / dir.x);
+    if (dir.x < -1e-6f)
+        t = std::min(t, -from.x / dir.x);
+    if (dir.y > 1e-6f)
+        t = std::min(t, (1 - from.y) / dir.y);
+    if (dir.y < -1e-6f)
+        t = std::min(t, -from.y / dir.y);
+    return Vec2(from.x + dir.x * t, from.y + dir.y * t);
+}
+
+// A small deterministic number in [0, 1) for particle i's k-th property.
+float scatter(unsigned i, unsigned k) {
+    uint32_t h = (i + 1) * 2654435761u ^ (k + 1) * 40503u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return static_cast<float>(h % 10000) / 10000.0f;
+}
+
+bool isCombining(char32_t cp) {
+    return (cp >= 0x300 && cp <= 0x36F) || (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF);
+}
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, const Size& designSize)
+    : m_renderer(renderer), m_design(designSize), m_pictures(renderer), m_glyphs(renderer) {}
+
+SDL_FPoint Painter::toPixels(const Vec2& design) const {
+    return SDL_FPoint{design.x * m_scaleX, m_outputHeight - design.y * m_scaleY};
+}
+
+void Painter::paint(const engine::DrawList& list) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    m_scaleX = static_cast<float>(w) / m_design.width;
+    m_scaleY = static_cast<float>(h) / m_design.height;
+    m_outputHeight = static_cast<float>(h);
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    for (const engine::DrawItem& item : list)
+        paintItem(item);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+void Painter::paintItem(const engine::DrawItem& item) {
+    const std::string_view kind = item.kind;
+    if (kind == "clip") {
+        pushClip(item.rect);
+        return;
+    }
+    if (kind == "unclip") {
+        popClip();
+        return;
+    }
+    // Inside an empty clip nothing shows.
+    if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0))
+        return;
+    if (kind == "sprite") {
+        paintSprite(item, dynamic_cast<const engine::Sprite*>(item.node));
+    } else if (kind == "scale9") {
+        paintScale9(item, dynamic_cast<const engine::Scale9Sprite*>(item.node));
+    } else if (kind == "color" || kind == "fade") {
+        drawQuad(nullptr, 0, 0, item.world, Rect(Vec2(), item.size), Source(),
+                 tintOf(item.color, item.opacity));
+    } else if (kind == "label") {
+        if (auto* label = dynamic_cast<const engine::Label*>(item.node))
+            paintLabel(item, *label);
+    } else if (kind == "editbox") {
+        if (auto* box = dynamic_cast<const engine::EditBox*>(item.node))
+            paintEditBox(item, *box);
+    } else if (kind == "progress") {
+        if (auto* timer = dynamic_cast<const engine::ProgressTimer*>(item.node))
+            paintProgress(item, *timer);
+    } else if (kind == "particles") {
+        if (auto* system = dynamic_cast<const engine::ParticleSystem*>(item.node))
+            paintParticles(item, *system);
+    } else if (kind == "streak") {
+        if (auto* streak = dynamic_cast<const engine::MotionStreak*>(item.node))
+            paintStreak(item, *streak);
+    }
+}
+
+// --- Pictures ---
+
+void Painter::paintSprite(const engine::DrawItem& item, const engine::Sprite* sprite) {
+    SDL_Color tint = tintOf(item.color, item.opacity);
+    Rect local(Vec2(), item.size);
+    if (!sprite || !sprite->getTexture()) {
+        drawPicture(item.picture(), item.world, local, Source(), tint);
+        return;
+    }
+    const std::string& name = sprite->getTexture()->getName();
+    const Size& full = sprite->getTexture()->getContentSize();
+    const Rect& r = sprite->getTextureRect();
+    Source source;
+    if (full.width > 0 && full.height > 0) {
+        source = Source{r.origin.x / full.width, r.origin.y / full.height,
+                        (r.origin.x + r.size.width) / full.width, (r.origin.y + r.size.height) / full.height};
+    }
+    if (sprite->isFlippedX())
+        std::swap(source.u0, source.u1);
+    if (sprite->isFlippedY())
+        std::swap(source.v0, source.v1);
+    drawPicture(name, item.world, local, source, tint);
+}
+
+void Painter::paintScale9(const engine::DrawItem& item, const engine::Scale9Sprite* sprite) {
+    SDL_Color tint = tintOf(item.color, item.opacity);
+    if (!sprite || !sprite->getSpriteFrame() || !sprite->getSpriteFrame()->getTexture()) {
+        drawPicture(item.picture(), item.world, Rect(Vec2(), item.size), Source(), tint);
+        return;
+    }
+    const engine::SpriteFrame* frame = sprite->getSpriteFrame();
+    const std::string& name = frame->getTexture()->getName();
+    const Size& full = frame->getTexture()->getContentSize();
+    const Rect& fr = frame->getRect();
+    if (full.width <= 0 || full.height <= 0 || fr.size.width <= 0 || fr.size.height <= 0)
+        return;
+    // The insets: the middle rectangle when one is set, else the four edges, else thirds.
+    float left = fr.size.width / 3, right = left, bottom = fr.size.height / 3, top = bottom;
+    const Rect& cap = sprite->getCapInsets();
+    if (cap.size.width > 0 || cap.size.height > 0) {
+        left = cap.origin.x;
+        right = fr.size.width - cap.origin.x - cap.size.width;
+        top = cap.origin.y;  // picture rows count from the top
+        bottom = fr.size.height - cap.origin.y - cap.size.height;
+    } else if (sprite->getInsetLeft() > 0 || sprite->getInsetRight() > 0 || sprite->getInsetTop() > 0 ||
+               sprite->getInsetBottom() > 0) {
+        left = sprite->getInsetLeft();
+        right = sprite->getInsetRight();
+        top = sprite->getInsetTop();
+        bottom = sprite->getInsetBottom();
+    }
+    // Corners shrink together when the node is smaller than the two insets.
+    const Size& size = item.size;
+    float fx = left + right > size.width && left + right > 0 ? size.width / (left + right) : 1;
+    float fy = top + bottom > size.height && top + bottom > 0 ? size.height / (top + bottom) : 1;
+    const float xs[4] = {0, left * fx, size.width - right * fx, size.width};
+    const float ys[4] = {0, bottom * fy, size.height - top * fy, size.height};  // node space, y up
+    const float us[4] = {fr.origin.x, fr.origin.x + left, fr.origin.x + fr.size.width - right,
+                         fr.origin.x + fr.size.width};
+    // Picture rows from the top: node row 0 (bottom) is the picture's last rows.
+    const float vs[4] = {fr.origin.y + fr.size.height, fr.origin.y + fr.size.height - bottom,
+                         fr.origin.y + top, fr.origin.y};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Rect local(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
+            if (local.size.width <= 0 || local.size.height <= 0)
+                continue;
+            Source s{us[col] / full.width, vs[row + 1] / full.height, us[col + 1] / full.width,
+                     vs[row] / full.height};
+            drawPicture(name, item.world, local, s, tint);
+        }
+    }
+}
+
+void Painter::drawPicture(const std::string& name, const AffineTransform& world, const Rect& local,
+                          const Source& source, SDL_Color tint) {
+    const PictureStore::Picture& picture = m_pictures.get(name);
+    if (picture.texture) {
+        drawQuad(picture.texture, picture.width, picture.height, world, local, source, tint);
+        return;
+    }
+    // A stand-in: a rectangle coloured from the name, tinted like the picture would be.
+    SDL_Color base = nameColour(name, 255);
+    SDL_Color c{times(base.r, tint.r), times(base.g, tint.g), times(base.b, tint.b), tint.a};
+    drawQuad(nullptr, 0, 0, world, local, Source(), c);
+}
+
+void Painter::drawQuad(SDL_Texture* texture, int textureW, int textureH, const AffineTransform& world,
+                       const Rect& local, const Source& source, SDL_Color tint) {
+    if (tint.a == 0 || local.size.width <= 0 || local.size.height <= 0)
+        return;
+    const float x0 = local.origin.x, y0 = local.origin.y;
+    const float x1 = x0 + local.size.width, y1 = y0 + local.size.height;
+    // Corners in pixels: top-left, top-right, bottom-right, bottom-left of the node rectangle.
+    SDL_FPoint p[4] = {toPixels(world.apply(Vec2(x0, y1))), toPixels(world.apply(Vec2(x1, y1))),
+                       toPixels(world.apply(Vec2(x1, y0))), toPixels(world.apply(Vec2(x0, y0)))};
+    bool axisAligned = std::fabs(p[0].y - p[1].y) < kAxisSlack && std::fabs(p[3].y - p[2].y) < kAxisSlack &&
+                       std::fabs(p[0].x - p[3].x) < kAxisSlack && std::fabs(p[1].x - p[2].x) < kAxisSlack;
+    if (axisAligned) {
+        // The fast path: a rectangle copy, mirrored where the node or the source is.
+        bool mirrorX = (p[1].x < p[0].x) != (source.u1 < source.u0);
+        bool mirrorY = (p[3].y < p[0].y) != (source.v1 < source.v0);
+        SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                      std::fabs(p[3].y - p[0].y)};
+        if (!texture) {
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(m_renderer, tint.r, tint.g, tint.b, tint.a);
+            SDL_RenderFillRectF(m_renderer, &dst);
+            return;
+        }
+        float su0 = std::min(source.u0, source.u1), su1 = std::max(source.u0, source.u1);
+        float sv0 = std::min(source.v0, source.v1), sv1 = std::max(source.v0, source.v1);
+        SDL_Rect src{static_cast<int>(std::lround(su0 * textureW)),
+                     static_cast<int>(std::lround(sv0 * textureH)),
+                     static_cast<int>(std::lround((su1 - su0) * textureW)),
+                     static_cast<int>(std::lround((sv1 - sv0) * textureH))};
+        if (src.w <= 0 || src.h <= 0)
+            return;
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0)
+            SDL_RenderCopyF(m_renderer, texture, &src, &dst);
+        else
+            SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Turned or sheared: two textured triangles.
+    const SDL_FPoint uv[4] = {
+        {source.u0, source.v0}, {source.u1, source.v0}, {source.u1, source.v1}, {source.u0, source.v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = SDL_Vertex{p[i], tint, uv[i]};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
+}
+
+void Painter::drawFan(SDL_Texture* texture, const AffineTransform& world, const std::vector<Vec2>& points,
+                      const std::vector<SDL_FPoint>& uv, SDL_Color tint) {
+    if (points.size() < 3 || tint.a == 0)
+        return;
+    std::vector<SDL_Vertex> v(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        v[i] = SDL_Vertex{toPixels(world.apply(points[i])), tint, i < uv.size() ? uv[i] : SDL_FPoint{0, 0}};
+    std::vector<int> indices;
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        indices.push_back(0);
+        indices.push_back(static_cast<int>(i));
+        indices.push_back(static_cast<int>(i + 1));
+    }
+    SDL_RenderGeometry(m_renderer, texture, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+// --- Text ---
+
+int Painter::pixelSize(float fontSize, const AffineTransform& world) const {
+    float scale = std::sqrt(world.c * world.c + world.d * world.d) * m_scaleY;
+    return static_cast<int>(std::lround(fontSize * scale));
+}
+
+template <class Advance, class Colour>
+float Painter::drawLetters(const std::vector<char32_t>& letters, float x, float top, float lineHeight,
+                           float fontSize, const AffineTransform& world, Advance advanceOf, Colour colourOf) {
+    int pixels = pixelSize(fontSize, world);
+    float unitsPerPixel = fontSize / static_cast<float>(std::max(1, pixels));
+    float glyphHeight = static_cast<float>(m_glyphs.fontHeight(pixels)) * unitsPerPixel;
+    // The font's line box sits in the middle of the layout's line.
+    float glyphTop = top - std::max(0.0f, lineHeight - glyphHeight) / 2;
+    float height = std::min(glyphHeight, lineHeight);
+    float cellX = x, cellW = 0;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        char32_t cp = letters[i];
+        float advance = advanceOf(cp);
+        // A combining mark (no advance of its own) sits on the letter before it.
+        bool onPrevious = advance <= 0 && isCombining(cp) && cellW > 0;
+        if (!onPrevious) {
+            cellX = x;
+            cellW = advance;
+        }
+        x += advance;
+        if (cellW <= 0)
+            continue;
+        const GlyphCache::Glyph& glyph = m_glyphs.get(cp, pixels);
+        if (!glyph.texture)
+            continue;
+        float width = static_cast<float>(glyph.width) * unitsPerPixel;
+        float drawn = std::min(width, cellW);
+        Rect local(cellX + (cellW - drawn) / 2, glyphTop - height, drawn, height);
+        Source source{0, 0, 1, std::min(1.0f, height / std::max(glyphHeight, 1e-3f))};
+        drawQuad(glyph.texture, glyph.width, glyph.height, world, local, source, colourOf(i));
+    }
+    return x;
+}
+
+void Painter::paintLabel(const engine::DrawItem& item, const engine::Label& label) {
+    if (label.getFontKind() == engine::Label::FontKind::CharMap) {
+        paintCharMap(item, label);
+        return;
+    }
+    const engine::BitmapFont* bitmap = label.getBitmapFont();
+    const bool trueType = !bitmap;
+    const float fontSize = bitmap ? bitmap->getSize() : label.getFontSize();
+    const float lineHeight = label.getLineHeight();
+    const engine::Color4 textColour = trueType ? label.getTextColor() : engine::Color4(255, 255, 255, 255);
+    const Size& box = item.size;
+    const float textHeight = lineHeight * static_cast<float>(label.getStringNumLines());
+    float top = box.height;
+    if (label.getVerticalAlignment() == engine::TextVAlignment::Center)
+        top = box.height - (box.height - textHeight) / 2;
+    else if (label.getVerticalAlignment() == engine::TextVAlignment::Bottom)
+        top = textHeight;
+    for (size_t line = 0; line < label.getStringNumLines(); ++line) {
+        std::vector<char32_t> letters = engine::utf8::decode(label.getLines()[line]);
+        size_t first = label.getLineStart(line);
+        auto colourOf = [&](size_t i) {
+            return modulate(tintOf(label.getLetterColor(first + i), item.opacity), textColour);
+        };
+        drawLetters(
+            letters, label.getLineOffsetX(line), top - lineHeight * static_cast<float>(line), lineHeight,
+            fontSize, item.world, [&](char32_t cp) { return label.advanceOf(cp); }, colourOf);
+    }
+}
+
+void Painter::paintCharMap(const engine::DrawItem& item, const engine::Label& label) {
+    const PictureStore::Picture& picture = m_pictures.get(label.getFontName());
+    const int itemW = label.getMapItemWidth(), itemH = label.getMapItemHeight();
+    if (!picture.texture || itemW <= 0 || itemH <= 0)
+        return;
+    const int columns = std::max(1, picture.width / itemW);
+    const float lineHeight = label.getLineHeight();
+    for (size_t line = 0; line < label.getStringNumLines(); ++line) {
+        float x = label.getLineOffsetX(line);
+        float top = item.size.height - lineHeight * static_cast<float>(line);
+        for (char32_t cp : engine::utf8::decode(label.getLines()[line])) {
+            float advance = label.advanceOf(cp);
+            long index = static_cast<long>(cp) - label.getMapStartChar();
+            if (advance > 0 && index >= 0) {
+                float u = static_cast<float>((index % columns) * itemW),
+                      v = static_cast<float>((index / columns) * itemH);
+                Source s{u / picture.width, v / picture.height, (u + itemW) / picture.width,
+                         (v + itemH) / picture.height};
+                drawQuad(picture.texture, picture.width, picture.height, item.world,
+                         Rect(x, top - lineHeight, advance, lineHeight), s,
+                         tintOf(label.getColor(), item.opacity));
+            }
+            x += advance;
+        }
+    }
+}
+
+void Painter::paintEditBox(const engine::DrawItem& item, const engine::EditBox& box) {
+    const bool placeholder = box.isShowingPlaceHolder();
+    const float size = placeholder ? box.getPlaceholderFontSize() : box.getFontSize();
+    const engine::Color4 colour = placeholder ? box.getPlaceholderFontColor() : box.getFontColor();
+    const float advance = size * engine::Label::kAdvancePerSize;
+    const float lineHeight = size * engine::Label::kLinePerSize;
+    const float top = (item.size.height + lineHeight) / 2;
+    SDL_Color tint = modulate(SDL_Color{255, 255, 255, item.opacity}, colour);
+    pushClip(item.rect);
+    if (m_clips.back().w > 0 && m_clips.back().h > 0) {
+        float end = drawLetters(
+            engine::utf8::decode(item.text()), kEditPadding, top, lineHeight, size, item.world,
+            [advance](char32_t) { return advance; }, [tint](size_t) { return tint; });
+        if (box.isEditing()) {
+            float caretX = placeholder ? kEditPadding : end;
+            drawQuad(nullptr, 0, 0, item.world,
+                     Rect(caretX + 1, top - lineHeight * 0.9f, 2, lineHeight * 0.8f), Source(),
+                     modulate(SDL_Color{255, 255, 255, item.opacity}, box.getFontColor()));
+        }
+    }
+    popClip();
+}
+
+// --- Progress, particles and streaks ---
+
+void Painter::paintProgress(const engine::DrawItem& item, const engine::ProgressTimer& timer) {
+    const engine::Sprite* sprite = timer.getSprite();
+    if (!sprite || !sprite->getTexture())
+        return;
+    const PictureStore::Picture& picture = m_pictures.get(sprite->getTexture()->getName());
+    const float p = timer.getPercentage() / 100;
+    const Size& size = item.size;
+    SDL_Color tint = tintOf(item.color, item.opacity);
+    if (timer.getType() == engine::ProgressTimer::Type::Bar) {
+        // How much of each axis shows: all of an axis that does not change, p of one that does.
+        const Vec2& m = timer.getMidpoint();
+        const Vec2& rate = timer.getBarChangeRate();
+        float ax = std::clamp(rate.x * p + (1 - rate.x), 0.0f, 1.0f);
+        float ay = std::clamp(rate.y * p + (1 - rate.y), 0.0f, 1.0f);
+        float minX = m.x * (1 - ax), minY = m.y * (1 - ay);
+        Rect local(minX * size.width, minY * size.height, ax * size.width, ay * size.height);
+        Source s{minX, 1 - (minY + ay), minX + ax, 1 - minY};
+        if (picture.texture)
+            drawQuad(picture.texture, picture.width, picture.height, item.world, local, s, tint);
+        else
+            drawQuad(nullptr, 0, 0, item.world, local, Source(),
+                     nameColour(sprite->getTexture()->getName(), tint.a));
+        return;
+    }
+    // Radial: from twelve o'clock, clockwise (anticlockwise reversed), around the midpoint.
+    const Vec2 centre = timer.getMidpoint();
+    const float sweep = p * 360.0f;
+    const int steps = std::max(2, static_cast<int>(std::ceil(sweep / 5.0f)));
+    std::vector<Vec2> unit{centre};
+    for (int i = 0; i <= steps; ++i) {
+        float degrees = sweep * static_cast<float>(i) / static_cast<float>(steps);
+        float radians =
+            degrees * static_cast<float>(M_PI) / 180.0f * (timer.isReverseDirection() ? -1.0f : 1.0f);
+        unit.push_back(leaveUnitSquare(centre, Vec2(std::sin(radians), std::cos(radians))));
+    }
+    std::vector<Vec2> points;
+    std::vector<SDL_FPoint> uv;
+    for (const Vec2& u : unit) {
+        points.emplace_back(u.x * size.width, u.y * size.height);
+        uv.push_back(SDL_FPoint{u.x, 1 - u.y});
+    }
+    if (picture.texture) {
+        SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(picture.texture, 255);
+    }
+    drawFan(picture.texture, item.world, points, uv,
+            picture.texture ? tint : nameColour(sprite->getTexture()->getName(), tint.a));
+}
+
+void Painter::paintParticles(const engine::DrawItem& item, const engine::ParticleSystem& system) {
+    // Particles as small squares scattered around the emitter, each a fixed share of the way
+    // along its direction of flight: a still impression of the effect, the same every frame.
+    const int shown = std::min(system.getParticleCount(), 64);
+    const engine::Color4F& start = system.getStartColor();
+    const engine::Color4F& end = system.getEndColor();
+    const float reach = system.getSpeed() * system.getLife() * 0.5f;
+    for (int i = 0; i < shown; ++i) {
+        unsigned n = static_cast<unsigned>(i);
+        float along = scatter(n, 0);
+        float angle = (system.getAngle() + system.getAngleVar() * (2 * scatter(n, 1) - 1)) *
+                      static_cast<float>(M_PI) / 180;
+        Vec2 at(system.getPosVar().x * (2 * scatter(n, 2) - 1) + std::cos(angle) * reach * along,
+                system.getPosVar().y * (2 * scatter(n, 3) - 1) + std::sin(angle) * reach * along);
+        float side =
+            std::max(2.0f, system.getStartSize() + (system.getEndSize() - system.getStartSize()) * along);
+        auto mix = [along](float a, float b) {
+            return static_cast<Uint8>(std::clamp(a + (b - a) * along, 0.0f, 1.0f) * 255);
+        };
+        SDL_Color c{mix(start.r, end.r), mix(start.g, end.g), mix(start.b, end.b),
+                    times(mix(start.a, end.a), item.opacity)};
+        drawQuad(nullptr, 0, 0, item.world, Rect(at.x - side / 2, at.y - side / 2, side, side), Source(), c);
+    }
+}
+
+void Painter::paintStreak(const engine::DrawItem& item, const engine::MotionStreak& streak) {
+    // The trail's points are where the node stood, in its parent's space.
+    AffineTransform parent =
+        streak.getParent() ? streak.getParent()->nodeToWorldTransform() : AffineTransform();
+    const size_t n = streak.getPointCount();
+    const float half = std::max(1.0f, streak.getStroke() / 2);
+    for (size_t i = 1; i < n; ++i) {
+        Vec2 a = streak.getPoint(i - 1), b = streak.getPoint(i);
+        Vec2 d(b.x - a.x, b.y - a.y);
+        float length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (length <= 0)
+            continue;
+        Vec2 side(-d.y / length * half, d.x / length * half);
+        std::vector<Vec2> quad{a, Vec2(a.x + side.x, a.y + side.y), Vec2(b.x + side.x, b.y + side.y),
+                               b, Vec2(b.x - side.x, b.y - side.y), Vec2(a.x - side.x, a.y - side.y)};
+        uint8_t alpha = times(item.opacity, static_cast<uint8_t>(255 * i / n));
+        drawFan(nullptr, parent, quad, {}, tintOf(item.color, alpha));
+    }
+}
+
+// --- Clipping ---
+
+void Painter::pushClip(const Rect& design) {
+    SDL_FPoint a = toPixels(Vec2(design.origin.x, design.origin.y + design.size.height));
+    SDL_FPoint b = toPixels(Vec2(design.origin.x + design.size.width, design.origin.y));
+    int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))),
+        x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))),
+        y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    if (!m_clips.empty()) {
+        const SDL_Rect& outer = m_clips.back();
+        x0 = std::max(x0, outer.x);
+        y0 = std::max(y0, outer.y);
+        x1 = std::min(x1, outer.x + outer.w);
+        y1 = std::min(y1, outer.y + outer.h);
+    }
+    m_clips.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    applyClip();
+}
+
+void Painter::popClip() {
+    if (!m_clips.empty())
+        m_clips.pop_back();
+    applyClip();
+}
+
+void Painter::applyClip() {
+    if (m_clips.empty() || m_clips.back().w <= 0 || m_clips.back().h <= 0) {
+        // An empty clip draws nothing at all (paintItem skips), so the renderer needs none.
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    SDL_RenderSetClipRect(m_renderer, &m_clips.back());
+}
+
+}  // namespace desktop

@@ -1,0 +1,93 @@
+// Paints a frame's draw list with an SDL renderer: a window's, or a software renderer on a
+// surface for snapshots, with the same code. The 800 x 480 design is stretched to the renderer's
+// output, y up in the design and down in pixels.
+//
+// Each item is painted from its own fields and, for what an item lacks (a sprite's texture
+// rectangle and flips, a label's lines, a progress timer's type), from its node. Labels are
+// painted letter by letter where the label's own layout puts each letter, in the shipped
+// TrueType font; a letter wider than the advance the layout gives it is narrowed to fit, so the
+// painted text stays inside the label's rectangle. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "desktop/GlyphCache.h"
+#include "desktop/PictureStore.h"
+#include "engine/DrawList.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+class EditBox;
+class Label;
+class MotionStreak;
+class ParticleSystem;
+class ProgressTimer;
+class Scale9Sprite;
+class Sprite;
+}  // namespace engine
+
+namespace desktop {
+
+class Painter {
+public:
+    // The renderer is not owned and must outlive the painter.
+    explicit Painter(SDL_Renderer* renderer, const engine::Size& designSize = engine::Size(800, 480));
+
+    // Clears the output to black and paints the list over it (the caller presents it).
+    void paint(const engine::DrawList& list);
+
+    // Design (y up) to output pixels (y down), for the renderer's current output size.
+    SDL_FPoint toPixels(const engine::Vec2& design) const;
+
+private:
+    // A part of a picture in texture units (0 to 1, v down), drawn on a rectangle of node space.
+    struct Source {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+
+    void paintItem(const engine::DrawItem& item);
+    void paintSprite(const engine::DrawItem& item, const engine::Sprite* sprite);
+    void paintScale9(const engine::DrawItem& item, const engine::Scale9Sprite* sprite);
+    void paintLabel(const engine::DrawItem& item, const engine::Label& label);
+    void paintCharMap(const engine::DrawItem& item, const engine::Label& label);
+    void paintEditBox(const engine::DrawItem& item, const engine::EditBox& box);
+    void paintProgress(const engine::DrawItem& item, const engine::ProgressTimer& timer);
+    void paintParticles(const engine::DrawItem& item, const engine::ParticleSystem& system);
+    void paintStreak(const engine::DrawItem& item, const engine::MotionStreak& streak);
+    void pushClip(const engine::Rect& designRect);
+    void popClip();
+    void applyClip();
+
+    // The picture (or its stand-in, when no file could be read) on a rectangle of node space.
+    void drawPicture(const std::string& name, const engine::AffineTransform& world, const engine::Rect& local,
+                     const Source& source, SDL_Color tint);
+    // A texture (or, with none, a plain colour) on a rectangle of node space under `world`.
+    void drawQuad(SDL_Texture* texture, int textureW, int textureH, const engine::AffineTransform& world,
+                  const engine::Rect& local, const Source& source, SDL_Color tint);
+    // A polygon fan of node-space points (first point the centre) with texture units per point.
+    void drawFan(SDL_Texture* texture, const engine::AffineTransform& world,
+                 const std::vector<engine::Vec2>& points, const std::vector<SDL_FPoint>& uv, SDL_Color tint);
+    // One line of letters, each in its cell of the layout's advance, on the line box from
+    // (x, top) down by lineHeight in node space. colourOf gives each letter's colour.
+    template <class Advance, class Colour>
+    float drawLetters(const std::vector<char32_t>& letters, float x, float top, float lineHeight,
+                      float fontSize, const engine::AffineTransform& world, Advance advanceOf,
+                      Colour colourOf);
+    // Pixels per design unit of a text of that size under `world`, for crisp letters.
+    int pixelSize(float fontSize, const engine::AffineTransform& world) const;
+
+    SDL_Renderer* m_renderer;
+    engine::Size m_design;
+    float m_scaleX = 1;
+    float m_scaleY = 1;
+    float m_outputHeight = 480;
+    PictureStore m_pictures;
+    GlyphCache m_glyphs;
+    // The clipping rectangles in force, each already cut by the one outside it.
+    std::vector<SDL_Rect> m_clips;
+};
+
+}  // namespace desktop

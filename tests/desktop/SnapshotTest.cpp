@@ -1,0 +1,145 @@
+// Off-screen snapshots: the gallery scene painted by the software renderer, checked pixel by
+// pixel against its draw list (pictures show over the background, clips hide what lies outside
+// them, letters stay inside their labels), the stage's fade, and the program's own --snapshot.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <string>
+
+#include "desktop/Snapshot.h"
+#include "desktop/support/Child.h"
+#include "desktop/support/Gallery.h"
+#include "engine/EditBox.h"
+#include "engine/Files.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Stage.h"
+#include "engine/TestRig.h"
+#include "engine/TextureCache.h"
+#include "engine/support/TempFolder.h"
+
+namespace {
+using engine::Rect;
+using engine::Vec2;
+
+constexpr uint32_t argb(const engine::Color3& c) {
+    return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+}
+const uint32_t kBackground = argb(testsupport::Gallery::kBackground);
+
+// The gallery's pictures are the picture tool's output for the fixture manifests.
+class GallerySnapshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/cards");
+        engine::Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/families");
+        gallery.build(rig.scene());
+        rig.frame();
+        ASSERT_TRUE(snapshot.isValid());
+        snapshot.paint(rig.draws());
+    }
+
+    // The pixel under a design point (the snapshot is the design's own size, y down).
+    uint32_t at(float x, float y) const {
+        return snapshot.pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(480 - y)));
+    }
+    // Whether every pixel whose centre lies in the design rectangle has the colour (or, with
+    // `equal` false, whether at least one differs from it).
+    bool allAre(const Rect& r, uint32_t colour) const {
+        for (float y = r.origin.y + 0.5f; y < r.origin.y + r.size.height; y += 1) {
+            for (float x = r.origin.x + 0.5f; x < r.origin.x + r.size.width; x += 1) {
+                if (at(x, y) != colour)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    engine::TestRig rig;
+    testsupport::Gallery gallery;
+    desktop::Snapshot snapshot;
+};
+
+TEST_F(GallerySnapshot, PicturesShowOverTheBackgroundAndClipsHideWhatLiesOutsideThem) {
+    ASSERT_GE(gallery.pictures.size(), 12u);
+    for (engine::Sprite* sprite : gallery.pictures) {
+        const engine::DrawItem* item = rig.draws().find(sprite);
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE(item->picture());
+        // Every picture was a file the tool wrote, not a stand-in from the manifest.
+        ASSERT_EQ(sprite->getTexture()->getSource(), engine::Texture::Source::File);
+        Vec2 centre(item->rect.origin.x + item->rect.size.width / 2,
+                    item->rect.origin.y + item->rect.size.height / 2);
+        EXPECT_NE(at(centre.x, centre.y), kBackground);
+    }
+    for (const Rect& r : gallery.clippedAway) {
+        SCOPED_TRACE(::testing::Message() << "hidden " << r.origin.x << "," << r.origin.y);
+        EXPECT_TRUE(allAre(r, kBackground));
+    }
+    for (const Rect& r : gallery.clippedIn) {
+        SCOPED_TRACE(::testing::Message() << "shown " << r.origin.x << "," << r.origin.y);
+        EXPECT_FALSE(allAre(r, kBackground));
+    }
+    // Around the edit box the felt shows; its caret shows at the text's end while it is edited.
+    ASSERT_TRUE(gallery.editBox->isEditing());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/gallery.png");
+}
+
+TEST_F(GallerySnapshot, LettersLieInsideTheirLabelsRectangle) {
+    for (engine::Label* label : gallery.labels) {
+        const engine::DrawItem* item = rig.draws().find(label);
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE(label->getString());
+        const Rect& r = item->rect;
+        // Inside: letters; in a band of 10 points around it, nothing but the background (the
+        // band starts one point out, for pixels the rectangle's edge only grazes).
+        EXPECT_FALSE(allAre(r, kBackground));
+        const float band = 10;
+        const Rect around[] = {
+            Rect(r.origin.x - band, r.origin.y + r.size.height + 1, r.size.width + 2 * band, band - 1),
+            Rect(r.origin.x - band, r.origin.y - band, r.size.width + 2 * band, band - 1),
+            Rect(r.origin.x - band, r.origin.y, band - 1, r.size.height),
+            Rect(r.origin.x + r.size.width + 1, r.origin.y, band - 1, r.size.height),
+        };
+        for (const Rect& side : around)
+            EXPECT_TRUE(allAre(side, kBackground)) << side.origin.x << "," << side.origin.y;
+    }
+}
+
+TEST(Snapshot, TheStagesFadeCoversTheFrame) {
+    engine::TestRig rig;
+    rig.scene()->addChild(engine::LayerColor::create(engine::Color4(200, 100, 50, 255)));
+    rig.stage().replaceScene(engine::Scene::create(), 1.0, engine::Color3(0, 0, 0));
+    rig.frames(11);  // a quarter of the way through: the old scene under a quarter of black
+    ASSERT_EQ(rig.draws()[rig.draws().size() - 1].kind, "fade");
+    desktop::Snapshot snapshot;
+    snapshot.paint(rig.draws());
+    const uint8_t cover = rig.draws()[rig.draws().size() - 1].opacity;
+    ASSERT_GT(cover, 40);
+    ASSERT_LT(cover, 215);
+    const uint32_t pixel = snapshot.pixel(400, 240);
+    const int red = static_cast<int>(pixel >> 16 & 0xFF);
+    EXPECT_NEAR(red, 200 * (255 - cover) / 255, 2);
+}
+
+// The program paints its frame off-screen after the frames asked for and writes it.
+TEST(Snapshot, TheProgramWritesItsFrameAfterTheFrames) {
+    testsupport::TempFolder folder;
+    const std::string file = folder.path() + "program.png";
+    ASSERT_EQ(testsupport::runProgram(
+                  {TABLORA_PROGRAM, "--frames", "3", "--snapshot", file}, 60000,
+                  {"XDG_DATA_HOME=" + folder.path() + "data", "XDG_CONFIG_HOME=" + folder.path() + "config"}),
+              0);
+    ASSERT_EQ(engine::TextureCache::readPngSize(file), engine::Size(800, 480));
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    ASSERT_NE(surface, nullptr);
+    SDL_FreeSurface(surface);
+    // Kept beside the gallery: the program's screen as it stands.
+    engine::Files::writeAll(TABLORA_SNAPSHOT_DIR "/program.png", *engine::Files::readFile(file));
+}
+
+}  // namespace

@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""Writes every picture the manifest names as a PNG of exactly its size, for the desktop program.
+
+There are no original pictures: each name gets a plain but legible stand-in, drawn by the family
+its name belongs to (FAMILIES below, first match wins). The output depends only on the manifest,
+the font and this file, so every run writes the same bytes. Run by the build:
+    make_pictures.py --manifest resources/pictures.manifest --font resources/fonts/arial.ttf \
+                     --out build/pictures [--stamp FILE]
+
+Card suits (a documented choice): 1 diamonds and 2 hearts in red, 3 clubs and 4 spades in black.
+"""
+import argparse
+import colorsys
+import math
+import os
+import re
+import sys
+import zlib
+
+from PIL import Image, ImageDraw, ImageFont
+
+SUPERSAMPLE = 4
+RED = (208, 24, 36, 255)
+BLACK = (28, 28, 32, 255)
+WHITE = (255, 255, 255, 255)
+RANKS = {1: "A", 11: "J", 12: "Q", 13: "K"}
+SUIT_NAMES = {1: "diamond", 2: "heart", 3: "club", 4: "spade"}
+
+
+# --- Manifest -------------------------------------------------------------------------------
+
+def read_manifest(path):
+    """The (name, width, height) lines of the manifest; bad lines are reported and skipped."""
+    pictures = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = line.split()
+            try:
+                name, width, height = parts[0], int(parts[1]), int(parts[2])
+            except (IndexError, ValueError):
+                print(f"{path}:{number}: not 'name width height', skipped", file=sys.stderr)
+                continue
+            if width <= 0 or height <= 0 or not safe_name(name):
+                print(f"{path}:{number}: '{name}' cannot be written, skipped", file=sys.stderr)
+                continue
+            pictures.append((name, width, height))
+    return pictures
+
+
+def safe_name(name):
+    """A relative name that stays inside the output folder."""
+    return not os.path.isabs(name) and ".." not in name.split("/") and "\\" not in name
+
+
+# --- Colours and shapes ---------------------------------------------------------------------
+
+def name_hue(text):
+    return (zlib.crc32(text.encode("utf-8")) % 360) / 360.0
+
+
+def hsv(hue, sat, val, alpha=255):
+    r, g, b = colorsys.hsv_to_rgb(hue % 1.0, sat, val)
+    return (round(r * 255), round(g * 255), round(b * 255), alpha)
+
+
+def words_of(name):
+    stem = os.path.splitext(os.path.basename(name))[0]
+    return [w for w in re.split(r"[_\-\s]+", stem) if w]
+
+
+def number_of(name):
+    found = re.findall(r"\d+", os.path.basename(name))
+    return int(found[-1]) if found else None
+
+
+class Canvas:
+    """A transparent picture drawn SUPERSAMPLE times larger, then reduced for smooth edges."""
+
+    def __init__(self, width, height, font_path):
+        self.width, self.height, self.font_path = width, height, font_path
+        self.k = SUPERSAMPLE
+        self.image = Image.new("RGBA", (width * self.k, height * self.k), (0, 0, 0, 0))
+        self.draw = ImageDraw.Draw(self.image)
+
+    def box(self, x0, y0, x1, y1):
+        k = self.k
+        return [x0 * k, y0 * k, max(x0, x1) * k - 1, max(y0, y1) * k - 1]
+
+    def rounded(self, x0, y0, x1, y1, radius, fill=None, outline=None, width=1):
+        self.draw.rounded_rectangle(self.box(x0, y0, x1, y1), radius=max(0, radius * self.k), fill=fill,
+                                    outline=outline, width=max(1, round(width * self.k)))
+
+    def ellipse(self, x0, y0, x1, y1, fill=None, outline=None, width=1):
+        self.draw.ellipse(self.box(x0, y0, x1, y1), fill=fill, outline=outline,
+                          width=max(1, round(width * self.k)))
+
+    def polygon(self, points, fill):
+        self.draw.polygon([(x * self.k, y * self.k) for x, y in points], fill=fill)
+
+    def gradient(self, top, bottom, mask_shape=None):
+        """A vertical gradient over the whole picture, kept where mask_shape (a callable that
+        draws white on a mask) drew."""
+        w, h = self.image.size
+        column = Image.new("RGBA", (1, h))
+        for y in range(h):
+            t = y / max(1, h - 1)
+            column.putpixel((0, y), tuple(round(a + (b - a) * t) for a, b in zip(top, bottom)))
+        layer = column.resize((w, h))
+        mask = Image.new("L", (w, h), 0 if mask_shape else 255)
+        if mask_shape:
+            mask_shape(ImageDraw.Draw(mask))
+        self.image.paste(layer, (0, 0), mask)
+
+    def glaze(self, x0, y0, x1, y1, radius, fill):
+        """A translucent rounded rectangle blended over what is drawn (a highlight)."""
+        layer = Image.new("RGBA", self.image.size, (0, 0, 0, 0))
+        ImageDraw.Draw(layer).rounded_rectangle(self.box(x0, y0, x1, y1), radius=radius * self.k, fill=fill)
+        self.image.alpha_composite(layer)
+
+    def squeezed_text(self, text, cx, cy, max_w, max_h, fill):
+        """Bold text as tall as max_h, narrowed to max_w when it is wider (\"10\" on a rank)."""
+        size = self.fitted_font(text, max_h * 4, max_h, True)
+        f = self.font(size)
+        stroke = self.stroke(size, True)
+        x0, y0, x1, y1 = self.draw.textbbox((0, 0), text, font=f, stroke_width=stroke)
+        layer = Image.new("RGBA", (x1 - x0, y1 - y0), (0, 0, 0, 0))
+        ImageDraw.Draw(layer).text((-x0, -y0), text, font=f, fill=fill, stroke_width=stroke, stroke_fill=fill)
+        width = min(layer.width, round(max_w * self.k))
+        layer = layer.resize((width, layer.height), Image.Resampling.LANCZOS)
+        self.image.alpha_composite(layer, (round(cx * self.k - width / 2), round(cy * self.k - layer.height / 2)))
+
+    def font(self, size):
+        return ImageFont.truetype(self.font_path, max(1, round(size * self.k)))
+
+    def fitted_font(self, text, max_w, max_h, bold=False):
+        """The largest font whose ink box of text fits max_w x max_h (picture points)."""
+        lo, hi = 1, max(2, int(max_h * 2))
+        while lo < hi:
+            mid = (lo + hi + 1) // 2
+            f = self.font(mid)
+            x0, y0, x1, y1 = self.draw.textbbox((0, 0), text, font=f, stroke_width=self.stroke(mid, bold))
+            if (x1 - x0) <= max_w * self.k and (y1 - y0) <= max_h * self.k:
+                lo = mid
+            else:
+                hi = mid - 1
+        return lo
+
+    def stroke(self, size, bold):
+        return max(1, round(size * self.k * 0.06)) if bold else 0
+
+    def text(self, text, cx, cy, max_w, max_h, fill, bold=False, outline=None):
+        """Text centred on (cx, cy), as large as fits max_w x max_h; bold thickens the strokes."""
+        size = self.fitted_font(text, max_w, max_h, bold)
+        f = self.font(size)
+        stroke = self.stroke(size, bold)
+        x0, y0, x1, y1 = self.draw.textbbox((0, 0), text, font=f, stroke_width=stroke)
+        x = cx * self.k - (x0 + x1) / 2
+        y = cy * self.k - (y0 + y1) / 2
+        if outline:
+            self.draw.text((x, y), text, font=f, fill=outline, stroke_width=stroke + max(1, self.k),
+                           stroke_fill=outline)
+        self.draw.text((x, y), text, font=f, fill=fill, stroke_width=stroke, stroke_fill=fill)
+
+    def result(self):
+        return self.image.resize((self.width, self.height), Image.Resampling.LANCZOS)
+
+
+# --- Suit shapes (unit square, y down) ------------------------------------------------------
+
+def suit_shape(c, suit, x0, y0, size, fill):
+    def at(u, v):
+        return (x0 + u * size, y0 + v * size)
+
+    def circle(u, v, r):
+        c.ellipse(x0 + (u - r) * size, y0 + (v - r) * size, x0 + (u + r) * size, y0 + (v + r) * size, fill=fill)
+
+    if suit == 1:  # diamond
+        c.polygon([at(0.5, 0.02), at(0.9, 0.5), at(0.5, 0.98), at(0.1, 0.5)], fill)
+    elif suit == 2:  # heart
+        circle(0.3, 0.33, 0.23)
+        circle(0.7, 0.33, 0.23)
+        c.polygon([at(0.085, 0.42), at(0.5, 0.95), at(0.915, 0.42), at(0.5, 0.3)], fill)
+    elif suit == 3:  # club
+        circle(0.5, 0.27, 0.2)
+        circle(0.28, 0.55, 0.2)
+        circle(0.72, 0.55, 0.2)
+        c.polygon([at(0.5, 0.45), at(0.62, 0.96), at(0.38, 0.96)], fill)
+    else:  # spade
+        circle(0.3, 0.58, 0.2)
+        circle(0.7, 0.58, 0.2)
+        c.polygon([at(0.5, 0.04), at(0.9, 0.58), at(0.1, 0.58)], fill)
+        c.polygon([at(0.5, 0.55), at(0.64, 0.96), at(0.36, 0.96)], fill)
+
+
+def suit_colour(suit):
+    return RED if suit in (1, 2) else BLACK
+
+
+# --- Families -------------------------------------------------------------------------------
+
+def card_background(c, name, w, h, m):
+    r = min(w, h) * 0.09
+    c.rounded(0.5, 0.5, w - 0.5, h - 0.5, r, fill=WHITE, outline=(150, 150, 160, 255), width=max(1, w / 60))
+
+
+def card_rank(c, name, w, h, m):
+    n = int(m.group(1))
+    label = RANKS.get(n, str(n))
+    c.squeezed_text(label, w / 2, h / 2, w * 0.94, h * 0.92, RED)
+
+
+def card_suit(c, name, w, h, m):
+    suit = int(m.group(1))
+    if suit not in SUIT_NAMES:
+        return other(c, name, w, h, m)
+    side = min(w, h) * 0.96
+    suit_shape(c, suit, (w - side) / 2, (h - side) / 2, side, suit_colour(suit))
+
+
+def card_court(c, name, w, h, m):
+    index = int(m.group(1))
+    letter = "JQK"[min(2, max(0, (index - 1) // 2))]
+    colour = BLACK if index % 2 == 1 else RED
+    hue = 0.62 if index % 2 == 1 else 0.02
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.08, fill=hsv(hue, 0.18, 1.0), outline=colour, width=max(1, w / 40))
+    c.rounded(w * 0.1, h * 0.07, w * 0.9, h * 0.93, min(w, h) * 0.06, outline=hsv(hue, 0.5, 0.8), width=max(1, w / 70))
+    # A crown for the king, a diadem for the queen, a cap for the jack: three simple outlines.
+    top = h * 0.12
+    crown = [(0.3, 0.30), (0.3, 0.16), (0.4, 0.23), (0.5, 0.12), (0.6, 0.23), (0.7, 0.16), (0.7, 0.30)]
+    if letter == "Q":
+        crown = [(0.32, 0.30), (0.36, 0.18), (0.5, 0.13), (0.64, 0.18), (0.68, 0.30)]
+    elif letter == "J":
+        crown = [(0.32, 0.30), (0.35, 0.2), (0.65, 0.16), (0.68, 0.30)]
+    c.polygon([(w * u, top + h * (v - 0.12)) for u, v in crown], (218, 170, 40, 255))
+    c.text(letter, w / 2, h * 0.6, w * 0.62, h * 0.52, colour, bold=True)
+
+
+def card_back(c, name, w, h, m):
+    hue = 0.6 if not m.group(1) else 0.0
+    r = min(w, h) * 0.09
+    c.rounded(0.5, 0.5, w - 0.5, h - 0.5, r, fill=WHITE, outline=(150, 150, 160, 255), width=max(1, w / 60))
+    inset = min(w, h) * 0.07
+    c.rounded(inset, inset, w - inset, h - inset, r * 0.6, fill=hsv(hue, 0.75, 0.7))
+    # A lattice of diamonds, clipped to the inner panel by staying inside it.
+    step = max(6.0, min(w, h) / 6)
+    light = hsv(hue, 0.45, 0.95)
+    y = inset + step / 2
+    while y + step / 2 <= h - inset + 0.01:
+        x = inset + step / 2
+        while x + step / 2 <= w - inset + 0.01:
+            s = step * 0.42
+            c.polygon([(x, y - s), (x + s, y), (x, y + s), (x - s, y)], light)
+            x += step
+        y += step
+
+
+def card_mark(c, name, w, h, m):
+    word = m.group(1).upper()
+    fill = (230, 120, 20, 235) if word == "EAT" else (40, 120, 200, 235)
+    c.ellipse(1, 1, w - 1, h - 1, fill=fill, outline=WHITE, width=max(1, min(w, h) / 16))
+    c.text(word, w / 2, h / 2, w * 0.7, h * 0.42, WHITE, bold=True)
+
+
+def button(c, name, w, h, m):
+    words = words_of(name)
+    family = next((x for x in words if x not in ("btn", "img") and not x.isdigit()), "btn")
+    hue = name_hue(family)
+    shade = ((number_of(name) or 0) % 5) * 0.07
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(hsv(hue, 0.45, 1.0 - shade), hsv(hue, 0.85, 0.72 - shade),
+               lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.9, 0.45 - shade / 2), width=max(1, min(w, h) / 20))
+    c.glaze(w * 0.12, h * 0.12, w * 0.88, h * 0.42, r * 0.6, (255, 255, 255, 70))
+
+
+def icon(c, name, w, h, m):
+    hue = name_hue(name)
+    side = min(w, h) - 2
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.7, 0.85), outline=hsv(hue, 0.9, 0.5),
+              width=max(1, side / 16))
+    number = number_of(name)
+    words = [x for x in words_of(name) if x not in ("icon", "ico", "img")]
+    label = str(number) if number is not None else (words[0][0].upper() if words else "?")
+    c.text(label, w / 2, h / 2, side * 0.6, side * 0.55, WHITE, bold=True)
+
+
+def background(c, name, w, h, m):
+    hue = name_hue(name)
+    c.gradient(hsv(hue, 0.55, 0.55), hsv(hue + 0.05, 0.7, 0.25))
+
+
+def panel(c, name, w, h, m):
+    hue = name_hue(name)
+    r = min(w, h) * 0.08
+    c.rounded(1, 1, w - 1, h - 1, r, fill=hsv(hue, 0.25, 0.96, 240), outline=hsv(hue, 0.7, 0.5),
+              width=max(2, min(w, h) / 40))
+    inset = max(3, min(w, h) * 0.05)
+    c.rounded(inset, inset, w - inset, h - inset, r * 0.7, outline=hsv(hue, 0.4, 0.75), width=1)
+
+
+def avatar(c, name, w, h, m):
+    hue = name_hue(name)
+    side = min(w, h) - 2
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.35, 0.9), outline=hsv(hue, 0.7, 0.5),
+              width=max(1, side / 20))
+    skin = (240, 200, 160, 255)
+    cx = w / 2
+    c.ellipse(cx - side * 0.17, y0 + side * 0.18, cx + side * 0.17, y0 + side * 0.52, fill=skin)
+    c.ellipse(cx - side * 0.3, y0 + side * 0.56, cx + side * 0.3, y0 + side * 0.94, fill=hsv(hue, 0.7, 0.6))
+    number = number_of(name)
+    if number is not None:
+        c.text(str(number), x0 + side * 0.8, y0 + side * 0.82, side * 0.3, side * 0.26, WHITE, bold=True,
+               outline=BLACK)
+
+
+def animation_frame(c, name, w, h, m):
+    number = number_of(name) or 0
+    hue = name_hue(re.sub(r"\d+", "", os.path.basename(name)))
+    count = ANIMATION_COUNTS.get(frame_family(name), 1)
+    angle = 2 * math.pi * (number % max(1, count)) / max(1, count)
+    side = min(w, h)
+    c.ellipse(w / 2 - side * 0.4, h / 2 - side * 0.4, w / 2 + side * 0.4, h / 2 + side * 0.4,
+              outline=hsv(hue, 0.5, 0.8, 200), width=max(1, side / 25))
+    c.ellipse(w / 2 - side * 0.12, h / 2 - side * 0.12, w / 2 + side * 0.12, h / 2 + side * 0.12,
+              fill=hsv(hue, 0.5, 0.8, 220))
+    x = w / 2 + math.cos(angle) * side * 0.3
+    y = h / 2 + math.sin(angle) * side * 0.3
+    d = side * 0.14
+    c.ellipse(x - d, y - d, x + d, y + d, fill=hsv(hue, 0.85, 1.0))
+
+
+def caption(c, name, w, h, m):
+    hue = name_hue(name)
+    words = [x for x in words_of(name) if x not in ("txt", "img", "title")] or words_of(name)
+    notch = min(h * 0.35, w * 0.1)
+    c.polygon([(0, 0), (w, 0), (w - notch, h / 2), (w, h), (0, h), (notch, h / 2)], hsv(hue, 0.75, 0.7))
+    c.text(" ".join(words).upper(), w / 2, h / 2, w - 2.6 * notch, h * 0.6, WHITE, bold=True,
+           outline=hsv(hue, 0.9, 0.35))
+
+
+def other(c, name, w, h, m):
+    hue = name_hue(name)
+    c.rounded(0, 0, w, h, min(w, h) * 0.05, fill=hsv(hue, 0.45, 0.85), outline=hsv(hue, 0.7, 0.5), width=1)
+    label = os.path.splitext(os.path.basename(name))[0]
+    if w >= 12 and h >= 8:
+        c.text(label, w / 2, h / 2, w * 0.9, min(h * 0.5, 14), BLACK)
+
+
+# Names of numbered frames: the family is the name without its last number; a family with three
+# or more numbers in the manifest is an animation.
+ANIMATION_COUNTS = {}
+
+
+def frame_family(name):
+    return re.sub(r"\d+(?=\D*$)", "#", name)
+
+
+def is_animation_frame(name):
+    return ANIMATION_COUNTS.get(frame_family(name), 0) >= 3
+
+
+FAMILIES = [
+    (r"img_card_bg\.png$", card_background),
+    (r"img_card_0_(\d+)\.png$", card_suit),
+    (r"img_card_c_(\d+)\.png$", card_court),
+    (r"img_card_(\d+)\.png$", card_rank),
+    (r"img_card_up(1?)\.png$", card_back),
+    (r"img_card_(eat|deck)\.png$", card_mark),
+    (r"(?:^|/)(?:img_)?btn_", button),
+    (r"(?:^|/)(?:icon|ico)_", icon),
+    (r"(?:^|/)(?:img_)?avatar|(?:^|/)avt_", avatar),
+    (r"(?:^|/)(?:img_)?(?:bg|background)[_.]", background),
+    (r"(?:^|/)(?:img_)?(?:box|popup|dialog|panel|frame)[_.]", panel),
+    (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_", caption),
+]
+
+
+def family_of(name):
+    base = os.path.basename(name)
+    for pattern, painter in FAMILIES:
+        m = re.search(pattern, base)
+        if m:
+            return painter, m
+    if is_animation_frame(name):
+        return animation_frame, None
+    return other, None
+
+
+def make_picture(name, w, h, font_path):
+    c = Canvas(w, h, font_path)
+    painter, m = family_of(name)
+    painter(c, name, w, h, m)
+    return c.result()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--manifest", required=True)
+    parser.add_argument("--font", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--stamp")
+    args = parser.parse_args()
+
+    pictures = read_manifest(args.manifest)
+    ANIMATION_COUNTS.clear()
+    for name, _, _ in pictures:
+        if number_of(name) is not None:
+            family = frame_family(name)
+            ANIMATION_COUNTS[family] = ANIMATION_COUNTS.get(family, 0) + 1
+    for name, w, h in pictures:
+        path = os.path.join(args.out, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        image = make_picture(name, w, h, args.font)
+        tmp = path + ".tmp"
+        image.save(tmp, format="PNG", optimize=False, compress_level=6)
+        os.replace(tmp, path)
+    if args.stamp:
+        with open(args.stamp, "w", encoding="utf-8") as f:
+            f.write(f"{len(pictures)} pictures\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
