@@ -1,15 +1,48 @@
 // The clipping node.
 #include "engine/ClippingRect.h"
 
+#include <algorithm>
+
 namespace engine {
+namespace {
+// The innermost clip still open at the end of the list (its "unclip" not yet added), or null.
+const DrawItem* openClip(const DrawList& list) {
+    int closed = 0;
+    for (size_t i = list.size(); i-- > 0;) {
+        const std::string& kind = list[i].kind;
+        if (kind == "unclip") {
+            ++closed;
+        } else if (kind == "clip") {
+            if (closed == 0)
+                return &list[i];
+            --closed;
+        }
+    }
+    return nullptr;
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float left = std::max(a.minX(), b.minX());
+    const float bottom = std::max(a.minY(), b.minY());
+    return Rect(left, bottom, std::min(a.maxX(), b.maxX()) - left, std::min(a.maxY(), b.maxY()) - bottom);
+}
+}  // namespace
 
 void visitClipped(Node& node, const Rect& region, DrawList& list, const AffineTransform& parentWorld,
                   void (*visitInside)(Node&, DrawList&, const AffineTransform&)) {
     if (!node.isVisible())
         return;
     AffineTransform world = parentWorld.after(node.nodeToParentTransform());
+    Rect shown = world.apply(region);
+    // Inside another clip only the common part shows: the item carries it, so a painter needs no
+    // stack of its own. A clip outside the enclosing one shows nothing at all.
+    if (const DrawItem* outer = openClip(list)) {
+        if (!outer->rect.intersects(shown))
+            return;
+        shown = intersection(outer->rect, shown);
+    }
     DrawItem& clip = list.add("clip", node, world);
-    clip.rect = world.apply(region);
+    clip.rect = shown;
     visitInside(node, list, parentWorld);
     list.add("unclip", node, world);
 }

@@ -31,7 +31,8 @@ private:
 };
 
 // Brackets a subtree's drawing with "clip" / "unclip" items for a clipping rectangle in `node`'s
-// space (shared with the scroll view).
+// space (shared with the scroll view). Inside an enclosing clip the "clip" item's rectangle is the
+// part both have in common, and a rectangle that does not meet the enclosing one draws nothing.
 void visitClipped(Node& node, const Rect& region, DrawList& list, const AffineTransform& parentWorld,
                   void (*visitInside)(Node&, DrawList&, const AffineTransform&));
 

@@ -265,8 +265,9 @@ Vec2 Node::convertToWorldSpaceAnchored(const Vec2& local) const {
 }
 
 Rect Node::getBoundingBox() const {
-    const Size& size = getContentSize();
-    return nodeToParentTransform().apply(Rect(0, 0, size.width, size.height));
+    // The node's own size, not the virtual getContentSize(): a scroll view answers that with its
+    // container's size, but its box in the parent is the view rectangle.
+    return nodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
 // --- Lifecycle ---

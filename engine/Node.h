@@ -123,7 +123,8 @@ public:
     Vec2 convertToNodeSpaceAnchored(const Vec2& world) const;
     Vec2 convertToWorldSpace(const Vec2& local) const;
     Vec2 convertToWorldSpaceAnchored(const Vec2& local) const;
-    // The content rectangle in the parent's space.
+    // The node's own content rectangle in the parent's space (a scroll view's is its view
+    // rectangle, whatever the size of its container).
     Rect getBoundingBox() const;
 
     // --- Lifecycle ---

@@ -1,4 +1,4 @@
-// The text and geometry helpers; pure functions with no state.
+// The text, geometry and picture helpers; no state of their own.
 #include "kit/WSupport.h"
 
 #include <cerrno>
@@ -6,6 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+#include "engine/ActionInterval.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "kit/TextFormat.h"
 
 std::string WSupport::convertIntToString(unsigned int n) {
     return std::to_string(static_cast<int32_t>(static_cast<uint32_t>(n)));
@@ -170,4 +176,51 @@ bool WSupport::equalVec2(const engine::Vec2& a, const engine::Vec2& b) {
 bool WSupport::equalRect(const engine::Rect& a, const engine::Rect& b) {
     return sameTruncated(a.maxX(), b.maxX()) && sameTruncated(a.minX(), b.minX()) &&
            sameTruncated(a.maxY(), b.maxY()) && sameTruncated(a.minY(), b.minY());
+}
+
+bool WSupport::checkTextureCache(const char* name, bool log) {
+    if (!name || !*name)
+        return false;
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
+    if (frames.hasSpriteFrame(name))
+        return true;
+    engine::TextureCache& textures = engine::TextureCache::instance();
+    if (engine::Texture* texture = textures.addImage(name)) {
+        frames.addSpriteFrame(
+            engine::SpriteFrame::create(texture, engine::Rect(engine::Vec2(), texture->getContentSize())),
+            name);
+        textures.removeTextureForKey(name);
+        return true;
+    }
+    if (log)
+        engine::Log::print("Error 'checkTextureCache': %s\n", name);
+    return false;
+}
+
+bool WSupport::checkTextureFile(const char* name, bool log) {
+    if (!name || !*name)
+        return false;
+    if (engine::TextureCache::instance().addImage(name))
+        return true;
+    if (log)
+        engine::Log::print("Error 'checkTextureFile': %s\n", name);
+    return false;
+}
+
+engine::Animate* WSupport::createAnimateFrom(const char* format, int first, int last, float delay, bool log) {
+    engine::Animation animation;
+    animation.delayPerFrame = delay;
+    // The pattern goes through the checked formatter: a placeholder other than a number cannot
+    // read past the one argument.
+    const std::string pattern = format ? format : "";
+    for (int i = first; i <= last; ++i) {
+        const std::string name = TextFormat::fill(pattern, i);
+        if (!checkTextureCache(name.c_str(), log)) {
+            if (log)
+                engine::Log::print("Error 'createAnimateFrom': %s\n", name.c_str());
+            break;
+        }
+        animation.frames.push_back(name);
+    }
+    return engine::Animate::create(animation);
 }

@@ -1,10 +1,15 @@
-// Small helpers every screen uses: money and number texts, string utilities and plane geometry.
+// Small helpers every screen uses: money and number texts, string utilities, plane geometry, and
+// the picture checks and frame animations of the sprites.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/Geometry.h"
+
+namespace engine {
+class Animate;
+}
 
 class WSupport {
 public:
@@ -44,4 +49,16 @@ public:
     static bool equalVec2(const engine::Vec2& a, const engine::Vec2& b);
     // Equal right, left, top and bottom edges after truncation toward zero.
     static bool equalRect(const engine::Rect& a, const engine::Rect& b);
+
+    // Whether the picture can be shown as a sprite frame of that name: the frame cache knows it,
+    // or the picture file loads, and its whole picture then joins the frame cache under the name
+    // (the texture cache lets go of it; the frame keeps its own reference). Empty or null names
+    // answer false quietly; a missing picture logs "Error 'checkTextureCache': <name>" with log.
+    static bool checkTextureCache(const char* name, bool log);
+    // Whether a sprite can be made from the picture file; "Error 'checkTextureFile': <name>".
+    static bool checkTextureFile(const char* name, bool log);
+    // A frame animation, played once, over the frames the printf pattern names for first to last
+    // (each loaded into the frame cache), `delay` seconds a frame. It stops at the first frame that
+    // is missing ("Error 'createAnimateFrom': <name>" with log), so it may have no frames.
+    static engine::Animate* createAnimateFrom(const char* format, int first, int last, float delay, bool log);
 };
