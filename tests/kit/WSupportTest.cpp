@@ -1,9 +1,14 @@
-// The text and geometry helpers, checked against the examples the game's screens depend on.
+// The text, geometry and picture helpers, checked against the examples the game's screens depend on.
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "engine/ActionInterval.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "kit/WSupport.h"
+#include "support/KitFixture.h"
 
 TEST(WSupport, MoneyTexts) {
     struct Case {
@@ -150,4 +155,57 @@ TEST(WSupport, Geometry) {
     EXPECT_FALSE(WSupport::equalVec2({2.0f, 0}, {1.9f, 0}));
     EXPECT_TRUE(WSupport::equalRect({0.5f, 0.5f, 10.2f, 5.1f}, {0.1f, 0.9f, 10.0f, 5.0f}));
     EXPECT_FALSE(WSupport::equalRect({0, 0, 10, 5}, {0, 0, 11, 5}));
+}
+
+namespace {
+using WSupportPictures = kittest::KitTest;
+}  // namespace
+
+TEST_F(WSupportPictures, CheckTextureCacheLoadsIntoTheFrameCache) {
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
+    EXPECT_FALSE(WSupport::checkTextureCache("", true));
+    EXPECT_FALSE(WSupport::checkTextureCache(nullptr, true));
+    EXPECT_EQ(m_rig.logText(), "");
+
+    EXPECT_TRUE(WSupport::checkTextureCache("panel.png", true));
+    ASSERT_TRUE(frames.hasSpriteFrame("panel.png"));
+    EXPECT_EQ(frames.getSpriteFrameByName("panel.png")->getRect(), engine::Rect(0, 0, 30, 30));
+    EXPECT_FALSE(engine::TextureCache::instance().hasTexture("panel.png"));  // the frame keeps it
+    EXPECT_TRUE(WSupport::checkTextureCache("panel.png", true));
+
+    EXPECT_FALSE(WSupport::checkTextureCache("nope.png", false));
+    EXPECT_EQ(m_rig.logText().find("Error 'checkTextureCache'"), std::string::npos);
+    EXPECT_FALSE(WSupport::checkTextureCache("nope.png", true));
+    EXPECT_NE(m_rig.logText().find("Error 'checkTextureCache': nope.png\n"), std::string::npos);
+
+    EXPECT_TRUE(WSupport::checkTextureFile("btn.png", true));
+    EXPECT_FALSE(WSupport::checkTextureFile("", true));
+    EXPECT_FALSE(WSupport::checkTextureFile("nope.png", true));
+    EXPECT_NE(m_rig.logText().find("Error 'checkTextureFile': nope.png\n"), std::string::npos);
+}
+
+TEST_F(WSupportPictures, AnimationStopsAtItsFirstMissingFrame) {
+    m_rig.clearLog();
+    engine::Animate* animate = WSupport::createAnimateFrom("frame_%d.png", 1, 5, 0.1f, true);
+    EXPECT_DOUBLE_EQ(animate->getDuration(), 3 * double(0.1f));
+    EXPECT_NE(m_rig.logText().find("Error 'createAnimateFrom': frame_4.png\n"), std::string::npos);
+    EXPECT_EQ(m_rig.logText().find("frame_5.png"), std::string::npos);
+
+    engine::Sprite* sprite = engine::Sprite::create();
+    scene()->addChild(sprite);
+    sprite->runAction(animate);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 12; ++i) {
+        m_rig.frame();
+        if (shown.empty() || shown.back() != sprite->getFrameName())
+            shown.push_back(sprite->getFrameName());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"frame_1.png", "frame_2.png", "frame_3.png"}));
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+
+    // A pattern whose first frame is missing gives an animation of no frames; a pattern asking
+    // for a text gets the number in its own form, never a read past it.
+    EXPECT_DOUBLE_EQ(WSupport::createAnimateFrom("missing_%d.png", 1, 3, 0.1f, false)->getDuration(), 0);
+    EXPECT_DOUBLE_EQ(WSupport::createAnimateFrom("frame_%s.png", 1, 3, 0.1f, false)->getDuration(),
+                     3 * double(0.1f));
 }
