@@ -183,3 +183,12 @@ TEST(TableView, BottomUpFillAndCellTaps) {
     rig.tap(Vec2(50, 5));  // below the rows
     EXPECT_EQ(rows.touched.size(), 2u);
 }
+
+TEST(ScrollView, BoundingBoxIsTheViewRectangleWhateverTheContent) {
+    TestRig rig;
+    ScrollView* view = makeView(rig, true);
+    EXPECT_EQ(view->getContentSize(), Size(100, 400));
+    EXPECT_EQ(view->getBoundingBox(), Rect(100, 100, 100, 100));
+    view->setViewSize(Size(80, 50));
+    EXPECT_EQ(view->getBoundingBox(), Rect(100, 100, 80, 50));
+}

@@ -13,6 +13,7 @@
 #include "engine/RichText.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/Slider.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
@@ -94,6 +95,29 @@ TEST_F(WidgetsTest, ClippingRectangleKeepsOutsideTouchesFromItsChildren) {
     ASSERT_EQ(m_rig.draws().count("clip"), 1u);
     EXPECT_EQ(m_rig.draws()[0].rect, Rect(50, 50, 100, 100));
     EXPECT_EQ(m_rig.draws()[m_rig.draws().size() - 1].kind, "unclip");
+}
+
+TEST_F(WidgetsTest, NestedClipsCarryTheirCommonRectangle) {
+    ClippingRect* outer = ClippingRect::create(Rect(0, 0, 100, 100));
+    outer->setPosition(Vec2(100, 100));
+    ScrollView* inner = ScrollView::create(Size(100, 100));
+    inner->setPosition(Vec2(60, -20));
+    outer->addChild(inner);
+    ClippingRect* away = ClippingRect::create(Rect(0, 0, 10, 10));
+    away->setPosition(Vec2(200, 0));
+    away->addChild(Sprite::create("icon.png"));
+    outer->addChild(away);
+    m_rig.scene()->addChild(outer);
+    m_rig.frame();
+    std::vector<Rect> clips;
+    for (const DrawItem& item : m_rig.draws()) {
+        if (item.kind == "clip")
+            clips.push_back(item.rect);
+    }
+    // The scroll view's clip keeps to the outer one; the one beside it draws nothing at all.
+    EXPECT_EQ(clips, (std::vector<Rect>{Rect(100, 100, 100, 100), Rect(160, 100, 40, 80)}));
+    EXPECT_EQ(m_rig.draws().count("sprite"), 0u);
+    EXPECT_EQ(m_rig.draws().count("unclip"), 2u);
 }
 
 TEST_F(WidgetsTest, RadialProgressTimerRunsFrom100To0OverItsDuration) {

@@ -62,7 +62,8 @@ TEST_F(WAudioControlTest, VolumeZeroStillStartsEffects) {
     rig.audio().clear();
     control().playEffectSound("snd_click.mp3", true, nullptr);
     control().setVolumeEffect(0.5f);
-    EXPECT_EQ(lines(), (Lines{"play 2 snd_click.mp3 loop=1 volume=0.00 pitch=1.00 pan=0.00", "volume 2 0.50"}));
+    EXPECT_EQ(lines(),
+              (Lines{"play 2 snd_click.mp3 loop=1 volume=0.00 pitch=1.00 pan=0.00", "volume 2 0.50"}));
 }
 
 TEST_F(WAudioControlTest, StoppingLoopedEffects) {

@@ -58,7 +58,7 @@ TEST_F(WButtonSpriteTest, EffectKindsAtTheEndOfTheirDurations) {
     struct Case {
         int kind;
         float value;
-        Look pressed;  // 0.1 s after the press
+        Look pressed;   // 0.1 s after the press
         int endFrames;  // 0.1 s, or 0.275 s for the four-step sequences
         Look released;
     };
@@ -217,8 +217,8 @@ TEST_F(WButtonSpriteTest, LabelButtonInAnInvisibleParentTakesTouches) {
     link->setOnTouchFunc([this] { ++m_taps; });
     parent->addChild(link);
     parent->setVisible(false);
-    const Vec2 centre = link->convertToWorldSpace(
-        Vec2(link->getContentSize().width / 2, link->getContentSize().height / 2));
+    const Vec2 centre =
+        link->convertToWorldSpace(Vec2(link->getContentSize().width / 2, link->getContentSize().height / 2));
     m_rig.tap(centre);
     EXPECT_EQ(m_taps, 1);
     link->setVisible(false);

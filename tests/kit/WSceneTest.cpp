@@ -42,8 +42,10 @@ TEST_F(WSceneTest, BackKeyActsOncePerRelease) {
         int backs;
     };
     const Case kCases[] = {
-        {"back pressed", true, engine::kKeyBack, 0}, {"back released", false, engine::kKeyBack, 1},
-        {"code 2 released", false, 2, 1},           {"code 2 pressed", true, 2, 0},
+        {"back pressed", true, engine::kKeyBack, 0},
+        {"back released", false, engine::kKeyBack, 1},
+        {"code 2 released", false, 2, 1},
+        {"code 2 pressed", true, 2, 0},
         {"another key released", false, 7, 0},
     };
     for (const Case& c : kCases) {
@@ -121,7 +123,8 @@ TEST_F(WSceneTest, AccelerometerAndSounds) {
 
     m_scene->playEffect("snd_button_clicked.mp3");
     m_scene->playBackground("sound_lobby.mp3");
-    EXPECT_EQ(m_rig.audio().lines(),
-              (std::vector<std::string>{"play 1 snd_button_clicked.mp3 loop=0 volume=1.00 pitch=1.00 pan=0.00",
-                                        "play 2 sound_lobby.mp3 loop=1 volume=1.00 pitch=1.00 pan=0.00"}));
+    EXPECT_EQ(
+        m_rig.audio().lines(),
+        (std::vector<std::string>{"play 1 snd_button_clicked.mp3 loop=0 volume=1.00 pitch=1.00 pan=0.00",
+                                  "play 2 sound_lobby.mp3 loop=1 volume=1.00 pitch=1.00 pan=0.00"}));
 }

@@ -123,7 +123,8 @@ TEST_F(WSpriteTest, TouchRectangleIsRelativeToTheAnchor) {
         Vec2 at;
         int taps;
     };
-    const Case kCases[] = {{{405, 245}, 1}, {{400, 240}, 1}, {{410, 250}, 1}, {{395, 235}, 0}, {{411, 245}, 0}};
+    const Case kCases[] = {
+        {{405, 245}, 1}, {{400, 240}, 1}, {{410, 250}, 1}, {{395, 235}, 0}, {{411, 245}, 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
         m_taps = 0;

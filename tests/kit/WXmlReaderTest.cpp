@@ -16,7 +16,9 @@ protected:
         testsupport::writeText(folder() + name, xml);
         WXmlReader::getInstance()->preload(name);
     }
-    std::string text(const std::string& key) { return WXmlReader::getInstance()->getNodeTextByTagName(key, "", ""); }
+    std::string text(const std::string& key) {
+        return WXmlReader::getInstance()->getNodeTextByTagName(key, "", "");
+    }
 };
 }  // namespace
 
@@ -65,7 +67,8 @@ TEST_F(WXmlReaderTest, MissingKeysReadEmptyUntilALoadHoldsThem) {
     load("late.xml", "<r><string name=\"txt_late\">Here</string></r>");
     EXPECT_EQ(text("txt_late"), "Here");
     // A second file adds to the table and replaces the texts it repeats.
-    load("more.xml", "<r><string name=\"txt_more\">More</string><string name=\"txt_late\">Again</string></r>");
+    load("more.xml",
+         "<r><string name=\"txt_more\">More</string><string name=\"txt_late\">Again</string></r>");
     EXPECT_EQ(text("txt_late"), "Again");
     EXPECT_EQ(text("txt_more"), "More");
 }
