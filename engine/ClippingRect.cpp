@@ -2,6 +2,7 @@
 #include "engine/ClippingRect.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 const DrawItem* openClip(const DrawList& list) {
     int closed = 0;
     for (size_t i = list.size(); i-- > 0;) {
-        const std::string& kind = list[i].kind;
+        const std::string_view kind = list[i].kind;
         if (kind == "unclip") {
             ++closed;
         } else if (kind == "clip") {

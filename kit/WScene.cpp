@@ -2,16 +2,15 @@
 #include "kit/WScene.h"
 
 #include "engine/Stage.h"
+#include "kit/TouchBinding.h"
 #include "kit/WAudioControl.h"
+
+using touchbinding::attached;
 
 namespace {
 // The key codes that act as the back key: the device's back button and escape (6), and 2.
 constexpr int kOtherBackKey = 2;
 
-// Whether a listener we keep is still attached (a cleanup of the node drops it).
-bool attached(const engine::EventListener* listener) {
-    return listener && listener->isRegistered();
-}
 }  // namespace
 
 WScene::WScene() : m_visibleSize(engine::Stage::instance().getVisibleSize()) {
@@ -25,38 +24,20 @@ bool WScene::init() {
 }
 
 void WScene::registerTouch(bool swallow) {
-    engine::Stage::instance().input().removeListener(m_multiListener.get());
-    m_multiListener.reset();
-    if (attached(m_touchListener.get()))
-        return;
-    m_touchListener = engine::TouchListener::create();
-    m_touchListener->setSwallowTouches(swallow);
-    m_touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    m_touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    m_touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    m_touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Stage::instance().input().addListener(m_touchListener.get(), this);
+    touchbinding::detach(m_multiListener);
+    if (!attached(m_touchListener.get()))
+        m_touchListener = touchbinding::oneByOne(this, swallow);
 }
 
 void WScene::registerMultiTouch() {
-    engine::Stage::instance().input().removeListener(m_touchListener.get());
-    m_touchListener.reset();
-    if (attached(m_multiListener.get()))
-        return;
-    using Touches = const std::vector<engine::Touch*>&;
-    m_multiListener = engine::MultiTouchListener::create();
-    m_multiListener->onTouchesBegan = [this](Touches t, engine::Event* e) { onTouchesBegan(t, e); };
-    m_multiListener->onTouchesMoved = [this](Touches t, engine::Event* e) { onTouchesMoved(t, e); };
-    m_multiListener->onTouchesEnded = [this](Touches t, engine::Event* e) { onTouchesEnded(t, e); };
-    m_multiListener->onTouchesCancelled = [this](Touches t, engine::Event* e) { onTouchesEnded(t, e); };
-    engine::Stage::instance().input().addListener(m_multiListener.get(), this);
+    touchbinding::detach(m_touchListener);
+    if (!attached(m_multiListener.get()))
+        m_multiListener = touchbinding::allAtOnce(this);
 }
 
 void WScene::unregisterTouch() {
-    engine::Stage::instance().input().removeListener(m_touchListener.get());
-    m_touchListener.reset();
-    engine::Stage::instance().input().removeListener(m_multiListener.get());
-    m_multiListener.reset();
+    touchbinding::detach(m_touchListener);
+    touchbinding::detach(m_multiListener);
 }
 
 bool WScene::isRegisteredTouch() const {

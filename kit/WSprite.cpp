@@ -1,15 +1,10 @@
 // The touch sprite.
 #include "kit/WSprite.h"
 
-#include "engine/Stage.h"
+#include "kit/TouchBinding.h"
 #include "kit/WSupport.h"
 
-namespace {
-// Whether a listener we keep is still attached (a cleanup of the node drops it).
-bool attached(const engine::EventListener* listener) {
-    return listener && listener->isRegistered();
-}
-}  // namespace
+using touchbinding::attached;
 
 WSprite* WSprite::create() {
     return engine::makeNode<WSprite>();
@@ -45,39 +40,20 @@ void WSprite::setimageNameNow(std::string name) {
 // --- Listeners ---
 
 void WSprite::registerTouch() {
-    engine::Stage::instance().input().removeListener(m_multi.get());
-    m_multi.reset();
-    if (attached(m_single.get()))
-        return;
-    m_single = engine::TouchListener::create();
-    m_single->setSwallowTouches(true);
-    m_single->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    m_single->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    // A touch the system cancels counts as ended.
-    m_single->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    m_single->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Stage::instance().input().addListener(m_single.get(), this);
+    touchbinding::detach(m_multi);
+    if (!attached(m_single.get()))
+        m_single = touchbinding::oneByOne(this, true);
 }
 
 void WSprite::registerMultiTouch() {
-    engine::Stage::instance().input().removeListener(m_single.get());
-    m_single.reset();
-    if (attached(m_multi.get()))
-        return;
-    using Touches = const std::vector<engine::Touch*>&;
-    m_multi = engine::MultiTouchListener::create();
-    m_multi->onTouchesBegan = [this](Touches t, engine::Event* e) { onTouchesBegan(t, e); };
-    m_multi->onTouchesMoved = [this](Touches t, engine::Event* e) { onTouchesMoved(t, e); };
-    m_multi->onTouchesEnded = [this](Touches t, engine::Event* e) { onTouchesEnded(t, e); };
-    m_multi->onTouchesCancelled = [this](Touches t, engine::Event* e) { onTouchesEnded(t, e); };
-    engine::Stage::instance().input().addListener(m_multi.get(), this);
+    touchbinding::detach(m_single);
+    if (!attached(m_multi.get()))
+        m_multi = touchbinding::allAtOnce(this);
 }
 
 void WSprite::unregisterTouch() {
-    engine::Stage::instance().input().removeListener(m_single.get());
-    m_single.reset();
-    engine::Stage::instance().input().removeListener(m_multi.get());
-    m_multi.reset();
+    touchbinding::detach(m_single);
+    touchbinding::detach(m_multi);
 }
 
 bool WSprite::isRegisteredTouch() const {
