@@ -11,10 +11,13 @@
 
 #include "engine/Files.h"
 #include "engine/Settings.h"
+#include "tools/testserver/DataFiles.h"
 #include "tools/testserver/Md5.h"
 
 namespace testserver {
 namespace {
+
+using datafiles::printable;
 
 std::string* field(Account& account, const std::string& name) {
     if (name == "name")
@@ -30,35 +33,19 @@ std::string* field(Account& account, const std::string& name) {
     return nullptr;
 }
 
-bool number(const std::string& text, uint32_t& out) {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    out = static_cast<uint32_t>(value);
-    return value <= 0xFFFFFFFFull;
-}
-
-// Whether the line reads as one key and value of the settings form: an unescaped "=" and no
-// backslash left without the character it escapes.
-bool isKeyValueLine(const std::string& line) {
-    bool separator = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\') {
-            if (++i == line.size())
-                return false;
-        } else if (line[i] == '=') {
-            separator = true;
-        }
-    }
-    return separator;
-}
-
-// A bounded, printable form of a text from a damaged file, for a message on the terminal.
-std::string printable(const std::string& text) {
-    std::string out;
-    for (char c : text.substr(0, 40))
-        out += c >= 0x20 && c < 0x7f ? c : '?';
-    return text.size() > 40 ? out + "..." : out;
+// The account's fields that hold numbers, other than its PlayerNumbers.
+uint32_t* numberField(Account& account, const std::string& name) {
+    if (name == "free")
+        return &account.freeBalance;
+    if (name == "gold")
+        return &account.goldBalance;
+    if (name == "checkpoint")
+        return &account.checkPointDay;
+    if (name == "exchangeday")
+        return &account.exchangeDay;
+    if (name == "exchanged")
+        return &account.exchangedChips;
+    return nullptr;
 }
 
 // Letters and digits only, so the password can be typed as shown and passes the client's checks.
@@ -81,7 +68,7 @@ Accounts::Accounts(const std::string& folder) {
         m_error = "cannot make the data folder " + folder;
         return;
     }
-    m_path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "accounts.txt";
+    m_path = datafiles::pathIn(folder, "accounts.txt");
     auto text = engine::Files::readFile(m_path);
     if (!text) {
         if (errno != ENOENT) {
@@ -121,7 +108,7 @@ bool Accounts::load(const std::string& text) {
         start = end + 1;
         if (line.empty() || line[0] == '#')
             continue;
-        if (!isKeyValueLine(line))
+        if (!datafiles::isKeyValueLine(line))
             return damaged(lineNumber, "\"" + printable(line) + "\" is no \"field:name=value\" line");
         const auto [key, value] = *engine::Settings::decode(line).begin();
         const size_t colon = key.find(':');
@@ -131,15 +118,23 @@ bool Accounts::load(const std::string& text) {
         const std::string accountKey = key.substr(colon + 1);
         Account& account = m_accounts[accountKey];
         firstLine.emplace(accountKey, lineNumber);
-        uint32_t* balance = name == "free"   ? &account.freeBalance
-                            : name == "gold" ? &account.goldBalance
-                                             : nullptr;
-        if (std::string* text = field(account, name))
+        uint32_t* count = numberField(account, name);
+        if (std::string* text = field(account, name)) {
             *text = value;
-        else if (!balance)
-            return damaged(lineNumber, "\"" + printable(name) + "\" is no field of an account");
-        else if (!number(value, *balance))
-            return damaged(lineNumber, "\"" + printable(value) + "\" is no balance");
+        } else if (count) {
+            if (!datafiles::number(value, *count))
+                return damaged(lineNumber, "\"" + printable(value) + "\" is no " +
+                                               (name == "free" || name == "gold" ? "balance" : "number"));
+        } else {
+            switch (readNumberField(account.numbers, name, value)) {
+                case NumberField::Read:
+                    break;
+                case NumberField::Bad:
+                    return damaged(lineNumber, "\"" + printable(value) + "\" is no " + printable(name));
+                case NumberField::NotOne:
+                    return damaged(lineNumber, "\"" + printable(name) + "\" is no field of an account");
+            }
+        }
     }
     if (m_accounts.empty())
         return damaged(lineNumber + 1, "the file ends before its first account");
@@ -171,6 +166,19 @@ std::string Accounts::keyOf(const std::string& name) {
 const Account* Accounts::find(const std::string& name) const {
     auto it = m_accounts.find(keyOf(name));
     return it == m_accounts.end() ? nullptr : &it->second;
+}
+
+bool Accounts::update(const std::string& name, const std::function<void(Account&)>& change) {
+    auto it = m_accounts.find(keyOf(name));
+    if (it == m_accounts.end())
+        return false;
+    const Account before = it->second;
+    change(it->second);
+    it->second.name = before.name;  // the key stays the name's
+    if (save())
+        return true;
+    it->second = before;
+    return false;
 }
 
 bool Accounts::matches(const Account& account, const std::string& digest) {
@@ -230,6 +238,10 @@ bool Accounts::save() {
         values["phone:" + key] = account.phone;
         values["free:" + key] = std::to_string(account.freeBalance);
         values["gold:" + key] = std::to_string(account.goldBalance);
+        values["checkpoint:" + key] = std::to_string(account.checkPointDay);
+        values["exchangeday:" + key] = std::to_string(account.exchangeDay);
+        values["exchanged:" + key] = std::to_string(account.exchangedChips);
+        writeNumberFields(account.numbers, key, values);
     }
     if (engine::Files::writeAll(m_path, engine::Settings::encode(values), 0600))
         return true;

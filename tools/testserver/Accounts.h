@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+
+#include "tools/testserver/PlayerNumbers.h"
 
 namespace testserver {
 
@@ -16,6 +19,12 @@ struct Account {
     std::string phone;
     uint32_t freeBalance = 0;
     uint32_t goldBalance = 0;
+    PlayerNumbers numbers;
+    // The events' daily marks, as day numbers of the hall's calendar: the day of the last check
+    // point (0: none yet), and the chips bought from coins on `exchangeDay`.
+    uint32_t checkPointDay = 0;
+    uint32_t exchangeDay = 0;
+    uint32_t exchangedChips = 0;
 };
 
 class Accounts {
@@ -36,6 +45,11 @@ public:
     std::string takeDemoPassword();
 
     const Account* find(const std::string& name) const;
+    // Every account, by key.
+    const std::map<std::string, Account>& all() const { return m_accounts; }
+    // Changes the named account and writes the file; when the file cannot be written the account
+    // stays as it was. False then, and for an unknown name.
+    bool update(const std::string& name, const std::function<void(Account&)>& change);
     // Whether the client's password digest is the account's.
     static bool matches(const Account& account, const std::string& digest);
 

@@ -40,6 +40,16 @@ const char* typeName(int64_t type) {
         {13, "room list reply"},
         {14, "table list"},
         {15, "table list reply"},
+        {16, "top balances"},
+        {17, "top balances reply"},
+        {18, "top levels"},
+        {19, "top levels reply"},
+        {20, "top of a game"},
+        {21, "top of a game reply"},
+        {22, "top categories"},
+        {23, "top categories reply"},
+        {28, "profile"},
+        {29, "profile reply"},
         {30, "sit down"},
         {32, "keep-alive"},
         {34, "log-out"},
@@ -47,8 +57,23 @@ const char* typeName(int64_t type) {
         {80, "chat"},
         {98, "quick play"},
         {99, "quick play reply"},
+        {108, "friend list"},
+        {109, "friend list reply"},
+        {110, "add friend"},
+        {111, "add friend reply"},
+        {112, "remove friend"},
+        {113, "remove friend reply"},
+        {114, "answer friend"},
+        {115, "find player"},
+        {116, "find player reply"},
         {134, "ask to leave"},
         {135, "leave reply"},
+        {167, "black market"},
+        {168, "black market reply"},
+        {169, "check point"},
+        {170, "check point reply"},
+        {171, "exchange coins"},
+        {172, "exchange reply"},
         {184, "bet rooms"},
         {185, "bet rooms reply"},
         {186, "bet room"},
@@ -97,7 +122,7 @@ std::string shown(const std::string& whole) {
 
 // The records of a list reply: below the full log level only their length is logged.
 bool isListBody(int64_t type, int64_t tag) {
-    return tag == 30 || tag == 31 || tag == 39 || (type == 11 && (tag == 26 || tag == 18));
+    return tag == 30 || tag == 31 || tag == 33 || tag == 39 || (type == 11 && (tag == 26 || tag == 18));
 }
 
 // The limits on what a client sends, by request type and tag; every other parameter has
@@ -112,6 +137,11 @@ constexpr uint32_t kAnyRequest = std::numeric_limits<uint32_t>::max();
 constexpr TextLimit kTextLimits[] = {
     {0, 4, Hall::kMaxUserName, "user name"},
     {6, 4, Hall::kMaxUserName, "user name"},
+    {28, 4, Hall::kMaxUserName, "user name"},
+    {110, 4, Hall::kMaxUserName, "user name"},
+    {112, 4, Hall::kMaxUserName, "user name"},
+    {114, 4, Hall::kMaxUserName, "user name"},
+    {115, 4, Hall::kMaxUserName, "text to search for"},
     {kAnyRequest, 15, Hall::kMaxFullName, "full name"},
     {kAnyRequest, 17, Hall::kMaxEmail, "e-mail address"},
     {80, 64, Hall::kMaxChatLine, "chat line"},
@@ -239,14 +269,21 @@ struct Hall::Route {
 
 const Hall::Route* Hall::route(uint32_t type) {
     static const Route kRoutes[] = {
-        {0, 1, &Hall::signIn, false},         {4, 5, &Hall::registerAccount, false},
-        {6, 7, &Hall::forgotPassword, false}, {10, 11, &Hall::gameList, false},
-        {12, 13, &Hall::roomList, false},     {14, 15, &Hall::tableList, false},
+        {0, 1, &Hall::signIn, false},           {4, 5, &Hall::registerAccount, false},
+        {6, 7, &Hall::forgotPassword, false},   {10, 11, &Hall::gameList, false},
+        {12, 13, &Hall::roomList, false},       {14, 15, &Hall::tableList, false},
         {30, 0, &Hall::joinTable, false},  // the join reply's type depends on the game
-        {32, 0, &Hall::keepAlive, true},      {34, 0, &Hall::logOut, false},
-        {42, 0, &Hall::leave, false},         {80, 0, &Hall::chat, false},
-        {98, 99, &Hall::quickPlay, false},    {134, 135, &Hall::askToLeave, false},
-        {184, 185, &Hall::betRooms, false},   {186, 187, &Hall::joinBetRoom, false},
+        {32, 0, &Hall::keepAlive, true},        {34, 0, &Hall::logOut, false},
+        {42, 0, &Hall::leave, false},           {80, 0, &Hall::chat, false},
+        {98, 99, &Hall::quickPlay, false},      {134, 135, &Hall::askToLeave, false},
+        {184, 185, &Hall::betRooms, false},     {186, 187, &Hall::joinBetRoom, false},
+        {16, 17, &Hall::lobbyRequest, false},   {18, 19, &Hall::lobbyRequest, false},
+        {20, 21, &Hall::lobbyRequest, false},   {22, 23, &Hall::lobbyRequest, false},
+        {28, 29, &Hall::lobbyRequest, false},   {108, 109, &Hall::lobbyRequest, false},
+        {110, 111, &Hall::lobbyRequest, false}, {112, 113, &Hall::lobbyRequest, false},
+        {114, 0, &Hall::lobbyRequest, false},   {115, 116, &Hall::lobbyRequest, false},
+        {167, 168, &Hall::lobbyRequest, false}, {169, 170, &Hall::lobbyRequest, false},
+        {171, 172, &Hall::lobbyRequest, false},
     };
     for (const Route& route : kRoutes) {
         if (route.type == type)
@@ -255,7 +292,15 @@ const Hall::Route* Hall::route(uint32_t type) {
     return nullptr;
 }
 
-Hall::Hall(HallSettings settings) : m_settings(std::move(settings)), m_accounts(m_settings.dataFolder) {}
+Hall::Hall(HallSettings settings) : m_settings(std::move(settings)), m_accounts(m_settings.dataFolder) {
+    if (!m_accounts.ok())
+        return;
+    const auto now = [this] {
+        const auto at = m_settings.wallClock ? m_settings.wallClock() : std::chrono::system_clock::now();
+        return static_cast<int64_t>(std::chrono::floor<std::chrono::seconds>(at.time_since_epoch()).count());
+    };
+    m_lobby = std::make_unique<HallLobby>(m_settings.dataFolder, m_accounts, now, m_settings.log);
+}
 
 Hall::~Hall() {
     // The server runs its service with its lock held, so once this returns it calls no more, and
@@ -572,7 +617,7 @@ void Hall::registerAccount(Exchange& exchange) {
         exchange.reply(failure(5, kRegisterFailed, "The password digest is not 32 hexadecimal digits."));
         return;
     }
-    if (m_accounts.find(name)) {
+    if (m_accounts.find(name) || (m_lobby && m_lobby->isResident(name))) {
         exchange.reply(failure(5, kRegisterFailed, kNameTakenText));
         return;
     }
@@ -882,6 +927,18 @@ void Hall::logOut(Exchange& exchange) {
     leaveTable(exchange, account);
     m_sessions.erase(exchange.in().value(0));
     m_tokens.erase(account);
+}
+
+void Hall::lobbyRequest(Exchange& exchange) {
+    const Received& in = exchange.in();
+    const Session* player = session(in);
+    if (!player || !m_lobby) {
+        exchange.reply(HallLobby::refusal(in.type, kNotSignedIn, kNotSignedInText));
+        return;
+    }
+    const auto online = [this](const std::string& account) { return m_tokens.count(account) != 0; };
+    if (auto answer = m_lobby->handle(in, player->account, online))
+        exchange.reply(*answer);
 }
 
 SeatedPlayer Hall::seatedPlayer(uint32_t tableId, int seat) const {

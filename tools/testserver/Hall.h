@@ -19,6 +19,7 @@
 
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallCatalogue.h"
+#include "tools/testserver/HallLobby.h"
 #include "tools/testserver/TestServer.h"
 #include "tools/testserver/WorkerPool.h"
 
@@ -42,6 +43,8 @@ struct HallSettings {
     int hashWorkers = 2;
     // The time that failed sign-ins are slowed down by; empty: the steady clock.
     std::function<std::chrono::steady_clock::time_point()> clock;
+    // The calendar time of the events' season and of the daily check point; empty: the system clock.
+    std::function<std::chrono::system_clock::time_point()> wallClock;
 };
 
 class Hall {
@@ -180,6 +183,8 @@ private:
     void chat(Exchange& exchange);
     void keepAlive(Exchange& exchange);
     void logOut(Exchange& exchange);
+    // Profiles, rankings, events and friends: the lobby's requests.
+    void lobbyRequest(Exchange& exchange);
 
     void log(const std::string& line) const;
     Session* session(const Received& message);
@@ -206,6 +211,7 @@ private:
     std::map<std::string, uint32_t> m_seatedAt;   // account key to table id
     std::map<int, Peer> m_peers;                  // by connection
     std::map<std::string, Tries> m_accountTries;  // by account key; known accounts only
+    std::unique_ptr<HallLobby> m_lobby;           // made once the accounts are read
 };
 
 }  // namespace testserver

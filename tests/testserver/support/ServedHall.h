@@ -2,6 +2,7 @@
 // off) over a fresh data folder, for the tests and the benchmark that reach it through sockets.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,12 +13,23 @@
 namespace testing_hall {
 
 struct ServedHall {
-    explicit ServedHall(const std::string& signingKey);
+    // `adjust` changes the hall's settings before each start (a clock, a log).
+    explicit ServedHall(const std::string& signingKey,
+                        std::function<void(testserver::HallSettings&)> adjust = {});
+    // Ends the hall and starts a new one over the same data folder on the same server, as the
+    // program does when it is restarted; open connections stay open.
+    void restart();
 
     testsupport::TempFolder folder;
     testserver::TestServer server;
     std::unique_ptr<testserver::Hall> hall;  // destroyed before the server it serves on
     std::string demoPassword;
+
+private:
+    void start();
+
+    std::string m_signingKey;
+    std::function<void(testserver::HallSettings&)> m_adjust;
 };
 
 }  // namespace testing_hall

@@ -1,0 +1,85 @@
+// The data files' line form and reading.
+#include "tools/testserver/DataFiles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Files.h"
+#include "engine/Settings.h"
+
+namespace testserver {
+namespace datafiles {
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+    return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
+}
+
+bool isKeyValueLine(const std::string& line) {
+    bool separator = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            if (++i == line.size())
+                return false;
+        } else if (line[i] == '=') {
+            separator = true;
+        }
+    }
+    return separator;
+}
+
+std::string printable(const std::string& text) {
+    std::string out;
+    for (char c : text.substr(0, 40))
+        out += c >= 0x20 && c < 0x7f ? c : '?';
+    return text.size() > 40 ? out + "..." : out;
+}
+
+bool number(const std::string& text, uint32_t& out) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    out = static_cast<uint32_t>(value);
+    return value <= 0xFFFFFFFFull;
+}
+
+std::optional<std::vector<Line>> readLines(const std::string& text, std::string& error) {
+    std::vector<Line> lines;
+    int lineNumber = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        ++lineNumber;
+        if (end == std::string::npos) {
+            error =
+                "line " + std::to_string(lineNumber) + " is cut off (the file does not end with a line end)";
+            return std::nullopt;
+        }
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (!isKeyValueLine(line)) {
+            error = "line " + std::to_string(lineNumber) + ": \"" + printable(line) +
+                    "\" is no \"key=value\" line";
+            return std::nullopt;
+        }
+        const auto [key, value] = *engine::Settings::decode(line).begin();
+        lines.push_back(Line{lineNumber, key, value});
+    }
+    return lines;
+}
+
+std::optional<std::string> readFile(const std::string& path, bool& missing, std::string& error) {
+    missing = false;
+    auto text = engine::Files::readFile(path);
+    if (text)
+        return text;
+    if (errno == ENOENT)
+        missing = true;
+    else
+        error = "cannot read " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
+}  // namespace datafiles
+}  // namespace testserver
