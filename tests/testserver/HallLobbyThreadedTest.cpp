@@ -11,12 +11,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Files.h"
 #include "mplib/MpMessage.h"
 #include "mplib/MpViews.h"
+#include "support/HallProcess.h"
 #include "support/ServedHall.h"
 #include "support/WirePeer.h"
 #include "tools/testserver/HallCatalogue.h"
@@ -694,4 +696,54 @@ TEST(HallLobby, ResidentNamesCannotBeRegistered) {
     const Packet reply = peer.nextOfType(5);
     EXPECT_EQ(number(reply, 1), Hall::kRegisterFailed);
     EXPECT_EQ(value(reply, 2), "That user name is taken.");
+}
+
+TEST(HallLobbyProgram, KeepsFriendsAndBalancesAcrossARestartAndRunsTheDefaultSeasonOverADamagedFile) {
+    testsupport::TempFolder folder;
+    const std::string data = folder.path() + "data";
+    const std::string keyFile = folder.path() + "signing.key";
+    ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0600));
+    std::string password;
+    std::optional<std::string> residents;
+    {
+        testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, data, keyFile);
+        ASSERT_TRUE(hall.started()) << hall.errors();
+        password = hall.demoPassword();
+        WirePeer peer(hall.lobbyPort());
+        const std::string token = peer.signIn(Accounts::kDemoName, password, kKey);
+        ASSERT_FALSE(token.empty());
+        ASSERT_TRUE(peer.send(Packet(110).text(0, token).text(4, "resident10")));
+        ASSERT_EQ(number(peer.nextOfType(111), 1), 0u);
+        ASSERT_TRUE(peer.send(Packet(169).text(0, token)));
+        ASSERT_EQ(number(peer.nextOfType(170), 1), 0u);
+        EXPECT_EQ(hall.stop(), 0);
+        residents = engine::Files::readFile(data + "/" + Residents::kFileName);
+        ASSERT_TRUE(residents);
+    }
+    const std::string damaged = "season_end=1767225600\nevent1_code=3\nevent1_name=No such game\n";
+    ASSERT_TRUE(engine::Files::writeAll(data + "/" + testserver::Events::kFileName, damaged, 0600));
+
+    testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, data, keyFile);
+    ASSERT_TRUE(hall.started()) << hall.errors();
+    WirePeer peer(hall.lobbyPort());
+    const std::string token = peer.signIn(Accounts::kDemoName, password, kKey);
+    ASSERT_FALSE(token.empty());
+    ASSERT_TRUE(peer.send(Packet(108).text(0, token).u8(54, 0).u32(70, 0)));
+    const std::vector<StructFriend> friends = friendRows(peer.nextOfType(109));
+    ASSERT_EQ(friends.size(), 1u);
+    EXPECT_EQ(friends[0].userName, "resident10");
+    ASSERT_TRUE(peer.send(Packet(167).text(0, token)));
+    EXPECT_EQ(number(peer.nextOfType(168), 80), kDemoGold + 5);
+    ASSERT_TRUE(peer.send(Packet(22).text(0, token).u8(54, 1)));
+    const Packet events = peer.nextOfType(23);
+    EXPECT_EQ(value(events, 33).substr(0, 1), "\x10");  // the default season's first event
+    EXPECT_EQ(value(events, 105), be(1, 1));
+    std::string log;
+    EXPECT_EQ(hall.stop(&log), 0);
+    EXPECT_NE(log.find(data + "/events.txt line 2: \"event1_code=3\" names no game of the hall; the file is "
+                              "left as it is and the hall runs the default season"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(engine::Files::readFile(data + "/" + testserver::Events::kFileName), damaged);
+    EXPECT_EQ(engine::Files::readFile(data + "/" + Residents::kFileName), residents);
 }

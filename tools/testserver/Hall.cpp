@@ -269,14 +269,17 @@ struct Hall::Route {
 
 const Hall::Route* Hall::route(uint32_t type) {
     static const Route kRoutes[] = {
-        {0, 1, &Hall::signIn, false},           {4, 5, &Hall::registerAccount, false},
-        {6, 7, &Hall::forgotPassword, false},   {10, 11, &Hall::gameList, false},
-        {12, 13, &Hall::roomList, false},       {14, 15, &Hall::tableList, false},
+        {0, 1, &Hall::signIn, false},         {4, 5, &Hall::registerAccount, false},
+        {6, 7, &Hall::forgotPassword, false}, {10, 11, &Hall::gameList, false},
+        {12, 13, &Hall::roomList, false},     {14, 15, &Hall::tableList, false},
         {30, 0, &Hall::joinTable, false},  // the join reply's type depends on the game
-        {32, 0, &Hall::keepAlive, true},        {34, 0, &Hall::logOut, false},
-        {42, 0, &Hall::leave, false},           {80, 0, &Hall::chat, false},
-        {98, 99, &Hall::quickPlay, false},      {134, 135, &Hall::askToLeave, false},
-        {184, 185, &Hall::betRooms, false},     {186, 187, &Hall::joinBetRoom, false},
+        {32, 0, &Hall::keepAlive, true},      {34, 0, &Hall::logOut, false},
+        {42, 0, &Hall::leave, false},         {80, 0, &Hall::chat, false},
+        {98, 99, &Hall::quickPlay, false},    {134, 135, &Hall::askToLeave, false},
+        {184, 185, &Hall::betRooms, false},   {186, 187, &Hall::joinBetRoom, false},
+    };
+    // Profiles, rankings, events and friends: the lobby's services answer them.
+    static const Route kLobbyRoutes[] = {
         {16, 17, &Hall::lobbyRequest, false},   {18, 19, &Hall::lobbyRequest, false},
         {20, 21, &Hall::lobbyRequest, false},   {22, 23, &Hall::lobbyRequest, false},
         {28, 29, &Hall::lobbyRequest, false},   {108, 109, &Hall::lobbyRequest, false},
@@ -286,6 +289,10 @@ const Hall::Route* Hall::route(uint32_t type) {
         {171, 172, &Hall::lobbyRequest, false},
     };
     for (const Route& route : kRoutes) {
+        if (route.type == type)
+            return &route;
+    }
+    for (const Route& route : kLobbyRoutes) {
         if (route.type == type)
             return &route;
     }
