@@ -138,6 +138,25 @@ struct Client {
     }
 };
 
+// A request that must be refused in its reply, with the code and the text.
+struct Refusal {
+    const char* what;
+    Packet request;
+    uint32_t code;
+    std::string text;
+};
+
+void expectRefused(Client& from, const std::vector<Refusal>& refusals) {
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        const Packet reply = from.ask(refusal.request);
+        EXPECT_EQ(reply.type(), HallLobby::replyOf(static_cast<uint32_t>(refusal.request.type())));
+        EXPECT_EQ(tags(reply), (std::vector<int64_t>{1, 2}));
+        EXPECT_EQ(number(reply, 1), refusal.code);
+        EXPECT_EQ(value(reply, 2), refusal.text);
+    }
+}
+
 Client demo(Lobby& lobby) {
     return Client(lobby, Accounts::kDemoName, lobby.served.demoPassword, false);
 }
@@ -235,30 +254,23 @@ TEST(HallLobby, CategoriesAndRankingsTopFiftyInOrderWithTheTypeEchoed) {
                       be(ranking.ranked(top), 4) + be(ranking.balance(top), 4));
     }
 
-    struct Refusal {
-        const char* what;
-        Packet request;
-        uint32_t code;
-    };
-    const Refusal refusals[] = {
-        {"a balance ranking of type 2", player.request(16).u8(54, 2), HallLobby::kBadField},
-        {"a level ranking without a type", player.request(18), HallLobby::kBadField},
-        {"a type of two bytes", player.request(16).u16(54, 0), HallLobby::kBadField},
-        {"a game the hall lacks", player.request(20).u8(27, 3).u8(54, 0), HallLobby::kNoGame},
+    const std::vector<Refusal> refusals = {
+        {"a balance ranking of type 2", player.request(16).u8(54, 2), HallLobby::kBadField,
+         "The request has no valid ranking type (0 chips, 1 coins)."},
+        {"a level ranking without a type", player.request(18), HallLobby::kBadField,
+         "The request has no valid ranking type."},
+        {"a type of two bytes", player.request(16).u16(54, 0), HallLobby::kBadField,
+         "The request has no valid ranking type."},
+        {"a game the hall lacks", player.request(20).u8(27, 3).u8(54, 0), HallLobby::kNoGame,
+         "This hall has no such game."},
         {"the event ranking of a game without an event", player.request(20).u8(27, 1).u8(54, 1),
-         HallLobby::kNoGame},
-        {"a game ranking without a game", player.request(20).u8(54, 0), HallLobby::kBadField},
-        {"categories without a type", player.request(22), HallLobby::kBadField},
+         HallLobby::kNoGame, "No event of this season is played at that game."},
+        {"a game ranking without a game", player.request(20).u8(54, 0), HallLobby::kBadField,
+         "The request has no valid game id."},
+        {"categories without a type", player.request(22), HallLobby::kBadField,
+         "The request has no valid ranking type."},
     };
-    for (const Refusal& refusal : refusals) {
-        SCOPED_TRACE(refusal.what);
-        const Packet reply = player.ask(refusal.request);
-        EXPECT_EQ(reply.type(), refusal.request.type() + 1);
-        EXPECT_EQ(tags(reply), (std::vector<int64_t>{1, 2}));
-        EXPECT_EQ(number(reply, 1), refusal.code);
-        EXPECT_FALSE(value(reply, 2).empty());
-    }
-    EXPECT_EQ(value(player.ask(player.request(16)), 2), "The request has no valid ranking type.");
+    expectRefused(player, refusals);
     EXPECT_TRUE(lobby.logged("<- 16 (top balances)"));
     EXPECT_TRUE(lobby.logged("-> 17 (top balances reply) 1=00000000 33=<"));  // the list as its length
 }
@@ -329,13 +341,7 @@ TEST(HallLobby, OneCheckPointADayAndCoinsExchangedForChipsAtTheRate) {
     EXPECT_EQ(number(bought, 18), free);
     EXPECT_EQ(number(bought, 80), gold);
 
-    struct Refusal {
-        const char* what;
-        Packet request;
-        uint32_t code;
-        const char* text;
-    };
-    const Refusal refusals[] = {
+    const std::vector<Refusal> refusals = {
         {"more than the coins pay for", player.request(171).u32(80, 25), HallLobby::kTooFewCoins,
          "25 chips cost 750000 coins; you have 740000."},
         {"more than the day's cap", player.request(171).u32(80, 41), HallLobby::kOverDailyCap,
@@ -344,12 +350,7 @@ TEST(HallLobby, OneCheckPointADayAndCoinsExchangedForChipsAtTheRate) {
          "The request has no valid chip amount (at least 1)."},
         {"no amount", player.request(171), HallLobby::kBadField, "The request has no valid chip amount."},
     };
-    for (const Refusal& refusal : refusals) {
-        SCOPED_TRACE(refusal.what);
-        const Packet reply = player.ask(refusal.request);
-        EXPECT_EQ(number(reply, 1), refusal.code);
-        EXPECT_EQ(value(reply, 2), refusal.text);
-    }
+    expectRefused(player, refusals);
     // Nothing was charged by the refusals; the next day the cap starts anew.
     lobby.now += kDay;
     const Packet nextDay = player.ask(player.request(171).u32(80, 24));
@@ -400,13 +401,7 @@ TEST(HallLobby, ProfilesShowTheFieldsTheFriendFlagAndTheOwnContactsOnly) {
     EXPECT_EQ(value(seen, 25), "");
     EXPECT_EQ(value(seen, 17), "");
 
-    struct Refusal {
-        const char* what;
-        Packet request;
-        uint32_t code;
-        const char* text;
-    };
-    const Refusal refusals[] = {
+    const std::vector<Refusal> refusals = {
         {"an unknown user", player.request(28).text(4, "nobody_at_all").u8(54, 1).u8(27, 0),
          HallLobby::kNoPlayer, "No player has that user name."},
         {"no user", player.request(28).u8(54, 1).u8(27, 0), HallLobby::kBadField,
@@ -418,13 +413,7 @@ TEST(HallLobby, ProfilesShowTheFieldsTheFriendFlagAndTheOwnContactsOnly) {
         {"a user name too long", player.request(28).text(4, std::string(31, 'a')).u8(54, 1).u8(27, 0),
          Hall::kContentInvalid, "The user name is too long: 31 bytes, at most 30."},
     };
-    for (const Refusal& refusal : refusals) {
-        SCOPED_TRACE(refusal.what);
-        const Packet reply = player.ask(refusal.request);
-        EXPECT_EQ(reply.type(), 29);
-        EXPECT_EQ(number(reply, 1), refusal.code);
-        EXPECT_EQ(value(reply, 2), refusal.text);
-    }
+    expectRefused(player, refusals);
 }
 
 TEST(HallLobby, TwoAccountsBefriendEachOtherAndEitherSideEndsIt) {
@@ -455,30 +444,25 @@ TEST(HallLobby, TwoAccountsBefriendEachOtherAndEitherSideEndsIt) {
     EXPECT_EQ(annsList[0].friendStatus, 1);
     EXPECT_EQ(annsList[0].onlineStatus, 1);
 
-    struct Refusal {
-        const char* what;
-        Client& from;
-        Packet request;
-        uint32_t code;
+    const std::vector<Refusal> refusals = {
+        {"asking oneself", ann.request(110).text(4, "ANN_player"), HallLobby::kToYourself,
+         "You cannot ask yourself to be your friend."},
+        {"asking an unknown user", ann.request(110).text(4, "nobody_at_all"), HallLobby::kNoPlayer,
+         "No player has that user name."},
+        {"asking a friend", ann.request(110).text(4, "bob_player"), HallLobby::kAlreadyFriends,
+         "You are friends already."},
+        {"asking without a name", ann.request(110), HallLobby::kBadField,
+         "The request has no valid user name."},
+        {"removing an unknown user", ann.request(112).text(4, "nobody_at_all"), HallLobby::kNoPlayer,
+         "No player has that user name."},
+        {"removing a stranger", ann.request(112).text(4, "resident01"), HallLobby::kNoRelation,
+         "That player is not your friend and no request waits between you."},
+        {"a list of type 1", ann.request(108).u8(54, 1).u32(70, 0), HallLobby::kBadField,
+         "The request has no valid list type (0 friends)."},
+        {"a list without a page", ann.request(108).u8(54, 0), HallLobby::kBadField,
+         "The request has no valid page."},
     };
-    const Refusal refusals[] = {
-        {"asking oneself", ann, ann.request(110).text(4, "ANN_player"), HallLobby::kToYourself},
-        {"asking an unknown user", ann, ann.request(110).text(4, "nobody_at_all"), HallLobby::kNoPlayer},
-        {"asking a friend", ann, ann.request(110).text(4, "bob_player"), HallLobby::kAlreadyFriends},
-        {"asking without a name", ann, ann.request(110), HallLobby::kBadField},
-        {"removing an unknown user", ann, ann.request(112).text(4, "nobody_at_all"), HallLobby::kNoPlayer},
-        {"removing a stranger", ann, ann.request(112).text(4, "resident01"), HallLobby::kNoRelation},
-        {"a list of type 1", ann, ann.request(108).u8(54, 1).u32(70, 0), HallLobby::kBadField},
-        {"a list without a page", ann, ann.request(108).u8(54, 0), HallLobby::kBadField},
-    };
-    for (const Refusal& refusal : refusals) {
-        SCOPED_TRACE(refusal.what);
-        Client& from = refusal.from;
-        const Packet reply = from.ask(refusal.request);
-        EXPECT_EQ(reply.type(), refusal.request.type() + 1);
-        EXPECT_EQ(number(reply, 1), refusal.code);
-        EXPECT_FALSE(value(reply, 2).empty());
-    }
+    expectRefused(ann, refusals);
 
     // Removed from Bob's side, the relation is gone on both.
     const Packet removed = bob.ask(bob.request(112).text(4, "ann_player"));
@@ -486,7 +470,7 @@ TEST(HallLobby, TwoAccountsBefriendEachOtherAndEitherSideEndsIt) {
     EXPECT_EQ(value(ann.ask(ann.request(108).u8(54, 0).u32(70, 0)), 39), "");
     EXPECT_EQ(value(bob.ask(bob.request(108).u8(54, 0).u32(70, 0)), 39), "");
 
-    // A request asked twice, declined, and then removed from the asker's side.
+    // A request asked twice, declined; asked again and withdrawn by the asker.
     ASSERT_EQ(number(ann.ask(ann.request(110).text(4, "bob_player")), 1), 0u);
     EXPECT_EQ(number(ann.ask(ann.request(110).text(4, "bob_player")), 1), HallLobby::kAlreadyAsked);
     ASSERT_TRUE(bob.peer.send(bob.request(114).text(4, "ann_player").u8(54, 0)));
@@ -494,6 +478,14 @@ TEST(HallLobby, TwoAccountsBefriendEachOtherAndEitherSideEndsIt) {
     ASSERT_EQ(number(ann.ask(ann.request(110).text(4, "bob_player")), 1), 0u);
     EXPECT_EQ(number(ann.ask(ann.request(112).text(4, "bob_player")), 1), 0u);
     EXPECT_EQ(value(bob.ask(bob.request(108).u8(54, 0).u32(70, 0)), 39), "");
+
+    // Bob asks back while Ann's request waits: the two are friends at once; Ann then ends it.
+    ASSERT_EQ(number(ann.ask(ann.request(110).text(4, "bob_player")), 1), 0u);
+    ASSERT_EQ(number(bob.ask(bob.request(110).text(4, "ann_player")), 1), 0u);
+    EXPECT_EQ(friendRows(ann.ask(ann.request(108).u8(54, 0).u32(70, 0))).at(0).friendStatus, 1);
+    EXPECT_EQ(number(ann.ask(ann.request(112).text(4, "bob_player")), 1), 0u);
+    EXPECT_EQ(value(bob.ask(bob.request(108).u8(54, 0).u32(70, 0)), 39), "");
+    EXPECT_EQ(value(ann.ask(ann.request(108).u8(54, 0).u32(70, 0)), 39), "");
 
     // An answer that is wrong goes back as the server notice, since 114 has no reply.
     struct Notice {
@@ -554,6 +546,8 @@ TEST(HallLobby, ResidentsSayYesAtOnceAndTheListGoesByPagesOfFifty) {
     }
     // Signed out, the friend shows offline.
     ASSERT_TRUE(friendly.peer.send(friendly.request(34)));
+    // The log-out has no reply; the next request on its connection shows it was handled.
+    ASSERT_EQ(number(friendly.ask(friendly.request(167)), 1), Hall::kNotSignedIn);
     const std::vector<StructFriend> page0 = friendRows(player.ask(player.request(108).u8(54, 0).u32(70, 0)));
     const auto online = std::find_if(page0.begin(), page0.end(),
                                      [](const StructFriend& row) { return row.userName == "online_friend"; });

@@ -69,16 +69,21 @@ std::optional<std::vector<Line>> readLines(const std::string& text, std::string&
     return lines;
 }
 
-std::optional<std::string> readFile(const std::string& path, bool& missing, std::string& error) {
-    missing = false;
+Loaded load(const std::string& path,
+            const std::function<bool(const std::string& text, std::string& error)>& parse,
+            std::string& problem) {
     auto text = engine::Files::readFile(path);
-    if (text)
-        return text;
-    if (errno == ENOENT)
-        missing = true;
-    else
-        error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
+    if (!text) {
+        if (errno == ENOENT)
+            return Loaded::Missing;
+        problem = "cannot read " + path + ": " + std::strerror(errno);
+        return Loaded::Refused;
+    }
+    std::string error;
+    if (parse(*text, error))
+        return Loaded::Read;
+    problem = path + " " + error;
+    return Loaded::Refused;
 }
 
 }  // namespace datafiles

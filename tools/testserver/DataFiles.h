@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,17 @@ struct Line {
 // line, when one of them does not read or the last line is cut off.
 std::optional<std::vector<Line>> readLines(const std::string& text, std::string& error);
 
-// The text of the file; empty when it does not exist (`missing` set) or cannot be read (`error` set).
-std::optional<std::string> readFile(const std::string& path, bool& missing, std::string& error);
+// What became of a data file.
+enum class Loaded {
+    Read,     // it read back whole
+    Missing,  // it does not exist yet
+    Refused,  // it cannot be read, or does not read back whole: `problem` names the file and why
+};
+// Reads the file and hands its text to `parse`, which names what is wrong in `error` when it
+// returns false.
+Loaded load(const std::string& path,
+            const std::function<bool(const std::string& text, std::string& error)>& parse,
+            std::string& problem);
 
 }  // namespace datafiles
 }  // namespace testserver

@@ -29,37 +29,38 @@ uint32_t Events::dayOf(int64_t seconds) {
 }
 
 Events::Events(const std::string& folder, int64_t now, const std::function<void(const std::string&)>& log) {
-    const auto note = [&log](const std::string& line) {
-        if (log)
-            log(line);
-    };
     const std::string path = datafiles::pathIn(folder, kFileName);
-    bool missing = false;
-    std::string error;
-    auto text = datafiles::readFile(path, missing, error);
-    if (text && load(*text, error))
+    std::string problem;
+    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
+    const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
+    if (loaded == datafiles::Loaded::Read)
         return;
     m_season = defaults(now);
-    if (!missing) {
-        note((text ? path + " " : std::string()) + error +
-             "; the file is left as it is and the hall runs the default season");
+    if (loaded == datafiles::Loaded::Refused)
+        problem += "; the file is left as it is and the hall runs the default season";
+    else if (!engine::Files::writeAll(path, engine::Settings::encode(fileValues(m_season)), 0600))
+        problem = "cannot write " + path + "; the hall runs the default season";
+    else
         return;
-    }
+    if (log)
+        log(problem);
+}
+
+std::map<std::string, std::string> Events::fileValues(const Season& season) {
     std::map<std::string, std::string> values = {
-        {"season_end", std::to_string(m_season.end)},
-        {"season_link", m_season.link},
-        {"rate", std::to_string(m_season.rate)},
-        {"daily_chips", std::to_string(m_season.dailyChips)},
-        {"checkpoint_coins", std::to_string(m_season.checkPointCoins)},
-        {"checkpoint_chips", std::to_string(m_season.checkPointChips)},
+        {"season_end", std::to_string(season.end)},
+        {"season_link", season.link},
+        {"rate", std::to_string(season.rate)},
+        {"daily_chips", std::to_string(season.dailyChips)},
+        {"checkpoint_coins", std::to_string(season.checkPointCoins)},
+        {"checkpoint_chips", std::to_string(season.checkPointChips)},
     };
-    for (size_t i = 0; i < m_season.events.size(); ++i) {
+    for (size_t i = 0; i < season.events.size(); ++i) {
         const std::string prefix = "event" + std::to_string(i + 1);
-        values[prefix + "_code"] = std::to_string(m_season.events[i].code);
-        values[prefix + "_name"] = m_season.events[i].name;
+        values[prefix + "_code"] = std::to_string(season.events[i].code);
+        values[prefix + "_name"] = season.events[i].name;
     }
-    if (!engine::Files::writeAll(path, engine::Settings::encode(values), 0600))
-        note("cannot write " + path + "; the hall runs the default season");
+    return values;
 }
 
 bool Events::load(const std::string& text, std::string& error) {

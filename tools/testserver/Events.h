@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
 
 private:
     bool load(const std::string& text, std::string& error);
+    static std::map<std::string, std::string> fileValues(const Season& season);
 
     Season m_season;
 };

@@ -16,16 +16,14 @@ constexpr char kFriends[] = "friends";
 
 Friends::Friends(const std::string& folder, const std::function<void(const std::string&)>& log) {
     m_path = datafiles::pathIn(folder, kFileName);
-    bool missing = false;
-    std::string error;
-    auto text = datafiles::readFile(m_path, missing, error);
-    if (missing || (text && load(*text, error)))
+    std::string problem;
+    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
+    if (datafiles::load(m_path, parse, problem) != datafiles::Loaded::Refused)
         return;
     m_pairs.clear();
     m_refused = true;
     if (log)
-        log((text ? m_path + " " : std::string()) + error +
-            "; the file is left as it is and the friends of this run are not stored");
+        log(problem + "; the file is left as it is and the friends of this run are not stored");
 }
 
 bool Friends::load(const std::string& text, std::string& error) {

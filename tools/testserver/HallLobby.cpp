@@ -120,12 +120,12 @@ struct HallLobby::Route {
 
 const HallLobby::Route* HallLobby::route(uint32_t type) {
     static const Route kRoutes[] = {
-        {16, 17, &HallLobby::topBalance},    {18, 19, &HallLobby::topLevel},
-        {20, 21, &HallLobby::topGame},       {22, 23, &HallLobby::topHeader},
-        {28, 29, &HallLobby::profile},       {108, 109, &HallLobby::loadFriends},
-        {110, 111, &HallLobby::addFriend},   {112, 113, &HallLobby::removeFriend},
-        {114, 0, &HallLobby::answerFriend},  {115, 116, &HallLobby::findFriend},
-        {167, 168, &HallLobby::blackMarket}, {169, 170, &HallLobby::checkPoint},
+        {16, 17, &HallLobby::topBalanceOrLevel}, {18, 19, &HallLobby::topBalanceOrLevel},
+        {20, 21, &HallLobby::topGame},           {22, 23, &HallLobby::topHeader},
+        {28, 29, &HallLobby::profile},           {108, 109, &HallLobby::loadFriends},
+        {110, 111, &HallLobby::addFriend},       {112, 113, &HallLobby::removeFriend},
+        {114, 0, &HallLobby::answerFriend},      {115, 116, &HallLobby::findFriend},
+        {167, 168, &HallLobby::blackMarket},     {169, 170, &HallLobby::checkPoint},
         {171, 172, &HallLobby::exchange},
     };
     for (const Route& route : kRoutes) {
@@ -179,24 +179,22 @@ std::optional<Packet> HallLobby::handle(const Received& in, const std::string& a
 
 std::optional<HallLobby::Player> HallLobby::player(const std::string& name) const {
     Player found;
+    const auto common = [&found](const auto& source) {
+        found.key = Accounts::keyOf(source.name);
+        found.name = source.name;
+        found.fullName = source.fullName;
+        found.freeBalance = source.freeBalance;
+        found.goldBalance = source.goldBalance;
+        found.numbers = source.numbers;
+    };
     if (const Account* account = m_accounts.find(name)) {
-        found.key = Accounts::keyOf(account->name);
-        found.name = account->name;
-        found.fullName = account->fullName;
+        common(*account);
         found.phone = account->phone;
         found.email = account->email;
-        found.freeBalance = account->freeBalance;
-        found.goldBalance = account->goldBalance;
-        found.numbers = account->numbers;
         return found;
     }
     if (const Resident* resident = m_residents.find(name)) {
-        found.key = Accounts::keyOf(resident->name);
-        found.name = resident->name;
-        found.fullName = resident->fullName;
-        found.freeBalance = resident->freeBalance;
-        found.goldBalance = resident->goldBalance;
-        found.numbers = resident->numbers;
+        common(*resident);
         found.resident = true;
         return found;
     }
@@ -218,6 +216,16 @@ std::vector<HallLobby::Player> HallLobby::everyone() const {
 
 int64_t HallLobby::secondsLeft() const {
     return std::max<int64_t>(0, season().end - m_now());
+}
+
+std::optional<HallLobby::Player> HallLobby::namedPlayer(Request& request) const {
+    std::string name;
+    if (!request.text(4, "user name", name))
+        return std::nullopt;
+    auto found = player(name);
+    if (!found)
+        request.refuse(kNoPlayer, kNoPlayerText);
+    return found;
 }
 
 void HallLobby::profile(Request& request) {
@@ -270,30 +278,31 @@ std::string HallLobby::ranking(const std::function<uint32_t(const Player&)>& ran
     return rows;
 }
 
-void HallLobby::topBalance(Request& request) {
+void HallLobby::topBalanceOrLevel(Request& request) {
+    using Value = uint32_t (*)(const Player&);
+    const Value level = [](const Player& player) { return player.numbers.level; };
+    const Value playTime = [](const Player& player) { return player.numbers.playTime; };
+    const Value chips = [](const Player& player) { return player.goldBalance; };
+    const Value coins = [](const Player& player) { return player.freeBalance; };
+    struct Ranking {
+        Value ranked;
+        Value balance;
+        bool byBalance;
+    };
+    // By the type byte: 16 ranks chips or coins, 18 the level or the play time.
+    const Ranking balances[2] = {{level, chips, true}, {level, coins, true}};
+    const Ranking levels[2] = {{level, coins, false}, {playTime, coins, false}};
+    const bool isBalance = request.in.type == 16;
     uint8_t type = 0;
     if (!request.byte(54, "ranking type", type))
         return;
     if (type > 1)
-        return request.badField("ranking type (0 chips, 1 coins)");
-    const auto level = [](const Player& player) { return player.numbers.level; };
-    const auto chips = [](const Player& player) { return player.goldBalance; };
-    const auto coins = [](const Player& player) { return player.freeBalance; };
-    const std::string rows = type == 0 ? ranking(level, chips, true) : ranking(level, coins, true);
-    request.reply(success(17).bytes(33, rows).u8(54, type));
-}
-
-void HallLobby::topLevel(Request& request) {
-    uint8_t type = 0;
-    if (!request.byte(54, "ranking type", type))
-        return;
-    if (type > 1)
-        return request.badField("ranking type (0 level, 1 play time)");
-    const auto level = [](const Player& player) { return player.numbers.level; };
-    const auto playTime = [](const Player& player) { return player.numbers.playTime; };
-    const auto coins = [](const Player& player) { return player.freeBalance; };
-    const std::string rows = type == 0 ? ranking(level, coins, false) : ranking(playTime, coins, false);
-    request.reply(success(19).bytes(33, rows).u8(54, type));
+        return request.badField(isBalance ? "ranking type (0 chips, 1 coins)"
+                                          : "ranking type (0 level, 1 play time)");
+    const Ranking& chosen = (isBalance ? balances : levels)[type];
+    request.reply(success(request.in.type + 1)
+                      .bytes(33, ranking(chosen.ranked, chosen.balance, chosen.byBalance))
+                      .u8(54, type));
 }
 
 void HallLobby::topGame(Request& request) {
@@ -365,12 +374,9 @@ void HallLobby::loadFriends(Request& request) {
 }
 
 void HallLobby::addFriend(Request& request) {
-    std::string name;
-    if (!request.text(4, "user name", name))
-        return;
-    const auto found = player(name);
+    const auto found = namedPlayer(request);
     if (!found)
-        return request.refuse(kNoPlayer, kNoPlayerText);
+        return;
     if (found->key == request.account)
         return request.refuse(kToYourself, "You cannot ask yourself to be your friend.");
     bool stored = false;
@@ -395,12 +401,9 @@ void HallLobby::addFriend(Request& request) {
 }
 
 void HallLobby::removeFriend(Request& request) {
-    std::string name;
-    if (!request.text(4, "user name", name))
-        return;
-    const auto found = player(name);
+    const auto found = namedPlayer(request);
     if (!found)
-        return request.refuse(kNoPlayer, kNoPlayerText);
+        return;
     if (m_friends.between(request.account, found->key) == Friends::Relation::None)
         return request.refuse(kNoRelation,
                               "That player is not your friend and no request waits between you.");
@@ -410,15 +413,12 @@ void HallLobby::removeFriend(Request& request) {
 }
 
 void HallLobby::answerFriend(Request& request) {
-    std::string name;
     uint8_t answer = 0;
-    if (!request.text(4, "user name", name) || !request.byte(54, "answer", answer))
+    const auto found = namedPlayer(request);
+    if (!found || !request.byte(54, "answer", answer))
         return;
     if (answer > 1)
         return request.badField("answer (1 yes, 0 no)");
-    const auto found = player(name);
-    if (!found)
-        return request.refuse(kNoPlayer, kNoPlayerText);
     if (m_friends.between(request.account, found->key) != Friends::Relation::AskedBy)
         return request.refuse(kNoRelation, "That player has not asked to be your friend.");
     const bool stored = answer == 1 ? m_friends.befriend(request.account, found->key)

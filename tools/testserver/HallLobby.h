@@ -87,12 +87,13 @@ private:
 
     static const Route* route(uint32_t type);
     std::optional<Player> player(const std::string& name) const;
+    // The player the request names in tag 4; none, with the request refused, when there is none.
+    std::optional<Player> namedPlayer(Request& request) const;
     // The accounts, then the residents.
     std::vector<Player> everyone() const;
 
     void profile(Request& request);
-    void topBalance(Request& request);
-    void topLevel(Request& request);
+    void topBalanceOrLevel(Request& request);
     void topGame(Request& request);
     void topHeader(Request& request);
     void loadFriends(Request& request);

@@ -93,24 +93,21 @@ std::vector<Resident> Residents::roster() {
 }
 
 Residents::Residents(const std::string& folder, const std::function<void(const std::string&)>& log) {
-    const auto note = [&log](const std::string& line) {
-        if (log)
-            log(line);
-    };
     const std::string path = datafiles::pathIn(folder, kFileName);
-    bool missing = false;
-    std::string error;
-    auto text = datafiles::readFile(path, missing, error);
-    if (text && load(*text, error))
+    std::string problem;
+    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
+    const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
+    if (loaded == datafiles::Loaded::Read)
         return;
     m_residents = roster();
-    if (missing) {
-        if (!save(path))
-            note("cannot write " + path + "; the residents are the first run's and are not stored");
+    if (loaded == datafiles::Loaded::Refused)
+        problem += "; the file is left as it is and the residents are the first run's";
+    else if (!save(path))
+        problem = "cannot write " + path + "; the residents are the first run's and are not stored";
+    else
         return;
-    }
-    note((text ? path + " " : std::string()) + error +
-         "; the file is left as it is and the residents are the first run's");
+    if (log)
+        log(problem);
 }
 
 bool Residents::load(const std::string& text, std::string& error) {
