@@ -72,17 +72,27 @@ std::unique_ptr<mp::protocol::MpMessage> asReceived(const Packet& packet) {
     return message;
 }
 
+// The ranking rows of answer 17, 19 or 21, through the client's view of its type.
 std::vector<StructTopInfo> topRows(const Packet& packet) {
     std::vector<StructTopInfo> rows;
     auto message = asReceived(packet);
-    mp::views::readAs<MpLoadTopGameResponseMessage>(*message).getLstTop(rows);
+    if (packet.type() == 17)
+        mp::views::readAs<MpLoadTopBalanceResponseMessage>(*message).getLstTop(rows);
+    else if (packet.type() == 19)
+        mp::views::readAs<MpLoadTopLevelResponseMessage>(*message).getLstTop(rows);
+    else
+        mp::views::readAs<MpLoadTopGameResponseMessage>(*message).getLstTop(rows);
     return rows;
 }
 
+// The players of answer 109 or 116.
 std::vector<StructFriend> friendRows(const Packet& packet) {
     std::vector<StructFriend> rows;
     auto message = asReceived(packet);
-    mp::views::readAs<MpLoadFriendResponseMessage>(*message).getLstFriend(rows);
+    if (packet.type() == 116)
+        mp::views::readAs<MpFindFriendResponseMessage>(*message).getLstFriend(rows);
+    else
+        mp::views::readAs<MpLoadFriendResponseMessage>(*message).getLstFriend(rows);
     return rows;
 }
 
