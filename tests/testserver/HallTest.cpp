@@ -668,6 +668,11 @@ TEST(HallAccounts, ADamagedFileStopsTheStartAndIsLeftAsItWas) {
          " line 5: \"colour\" is no field of an account"},
         {"a balance that is no number", good + "gold:ann_player=12abc\n", " line 5: \"12abc\" is no balance"},
         {"a key without an account", good + "name=ann\n", " line 5: \"name\" names no account"},
+        {"the lobby's numbers and daily marks",
+         good + "level:ann_player=12\nscore16:ann_player=300\ncheckpoint:ann_player=20089\n", ""},
+        {"a level beyond 16 bits", good + "level:ann_player=70000\n", " line 5: \"70000\" is no valid level"},
+        {"a score that is no number", good + "score16:ann_player=-3\n",
+         " line 5: \"-3\" is no valid score16"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -130,7 +130,7 @@ bool Accounts::load(const std::string& text) {
                 case NumberField::Read:
                     break;
                 case NumberField::Bad:
-                    return damaged(lineNumber, "\"" + printable(value) + "\" is no " + printable(name));
+                    return damaged(lineNumber, "\"" + printable(value) + "\" is no valid " + printable(name));
                 case NumberField::NotOne:
                     return damaged(lineNumber, "\"" + printable(name) + "\" is no field of an account");
             }
