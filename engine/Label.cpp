@@ -144,10 +144,19 @@ bool Label::setCharMap(const std::string& picture, int itemWidth, int itemHeight
 }
 
 float Label::getFontSize() const {
-    return m_kind == FontKind::System || m_kind == FontKind::TrueType ? m_fontSize : getLineHeight();
+    return m_kind == FontKind::System || m_kind == FontKind::TrueType ? m_fontSize : fontLineHeight();
 }
 
 float Label::getLineHeight() const {
+    return m_lineHeight > 0 ? m_lineHeight : fontLineHeight();
+}
+
+void Label::setLineHeight(float height) {
+    m_lineHeight = height;
+    layout();
+}
+
+float Label::fontLineHeight() const {
     switch (m_kind) {
         case FontKind::BitmapFont:
             return m_bitmapFont->getLineHeight();

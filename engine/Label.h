@@ -113,6 +113,8 @@ public:
     // The character index (in the whole text) of a line's first character, for per-letter colours.
     size_t getLineStart(size_t line) const { return line < m_lineStarts.size() ? m_lineStarts[line] : 0; }
     float getLineHeight() const;
+    // A line height of the caller's own in place of the font's (0: the font's again).
+    void setLineHeight(float height);
     // The left edge of a line in node space, after horizontal alignment.
     float getLineOffsetX(size_t line) const;
     // The advance of one character in the current font (0 for a character the font lacks).
@@ -137,6 +139,8 @@ protected:
 
 private:
     void layout();
+    // The line height of the font itself.
+    float fontLineHeight() const;
     // Breaks one paragraph (no "\n") into lines no wider than `wrap` (0: no limit).
     void breakParagraph(const std::vector<char32_t>& text, float wrap);
     void addLine(const std::vector<char32_t>& text, size_t from, size_t to);
@@ -156,6 +160,7 @@ private:
     TextHAlignment m_hAlign = TextHAlignment::Left;
     TextVAlignment m_vAlign = TextVAlignment::Top;
     float m_maxLineWidth = 0;
+    float m_lineHeight = 0;
     Size m_dimensions;
     std::vector<std::string> m_lines;
     std::vector<float> m_lineWidths;

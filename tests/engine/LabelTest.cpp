@@ -90,6 +90,14 @@ TEST_F(LabelTest, AlignmentDimensionsAndTextChanges) {
     label->setString("aaa");
     EXPECT_EQ(label->getContentSize(), Size(30, 30));
     EXPECT_EQ(label->getString(), "aaa");
+
+    // A line height of the caller's own spaces the lines; 0 gives the font's back.
+    label->setString("a\nb");
+    label->setLineHeight(45);
+    EXPECT_EQ(label->getContentSize(), Size(20, 90));
+    EXPECT_FLOAT_EQ(label->getFontSize(), 30);
+    label->setLineHeight(0);
+    EXPECT_EQ(label->getContentSize(), Size(20, 60));
 }
 
 TEST_F(LabelTest, FontKindsAndFailedCreation) {

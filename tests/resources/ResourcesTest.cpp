@@ -30,6 +30,8 @@ const Pattern kKeyPatterns[] = {
 };
 
 const Pattern kPicturePatterns[] = {
+    {"img_process_%d.png", 1, 12, 0, 0},
+    {"img_btn_%d.png", 1, 3, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

@@ -1,0 +1,29 @@
+// The shared chat box, recording what it is told.
+#include "lobby/BoxChat.h"
+
+#include <string>
+
+BoxChat* BoxChat::create() {
+    return engine::makeNode<BoxChat>();
+}
+
+void BoxChat::setVisible(bool visible, bool animated) {
+    note(std::string("setVisible(") + (visible ? "true" : "false") + "," + (animated ? "true" : "false") + ")");
+    engine::Node::setVisible(visible);
+}
+
+void BoxChat::clearEmo() {
+    note("clearEmo");
+}
+
+void BoxChat::clearChat() {
+    note("clearChat");
+}
+
+void BoxChat::excuteChatNotify(const mp::protocol::MpMessage& message) {
+    note("excuteChatNotify(" + std::to_string(message.getType()) + ")");
+}
+
+void BoxChat::excuteChatRoomNotify(const mp::protocol::MpMessage& message) {
+    note("excuteChatRoomNotify(" + std::to_string(message.getType()) + ")");
+}

@@ -1,0 +1,92 @@
+// The toast layer.
+#include "overlay/ToastLayer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ResetRegistry.h"
+#include "engine/Stage.h"
+
+namespace {
+ToastLayer* g_instance = nullptr;
+}  // namespace
+
+ToastLayer* ToastLayer::getInstance() {
+    if (!g_instance) {
+        g_instance = engine::makeNode<ToastLayer>();
+        g_instance->retain();
+        // Running on its own until a scene takes it, like the overlay.
+        g_instance->onEnter();
+        g_instance->schedule("update", [](float dt) { g_instance->update(dt); }, kTickSeconds);
+        engine::ResetRegistry::add("ToastLayer", [] {
+            ToastLayer* old = std::exchange(g_instance, nullptr);
+            if (old->getParent()) {
+                old->removeFromParent(engine::Cleanup::Yes);
+            } else {
+                old->cleanup();
+                old->onExit();
+            }
+            old->release();
+        });
+    }
+    return g_instance;
+}
+
+bool ToastLayer::init() {
+    m_size = engine::Stage::instance().getVisibleSize();
+    const float width = 2 * m_size.width / 3;
+    m_box = engine::LayerColor::create(engine::Color4(0, 0, 0, 0), width, 40);
+    m_box->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_box->setPosition(m_size.width / 2, kBoxY);
+    addChild(m_box);
+
+    m_label = engine::Label::createWithBMFont("font.fnt", "0");
+    const float height = m_label->getContentSize().height;
+    m_label->setScale(height > 0 ? 20 / height : 1.0f);
+    m_label->setString("");
+    m_label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_label->setPosition(width / 2, 20);
+    m_label->setMaxLineWidth(0.8f * width);
+    m_label->setLineHeight(50);
+    m_label->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    m_box->addChild(m_label);
+    return true;
+}
+
+void ToastLayer::push_back(const std::string& text) {
+    if (!m_queue.empty() && m_queue.back() == text)
+        return;
+    m_queue.push_back(text);
+}
+
+double ToastLayer::stayFor(size_t queued) {
+    return std::max(1.0, 2.0 - static_cast<double>(queued) / 5);
+}
+
+void ToastLayer::update(float) {
+    const float widest = 2 * m_size.width / 3;
+    const engine::Size text = m_label->getContentSize();
+    m_box->setContentSize(engine::Size(std::min(text.width, widest), text.height / 2 + 15));
+    const engine::Size box = m_box->getContentSize();
+    m_label->setPosition(box.width / 2, box.height / 2);
+    m_box->setPosition(m_size.width / 2, kBoxY);
+    m_label->setOpacity(m_box->getOpacity());
+    if (m_running)
+        return;
+    setVisible(!m_queue.empty());
+    if (m_queue.empty())
+        return;
+    m_running = true;
+    m_label->setString(m_queue.front());
+    m_box->setOpacity(200);
+    m_label->setOpacity(255);
+    m_box->runAction(engine::Sequence::create({engine::DelayTime::create(stayFor(m_queue.size())),
+                                               engine::FadeOut::create(kFadeSeconds),
+                                               engine::CallFunc::create([this] {
+                                                   m_queue.pop_front();
+                                                   m_running = false;
+                                               })}));
+}

@@ -1,0 +1,230 @@
+// The overlay above every scene, in the lobby and at the tables: the one message box with the
+// tables of client and server message codes, the waiting indicator with its 30-second watchdog,
+// the shared boxes with the backdrop that dims the screen behind them, the launcher and windows
+// of the floating mini games, and the callbacks the running scene hands it.
+//
+// One process-wide object, made on first use; the scenes take it as a child and hand it on
+// without cleanup, so its tick (every 0.1 s) and its boxes' actions go on from scene to scene.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/LayerColor.h"
+#include "engine/Node.h"
+#include "kit/WClock.h"
+#include "overlay/StructPlayerInfo.h"
+#include "tables/dice/MiniGameWindow.h"
+
+class BaCayMini;
+class BoxChat;
+class BoxDialog;
+class BoxHistoryTaiXiuMini;
+class BoxHuInGame;
+class BoxInvite;
+class BoxInviteFacebook;
+class BoxPlayerInfo;
+class BoxRechacIngame;
+class BoxReport;
+class BoxSetting;
+class BoxTopMiniGame;
+class BoxVip;
+class MiniHomeIcon;
+class PokerMini;
+class TaiXiuMini;
+class WButtonSprite;
+
+// The three floating mini-game windows: null until the first join answer makes each; the
+// overlay holds them as children and only hides them.
+extern TaiXiuMini* miniGameTaiXiu;
+extern PokerMini* miniGamePoker;
+extern BaCayMini* miniGameBaCay;
+
+class TopLayer : public engine::Node {
+public:
+    using Callback = std::function<void()>;
+
+    // The tick of the watchdog, the backdrop rule and the rest, in seconds.
+    static constexpr double kTickSeconds = 0.1;
+    // A waiting box closes by itself after this long, and after this long without a break the
+    // connection is given up.
+    static constexpr double kWatchdogSeconds = 30;
+    // A top-up wait ends by itself after this long.
+    static constexpr double kChargeSeconds = 10;
+    // The action tag of the top-up wait.
+    static constexpr int kChargeTag = 100;
+    // The lost-connection message.
+    static constexpr int kLostConnectionCode = 1;
+    // The client code that is shown even when it is already on screen.
+    static constexpr int kAlwaysShownCode = 72;
+    // The end of the top-up wait.
+    static constexpr int kChargeDoneCode = 73;
+    // The scene tag of the hub.
+    static constexpr int kHubSceneTag = 1;
+
+    // The overlay; the first call makes it, initialises it and starts its tick. The test rig's
+    // reset takes it down.
+    static TopLayer* getInstance();
+
+    // --- Callbacks and flags of the running scene ---
+    virtual std::function<void(std::string, std::string, std::string)> getFuncChangePass() {
+        return m_funcChangePass;
+    }
+    virtual void setFuncChangePass(std::function<void(std::string, std::string, std::string)> fn) {
+        m_funcChangePass = std::move(fn);
+    }
+    virtual std::function<void(std::string)> getFunLoadInfo() { return m_funLoadInfo; }
+    virtual void setFunLoadInfo(std::function<void(std::string)> fn) { m_funLoadInfo = std::move(fn); }
+    virtual std::function<void(std::string)> getFuncChangeInfoTable() { return m_funcChangeInfoTable; }
+    virtual void setFuncChangeInfoTable(std::function<void(std::string)> fn) {
+        m_funcChangeInfoTable = std::move(fn);
+    }
+    virtual std::function<void(int, std::string)> getFuncUnLockTable() { return m_funcUnLockTable; }
+    virtual void setFuncUnLockTable(std::function<void(int, std::string)> fn) { m_funcUnLockTable = std::move(fn); }
+    virtual Callback getFuncReloadBalance() { return m_funcReloadBalance; }
+    virtual void setFuncReloadBalance(Callback fn) { m_funcReloadBalance = std::move(fn); }
+    virtual std::function<bool()> getCheckIsHost() { return m_checkIsHost; }
+    virtual void setCheckIsHost(std::function<bool()> fn) { m_checkIsHost = std::move(fn); }
+    virtual bool getIsBaseScene() { return m_isBaseScene; }
+    virtual void setIsBaseScene(bool value) { m_isBaseScene = value; }
+    virtual bool getIsCharging() { return m_isCharging; }
+    virtual void setIsCharging(bool value) { m_isCharging = value; }
+
+    // The OK action of the lost-connection message: back to the hub's login screen. The hub
+    // installs the same action here and in the connection manager.
+    void setBackToLogin(Callback fn) { m_backToLogin = std::move(fn); }
+
+    // --- Boxes ---
+    BoxDialog* getBoxDialog() const { return m_boxDialog; }
+    BoxSetting* getBoxSetting() const { return m_boxSetting; }
+    BoxVip* getBoxVip() const { return m_boxVip; }
+    BoxInvite* getBoxInvite() const { return m_boxInvite; }
+    BoxChat* getBoxChat() const { return m_boxChat; }
+    BoxPlayerInfo* getBoxPlayerInfo() const { return m_boxPlayerInfo; }
+    BoxRechacIngame* getBoxRechacInGame() const { return m_boxRechacInGame; }
+    BoxHistoryTaiXiuMini* getBoxHistoryTaiXiuMini() const { return m_boxHistoryTaiXiuMini; }
+    MiniHomeIcon* getMiniHomeIcon() const { return m_miniHomeIcon; }
+
+    // The code of the message on screen; -1 when none (a real code -1 on screen also reads -1).
+    int getErrorCode() const { return m_hasCode ? m_errorCode : -1; }
+    void visibleBlackLayer(bool visible);
+    // 0 in the lobby, 1 at a table.
+    void setTypeSetting(int type);
+    // The table's seat lookup, for the chat bubbles.
+    void setFuncGetPositionByName(std::function<engine::Vec2(const std::string&)> fn);
+
+    void showBoxSetting();
+    void hideBoxSetting();
+    void btnReportBoxSettingClicked();
+    void showBoxPlayerInfo(StructPlayerInfo player, bool inLobby);
+    void hideBoxPlayerInfo();
+    void inviteShow();
+    void hideBoxInviteFacebook();
+    // Mode 1: a new level-up notice for the level; any other mode opens the level list.
+    void showBoxVip(int mode, int level);
+    void showRechacInGame();
+
+    // --- Floating mini games ---
+    bool checkMiniGameIsVisible(MiniGameId id);
+    void closeMiniGame(MiniGameId id);
+    void closeAllMiniGames();
+    // Refreshes the balance of the first visible window (Tai Xiu, Poker, Ba Cay), only that one.
+    void reloadBalanceMiniGames();
+
+    // --- The message box ---
+    void dialogShow();
+    // Closes the box when code is -1 or the code on screen; stops a top-up wait in any case.
+    void dialogHidden(int code);
+    // With 0, closes the box and every box that opens at the centre; any other n does nothing.
+    void _executeQueue(int n);
+    // The waiting indicator of a request.
+    void showProcess();
+    // The waiting indicator of a top-up, at most one at a time; ends by itself after 10 s.
+    void showProcessCharge();
+    // A received message has reached the incoming queue.
+    void resetClient();
+    void resetServer();
+    // Restarts the watchdog's two clocks.
+    void resetTimeCounter();
+    // The overlay's share of the back key; true when it used the key.
+    bool onKeyBack();
+
+    // The message of a client code, with OK (callback one) and, where the code asks, Cancel
+    // (callback two). A code already on screen is not shown again, except 72.
+    void notificationInClient(int code, std::string text, Callback callbackOne, Callback callbackTwo);
+    void notificationInClient(int code, Callback callbackOne, Callback callbackTwo);
+    // The message of a server error code; the text is the server's, shown where the code has no
+    // text of its own. A code already on screen is not shown again.
+    void notificationFromServer(int code, std::string text, Callback callbackOne, Callback callbackTwo,
+                                Callback callbackThree);
+    void notificationFromServer(int code, Callback callbackOne, Callback callbackTwo, Callback callbackThree);
+
+    // The tick.
+    void update(float dt) override;
+    bool init() override;
+
+    TopLayer() = default;
+
+protected:
+    ~TopLayer() override;
+
+private:
+    engine::Vec2 centre() const { return engine::Vec2(m_size.width / 2, m_size.height / 2); }
+    engine::Vec2 aboveScreen() const { return engine::Vec2(m_size.width / 2, 1.5f * m_size.height); }
+    engine::Vec2 rightOfScreen() const { return engine::Vec2(m_size.width, 0); }
+
+    void buildBoxes();
+    void registerBackdropTouch();
+    // Shows the box for a code, titled and with OK bound; the caller adds the rest.
+    void openCodedMessage(int code, bool fromServer, Callback callbackOne);
+    // Binds a message-box button: pressing it closes the box, then runs the callback.
+    void bindButton(int index, const std::string& labelKey, Callback callback);
+    void showMessage(std::string message, int code);
+    std::string clientSpecialRow(int code, const std::string& format, const std::string& text, Callback one,
+                                 Callback two);
+    std::string serverBalanceTooLow(const std::string& text, Callback one, Callback two);
+    // Whether any box that keeps the backdrop is visible.
+    bool anyBoxKeepsBackdrop() const;
+    void closeSettingsBox();
+    bool closeFirstOpenBox();
+    void watchdog();
+
+    std::function<void(std::string, std::string, std::string)> m_funcChangePass;
+    std::function<void(std::string)> m_funLoadInfo;
+    std::function<void(std::string)> m_funcChangeInfoTable;
+    std::function<void(int, std::string)> m_funcUnLockTable;
+    Callback m_funcReloadBalance;
+    std::function<bool()> m_checkIsHost;
+    bool m_isBaseScene = false;
+    bool m_isCharging = false;
+    Callback m_backToLogin;
+
+    std::unique_ptr<WClock> m_requestClock;
+    std::unique_ptr<WClock> m_connectionClock;
+    // A coded message is on screen: a state of its own, so that a real code -1 is a code too.
+    bool m_hasCode = false;
+    int m_errorCode = -1;
+    bool m_fromServer = false;
+    bool m_clientReady = false;
+    bool m_serverReady = false;
+
+    engine::LayerColor* m_blackLayer = nullptr;
+    BoxInvite* m_boxInvite = nullptr;
+    BoxDialog* m_boxDialog = nullptr;
+    BoxSetting* m_boxSetting = nullptr;
+    BoxChat* m_boxChat = nullptr;
+    BoxVip* m_boxVip = nullptr;
+    BoxInviteFacebook* m_boxInviteFacebook = nullptr;
+    BoxReport* m_boxReport = nullptr;
+    MiniHomeIcon* m_miniHomeIcon = nullptr;
+    BoxTopMiniGame* m_boxTopMiniGame = nullptr;
+    BoxRechacIngame* m_boxRechacInGame = nullptr;
+    BoxHistoryTaiXiuMini* m_boxHistoryTaiXiuMini = nullptr;
+    BoxHuInGame* m_boxHuInGame = nullptr;
+    BoxPlayerInfo* m_boxPlayerInfo = nullptr;
+    WButtonSprite* m_guide = nullptr;
+    engine::Size m_size;
+};

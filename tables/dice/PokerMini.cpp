@@ -1,0 +1,6 @@
+// The floating window.
+#include "tables/dice/PokerMini.h"
+
+PokerMini* PokerMini::create() {
+    return engine::makeNode<PokerMini>();
+}

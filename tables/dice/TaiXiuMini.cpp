@@ -1,0 +1,6 @@
+// The floating window.
+#include "tables/dice/TaiXiuMini.h"
+
+TaiXiuMini* TaiXiuMini::create() {
+    return engine::makeNode<TaiXiuMini>();
+}
