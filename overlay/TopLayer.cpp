@@ -534,12 +534,17 @@ void TopLayer::bindButton(int index, const std::string& labelKey, Callback callb
         m_boxDialog->setButtonTwo(label, std::move(action));
     else
         m_boxDialog->setButtonThree(label, std::move(action));
+    m_boxDialog->getButtonLabel(index)->setTextKey(labelKey);
 }
 
-void TopLayer::showMessage(std::string message, int code) {
-    if (message.empty())
+void TopLayer::showMessage(std::string message, int code, const char* key) {
+    if (message.empty()) {
         message = textOf("txt_error_code") + ": " + std::to_string(code);
+        key = "txt_error_code";
+    }
     m_boxDialog->setMessenger(message, kWhite);
+    // Scripts and tests find the message by the key it came from.
+    m_boxDialog->getMessageLabel()->setTextKey(key ? key : "");
 }
 
 void TopLayer::notificationInClient(int code, std::string text, Callback callbackOne, Callback callbackTwo) {
@@ -547,6 +552,7 @@ void TopLayer::notificationInClient(int code, std::string text, Callback callbac
         return;
     openCodedMessage(code, false, callbackOne);
     std::string message;
+    const char* key = nullptr;
     if (const messagecodes::Row* row = messagecodes::findClientRow(code)) {
         message = row->key ? textOf(row->key) : text;
         if (row->buttons == messagecodes::Buttons::OkCancel)
@@ -555,8 +561,9 @@ void TopLayer::notificationInClient(int code, std::string text, Callback callbac
             m_boxSetting->setVisible(false);
         if (row->effect == messagecodes::Effect::Special)
             message = clientSpecialRow(code, message, text, std::move(callbackOne), std::move(callbackTwo));
+        key = row->key;
     }
-    showMessage(std::move(message), code);
+    showMessage(std::move(message), code, key);
 }
 
 void TopLayer::notificationInClient(int code, Callback callbackOne, Callback callbackTwo) {
@@ -597,7 +604,9 @@ void TopLayer::notificationFromServer(int code, std::string text, Callback callb
     openCodedMessage(code, true, callbackOne);
     // Codes beyond the table (negative ones included) have no row with a key: the caller's text.
     std::string message;
+    const char* key = nullptr;
     if (const messagecodes::Row* row = messagecodes::findServerRow(code)) {
+        key = row->key;
         if (row->key)
             message = textOf(row->key);
         if (row->buttons == messagecodes::Buttons::OkCancel)
@@ -612,9 +621,11 @@ void TopLayer::notificationFromServer(int code, std::string text, Callback callb
             }
         }
     }
-    if (message.empty())
+    if (message.empty()) {
         message = text;
-    showMessage(std::move(message), code);
+        key = nullptr;
+    }
+    showMessage(std::move(message), code, key);
 }
 
 void TopLayer::notificationFromServer(int code, Callback callbackOne, Callback callbackTwo, Callback callbackThree) {

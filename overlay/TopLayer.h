@@ -182,7 +182,8 @@ private:
     void openCodedMessage(int code, bool fromServer, Callback callbackOne);
     // Binds a message-box button: pressing it closes the box, then runs the callback.
     void bindButton(int index, const std::string& labelKey, Callback callback);
-    void showMessage(std::string message, int code);
+    // The message, or the error-code text when it is empty; `key` names the key it came from.
+    void showMessage(std::string message, int code, const char* key);
     std::string clientSpecialRow(int code, const std::string& format, const std::string& text, Callback one,
                                  Callback two);
     std::string serverBalanceTooLow(const std::string& text, Callback one, Callback two);
