@@ -8,7 +8,8 @@ BoxChat* BoxChat::create() {
 }
 
 void BoxChat::setVisible(bool visible, bool animated) {
-    note(std::string("setVisible(") + (visible ? "true" : "false") + "," + (animated ? "true" : "false") + ")");
+    note(std::string("setVisible(") + (visible ? "true" : "false") + "," + (animated ? "true" : "false") +
+         ")");
     engine::Node::setVisible(visible);
 }
 

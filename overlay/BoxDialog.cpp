@@ -226,7 +226,8 @@ void BoxDialog::_sortMessenger() {
     const engine::Size body = m_body->getContentSize();
     for (int i = 0; i < kMaxSteps; ++i) {
         WSprite* piece = m_middles[i].get();
-        piece->setPosition(middle.width / 2 - body.width / 2, (middle.height - 2) * (i + 0.5f) - body.height / 2);
+        piece->setPosition(middle.width / 2 - body.width / 2,
+                           (middle.height - 2) * (i + 0.5f) - body.height / 2);
         piece->setVisible(i < steps);
     }
     m_message->setPosition(0, isEnableEditText() ? 20 : 0);
@@ -238,8 +239,10 @@ void BoxDialog::_sortMessenger() {
 void BoxDialog::_sortIconAndTitle() {
     const engine::Size top = m_top->getContentSize();
     m_title->setPosition(top.width / 2, top.height / 2 + 5);
-    const float titleLeft = m_title->getPositionX() - m_title->getContentSize().width / 2 * m_title->getScaleX();
-    m_icon->setPosition(titleLeft - m_icon->getContentSize().width * m_icon->getScaleX() + 5, m_title->getPositionY());
+    const float titleLeft =
+        m_title->getPositionX() - m_title->getContentSize().width / 2 * m_title->getScaleX();
+    m_icon->setPosition(titleLeft - m_icon->getContentSize().width * m_icon->getScaleX() + 5,
+                        m_title->getPositionY());
 }
 
 void BoxDialog::_sortButton() {

@@ -85,9 +85,9 @@ void NotificationLayer::push_back(const std::string& text, const engine::Color3&
     label->setPosition(x, 0);
     label->setVisible(true);
     const float distance = x - (-right - halfWidth(label));
-    label->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(distance / kSpeed, engine::Vec2(-distance, 0)),
-         engine::CallFunc::create([this, label] { eraseMessage(label); })}));
+    label->runAction(
+        engine::Sequence::create({engine::MoveBy::create(distance / kSpeed, engine::Vec2(-distance, 0)),
+                                  engine::CallFunc::create([this, label] { eraseMessage(label); })}));
     m_running.emplace_back(label);
     setVisible(true);
 }

@@ -20,7 +20,8 @@ ToastLayer* ToastLayer::getInstance() {
         g_instance->retain();
         // Running on its own until a scene takes it, like the overlay.
         g_instance->onEnter();
-        g_instance->schedule("update", [](float dt) { g_instance->update(dt); }, kTickSeconds);
+        g_instance->schedule(
+            "update", [](float dt) { g_instance->update(dt); }, kTickSeconds);
         engine::ResetRegistry::add("ToastLayer", [] {
             ToastLayer* old = std::exchange(g_instance, nullptr);
             if (old->getParent()) {
@@ -83,10 +84,10 @@ void ToastLayer::update(float) {
     m_label->setString(m_queue.front());
     m_box->setOpacity(200);
     m_label->setOpacity(255);
-    m_box->runAction(engine::Sequence::create({engine::DelayTime::create(stayFor(m_queue.size())),
-                                               engine::FadeOut::create(kFadeSeconds),
-                                               engine::CallFunc::create([this] {
-                                                   m_queue.pop_front();
-                                                   m_running = false;
-                                               })}));
+    m_box->runAction(
+        engine::Sequence::create({engine::DelayTime::create(stayFor(m_queue.size())),
+                                  engine::FadeOut::create(kFadeSeconds), engine::CallFunc::create([this] {
+                                      m_queue.pop_front();
+                                      m_running = false;
+                                  })}));
 }

@@ -88,7 +88,8 @@ TopLayer* TopLayer::getInstance() {
         g_instance->retain();
         // Running on its own until a scene takes it, so the tick never waits for one.
         g_instance->onEnter();
-        g_instance->schedule("tick", [](float dt) { g_instance->update(dt); }, kTickSeconds);
+        g_instance->schedule(
+            "tick", [](float dt) { g_instance->update(dt); }, kTickSeconds);
         engine::ResetRegistry::add("TopLayer", dropInstance);
     }
     return g_instance;
@@ -364,9 +365,9 @@ void TopLayer::_executeQueue(int n) {
     m_hasCode = false;
     if (!m_boxSetting->isVisible())
         visibleBlackLayer(false);
-    for (engine::Node* box : {static_cast<engine::Node*>(m_boxDialog), static_cast<engine::Node*>(m_boxInvite),
-                              static_cast<engine::Node*>(m_boxSetting),
-                              static_cast<engine::Node*>(m_boxInviteFacebook)}) {
+    for (engine::Node* box :
+         {static_cast<engine::Node*>(m_boxDialog), static_cast<engine::Node*>(m_boxInvite),
+          static_cast<engine::Node*>(m_boxSetting), static_cast<engine::Node*>(m_boxInviteFacebook)}) {
         box->setPosition(aboveScreen());
         box->setVisible(false);
     }
@@ -385,15 +386,13 @@ void TopLayer::showProcessCharge() {
         return;
     m_isCharging = true;
     showProcess();
-    engine::Action* wait = engine::Sequence::create({engine::DelayTime::create(kChargeSeconds),
-                                                     engine::CallFunc::create([this] {
-                                                         m_isCharging = false;
-                                                         dialogHidden(-1);
-                                                         notificationInClient(
-                                                             kChargeDoneCode,
-                                                             textOf("txt_charge_notify_rechac_success"),
-                                                             nullptr, nullptr);
-                                                     })});
+    engine::Action* wait = engine::Sequence::create(
+        {engine::DelayTime::create(kChargeSeconds), engine::CallFunc::create([this] {
+             m_isCharging = false;
+             dialogHidden(-1);
+             notificationInClient(kChargeDoneCode, textOf("txt_charge_notify_rechac_success"), nullptr,
+                                  nullptr);
+         })});
     wait->setTag(kChargeTag);
     runAction(wait);
 }
@@ -450,10 +449,12 @@ void TopLayer::watchdog() {
 bool TopLayer::anyBoxKeepsBackdrop() const {
     for (const engine::Node* box :
          {static_cast<const engine::Node*>(m_boxDialog), static_cast<const engine::Node*>(m_boxSetting),
-          static_cast<const engine::Node*>(m_boxInvite), static_cast<const engine::Node*>(m_boxInviteFacebook),
+          static_cast<const engine::Node*>(m_boxInvite),
+          static_cast<const engine::Node*>(m_boxInviteFacebook),
           static_cast<const engine::Node*>(m_boxPlayerInfo), static_cast<const engine::Node*>(m_boxVip),
           static_cast<const engine::Node*>(m_guide), static_cast<const engine::Node*>(m_boxTopMiniGame),
-          static_cast<const engine::Node*>(m_boxHuInGame), static_cast<const engine::Node*>(m_boxHistoryTaiXiuMini)}) {
+          static_cast<const engine::Node*>(m_boxHuInGame),
+          static_cast<const engine::Node*>(m_boxHistoryTaiXiuMini)}) {
         if (shows(box))
             return true;
     }
@@ -571,8 +572,8 @@ void TopLayer::notificationInClient(int code, Callback callbackOne, Callback cal
 }
 
 // The rows that act beyond their text and buttons; `keyText` is the text of the row's key.
-std::string TopLayer::clientSpecialRow(int code, const std::string& keyText, const std::string& text, Callback one,
-                                       Callback two) {
+std::string TopLayer::clientSpecialRow(int code, const std::string& keyText, const std::string& text,
+                                       Callback one, Callback two) {
     switch (code) {
         case 1:
             closeAllMiniGames();
@@ -628,7 +629,8 @@ void TopLayer::notificationFromServer(int code, std::string text, Callback callb
     showMessage(std::move(message), code, key);
 }
 
-void TopLayer::notificationFromServer(int code, Callback callbackOne, Callback callbackTwo, Callback callbackThree) {
+void TopLayer::notificationFromServer(int code, Callback callbackOne, Callback callbackTwo,
+                                      Callback callbackThree) {
     notificationFromServer(code, std::string(), std::move(callbackOne), std::move(callbackTwo),
                            std::move(callbackThree));
 }
@@ -640,5 +642,6 @@ std::string TopLayer::serverBalanceTooLow(const std::string& text, Callback one,
     bindButton(1, gold ? "txt_join_not_enought_gold" : "txt_join_not_enought_xu", std::move(one));
     bindButton(3, "txt_login_register_cancel", std::move(two));
     return TextFormat::fill(
-        textOf(gold ? "txt_jointable_not_enough_balance_gold" : "txt_jointable_not_enough_balance_xu"), amount);
+        textOf(gold ? "txt_jointable_not_enough_balance_gold" : "txt_jointable_not_enough_balance_xu"),
+        amount);
 }

@@ -83,7 +83,9 @@ public:
         m_funcChangeInfoTable = std::move(fn);
     }
     virtual std::function<void(int, std::string)> getFuncUnLockTable() { return m_funcUnLockTable; }
-    virtual void setFuncUnLockTable(std::function<void(int, std::string)> fn) { m_funcUnLockTable = std::move(fn); }
+    virtual void setFuncUnLockTable(std::function<void(int, std::string)> fn) {
+        m_funcUnLockTable = std::move(fn);
+    }
     virtual Callback getFuncReloadBalance() { return m_funcReloadBalance; }
     virtual void setFuncReloadBalance(Callback fn) { m_funcReloadBalance = std::move(fn); }
     virtual std::function<bool()> getCheckIsHost() { return m_checkIsHost; }

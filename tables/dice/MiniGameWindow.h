@@ -28,7 +28,9 @@ public:
 
     void setFuncClose(std::function<void(unsigned char)> fn) { m_funcClose = std::move(fn); }
     void setFuncShowGuide(std::function<void(unsigned char)> fn) { m_funcShowGuide = std::move(fn); }
-    void setFuncLoadTop(std::function<void(unsigned char, unsigned char)> fn) { m_funcLoadTop = std::move(fn); }
+    void setFuncLoadTop(std::function<void(unsigned char, unsigned char)> fn) {
+        m_funcLoadTop = std::move(fn);
+    }
     void setFuncLoadMoneyCallback(std::function<void()> fn) { m_funcLoadMoney = std::move(fn); }
     std::function<void(unsigned char)> getFuncClose() const { return m_funcClose; }
     std::function<void(unsigned char)> getFuncShowGuide() const { return m_funcShowGuide; }

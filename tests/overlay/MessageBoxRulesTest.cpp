@@ -186,8 +186,9 @@ TEST_F(MessageBoxRulesTest, TheBackKeyOnTheMessageBox) {
              t.box->enableEditText(true, "name", engine::Color3(255, 255, 255));
          },
          true, true},
-        {"server 35", [](MessageBoxRulesTest& t) { t.top->notificationFromServer(35, nullptr, nullptr, nullptr); },
-         true, true},
+        {"server 35",
+         [](MessageBoxRulesTest& t) { t.top->notificationFromServer(35, nullptr, nullptr, nullptr); }, true,
+         true},
         {"a shown box without a code", [](MessageBoxRulesTest& t) { t.top->dialogShow(); }, false, true},
         {"nothing open", [](MessageBoxRulesTest&) {}, false, false},
     };

@@ -10,8 +10,8 @@
 #include "overlay/BoxRechacIngame.h"
 #include "overlay/BoxSetting.h"
 #include "overlay/MessageCodes.h"
-#include "shell/UserInfo.h"
 #include "overlay/support/OverlayFixture.h"
+#include "shell/UserInfo.h"
 #include "tables/dice/MiniHomeIcon.h"
 #include "tables/dice/TaiXiuMini.h"
 
@@ -245,7 +245,8 @@ TEST_F(MessageCodesTest, EveryClientRow) {
     std::set<int> covered;
     for (const Expected& e : kClient) {
         for (int code = e.from; code <= e.to; ++code) {
-            checkRow(e, code, [&] { client(code); }, kCaller);
+            checkRow(
+                e, code, [&] { client(code); }, kCaller);
             covered.insert(code);
         }
     }
@@ -255,14 +256,16 @@ TEST_F(MessageCodesTest, EveryClientRow) {
     for (int code = -3; code <= 700; ++code) {
         if (covered.count(code) || kClientSpecial.count(code))
             continue;
-        checkRow(none, code, [&] { client(code); }, errorText(code).c_str());
+        checkRow(
+            none, code, [&] { client(code); }, errorText(code).c_str());
     }
 }
 
 TEST_F(MessageCodesTest, EveryServerRow) {
     for (const Expected& e : kServer) {
         for (int code = e.from; code <= e.to; ++code)
-            checkRow(e, code, [&] { server(code); }, kCaller);
+            checkRow(
+                e, code, [&] { server(code); }, kCaller);
     }
 }
 
@@ -275,7 +278,8 @@ TEST_F(MessageCodesTest, EmptyTextsFallBackToTheErrorCodeText) {
         std::string message;
     } cases[] = {
         {"client key lacking", [](MessageCodesTest& t) { t.client(7); }, "txt_error_code: 7"},
-        {"client caller code, empty text", [](MessageCodesTest& t) { t.client(69, ""); }, "txt_error_code: 69"},
+        {"client caller code, empty text", [](MessageCodesTest& t) { t.client(69, ""); },
+         "txt_error_code: 69"},
         {"client code without row", [](MessageCodesTest& t) { t.client(611); }, "txt_error_code: 611"},
         {"client negative code", [](MessageCodesTest& t) { t.client(-3); }, "txt_error_code: -3"},
         {"server key lacking: caller text", [](MessageCodesTest& t) { t.server(6); }, kCaller},
@@ -332,7 +336,8 @@ TEST_F(MessageCodesTest, ACodeOnScreenBlocksTheSameNumberFromEitherTableButClien
 }
 
 TEST_F(MessageCodesTest, AButtonCallbackRunsAfterTheBoxClosedSoItCanRaiseAnother) {
-    top->notificationInClient(9, "", [this] { client(12); }, nullptr);
+    top->notificationInClient(
+        9, "", [this] { client(12); }, nullptr);
     press(1);
     EXPECT_TRUE(boxShown());
     EXPECT_EQ(top->getErrorCode(), 12);
@@ -359,18 +364,35 @@ TEST_F(MessageCodesTest, TheBalanceRowsFollowTheMoneyKindOfTheRoomLevel) {
         Labels buttons;
     };
     const Case cases[] = {
-        {"client 610 gold", 1, [](MessageCodesTest& t) { t.client(610); }, "txt_kick_not_enought_money_gold",
+        {"client 610 gold",
+         1,
+         [](MessageCodesTest& t) { t.client(610); },
+         "txt_kick_not_enought_money_gold",
          {"txt_join_not_enought_gold", "", "txt_login_register_cancel"}},
-        {"client 610 xu", 2, [](MessageCodesTest& t) { t.client(610); }, "txt_kick_not_enought_money_xu",
+        {"client 610 xu",
+         2,
+         [](MessageCodesTest& t) { t.client(610); },
+         "txt_kick_not_enought_money_xu",
          {"txt_join_not_enought_xu", "", "txt_login_register_cancel"}},
-        {"server 10 gold", 1, [](MessageCodesTest& t) { t.server(10, "50000"); },
-         "txt_jointable_not_enough_balance_gold 50.000", {"txt_join_not_enought_gold", "", "txt_login_register_cancel"}},
-        {"server 17 xu", 0, [](MessageCodesTest& t) { t.server(17, "1234567 xu"); },
-         "txt_jointable_not_enough_balance_xu 1.234.567", {"txt_join_not_enought_xu", "", "txt_login_register_cancel"}},
-        {"server 10, no leading digits", 1, [](MessageCodesTest& t) { t.server(10, "x50"); },
-         "txt_jointable_not_enough_balance_gold 0", {"txt_join_not_enought_gold", "", "txt_login_register_cancel"}},
+        {"server 10 gold",
+         1,
+         [](MessageCodesTest& t) { t.server(10, "50000"); },
+         "txt_jointable_not_enough_balance_gold 50.000",
+         {"txt_join_not_enought_gold", "", "txt_login_register_cancel"}},
+        {"server 17 xu",
+         0,
+         [](MessageCodesTest& t) { t.server(17, "1234567 xu"); },
+         "txt_jointable_not_enough_balance_xu 1.234.567",
+         {"txt_join_not_enought_xu", "", "txt_login_register_cancel"}},
+        {"server 10, no leading digits",
+         1,
+         [](MessageCodesTest& t) { t.server(10, "x50"); },
+         "txt_jointable_not_enough_balance_gold 0",
+         {"txt_join_not_enought_gold", "", "txt_login_register_cancel"}},
         // An amount beyond 32 bits holds at the largest one instead of wrapping.
-        {"server 10, huge amount", 1, [](MessageCodesTest& t) { t.server(10, "99999999999"); },
+        {"server 10, huge amount",
+         1,
+         [](MessageCodesTest& t) { t.server(10, "99999999999"); },
          "txt_jointable_not_enough_balance_gold 4.294.967.295",
          {"txt_join_not_enought_gold", "", "txt_login_register_cancel"}},
     };
@@ -423,7 +445,8 @@ TEST_F(MessageCodesTest, LostConnectionAndOtherSignInCloseTheMiniGames) {
         EXPECT_EQ(buttons(), kOk);
         // Only another sign-in takes the top-up box down with its fields.
         EXPECT_EQ(topUp->isVisible(), code == 1);
-        EXPECT_EQ(topUp->calls(), code == 1 ? std::vector<std::string>{} : std::vector<std::string>{"resetEdittext"});
+        EXPECT_EQ(topUp->calls(),
+                  code == 1 ? std::vector<std::string>{} : std::vector<std::string>{"resetEdittext"});
         if (code == 144) {
             EXPECT_EQ(topUp->getPosition(), engine::Vec2(800, 0));
         }

@@ -37,7 +37,8 @@ public:
     uint8_t opacity() const { return toast->getBox()->getOpacity(); }
     // Steps until the toast shows `text` fully; the time it began.
     double shownAt(const std::string& text) {
-        EXPECT_TRUE(rig.runUntil([&] { return opacity() == 200 && toast->getLabel()->getString() == text; }, 400));
+        EXPECT_TRUE(
+            rig.runUntil([&] { return opacity() == 200 && toast->getLabel()->getString() == text; }, 400));
         return rig.stage().getTime();
     }
     // Seconds from the start of a toast until its box begins to fade.
@@ -62,7 +63,8 @@ TEST_F(NoticeTest, NoticesQueueUp30PointsApartAndEnterAtTheRightEdge) {
     const engine::Label* second = strip->getRunning()[1].get();
     EXPECT_TRUE(strip->isVisible());
     EXPECT_FLOAT_EQ(first->getPositionX(), 400 + halfWidth(first));
-    EXPECT_FLOAT_EQ(second->getPositionX(), first->getPositionX() + halfWidth(first) + halfWidth(second) + 30);
+    EXPECT_FLOAT_EQ(second->getPositionX(),
+                    first->getPositionX() + halfWidth(first) + halfWidth(second) + 30);
     EXPECT_FLOAT_EQ(first->getScale(), 20.0f / 50);
     EXPECT_EQ(first->getColor(), engine::Color3(255, 0, 0));
 

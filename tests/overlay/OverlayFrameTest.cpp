@@ -176,7 +176,8 @@ TEST_F(OverlayFrameTest, TheSharedBoxesOpenAndClose) {
     top->showBoxPlayerInfo(player, true);
     top->setCheckIsHost(nullptr);
     top->showBoxPlayerInfo(player, true);
-    EXPECT_EQ(info->calls(), (Calls{"showPlayerInfo(ann,0,1)", "showPlayerInfo(ann,1,0)", "showPlayerInfo(ann,1,3)"}));
+    EXPECT_EQ(info->calls(),
+              (Calls{"showPlayerInfo(ann,0,1)", "showPlayerInfo(ann,1,0)", "showPlayerInfo(ann,1,3)"}));
     EXPECT_TRUE(info->isVisible());
     EXPECT_EQ(info->getPosition(), engine::Vec2());
     top->hideBoxPlayerInfo();

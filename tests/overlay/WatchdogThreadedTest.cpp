@@ -44,7 +44,8 @@ public:
     }
     void connect() {
         manager->connect("lobby.test", server.port(), true);
-        ASSERT_TRUE(quietUntil([this] { return manager->getClientStatus() == MpClientStatus::Connected; }, 120));
+        ASSERT_TRUE(
+            quietUntil([this] { return manager->getClientStatus() == MpClientStatus::Connected; }, 120));
         ASSERT_TRUE(server.waitForConnections(1));
     }
     // The server ends this connection and every later one at once, so no poll waits on a live,
