@@ -7,8 +7,8 @@
 #include "engine/ActionCompose.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/ResetRegistry.h"
 #include "engine/Stage.h"
+#include "overlay/SharedLayer.h"
 
 namespace {
 NotificationLayer* g_instance = nullptr;
@@ -20,24 +20,8 @@ float halfWidth(const engine::Label* label) {
 }  // namespace
 
 NotificationLayer* NotificationLayer::getInstance() {
-    if (!g_instance) {
-        g_instance = engine::makeNode<NotificationLayer>();
-        g_instance->retain();
-        g_instance->setVisible(false);
-        // Running on its own until a scene takes it, like the overlay.
-        g_instance->onEnter();
-        engine::ResetRegistry::add("NotificationLayer", [] {
-            NotificationLayer* old = std::exchange(g_instance, nullptr);
-            if (old->getParent()) {
-                old->removeFromParent(engine::Cleanup::Yes);
-            } else {
-                old->cleanup();
-                old->onExit();
-            }
-            old->release();
-        });
-    }
-    return g_instance;
+    return shared_layer::instance<NotificationLayer>(
+        g_instance, "NotificationLayer", [](NotificationLayer* layer) { layer->setVisible(false); });
 }
 
 bool NotificationLayer::init() {

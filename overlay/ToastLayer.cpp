@@ -7,33 +7,18 @@
 #include "engine/ActionCompose.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/ResetRegistry.h"
 #include "engine/Stage.h"
+#include "overlay/SharedLayer.h"
 
 namespace {
 ToastLayer* g_instance = nullptr;
 }  // namespace
 
 ToastLayer* ToastLayer::getInstance() {
-    if (!g_instance) {
-        g_instance = engine::makeNode<ToastLayer>();
-        g_instance->retain();
-        // Running on its own until a scene takes it, like the overlay.
-        g_instance->onEnter();
-        g_instance->schedule(
-            "update", [](float dt) { g_instance->update(dt); }, kTickSeconds);
-        engine::ResetRegistry::add("ToastLayer", [] {
-            ToastLayer* old = std::exchange(g_instance, nullptr);
-            if (old->getParent()) {
-                old->removeFromParent(engine::Cleanup::Yes);
-            } else {
-                old->cleanup();
-                old->onExit();
-            }
-            old->release();
-        });
-    }
-    return g_instance;
+    return shared_layer::instance<ToastLayer>(g_instance, "ToastLayer", [](ToastLayer* layer) {
+        layer->schedule(
+            "update", [layer](float dt) { layer->update(dt); }, kTickSeconds);
+    });
 }
 
 bool ToastLayer::init() {

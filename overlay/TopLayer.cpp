@@ -9,7 +9,6 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Input.h"
-#include "engine/ResetRegistry.h"
 #include "engine/Stage.h"
 #include "kit/TextFormat.h"
 #include "kit/WSupport.h"
@@ -26,6 +25,7 @@
 #include "overlay/BoxSetting.h"
 #include "overlay/BoxVip.h"
 #include "overlay/MessageCodes.h"
+#include "overlay/SharedLayer.h"
 #include "shell/Config.h"
 #include "shell/UserInfo.h"
 #include "tables/dice/BaCayMini.h"
@@ -64,35 +64,20 @@ uint32_t leadingAmount(const std::string& text) {
     return static_cast<uint32_t>(amount);
 }
 
-void dropInstance() {
-    TopLayer* old = g_instance;
-    g_instance = nullptr;
-    miniGameTaiXiu = nullptr;
-    miniGamePoker = nullptr;
-    miniGameBaCay = nullptr;
-    if (old->getParent()) {
-        old->removeFromParent(engine::Cleanup::Yes);
-    } else {
-        old->cleanup();
-        old->onExit();
-    }
-    old->release();
-}
-
 }  // namespace
 
 TopLayer* TopLayer::getInstance() {
-    if (!g_instance) {
-        g_instance = engine::makeNode<TopLayer>();
-        // The process's own reference: the overlay outlives every scene that holds it.
-        g_instance->retain();
-        // Running on its own until a scene takes it, so the tick never waits for one.
-        g_instance->onEnter();
-        g_instance->schedule(
-            "tick", [](float dt) { g_instance->update(dt); }, kTickSeconds);
-        engine::ResetRegistry::add("TopLayer", dropInstance);
-    }
-    return g_instance;
+    return shared_layer::instance<TopLayer>(
+        g_instance, "TopLayer",
+        [](TopLayer* layer) {
+            layer->schedule(
+                "tick", [layer](float dt) { layer->update(dt); }, kTickSeconds);
+        },
+        [] {
+            miniGameTaiXiu = nullptr;
+            miniGamePoker = nullptr;
+            miniGameBaCay = nullptr;
+        });
 }
 
 TopLayer::~TopLayer() = default;
