@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/TestRig.h"
+#include "kit/TextFormat.h"
+#include "kit/WXmlReader.h"
 #include "overlay/BoxRechacIngame.h"
 #include "overlay/BoxSetting.h"
 #include "overlay/MessageCodes.h"
@@ -463,5 +466,18 @@ TEST_F(MessageCodesTest, TheTablesAreAscendingWithoutOverlapsSoLookUpsFindEveryR
                 EXPECT_LT(rows[i - 1].to, rows[i].from);
             }
         }
+    }
+}
+
+// The shipped texts the code tables use as formats hold exactly the one text placeholder their
+// callers fill.
+TEST(MessageCodeFormats, EachShippedFormatTakesOneText) {
+    engine::TestRig rig;
+    WXmlReader::getInstance()->preload("strings.xml");
+    for (const char* key : {"txt_left_table_gaming_messenger", "txt_jointable_not_enough_balance_gold",
+                            "txt_jointable_not_enough_balance_xu"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(TextFormat::placeholders(WXmlReader::getInstance()->getNodeTextByTagName(key)),
+                  std::vector<TextFormat::Wants>{TextFormat::Wants::Text});
     }
 }
