@@ -36,6 +36,7 @@ struct WDownload::Transfer {
 namespace {
 WDownload* g_instance = nullptr;
 std::atomic<uint64_t> g_serials{0};
+std::atomic<WDownload::HandleMaker> g_handleMaker{&curl_easy_init};
 
 void cleanUpAtExit() {
     // A transfer still under way ends before the library's state goes.
@@ -73,6 +74,11 @@ std::string __getExtension(std::string address) {
 
 WDownload* WDownload::getInstance() {
     return engine::makeOnce(g_instance, "WDownload", [] { return new WDownload(); });
+}
+
+void WDownload::setHandleMaker(HandleMaker maker) {
+    engine::ResetRegistry::add("WDownload handle maker", [] { g_handleMaker = &curl_easy_init; });
+    g_handleMaker = maker ? maker : &curl_easy_init;
 }
 
 WDownload* WDownload::existing() {
@@ -132,7 +138,7 @@ void WDownload::run(std::shared_ptr<Transfer> transfer) {
 }
 
 void WDownload::perform(Transfer& transfer) {
-    CURL* curl = libraryReady() ? curl_easy_init() : nullptr;
+    CURL* curl = libraryReady() ? g_handleMaker.load()() : nullptr;
     if (!curl)
         return;  // no transfer: reported as a failure
     if (transfer.url.empty()) {

@@ -58,6 +58,10 @@ public:
     const std::string& getContentType() const { return m_contentType; }
     // The largest body taken; a larger one fails the transfer.
     void setMaxBodyBytes(size_t bytes) { m_maxBodyBytes = bytes; }
+    // What makes the transfer handles (libcurl's curl_easy_init unless a test says otherwise,
+    // to see a transfer that cannot be made). Main thread, while no transfer runs.
+    using HandleMaker = CURL* (*)();
+    static void setHandleMaker(HandleMaker maker);
 
     // The library's write step: appends what came to the transfer's buffer; a body beyond the
     // limit (or no buffer) reports 0, which ends the transfer.

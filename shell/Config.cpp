@@ -37,7 +37,7 @@ const EnvironmentKey kEnvironment[] = {
     {"TABLORA_HOTLINE", "hotline"},
     {"TABLORA_SIGNING_KEY", "signing_key"},
     {"TABLORA_SIGNING_KEY_FILE", "signing_key_file"},
-    {"TABLORA_NOTICE_PAGE", "notice_page"},
+    {"TABLORA_NOTIFICATION_PAGE", "notification_page"},
 };
 
 std::string deploymentValue(const std::string& key, const std::string& fallback = "") {
@@ -177,7 +177,7 @@ std::string Config::getHotline() {
 }
 
 std::string Config::getNoticePage() {
-    return deploymentValue("notice_page");
+    return deploymentValue("notification_page");
 }
 
 std::string Config::getKeyMD5() {

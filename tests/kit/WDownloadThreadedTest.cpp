@@ -155,6 +155,17 @@ TEST_F(DownloadTest, EmptyAddressGivesStatusOneWithEmptyTexts) {
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(DownloadTest, TransferThatCannotBeMadeFailsAndClearsRunning) {
+    server.route("/pic.png", body("picture"));
+    WDownload::setHandleMaker([]() -> CURL* { return nullptr; });
+    const Result result = fetch(server.url("/pic.png"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.name, "pic");
+    EXPECT_TRUE(server.requests().empty());
+    WDownload::setHandleMaker(nullptr);
+    EXPECT_EQ(fetch(server.url("/pic.png")).data, "picture");
+}
+
 TEST_F(DownloadTest, StartWhileRunningDoesNothing) {
     Answer held = body(std::string(1000, 'h'));
     held.holdAfter = 100;

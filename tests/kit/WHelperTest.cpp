@@ -193,7 +193,7 @@ TEST_F(BridgeTest, EmptyNoticeAddressMeansTheConfiguredNoticePage) {
     helper->showWebviewNotification("");
     EXPECT_TRUE(host.callsOf("showWebviewNotification").empty());
     EXPECT_NE(rig.logText().find("no notice page is configured"), std::string::npos);
-    configuration::Config::setDeploymentValue("notice_page", "https://notice.example/today");
+    configuration::Config::setDeploymentValue("notification_page", "https://notice.example/today");
     helper->showWebviewNotification("");
     helper->showWebviewNotification("https://other.example/");
     const auto calls = host.callsOf("showWebviewNotification");
