@@ -28,36 +28,37 @@ bool WImageLoader::isPictureType(const std::string& contentType) {
 }
 
 void WImageLoader::load(const std::string& url) {
-    // Held until the callback has run, whatever its owner does meanwhile.
-    retain();
+    // The work waiting for the answer holds the loader, whatever its owner does meanwhile; work
+    // that is dropped (the download reset) lets go of it.
+    engine::RefPtr<WImageLoader> self(this);
     WDownload* download = WDownload::getInstance();
     if (download->isRunning()) {
         engine::Log::print("WImageLoader: another download is running\n");
-        engine::Stage::instance().post([this] { complete(nullptr); });
+        engine::Stage::instance().post([self] { self->complete(nullptr); });
         return;
     }
     download->url = url;
     download->funcProcess = [](float total, float received, float) {
         engine::Log::print("%.2f %%\n", received * 100 / total);
     };
-    download->funcCallBack = [this, url](int status, std::string, std::string, std::string data) {
+    download->funcCallBack = [self, url](int status, std::string, std::string, std::string data) {
         WDownload* source = WDownload::getInstance();
         // The handlers belong to this load only.
         source->funcCallBack = nullptr;
         source->funcProcess = nullptr;
         if (status != 0 || !isPictureType(source->getContentType())) {
-            complete(nullptr);
+            self->complete(nullptr);
             return;
         }
         const auto size = engine::TextureCache::pngSizeOfBytes(data);
         if (!size) {
-            complete(nullptr);
+            self->complete(nullptr);
             return;
         }
         // The texture is named by its address, which no picture file of the program bears.
         auto* texture = new WTexture2D(url, *size, engine::Texture::Source::File);
         texture->autorelease();
-        complete(texture);
+        self->complete(texture);
     };
     download->start();
 }
@@ -65,6 +66,4 @@ void WImageLoader::load(const std::string& url) {
 void WImageLoader::complete(engine::Texture* texture) {
     if (Callback callback = m_funcCallBack)
         callback(texture);
-    // May destroy the loader: nothing touches it afterwards.
-    release();
 }

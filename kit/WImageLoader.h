@@ -20,8 +20,8 @@ public:
     void setFuncCallBack(Callback callback) { m_funcCallBack = std::move(callback); }
     const Callback& getFuncCallBack() const { return m_funcCallBack; }
 
-    // Starts the download through WDownload. The loader keeps itself alive until it has called
-    // back. While another download runs, it calls back with none at the next frame.
+    // Starts the download through WDownload. The loader stays alive until it has called back.
+    // While another download runs, it calls back with none at the next frame.
     void load(const std::string& url);
 
     // Whether an answer with this content type may be a picture: an image type, or a generic

@@ -53,6 +53,18 @@ public:
         return results.size() > before ? results.back() : Result();
     }
 
+    // Starts a download of "/held.png", 1000 bytes of which the server sends 100 and then holds
+    // the rest until released; answers whether the transfer got that far.
+    bool startHeld() {
+        Answer held;
+        held.body = std::string(1000, 'h');
+        held.holdAfter = 100;
+        server.route("/held.png", held);
+        download->url = server.url("/held.png");
+        download->start();
+        return server.waitHolding();
+    }
+
     // Declared before the rig, so they outlive its reset.
     HttpServer server;
     std::vector<Result> results;
@@ -167,13 +179,8 @@ TEST_F(DownloadTest, TransferThatCannotBeMadeFailsAndClearsRunning) {
 }
 
 TEST_F(DownloadTest, StartWhileRunningDoesNothing) {
-    Answer held = body(std::string(1000, 'h'));
-    held.holdAfter = 100;
-    server.route("/held.png", held);
     server.route("/other.png", body("other"));
-    download->url = server.url("/held.png");
-    download->start();
-    ASSERT_TRUE(server.waitHolding());
+    ASSERT_TRUE(startHeld());
     download->url = server.url("/other.png");
     download->start();
     EXPECT_TRUE(download->isRunning());
@@ -187,12 +194,7 @@ TEST_F(DownloadTest, StartWhileRunningDoesNothing) {
 }
 
 TEST_F(DownloadTest, StopFromAnotherThreadAbortsMidwayAndJoins) {
-    Answer held = body(std::string(1000, 'h'));
-    held.holdAfter = 100;
-    server.route("/held.png", held);
-    download->url = server.url("/held.png");
-    download->start();
-    ASSERT_TRUE(server.waitHolding());
+    ASSERT_TRUE(startHeld());
     std::thread stopper([&] { download->stop(); });
     stopper.join();
     // stop() returned: the worker has finished and the connection is closed.
@@ -207,13 +209,8 @@ TEST_F(DownloadTest, StopFromAnotherThreadAbortsMidwayAndJoins) {
 }
 
 TEST_F(DownloadTest, ResultOfAStoppedTransferDoesNotReachTheNextOne) {
-    Answer held = body(std::string(1000, 'h'));
-    held.holdAfter = 100;
-    server.route("/held.png", held);
     server.route("/next.png", body("next"));
-    download->url = server.url("/held.png");
-    download->start();
-    ASSERT_TRUE(server.waitHolding());
+    ASSERT_TRUE(startHeld());
     download->stop();
     download->url = server.url("/next.png");
     download->start();
@@ -297,4 +294,22 @@ TEST_F(ImageLoaderTest, SecondLoadWhileOneRunsCallsBackWithNone) {
     server.release();
     ASSERT_TRUE(framesUntil([&] { return firstCalls > 0; }));
     EXPECT_TRUE(firstTexture);
+}
+
+TEST_F(ImageLoaderTest, LoadStillRunningWhenTheProgramStopsLeavesNothingBehind) {
+    Answer held = body(testing_http::pngBytes(4, 4));
+    held.holdAfter = 10;
+    server.route("/held.png", held);
+    bool called = false;
+    WImageLoader* loader = WImageLoader::create();
+    loader->setFuncCallBack([&called](engine::Texture*) { called = true; });
+    loader->load(server.url("/held.png"));
+    ASSERT_TRUE(server.waitHolding());
+    rig.frames(3);  // the frame-end pool has let go of the loader's own reference
+    // As when the program stops: the download ends and its handlers go. The loader goes with the
+    // work that held it (the sanitizer build's leak check sees to that) and never calls back.
+    download->stop();
+    download->funcCallBack = nullptr;
+    rig.frame();
+    EXPECT_FALSE(called);
 }
