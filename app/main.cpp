@@ -19,6 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Stage.h"
+#include "kit/WHelper.h"
 #include "platform/DesktopHost.h"
 #include "shell/Config.h"
 
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
 
     engine::Random::seedFromEntropy();
     engine::PlatformHost::install(std::make_unique<platform::DesktopHost>());
+    // The bridge installs the native callbacks' handlers before the platform can call back.
+    WHelper::getInstance();
     engine::Stage& stage = engine::Stage::instance();
     stage.runWithScene(engine::Scene::create());
 

@@ -51,6 +51,24 @@ bool platformBool(const PlatformArgs& args, size_t index, bool fallback) {
     return value ? *value : fallback;
 }
 
+bool isPlainWebAddress(const std::string& url) {
+    size_t rest = 0;
+    if (url.rfind("http://", 0) == 0) {
+        rest = 7;
+    } else if (url.rfind("https://", 0) == 0) {
+        rest = 8;
+    } else {
+        return false;
+    }
+    if (url.size() == rest)
+        return false;
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 PlatformHost& PlatformHost::instance() {
     return *slot();
 }

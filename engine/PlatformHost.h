@@ -27,6 +27,10 @@ std::string platformText(const PlatformArgs& args, size_t index, const std::stri
 int platformInt(const PlatformArgs& args, size_t index, int fallback = 0);
 bool platformBool(const PlatformArgs& args, size_t index, bool fallback = false);
 
+// Whether a text is a plain web address that may be handed to the platform: "http://" or
+// "https://" followed by something, and no blank or control character anywhere.
+bool isPlainWebAddress(const std::string& url);
+
 class PlatformHost {
 public:
     using NativeCallback = std::function<void(const PlatformArgs& args)>;

@@ -68,9 +68,16 @@ std::optional<Size> TextureCache::readPngSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    unsigned char header[24];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header))
+    std::string header(24, '\0');
+    if (!in.read(header.data(), static_cast<std::streamsize>(header.size())))
         return std::nullopt;
+    return pngSizeOfBytes(header);
+}
+
+std::optional<Size> TextureCache::pngSizeOfBytes(const std::string& bytes) {
+    if (bytes.size() < 24)
+        return std::nullopt;
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
         return std::nullopt;
@@ -78,7 +85,11 @@ std::optional<Size> TextureCache::readPngSize(const std::string& path) {
         return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) |
                (uint32_t(header[at + 2]) << 8) | uint32_t(header[at + 3]);
     };
-    return Size(static_cast<float>(bigEndian(16)), static_cast<float>(bigEndian(20)));
+    const uint32_t width = bigEndian(16);
+    const uint32_t height = bigEndian(20);
+    if (width == 0 || height == 0)
+        return std::nullopt;
+    return Size(static_cast<float>(width), static_cast<float>(height));
 }
 
 std::map<std::string, Size> TextureCache::parseManifest(const std::string& text) {

@@ -52,6 +52,9 @@ public:
     std::optional<Size> pictureSize(const std::string& name);
     // Width and height from a PNG file's header (signature and IHDR chunk), or nothing.
     static std::optional<Size> readPngSize(const std::string& path);
+    // The same from the bytes of a PNG file (at least its first 24), e.g. a downloaded one; a
+    // header that names no pixels (a width or height of 0) gives nothing either.
+    static std::optional<Size> pngSizeOfBytes(const std::string& bytes);
     // Manifest lines "name width height"; '#' starts a comment line. Bad lines are skipped with
     // a log line.
     static std::map<std::string, Size> parseManifest(const std::string& text);

@@ -25,14 +25,7 @@ std::string DesktopHost::deviceInfoKey(int index) {
 }
 
 bool DesktopHost::isOpenableUrl(const std::string& url) {
-    bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    if (!scheme)
-        return false;
-    for (unsigned char c : url) {
-        if (c <= 0x20 || c == 0x7F)
-            return false;
-    }
-    return true;
+    return engine::isPlainWebAddress(url);
 }
 
 bool DesktopHost::openWithSystem(const std::string& url) {

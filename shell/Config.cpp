@@ -37,6 +37,7 @@ const EnvironmentKey kEnvironment[] = {
     {"TABLORA_HOTLINE", "hotline"},
     {"TABLORA_SIGNING_KEY", "signing_key"},
     {"TABLORA_SIGNING_KEY_FILE", "signing_key_file"},
+    {"TABLORA_NOTIFICATION_PAGE", "notification_page"},
 };
 
 std::string deploymentValue(const std::string& key, const std::string& fallback = "") {
@@ -173,6 +174,10 @@ std::string Config::getGameVersion() {
 }
 std::string Config::getHotline() {
     return deploymentValue("hotline");
+}
+
+std::string Config::getNoticePage() {
+    return deploymentValue("notification_page");
 }
 
 std::string Config::getKeyMD5() {

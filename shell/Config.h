@@ -23,9 +23,10 @@ public:
 
     // Deployment settings. Each comes from, in rising order of precedence: its default, the
     // deployment file, the environment (TABLORA_HOST, TABLORA_PORT, TABLORA_MAIN_SERVER_1,
-    // TABLORA_MAIN_SERVER_2, TABLORA_HOTLINE, TABLORA_SIGNING_KEY, TABLORA_SIGNING_KEY_FILE),
-    // then setDeploymentValue() (command-line options). Keys in the file: host, port,
-    // main_server_1, main_server_2, hotline, signing_key, signing_key_file.
+    // TABLORA_MAIN_SERVER_2, TABLORA_HOTLINE, TABLORA_SIGNING_KEY, TABLORA_SIGNING_KEY_FILE,
+    // TABLORA_NOTIFICATION_PAGE), then setDeploymentValue() (command-line options). Keys in the
+    // file: host, port, main_server_1, main_server_2, hotline, signing_key, signing_key_file,
+    // notification_page.
     static std::string defaultDeploymentFile();
     // Reads the file (a missing file is fine) and the environment. Until it is called only the
     // defaults and values set by hand apply, so tests never see a home folder's settings.
@@ -42,6 +43,8 @@ public:
     static std::string getGroupId();
     static std::string getGameVersion();
     static std::string getHotline();
+    // The operator's notice page (key notification_page, TABLORA_NOTIFICATION_PAGE); no built-in address.
+    static std::string getNoticePage();
     // The signing key shared with the server. It has no built-in value: empty until the
     // deployment gives one, and then sign-in must refuse. Never log or show it.
     static std::string getKeyMD5();
