@@ -22,6 +22,7 @@
 #include "kit/WHelper.h"
 #include "platform/DesktopHost.h"
 #include "shell/Config.h"
+#include "tables/common/HomeScene.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -42,8 +43,9 @@ constexpr DeploymentOption kDeploymentOptions[] = {
 };
 
 struct RunOptions {
-    long maxFrames = -1;   // --frames N: run N frames and stop (headless runs in tests)
-    std::string snapshot;  // --snapshot FILE.png: after the frames, paint one off-screen and write it
+    long maxFrames = -1;     // --frames N: run N frames and stop (headless runs in tests)
+    std::string snapshot;    // --snapshot FILE.png: after the frames, paint one off-screen and write it
+    bool cardCheck = false;  // --card-check: the developer screen that tries the Ta La meld search
 };
 
 // Reads the options; returns false (after a message) on one it does not know.
@@ -58,6 +60,10 @@ bool readOptions(int argc, char** argv, RunOptions& run) {
             run.snapshot = argv[++i];
             continue;
         }
+        if (std::strcmp(argv[i], "--card-check") == 0) {
+            run.cardCheck = true;
+            continue;
+        }
         bool known = false;
         for (const auto& option : kDeploymentOptions) {
             if (std::strcmp(argv[i], option.flag) == 0 && i + 1 < argc) {
@@ -67,9 +73,10 @@ bool readOptions(int argc, char** argv, RunOptions& run) {
             }
         }
         if (!known) {
-            std::fprintf(stderr,
-                         "usage: tablora [--frames N] [--snapshot FILE.png] [--host NAME] [--port N] "
-                         "[--hotline TEXT] [--signing-key-file PATH]\n");
+            std::fprintf(
+                stderr,
+                "usage: tablora [--frames N] [--snapshot FILE.png] [--card-check] [--host NAME] [--port N] "
+                "[--hotline TEXT] [--signing-key-file PATH]\n");
             return false;
         }
     }
@@ -99,7 +106,10 @@ int main(int argc, char** argv) {
     // The bridge installs the native callbacks' handlers before the platform can call back.
     WHelper::getInstance();
     engine::Stage& stage = engine::Stage::instance();
-    stage.runWithScene(engine::Scene::create());
+    if (run.cardCheck)
+        stage.runWithScene(HomeScene::scene());
+    else
+        stage.runWithScene(engine::Scene::create());
 
     // A window when there is a display to show it on and no snapshot is wanted.
     std::unique_ptr<desktop::DesktopWindow> window;

@@ -142,4 +142,29 @@ TEST(Snapshot, TheProgramWritesItsFrameAfterTheFrames) {
     engine::Files::writeAll(TABLORA_SNAPSHOT_DIR "/program.png", *engine::Files::readFile(file));
 }
 
+// The card-check start option shows the card-check screen: the first hand card lies at
+// (90, 400), its white face between its corner rank and its big suit.
+TEST(Snapshot, TheCardCheckOptionShowsTheCardCheckScreen) {
+    testsupport::TempFolder folder;
+    const std::string file = folder.path() + "card-check.png";
+    ASSERT_EQ(testsupport::runProgram(
+                  {TABLORA_PROGRAM, "--card-check", "--frames", "3", "--snapshot", file}, 60000,
+                  {"XDG_DATA_HOME=" + folder.path() + "data", "XDG_CONFIG_HOME=" + folder.path() + "config"}),
+              0);
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(surface, nullptr);
+    auto pixel = [surface](int x, int designY) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            (480 - designY) * surface->pitch);
+        return row[x];
+    };
+    EXPECT_EQ(pixel(108, 425) & 0xFFFFFFu, 0xFFFFFFu);  // the card's face
+    EXPECT_EQ(pixel(120, 425) & 0xFFFFFFu, 0u);         // between two cards
+    SDL_FreeSurface(surface);
+    engine::Files::writeAll(TABLORA_SNAPSHOT_DIR "/card-check.png", *engine::Files::readFile(file));
+}
+
 }  // namespace
