@@ -377,6 +377,9 @@ FAMILIES = [
     (r"(?:^|/)(?:img_)?avatar|(?:^|/)avt_", avatar),
     (r"(?:^|/)(?:img_)?(?:bg|background)[_.]", background),
     (r"(?:^|/)(?:img_)?(?:box|popup|dialog|panel|frame)[_.]", panel),
+    # Fields and the backgrounds of values: plain panels, so that nothing is printed under the text.
+    (r"(?:^|/)editbox|_background\.png$", panel),
+    (r"(?:^|/)(?:img_)?radio_", icon),
     (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_", caption),
 ]
 
