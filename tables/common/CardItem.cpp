@@ -30,22 +30,23 @@ constexpr float kRetargetDistance = 5;
 constexpr float kGlideSpeed = 1200;
 constexpr float kGlideLongest = 0.1f;
 
-std::string rankPicture(int number) {
+// The picture of a numbered family ("img_card_%d.png" and the like).
+std::string numbered(const char* pattern, int n) {
     char name[32];
-    std::snprintf(name, sizeof name, "img_card_%d.png", number);
+    std::snprintf(name, sizeof name, pattern, n);
     return name;
+}
+
+std::string rankPicture(int number) {
+    return numbered("img_card_%d.png", number);
 }
 
 std::string suitPicture(int suit) {
-    char name[32];
-    std::snprintf(name, sizeof name, "img_card_0_%d.png", suit);
-    return name;
+    return numbered("img_card_0_%d.png", suit);
 }
 
 std::string courtPicture(int index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "img_card_c_%d.png", index);
-    return name;
+    return numbered("img_card_c_%d.png", index);
 }
 
 bool isBlack(int suit) {
