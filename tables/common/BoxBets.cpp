@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/Log.h"
 #include "engine/Stage.h"
 #include "kit/SliderCustom.h"
 #include "kit/WAudioControl.h"
@@ -13,6 +12,7 @@
 #include "kit/WSupport.h"
 #include "kit/WTextButton.h"
 #include "kit/WXmlReader.h"
+#include "overlay/ToastLayer.h"
 #include "shell/Config.h"
 #include "shell/UserInfo.h"
 
@@ -494,5 +494,5 @@ std::string BoxBets::_text(const char* key) {
 }
 
 void BoxBets::_toast(const std::string& text) {
-    engine::Log::print("toast: %s\n", text.c_str());
+    ToastLayer::getInstance()->push_back(text);
 }

@@ -16,6 +16,7 @@
 #include "kit/WSprite.h"
 #include "kit/WTextButton.h"
 #include "kit/WXmlReader.h"
+#include "overlay/ToastLayer.h"
 #include "shell/UserInfo.h"
 
 namespace {
@@ -37,8 +38,8 @@ protected:
         m_box->setFunChangeBets([this](unsigned amount) { m_changeBets.push_back(amount); });
         m_box->setFunChangeTableInfo([this](unsigned amount) { m_changeTableInfo.push_back(amount); });
         m_box->setBetOrigin(100);
-        m_rig.frame();
-        m_rig.clearLog();
+        // The toasts of an earlier case go first (each stays a moment, then fades).
+        EXPECT_TRUE(m_rig.runUntil([] { return ToastLayer::getInstance()->getQueue().empty(); }, 2000));
         m_changeBets.clear();
         m_changeTableInfo.clear();
     }
@@ -53,15 +54,10 @@ protected:
     void tapOk() { m_rig.tap(m_box->getBtnOk()); }
     void tapCancel() { m_rig.tap(m_box->getBtnCancel()); }
 
-    // The toasts the box showed, oldest first.
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> shown;
-        const std::string prefix = "toast: ";
-        for (const std::string& line : m_rig.logLines()) {
-            if (line.compare(0, prefix.size(), prefix) == 0)
-                shown.push_back(line.substr(prefix.size()));
-        }
-        return shown;
+    // The toasts the box showed and that are still queued, oldest first.
+    static std::vector<std::string> toasts() {
+        const auto& queue = ToastLayer::getInstance()->getQueue();
+        return std::vector<std::string>(queue.begin(), queue.end());
     }
     static std::string text(const char* key) { return WXmlReader::getInstance()->getNodeTextByTagName(key); }
     std::vector<int> markedRadios() const {
@@ -300,7 +296,7 @@ TEST_F(BoxBetsTest, EditBoxCheck) {
 TEST_F(BoxBetsTest, ANonNumericOrOverflowingAmountKeepsTheBoxOpen) {
     for (const char* typed : {"12a", "4294967296"}) {
         SCOPED_TRACE(typed);
-        m_rig.clearLog();
+        rebuild();
         m_box->setBet(1000);
         open(2);
         m_box->getEditBox()->setText(typed);
