@@ -194,9 +194,11 @@ TEST_F(HallClientManager, SignsInReadsTheGameListAndSitsDown) {
     ASSERT_TRUE(joined->getDataByTag(39, players));
     std::vector<StructTaLaPlayer> seated;
     mp::wire::readList<mp::wire::SheddingPlayerForm>(players, seated);
-    ASSERT_EQ(seated.size(), 1u);
+    // The program seats three bots at every new card table, beside the player who is its host.
+    ASSERT_EQ(seated.size(), 4u);
     EXPECT_EQ(seated[0].userName, testserver::Accounts::kDemoName);
     EXPECT_EQ(seated[0].roomMaster, 1);
+    EXPECT_EQ(seated[1].userName, "bot_2");
 }
 
 // A second sign-in in the same process, with no teardown of its own: the rig's reset gave it a

@@ -315,7 +315,7 @@ TEST(Hall, JoinRepliesFollowEachGamesForm) {
         Packet reply = f.ask(0, 30, {{0, token}, {32, be32(c.table)}});
         ASSERT_EQ(reply.type(), c.reply);
         EXPECT_EQ(Fixture::number(reply, 1), 0u);
-        EXPECT_EQ(Fixture::number(reply, 18) + Fixture::number(reply, 53), 100u);  // the bet of room 1
+        EXPECT_EQ(Fixture::number(reply, c.hasTableId ? 18 : 53), 100u);  // the bet of room 1
         EXPECT_EQ(Fixture::has(reply, 32), c.hasTableId);
         if (c.fixed) {
             const std::string player = std::string("sitter_1\0sitter_1\0\0", 19);
@@ -326,13 +326,15 @@ TEST(Hall, JoinRepliesFollowEachGamesForm) {
         }
         f.send(0, 42, {{0, token}});
     }
-    // The Tien len reply whole: state, bets, time, the one player (host, seat 0, free balance).
+    // The Tien len reply whole: bets, a waiting table, the one player (host, seat 0, free balance,
+    // not ready), the table and its jackpot.
     Packet reply = f.ask(0, 30, {{0, token}, {32, be32(16201001)}});
     std::string player = std::string("sitter_1\0sitter_1\0\0", 19);
     player += std::string("\x01\x00\x01", 3) + be32(Accounts::kStartFree) +
               std::string("\x00\x01\x00\x00", 4) + be32(0) + be32(0);
     Packet expected(52);
-    expected.u32(1, 0).u8(37, 0).u32(18, 100).u32(55, 100).u32(47, 0).bytes(39, player).u32(32, 16201001);
+    expected.u32(1, 0).u32(18, 100).u32(55, 100).u8(37, 1).u32(47, 0).bytes(39, player).u32(32, 16201001);
+    expected.u32(53, 5000000);
     EXPECT_EQ(testserver::writeBer(reply), testserver::writeBer(expected));
 }
 
@@ -342,10 +344,10 @@ TEST(Hall, PlayersSitTogetherChatAndLeave) {
     const std::string second = f.player(2, "second_one");
 
     // Both are sent to the same table of the room: the fullest one with a free seat.
-    const uint32_t table = Fixture::number(f.ask(1, 186, {{0, first}, {12, be32(16201000)}}), 32);
-    EXPECT_EQ(table, 16201001u);
+    const uint32_t table = Fixture::number(f.ask(1, 186, {{0, first}, {12, be32(9201000)}}), 32);
+    EXPECT_EQ(table, 9201001u);
     f.ask(1, 30, {{0, first}, {32, be32(table)}});
-    EXPECT_EQ(Fixture::number(f.ask(2, 186, {{0, second}, {12, be32(16201000)}}), 32), table);
+    EXPECT_EQ(Fixture::number(f.ask(2, 186, {{0, second}, {12, be32(9201000)}}), 32), table);
 
     std::vector<Delivery> joined = f.send(2, 30, {{0, second}, {32, be32(table)}});
     ASSERT_EQ(joined.size(), 2u);
@@ -357,12 +359,12 @@ TEST(Hall, PlayersSitTogetherChatAndLeave) {
     EXPECT_EQ(Fixture::value(notice, 105), std::string(1, '\x00'));
     Packet sat = Fixture::decode(joined[1]);
     EXPECT_EQ(joined[1].connection, 2);
-    EXPECT_EQ(sat.type(), 52);
+    EXPECT_EQ(sat.type(), 50);
     EXPECT_NE(Fixture::value(sat, 39).find(std::string("first_one\0first_one\0\0", 21)), std::string::npos);
 
     // Sitting again where one sits repeats the table; another table is refused.
-    EXPECT_EQ(f.ask(2, 30, {{0, second}, {32, be32(table)}}).type(), 52);
-    EXPECT_EQ(Fixture::number(f.ask(2, 30, {{0, second}, {32, be32(16201002)}}), 1), Hall::kAtAnotherTable);
+    EXPECT_EQ(f.ask(2, 30, {{0, second}, {32, be32(table)}}).type(), 50);
+    EXPECT_EQ(Fixture::number(f.ask(2, 30, {{0, second}, {32, be32(9201002)}}), 1), Hall::kAtAnotherTable);
 
     std::vector<Delivery> line = f.send(2, 80, {{0, second}, {64, "hello table"}});
     ASSERT_EQ(line.size(), 2u);
@@ -396,15 +398,15 @@ TEST(Hall, PlayersSitTogetherChatAndLeave) {
     // Log-out leaves the table and ends the session.
     f.send(1, 34, {{0, first}});
     EXPECT_EQ(Fixture::number(f.ask(1, 10, {{0, first}}), 1), Hall::kNotSignedIn);
-    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, second}, {12, be32(16201000)}}), 32), table);
+    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, second}, {12, be32(9201000)}}), 32), table);
 }
 
 TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
     Fixture f;
     const std::string a = f.player(1, "player_a"), b = f.player(2, "player_b"), c = f.player(3, "player_c");
-    // Level 1 tables have two seats.
-    f.ask(1, 30, {{0, a}, {32, be32(16101001)}});
-    f.ask(2, 30, {{0, b}, {32, be32(16101001)}});
+    // Level 1 tables have two seats. (A newcomer to a full card table watches it instead.)
+    f.ask(1, 30, {{0, a}, {32, be32(9101001)}});
+    f.ask(2, 30, {{0, b}, {32, be32(9101001)}});
     struct Case {
         const char* what;
         uint32_t table;
@@ -413,10 +415,10 @@ TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
         std::string text;
     };
     const Case cases[] = {
-        {"a full table", 16101001, 52, Hall::kTableFull, "This table is full."},
-        {"a table number past the room", 16101021, 52, Hall::kNoTable, "This hall has no such table."},
+        {"a full table", 9101001, 50, Hall::kTableFull, "This table is full."},
+        {"a table number past the room", 9101021, 50, Hall::kNoTable, "This hall has no such table."},
         {"a game the hall lacks", 3201001, 46, Hall::kNoTable, "This hall has no such table."},
-        {"a gold bet above the balance", 16106001, 52, Hall::kBalanceTooLow, "50000"},
+        {"a gold bet above the balance", 9106001, 50, Hall::kBalanceTooLow, "50000"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -426,8 +428,8 @@ TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
         EXPECT_EQ(Fixture::value(reply, 2), k.text);
     }
     // The full room sends a newcomer to the next table; quick play picks in the last room asked.
-    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, c}, {12, be32(16101000)}}), 32), 16101002u);
-    EXPECT_EQ(Fixture::number(f.ask(3, 98, {{0, c}}), 32), 16101002u);
+    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, c}, {12, be32(9101000)}}), 32), 9101002u);
+    EXPECT_EQ(Fixture::number(f.ask(3, 98, {{0, c}}), 32), 9101002u);
 }
 
 TEST(Hall, TheLogHasOneLinePerMessageAndNoSecrets) {

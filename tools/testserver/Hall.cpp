@@ -81,6 +81,22 @@ const char* typeName(int64_t type) {
         {256, "seat taken"},
         {257, "seat left"},
         {258, "new host"},
+        {40, "ready"},
+        {41, "pass or lay down"},
+        {43, "play"},
+        {44, "draw"},
+        {45, "eat"},
+        {49, "send"},
+        {77, "Sam"},
+        {180, "U level"},
+        {259, "ready push"},
+        {260, "deal"},
+        {261, "played"},
+        {262, "drawn"},
+        {263, "eaten"},
+        {264, "passed or laid down"},
+        {265, "result"},
+        {268, "sent"},
     };
     for (const Name& name : kNames) {
         if (name.type == type)
@@ -269,14 +285,33 @@ struct Hall::Route {
 
 const Hall::Route* Hall::route(uint32_t type) {
     static const Route kRoutes[] = {
-        {0, 1, &Hall::signIn, false},         {4, 5, &Hall::registerAccount, false},
-        {6, 7, &Hall::forgotPassword, false}, {10, 11, &Hall::gameList, false},
-        {12, 13, &Hall::roomList, false},     {14, 15, &Hall::tableList, false},
+        {0, 1, &Hall::signIn, false},
+        {4, 5, &Hall::registerAccount, false},
+        {6, 7, &Hall::forgotPassword, false},
+        {10, 11, &Hall::gameList, false},
+        {12, 13, &Hall::roomList, false},
+        {14, 15, &Hall::tableList, false},
         {30, 0, &Hall::joinTable, false},  // the join reply's type depends on the game
-        {32, 0, &Hall::keepAlive, true},      {34, 0, &Hall::logOut, false},
-        {42, 0, &Hall::leave, false},         {80, 0, &Hall::chat, false},
-        {98, 99, &Hall::quickPlay, false},    {134, 135, &Hall::askToLeave, false},
-        {184, 185, &Hall::betRooms, false},   {186, 187, &Hall::joinBetRoom, false},
+        {32, 0, &Hall::keepAlive, true},
+        {34, 0, &Hall::logOut, false},
+        {42, 0, &Hall::leave, false},
+        {80, 0, &Hall::chat, false},
+        {98, 99, &Hall::quickPlay, false},
+        {134, 135, &Hall::askToLeave, false},
+        {184, 185, &Hall::betRooms, false},
+        {186, 187, &Hall::joinBetRoom, false},
+        // The card tables answer with pushes only.
+        {40, 0, &Hall::tablePlay, false},
+        {41, 0, &Hall::tablePlay, false},
+        {43, 0, &Hall::tablePlay, false},
+        {44, 0, &Hall::tablePlay, false},
+        {45, 0, &Hall::tablePlay, false},
+        {47, 0, &Hall::tablePlay, false},
+        {48, 0, &Hall::tablePlay, false},
+        {49, 0, &Hall::tablePlay, false},
+        {77, 0, &Hall::tablePlay, false},
+        {180, 0, &Hall::tablePlay, false},
+        {212, 0, &Hall::tablePlay, true},
     };
     // Profiles, rankings, events and friends: the lobby's services answer them.
     static const Route kLobbyRoutes[] = {
@@ -299,7 +334,12 @@ const Hall::Route* Hall::route(uint32_t type) {
     return nullptr;
 }
 
-Hall::Hall(HallSettings settings) : m_settings(std::move(settings)), m_accounts(m_settings.dataFolder) {
+Hall::Hall(HallSettings settings)
+    : m_settings(std::move(settings)),
+      m_accounts(m_settings.dataFolder),
+      m_games(
+          m_accounts, m_settings.games, [this] { return now(); },
+          [this](const std::string& line) { log(line); }) {
     if (!m_accounts.ok())
         return;
     const auto now = [this] {
@@ -536,6 +576,9 @@ std::vector<Delivery> Hall::connectionEnded(int connection) {
     }
     for (const std::string& account : leaving)
         leaveTable(exchange, account);
+    games::Outbox out;
+    m_games.connectionEnded(connection, out);
+    deliver(exchange, out);
     m_peers.erase(connection);
     return exchange.take();
 }
@@ -605,6 +648,14 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
     textIfAny(reply, 17, account->email);
     reply.u32(18, account->freeBalance).u32(80, account->goldBalance);
     reply.u8(19, 1).u8(20, 0).u16(21, 1).u32(87, 0).u32(88, 0);
+    if (const auto table = m_games.rejoinTable(key)) {
+        // A running game the player dropped out of waits for him there.
+        TablePlace place;
+        HallCatalogue::placeOfTable(*table, place);
+        reply.u32(12, HallCatalogue::roomId(place.game, place.level, place.room)).u32(27, place.game);
+        reply.u32(28, place.level).u32(32, *table).text(13, m_settings.gameHost);
+        reply.text(14, std::to_string(m_settings.gamePort));
+    }
     exchange.reply(reply);
 }
 
@@ -807,9 +858,17 @@ void Hall::joinTable(Exchange& exchange) {
         exchange.reply(failure(type, kNoTable, "This hall has no such table."));
         return;
     }
-    const Account* account = m_accounts.find(player->account);
     auto seated = m_seatedAt.find(player->account);
-    if (seated != m_seatedAt.end() && seated->second != tableId) {
+    if (games::GameTables::serves(place.game) && seated == m_seatedAt.end()) {
+        games::Outbox out;
+        m_games.join(player->account, in.connection, tableId, out);
+        deliver(exchange, out);
+        return;
+    }
+    const Account* account = m_accounts.find(player->account);
+    const bool elsewhere =
+        seated != m_seatedAt.end() ? seated->second != tableId : m_games.tableOf(player->account).has_value();
+    if (elsewhere) {
         exchange.reply(failure(type, kAtAnotherTable, "You are seated at another table."));
         return;
     }
@@ -840,12 +899,8 @@ void Hall::joinTable(Exchange& exchange) {
             table.host = seat;
         m_seatedAt[player->account] = tableId;
         if (game.form != PlayerForm::None) {
-            const SeatedPlayer newcomer = seatedPlayer(tableId, seat);
-            Packet notice(256);
-            notice.text(4, newcomer.userName).text(15, newcomer.fullName).u8(19, newcomer.avatar);
-            notice.u16(21, newcomer.level).u32(18, newcomer.balance).u8(44, newcomer.seat);
-            notice.u32(88, newcomer.vipLevel).u8(105, newcomer.host ? 1 : 0);
-            pushToTable(exchange, tableId, notice, player->account);
+            pushToTable(exchange, tableId, HallCatalogue::seatTaken(seatedPlayer(tableId, seat)),
+                        player->account);
         }
     }
 
@@ -892,12 +947,21 @@ void Hall::joinTable(Exchange& exchange) {
 }
 
 void Hall::leave(Exchange& exchange) {
-    if (Session* player = session(exchange.in()))
+    if (Session* player = session(exchange.in())) {
         leaveTable(exchange, player->account);
+        games::Outbox out;
+        m_games.leave(player->account, out);
+        deliver(exchange, out);
+    }
 }
 
 void Hall::askToLeave(Exchange& exchange) {
     if (Session* player = session(exchange.in())) {
+        games::Outbox out;
+        if (m_games.askToLeave(player->account, exchange.in().connection, out)) {
+            deliver(exchange, out);
+            return;
+        }
         leaveTable(exchange, player->account);
         exchange.reply(success(135));
     } else {
@@ -915,7 +979,8 @@ void Hall::chat(Exchange& exchange) {
     if (!player)
         return;
     auto seated = m_seatedAt.find(player->account);
-    if (seated == m_seatedAt.end())
+    const auto cardTable = m_games.tableOf(player->account);
+    if (seated == m_seatedAt.end() && !cardTable)
         return;  // table chat needs a table
     const Account* account = m_accounts.find(player->account);
     Packet line(80);
@@ -923,7 +988,58 @@ void Hall::chat(Exchange& exchange) {
     uint32_t emotion = 0;
     if (readU32(in, 65, emotion))
         line.u32(65, emotion);
+    if (cardTable) {
+        for (int connection : m_games.audience(*cardTable))
+            exchange.send(connection, line);
+        return;
+    }
     pushToTable(exchange, seated->second, line, std::string());
+}
+
+void Hall::tablePlay(Exchange& exchange) {
+    Session* player = session(exchange.in());
+    if (!player)
+        return;
+    games::Outbox out;
+    m_games.request(player->account, exchange.in(), out);
+    deliver(exchange, out);
+}
+
+void Hall::deliver(Exchange& exchange, games::Outbox& out) {
+    for (const games::Outgoing& outgoing : out)
+        exchange.send(outgoing.connection, outgoing.packet);
+}
+
+std::vector<Delivery> Hall::tick() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Received none;
+    none.connection = -1;
+    Exchange exchange(*this, none);
+    games::Outbox out;
+    m_games.advance(out);
+    deliver(exchange, out);
+    return exchange.take();
+}
+
+std::optional<std::chrono::steady_clock::time_point> Hall::nextDue() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_games.nextDue();
+}
+
+void Hall::fixNextDeal(uint32_t tableId, const std::vector<games::Card>& cards) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_games.fixNextDeal(tableId, cards);
+}
+
+std::vector<Delivery> Hall::swapSeats(uint32_t tableId, int a, int b) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Received none;
+    none.connection = -1;
+    Exchange exchange(*this, none);
+    games::Outbox out;
+    m_games.swapSeats(tableId, a, b, out);
+    deliver(exchange, out);
+    return exchange.take();
 }
 
 void Hall::logOut(Exchange& exchange) {
@@ -932,6 +1048,9 @@ void Hall::logOut(Exchange& exchange) {
         return;
     const std::string account = player->account;
     leaveTable(exchange, account);
+    games::Outbox out;
+    m_games.leave(account, out);
+    deliver(exchange, out);
     m_sessions.erase(exchange.in().value(0));
     m_tokens.erase(account);
 }
@@ -968,6 +1087,8 @@ SeatedPlayer Hall::seatedPlayer(uint32_t tableId, int seat) const {
 }
 
 int Hall::seatedCount(uint32_t tableId) const {
+    if (games::GameTables::serves(static_cast<int>(tableId / 1000000)))
+        return m_games.seatedCount(tableId);
     auto table = m_tables.find(tableId);
     if (table == m_tables.end())
         return 0;

@@ -22,6 +22,7 @@
 #include "tools/testserver/HallLobby.h"
 #include "tools/testserver/TestServer.h"
 #include "tools/testserver/WorkerPool.h"
+#include "tools/testserver/games/GameTables.h"
 
 namespace testserver {
 
@@ -41,10 +42,13 @@ struct HallSettings {
     LogLevel logLevel = LogLevel::Requests;
     // The threads that hash passwords while the hall serves on a server; each hash takes 64 MiB.
     int hashWorkers = 2;
-    // The time that failed sign-ins are slowed down by; empty: the steady clock.
+    // The time that failed sign-ins are slowed down by and the card tables keep; empty: the
+    // steady clock.
     std::function<std::chrono::steady_clock::time_point()> clock;
     // The calendar time of the events' season and of the daily check point; empty: the system clock.
     std::function<std::chrono::system_clock::time_point()> wallClock;
+    // How the card tables of Sam, Tien len and Ta La play: their bots, times and shuffle.
+    games::GameSettings games;
 };
 
 class Hall {
@@ -103,6 +107,14 @@ public:
     std::vector<Delivery> handle(const Received& message);
     // A connection ended: whoever sat at a table through it leaves the table.
     std::vector<Delivery> connectionEnded(int connection);
+    // The card tables' time-outs and bot moves that fell due on the clock; call it again by
+    // nextDue() (the program ticks it; tests after moving their clock).
+    std::vector<Delivery> tick();
+    std::optional<std::chrono::steady_clock::time_point> nextDue() const;
+    // Test hooks of the card tables: the order of a table's next deal, and a swap of two seats of
+    // an eight-card Ta La table between games (push 281).
+    void fixNextDeal(uint32_t tableId, const std::vector<games::Card>& cards);
+    std::vector<Delivery> swapSeats(uint32_t tableId, int a, int b);
     // Makes the hall the server's last resort for every message and ended connection, and starts
     // the hash workers, until the hall is destroyed. The server must outlive the hall.
     void serveOn(TestServer& server);
@@ -181,6 +193,9 @@ private:
     void leave(Exchange& exchange);
     void askToLeave(Exchange& exchange);
     void chat(Exchange& exchange);
+    // The requests of a card table of Sam, Tien len or Ta La.
+    void tablePlay(Exchange& exchange);
+    void deliver(Exchange& exchange, games::Outbox& out);
     void keepAlive(Exchange& exchange);
     void logOut(Exchange& exchange);
     // Profiles, rankings, events and friends: the lobby's requests.
@@ -212,6 +227,7 @@ private:
     std::map<int, Peer> m_peers;                  // by connection
     std::map<std::string, Tries> m_accountTries;  // by account key; known accounts only
     std::unique_ptr<HallLobby> m_lobby;           // made once the accounts are read
+    games::GameTables m_games;
 };
 
 }  // namespace testserver

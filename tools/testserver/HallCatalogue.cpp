@@ -110,11 +110,12 @@ std::string HallCatalogue::packPlayer(const SeatedPlayer& player, PlayerForm for
     std::string out = str(player.fullName) + str(player.userName) + str(player.facebookId);
     const std::string head = bigEndian(player.avatar, 1) + bigEndian(player.level, 2) +
                              bigEndian(player.balance, 4) + bigEndian(player.seat, 1) +
-                             bigEndian(player.host ? 1 : 0, 1) + bigEndian(0, 1);
-    const std::string playState = bigEndian(0, 1);
+                             bigEndian(player.host ? 1 : 0, 1) + bigEndian(player.ready ? 1 : 0, 1);
+    const std::string playState = bigEndian(player.playState, 1);
     const std::string bet = bigEndian(0, 4);
-    const std::string cardCount = bigEndian(0, 1);
-    const std::string tail = bigEndian(0, 4) + bigEndian(player.vipLevel, 4);  // extra amount, VIP level
+    const std::string cardCount = bigEndian(player.cards.size() / 3, 1);
+    // Extra amount, VIP level, then the cards.
+    const std::string tail = bigEndian(0, 4) + bigEndian(player.vipLevel, 4) + player.cards;
     switch (form) {
         case PlayerForm::Betting:
             return out + head + playState + bet + cardCount + tail;
@@ -125,11 +126,19 @@ std::string HallCatalogue::packPlayer(const SeatedPlayer& player, PlayerForm for
         case PlayerForm::Shedding:
             return out + head + cardCount + tail;
         case PlayerForm::Dice:
-            return out + head + playState + bet + tail;
+            return out + head + playState + bet + bigEndian(0, 4) + bigEndian(player.vipLevel, 4);
         case PlayerForm::None:
             break;
     }
     return std::string();
+}
+
+Packet HallCatalogue::seatTaken(const SeatedPlayer& player) {
+    Packet notice(256);
+    notice.text(4, player.userName).text(15, player.fullName).u8(19, player.avatar);
+    notice.u16(21, player.level).u32(18, player.balance).u8(44, player.seat);
+    notice.u32(88, player.vipLevel).u8(105, player.host ? 1 : 0);
+    return notice;
 }
 
 }  // namespace testserver

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/testserver/BerWriter.h"
+
 namespace testserver {
 
 // How a join reply lays out each seated player after the three texts.
@@ -33,6 +35,9 @@ struct SeatedPlayer {
     uint8_t seat = 0;
     bool host = false;
     uint32_t vipLevel = 0;
+    bool ready = false;
+    uint8_t playState = 0;  // the forms that carry it: 1 in the running game
+    std::string cards;      // three bytes a card, in the forms that carry cards
 };
 
 // Where a table id or room id points.
@@ -66,8 +71,10 @@ public:
     static bool placeOfTable(uint32_t id, TablePlace& place);
     static bool placeOfRoom(uint32_t id, TablePlace& place);
 
-    // One seated player in the given join form: three texts, then the fixed part; no cards.
+    // One seated player in the given join form: three texts, the fixed part, then his cards.
     static std::string packPlayer(const SeatedPlayer& player, PlayerForm form);
+    // The push 256 that tells a table of a player who sat down.
+    static Packet seatTaken(const SeatedPlayer& player);
 };
 
 }  // namespace testserver

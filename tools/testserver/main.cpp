@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sodium.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,11 +25,15 @@ namespace {
 
 const char kUsage[] =
     "usage: tablora-testserver [--port N] [--game-port N] [--data FOLDER] [--log FILE] "
-    "[--log-level off|requests|full] [--signing-key-file PATH]\n"
+    "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
+    "[--turn-seconds N] [--seed N]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
-    "reply and push at the level requests (the default), also keep-alives and list bodies at full.\n";
+    "reply and push at the level requests (the default), also keep-alives and list bodies at full.\n"
+    "Each new card table of Sam, Tien len and Ta La gets --bots bots (default 3, at most every seat\n"
+    "but one), which think --bot-think-ms (default 1500) before each move; a turn lasts\n"
+    "--turn-seconds (default 20); --seed fixes the shuffle (default: a new one each start).\n";
 
 struct Options {
     long port = 8886;
@@ -35,6 +42,10 @@ struct Options {
     std::string log;
     std::string keyFile;
     testserver::LogLevel logLevel = testserver::LogLevel::Requests;
+    long bots = 3;
+    long botThinkMs = 1500;
+    long turnSeconds = 20;
+    std::optional<uint64_t> seed;
 };
 
 std::string trimmed(const std::string& text) {
@@ -62,6 +73,12 @@ bool readPort(const char* text, long& port) {
     char* end = nullptr;
     port = std::strtol(text, &end, 10);
     return *text && *end == '\0' && port >= 0 && port <= 65535;
+}
+
+bool readNumber(const char* text, long low, long high, long& out) {
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return *text && *end == '\0' && out >= low && out <= high;
 }
 
 bool readLogLevel(const char* text, testserver::LogLevel& level) {
@@ -97,6 +114,20 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (std::strcmp(argv[i], "--signing-key-file") == 0 && hasValue) {
             options.keyFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--bots") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 5, options.bots))
+                return false;
+        } else if (std::strcmp(argv[i], "--bot-think-ms") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 60000, options.botThinkMs))
+                return false;
+        } else if (std::strcmp(argv[i], "--turn-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 600, options.turnSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
+            long seed = 0;
+            if (!readNumber(argv[++i], 0, LONG_MAX, seed))
+                return false;
+            options.seed = static_cast<uint64_t>(seed);
         } else {
             return false;
         }
@@ -202,6 +233,15 @@ int main(int argc, char** argv) {
     settings.gamePort = server.port(testserver::Listener::Game);
     settings.log = log;
     settings.logLevel = options.logLevel;
+    settings.games.botsPerNewTable = static_cast<int>(options.bots);
+    settings.games.botThink = std::chrono::milliseconds(options.botThinkMs);
+    settings.games.turnSeconds = static_cast<int>(options.turnSeconds);
+    if (!options.seed && sodium_init() < 0) {
+        std::fputs("tablora-testserver: the crypto library did not start\n", stderr);
+        return 1;
+    }
+    settings.games.seed =
+        options.seed ? *options.seed : uint64_t{randombytes_random()} << 32 | randombytes_random();
     testserver::Hall hall(settings);
     if (!hall.ok()) {
         std::fprintf(stderr, "tablora-testserver: %s\n", hall.error().c_str());
@@ -233,8 +273,14 @@ int main(int argc, char** argv) {
         portsNamed = true;
     }
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    // The card tables keep time: what falls due goes out within a tenth of a second.
+    int received = -1;
+    while (received < 0) {
+        const timespec tenth{0, 100 * 1000 * 1000};
+        received = sigtimedwait(&stopSignals, nullptr, &tenth);
+        if (received < 0)
+            server.post(hall.tick());
+    }
     log("stopping on signal " + std::to_string(received));
     return 0;
 }

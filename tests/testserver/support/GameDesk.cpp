@@ -1,0 +1,140 @@
+// The desk's hall answers in the calling thread: no server, no workers.
+#include "GameDesk.h"
+
+#include "tools/testserver/BerReader.h"
+#include "tools/testserver/Md5.h"
+
+namespace testing_hall {
+
+using testserver::Packet;
+using testserver::Received;
+using testserver::ReceivedParam;
+
+GameDesk::GameDesk(const testserver::games::GameSettings& games) {
+    testserver::HallSettings settings;
+    settings.dataFolder = m_folder.path() + "data";
+    settings.signingKey = kKey;
+    settings.gamePort = 4321;
+    settings.log = [this](const std::string& line) { m_log.push_back(line); };
+    settings.clock = [this] { return m_now; };
+    settings.games = games;
+    m_hall = std::make_unique<testserver::Hall>(settings);
+}
+
+void GameDesk::keep(const std::vector<testserver::Delivery>& deliveries) {
+    for (const testserver::Delivery& delivery : deliveries) {
+        if (delivery.output.writes().empty())
+            continue;
+        Packet packet(-1);
+        size_t used = 0;
+        if (testserver::readBer(delivery.output.writes().front().bytes, packet, used) ==
+            testserver::ReadStatus::Complete)
+            m_inbox[delivery.connection].push_back(packet);
+    }
+}
+
+namespace {
+
+Received message(int connection, uint32_t type, std::vector<ReceivedParam> params) {
+    Received in;
+    in.connection = connection;
+    in.type = type;
+    in.params = std::move(params);
+    return in;
+}
+
+}  // namespace
+
+DeskPlayer GameDesk::player(const std::string& name) {
+    DeskPlayer player;
+    player.name = name;
+    player.connection = m_nextConnection++;
+    const std::string digest = testserver::md5Hex("secret1");
+    const std::string signature = testserver::Hall::signature(name, kKey);
+    keep(m_hall->handle(message(player.connection, 4, {{4, name}, {5, digest}, {10, signature}})));
+    keep(m_hall->handle(message(player.connection, 0, {{4, name}, {5, digest}, {10, signature}})));
+    for (const Packet& reply : ofType(take(player), 1))
+        player.token = value(reply, 0);
+    return player;
+}
+
+Packet GameDesk::signInAgain(DeskPlayer& player) {
+    player.connection = m_nextConnection++;
+    keep(m_hall->handle(message(player.connection, 0,
+                                {{4, player.name},
+                                 {5, testserver::md5Hex("secret1")},
+                                 {10, testserver::Hall::signature(player.name, kKey)}})));
+    const std::vector<Packet> replies = ofType(take(player), 1);
+    if (replies.empty())
+        return Packet(-1);
+    player.token = value(replies.back(), 0);
+    return replies.back();
+}
+
+void GameDesk::send(const DeskPlayer& player, uint32_t type, std::vector<ReceivedParam> params) {
+    params.insert(params.begin(), ReceivedParam{0, player.token});
+    keep(m_hall->handle(message(player.connection, type, std::move(params))));
+}
+
+void GameDesk::sit(const DeskPlayer& player, uint32_t tableId) {
+    send(player, 30, {{32, testserver::bigEndian(tableId, 4)}, {54, testserver::bigEndian(1, 4)}});
+}
+
+void GameDesk::drop(const DeskPlayer& player) {
+    keep(m_hall->connectionEnded(player.connection));
+}
+
+void GameDesk::advance(std::chrono::milliseconds by) {
+    m_now += by;
+    keep(m_hall->tick());
+}
+
+std::vector<Packet> GameDesk::take(const DeskPlayer& player) {
+    std::vector<Packet> packets = std::move(m_inbox[player.connection]);
+    m_inbox[player.connection].clear();
+    return packets;
+}
+
+std::vector<std::string> GameDesk::takeLog() {
+    return std::move(m_log);
+}
+
+uint32_t GameDesk::freeBalance(const std::string& name) const {
+    testserver::Accounts accounts(m_folder.path() + "data");
+    const testserver::Account* account = accounts.find(name);
+    return account ? account->freeBalance : 0;
+}
+
+std::string GameDesk::value(const Packet& packet, int64_t tag) {
+    for (const auto& param : packet.params()) {
+        if (param.tag == tag)
+            return param.value;
+    }
+    return std::string();
+}
+
+uint32_t GameDesk::number(const Packet& packet, int64_t tag) {
+    uint32_t out = 0;
+    for (unsigned char c : value(packet, tag))
+        out = out << 8 | c;
+    return out;
+}
+
+bool GameDesk::has(const Packet& packet, int64_t tag) {
+    for (const auto& param : packet.params()) {
+        if (param.tag == tag)
+            return true;
+    }
+    return false;
+}
+
+std::vector<Packet> GameDesk::ofType(const std::vector<Packet>& packets, int64_t type) {
+    std::vector<Packet> found;
+    for (const Packet& packet : packets) {
+        if (packet.type() == type)
+            found.push_back(packet);
+    }
+    return found;
+}
+
+}  // namespace testing_hall

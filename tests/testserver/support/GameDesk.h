@@ -1,0 +1,70 @@
+// A game hall without sockets for the card-table tests: players registered and signed in on
+// connections of their own, the hall's clock in the test's hands, every message the hall sends
+// kept per connection, decoded, and the hall's log kept for the refusals it notes.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/support/TempFolder.h"
+#include "tools/testserver/Hall.h"
+
+namespace testing_hall {
+
+struct DeskPlayer {
+    int connection = 0;
+    std::string name;
+    std::string token;
+};
+
+class GameDesk {
+public:
+    explicit GameDesk(const testserver::games::GameSettings& games);
+
+    // Registers the account and signs it in on a connection of its own.
+    DeskPlayer player(const std::string& name);
+    // Signs the player in again on a new connection; the reply.
+    testserver::Packet signInAgain(DeskPlayer& player);
+    // A request with the player's token first.
+    void send(const DeskPlayer& player, uint32_t type, std::vector<testserver::ReceivedParam> params = {});
+    void sit(const DeskPlayer& player, uint32_t tableId);
+    // The player's connection ends.
+    void drop(const DeskPlayer& player);
+    // The hall's clock moves on, then the hall runs what fell due.
+    void advance(std::chrono::milliseconds by);
+
+    // Every message the player's connection received since the last take.
+    std::vector<testserver::Packet> take(const DeskPlayer& player);
+    // The log lines since the last look, and whether one of them holds the text.
+    std::vector<std::string> takeLog();
+
+    std::string accountsFile() const { return m_folder.path() + "data/accounts.txt"; }
+    uint32_t freeBalance(const std::string& name) const;
+    testserver::Hall& hall() { return *m_hall; }
+    std::chrono::steady_clock::time_point now() const { return m_now; }
+
+    static std::string value(const testserver::Packet& packet, int64_t tag);
+    static uint32_t number(const testserver::Packet& packet, int64_t tag);
+    static bool has(const testserver::Packet& packet, int64_t tag);
+    // The packets of the type among `packets`.
+    static std::vector<testserver::Packet> ofType(const std::vector<testserver::Packet>& packets,
+                                                  int64_t type);
+
+    static constexpr const char* kKey = "game-desk-key";
+
+private:
+    void keep(const std::vector<testserver::Delivery>& deliveries);
+
+    testsupport::TempFolder m_folder;
+    std::chrono::steady_clock::time_point m_now{};
+    std::vector<std::string> m_log;
+    std::unique_ptr<testserver::Hall> m_hall;
+    std::map<int, std::vector<testserver::Packet>> m_inbox;
+    int m_nextConnection = 1;
+};
+
+}  // namespace testing_hall

@@ -1,0 +1,184 @@
+// One table of the shedding and rummy games: its seats (players and bots), the players watching,
+// the host and the bet, readiness, the running game, the money it moves, and every message the
+// table sends. A player who drops out of a running game keeps his seat and cards until it ends;
+// one who leaves it pays a penalty and his seat plays on by time-outs.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/testserver/Accounts.h"
+#include "tools/testserver/BerWriter.h"
+#include "tools/testserver/HallCatalogue.h"
+#include "tools/testserver/Script.h"
+#include "tools/testserver/games/Deck.h"
+#include "tools/testserver/games/Game.h"
+
+namespace testserver::games {
+
+// How the hall plays its card tables.
+struct GameSettings {
+    // Bots seated at a table when its first player sits down (at most every seat but one).
+    int botsPerNewTable = 0;
+    // How long a bot thinks before each move.
+    std::chrono::milliseconds botThink{1000};
+    int turnSeconds = 20;
+    // Sam: how long the players have to declare Sam.
+    int samCallSeconds = 8;
+    // Eight-card Ta La: how long a player has to name the level of his U.
+    int uCallSeconds = 10;
+    // A seated player who is still not ready this long after the others are is sent away.
+    int readySeconds = 60;
+    uint64_t seed = 1;
+};
+
+// A message for one connection.
+struct Outgoing {
+    int connection = 0;
+    Packet packet;
+};
+using Outbox = std::vector<Outgoing>;
+
+enum class SeatKind { Empty, Player, Bot };
+
+struct Seat {
+    SeatKind kind = SeatKind::Empty;
+    std::string account;  // the account key of a player
+    std::string userName;
+    std::string fullName;
+    int connection = -1;  // -1: a player whose connection ended while his game ran
+    bool ready = false;
+    bool gone = false;  // left the running game; the seat is freed when it ends
+    uint32_t botBalance = 0;
+};
+
+class Table {
+public:
+    static constexpr uint32_t kBotBalance = 50000000;
+
+    Table(uint32_t id, Accounts& accounts, const GameSettings& settings, std::function<Time()> clock,
+          std::function<void(const std::string&)> log, uint64_t& jackpot);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // The account's player comes to the table: he returns to his seat, takes a free seat (as a
+    // watcher asking to sit), or sits or watches. The answer is the game's join reply.
+    void enter(const std::string& account, int connection);
+    // Request 42: the player leaves; from a running game for a penalty.
+    void leave(const std::string& account);
+    // Request 134: while the player's game runs the answer names the penalty (code 44).
+    void askToLeave(const std::string& account, int connection);
+    void connectionEnded(int connection);
+    // The game requests, 40 ready to 212 jackpot.
+    void request(const std::string& account, const Received& message);
+    // Runs what fell due on the clock.
+    void advance();
+    std::optional<Time> nextDue() const;
+    // Test hooks: the order of the next deal, and a seat swap (push 281, eight-card Ta La).
+    void fixNextDeal(const Cards& cards) { m_deck.fixNext(cards); }
+    bool swapSeats(int a, int b);
+
+    Outbox takeOutput();
+    // No player sits or watches here any more: the table may go.
+    bool deserted() const;
+    bool has(const std::string& account) const;
+    bool seats(const std::string& account) const { return seatOf(account) >= 0; }
+    // A dropped player of the running game, who may come back.
+    bool awaits(const std::string& account) const;
+    int seatedCount() const;
+    std::vector<int> audience() const;
+
+    // What the games use.
+    uint32_t id() const { return m_id; }
+    int game() const { return m_place.game; }
+    int level() const { return m_place.level; }
+    int room() const { return m_place.room; }
+    int seatCount() const { return static_cast<int>(m_seats.size()); }
+    const Seat& seat(int s) const { return m_seats[static_cast<size_t>(s)]; }
+    bool isBot(int s) const { return seat(s).kind == SeatKind::Bot; }
+    // A player who is here to move for himself (connected and not gone).
+    bool present(int s) const;
+    const std::string& name(int s) const { return seat(s).userName; }
+    Time now() const { return m_clock(); }
+    const GameSettings& settings() const { return m_settings; }
+    uint32_t bet() const { return m_bet; }
+    Deck& deck() { return m_deck; }
+    // The seat that won the last game, or -1.
+    int lastWinner() const { return m_lastWinner; }
+    void setLastWinner(int s) { m_lastWinner = s; }
+    uint64_t jackpot() const { return m_jackpot; }
+
+    void send(int s, const Packet& packet);
+    // Every seat and watcher.
+    void sendAll(const Packet& packet);
+    void sendAllBut(int s, const Packet& packet);
+    void sendWatchers(const Packet& packet);
+    // A move that was refused: the log says whose and why.
+    void refuse(int s, const std::string& why);
+    void note(const std::string& line) const;
+
+    struct Transfer {
+        int from;
+        int to;
+        uint64_t amount;
+    };
+    // Moves the money, no payer paying more than he has; the change of each seat, penalty shares
+    // of this game included.
+    std::vector<int64_t> settle(const std::vector<Transfer>& transfers);
+    uint32_t balance(int s) const;
+    // A money record of a push: user name, balance, signed change.
+    std::string moneyRecord(int s, int64_t change) const;
+    // What the seat received this game from players who left it.
+    int64_t penaltyShare(int s) const { return m_penaltyShares[static_cast<size_t>(s)]; }
+
+private:
+    int seatOf(const std::string& account) const;
+    int watcherOf(const std::string& account) const;
+    bool running() const;
+    void setBalance(int s, uint32_t balance);
+    SeatedPlayer record(int s, int viewer) const;
+    Packet joinReply(int viewer) const;
+    Packet refusal(uint32_t code, const std::string& text) const;
+    void sit(int s, const std::string& account, int connection);
+    void seatBots();
+    void freeSeat(int s, uint8_t reason);
+    void markReady(int s);
+    void changeBet(int s, const Received& message);
+    void maybeStart();
+    // The game's result went out: the seats of those who left or dropped out are freed, and
+    // everyone but the bots must be ready again.
+    void afterGame();
+    void checkReadyTime();
+    uint64_t penaltyOf(int s) const;
+
+    uint32_t m_id;
+    TablePlace m_place;
+    Accounts& m_accounts;
+    GameSettings m_settings;
+    std::function<Time()> m_clock;
+    std::function<void(const std::string&)> m_log;
+    uint64_t& m_jackpot;
+    Deck m_deck;
+    std::vector<Seat> m_seats;
+    struct Watcher {
+        std::string account;
+        int connection;
+    };
+    std::vector<Watcher> m_watchers;
+    int m_host = -1;
+    uint32_t m_bet;
+    bool m_botsSeated = false;
+    std::unique_ptr<Game> m_game;
+    std::vector<int64_t> m_penaltyShares;  // by seat, in the running game
+    int m_lastWinner = -1;
+    std::optional<Time> m_readySince;
+    Outbox m_out;
+};
+
+}  // namespace testserver::games
