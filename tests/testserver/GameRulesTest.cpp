@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -319,4 +320,38 @@ TEST(GameRules, TheHallLetsEatWhatTheClientsCheckLetsEat) {
             << games::describeCards(hand) << " eating " << games::describeCards({candidate});
     }
     EXPECT_GT(eats, 100);
+}
+
+TEST(GameRules, AnEatenDiscardIsMadeUpFromTheNextLongerPile) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> piles;  // in turn order
+        size_t giver;
+        std::vector<const char*> after;
+    };
+    const Case cases[] = {
+        {"the walk from the last player wraps to the first",
+         {"2/1 3/1", "4/1 5/1", "6/1"},
+         2,
+         {"2/1", "4/1 5/1", "3/1 6/1"}},
+        {"into an empty pile", {"", "4/1", "5/1"}, 0, {"4/1", "", "5/1"}},
+        {"piles all of one length", {"2/1", "4/1", "6/1"}, 1, {"2/1", "4/1", "6/1"}},
+    };
+    const auto parse = [](const char* text) {
+        Cards out;
+        std::string word;
+        for (std::istringstream words(text); words >> word;)
+            out.push_back(Card{static_cast<uint8_t>(std::stoi(word)),
+                               static_cast<uint8_t>(std::stoi(word.substr(word.find('/') + 1))), 0});
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Cards> piles;
+        for (const char* pile : c.piles)
+            piles.push_back(parse(pile));
+        games::TaLaRules::balance(piles, c.giver);
+        for (size_t i = 0; i < piles.size(); ++i)
+            EXPECT_EQ(games::describeCards(piles[i]), games::describeCards(parse(c.after[i])));
+    }
 }

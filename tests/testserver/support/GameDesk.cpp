@@ -84,6 +84,12 @@ void GameDesk::drop(const DeskPlayer& player) {
     keep(m_hall->connectionEnded(player.connection));
 }
 
+bool GameDesk::swapSeats(uint32_t tableId, int a, int b) {
+    const std::vector<testserver::Delivery> deliveries = m_hall->swapSeats(tableId, a, b);
+    keep(deliveries);
+    return !deliveries.empty();
+}
+
 void GameDesk::advance(std::chrono::milliseconds by) {
     m_now += by;
     keep(m_hall->tick());

@@ -34,6 +34,8 @@ public:
     void sit(const DeskPlayer& player, uint32_t tableId);
     // The player's connection ends.
     void drop(const DeskPlayer& player);
+    // The hall swaps two seats of an eight-card Ta La table; false when it sent nothing.
+    bool swapSeats(uint32_t tableId, int a, int b);
     // The hall's clock moves on, then the hall runs what fell due.
     void advance(std::chrono::milliseconds by);
 

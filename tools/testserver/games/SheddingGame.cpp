@@ -365,6 +365,14 @@ std::vector<Table::Transfer> SheddingGame::payments(uint8_t type, int winner) co
             pays(m_places[n - 1 - i], m_places[i], n / 2 - i);
         return transfers;
     }
+    if (type == kSamStopped) {
+        // The stopped declarer pays every other player.
+        for (int s = 0; s < m_table.seatCount(); ++s) {
+            if (m_in[static_cast<size_t>(s)] && s != m_declarer)
+                pays(m_declarer, s, 20);
+        }
+        return transfers;
+    }
     for (int s = 0; s < m_table.seatCount(); ++s) {
         if (!m_in[static_cast<size_t>(s)] || s == winner)
             continue;
@@ -380,9 +388,6 @@ std::vector<Table::Transfer> SheddingGame::payments(uint8_t type, int winner) co
                 break;
             case kSamWon:
                 pays(s, winner, 20);
-                break;
-            case kSamStopped:
-                pays(m_declarer, s, 20);
                 break;
             default:
                 break;

@@ -225,37 +225,25 @@ void TaLaGame::taken(int seat) {
     }
 }
 
-// The tables' balancing: the longest pile after the giver's in turn order gives its last card
-// to the giver's pile, placed before his last one, so that everyone lays down after as many turns.
+// The piles are balanced as the tables balance them, so that the hall's lay-down turns fall
+// where the tables expect them.
 void TaLaGame::balancePiles(int giver) {
     std::vector<int> players;
+    std::vector<Cards> piles;
+    size_t at = 0;
     for (int s = 0; s < m_table.seatCount(); ++s) {
-        if (m_in[static_cast<size_t>(s)] && !hand(s).empty())
+        if (m_in[static_cast<size_t>(s)] && !hand(s).empty()) {
+            if (s == giver)
+                at = players.size();
             players.push_back(s);
+            piles.push_back(pile(s));
+        }
     }
-    if (players.empty())
+    if (std::find(players.begin(), players.end(), giver) == players.end())
         return;
-    const auto [shortest, longest] = std::minmax_element(
-        players.begin(), players.end(), [&](int a, int b) { return pile(a).size() < pile(b).size(); });
-    if (pile(*shortest).size() == pile(*longest).size())
-        return;
-    const size_t before = pile(giver).size();
-    int donor = players.size() == 1 ? players.front() : -1;
-    auto at = std::find(players.begin(), players.end(), giver);
-    size_t index = at == players.end() ? players.size() - 1 : static_cast<size_t>(at - players.begin());
-    for (size_t step = 0; step < players.size() && donor < 0; ++step) {
-        index = (index + 1) % players.size();
-        if (pile(players[index]).size() > before)
-            donor = players[index];
-    }
-    if (donor < 0 || donor == giver || pile(donor).empty())
-        return;
-    const Card card = pile(donor).back();
-    if (contains(pile(giver), card))
-        return;
-    pile(donor).pop_back();
-    Cards& into = pile(giver);
-    into.insert(into.empty() ? into.begin() : into.end() - 1, card);
+    TaLaRules::balance(piles, at);
+    for (size_t i = 0; i < players.size(); ++i)
+        pile(players[i]) = piles[i];
 }
 
 void TaLaGame::discard(int seat, const Card& card) {

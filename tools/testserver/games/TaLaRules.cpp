@@ -199,6 +199,29 @@ bool TaLaRules::canDiscard(const Cards& hand, const Card& card) const {
     return eatenIn(rest) == 0 || best(rest).has_value();
 }
 
+void TaLaRules::balance(std::vector<Cards>& piles, size_t giver) {
+    if (piles.empty() || giver >= piles.size())
+        return;
+    const auto [shortest, longest] = std::minmax_element(
+        piles.begin(), piles.end(), [](const Cards& a, const Cards& b) { return a.size() < b.size(); });
+    if (shortest->size() == longest->size())
+        return;
+    const size_t before = piles[giver].size();
+    size_t donor = giver;
+    for (size_t step = 1; step < piles.size(); ++step) {
+        const size_t at = (giver + step) % piles.size();
+        if (piles[at].size() > before) {
+            donor = at;
+            break;
+        }
+    }
+    if (donor == giver || contains(piles[giver], piles[donor].back()))
+        return;
+    Cards& into = piles[giver];
+    into.insert(into.empty() ? into.begin() : into.end() - 1, piles[donor].back());
+    piles[donor].pop_back();
+}
+
 namespace {
 
 bool anyU(const Arrangement&) {

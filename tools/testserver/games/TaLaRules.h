@@ -50,6 +50,11 @@ public:
     bool isU(const Cards& hand) const;
     // Whether the card may be discarded: not eaten, and the eaten cards still fit in melds without it.
     bool canDiscard(const Cards& hand, const Card& card) const;
+    // The tables' balancing of the discard piles after the giver's discard was eaten: `piles`
+    // are those of the players holding cards, in turn order. Unless every pile is as long, the
+    // first pile after the giver's (wrapping) that is longer than his gives its last card, which
+    // goes before the giver's last one (or alone into an empty pile).
+    static void balance(std::vector<Cards>& piles, size_t giver);
 
     // The eight-card game's U levels, which the player names himself: 12 a U; 13 every card in
     // melds; 14 no eaten card; 15 a meld of four of a number; 16 a run of five or more; 17 only
