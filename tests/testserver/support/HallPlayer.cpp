@@ -31,6 +31,10 @@ std::unique_ptr<MpMessage> HallPlayer::await(unsigned type) {
     return nullptr;
 }
 
+std::unique_ptr<MpMessage> HallPlayer::poll() {
+    return std::unique_ptr<MpMessage>(m_client.getMessage());
+}
+
 std::unique_ptr<MpMessage> HallPlayer::signIn(const std::string& name, const std::string& password,
                                               const std::string& key) {
     auto message = std::make_unique<MpMessage>(0);

@@ -20,6 +20,8 @@ public:
     // Polls until a message of the type arrives (others are kept in skipped()), within a bound.
     std::unique_ptr<mp::protocol::MpMessage> await(unsigned type);
     const std::vector<unsigned>& skipped() const { return m_skipped; }
+    // One poll of the client (it waits up to 16 ms): a message, or none.
+    std::unique_ptr<mp::protocol::MpMessage> poll();
 
     // The sign-in request in the client's layout, with the password's digest and the signature.
     static std::unique_ptr<mp::protocol::MpMessage> signIn(const std::string& name,

@@ -1,0 +1,155 @@
+// Whole games at the hall's card tables over loopback: scripted players on the client's polled
+// client, deciding with the client's rule engines, play each of the five games with bots, alone
+// and two at one table, from ready to the result, on a hall clock the test moves. The hall
+// refuses none of their moves, and the balances of the result are those in the accounts file.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "support/HallPlayer.h"
+#include "support/ServedHall.h"
+#include "support/TablePlayer.h"
+#include "tools/testserver/Md5.h"
+
+using testing_hall::HallPlayer;
+using testing_hall::ServedHall;
+using testing_hall::TablePlayer;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char kKey[] = "tables-test-key";
+
+// A hall on a clock of its own, its refusals kept.
+struct ClockedHall {
+    std::atomic<int64_t> millis{0};
+    std::mutex logMutex;
+    std::vector<std::string> refusals;
+    std::unique_ptr<ServedHall> served;
+
+    explicit ClockedHall(int bots) {
+        served = std::make_unique<ServedHall>(kKey, [this, bots](testserver::HallSettings& settings) {
+            settings.clock = [this] {
+                return std::chrono::steady_clock::time_point(std::chrono::milliseconds(millis.load()));
+            };
+            settings.log = [this](const std::string& line) {
+                if (line.find("refused") != std::string::npos ||
+                    line.find("time ran out") != std::string::npos) {
+                    std::lock_guard<std::mutex> lock(logMutex);
+                    refusals.push_back(line);
+                }
+            };
+            settings.games.botsPerNewTable = bots;
+            settings.games.botThink = 1000ms;
+            settings.games.turnSeconds = 60;
+            settings.games.seed = 11;
+        });
+    }
+    void second() {
+        millis += 1000;
+        served->server.post(served->hall->tick());
+    }
+    // Registers and signs the player in on the lobby port; his token.
+    std::string signIn(const std::string& name) {
+        HallPlayer lobby;
+        if (!lobby.connect(served->server.port()))
+            return std::string();
+        auto registration = std::make_unique<mp::protocol::MpMessage>(4);
+        registration->addString(4, name);
+        registration->addString(5, testserver::md5Hex("secret1"));
+        registration->addString(10, testserver::Hall::signature(name, kKey));
+        lobby.send(*registration);
+        if (!lobby.await(5))
+            return std::string();
+        lobby.send(*HallPlayer::signIn(name, "secret1", kKey));
+        auto reply = lobby.await(1);
+        std::string token;
+        if (reply)
+            reply->getString(0, token);
+        return token;
+    }
+};
+
+// Runs the players' table to its result: each polls what came and makes the move it calls for;
+// when nobody heard or did anything, the hall's clock moves a second.
+bool playToResult(ClockedHall& hall, std::vector<std::unique_ptr<TablePlayer>>& players) {
+    for (int round = 0; round < 20000; ++round) {
+        bool busy = false;
+        for (auto& player : players) {
+            while (player->poll())
+                busy = true;
+        }
+        if (std::all_of(players.begin(), players.end(), [](const auto& p) { return p->finished(); }))
+            return true;
+        for (auto& player : players)
+            busy = player->act() || busy;
+        if (!busy)
+            hall.second();
+    }
+    return false;
+}
+
+struct Game {
+    const char* name;
+    int id;
+};
+const Game kGames[] = {
+    {"Sam", 12}, {"Tien len", 16}, {"Tien len, second table", 20}, {"Ta La", 15}, {"eight-card Ta La", 22}};
+
+}  // namespace
+
+class HallTables : public ::testing::TestWithParam<Game> {
+protected:
+    void SetUp() override { engine::Log::setSilenced(true); }
+    void TearDown() override { engine::Log::setSilenced(false); }
+
+    void play(int humans, int bots) {
+        ClockedHall hall(bots);
+        const Game game = GetParam();
+        const uint32_t table = static_cast<uint32_t>(game.id) * 1000000u + 201001u;
+        std::vector<std::unique_ptr<TablePlayer>> players;
+        for (int i = 0; i < humans; ++i) {
+            const std::string name = "player_" + std::to_string(i + 1);
+            const std::string token = hall.signIn(name);
+            ASSERT_FALSE(token.empty());
+            players.push_back(std::make_unique<TablePlayer>(name, token, game.id));
+            ASSERT_TRUE(players.back()->connect(hall.served->server.port(testserver::Listener::Game)));
+            ASSERT_TRUE(players.back()->sit(table, testserver::HallCatalogue::game(game.id)->joinReply));
+        }
+        for (auto& player : players)
+            player->ready();
+        ASSERT_TRUE(playToResult(hall, players));
+        {
+            std::lock_guard<std::mutex> lock(hall.logMutex);
+            EXPECT_TRUE(hall.refusals.empty()) << hall.refusals.front();
+        }
+        testserver::Accounts accounts(hall.served->folder.path() + "data");
+        for (const auto& player : players) {
+            SCOPED_TRACE(player->name());
+            EXPECT_GT(player->moves(), 1);
+            const auto balances = player->balances();
+            for (const auto& other : players) {
+                ASSERT_TRUE(balances.count(other->name()));
+                EXPECT_EQ(accounts.find(other->name())->freeBalance, balances.at(other->name()));
+            }
+        }
+        EXPECT_TRUE(hall.served->server.problems().empty());
+    }
+};
+
+TEST_P(HallTables, OnePlayerWithBotsPlaysAWholeGame) {
+    play(1, 3);
+}
+
+TEST_P(HallTables, TwoPlayersAtOneTablePlayAWholeGame) {
+    play(2, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachGame, HallTables, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<Game>& info) {
+                             return std::to_string(info.param.id);
+                         });

@@ -1,0 +1,402 @@
+// The scripted player's reading of the table pushes and his moves.
+#include "TablePlayer.h"
+
+#include <algorithm>
+
+#include "mplib/ListForms.h"
+#include "mplib/Records.h"
+#include "mplib/StructTaLaPlayer.h"
+#include "tables/common/SamAlgorithm.h"
+#include "tables/common/TLMNAlgorithm.h"
+#include "tables/common/TaLa8CardAlgorithm.h"
+#include "tables/common/TalaAlgorithm.h"
+
+namespace testing_hall {
+
+using mp::protocol::MpMessage;
+
+namespace {
+
+using Cards = TablePlayer::Cards;
+
+std::string text(const MpMessage& message, unsigned tag) {
+    std::string value;
+    message.getString(tag, value);
+    return value;
+}
+
+uint8_t byte(const MpMessage& message, unsigned tag) {
+    uint8_t value = 0;
+    message.getUInt8(tag, value);
+    return value;
+}
+
+Cards cardsOf(const MpMessage& message, unsigned tag) {
+    std::string bytes;
+    Cards cards;
+    if (message.getDataByTag(tag, bytes))
+        mp::wire::readList<mp::wire::CardForm>(bytes, cards);
+    return cards;
+}
+
+bool sameCard(const StructCard& a, const StructCard& b) {
+    return a.number == b.number && a.suit == b.suit;
+}
+
+void removeCard(Cards& cards, const StructCard& card) {
+    auto at =
+        std::find_if(cards.begin(), cards.end(), [&](const StructCard& c) { return sameCard(c, card); });
+    if (at != cards.end())
+        cards.erase(at);
+}
+
+std::string packCards(const Cards& cards) {
+    std::string out;
+    for (const StructCard& card : cards) {
+        out += static_cast<char>(card.number);
+        out += static_cast<char>(card.suit);
+        out += static_cast<char>(card.flag);
+    }
+    return out;
+}
+
+}  // namespace
+
+TablePlayer::TablePlayer(const std::string& name, const std::string& token, int game)
+    : m_name(name), m_token(token), m_game(game) {}
+
+void TablePlayer::send(std::unique_ptr<MpMessage> message) {
+    ++m_moves;
+    m_client.send(*message);
+}
+
+bool TablePlayer::sit(uint32_t tableId, uint32_t joinReply) {
+    auto sit = HallPlayer::request(30, m_token);
+    sit->addUInt32(32, tableId);
+    sit->addUInt32(54, 1);
+    m_client.send(*sit);
+    return m_client.await(joinReply) != nullptr;
+}
+
+void TablePlayer::ready() {
+    m_client.send(*HallPlayer::request(40, m_token));
+}
+
+bool TablePlayer::poll() {
+    std::unique_ptr<MpMessage> message = m_client.poll();
+    if (!message)
+        return false;
+    handle(*message);
+    return true;
+}
+
+void TablePlayer::handle(const MpMessage& message) {
+    if (message.getType() == 265) {
+        const uint8_t type = byte(message, 48);
+        if (eight() && type == 10) {
+            m_due = text(message, 52) == m_name ? Due::Level : Due::Nothing;
+            return;
+        }
+        m_result = std::to_string(type);
+        m_due = Due::Nothing;
+        std::string records;
+        message.getDataByTag(49, records);
+        std::vector<StructPlayerResult> results;
+        mp::wire::readList<mp::wire::PlayerResultForm>(records, results);
+        for (const StructPlayerResult& result : results)
+            m_balances[result.userName] = result.balance;
+        return;
+    }
+    if (sheds())
+        sheddingMessage(message);
+    else
+        taLaMessage(message);
+}
+
+void TablePlayer::sheddingMessage(const MpMessage& message) {
+    switch (message.getType()) {
+        case 260: {
+            std::string dealt;
+            if (message.getDataByTag(46, dealt))
+                m_hand = cardsOf(message, 46);
+            else if (m_game == 12)
+                m_due = Due::Call;  // the declaration window
+            return;
+        }
+        case 261: {
+            const Cards played = cardsOf(message, 46);
+            if (text(message, 4) == m_name) {
+                for (const StructCard& card : played)
+                    removeCard(m_hand, card);
+            }
+            m_table = played;
+            m_hasMessageId = message.getUInt32(119, m_messageId);
+            m_due = text(message, 52) == m_name ? Due::Play : Due::Nothing;
+            return;
+        }
+        case 264:
+            if (byte(message, 54) == 1)
+                m_table.clear();
+            m_due = text(message, 52) == m_name ? Due::Play : Due::Nothing;
+            return;
+        default:
+            return;
+    }
+}
+
+void TablePlayer::playShedding() {
+    Cards suggestion = m_game == 12 ? SamAlgorithm::create()->getCardDeck(m_hand, false, m_table)
+                                    : TLMNAlgorithm::create()->getCardDeck(m_hand, m_table, false);
+    const int id = m_game == 12 ? SamAlgorithm::create()->analyzeTwoListCard(suggestion, m_table)
+                                : TLMNAlgorithm::create()->analyzeTwoListCard(suggestion, m_table);
+    if (!suggestion.empty() && id != 0) {
+        auto put = HallPlayer::request(43, m_token);
+        put->addComponent(46, packCards(suggestion).data(), static_cast<int>(suggestion.size() * 3));
+        send(std::move(put));
+        return;
+    }
+    auto pass = HallPlayer::request(41, m_token);
+    if (m_hasMessageId)
+        pass->addUInt32(119, m_messageId);
+    send(std::move(pass));
+}
+
+void TablePlayer::taLaMessage(const MpMessage& message) {
+    const std::string user = text(message, 4);
+    const std::string next = text(message, 52);
+    switch (message.getType()) {
+        case 260: {
+            m_hand = cardsOf(message, 46);
+            std::string players;
+            message.getDataByTag(39, players);
+            std::vector<StructPlayerGaming> gaming;
+            mp::wire::readList<mp::wire::PlayerGamingForm>(players, gaming);
+            for (const StructPlayerGaming& player : gaming) {
+                m_players.push_back(player.userName);
+                m_counts[player.userName] = (eight() ? 8 : 9) + (player.value == 1 ? 1 : 0);
+            }
+            return;
+        }
+        case 261: {
+            uint8_t number = 0, suit = 0;
+            if (message.getUInt8(50, number) && message.getUInt8(51, suit)) {
+                m_piles[user].emplace_back(number, suit, 0);
+                --m_counts[user];
+                if (user == m_name)
+                    removeCard(m_hand, StructCard(number, suit));
+                m_lastDiscarder = user;
+                m_lastDiscard = StructCard(number, suit);
+                m_due = next == m_name ? Due::Take : Due::Nothing;
+            } else {
+                m_due = next == m_name ? Due::Discard : Due::Nothing;  // the starter opens
+            }
+            return;
+        }
+        case 262: {
+            ++m_counts[user];
+            uint8_t number = 0, suit = 0;
+            if (user == m_name && message.getUInt8(50, number) && message.getUInt8(51, suit)) {
+                m_hand.emplace_back(number, suit, 0);
+                m_due = Due::AfterTake;
+            }
+            return;
+        }
+        case 263: {
+            const StructCard card(byte(message, 50), byte(message, 51), 1);
+            removeCard(m_piles[m_lastDiscarder], card);
+            ++m_counts[user];
+            balance(m_lastDiscarder);
+            if (user == m_name) {
+                m_hand.push_back(card);
+                m_due = Due::AfterTake;
+            }
+            return;
+        }
+        case 264: {
+            std::string groups;
+            message.getDataByTag(46, groups);
+            std::vector<Cards> melds;
+            mp::wire::readList<mp::wire::CardGroupForm>(groups, melds);
+            for (const Cards& meld : melds) {
+                m_counts[user] -= static_cast<int>(meld.size());
+                if (user == m_name) {
+                    for (const StructCard& card : meld)
+                        removeCard(m_hand, card);
+                }
+            }
+            if (user == m_name)
+                m_laid = true;
+            m_due = next == m_name && user == m_name ? Due::Send : Due::Nothing;
+            return;
+        }
+        case 268: {
+            std::string records;
+            message.getDataByTag(46, records);
+            std::vector<StructTaLaPlayer> received;
+            mp::wire::readList<mp::wire::CardHolderPlayerForm>(records, received);
+            for (const StructTaLaPlayer& target : received) {
+                m_counts[user] -= static_cast<int>(target.cards.size());
+                if (user == m_name) {
+                    for (const StructCard& card : target.cards)
+                        removeCard(m_hand, card);
+                }
+            }
+            m_due = next == m_name && user == m_name ? Due::Discard : Due::Nothing;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+// The tables' balancing after an eat: the first longer pile after the giver's gives its last
+// card to the giver's pile, before his last one.
+void TablePlayer::balance(const std::string& giver) {
+    std::vector<std::string> players;
+    for (const std::string& player : m_players) {
+        if (m_counts[player] > 0)
+            players.push_back(player);
+    }
+    if (players.empty())
+        return;
+    size_t shortest = SIZE_MAX, longest = 0;
+    for (const std::string& player : players) {
+        shortest = std::min(shortest, m_piles[player].size());
+        longest = std::max(longest, m_piles[player].size());
+    }
+    if (shortest == longest)
+        return;
+    const size_t before = m_piles[giver].size();
+    auto at = std::find(players.begin(), players.end(), giver);
+    size_t index = at == players.end() ? players.size() - 1 : static_cast<size_t>(at - players.begin());
+    std::string donor = players.size() == 1 ? players.front() : std::string();
+    for (size_t step = 0; step < players.size() && donor.empty(); ++step) {
+        index = (index + 1) % players.size();
+        if (m_piles[players[index]].size() > before)
+            donor = players[index];
+    }
+    if (donor.empty() || donor == giver || m_piles[donor].empty())
+        return;
+    const StructCard card = m_piles[donor].back();
+    Cards& into = m_piles[giver];
+    if (std::any_of(into.begin(), into.end(), [&](const StructCard& c) { return sameCard(c, card); }))
+        return;
+    m_piles[donor].pop_back();
+    into.insert(into.empty() ? into.begin() : into.end() - 1, card);
+}
+
+std::vector<Cards> TablePlayer::search(const Cards& hand) const {
+    return eight() ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand)
+                   : TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
+}
+
+// The standard table's eat check: the hand with the card eaten splits into melds, no eaten card
+// among the leftovers, the card in a meld.
+bool TablePlayer::canEat(const StructCard& card) const {
+    if (eight())
+        return false;  // the eight-card player draws
+    Cards with = m_hand;
+    with.emplace_back(card.number, card.suit, 1);
+    const std::vector<Cards> split = search(with);
+    if (split.size() < 2)
+        return false;
+    for (const StructCard& left : split.back()) {
+        if (left.flag != 0)
+            return false;
+    }
+    for (size_t i = 0; i + 1 < split.size(); ++i) {
+        for (const StructCard& held : split[i]) {
+            if (sameCard(held, card))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TablePlayer::canDiscard(const StructCard& card) const {
+    if (card.flag != 0)
+        return false;
+    Cards rest = m_hand;
+    removeCard(rest, card);
+    const std::vector<Cards> split = search(rest);
+    for (const StructCard& left : split.back()) {
+        if (left.flag != 0)
+            return false;
+    }
+    return true;
+}
+
+void TablePlayer::afterTake() {
+    const size_t turn = eight() ? 4 : 3;
+    if (!m_laid && m_piles[m_name].size() >= turn) {
+        std::vector<Cards> melds = search(m_hand);
+        melds.pop_back();
+        auto down = HallPlayer::request(41, m_token);
+        std::string groups;
+        for (const Cards& meld : melds)
+            groups += static_cast<char>(meld.size()) + packCards(meld);
+        if (!groups.empty())
+            down->addComponent(46, groups.data(), static_cast<int>(groups.size()));
+        send(std::move(down));
+        m_due = Due::Nothing;  // the lay-down push tells the rest
+        return;
+    }
+    discard();
+}
+
+void TablePlayer::discard() {
+    // The leftover of highest number first, else any card the rules let go.
+    Cards order = search(m_hand).back();
+    std::sort(order.begin(), order.end(),
+              [](const StructCard& a, const StructCard& b) { return a.number > b.number; });
+    order.insert(order.end(), m_hand.begin(), m_hand.end());
+    for (const StructCard& card : order) {
+        if (!canDiscard(card))
+            continue;
+        auto put = HallPlayer::request(43, m_token);
+        put->addUInt8(51, card.suit);
+        put->addUInt8(50, card.number);
+        send(std::move(put));
+        m_due = Due::Nothing;
+        return;
+    }
+}
+
+bool TablePlayer::act() {
+    const Due due = m_due;
+    m_due = Due::Nothing;
+    switch (due) {
+        case Due::Nothing:
+            return false;
+        case Due::Play:
+            playShedding();
+            return true;
+        case Due::Call: {
+            auto call = HallPlayer::request(77, m_token);
+            call->addUInt8(54, 0);
+            send(std::move(call));
+            return true;
+        }
+        case Due::Take:
+            send(HallPlayer::request(canEat(m_lastDiscard) ? 45 : 44, m_token));
+            return true;
+        case Due::AfterTake:
+            afterTake();
+            return true;
+        case Due::Send:
+            send(HallPlayer::request(49, m_token));
+            return true;
+        case Due::Discard:
+            discard();
+            return true;
+        case Due::Level: {
+            auto level = HallPlayer::request(180, m_token);
+            level->addUInt8(21, 12);
+            send(std::move(level));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace testing_hall

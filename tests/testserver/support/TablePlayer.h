@@ -1,0 +1,78 @@
+// A scripted player at one of the hall's card tables over loopback: the client's polled client
+// carries his requests and the pushes, and he decides as the client's tables would, with the
+// client's rule engines: Sam and Tien len plays from the quick-play suggestion, Ta La eats, melds
+// and discards from the meld search, the lay-down turn told by his own discard pile, kept as the
+// tables keep the piles (balanced after every eat).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HallPlayer.h"
+#include "mplib/MpMessage.h"
+#include "mplib/StructCard.h"
+
+namespace testing_hall {
+
+class TablePlayer {
+public:
+    using Cards = std::vector<StructCard>;
+
+    TablePlayer(const std::string& name, const std::string& token, int game);
+
+    bool connect(uint16_t gamePort) { return m_client.connect(gamePort); }
+    // Sits down at the table and waits (bounded) for the join reply; false when none came.
+    bool sit(uint32_t tableId, uint32_t joinReply);
+    void ready();
+    // One poll: handles a message if one came; false when none did.
+    bool poll();
+    // Makes the move his table now calls for, if any; false when it is not his to make.
+    bool act();
+    bool finished() const { return !m_result.empty(); }
+    // The result: user name to the balance its record gave.
+    const std::map<std::string, uint32_t>& balances() const { return m_balances; }
+    const std::string& name() const { return m_name; }
+    int moves() const { return m_moves; }
+
+private:
+    enum class Due { Nothing, Play, Call, Take, AfterTake, Send, Discard, Level };
+
+    bool sheds() const { return m_game == 12 || m_game == 16 || m_game == 20; }
+    bool eight() const { return m_game == 22; }
+    void send(std::unique_ptr<mp::protocol::MpMessage> message);
+    void handle(const mp::protocol::MpMessage& message);
+    void sheddingMessage(const mp::protocol::MpMessage& message);
+    void taLaMessage(const mp::protocol::MpMessage& message);
+    void balance(const std::string& giver);
+    bool canEat(const StructCard& card) const;
+    bool canDiscard(const StructCard& card) const;
+    std::vector<Cards> search(const Cards& hand) const;
+    void playShedding();
+    void afterTake();
+    void discard();
+
+    HallPlayer m_client;
+    std::string m_name;
+    std::string m_token;
+    int m_game;
+    Due m_due = Due::Nothing;
+    Cards m_hand;
+    Cards m_table;
+    uint32_t m_messageId = 0;
+    bool m_hasMessageId = false;
+    // Ta La: the players in turn order, their card counts and discard piles, the last discard.
+    std::vector<std::string> m_players;
+    std::map<std::string, int> m_counts;
+    std::map<std::string, Cards> m_piles;
+    std::string m_lastDiscarder;
+    StructCard m_lastDiscard;
+    bool m_laid = false;
+    std::string m_result;
+    std::map<std::string, uint32_t> m_balances;
+    int m_moves = 0;
+};
+
+}  // namespace testing_hall
