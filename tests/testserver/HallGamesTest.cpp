@@ -633,3 +633,79 @@ TEST(HallGames, APlayerWhoIsNeverReadyIsSentAway) {
     EXPECT_EQ(GameDesk::value(sent[0], 4), "ann_player");
     EXPECT_EQ(GameDesk::value(sent[0], 45), byte(1));
 }
+
+namespace {
+
+std::vector<testserver::ReceivedParam> cardParams(const std::string& text) {
+    const Card card = cards(text).front();
+    return {{50, byte(card.number)}, {51, byte(card.suit)}};
+}
+
+std::string groups(const std::vector<std::string>& melds) {
+    std::string out;
+    for (const std::string& meld : melds)
+        out += byte(static_cast<uint8_t>(cards(meld).size())) + packed(meld);
+    return out;
+}
+
+}  // namespace
+
+TEST(HallGames, TaLaLaysDownOnTheFourthTurnAndSendsOntoLaidMelds) {
+    // Her melds wait in her hand; the bot can eat none of her discards; the draws are fixed.
+    TaLaDeal game(15201001, "3/1 4/1 5/1 9/2 9/3 9/4 13/2 12/3 11/4", "2/2 2/3 6/3 6/4 8/1 10/3 7/2 5/4 1/1",
+                  "1/4 4/3 8/3 12/1 10/2 7/4 6/1");
+    GameDesk& desk = game.desk;
+    const DeskPlayer& ann = game.ann;
+    const auto turn = [&](const char* throwAway) {
+        desk.send(ann, 43, cardParams(throwAway));
+        ASSERT_EQ(GameDesk::ofType(desk.take(ann), 261).size(), 1u);
+        desk.advance(1s);  // the bot draws and discards
+        desk.take(ann);
+        desk.send(ann, 44);
+        ASSERT_EQ(GameDesk::ofType(desk.take(ann), 262).size(), 1u);
+    };
+    turn("13/2");
+    desk.send(ann, 41, {{46, groups({"3/1 4/1 5/1"})}});  // not her lay-down turn yet
+    EXPECT_TRUE(refusedOnce(desk));
+    turn("12/3");
+
+    // A watcher sees every discard and no card of anyone's hand.
+    DeskPlayer bob = desk.player("bob_player");
+    desk.sit(bob, game.table);
+    const auto watched = GameDesk::ofType(desk.take(bob), 31);
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_EQ(GameDesk::value(watched[0], 4), "ann_player");
+    EXPECT_EQ(GameDesk::value(watched[0], 56), byte(3));  // she has drawn: a discard is due
+    const std::string shown = GameDesk::value(watched[0], 39);
+    const auto annShown = sheddingPlayers(shown).at(0).second;
+    EXPECT_EQ(annShown.substr(0, 10 * 3), std::string(10 * 3, '\0'));
+    EXPECT_EQ(annShown.substr(10 * 3), packed("13/2 12/3").replace(2, 1, byte(2)).replace(5, 1, byte(2)));
+
+    turn("11/4");  // the draw brings her lay-down turn: her pile holds three discards
+    desk.send(ann, 43, cardParams("10/2"));  // not before laying down
+    EXPECT_TRUE(refusedOnce(desk));
+    desk.send(ann, 41, {{46, groups({"3/1 4/1 8/3"})}});
+    EXPECT_TRUE(refusedOnce(desk));
+    desk.send(ann, 41, {{46, groups({"3/1 4/1 5/1", "9/2 9/3 9/4"})}});
+    const auto laid = GameDesk::ofType(desk.take(ann), 264);
+    ASSERT_EQ(laid.size(), 1u);
+    EXPECT_EQ(GameDesk::value(laid[0], 46), groups({"3/1 4/1 5/1", "9/2 9/3 9/4"}));
+    EXPECT_EQ(GameDesk::value(laid[0], 52), "ann_player");  // her turn goes on
+    desk.send(ann, 49, {{46, packed("1/4")}});              // fits no laid meld
+    EXPECT_TRUE(refusedOnce(desk));
+    desk.send(ann, 49, {{46, packed("6/1")}});
+    const auto sent = GameDesk::ofType(desk.take(ann), 268);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(GameDesk::value(sent[0], 46), std::string("ann_player\0\x01", 12) + packed("6/1"));
+    EXPECT_EQ(GameDesk::value(sent[0], 52), "ann_player");
+    desk.send(ann, 43, cardParams("10/2"));
+    ASSERT_EQ(GameDesk::ofType(desk.take(ann), 261).size(), 1u);
+
+    // The bot has its lay-down turn too, and the game ends: she laid and kept 9 points.
+    const auto result = GameDesk::ofType(untilResult(desk, ann), 265);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(GameDesk::value(result[0], 48), byte(0));
+    EXPECT_NE(
+        GameDesk::value(result[0], 39).find(std::string("ann_player\0\x01\x02", 13) + packed("1/4 8/3")),
+        std::string::npos);
+}

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/support/TempFolder.h"
 #include "support/HallPlayer.h"
+#include "support/HallProcess.h"
 #include "support/ServedHall.h"
 #include "support/TablePlayer.h"
 #include "tools/testserver/Md5.h"
@@ -23,6 +27,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const char kKey[] = "tables-test-key";
+
+std::string registerAndSignIn(uint16_t port, const std::string& name);
 
 // A hall on a clock of its own, its refusals kept.
 struct ClockedHall {
@@ -53,30 +59,32 @@ struct ClockedHall {
         millis += 1000;
         served->server.post(served->hall->tick());
     }
-    // Registers and signs the player in on the lobby port; his token.
-    std::string signIn(const std::string& name) {
-        HallPlayer lobby;
-        if (!lobby.connect(served->server.port()))
-            return std::string();
-        auto registration = std::make_unique<mp::protocol::MpMessage>(4);
-        registration->addString(4, name);
-        registration->addString(5, testserver::md5Hex("secret1"));
-        registration->addString(10, testserver::Hall::signature(name, kKey));
-        lobby.send(*registration);
-        if (!lobby.await(5))
-            return std::string();
-        lobby.send(*HallPlayer::signIn(name, "secret1", kKey));
-        auto reply = lobby.await(1);
-        std::string token;
-        if (reply)
-            reply->getString(0, token);
-        return token;
-    }
+    std::string signIn(const std::string& name) { return registerAndSignIn(served->server.port(), name); }
 };
 
+// Registers and signs the player in on the lobby port; his token.
+std::string registerAndSignIn(uint16_t port, const std::string& name) {
+    HallPlayer lobby;
+    if (!lobby.connect(port))
+        return std::string();
+    auto registration = std::make_unique<mp::protocol::MpMessage>(4);
+    registration->addString(4, name);
+    registration->addString(5, testserver::md5Hex("secret1"));
+    registration->addString(10, testserver::Hall::signature(name, kKey));
+    lobby.send(*registration);
+    if (!lobby.await(5))
+        return std::string();
+    lobby.send(*HallPlayer::signIn(name, "secret1", kKey));
+    auto reply = lobby.await(1);
+    std::string token;
+    if (reply)
+        reply->getString(0, token);
+    return token;
+}
+
 // Runs the players' table to its result: each polls what came and makes the move it calls for;
-// when nobody heard or did anything, the hall's clock moves a second.
-bool playToResult(ClockedHall& hall, std::vector<std::unique_ptr<TablePlayer>>& players) {
+// when nobody heard or did anything, `idle` runs (the test's hall clock moves a second).
+bool playToResult(const std::function<void()>& idle, std::vector<std::unique_ptr<TablePlayer>>& players) {
     for (int round = 0; round < 20000; ++round) {
         bool busy = false;
         for (auto& player : players) {
@@ -88,7 +96,7 @@ bool playToResult(ClockedHall& hall, std::vector<std::unique_ptr<TablePlayer>>& 
         for (auto& player : players)
             busy = player->act() || busy;
         if (!busy)
-            hall.second();
+            idle();
     }
     return false;
 }
@@ -122,7 +130,7 @@ protected:
         }
         for (auto& player : players)
             player->ready();
-        ASSERT_TRUE(playToResult(hall, players));
+        ASSERT_TRUE(playToResult([&] { hall.second(); }, players));
         {
             std::lock_guard<std::mutex> lock(hall.logMutex);
             EXPECT_TRUE(hall.refusals.empty()) << hall.refusals.front();
@@ -153,3 +161,28 @@ INSTANTIATE_TEST_SUITE_P(EachGame, HallTables, ::testing::ValuesIn(kGames),
                          [](const ::testing::TestParamInfo<Game>& info) {
                              return std::to_string(info.param.id);
                          });
+
+// The program keeps time for its tables on the real clock: a bot that thinks no time plays at
+// the program's next tick, and a game against it runs to its result.
+TEST(HallTablesProgram, TicksItsTablesOnTheRealClock) {
+    engine::Log::setSilenced(true);
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0600));
+    testing_hall::HallProcess program(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile,
+                                      {"--bots", "1", "--bot-think-ms", "0", "--seed", "5"});
+    ASSERT_TRUE(program.started()) << program.errors();
+    const std::string token = registerAndSignIn(program.lobbyPort(), "player_1");
+    ASSERT_FALSE(token.empty());
+    std::vector<std::unique_ptr<TablePlayer>> players;
+    players.push_back(std::make_unique<TablePlayer>("player_1", token, 16));
+    ASSERT_TRUE(players.back()->connect(program.gamePort()));
+    ASSERT_TRUE(players.back()->sit(16201001, 52));
+    players.back()->ready();
+    EXPECT_TRUE(playToResult([] {}, players));
+    engine::Log::setSilenced(false);
+    std::string log;
+    EXPECT_EQ(program.stop(&log), 0);
+    EXPECT_NE(log.find("(result)"), std::string::npos);
+    EXPECT_EQ(log.find("refused"), std::string::npos);
+}
