@@ -709,3 +709,23 @@ TEST(HallGames, TaLaLaysDownOnTheFourthTurnAndSendsOntoLaidMelds) {
         GameDesk::value(result[0], 39).find(std::string("ann_player\0\x01\x02", 13) + packed("1/4 8/3")),
         std::string::npos);
 }
+
+TEST(HallGames, ASamJoinReplyShowsTheDeclarationWindowAndTheDeclarer) {
+    SamDeal game("2/1 2/2 1/1 1/2 1/3 13/1 13/2 13/3 12/1 12/2",
+                 "3/1 4/2 5/3 6/4 8/1 9/2 10/3 11/4 2/3 13/4");
+    game.desk.send(game.ann, 77, {{54, byte(1)}});
+    DeskPlayer bob = game.desk.player("bob_player");
+    game.desk.sit(bob, SamDeal::kTable);
+    const auto watched = GameDesk::ofType(game.desk.take(bob), 76);
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_EQ(GameDesk::value(watched[0], 37), byte(4));
+    // Hand form: 20 fixed bytes after the texts, the play state the eleventh, the card count the twelfth.
+    const std::string records = GameDesk::value(watched[0], 39);
+    const std::string annRecord = std::string("ann_player\0ann_player\0\0", 23);
+    ASSERT_EQ(records.rfind(annRecord, 0), 0u);
+    EXPECT_EQ(records[annRecord.size() + 10], '\x02');  // the declarer
+    EXPECT_EQ(records[annRecord.size() + 11], '\x0a');
+    EXPECT_EQ(records.substr(annRecord.size() + 20, 30), std::string(30, '\0'));
+    const size_t botAt = annRecord.size() + 20 + 30 + std::string("Bot 2\0bot_2\0\0", 13).size();
+    EXPECT_EQ(records[botAt + 10], '\x01');
+}

@@ -102,11 +102,11 @@ bool playToResult(const std::function<void()>& idle, std::vector<std::unique_ptr
 }
 
 struct Game {
-    const char* name;
+    const char* name;  // of the test: no digits only, which the test discovery would take for an index
     int id;
 };
 const Game kGames[] = {
-    {"Sam", 12}, {"Tien len", 16}, {"Tien len, second table", 20}, {"Ta La", 15}, {"eight-card Ta La", 22}};
+    {"Sam", 12}, {"TienLen", 16}, {"TienLenByPlaces", 20}, {"TaLa", 15}, {"TaLaEightCards", 22}};
 
 }  // namespace
 
@@ -159,7 +159,7 @@ TEST_P(HallTables, TwoPlayersAtOneTablePlayAWholeGame) {
 
 INSTANTIATE_TEST_SUITE_P(EachGame, HallTables, ::testing::ValuesIn(kGames),
                          [](const ::testing::TestParamInfo<Game>& info) {
-                             return std::to_string(info.param.id);
+                             return std::string(info.param.name);
                          });
 
 // The program keeps time for its tables on the real clock: a bot that thinks no time plays at

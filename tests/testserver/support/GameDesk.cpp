@@ -1,6 +1,7 @@
 // The desk's hall answers in the calling thread: no server, no workers.
 #include "GameDesk.h"
 
+#include "WirePeer.h"
 #include "tools/testserver/BerReader.h"
 #include "tools/testserver/Md5.h"
 
@@ -112,18 +113,11 @@ uint32_t GameDesk::freeBalance(const std::string& name) const {
 }
 
 std::string GameDesk::value(const Packet& packet, int64_t tag) {
-    for (const auto& param : packet.params()) {
-        if (param.tag == tag)
-            return param.value;
-    }
-    return std::string();
+    return WirePeer::value(packet, tag);
 }
 
 uint32_t GameDesk::number(const Packet& packet, int64_t tag) {
-    uint32_t out = 0;
-    for (unsigned char c : value(packet, tag))
-        out = out << 8 | c;
-    return out;
+    return WirePeer::number(packet, tag);
 }
 
 bool GameDesk::has(const Packet& packet, int64_t tag) {

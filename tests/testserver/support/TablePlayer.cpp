@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "mplib/ListForms.h"
+#include "mplib/MpViews.h"
 #include "mplib/Records.h"
 #include "mplib/StructTaLaPlayer.h"
 #include "tables/common/SamAlgorithm.h"
@@ -14,6 +15,7 @@
 namespace testing_hall {
 
 using mp::protocol::MpMessage;
+using namespace mp::views;
 
 namespace {
 
@@ -50,24 +52,22 @@ void removeCard(Cards& cards, const StructCard& card) {
         cards.erase(at);
 }
 
-std::string packCards(const Cards& cards) {
-    std::string out;
-    for (const StructCard& card : cards) {
-        out += static_cast<char>(card.number);
-        out += static_cast<char>(card.suit);
-        out += static_cast<char>(card.flag);
-    }
-    return out;
-}
-
 }  // namespace
 
 TablePlayer::TablePlayer(const std::string& name, const std::string& token, int game)
     : m_name(name), m_token(token), m_game(game) {}
 
-void TablePlayer::send(std::unique_ptr<MpMessage> message) {
+// Requests are built through the client's typed views, as its tables build them.
+template <class View>
+std::unique_ptr<View> TablePlayer::request() const {
+    auto view = std::make_unique<View>();
+    view->setTokenId(m_token);
+    return view;
+}
+
+void TablePlayer::send(const MpMessage& message) {
     ++m_moves;
-    m_client.send(*message);
+    m_client.send(message);
 }
 
 bool TablePlayer::sit(uint32_t tableId, uint32_t joinReply) {
@@ -79,7 +79,7 @@ bool TablePlayer::sit(uint32_t tableId, uint32_t joinReply) {
 }
 
 void TablePlayer::ready() {
-    m_client.send(*HallPlayer::request(40, m_token));
+    m_client.send(*request<MpReadyRequestMessage>());
 }
 
 bool TablePlayer::poll() {
@@ -150,15 +150,15 @@ void TablePlayer::playShedding() {
     const int id = m_game == 12 ? SamAlgorithm::create()->analyzeTwoListCard(suggestion, m_table)
                                 : TLMNAlgorithm::create()->analyzeTwoListCard(suggestion, m_table);
     if (!suggestion.empty() && id != 0) {
-        auto put = HallPlayer::request(43, m_token);
-        put->addComponent(46, packCards(suggestion).data(), static_cast<int>(suggestion.size() * 3));
-        send(std::move(put));
+        auto put = request<MpPutCardRequestMessage>();
+        put->setLstCard(suggestion);
+        send(*put);
         return;
     }
-    auto pass = HallPlayer::request(41, m_token);
+    auto pass = request<MpDownCardRequestMessage>();
     if (m_hasMessageId)
-        pass->addUInt32(119, m_messageId);
-    send(std::move(pass));
+        pass->setMessageId(m_messageId);
+    send(*pass);
 }
 
 void TablePlayer::taLaMessage(const MpMessage& message) {
@@ -331,13 +331,9 @@ void TablePlayer::afterTake() {
     if (!m_laid && m_piles[m_name].size() >= turn) {
         std::vector<Cards> melds = search(m_hand);
         melds.pop_back();
-        auto down = HallPlayer::request(41, m_token);
-        std::string groups;
-        for (const Cards& meld : melds)
-            groups += static_cast<char>(meld.size()) + packCards(meld);
-        if (!groups.empty())
-            down->addComponent(46, groups.data(), static_cast<int>(groups.size()));
-        send(std::move(down));
+        auto down = request<MpDownCardRequestMessage>();
+        down->setLstDownCard(melds);
+        send(*down);
         m_due = Due::Nothing;  // the lay-down push tells the rest
         return;
     }
@@ -353,10 +349,10 @@ void TablePlayer::discard() {
     for (const StructCard& card : order) {
         if (!canDiscard(card))
             continue;
-        auto put = HallPlayer::request(43, m_token);
-        put->addUInt8(51, card.suit);
-        put->addUInt8(50, card.number);
-        send(std::move(put));
+        auto put = request<MpPutCardRequestMessage>();
+        put->setCardFormat(card.suit);
+        put->setCardNumber(card.number);
+        send(*put);
         m_due = Due::Nothing;
         return;
     }
@@ -372,27 +368,30 @@ bool TablePlayer::act() {
             playShedding();
             return true;
         case Due::Call: {
-            auto call = HallPlayer::request(77, m_token);
-            call->addUInt8(54, 0);
-            send(std::move(call));
+            auto call = request<MpNoticeSamRequestMessage>();
+            call->setType(0);  // declines
+            send(*call);
             return true;
         }
         case Due::Take:
-            send(HallPlayer::request(canEat(m_lastDiscard) ? 45 : 44, m_token));
+            if (canEat(m_lastDiscard))
+                send(*request<MpEatCardRequestMessage>());
+            else
+                send(*request<MpGetCardRequestMessage>());
             return true;
         case Due::AfterTake:
             afterTake();
             return true;
         case Due::Send:
-            send(HallPlayer::request(49, m_token));
+            send(*request<MpSentCardRequestMessage>());  // nothing to send
             return true;
         case Due::Discard:
             discard();
             return true;
         case Due::Level: {
-            auto level = HallPlayer::request(180, m_token);
-            level->addUInt8(21, 12);
-            send(std::move(level));
+            auto level = request<MpCallBingoRequestMessage>();
+            level->setLevelBingo(12);
+            send(*level);
             return true;
         }
     }

@@ -42,7 +42,9 @@ private:
 
     bool sheds() const { return m_game == 12 || m_game == 16 || m_game == 20; }
     bool eight() const { return m_game == 22; }
-    void send(std::unique_ptr<mp::protocol::MpMessage> message);
+    template <class View>
+    std::unique_ptr<View> request() const;
+    void send(const mp::protocol::MpMessage& message);
     void handle(const mp::protocol::MpMessage& message);
     void sheddingMessage(const mp::protocol::MpMessage& message);
     void taLaMessage(const mp::protocol::MpMessage& message);

@@ -43,8 +43,7 @@ public:
         for (const Card& card : cards)
             ++counts[rank(card.number)];
         if (counts.size() == 1 && cards.size() <= 4) {
-            static const Kind kByCount[] = {Kind::None, Kind::Single, Kind::Pair, Kind::Triple, Kind::Four};
-            combo.kind = kByCount[cards.size()];
+            combo.kind = ofOneNumber(cards.size());
             combo.strength = counts.begin()->first;
             return combo;
         }

@@ -338,16 +338,8 @@ std::optional<Time> SheddingGame::nextDue() const {
 
 void SheddingGame::seatGone(int seat) {
     (void)seat;
-    if (sam() || m_finished)
-        return;
-    int staying = -1, count = 0;
-    for (int s = 0; s < m_table.seatCount(); ++s) {
-        if (m_in[static_cast<size_t>(s)] && !m_table.seat(s).gone) {
-            staying = s;
-            ++count;
-        }
-    }
-    if (count == 1)
+    const int staying = m_table.soleStayer();
+    if (!sam() && !m_finished && staying >= 0)
         finish(kOthersLeft, staying);
 }
 

@@ -47,6 +47,11 @@ public:
 
     // Sam's rank of a number: 3 to king as they stand, ace 14, two 15; Tien len ranks the same.
     static int rank(uint8_t number) { return number == 1 ? 14 : number == 2 ? 15 : number; }
+    // The kind of one to four cards of one number.
+    static Kind ofOneNumber(size_t count) {
+        constexpr Kind kByCount[] = {Kind::None, Kind::Single, Kind::Pair, Kind::Triple, Kind::Four};
+        return count <= 4 ? kByCount[count] : Kind::None;
+    }
 };
 
 const SheddingRules& samRules();

@@ -504,16 +504,8 @@ void TaLaGame::sendResult(uint8_t type, const std::vector<int>& order, const std
 
 void TaLaGame::seatGone(int seat) {
     (void)seat;
-    if (eight() || m_finished || m_phase == Phase::UCall)
-        return;
-    int staying = -1, count = 0;
-    for (int s = 0; s < m_table.seatCount(); ++s) {
-        if (m_in[static_cast<size_t>(s)] && !m_table.seat(s).gone) {
-            staying = s;
-            ++count;
-        }
-    }
-    if (count == 1)
+    const int staying = m_table.soleStayer();
+    if (!eight() && !m_finished && m_phase != Phase::UCall && staying >= 0)
         finishOthersLeft(staying);
 }
 

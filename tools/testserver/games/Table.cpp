@@ -348,6 +348,17 @@ void Table::leave(const std::string& account) {
         afterGame();
 }
 
+int Table::soleStayer() const {
+    int staying = -1, count = 0;
+    for (int s = 0; s < seatCount(); ++s) {
+        if (m_game && m_game->inGame(s) && !seat(s).gone) {
+            staying = s;
+            ++count;
+        }
+    }
+    return count == 1 ? staying : -1;
+}
+
 void Table::askToLeave(const std::string& account, int connection) {
     const int s = seatOf(account);
     if (s >= 0 && running() && m_game->inGame(s)) {

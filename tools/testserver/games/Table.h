@@ -134,6 +134,8 @@ public:
     uint32_t balance(int s) const;
     // A money record of a push: user name, balance, signed change.
     std::string moneyRecord(int s, int64_t change) const;
+    // The one seat of the running game whose player has not left it, or -1 when there are more.
+    int soleStayer() const;
     // What the seat received this game from players who left it.
     int64_t penaltyShare(int s) const { return m_penaltyShares[static_cast<size_t>(s)]; }
 

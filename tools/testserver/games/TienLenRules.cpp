@@ -48,8 +48,7 @@ public:
         const bool oneNumber = std::all_of(cards.begin(), cards.end(),
                                            [&](const Card& card) { return card.number == cards[0].number; });
         if (oneNumber && cards.size() <= 4) {
-            static const Kind kByCount[] = {Kind::None, Kind::Single, Kind::Pair, Kind::Triple, Kind::Four};
-            combo.kind = kByCount[cards.size()];
+            combo.kind = ofOneNumber(cards.size());
             combo.strength = cards.size() <= 2 ? value(cards.back()) : rank(cards[0].number);
             return combo;
         }
