@@ -539,16 +539,25 @@ TEST(HallGames, ADroppedPlayerRejoinsHisRunningGameAndAWatcherSeesNoHiddenCard) 
     EXPECT_EQ(GameDesk::value(arrived[0], 4), "bob_player");
 }
 
-TEST(HallGames, LeavingARunningGameCostsAPenaltyAndTheSeatPlaysOnByTimeOuts) {
-    GameDesk desk(withBots(1));
+namespace {
+
+// Ann and Bob sit down at the table and are ready: the game runs.
+std::pair<DeskPlayer, DeskPlayer> twoPlaying(GameDesk& desk, uint32_t table) {
     DeskPlayer ann = desk.player("ann_player"), bob = desk.player("bob_player");
-    const uint32_t table = 16201001;
-    desk.sit(ann, table);
-    desk.sit(bob, table);
-    desk.send(ann, 40);
-    desk.send(bob, 40);
+    for (const DeskPlayer* player : {&ann, &bob})
+        desk.sit(*player, table);
+    for (const DeskPlayer* player : {&ann, &bob})
+        desk.send(*player, 40);
     desk.take(ann);
     desk.take(bob);
+    return {ann, bob};
+}
+
+}  // namespace
+
+TEST(HallGames, LeavingARunningGameCostsAPenaltyAndTheSeatPlaysOnByTimeOuts) {
+    GameDesk desk(withBots(1));
+    const auto [ann, bob] = twoPlaying(desk, 16201001);
     desk.send(ann, 134);
     const auto asked = GameDesk::ofType(desk.take(ann), 135);
     ASSERT_EQ(asked.size(), 1u);
@@ -571,13 +580,7 @@ TEST(HallGames, LeavingARunningGameCostsAPenaltyAndTheSeatPlaysOnByTimeOuts) {
 
 TEST(HallGames, WhenTheOthersLeaveTienLenEndsForTheOneWhoStays) {
     GameDesk desk(withBots(0));
-    DeskPlayer ann = desk.player("ann_player"), bob = desk.player("bob_player");
-    const uint32_t table = 20201001;
-    desk.sit(ann, table);
-    desk.sit(bob, table);
-    desk.send(ann, 40);
-    desk.send(bob, 40);
-    desk.take(ann);
+    const auto [ann, bob] = twoPlaying(desk, 20201001);
     desk.send(bob, 42);
     const auto heard = desk.take(ann);
     const auto result = GameDesk::ofType(heard, 265);
