@@ -1021,11 +1021,6 @@ std::vector<Delivery> Hall::tick() {
     return exchange.take();
 }
 
-std::optional<std::chrono::steady_clock::time_point> Hall::nextDue() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_games.nextDue();
-}
-
 void Hall::fixNextDeal(uint32_t tableId, const std::vector<games::Card>& cards) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_games.fixNextDeal(tableId, cards);

@@ -107,10 +107,9 @@ public:
     std::vector<Delivery> handle(const Received& message);
     // A connection ended: whoever sat at a table through it leaves the table.
     std::vector<Delivery> connectionEnded(int connection);
-    // The card tables' time-outs and bot moves that fell due on the clock; call it again by
-    // nextDue() (the program ticks it; tests after moving their clock).
+    // The card tables' time-outs and bot moves that fell due on the clock (the program ticks it
+    // ten times a second; tests after moving their clock).
     std::vector<Delivery> tick();
-    std::optional<std::chrono::steady_clock::time_point> nextDue() const;
     // Test hooks of the card tables: the order of a table's next deal, and a swap of two seats of
     // an eight-card Ta La table between games (push 281).
     void fixNextDeal(uint32_t tableId, const std::vector<games::Card>& cards);

@@ -109,16 +109,6 @@ void GameTables::advance(Outbox& out) {
     }
 }
 
-std::optional<Time> GameTables::nextDue() const {
-    std::optional<Time> due;
-    for (const auto& [id, table] : m_tables) {
-        const auto next = table->nextDue();
-        if (next && (!due || *next < *due))
-            due = next;
-    }
-    return due;
-}
-
 int GameTables::seatedCount(uint32_t tableId) const {
     const Table* table = find(tableId);
     return table ? table->seatedCount() : 0;

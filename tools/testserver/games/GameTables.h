@@ -36,7 +36,6 @@ public:
     void connectionEnded(int connection, Outbox& out);
     // Runs whatever fell due on the clock.
     void advance(Outbox& out);
-    std::optional<Time> nextDue() const;
 
     int seatedCount(uint32_t tableId) const;
     // The table the account sits or watches at.

@@ -527,14 +527,6 @@ void Table::advance() {
     checkReadyTime();
 }
 
-std::optional<Time> Table::nextDue() const {
-    if (m_game)
-        return m_game->nextDue();
-    if (m_readySince)
-        return *m_readySince + std::chrono::seconds(m_settings.readySeconds);
-    return std::nullopt;
-}
-
 bool Table::swapSeats(int a, int b) {
     if (running() || a < 0 || b < 0 || a >= seatCount() || b >= seatCount() || a == b || game() != 22)
         return false;

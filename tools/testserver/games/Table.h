@@ -79,7 +79,6 @@ public:
     void request(const std::string& account, const Received& message);
     // Runs what fell due on the clock.
     void advance();
-    std::optional<Time> nextDue() const;
     // Test hooks: the order of the next deal, and a seat swap (push 281, eight-card Ta La).
     void fixNextDeal(const Cards& cards) { m_deck.fixNext(cards); }
     bool swapSeats(int a, int b);
