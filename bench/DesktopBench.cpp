@@ -1,5 +1,6 @@
 // The desktop back end's costs: painting a busy frame off-screen (2,000 sprites and labels; the
-// target is a median under 5 ms), and the frame rate of the windowed program connected to the
+// target is a median under 5 ms) as a crowded card table and as a scatter of half-size pictures
+// and name labels, and the frame rate of the windowed program connected to the
 // test game hall while idle (the target is the full 40 frames a second: the client's poll waits
 // up to 16 ms inside a frame, and that wait must shorten the frame's sleep, not add to it).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include "desktop/DesktopWindow.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/Snapshot.h"
+#include "desktop/support/BusyTable.h"
 #include "desktop/support/Xvfb.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
@@ -21,13 +23,35 @@
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "engine/support/TempFolder.h"
-#include "mplib/MpClientManager.h"
+#include "mplib/connection/MpClientManager.h"
 #include "shell/Config.h"
 #include "testserver/support/HallProcess.h"
 
 namespace {
 using namespace engine;
 
+// Hands of cards made of their parts, buttons with captions, icons, avatars with names and
+// balances, lines of table text: tests/desktop/support/BusyTable.h.
+void BM_PaintCardTableOffScreen(benchmark::State& state) {
+    TestRig rig(TABLORA_RESOURCES_DIR);
+    Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/cards");
+    Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/families");
+    testsupport::BusyTable table;
+    table.build(rig.scene());
+    rig.frame();
+    desktop::Snapshot snapshot;
+    snapshot.paint(rig.draws());  // the pictures and letters are made once, outside the timing
+    for (auto _ : state)
+        snapshot.paint(rig.draws());
+    state.counters["items"] = static_cast<double>(rig.draws().size());
+}
+BENCHMARK(BM_PaintCardTableOffScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// 1,000 pictures at half their size (cards, a card back, an icon, a button, an avatar) and 1,000
+// name labels, scattered over the frame.
 void BM_PaintFrameOffScreen(benchmark::State& state) {
     TestRig rig(TABLORA_RESOURCES_DIR);
     Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/cards");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "desktop/Snapshot.h"
+#include "desktop/support/BusyTable.h"
 #include "desktop/support/Child.h"
 #include "desktop/support/Gallery.h"
 #include "engine/EditBox.h"
@@ -108,6 +109,30 @@ TEST_F(GallerySnapshot, LettersLieInsideTheirLabelsRectangle) {
         for (const Rect& side : around)
             EXPECT_TRUE(allAre(side, kBackground)) << side.origin.x << "," << side.origin.y;
     }
+}
+
+// The benchmark's crowded card table: every item reaches the list, and the top card of each hand
+// shows its white background beside its turned bottom corner.
+TEST(Snapshot, TheCrowdedTableShowsTheTopCardOfEachHand) {
+    engine::TestRig rig;
+    engine::Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/cards");
+    engine::Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/families");
+    testsupport::BusyTable table;
+    table.build(rig.scene());
+    rig.frame();
+    ASSERT_EQ(rig.draws().size(), static_cast<size_t>(testsupport::BusyTable::kItems));
+    desktop::Snapshot snapshot;
+    snapshot.paint(rig.draws());
+    ASSERT_FALSE(table.uncovered.empty());
+    for (engine::Sprite* card : table.uncovered) {
+        const Vec2 at = card->convertToWorldSpace(Vec2(40, 10));
+        const uint32_t pixel = snapshot.pixel(static_cast<int>(at.x), static_cast<int>(480 - at.y));
+        SCOPED_TRACE(::testing::Message() << std::hex << pixel);
+        EXPECT_GT(pixel >> 16 & 0xFF, 200u);
+        EXPECT_GT(pixel >> 8 & 0xFF, 200u);
+        EXPECT_GT(pixel & 0xFF, 200u);
+    }
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/busy_table.png");
 }
 
 TEST(Snapshot, TheStagesFadeCoversTheFrame) {
