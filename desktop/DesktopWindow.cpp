@@ -26,21 +26,20 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(engine::Stage& stage) {
     }
     SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                           kHeight, SDL_WINDOW_RESIZABLE);
-    // The software renderer, as for snapshots: the window shows exactly what a snapshot shows,
-    // and needs no graphics driver.
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (!renderer) {
+    // The painter paints into the window's own pixels, as into a snapshot's: the window shows
+    // exactly what a snapshot shows, and needs no graphics driver.
+    if (!window || !SDL_GetWindowSurface(window)) {
         engine::Log::print("Desktop: no window (%s); running without one\n", SDL_GetError());
         if (window)
             SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(stage, window, renderer));
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(stage, window));
 }
 
-DesktopWindow::DesktopWindow(engine::Stage& stage, SDL_Window* window, SDL_Renderer* renderer)
-    : m_stage(stage), m_window(window), m_renderer(renderer), m_painter(std::make_unique<Painter>(renderer)) {
+DesktopWindow::DesktopWindow(engine::Stage& stage, SDL_Window* window)
+    : m_stage(stage), m_window(window), m_painter(std::make_unique<Painter>()) {
     m_stage.setFrameSize(size());
     SDL_StartTextInput();
 }
@@ -48,7 +47,8 @@ DesktopWindow::DesktopWindow(engine::Stage& stage, SDL_Window* window, SDL_Rende
 DesktopWindow::~DesktopWindow() {
     SDL_StopTextInput();
     m_painter.reset();
-    SDL_DestroyRenderer(m_renderer);
+    if (m_frame)
+        SDL_FreeSurface(m_frame);
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -173,8 +173,27 @@ void DesktopWindow::typeIntoFocusedBox(const std::string& text) {
 }
 
 void DesktopWindow::paint(const engine::DrawList& list) {
-    m_painter->paint(list);
-    SDL_RenderPresent(m_renderer);
+    // The window's pixels change place when it is resized: they are asked for every frame.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface)
+        return;
+    if (!m_painter->paint(list, surface)) {
+        // A display whose pixels the painter cannot write: paint a frame beside them and let
+        // SDL convert it.
+        if (m_frame && (m_frame->w != surface->w || m_frame->h != surface->h)) {
+            SDL_FreeSurface(m_frame);
+            m_frame = nullptr;
+        }
+        if (!m_frame) {
+            m_frame = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!m_frame)
+                return;
+            SDL_SetSurfaceBlendMode(m_frame, SDL_BLENDMODE_NONE);
+        }
+        m_painter->paint(list, m_frame);
+        SDL_BlitSurface(m_frame, nullptr, surface, nullptr);
+    }
+    SDL_UpdateWindowSurface(m_window);
 }
 
 }  // namespace desktop

@@ -50,7 +50,7 @@ public:
     engine::Size size() const;
 
 private:
-    DesktopWindow(engine::Stage& stage, SDL_Window* window, SDL_Renderer* renderer);
+    DesktopWindow(engine::Stage& stage, SDL_Window* window);
     void mouse(const SDL_Event& event);
     void key(const SDL_KeyboardEvent& event);
     void windowEvent(const SDL_WindowEvent& event);
@@ -59,8 +59,8 @@ private:
 
     engine::Stage& m_stage;
     SDL_Window* m_window;
-    SDL_Renderer* m_renderer;
     std::unique_ptr<Painter> m_painter;
+    SDL_Surface* m_frame = nullptr;  // painted into when the window's pixels are of another format
     bool m_pressed = false;
     bool m_minimised = false;
     Hook m_onMinimise;

@@ -1,4 +1,4 @@
-// The renderer's letters.
+// The painter's letters.
 #include "desktop/GlyphCache.h"
 
 #include <SDL.h>
@@ -6,17 +6,12 @@
 
 #include <algorithm>
 
-#include "desktop/PictureStore.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace desktop {
 
 GlyphCache::~GlyphCache() {
-    for (auto& entry : m_glyphs) {
-        if (entry.second.texture)
-            SDL_DestroyTexture(entry.second.texture);
-    }
     for (auto& entry : m_fonts) {
         if (entry.second)
             TTF_CloseFont(entry.second);
@@ -57,9 +52,8 @@ const GlyphCache::Glyph& GlyphCache::get(char32_t codePoint, int pixels) {
         TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
     if (!surface)
         return glyph;
-    glyph.width = surface->w;
-    glyph.height = surface->h;
-    glyph.texture = takeIntoTexture(m_renderer, surface);
+    glyph.image = PixelImage::fromSurface(surface);
+    SDL_FreeSurface(surface);
     return glyph;
 }
 

@@ -1,13 +1,13 @@
-// The letters a renderer paints text with: the shipped TrueType font opened once per pixel size,
-// and each letter rendered once per size into a white texture that the painter tints.
+// The letters the painter paints text with: the shipped TrueType font opened once per pixel size,
+// and each letter rendered once per size into a white image that the painter tints.
 #pragma once
 
 #include <map>
 #include <string>
 #include <utility>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "desktop/PixelImage.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace desktop {
@@ -21,12 +21,10 @@ public:
     static constexpr int kMaxPixels = 256;
 
     struct Glyph {
-        SDL_Texture* texture = nullptr;  // null: nothing to draw (a space, or no font)
-        int width = 0;                   // pixels of the texture
-        int height = 0;                  // the font's line height in pixels
+        PixelImage image;  // empty: nothing to draw (a space, or no font); as high as the font's line
     };
 
-    explicit GlyphCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    GlyphCache() = default;
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
@@ -39,7 +37,6 @@ public:
 private:
     TTF_Font* font(int pixels);
 
-    SDL_Renderer* m_renderer;
     std::map<int, TTF_Font*> m_fonts;
     std::map<std::pair<int, char32_t>, Glyph> m_glyphs;
     bool m_loggedMissing = false;

@@ -75,27 +75,26 @@ bool isCombining(char32_t cp) {
 }
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, const Size& designSize)
-    : m_renderer(renderer), m_design(designSize), m_pictures(renderer), m_glyphs(renderer) {}
+Painter::Painter(const Size& designSize) : m_design(designSize) {}
 
 SDL_FPoint Painter::toPixels(const Vec2& design) const {
     return SDL_FPoint{design.x * m_scaleX, m_outputHeight - design.y * m_scaleY};
 }
 
-void Painter::paint(const engine::DrawList& list) {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    m_scaleX = static_cast<float>(w) / m_design.width;
-    m_scaleY = static_cast<float>(h) / m_design.height;
-    m_outputHeight = static_cast<float>(h);
+bool Painter::paint(const engine::DrawList& list, SDL_Surface* target) {
+    if (!Canvas::canPaintInto(target))
+        return false;
+    m_canvas.begin(target);
+    m_scaleX = static_cast<float>(m_canvas.width()) / m_design.width;
+    m_scaleY = static_cast<float>(m_canvas.height()) / m_design.height;
+    m_outputHeight = static_cast<float>(m_canvas.height());
     m_clips.clear();
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    m_canvas.clear(0xFF000000u);
     for (const engine::DrawItem& item : list)
         paintItem(item);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_canvas.end();
+    m_variants.endFrame();
+    return true;
 }
 
 void Painter::paintItem(const engine::DrawItem& item) {
@@ -116,8 +115,7 @@ void Painter::paintItem(const engine::DrawItem& item) {
     } else if (kind == "scale9") {
         paintScale9(item, dynamic_cast<const engine::Scale9Sprite*>(item.node));
     } else if (kind == "color" || kind == "fade") {
-        drawQuad(nullptr, 0, 0, item.world, Rect(Vec2(), item.size), Source(),
-                 tintOf(item.color, item.opacity));
+        drawQuad(nullptr, item.world, Rect(Vec2(), item.size), Source(), tintOf(item.color, item.opacity));
     } else if (kind == "label") {
         if (auto* label = dynamic_cast<const engine::Label*>(item.node))
             paintLabel(item, *label);
@@ -213,18 +211,18 @@ void Painter::paintScale9(const engine::DrawItem& item, const engine::Scale9Spri
 void Painter::drawPicture(const std::string& name, const AffineTransform& world, const Rect& local,
                           const Source& source, SDL_Color tint) {
     const PictureStore::Picture& picture = m_pictures.get(name);
-    if (picture.texture) {
-        drawQuad(picture.texture, picture.width, picture.height, world, local, source, tint);
+    if (picture.loaded()) {
+        drawQuad(&picture.image, world, local, source, tint);
         return;
     }
     // A stand-in: a rectangle coloured from the name, tinted like the picture would be.
     SDL_Color base = nameColour(name, 255);
     SDL_Color c{times(base.r, tint.r), times(base.g, tint.g), times(base.b, tint.b), tint.a};
-    drawQuad(nullptr, 0, 0, world, local, Source(), c);
+    drawQuad(nullptr, world, local, Source(), c);
 }
 
-void Painter::drawQuad(SDL_Texture* texture, int textureW, int textureH, const AffineTransform& world,
-                       const Rect& local, const Source& source, SDL_Color tint) {
+void Painter::drawQuad(const PixelImage* image, const AffineTransform& world, const Rect& local,
+                       const Source& source, SDL_Color tint) {
     if (tint.a == 0 || local.size.width <= 0 || local.size.height <= 0)
         return;
     const float x0 = local.origin.x, y0 = local.origin.y;
@@ -235,60 +233,55 @@ void Painter::drawQuad(SDL_Texture* texture, int textureW, int textureH, const A
     bool axisAligned = std::fabs(p[0].y - p[1].y) < kAxisSlack && std::fabs(p[3].y - p[2].y) < kAxisSlack &&
                        std::fabs(p[0].x - p[3].x) < kAxisSlack && std::fabs(p[1].x - p[2].x) < kAxisSlack;
     if (axisAligned) {
-        // The fast path: a rectangle copy, mirrored where the node or the source is.
-        bool mirrorX = (p[1].x < p[0].x) != (source.u1 < source.u0);
-        bool mirrorY = (p[3].y < p[0].y) != (source.v1 < source.v0);
-        SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
-                      std::fabs(p[3].y - p[0].y)};
-        if (!texture) {
-            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(m_renderer, tint.r, tint.g, tint.b, tint.a);
-            SDL_RenderFillRectF(m_renderer, &dst);
+        // The fast path: a rectangle of whole pixels, its edges where the corners round to,
+        // mirrored where the node or the source is.
+        const bool mirrorX = (p[1].x < p[0].x) != (source.u1 < source.u0);
+        const bool mirrorY = (p[3].y < p[0].y) != (source.v1 < source.v0);
+        const int left = static_cast<int>(std::lround(std::min(p[0].x, p[1].x)));
+        const int right = static_cast<int>(std::lround(std::max(p[0].x, p[1].x)));
+        const int top = static_cast<int>(std::lround(std::min(p[0].y, p[3].y)));
+        const int bottom = static_cast<int>(std::lround(std::max(p[0].y, p[3].y)));
+        if (!m_canvas.touchesClip(left, top, right, bottom))
+            return;
+        if (!image) {
+            m_canvas.fill(left, top, right, bottom, tint);
             return;
         }
-        float su0 = std::min(source.u0, source.u1), su1 = std::max(source.u0, source.u1);
-        float sv0 = std::min(source.v0, source.v1), sv1 = std::max(source.v0, source.v1);
-        SDL_Rect src{static_cast<int>(std::lround(su0 * textureW)),
-                     static_cast<int>(std::lround(sv0 * textureH)),
-                     static_cast<int>(std::lround((su1 - su0) * textureW)),
-                     static_cast<int>(std::lround((sv1 - sv0) * textureH))};
+        const float su0 = std::min(source.u0, source.u1), su1 = std::max(source.u0, source.u1);
+        const float sv0 = std::min(source.v0, source.v1), sv1 = std::max(source.v0, source.v1);
+        const SDL_Rect src{static_cast<int>(std::lround(su0 * static_cast<float>(image->width))),
+                           static_cast<int>(std::lround(sv0 * static_cast<float>(image->height))),
+                           static_cast<int>(std::lround((su1 - su0) * static_cast<float>(image->width))),
+                           static_cast<int>(std::lround((sv1 - sv0) * static_cast<float>(image->height)))};
         if (src.w <= 0 || src.h <= 0)
             return;
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture, tint.a);
-        int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-        if (flip == 0)
-            SDL_RenderCopyF(m_renderer, texture, &src, &dst);
-        else
-            SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+        const PixelImage& drawn =
+            m_variants.get(*image, src, right - left, bottom - top, mirrorX, mirrorY, tint);
+        m_canvas.blit(drawn, left, top, tint.a);
         return;
     }
-    // Turned or sheared: two textured triangles.
-    const SDL_FPoint uv[4] = {
+    // Turned or sheared: two triangles.
+    const float uv[4][2] = {
         {source.u0, source.v0}, {source.u1, source.v0}, {source.u1, source.v1}, {source.u0, source.v1}};
-    SDL_Vertex v[4];
+    Canvas::Corner c[4];
     for (int i = 0; i < 4; ++i)
-        v[i] = SDL_Vertex{p[i], tint, uv[i]};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(m_renderer, texture, v, 4, indices, 6);
+        c[i] = Canvas::Corner{p[i].x, p[i].y, uv[i][0], uv[i][1]};
+    m_canvas.triangle(c[0], c[1], c[2], image, tint);
+    m_canvas.triangle(c[0], c[2], c[3], image, tint);
 }
 
-void Painter::drawFan(SDL_Texture* texture, const AffineTransform& world, const std::vector<Vec2>& points,
+void Painter::drawFan(const PixelImage* image, const AffineTransform& world, const std::vector<Vec2>& points,
                       const std::vector<SDL_FPoint>& uv, SDL_Color tint) {
     if (points.size() < 3 || tint.a == 0)
         return;
-    std::vector<SDL_Vertex> v(points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        v[i] = SDL_Vertex{toPixels(world.apply(points[i])), tint, i < uv.size() ? uv[i] : SDL_FPoint{0, 0}};
-    std::vector<int> indices;
-    for (size_t i = 1; i + 1 < points.size(); ++i) {
-        indices.push_back(0);
-        indices.push_back(static_cast<int>(i));
-        indices.push_back(static_cast<int>(i + 1));
-    }
-    SDL_RenderGeometry(m_renderer, texture, v.data(), static_cast<int>(v.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    auto corner = [&](size_t i) {
+        SDL_FPoint at = toPixels(world.apply(points[i]));
+        SDL_FPoint tex = i < uv.size() ? uv[i] : SDL_FPoint{0, 0};
+        return Canvas::Corner{at.x, at.y, tex.x, tex.y};
+    };
+    const Canvas::Corner centre = corner(0);
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        m_canvas.triangle(centre, corner(i), corner(i + 1), image, tint);
 }
 
 // --- Text ---
@@ -321,13 +314,13 @@ float Painter::drawLetters(const std::vector<char32_t>& letters, float x, float 
         if (cellW <= 0)
             continue;
         const GlyphCache::Glyph& glyph = m_glyphs.get(cp, pixels);
-        if (!glyph.texture)
+        if (glyph.image.empty())
             continue;
-        float width = static_cast<float>(glyph.width) * unitsPerPixel;
+        float width = static_cast<float>(glyph.image.width) * unitsPerPixel;
         float drawn = std::min(width, cellW);
         Rect local(cellX + (cellW - drawn) / 2, glyphTop - height, drawn, height);
         Source source{0, 0, 1, std::min(1.0f, height / std::max(glyphHeight, 1e-3f))};
-        drawQuad(glyph.texture, glyph.width, glyph.height, world, local, source, colourOf(i));
+        drawQuad(&glyph.image, world, local, source, colourOf(i));
     }
     return x;
 }
@@ -364,9 +357,10 @@ void Painter::paintLabel(const engine::DrawItem& item, const engine::Label& labe
 void Painter::paintCharMap(const engine::DrawItem& item, const engine::Label& label) {
     const PictureStore::Picture& picture = m_pictures.get(label.getFontName());
     const int itemW = label.getMapItemWidth(), itemH = label.getMapItemHeight();
-    if (!picture.texture || itemW <= 0 || itemH <= 0)
+    if (!picture.loaded() || itemW <= 0 || itemH <= 0)
         return;
-    const int columns = std::max(1, picture.width / itemW);
+    const PixelImage& map = picture.image;
+    const int columns = std::max(1, map.width / itemW);
     const float lineHeight = label.getLineHeight();
     for (size_t line = 0; line < label.getStringNumLines(); ++line) {
         float x = label.getLineOffsetX(line);
@@ -377,10 +371,8 @@ void Painter::paintCharMap(const engine::DrawItem& item, const engine::Label& la
             if (advance > 0 && index >= 0) {
                 float u = static_cast<float>((index % columns) * itemW),
                       v = static_cast<float>((index / columns) * itemH);
-                Source s{u / picture.width, v / picture.height, (u + itemW) / picture.width,
-                         (v + itemH) / picture.height};
-                drawQuad(picture.texture, picture.width, picture.height, item.world,
-                         Rect(x, top - lineHeight, advance, lineHeight), s,
+                Source s{u / map.width, v / map.height, (u + itemW) / map.width, (v + itemH) / map.height};
+                drawQuad(&map, item.world, Rect(x, top - lineHeight, advance, lineHeight), s,
                          tintOf(label.getColor(), item.opacity));
             }
             x += advance;
@@ -403,9 +395,8 @@ void Painter::paintEditBox(const engine::DrawItem& item, const engine::EditBox& 
             [advance](char32_t) { return advance; }, [tint](size_t) { return tint; });
         if (box.isEditing()) {
             float caretX = placeholder ? kEditPadding : end;
-            drawQuad(nullptr, 0, 0, item.world,
-                     Rect(caretX + 1, top - lineHeight * 0.9f, 2, lineHeight * 0.8f), Source(),
-                     modulate(SDL_Color{255, 255, 255, item.opacity}, box.getFontColor()));
+            drawQuad(nullptr, item.world, Rect(caretX + 1, top - lineHeight * 0.9f, 2, lineHeight * 0.8f),
+                     Source(), modulate(SDL_Color{255, 255, 255, item.opacity}, box.getFontColor()));
         }
     }
     popClip();
@@ -430,10 +421,10 @@ void Painter::paintProgress(const engine::DrawItem& item, const engine::Progress
         float minX = m.x * (1 - ax), minY = m.y * (1 - ay);
         Rect local(minX * size.width, minY * size.height, ax * size.width, ay * size.height);
         Source s{minX, 1 - (minY + ay), minX + ax, 1 - minY};
-        if (picture.texture)
-            drawQuad(picture.texture, picture.width, picture.height, item.world, local, s, tint);
+        if (picture.loaded())
+            drawQuad(&picture.image, item.world, local, s, tint);
         else
-            drawQuad(nullptr, 0, 0, item.world, local, Source(),
+            drawQuad(nullptr, item.world, local, Source(),
                      nameColour(sprite->getTexture()->getName(), tint.a));
         return;
     }
@@ -454,12 +445,8 @@ void Painter::paintProgress(const engine::DrawItem& item, const engine::Progress
         points.emplace_back(u.x * size.width, u.y * size.height);
         uv.push_back(SDL_FPoint{u.x, 1 - u.y});
     }
-    if (picture.texture) {
-        SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(picture.texture, 255);
-    }
-    drawFan(picture.texture, item.world, points, uv,
-            picture.texture ? tint : nameColour(sprite->getTexture()->getName(), tint.a));
+    drawFan(picture.loaded() ? &picture.image : nullptr, item.world, points, uv,
+            picture.loaded() ? tint : nameColour(sprite->getTexture()->getName(), tint.a));
 }
 
 void Painter::paintParticles(const engine::DrawItem& item, const engine::ParticleSystem& system) {
@@ -483,7 +470,7 @@ void Painter::paintParticles(const engine::DrawItem& item, const engine::Particl
         };
         SDL_Color c{mix(start.r, end.r), mix(start.g, end.g), mix(start.b, end.b),
                     times(mix(start.a, end.a), item.opacity)};
-        drawQuad(nullptr, 0, 0, item.world, Rect(at.x - side / 2, at.y - side / 2, side, side), Source(), c);
+        drawQuad(nullptr, item.world, Rect(at.x - side / 2, at.y - side / 2, side, side), Source(), c);
     }
 }
 
@@ -534,12 +521,8 @@ void Painter::popClip() {
 }
 
 void Painter::applyClip() {
-    if (m_clips.empty() || m_clips.back().w <= 0 || m_clips.back().h <= 0) {
-        // An empty clip draws nothing at all (paintItem skips), so the renderer needs none.
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-        return;
-    }
-    SDL_RenderSetClipRect(m_renderer, &m_clips.back());
+    // An empty clip draws nothing at all (paintItem skips), and clips nothing.
+    m_canvas.setClip(m_clips.empty() ? nullptr : &m_clips.back());
 }
 
 }  // namespace desktop

@@ -1,6 +1,8 @@
-// Paints a frame's draw list with an SDL renderer: a window's, or a software renderer on a
-// surface for snapshots, with the same code. The 800 x 480 design is stretched to the renderer's
-// output, y up in the design and down in pixels.
+// Paints a frame's draw list straight into a surface: the window's, or an off-screen one for
+// snapshots, with the same code. The 800 x 480 design is stretched to the surface, y up in the
+// design and down in pixels. Pictures and letters are drawn from copies made at the size and tint
+// they show at (kept while frames keep drawing them alike), so an unchanged frame is mostly
+// copies of opaque runs; what lies outside the frame or its clip costs nothing.
 //
 // Each item is painted from its own fields and, for what an item lacks (a sprite's texture
 // rectangle and flips, a label's lines, a progress timer's type), from its node. Labels are
@@ -14,7 +16,9 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/Canvas.h"
 #include "desktop/GlyphCache.h"
+#include "desktop/ImageVariants.h"
 #include "desktop/PictureStore.h"
 #include "engine/DrawList.h"
 #include "engine/Geometry.h"
@@ -33,13 +37,13 @@ namespace desktop {
 
 class Painter {
 public:
-    // The renderer is not owned and must outlive the painter.
-    explicit Painter(SDL_Renderer* renderer, const engine::Size& designSize = engine::Size(800, 480));
+    explicit Painter(const engine::Size& designSize = engine::Size(800, 480));
 
-    // Clears the output to black and paints the list over it (the caller presents it).
-    void paint(const engine::DrawList& list);
+    // Clears the surface to black and paints the list over it (the caller shows it). False,
+    // painting nothing, for a surface whose format the canvas cannot paint into.
+    bool paint(const engine::DrawList& list, SDL_Surface* target);
 
-    // Design (y up) to output pixels (y down), for the renderer's current output size.
+    // Design (y up) to output pixels (y down), for the size of the surface painted last.
     SDL_FPoint toPixels(const engine::Vec2& design) const;
 
 private:
@@ -64,11 +68,11 @@ private:
     // The picture (or its stand-in, when no file could be read) on a rectangle of node space.
     void drawPicture(const std::string& name, const engine::AffineTransform& world, const engine::Rect& local,
                      const Source& source, SDL_Color tint);
-    // A texture (or, with none, a plain colour) on a rectangle of node space under `world`.
-    void drawQuad(SDL_Texture* texture, int textureW, int textureH, const engine::AffineTransform& world,
-                  const engine::Rect& local, const Source& source, SDL_Color tint);
+    // An image (or, with none, a plain colour) on a rectangle of node space under `world`.
+    void drawQuad(const PixelImage* image, const engine::AffineTransform& world, const engine::Rect& local,
+                  const Source& source, SDL_Color tint);
     // A polygon fan of node-space points (first point the centre) with texture units per point.
-    void drawFan(SDL_Texture* texture, const engine::AffineTransform& world,
+    void drawFan(const PixelImage* image, const engine::AffineTransform& world,
                  const std::vector<engine::Vec2>& points, const std::vector<SDL_FPoint>& uv, SDL_Color tint);
     // One line of letters, each in its cell of the layout's advance, on the line box from
     // (x, top) down by lineHeight in node space. colourOf gives each letter's colour.
@@ -79,13 +83,14 @@ private:
     // Pixels per design unit of a text of that size under `world`, for crisp letters.
     int pixelSize(float fontSize, const engine::AffineTransform& world) const;
 
-    SDL_Renderer* m_renderer;
     engine::Size m_design;
     float m_scaleX = 1;
     float m_scaleY = 1;
     float m_outputHeight = 480;
+    Canvas m_canvas;
     PictureStore m_pictures;
     GlyphCache m_glyphs;
+    ImageVariants m_variants;
     // The clipping rectangles in force, each already cut by the one outside it.
     std::vector<SDL_Rect> m_clips;
 };

@@ -1,4 +1,4 @@
-// The renderer's pictures.
+// The painter's pictures.
 #include "desktop/PictureStore.h"
 
 #include <SDL.h>
@@ -8,21 +8,6 @@
 #include "engine/Log.h"
 
 namespace desktop {
-
-SDL_Texture* takeIntoTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    if (texture)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
-}
-
-PictureStore::~PictureStore() {
-    for (auto& entry : m_pictures) {
-        if (entry.second.texture)
-            SDL_DestroyTexture(entry.second.texture);
-    }
-}
 
 const PictureStore::Picture& PictureStore::get(const std::string& name) {
     auto found = m_pictures.find(name);
@@ -37,9 +22,8 @@ const PictureStore::Picture& PictureStore::get(const std::string& name) {
         engine::Log::print("Desktop: cannot read the picture %s: %s\n", name.c_str(), IMG_GetError());
         return picture;
     }
-    picture.width = surface->w;
-    picture.height = surface->h;
-    picture.texture = takeIntoTexture(m_renderer, surface);
+    picture.image = PixelImage::fromSurface(surface);
+    SDL_FreeSurface(surface);
     return picture;
 }
 

@@ -10,28 +10,22 @@ namespace desktop {
 
 Snapshot::Snapshot(int width, int height) {
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (m_surface)
-        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
-    if (!m_renderer) {
-        engine::Log::print("Desktop: no off-screen renderer: %s\n", SDL_GetError());
+    if (!m_surface) {
+        engine::Log::print("Desktop: no off-screen surface: %s\n", SDL_GetError());
         return;
     }
-    m_painter = std::make_unique<Painter>(m_renderer);
+    m_painter = std::make_unique<Painter>();
 }
 
 Snapshot::~Snapshot() {
     m_painter.reset();
-    if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
     if (m_surface)
         SDL_FreeSurface(m_surface);
 }
 
 void Snapshot::paint(const engine::DrawList& list) {
-    if (!m_renderer)
-        return;
-    m_painter->paint(list);
-    SDL_RenderPresent(m_renderer);  // runs the queued drawing into the surface
+    if (m_surface)
+        m_painter->paint(list, m_surface);
 }
 
 uint32_t Snapshot::pixel(int x, int y) const {

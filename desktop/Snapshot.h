@@ -1,5 +1,5 @@
-// Pictures of a frame without a window: the draw list painted by a software renderer on a
-// surface, with the same painter the window uses, and written as a PNG file. Needs no display.
+// Pictures of a frame without a window: the draw list painted into a surface with the same
+// painter the window uses, and written as a PNG file. Needs no display.
 #pragma once
 
 #include <SDL.h>
@@ -22,8 +22,8 @@ public:
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
 
-    // False (with a log line) when SDL could give no surface or renderer.
-    bool isValid() const { return m_renderer != nullptr; }
+    // False (with a log line) when SDL could give no surface.
+    bool isValid() const { return m_surface != nullptr; }
     // Paints the list over black.
     void paint(const engine::DrawList& list);
     // The surface painted last (ARGB8888).
@@ -38,7 +38,6 @@ public:
 
 private:
     SDL_Surface* m_surface = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<Painter> m_painter;
 };
 

@@ -1,0 +1,170 @@
+// The canvas's loops. Each inner loop runs over one row without branches, so the compiler can
+// turn it into vector code.
+#include "desktop/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace desktop {
+namespace {
+// The premultiplied row src over dst, n pixels.
+void blendRow(uint32_t* dst, const uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i)
+        dst[i] = pixel::over(src[i], dst[i]);
+}
+
+// The premultiplied row src, times f / 255, over dst.
+void blendRowFaded(uint32_t* dst, const uint32_t* src, int n, uint32_t f) {
+    for (int i = 0; i < n; ++i)
+        dst[i] = pixel::over(pixel::scale(src[i], f), dst[i]);
+}
+
+// One premultiplied colour over n pixels.
+void blendColour(uint32_t* dst, int n, uint32_t colour) {
+    const uint32_t keep = 255 - pixel::alpha(colour);
+    for (int i = 0; i < n; ++i)
+        dst[i] = colour + pixel::scale(dst[i], keep);
+}
+
+// Whether pixels on the edge from p to q belong to the triangle (the top and left edges do, for
+// the corner order triangle() uses), so a pixel on an edge two triangles share is painted once.
+bool ownsEdge(const Canvas::Corner& p, const Canvas::Corner& q) {
+    const float dy = q.y - p.y;
+    return dy < 0 || (dy == 0 && q.x - p.x > 0);
+}
+}  // namespace
+
+bool Canvas::canPaintInto(const SDL_Surface* surface) {
+    if (!surface || !surface->format || surface->format->BytesPerPixel != 4)
+        return false;
+    const SDL_PixelFormat* f = surface->format;
+    return f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu;
+}
+
+void Canvas::begin(SDL_Surface* surface) {
+    m_surface = surface;
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    m_pixels = static_cast<uint8_t*>(surface->pixels);
+    m_pitch = surface->pitch;
+    m_width = surface->w;
+    m_height = surface->h;
+    setClip(nullptr);
+}
+
+void Canvas::end() {
+    if (m_surface && SDL_MUSTLOCK(m_surface))
+        SDL_UnlockSurface(m_surface);
+    m_surface = nullptr;
+    m_pixels = nullptr;
+}
+
+void Canvas::setClip(const SDL_Rect* clip) {
+    m_clipX0 = 0;
+    m_clipY0 = 0;
+    m_clipX1 = m_width;
+    m_clipY1 = m_height;
+    if (!clip)
+        return;
+    m_clipX0 = std::clamp(clip->x, 0, m_width);
+    m_clipY0 = std::clamp(clip->y, 0, m_height);
+    m_clipX1 = std::clamp(clip->x + std::max(0, clip->w), m_clipX0, m_width);
+    m_clipY1 = std::clamp(clip->y + std::max(0, clip->h), m_clipY0, m_height);
+}
+
+void Canvas::clear(uint32_t colour) {
+    for (int y = 0; y < m_height; ++y)
+        std::fill_n(row(y), m_width, colour);
+}
+
+void Canvas::fill(int x0, int y0, int x1, int y1, SDL_Color colour) {
+    x0 = std::max(x0, m_clipX0);
+    y0 = std::max(y0, m_clipY0);
+    x1 = std::min(x1, m_clipX1);
+    y1 = std::min(y1, m_clipY1);
+    if (x0 >= x1 || y0 >= y1 || colour.a == 0)
+        return;
+    const uint32_t c = pixel::premultiplied(colour.r, colour.g, colour.b, colour.a);
+    for (int y = y0; y < y1; ++y) {
+        if (colour.a == 255)
+            std::fill(row(y) + x0, row(y) + x1, c);
+        else
+            blendColour(row(y) + x0, x1 - x0, c);
+    }
+}
+
+void Canvas::blit(const PixelImage& image, int x, int y, uint8_t opacity) {
+    if (opacity == 0 || !touchesClip(x, y, x + image.width, y + image.height))
+        return;
+    const int top = std::max(y, m_clipY0), bottom = std::min(y + image.height, m_clipY1);
+    for (int line = top; line < bottom; ++line) {
+        const int sy = line - y;
+        const uint32_t* src = image.pixels.data() + static_cast<size_t>(sy) * image.width;
+        uint32_t* dst = row(line);
+        for (uint32_t r = image.rowRuns[sy]; r < image.rowRuns[sy + 1]; ++r) {
+            const PixelImage::Run& run = image.runs[r];
+            const int from = std::max(x + run.begin, m_clipX0), to = std::min(x + run.end, m_clipX1);
+            if (from >= to)
+                continue;
+            const uint32_t* s = src + (from - x);
+            if (opacity != 255)
+                blendRowFaded(dst + from, s, to - from, opacity);
+            else if (run.opaque)
+                std::memcpy(dst + from, s, static_cast<size_t>(to - from) * 4);
+            else
+                blendRow(dst + from, s, to - from);
+        }
+    }
+}
+
+void Canvas::triangle(const Corner& a, const Corner& first, const Corner& second, const PixelImage* image,
+                      SDL_Color colour) {
+    if (colour.a == 0 || (image && image->empty()))
+        return;
+    // Corners in the order that makes the area positive.
+    Corner b = first, c = second;
+    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (area < 0) {
+        std::swap(b, c);
+        area = -area;
+    }
+    if (!(area > 1e-6f))
+        return;
+    const int x0 = std::max(m_clipX0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 = std::min(m_clipX1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(m_clipY0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(m_clipY1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // Edge functions: each is the weight of the corner opposite its edge, times the area.
+    auto edge = [](const Corner& p, const Corner& q, float x, float y) {
+        return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+    };
+    const bool ownA = ownsEdge(b, c), ownB = ownsEdge(c, a), ownC = ownsEdge(a, b);
+    const uint32_t flat = pixel::premultiplied(colour.r, colour.g, colour.b, colour.a);
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        uint32_t* dst = row(y);
+        for (int x = x0; x < x1; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float wa = edge(b, c, px, py), wb = edge(c, a, px, py), wc = edge(a, b, px, py);
+            if (wa < 0 || wb < 0 || wc < 0 || (wa == 0 && !ownA) || (wb == 0 && !ownB) || (wc == 0 && !ownC))
+                continue;
+            uint32_t p = flat;
+            if (image) {
+                const float u = (wa * a.u + wb * b.u + wc * c.u) / area;
+                const float v = (wa * a.v + wb * b.v + wc * c.v) / area;
+                const int tx =
+                    std::clamp(static_cast<int>(u * static_cast<float>(image->width)), 0, image->width - 1);
+                const int ty =
+                    std::clamp(static_cast<int>(v * static_cast<float>(image->height)), 0, image->height - 1);
+                p = pixel::tinted(image->pixels[static_cast<size_t>(ty) * image->width + tx], colour.r,
+                                  colour.g, colour.b, colour.a);
+            }
+            dst[x] = pixel::over(p, dst[x]);
+        }
+    }
+}
+
+}  // namespace desktop
