@@ -53,6 +53,15 @@ void Canvas::begin(SDL_Surface* surface) {
     setClip(nullptr);
 }
 
+void Canvas::begin(PixelImage& image) {
+    m_surface = nullptr;
+    m_pixels = reinterpret_cast<uint8_t*>(image.pixels.data());
+    m_pitch = image.width * 4;
+    m_width = image.width;
+    m_height = image.height;
+    setClip(nullptr);
+}
+
 void Canvas::end() {
     if (m_surface && SDL_MUSTLOCK(m_surface))
         SDL_UnlockSurface(m_surface);

@@ -26,6 +26,8 @@ public:
 
     // Starts painting into the surface (one it can paint into), with no clip; end() finishes.
     void begin(SDL_Surface* surface);
+    // Starts painting into the image's pixels (which stay premultiplied).
+    void begin(PixelImage& image);
     void end();
 
     int width() const { return m_width; }

@@ -1,7 +1,6 @@
 // The drawn copies of images.
 #include "desktop/ImageVariants.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace desktop {
@@ -30,32 +29,9 @@ const PixelImage& ImageVariants::get(const PixelImage& image, const SDL_Rect& so
     const uint32_t tintAndMirrors = uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b |
                                     (mirrorX ? 1u << 24 : 0) | (mirrorY ? 1u << 25 : 0);
     const Key key{&image, src.x, src.y, src.w, src.h, width, height, tintAndMirrors};
-    auto found = m_entries.find(key);
-    if (found == m_entries.end()) {
-        found =
-            m_entries.emplace(key, Entry{make(image, src, width, height, mirrorX, mirrorY, tint), 0}).first;
-        m_bytes += found->second.image.bytes();
-    }
-    found->second.lastUsed = m_frame;
-    return found->second.image;
-}
-
-void ImageVariants::endFrame() {
-    ++m_frame;
-    if (m_bytes <= m_budget)
-        return;
-    std::vector<std::pair<uint64_t, Key>> byAge;
-    byAge.reserve(m_entries.size());
-    for (const auto& entry : m_entries)
-        byAge.emplace_back(entry.second.lastUsed, entry.first);
-    std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& old : byAge) {
-        if (m_bytes <= m_budget)
-            break;
-        auto found = m_entries.find(old.second);
-        m_bytes -= found->second.image.bytes();
-        m_entries.erase(found);
-    }
+    if (const PixelImage* kept = m_copies.find(key))
+        return *kept;
+    return m_copies.insert(key, make(image, src, width, height, mirrorX, mirrorY, tint));
 }
 
 PixelImage ImageVariants::make(const PixelImage& image, const SDL_Rect& src, int width, int height,

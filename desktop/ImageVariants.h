@@ -9,27 +9,27 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 
+#include "desktop/ImageCache.h"
 #include "desktop/PixelImage.h"
 
 namespace desktop {
 
 class ImageVariants {
 public:
-    static constexpr size_t kDefaultBudget = size_t(64) << 20;
+    static constexpr size_t kDefaultBudget = size_t(48) << 20;
 
-    explicit ImageVariants(size_t budgetBytes = kDefaultBudget) : m_budget(budgetBytes) {}
+    explicit ImageVariants(size_t budgetBytes = kDefaultBudget) : m_copies(budgetBytes) {}
 
     // The part `source` of the image (cut to the image) drawn at width x height pixels, mirrored
     // as asked and tinted by (r, g, b) of the tint; the image itself when nothing changes it.
     const PixelImage& get(const PixelImage& image, const SDL_Rect& source, int width, int height,
                           bool mirrorX, bool mirrorY, SDL_Color tint);
     // Ends a frame: the copies unused the longest go while all take more than the budget.
-    void endFrame();
+    void endFrame() { m_copies.endFrame(); }
 
-    size_t count() const { return m_entries.size(); }
-    size_t bytes() const { return m_bytes; }
+    size_t count() const { return m_copies.count(); }
+    size_t bytes() const { return m_copies.bytes(); }
 
 private:
     struct Key {
@@ -45,18 +45,11 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
-    struct Entry {
-        PixelImage image;
-        uint64_t lastUsed = 0;
-    };
 
     static PixelImage make(const PixelImage& image, const SDL_Rect& source, int width, int height,
                            bool mirrorX, bool mirrorY, SDL_Color tint);
 
-    std::unordered_map<Key, Entry, KeyHash> m_entries;
-    size_t m_budget;
-    size_t m_bytes = 0;
-    uint64_t m_frame = 0;
+    ImageCache<Key, KeyHash> m_copies;
 };
 
 }  // namespace desktop

@@ -2,6 +2,7 @@
 #include "desktop/Painter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -94,6 +95,7 @@ bool Painter::paint(const engine::DrawList& list, SDL_Surface* target) {
         paintItem(item);
     m_canvas.end();
     m_variants.endFrame();
+    m_runs.endFrame();
     return true;
 }
 
@@ -221,6 +223,27 @@ void Painter::drawPicture(const std::string& name, const AffineTransform& world,
     drawQuad(nullptr, world, local, Source(), c);
 }
 
+bool Painter::place(const SDL_FPoint p[4], const PixelImage* image, const Source& source, Placement& at) {
+    // The edges where the corners round to, mirrored where the node or the source is.
+    at.mirrorX = (p[1].x < p[0].x) != (source.u1 < source.u0);
+    at.mirrorY = (p[3].y < p[0].y) != (source.v1 < source.v0);
+    at.left = static_cast<int>(std::lround(std::min(p[0].x, p[1].x)));
+    at.right = static_cast<int>(std::lround(std::max(p[0].x, p[1].x)));
+    at.top = static_cast<int>(std::lround(std::min(p[0].y, p[3].y)));
+    at.bottom = static_cast<int>(std::lround(std::max(p[0].y, p[3].y)));
+    if (at.right <= at.left || at.bottom <= at.top)
+        return false;
+    if (!image)
+        return true;
+    const float su0 = std::min(source.u0, source.u1), su1 = std::max(source.u0, source.u1);
+    const float sv0 = std::min(source.v0, source.v1), sv1 = std::max(source.v0, source.v1);
+    const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+    at.source = SDL_Rect{static_cast<int>(std::lround(su0 * w)), static_cast<int>(std::lround(sv0 * h)),
+                         static_cast<int>(std::lround((su1 - su0) * w)),
+                         static_cast<int>(std::lround((sv1 - sv0) * h))};
+    return at.source.w > 0 && at.source.h > 0;
+}
+
 void Painter::drawQuad(const PixelImage* image, const AffineTransform& world, const Rect& local,
                        const Source& source, SDL_Color tint) {
     if (tint.a == 0 || local.size.width <= 0 || local.size.height <= 0)
@@ -233,31 +256,17 @@ void Painter::drawQuad(const PixelImage* image, const AffineTransform& world, co
     bool axisAligned = std::fabs(p[0].y - p[1].y) < kAxisSlack && std::fabs(p[3].y - p[2].y) < kAxisSlack &&
                        std::fabs(p[0].x - p[3].x) < kAxisSlack && std::fabs(p[1].x - p[2].x) < kAxisSlack;
     if (axisAligned) {
-        // The fast path: a rectangle of whole pixels, its edges where the corners round to,
-        // mirrored where the node or the source is.
-        const bool mirrorX = (p[1].x < p[0].x) != (source.u1 < source.u0);
-        const bool mirrorY = (p[3].y < p[0].y) != (source.v1 < source.v0);
-        const int left = static_cast<int>(std::lround(std::min(p[0].x, p[1].x)));
-        const int right = static_cast<int>(std::lround(std::max(p[0].x, p[1].x)));
-        const int top = static_cast<int>(std::lround(std::min(p[0].y, p[3].y)));
-        const int bottom = static_cast<int>(std::lround(std::max(p[0].y, p[3].y)));
-        if (!m_canvas.touchesClip(left, top, right, bottom))
+        // The fast path: a rectangle of whole pixels.
+        Placement at;
+        if (!place(p, image, source, at) || !m_canvas.touchesClip(at.left, at.top, at.right, at.bottom))
             return;
         if (!image) {
-            m_canvas.fill(left, top, right, bottom, tint);
+            m_canvas.fill(at.left, at.top, at.right, at.bottom, tint);
             return;
         }
-        const float su0 = std::min(source.u0, source.u1), su1 = std::max(source.u0, source.u1);
-        const float sv0 = std::min(source.v0, source.v1), sv1 = std::max(source.v0, source.v1);
-        const SDL_Rect src{static_cast<int>(std::lround(su0 * static_cast<float>(image->width))),
-                           static_cast<int>(std::lround(sv0 * static_cast<float>(image->height))),
-                           static_cast<int>(std::lround((su1 - su0) * static_cast<float>(image->width))),
-                           static_cast<int>(std::lround((sv1 - sv0) * static_cast<float>(image->height)))};
-        if (src.w <= 0 || src.h <= 0)
-            return;
-        const PixelImage& drawn =
-            m_variants.get(*image, src, right - left, bottom - top, mirrorX, mirrorY, tint);
-        m_canvas.blit(drawn, left, top, tint.a);
+        const PixelImage& drawn = m_variants.get(*image, at.source, at.right - at.left, at.bottom - at.top,
+                                                 at.mirrorX, at.mirrorY, tint);
+        m_canvas.blit(drawn, at.left, at.top, tint.a);
         return;
     }
     // Turned or sheared: two triangles.
@@ -292,9 +301,8 @@ int Painter::pixelSize(float fontSize, const AffineTransform& world) const {
 }
 
 template <class Advance, class Colour>
-float Painter::drawLetters(const std::vector<char32_t>& letters, float x, float top, float lineHeight,
-                           float fontSize, const AffineTransform& world, Advance advanceOf, Colour colourOf) {
-    int pixels = pixelSize(fontSize, world);
+float Painter::layLetters(const std::vector<char32_t>& letters, float x, float top, float lineHeight,
+                          float fontSize, int pixels, Advance advanceOf, Colour colourOf) {
     float unitsPerPixel = fontSize / static_cast<float>(std::max(1, pixels));
     float glyphHeight = static_cast<float>(m_glyphs.fontHeight(pixels)) * unitsPerPixel;
     // The font's line box sits in the middle of the layout's line.
@@ -320,21 +328,18 @@ float Painter::drawLetters(const std::vector<char32_t>& letters, float x, float 
         float drawn = std::min(width, cellW);
         Rect local(cellX + (cellW - drawn) / 2, glyphTop - height, drawn, height);
         Source source{0, 0, 1, std::min(1.0f, height / std::max(glyphHeight, 1e-3f))};
-        drawQuad(&glyph.image, world, local, source, colourOf(i));
+        m_letters.push_back(Letter{&glyph.image, local, source, colourOf(i)});
     }
     return x;
 }
 
-void Painter::paintLabel(const engine::DrawItem& item, const engine::Label& label) {
-    if (label.getFontKind() == engine::Label::FontKind::CharMap) {
-        paintCharMap(item, label);
-        return;
-    }
+void Painter::layLabel(const engine::DrawItem& item, const engine::Label& label, uint8_t opacity) {
+    m_letters.clear();
     const engine::BitmapFont* bitmap = label.getBitmapFont();
-    const bool trueType = !bitmap;
     const float fontSize = bitmap ? bitmap->getSize() : label.getFontSize();
+    const int pixels = pixelSize(fontSize, item.world);
     const float lineHeight = label.getLineHeight();
-    const engine::Color4 textColour = trueType ? label.getTextColor() : engine::Color4(255, 255, 255, 255);
+    const engine::Color4 textColour = bitmap ? engine::Color4(255, 255, 255, 255) : label.getTextColor();
     const Size& box = item.size;
     const float textHeight = lineHeight * static_cast<float>(label.getStringNumLines());
     float top = box.height;
@@ -346,12 +351,113 @@ void Painter::paintLabel(const engine::DrawItem& item, const engine::Label& labe
         std::vector<char32_t> letters = engine::utf8::decode(label.getLines()[line]);
         size_t first = label.getLineStart(line);
         auto colourOf = [&](size_t i) {
-            return modulate(tintOf(label.getLetterColor(first + i), item.opacity), textColour);
+            return modulate(tintOf(label.getLetterColor(first + i), opacity), textColour);
         };
-        drawLetters(
+        layLetters(
             letters, label.getLineOffsetX(line), top - lineHeight * static_cast<float>(line), lineHeight,
-            fontSize, item.world, [&](char32_t cp) { return label.advanceOf(cp); }, colourOf);
+            fontSize, pixels, [&](char32_t cp) { return label.advanceOf(cp); }, colourOf);
     }
+}
+
+void Painter::paintLabel(const engine::DrawItem& item, const engine::Label& label) {
+    if (label.getFontKind() == engine::Label::FontKind::CharMap) {
+        paintCharMap(item, label);
+        return;
+    }
+    if (paintLabelRun(item, label))
+        return;
+    layLabel(item, label, item.opacity);
+    for (const Letter& letter : m_letters)
+        drawQuad(letter.image, item.world, letter.local, letter.source, letter.colour);
+}
+
+namespace {
+template <class T>
+void appendBytes(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+}  // namespace
+
+bool Painter::paintLabelRun(const engine::DrawItem& item, const engine::Label& label) {
+    const AffineTransform& world = item.world;
+    if (world.b != 0 || world.c != 0 || !(world.a > 0) || !(world.d > 0))
+        return false;
+    // Pixels per node unit across and down.
+    const float across = world.a * m_scaleX, down = world.d * m_scaleY;
+    // Everything the letters' pixels depend on, but where the label stands and its opacity.
+    std::string& key = m_runKey;
+    key.clear();
+    appendBytes(key, label.getBitmapFont());
+    appendBytes(key, label.getFontSize());
+    appendBytes(key, label.getLineHeight());
+    appendBytes(key, item.size.height);
+    appendBytes(key, label.getVerticalAlignment());
+    appendBytes(key, across);
+    appendBytes(key, down);
+    appendBytes(key, label.getTextColor());
+    key += label.getFontName();
+    key += '\0';
+    for (size_t line = 0; line < label.getStringNumLines(); ++line) {
+        const std::string& text = label.getLines()[line];
+        appendBytes(key, label.getLineOffsetX(line));
+        appendBytes(key, text.size());
+        key += text;
+        const size_t first = label.getLineStart(line), count = engine::utf8::length(text);
+        for (size_t i = 0; i < count; ++i)
+            appendBytes(key, label.getLetterColor(first + i));
+    }
+    const PixelImage* run = m_runs.find(key);
+    if (!run)
+        run = &m_runs.insert(key, makeLabelRun(item, label, across, down));
+    // The label's origin, on a whole pixel so that the run looks the same wherever it stands.
+    const SDL_FPoint origin = toPixels(world.apply(Vec2()));
+    m_canvas.blit(*run, static_cast<int>(std::lround(origin.x)) + run->offsetX,
+                  static_cast<int>(std::lround(origin.y)) + run->offsetY, item.opacity);
+    return true;
+}
+
+PixelImage Painter::makeLabelRun(const engine::DrawItem& item, const engine::Label& label, float across,
+                                 float down) {
+    layLabel(item, label, 255);
+    // Each letter in pixels from the label's origin.
+    std::vector<Placement> placed(m_letters.size());
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (size_t i = 0; i < m_letters.size(); ++i) {
+        const Rect& r = m_letters[i].local;
+        const float x0 = r.origin.x * across, x1 = (r.origin.x + r.size.width) * across;
+        const float y0 = -(r.origin.y + r.size.height) * down, y1 = -r.origin.y * down;
+        const SDL_FPoint corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        if (!place(corners, m_letters[i].image, m_letters[i].source, placed[i])) {
+            placed[i].right = placed[i].left;
+            continue;
+        }
+        left = std::min(left, placed[i].left);
+        top = std::min(top, placed[i].top);
+        right = std::max(right, placed[i].right);
+        bottom = std::max(bottom, placed[i].bottom);
+    }
+    PixelImage run;
+    if (left >= right || top >= bottom)
+        return run;
+    run.width = right - left;
+    run.height = bottom - top;
+    run.offsetX = left;
+    run.offsetY = top;
+    run.pixels.assign(static_cast<size_t>(run.width) * static_cast<size_t>(run.height), 0);
+    Canvas canvas;
+    canvas.begin(run);
+    for (size_t i = 0; i < m_letters.size(); ++i) {
+        const Placement& at = placed[i];
+        if (at.right <= at.left)
+            continue;
+        const Letter& letter = m_letters[i];
+        const PixelImage& drawn = m_variants.get(*letter.image, at.source, at.right - at.left,
+                                                 at.bottom - at.top, at.mirrorX, at.mirrorY, letter.colour);
+        canvas.blit(drawn, at.left - left, at.top - top, letter.colour.a);
+    }
+    canvas.end();
+    run.findRuns();
+    return run;
 }
 
 void Painter::paintCharMap(const engine::DrawItem& item, const engine::Label& label) {
@@ -390,9 +496,13 @@ void Painter::paintEditBox(const engine::DrawItem& item, const engine::EditBox& 
     SDL_Color tint = modulate(SDL_Color{255, 255, 255, item.opacity}, colour);
     pushClip(item.rect);
     if (m_clips.back().w > 0 && m_clips.back().h > 0) {
-        float end = drawLetters(
-            engine::utf8::decode(item.text()), kEditPadding, top, lineHeight, size, item.world,
-            [advance](char32_t) { return advance; }, [tint](size_t) { return tint; });
+        m_letters.clear();
+        float end = layLetters(
+            engine::utf8::decode(item.text()), kEditPadding, top, lineHeight, size,
+            pixelSize(size, item.world), [advance](char32_t) { return advance; },
+            [tint](size_t) { return tint; });
+        for (const Letter& letter : m_letters)
+            drawQuad(letter.image, item.world, letter.local, letter.source, letter.colour);
         if (box.isEditing()) {
             float caretX = placeholder ? kEditPadding : end;
             drawQuad(nullptr, item.world, Rect(caretX + 1, top - lineHeight * 0.9f, 2, lineHeight * 0.8f),

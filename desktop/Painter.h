@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "desktop/Canvas.h"
@@ -74,12 +75,36 @@ private:
     // A polygon fan of node-space points (first point the centre) with texture units per point.
     void drawFan(const PixelImage* image, const engine::AffineTransform& world,
                  const std::vector<engine::Vec2>& points, const std::vector<SDL_FPoint>& uv, SDL_Color tint);
-    // One line of letters, each in its cell of the layout's advance, on the line box from
-    // (x, top) down by lineHeight in node space. colourOf gives each letter's colour.
+    // A letter as the layout places it: its image on a rectangle of node space.
+    struct Letter {
+        const PixelImage* image;
+        engine::Rect local;
+        Source source;
+        SDL_Color colour;
+    };
+    // A rectangle of whole pixels and the part of an image that covers it, mirrored or not.
+    struct Placement {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        SDL_Rect source{0, 0, 0, 0};
+        bool mirrorX = false, mirrorY = false;
+    };
+    // Places an upright rectangle, its corners in pixels (top-left, top-right, bottom-right,
+    // bottom-left); false when it covers no pixel or no part of the image.
+    static bool place(const SDL_FPoint corners[4], const PixelImage* image, const Source& source,
+                      Placement& at);
+    // One line of letters into m_letters, each in its cell of the layout's advance, on the line
+    // box from (x, top) down by lineHeight in node space. colourOf gives each letter's colour.
+    // Returns where the line ends.
     template <class Advance, class Colour>
-    float drawLetters(const std::vector<char32_t>& letters, float x, float top, float lineHeight,
-                      float fontSize, const engine::AffineTransform& world, Advance advanceOf,
-                      Colour colourOf);
+    float layLetters(const std::vector<char32_t>& letters, float x, float top, float lineHeight,
+                     float fontSize, int pixels, Advance advanceOf, Colour colourOf);
+    // Every letter of the label into m_letters, their colours times the opacity.
+    void layLabel(const engine::DrawItem& item, const engine::Label& label, uint8_t opacity);
+    // Paints an upright label as one image of all its letters, made once and kept while the
+    // label shows the same letters at the same size; false (painting nothing) for a turned one.
+    bool paintLabelRun(const engine::DrawItem& item, const engine::Label& label);
+    PixelImage makeLabelRun(const engine::DrawItem& item, const engine::Label& label, float across,
+                            float down);
     // Pixels per design unit of a text of that size under `world`, for crisp letters.
     int pixelSize(float fontSize, const engine::AffineTransform& world) const;
 
@@ -91,6 +116,11 @@ private:
     PictureStore m_pictures;
     GlyphCache m_glyphs;
     ImageVariants m_variants;
+    // The labels' letters as one image each, by everything their pixels depend on.
+    static constexpr size_t kLabelRunBudget = size_t(16) << 20;
+    ImageCache<std::string> m_runs{kLabelRunBudget};
+    std::string m_runKey;
+    std::vector<Letter> m_letters;
     // The clipping rectangles in force, each already cut by the one outside it.
     std::vector<SDL_Rect> m_clips;
 };

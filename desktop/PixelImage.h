@@ -21,6 +21,10 @@ struct PixelImage {
 
     int width = 0;
     int height = 0;
+    // Where the top-left pixel lies from the point the image is drawn at (for a label's letters,
+    // the label's origin).
+    int offsetX = 0;
+    int offsetY = 0;
     std::vector<uint32_t> pixels;  // row after row, premultiplied
     std::vector<Run> runs;
     std::vector<uint32_t> rowRuns;  // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
