@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -133,6 +134,59 @@ TEST(Snapshot, TheCrowdedTableShowsTheTopCardOfEachHand) {
         EXPECT_GT(pixel & 0xFF, 200u);
     }
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/busy_table.png");
+}
+
+// A label's letters are kept as one picture from frame to frame: whatever changes how they look
+// shows in the next frame.
+TEST(Snapshot, ALabelShowsItsNewTextColourOpacityAndPlace) {
+    engine::TestRig rig;
+    engine::Label* label = engine::Label::createWithTTF("Hello", "fonts/arial.ttf", 20);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(100, 240);
+    rig.scene()->addChild(label);
+    desktop::Snapshot snapshot;
+    struct Lit {
+        int count = 0, right = 0, top = 480;
+        uint32_t brightest = 0;  // the highest channel seen
+        bool onlyRed = true;
+    };
+    auto paint = [&] {
+        rig.frame();
+        snapshot.paint(rig.draws());
+        Lit lit;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const uint32_t p = snapshot.pixel(x, y) & 0xFFFFFF;
+                if (p == 0)
+                    continue;
+                ++lit.count;
+                lit.right = std::max(lit.right, x);
+                lit.top = std::min(lit.top, y);
+                lit.brightest = std::max({lit.brightest, p >> 16, p >> 8 & 0xFF, p & 0xFF});
+                lit.onlyRed = lit.onlyRed && (p & 0xFFFF) == 0;
+            }
+        }
+        return lit;
+    };
+    const Lit hello = paint();
+    ASSERT_GT(hello.count, 50);
+    EXPECT_EQ(hello.brightest, 255u);
+    EXPECT_FALSE(hello.onlyRed);
+
+    label->setString("Hello, world");
+    const Lit longer = paint();
+    EXPECT_GT(longer.count, hello.count);
+    EXPECT_GT(longer.right, hello.right + 40);
+
+    label->setTextColor(engine::Color4(255, 0, 0, 255));
+    EXPECT_TRUE(paint().onlyRed);
+
+    label->setOpacity(128);
+    const Lit faded = paint();
+    EXPECT_NEAR(static_cast<int>(faded.brightest), 128, 2);
+
+    label->setPosition(100, 200);
+    EXPECT_EQ(paint().top, longer.top + 40);
 }
 
 TEST(Snapshot, TheStagesFadeCoversTheFrame) {

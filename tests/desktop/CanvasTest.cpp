@@ -1,0 +1,153 @@
+// The painter's own pixel loops: premultiplied blending, clipping, the runs an image is painted
+// by, the scaled and tinted copies and their budget, and triangles that share an edge.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "desktop/Canvas.h"
+#include "desktop/ImageVariants.h"
+#include "desktop/PixelImage.h"
+
+namespace {
+using desktop::Canvas;
+using desktop::ImageVariants;
+using desktop::PixelImage;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+Surface surface(int w, int h, uint32_t format = SDL_PIXELFORMAT_ARGB8888) {
+    return Surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+}
+
+uint32_t at(const SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
+}
+
+// An image of premultiplied pixels, row after row.
+PixelImage image(int w, int h, std::vector<uint32_t> pixels) {
+    PixelImage out;
+    out.width = w;
+    out.height = h;
+    out.pixels = std::move(pixels);
+    out.findRuns();
+    return out;
+}
+
+TEST(Canvas, BlendsPremultipliedColoursWithinTheClip) {
+    Surface s = surface(8, 4);
+    Canvas canvas;
+    canvas.begin(s.get());
+    canvas.clear(0xFF000000u);
+    // Half-covering white over black gives mid grey; an opaque fill replaces.
+    const SDL_Rect clip{1, 0, 6, 4};
+    canvas.setClip(&clip);
+    canvas.fill(0, 0, 8, 2, SDL_Color{255, 255, 255, 128});
+    canvas.fill(0, 2, 8, 4, SDL_Color{10, 20, 30, 255});
+    canvas.end();
+    EXPECT_EQ(at(s.get(), 0, 0), 0xFF000000u);  // outside the clip
+    EXPECT_EQ(at(s.get(), 7, 3), 0xFF000000u);
+    EXPECT_EQ(at(s.get(), 1, 0), 0xFF808080u);
+    EXPECT_EQ(at(s.get(), 6, 3), 0xFF0A141Eu);
+}
+
+TEST(Canvas, PaintsAnImageByItsRunsWithItsOpacity) {
+    // A row with a transparent gap longer than a run bridges, opaque and half-covering pixels.
+    std::vector<uint32_t> row(24, 0);
+    for (int x = 0; x < 10; ++x)
+        row[static_cast<size_t>(x)] = 0xFFFF0000u;
+    row[20] = 0x80008000u;  // green at half cover, premultiplied
+    PixelImage picture = image(24, 1, row);
+    ASSERT_EQ(picture.runs.size(), 2u);
+    EXPECT_TRUE(picture.runs[0].opaque);
+    EXPECT_FALSE(picture.runs[1].opaque);
+
+    Surface s = surface(30, 2);
+    Canvas canvas;
+    canvas.begin(s.get());
+    canvas.clear(0xFF0000FFu);
+    canvas.blit(picture, 2, 0, 255);
+    canvas.blit(picture, -5, 1, 128);  // half the opacity, and partly off the left edge
+    canvas.end();
+    EXPECT_EQ(at(s.get(), 1, 0), 0xFF0000FFu);
+    EXPECT_EQ(at(s.get(), 2, 0), 0xFFFF0000u);
+    EXPECT_EQ(at(s.get(), 15, 0), 0xFF0000FFu);  // the transparent gap leaves the background
+    EXPECT_EQ(at(s.get(), 22, 0), 0xFF00807Fu);
+    EXPECT_EQ(at(s.get(), 0, 1), 0xFF80007Fu);
+    EXPECT_EQ(at(s.get(), 5, 1), 0xFF0000FFu);
+}
+
+TEST(Canvas, TrianglesSharingAnEdgePaintItsPixelsOnce) {
+    Surface s = surface(16, 16);
+    Canvas canvas;
+    canvas.begin(s.get());
+    canvas.clear(0xFF000000u);
+    // A translucent square as two triangles, its diagonal running through pixel centres.
+    const Canvas::Corner a{0, 0}, b{16, 0}, c{16, 16}, d{0, 16};
+    canvas.triangle(a, b, c, nullptr, SDL_Color{255, 255, 255, 100});
+    canvas.triangle(a, c, d, nullptr, SDL_Color{255, 255, 255, 100});
+    canvas.end();
+    const uint32_t once = at(s.get(), 3, 12);
+    EXPECT_NE(once, 0xFF000000u);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(at(s.get(), x, y), once) << x << "," << y;
+    }
+}
+
+TEST(Canvas, PaintsOnlyInto32BitSurfacesOfThatChannelOrder) {
+    EXPECT_TRUE(Canvas::canPaintInto(surface(2, 2).get()));
+    EXPECT_TRUE(Canvas::canPaintInto(surface(2, 2, SDL_PIXELFORMAT_RGB888).get()));
+    EXPECT_FALSE(Canvas::canPaintInto(surface(2, 2, SDL_PIXELFORMAT_ABGR8888).get()));
+    Surface small(SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 16, SDL_PIXELFORMAT_RGB565));
+    EXPECT_FALSE(Canvas::canPaintInto(small.get()));
+    EXPECT_FALSE(Canvas::canPaintInto(nullptr));
+}
+
+TEST(ImageVariants, ScalesByTheNearestPixelMirrorsAndTints) {
+    // 2 x 2: red, green / blue, white.
+    PixelImage picture = image(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+    ImageVariants variants;
+    const SDL_Rect all{0, 0, 2, 2};
+    EXPECT_EQ(&variants.get(picture, all, 2, 2, false, false, SDL_Color{255, 255, 255, 255}), &picture);
+
+    const PixelImage& big = variants.get(picture, all, 4, 4, true, false, SDL_Color{255, 255, 255, 255});
+    ASSERT_EQ(big.width, 4);
+    EXPECT_EQ(big.pixels[0], 0xFF00FF00u);   // mirrored: green first
+    EXPECT_EQ(big.pixels[1], 0xFF00FF00u);   // each pixel twice
+    EXPECT_EQ(big.pixels[3], 0xFFFF0000u);   // red last
+    EXPECT_EQ(big.pixels[15], 0xFF0000FFu);  // bottom right: blue
+
+    const PixelImage& part =
+        variants.get(picture, SDL_Rect{1, 1, 1, 1}, 1, 1, false, false, SDL_Color{128, 0, 255, 255});
+    EXPECT_EQ(part.pixels[0], 0xFF8000FFu);  // the white pixel tinted
+    // The same drawing again is the same copy.
+    EXPECT_EQ(&variants.get(picture, all, 4, 4, true, false, SDL_Color{255, 255, 255, 255}), &big);
+    EXPECT_EQ(variants.count(), 2u);
+}
+
+TEST(ImageVariants, KeepsWithinTheBudgetDroppingTheLongestUnused) {
+    PixelImage picture = image(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+    const SDL_Rect all{0, 0, 2, 2};
+    const SDL_Color white{255, 255, 255, 255};
+    ImageVariants variants(64 * 1024);
+    for (int size = 10; size < 60; ++size) {
+        variants.get(picture, all, size, size, false, false, white);
+        variants.get(picture, all, 12, 12, false, false, white);  // drawn every frame
+        variants.endFrame();
+        EXPECT_LE(variants.bytes(), 64u * 1024u);
+    }
+    // The one drawn every frame stayed; a big one drawn once long ago went.
+    const size_t count = variants.count();
+    variants.get(picture, all, 12, 12, false, false, white);
+    EXPECT_EQ(variants.count(), count);
+    variants.get(picture, all, 30, 30, false, false, white);
+    EXPECT_EQ(variants.count(), count + 1);
+}
+
+}  // namespace
