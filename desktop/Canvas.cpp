@@ -1,29 +1,82 @@
-// The canvas's loops. Each inner loop runs over one row without branches, so the compiler can
-// turn it into vector code.
+// The canvas's loops. Blending runs four pixels at a time where the processor has SSE2 (every
+// x86-64 one does), one at a time elsewhere, with the same results.
 #include "desktop/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace desktop {
 namespace {
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes, with the same rounding as the pixel:: functions.
+inline __m128i divide255(__m128i t) {
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+// Each channel of the four pixels times its pixel's factor / 255 (factors in 16-bit lanes,
+// each twice per pixel).
+inline __m128i scale4(__m128i p, __m128i factors) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi32(factors, factors));
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi32(factors, factors));
+    return _mm_packus_epi16(divide255(lo), divide255(hi));
+}
+// 255 minus each pixel's alpha, twice per pixel in 16-bit lanes.
+inline __m128i keptShare(__m128i src) {
+    __m128i a = _mm_srli_epi32(src, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    return _mm_sub_epi16(_mm_set1_epi16(255), a);
+}
+inline __m128i over4(__m128i src, __m128i dst) {
+    return _mm_add_epi8(src, scale4(dst, keptShare(src)));
+}
+inline __m128i load(const uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void store(uint32_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+#endif
+
 // The premultiplied row src over dst, n pixels.
 void blendRow(uint32_t* dst, const uint32_t* src, int n) {
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        store(dst + i, over4(load(src + i), load(dst + i)));
+#endif
+    for (; i < n; ++i)
         dst[i] = pixel::over(src[i], dst[i]);
 }
 
 // The premultiplied row src, times f / 255, over dst.
 void blendRowFaded(uint32_t* dst, const uint32_t* src, int n, uint32_t f) {
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(f));
+    for (; i + 4 <= n; i += 4)
+        store(dst + i, over4(scale4(load(src + i), factor), load(dst + i)));
+#endif
+    for (; i < n; ++i)
         dst[i] = pixel::over(pixel::scale(src[i], f), dst[i]);
 }
 
 // One premultiplied colour over n pixels.
 void blendColour(uint32_t* dst, int n, uint32_t colour) {
     const uint32_t keep = 255 - pixel::alpha(colour);
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    const __m128i share = _mm_set1_epi16(static_cast<short>(keep));
+    for (; i + 4 <= n; i += 4)
+        store(dst + i, _mm_add_epi8(c, scale4(load(dst + i), share)));
+#endif
+    for (; i < n; ++i)
         dst[i] = colour + pixel::scale(dst[i], keep);
 }
 

@@ -82,6 +82,41 @@ TEST(Canvas, PaintsAnImageByItsRunsWithItsOpacity) {
     EXPECT_EQ(at(s.get(), 5, 1), 0xFF0000FFu);
 }
 
+// Blending goes four pixels at a time where it can: every pixel of a row comes out as the
+// one-pixel arithmetic says, whole groups of four and the rest alike.
+TEST(Canvas, BlendsEveryPixelOfARowAsOnePixelWould) {
+    const int n = 11;
+    std::vector<uint32_t> src(n), below(n);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < n; ++i) {
+        const uint32_t a = next() >> 24;
+        src[static_cast<size_t>(i)] = desktop::pixel::premultiplied(
+            uint8_t(next() >> 8), uint8_t(next() >> 8), uint8_t(next() >> 8), uint8_t(i == 3 ? 255 : a));
+        below[static_cast<size_t>(i)] = 0xFF000000u | (next() >> 8);
+    }
+    PixelImage picture = image(n, 1, src);
+    for (uint8_t opacity : {uint8_t(255), uint8_t(100)}) {
+        Surface s = surface(n, 2);
+        Canvas canvas;
+        canvas.begin(s.get());
+        for (int i = 0; i < n; ++i) {
+            reinterpret_cast<uint32_t*>(s->pixels)[i] = below[static_cast<size_t>(i)];
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + s->pitch)[i] =
+                below[static_cast<size_t>(i)];
+        }
+        canvas.blit(picture, 0, 0, opacity);
+        canvas.fill(0, 1, n, 2, SDL_Color{200, 40, 90, opacity});
+        canvas.end();
+        const uint32_t colour = desktop::pixel::premultiplied(200, 40, 90, opacity);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t p = desktop::pixel::scale(src[static_cast<size_t>(i)], opacity);
+            EXPECT_EQ(at(s.get(), i, 0), desktop::pixel::over(p, below[static_cast<size_t>(i)])) << i;
+            EXPECT_EQ(at(s.get(), i, 1), desktop::pixel::over(colour, below[static_cast<size_t>(i)])) << i;
+        }
+    }
+}
+
 TEST(Canvas, TrianglesSharingAnEdgePaintItsPixelsOnce) {
     Surface s = surface(16, 16);
     Canvas canvas;
