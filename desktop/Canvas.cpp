@@ -180,6 +180,27 @@ void Canvas::blit(const PixelImage& image, int x, int y, uint8_t opacity) {
     }
 }
 
+void Canvas::blitScaled(const PixelImage& image, const SDL_Rect& source, int x0, int y0, int x1, int y1,
+                        bool mirrorX, bool mirrorY, SDL_Color tint) {
+    SDL_Rect src = source;
+    const SDL_Rect whole{0, 0, image.width, image.height};
+    if (tint.a == 0 || !SDL_IntersectRect(&src, &whole, &src) || !touchesClip(x0, y0, x1, y1))
+        return;
+    const int64_t w = int64_t(x1) - x0, h = int64_t(y1) - y0;
+    const int from = std::max(x0, m_clipX0), to = std::min(x1, m_clipX1);
+    for (int y = std::max(y0, m_clipY0); y < std::min(y1, m_clipY1); ++y) {
+        int64_t sy = (2 * (int64_t(y) - y0) + 1) * src.h / (2 * h);
+        sy = src.y + (mirrorY ? src.h - 1 - sy : sy);
+        const uint32_t* line = image.pixels.data() + static_cast<size_t>(sy) * image.width;
+        uint32_t* dst = row(y);
+        for (int x = from; x < to; ++x) {
+            int64_t sx = (2 * (int64_t(x) - x0) + 1) * src.w / (2 * w);
+            sx = src.x + (mirrorX ? src.w - 1 - sx : sx);
+            dst[x] = pixel::over(pixel::tinted(line[sx], tint.r, tint.g, tint.b, tint.a), dst[x]);
+        }
+    }
+}
+
 void Canvas::triangle(const Corner& a, const Corner& first, const Corner& second, const PixelImage* image,
                       SDL_Color colour) {
     if (colour.a == 0 || (image && image->empty()))
@@ -193,10 +214,14 @@ void Canvas::triangle(const Corner& a, const Corner& first, const Corner& second
     }
     if (!(area > 1e-6f))
         return;
-    const int x0 = std::max(m_clipX0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    const int x1 = std::min(m_clipX1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-    const int y0 = std::max(m_clipY0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    const int y1 = std::min(m_clipY1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    // The bounds, within the clip (corners far outside it or not numbers at all stay outside).
+    auto within = [](float v, int low, int high) {
+        return std::isnan(v) ? low : static_cast<int>(std::clamp(v, float(low), float(high)));
+    };
+    const int x0 = within(std::floor(std::min({a.x, b.x, c.x})), m_clipX0, m_clipX1);
+    const int x1 = within(std::ceil(std::max({a.x, b.x, c.x})), m_clipX0, m_clipX1);
+    const int y0 = within(std::floor(std::min({a.y, b.y, c.y})), m_clipY0, m_clipY1);
+    const int y1 = within(std::ceil(std::max({a.y, b.y, c.y})), m_clipY0, m_clipY1);
     if (x0 >= x1 || y0 >= y1)
         return;
     // Edge functions: each is the weight of the corner opposite its edge, times the area.

@@ -45,6 +45,11 @@ public:
     void fill(int x0, int y0, int x1, int y1, SDL_Color colour);
     // The image with its top-left pixel at (x, y), its pixels times opacity / 255.
     void blit(const PixelImage& image, int x, int y, uint8_t opacity);
+    // The part `source` of the image stretched over the pixel rectangle [x0, x1) x [y0, y1)
+    // (nearest pixel, as ImageVariants copies it), mirrored as asked and tinted, painting only
+    // where the clip shows it: for pictures drawn too big to copy.
+    void blitScaled(const PixelImage& image, const SDL_Rect& source, int x0, int y0, int x1, int y1,
+                    bool mirrorX, bool mirrorY, SDL_Color tint);
     // A triangle in a straight colour or, with an image, textured (nearest texel) and tinted by
     // the colour. Pixels whose centres lie inside are painted, those on a shared edge once.
     void triangle(const Corner& a, const Corner& b, const Corner& c, const PixelImage* image,

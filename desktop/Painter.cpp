@@ -24,6 +24,8 @@ using engine::Size;
 using engine::Vec2;
 
 constexpr float kAxisSlack = 0.01f;
+// Pixel positions are kept within this far from the frame.
+constexpr float kFarPixels = float(1 << 24);
 // Edit boxes keep their text this far from their left edge.
 constexpr float kEditPadding = 6;
 
@@ -225,12 +227,20 @@ void Painter::drawPicture(const std::string& name, const AffineTransform& world,
 
 bool Painter::place(const SDL_FPoint p[4], const PixelImage* image, const Source& source, Placement& at) {
     // The edges where the corners round to, mirrored where the node or the source is.
+    for (int i = 0; i < 4; ++i) {
+        if (std::isnan(p[i].x) || std::isnan(p[i].y))
+            return false;
+    }
+    // Far outside the frame every edge is as good as another; kept within whole numbers.
+    auto whole = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, -kFarPixels, kFarPixels)));
+    };
     at.mirrorX = (p[1].x < p[0].x) != (source.u1 < source.u0);
     at.mirrorY = (p[3].y < p[0].y) != (source.v1 < source.v0);
-    at.left = static_cast<int>(std::lround(std::min(p[0].x, p[1].x)));
-    at.right = static_cast<int>(std::lround(std::max(p[0].x, p[1].x)));
-    at.top = static_cast<int>(std::lround(std::min(p[0].y, p[3].y)));
-    at.bottom = static_cast<int>(std::lround(std::max(p[0].y, p[3].y)));
+    at.left = whole(std::min(p[0].x, p[1].x));
+    at.right = whole(std::max(p[0].x, p[1].x));
+    at.top = whole(std::min(p[0].y, p[3].y));
+    at.bottom = whole(std::max(p[0].y, p[3].y));
     if (at.right <= at.left || at.bottom <= at.top)
         return false;
     if (!image)
@@ -242,6 +252,12 @@ bool Painter::place(const SDL_FPoint p[4], const PixelImage* image, const Source
                          static_cast<int>(std::lround((su1 - su0) * w)),
                          static_cast<int>(std::lround((sv1 - sv0) * h))};
     return at.source.w > 0 && at.source.h > 0;
+}
+
+bool Painter::worthACopy(float width, float height) const {
+    // A copy far larger than the frame would mostly lie outside it.
+    const float frame = static_cast<float>(m_canvas.width()) * static_cast<float>(m_canvas.height());
+    return width * height <= 2 * frame;
 }
 
 void Painter::drawQuad(const PixelImage* image, const AffineTransform& world, const Rect& local,
@@ -262,6 +278,11 @@ void Painter::drawQuad(const PixelImage* image, const AffineTransform& world, co
             return;
         if (!image) {
             m_canvas.fill(at.left, at.top, at.right, at.bottom, tint);
+            return;
+        }
+        if (!worthACopy(at.right - at.left, at.bottom - at.top)) {
+            m_canvas.blitScaled(*image, at.source, at.left, at.top, at.right, at.bottom, at.mirrorX,
+                                at.mirrorY, tint);
             return;
         }
         const PixelImage& drawn = m_variants.get(*image, at.source, at.right - at.left, at.bottom - at.top,
@@ -384,6 +405,8 @@ bool Painter::paintLabelRun(const engine::DrawItem& item, const engine::Label& l
         return false;
     // Pixels per node unit across and down.
     const float across = world.a * m_scaleX, down = world.d * m_scaleY;
+    if (!worthACopy(item.size.width * across, item.size.height * down))
+        return false;
     // Everything the letters' pixels depend on, but where the label stands and its opacity.
     std::string& key = m_runKey;
     key.clear();

@@ -92,6 +92,9 @@ private:
     // bottom-left); false when it covers no pixel or no part of the image.
     static bool place(const SDL_FPoint corners[4], const PixelImage* image, const Source& source,
                       Placement& at);
+    // Whether a picture drawn that many pixels wide and high is copied at that size (else it is
+    // painted straight from the picture, only where it shows).
+    bool worthACopy(float width, float height) const;
     // One line of letters into m_letters, each in its cell of the layout's advance, on the line
     // box from (x, top) down by lineHeight in node space. colourOf gives each letter's colour.
     // Returns where the line ends.

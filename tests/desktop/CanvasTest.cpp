@@ -166,6 +166,28 @@ TEST(ImageVariants, ScalesByTheNearestPixelMirrorsAndTints) {
     EXPECT_EQ(variants.count(), 2u);
 }
 
+// A picture drawn too big to copy is painted straight from the picture, and looks the same.
+TEST(ImageVariants, ACopyPaintsAsThePictureStretchedStraightOntoTheCanvas) {
+    PixelImage picture = image(3, 2, {0xFFFF0000u, 0x80800000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0u});
+    const SDL_Rect part{1, 0, 2, 2};
+    const SDL_Color tint{200, 100, 255, 255};
+    ImageVariants variants;
+    Surface copied = surface(12, 9), straight = surface(12, 9);
+    Canvas canvas;
+    canvas.begin(copied.get());
+    canvas.clear(0xFF202020u);
+    canvas.blit(variants.get(picture, part, 7, 5, true, true, tint), 2, 3, 255);
+    canvas.end();
+    canvas.begin(straight.get());
+    canvas.clear(0xFF202020u);
+    canvas.blitScaled(picture, part, 2, 3, 9, 8, true, true, tint);
+    canvas.end();
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 12; ++x)
+            EXPECT_EQ(at(straight.get(), x, y), at(copied.get(), x, y)) << x << "," << y;
+    }
+}
+
 TEST(ImageVariants, KeepsWithinTheBudgetDroppingTheLongestUnused) {
     PixelImage picture = image(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
     const SDL_Rect all{0, 0, 2, 2};

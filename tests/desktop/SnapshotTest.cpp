@@ -189,6 +189,22 @@ TEST(Snapshot, ALabelShowsItsNewTextColourOpacityAndPlace) {
     EXPECT_EQ(paint().top, longer.top + 40);
 }
 
+// A picture blown up far beyond the frame (a zoom) is painted only where it shows.
+TEST(Snapshot, APictureFarLargerThanTheFrameShowsItsMiddle) {
+    engine::TestRig rig;
+    engine::Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/cards");
+    engine::Sprite* card = engine::Sprite::create("img_card_bg.png");
+    card->setAnchorPoint(Vec2(0.5f, 0.5f));
+    card->setPosition(400, 240);
+    card->setScale(400);
+    rig.scene()->addChild(card);
+    rig.frame();
+    desktop::Snapshot snapshot;
+    snapshot.paint(rig.draws());
+    EXPECT_EQ(snapshot.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(snapshot.pixel(799, 479), 0xFFFFFFFFu);
+}
+
 TEST(Snapshot, TheStagesFadeCoversTheFrame) {
     engine::TestRig rig;
     rig.scene()->addChild(engine::LayerColor::create(engine::Color4(200, 100, 50, 255)));
