@@ -30,20 +30,25 @@
 namespace {
 using namespace engine;
 
-// Hands of cards made of their parts, buttons with captions, icons, avatars with names and
-// balances, lines of table text: tests/desktop/support/BusyTable.h.
-void BM_PaintCardTableOffScreen(benchmark::State& state) {
+// Times painting the frame the builder puts on the scene, with the test manifests' pictures.
+template <class Build>
+void paintFrames(benchmark::State& state, Build build) {
     TestRig rig(TABLORA_RESOURCES_DIR);
     Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/cards");
     Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/families");
-    testsupport::BusyTable table;
-    table.build(rig.scene());
+    build(rig.scene());
     rig.frame();
     desktop::Snapshot snapshot;
     snapshot.paint(rig.draws());  // the pictures and letters are made once, outside the timing
     for (auto _ : state)
         snapshot.paint(rig.draws());
     state.counters["items"] = static_cast<double>(rig.draws().size());
+}
+
+// Hands of cards made of their parts, buttons with captions, icons, avatars with names and
+// balances, lines of table text: tests/desktop/support/BusyTable.h.
+void BM_PaintCardTableOffScreen(benchmark::State& state) {
+    paintFrames(state, [](Node* scene) { testsupport::BusyTable().build(scene); });
 }
 BENCHMARK(BM_PaintCardTableOffScreen)
     ->Unit(benchmark::kMillisecond)
@@ -53,26 +58,19 @@ BENCHMARK(BM_PaintCardTableOffScreen)
 // 1,000 pictures at half their size (cards, a card back, an icon, a button, an avatar) and 1,000
 // name labels, scattered over the frame.
 void BM_PaintFrameOffScreen(benchmark::State& state) {
-    TestRig rig(TABLORA_RESOURCES_DIR);
-    Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/cards");
-    Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/families");
-    const char* pictures[] = {"img_card_bg.png", "img_card_up.png", "icon_mail.png", "btn_ok.png",
-                              "img_avatar_7.png"};
-    for (int i = 0; i < 1000; ++i) {
-        Sprite* sprite = Sprite::create(pictures[i % 5]);
-        sprite->setScale(0.5f);
-        sprite->setPosition(static_cast<float>((i * 37) % 800), static_cast<float>((i * 53) % 480));
-        rig.scene()->addChild(sprite);
-        Label* label = Label::createWithTTF("Player " + std::to_string(i), "fonts/arial.ttf", 14);
-        label->setPosition(static_cast<float>((i * 41) % 760), static_cast<float>((i * 29) % 470));
-        rig.scene()->addChild(label);
-    }
-    rig.frame();
-    desktop::Snapshot snapshot;
-    snapshot.paint(rig.draws());  // the pictures and letters are made once, outside the timing
-    for (auto _ : state)
-        snapshot.paint(rig.draws());
-    state.counters["items"] = static_cast<double>(rig.draws().size());
+    paintFrames(state, [](Node* scene) {
+        const char* pictures[] = {"img_card_bg.png", "img_card_up.png", "icon_mail.png", "btn_ok.png",
+                                  "img_avatar_7.png"};
+        for (int i = 0; i < 1000; ++i) {
+            Sprite* sprite = Sprite::create(pictures[i % 5]);
+            sprite->setScale(0.5f);
+            sprite->setPosition(static_cast<float>((i * 37) % 800), static_cast<float>((i * 53) % 480));
+            scene->addChild(sprite);
+            Label* label = Label::createWithTTF("Player " + std::to_string(i), "fonts/arial.ttf", 14);
+            label->setPosition(static_cast<float>((i * 41) % 760), static_cast<float>((i * 29) % 470));
+            scene->addChild(label);
+        }
+    });
 }
 BENCHMARK(BM_PaintFrameOffScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
