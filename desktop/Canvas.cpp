@@ -66,6 +66,24 @@ void blendRowFaded(uint32_t* dst, const uint32_t* src, int n, uint32_t f) {
         dst[i] = pixel::over(pixel::scale(src[i], f), dst[i]);
 }
 
+// One premultiplied colour, covered as each pixel of the mask says, over n pixels.
+void blendMask(uint32_t* dst, const uint8_t* mask, int n, uint32_t colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= n; i += 4) {
+        int four;
+        std::memcpy(&four, mask + i, 4);
+        __m128i cover = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+        cover = _mm_unpacklo_epi16(cover, cover);
+        store(dst + i, over4(scale4(c, cover), load(dst + i)));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = pixel::over(pixel::scale(colour, mask[i]), dst[i]);
+}
+
 // One premultiplied colour over n pixels.
 void blendColour(uint32_t* dst, int n, uint32_t colour) {
     const uint32_t keep = 255 - pixel::alpha(colour);
@@ -160,6 +178,10 @@ void Canvas::blit(const PixelImage& image, int x, int y, uint8_t opacity) {
     if (opacity == 0 || !touchesClip(x, y, x + image.width, y + image.height))
         return;
     const int top = std::max(y, m_clipY0), bottom = std::min(y + image.height, m_clipY1);
+    if (image.isMask()) {
+        blitMask(image, x, y, top, bottom, opacity);
+        return;
+    }
     for (int line = top; line < bottom; ++line) {
         const int sy = line - y;
         const uint32_t* src = image.pixels.data() + static_cast<size_t>(sy) * image.width;
@@ -176,6 +198,26 @@ void Canvas::blit(const PixelImage& image, int x, int y, uint8_t opacity) {
                 std::memcpy(dst + from, s, static_cast<size_t>(to - from) * 4);
             else
                 blendRow(dst + from, s, to - from);
+        }
+    }
+}
+
+void Canvas::blitMask(const PixelImage& image, int x, int y, int top, int bottom, uint8_t opacity) {
+    const uint32_t colour = opacity == 255 ? image.colour : pixel::scale(image.colour, opacity);
+    const bool solid = pixel::alpha(colour) == 255;
+    for (int line = top; line < bottom; ++line) {
+        const int sy = line - y;
+        const uint8_t* src = image.coverage.data() + static_cast<size_t>(sy) * image.width;
+        uint32_t* dst = row(line);
+        for (uint32_t r = image.rowRuns[sy]; r < image.rowRuns[sy + 1]; ++r) {
+            const PixelImage::Run& run = image.runs[r];
+            const int from = std::max(x + run.begin, m_clipX0), to = std::min(x + run.end, m_clipX1);
+            if (from >= to)
+                continue;
+            if (run.opaque && solid)
+                std::fill(dst + from, dst + to, colour);
+            else
+                blendMask(dst + from, src + (from - x), to - from, colour);
         }
     }
 }

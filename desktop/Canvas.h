@@ -56,6 +56,8 @@ public:
                   SDL_Color colour);
 
 private:
+    // The rows top to bottom of a mask drawn with its top-left pixel at (x, y).
+    void blitMask(const PixelImage& image, int x, int y, int top, int bottom, uint8_t opacity);
     uint32_t* row(int y) const {
         return reinterpret_cast<uint32_t*>(m_pixels + static_cast<size_t>(y) * static_cast<size_t>(m_pitch));
     }

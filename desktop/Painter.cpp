@@ -467,6 +467,12 @@ PixelImage Painter::makeLabelRun(const engine::DrawItem& item, const engine::Lab
     run.offsetX = left;
     run.offsetY = top;
     run.pixels.assign(static_cast<size_t>(run.width) * static_cast<size_t>(run.height), 0);
+    // Letters all of one colour make a mask: drawn white, their cover is all that counts.
+    const SDL_Color colour = m_letters.front().colour;
+    const bool oneColour = std::all_of(m_letters.begin(), m_letters.end(), [&colour](const Letter& l) {
+        return l.colour.r == colour.r && l.colour.g == colour.g && l.colour.b == colour.b &&
+               l.colour.a == colour.a;
+    });
     Canvas canvas;
     canvas.begin(run);
     for (size_t i = 0; i < m_letters.size(); ++i) {
@@ -474,12 +480,16 @@ PixelImage Painter::makeLabelRun(const engine::DrawItem& item, const engine::Lab
         if (at.right <= at.left)
             continue;
         const Letter& letter = m_letters[i];
+        const SDL_Color tint = oneColour ? SDL_Color{255, 255, 255, 255} : letter.colour;
         const PixelImage& drawn = m_variants.get(*letter.image, at.source, at.right - at.left,
-                                                 at.bottom - at.top, at.mirrorX, at.mirrorY, letter.colour);
-        canvas.blit(drawn, at.left - left, at.top - top, letter.colour.a);
+                                                 at.bottom - at.top, at.mirrorX, at.mirrorY, tint);
+        canvas.blit(drawn, at.left - left, at.top - top, tint.a);
     }
     canvas.end();
-    run.findRuns();
+    if (oneColour)
+        run.makeMask(colour.r, colour.g, colour.b, colour.a);
+    else
+        run.findRuns();
     return run;
 }
 

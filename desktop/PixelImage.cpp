@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace desktop {
 namespace {
 // Transparent gaps shorter than this inside a run are blended over (a blend of nothing leaves
@@ -14,28 +16,38 @@ constexpr int kShortStretch = 8;
 void PixelImage::findRuns() {
     runs.clear();
     rowRuns.assign(1, 0);
+    const bool mask = isMask();
+    const bool opaqueColour = pixel::alpha(colour) == 255;
+    std::vector<uint8_t> alphas(static_cast<size_t>(std::max(0, width)));
     for (int y = 0; y < height; ++y) {
-        const uint32_t* row = pixels.data() + static_cast<size_t>(y) * width;
+        const size_t start = static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t a = mask ? coverage[start + x] : pixel::alpha(pixels[start + x]);
+            // A mask's fully covered pixel is opaque only where its colour is.
+            alphas[static_cast<size_t>(x)] =
+                static_cast<uint8_t>(mask && !opaqueColour && a == 255 ? 254 : a);
+        }
+        const uint8_t* row = alphas.data();
         int x = 0;
         while (x < width) {
-            if (pixel::alpha(row[x]) == 0) {
+            if (row[x] == 0) {
                 ++x;
                 continue;
             }
             int last = x;
             for (int i = x + 1; i < width && i - last <= kShortStretch; ++i) {
-                if (pixel::alpha(row[i]) != 0)
+                if (row[i] != 0)
                     last = i;
             }
             const int end = last + 1;
             int blendFrom = x;
             for (int i = x; i < end;) {
-                if (pixel::alpha(row[i]) != 255) {
+                if (row[i] != 255) {
                     ++i;
                     continue;
                 }
                 int j = i;
-                while (j < end && pixel::alpha(row[j]) == 255)
+                while (j < end && row[j] == 255)
                     ++j;
                 if (j - i >= kShortStretch) {
                     if (blendFrom < i)
@@ -51,6 +63,17 @@ void PixelImage::findRuns() {
         }
         rowRuns.push_back(static_cast<uint32_t>(runs.size()));
     }
+}
+
+void PixelImage::makeMask(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    coverage.resize(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        coverage[i] = static_cast<uint8_t>(pixel::alpha(pixels[i]));
+    std::vector<uint32_t>().swap(pixels);
+    colour = pixel::premultiplied(r, g, b, a);
+    if (coverage.empty())
+        width = height = 0;
+    findRuns();
 }
 
 PixelImage PixelImage::fromSurface(SDL_Surface* surface) {

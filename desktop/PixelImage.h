@@ -1,7 +1,8 @@
 // A picture in the form the canvas paints fastest: 0xAARRGGBB pixels with the colour already
 // multiplied by the alpha, and each row's painted pixels found once as runs, so that painting
 // copies opaque runs whole, blends only where a pixel is partly see-through, and never visits a
-// transparent stretch.
+// transparent stretch. Text of one colour is kept as a mask instead: that colour and how much
+// of each pixel it covers, a quarter of the bytes to read.
 #pragma once
 
 #include <cstddef>
@@ -25,14 +26,22 @@ struct PixelImage {
     // the label's origin).
     int offsetX = 0;
     int offsetY = 0;
-    std::vector<uint32_t> pixels;  // row after row, premultiplied
+    std::vector<uint32_t> pixels;   // row after row, premultiplied (none in a mask)
+    std::vector<uint8_t> coverage;  // a mask's pixels, row after row: how much the colour covers
+    uint32_t colour = 0;            // a mask's colour, premultiplied
     std::vector<Run> runs;
     std::vector<uint32_t> rowRuns;  // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
 
     bool empty() const { return width <= 0 || height <= 0; }
-    size_t bytes() const { return pixels.size() * 4 + runs.size() * sizeof(Run) + rowRuns.size() * 4; }
+    bool isMask() const { return !coverage.empty(); }
+    size_t bytes() const {
+        return pixels.size() * 4 + coverage.size() + runs.size() * sizeof(Run) + rowRuns.size() * 4;
+    }
     // Finds the runs of the pixels as they stand.
     void findRuns();
+    // Turns the image into a mask of the colour (straight), each pixel covered as much as its
+    // alpha says, and finds its runs.
+    void makeMask(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
     // The surface's pixels, in any format SDL converts from (the surface is left as it was); an
     // empty image when SDL cannot convert it.

@@ -117,6 +117,38 @@ TEST(Canvas, BlendsEveryPixelOfARowAsOnePixelWould) {
     }
 }
 
+// Text of one colour is kept as a mask of that colour: it paints as the tinted letters would,
+// fully covered stretches and partly covered ones, faded or not.
+TEST(Canvas, AMaskPaintsAsItsColourTimesItsCover) {
+    std::vector<uint32_t> letters(30, 0);
+    for (int x = 0; x < 30; ++x)
+        letters[static_cast<size_t>(x)] =
+            x < 12 ? 0xFFFFFFFFu : desktop::pixel::scale(0xFFFFFFFFu, uint32_t(x * 8));
+    PixelImage white = image(30, 1, letters);
+    PixelImage mask = white;
+    mask.makeMask(250, 200, 20, 255);
+    ASSERT_TRUE(mask.isMask());
+    EXPECT_TRUE(mask.pixels.empty());
+    ImageVariants variants;
+    const PixelImage& tinted =
+        variants.get(white, SDL_Rect{0, 0, 30, 1}, 30, 1, false, false, SDL_Color{250, 200, 20, 255});
+    for (uint8_t opacity : {uint8_t(255), uint8_t(90)}) {
+        Surface a = surface(32, 1), b = surface(32, 1);
+        Canvas canvas;
+        for (auto* target : {a.get(), b.get()}) {
+            canvas.begin(target);
+            canvas.clear(0xFF3050A0u);
+            canvas.blit(target == a.get() ? mask : tinted, 1, 0, opacity);
+            canvas.end();
+        }
+        for (int x = 0; x < 32; ++x) {
+            const uint32_t p = at(a.get(), x, 0), q = at(b.get(), x, 0);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(int(p >> shift & 0xFF), int(q >> shift & 0xFF), 1) << x;
+        }
+    }
+}
+
 TEST(Canvas, TrianglesSharingAnEdgePaintItsPixelsOnce) {
     Surface s = surface(16, 16);
     Canvas canvas;
