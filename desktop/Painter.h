@@ -8,7 +8,9 @@
 // rectangle and flips, a label's lines, a progress timer's type), from its node. Labels are
 // painted letter by letter where the label's own layout puts each letter, in the shipped
 // TrueType font; a letter wider than the advance the layout gives it is narrowed to fit, so the
-// painted text stays inside the label's rectangle. Main thread only.
+// painted text stays inside the label's rectangle. An upright label's letters are put together
+// once into one image, on whole pixels, and that image is painted while the label shows the same
+// letters at the same size and colours. Main thread only.
 #pragma once
 
 #include <SDL.h>
