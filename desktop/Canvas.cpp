@@ -174,52 +174,45 @@ void Canvas::fill(int x0, int y0, int x1, int y1, SDL_Color colour) {
     }
 }
 
-void Canvas::blit(const PixelImage& image, int x, int y, uint8_t opacity) {
-    if (opacity == 0 || !touchesClip(x, y, x + image.width, y + image.height))
-        return;
+template <class Paint>
+void Canvas::eachRun(const PixelImage& image, int x, int y, Paint paint) {
     const int top = std::max(y, m_clipY0), bottom = std::min(y + image.height, m_clipY1);
-    if (image.isMask()) {
-        blitMask(image, x, y, top, bottom, opacity);
-        return;
-    }
     for (int line = top; line < bottom; ++line) {
         const int sy = line - y;
-        const uint32_t* src = image.pixels.data() + static_cast<size_t>(sy) * image.width;
         uint32_t* dst = row(line);
         for (uint32_t r = image.rowRuns[sy]; r < image.rowRuns[sy + 1]; ++r) {
             const PixelImage::Run& run = image.runs[r];
             const int from = std::max(x + run.begin, m_clipX0), to = std::min(x + run.end, m_clipX1);
-            if (from >= to)
-                continue;
-            const uint32_t* s = src + (from - x);
-            if (opacity != 255)
-                blendRowFaded(dst + from, s, to - from, opacity);
-            else if (run.opaque)
-                std::memcpy(dst + from, s, static_cast<size_t>(to - from) * 4);
-            else
-                blendRow(dst + from, s, to - from);
+            if (from < to)
+                paint(dst + from, static_cast<size_t>(sy) * image.width + (from - x), to - from, run.opaque);
         }
     }
 }
 
-void Canvas::blitMask(const PixelImage& image, int x, int y, int top, int bottom, uint8_t opacity) {
-    const uint32_t colour = opacity == 255 ? image.colour : pixel::scale(image.colour, opacity);
-    const bool solid = pixel::alpha(colour) == 255;
-    for (int line = top; line < bottom; ++line) {
-        const int sy = line - y;
-        const uint8_t* src = image.coverage.data() + static_cast<size_t>(sy) * image.width;
-        uint32_t* dst = row(line);
-        for (uint32_t r = image.rowRuns[sy]; r < image.rowRuns[sy + 1]; ++r) {
-            const PixelImage::Run& run = image.runs[r];
-            const int from = std::max(x + run.begin, m_clipX0), to = std::min(x + run.end, m_clipX1);
-            if (from >= to)
-                continue;
-            if (run.opaque && solid)
-                std::fill(dst + from, dst + to, colour);
+void Canvas::blit(const PixelImage& image, int x, int y, uint8_t opacity) {
+    if (opacity == 0 || !touchesClip(x, y, x + image.width, y + image.height))
+        return;
+    if (image.isMask()) {
+        const uint32_t colour = opacity == 255 ? image.colour : pixel::scale(image.colour, opacity);
+        const bool solid = pixel::alpha(colour) == 255;
+        const uint8_t* cover = image.coverage.data();
+        eachRun(image, x, y, [&](uint32_t* dst, size_t at, int n, bool opaque) {
+            if (opaque && solid)
+                std::fill_n(dst, n, colour);
             else
-                blendMask(dst + from, src + (from - x), to - from, colour);
-        }
+                blendMask(dst, cover + at, n, colour);
+        });
+        return;
     }
+    const uint32_t* src = image.pixels.data();
+    eachRun(image, x, y, [&](uint32_t* dst, size_t at, int n, bool opaque) {
+        if (opacity != 255)
+            blendRowFaded(dst, src + at, n, opacity);
+        else if (opaque)
+            std::memcpy(dst, src + at, static_cast<size_t>(n) * 4);
+        else
+            blendRow(dst, src + at, n);
+    });
 }
 
 void Canvas::blitScaled(const PixelImage& image, const SDL_Rect& source, int x0, int y0, int x1, int y1,

@@ -56,8 +56,10 @@ public:
                   SDL_Color colour);
 
 private:
-    // The rows top to bottom of a mask drawn with its top-left pixel at (x, y).
-    void blitMask(const PixelImage& image, int x, int y, int top, int bottom, uint8_t opacity);
+    // Calls paint(first pixel, index of the image's first pixel, count, opaque) for each part of a
+    // run the clip shows, of the image drawn with its top-left pixel at (x, y).
+    template <class Paint>
+    void eachRun(const PixelImage& image, int x, int y, Paint paint);
     uint32_t* row(int y) const {
         return reinterpret_cast<uint32_t*>(m_pixels + static_cast<size_t>(y) * static_cast<size_t>(m_pitch));
     }
