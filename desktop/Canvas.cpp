@@ -47,8 +47,13 @@ inline void store(uint32_t* p, __m128i v) {
 void blendRow(uint32_t* dst, const uint32_t* src, int n) {
     int i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4)
-        store(dst + i, over4(load(src + i), load(dst + i)));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = load(src + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF)
+            continue;  // four transparent pixels
+        store(dst + i, over4(s, load(dst + i)));
+    }
 #endif
     for (; i < n; ++i)
         dst[i] = pixel::over(src[i], dst[i]);
@@ -70,14 +75,27 @@ void blendRowFaded(uint32_t* dst, const uint32_t* src, int n, uint32_t f) {
 void blendMask(uint32_t* dst, const uint8_t* mask, int n, uint32_t colour) {
     int i = 0;
 #if defined(__SSE2__)
+    // Two pixels per register of 16-bit channels: the colour times each pixel's cover, then that
+    // over the pixels below, without packing in between.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    const __m128i full = _mm_set1_epi16(255);
+    auto two = [&](__m128i cover, __m128i below) {
+        const __m128i src = divide255(_mm_mullo_epi16(c, cover));
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
+        return _mm_add_epi16(src, divide255(_mm_mullo_epi16(below, _mm_sub_epi16(full, alpha))));
+    };
     for (; i + 4 <= n; i += 4) {
         int four;
         std::memcpy(&four, mask + i, 4);
+        if (four == 0)
+            continue;  // nothing of the colour here
         __m128i cover = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
         cover = _mm_unpacklo_epi16(cover, cover);
-        store(dst + i, over4(scale4(c, cover), load(dst + i)));
+        const __m128i d = load(dst + i);
+        const __m128i lo = two(_mm_unpacklo_epi32(cover, cover), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = two(_mm_unpackhi_epi32(cover, cover), _mm_unpackhi_epi8(d, zero));
+        store(dst + i, _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; i < n; ++i)

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -95,7 +96,9 @@ TEST(Canvas, BlendsEveryPixelOfARowAsOnePixelWould) {
             uint8_t(next() >> 8), uint8_t(next() >> 8), uint8_t(next() >> 8), uint8_t(i == 3 ? 255 : a));
         below[static_cast<size_t>(i)] = 0xFF000000u | (next() >> 8);
     }
+    std::fill(src.begin() + 4, src.begin() + 8, 0u);  // four see-through pixels inside the run
     PixelImage picture = image(n, 1, src);
+    ASSERT_EQ(picture.runs.size(), 1u);
     for (uint8_t opacity : {uint8_t(255), uint8_t(100)}) {
         Surface s = surface(n, 2);
         Canvas canvas;
@@ -124,6 +127,7 @@ TEST(Canvas, AMaskPaintsAsItsColourTimesItsCover) {
     for (int x = 0; x < 30; ++x)
         letters[static_cast<size_t>(x)] =
             x < 12 ? 0xFFFFFFFFu : desktop::pixel::scale(0xFFFFFFFFu, uint32_t(x * 8));
+    std::fill(letters.begin() + 16, letters.begin() + 22, 0u);  // a gap between letters
     PixelImage white = image(30, 1, letters);
     PixelImage mask = white;
     mask.makeMask(250, 200, 20, 255);
