@@ -24,12 +24,18 @@ struct Pattern {
     int from2, to2;
 };
 
+// A pattern whose numbers are not one run is declared once per run.
 const Pattern kKeyPatterns[] = {
-    // {"txt_game_room_level_%d", 1, 4, 0, 0},
+    // The game names by game id.
+    {"txt_game_%d_name", 1, 2, 0, 0},
+    {"txt_game_%d_name", 9, 17, 0, 0},
+    {"txt_game_%d_name", 19, 22, 0, 0},
+    {"txt_game_%d_name", 55, 55, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
 const Pattern kPicturePatterns[] = {
+    {"icon_exchange_%d.png", 1, 6, 0, 0},
     {"img_process_%d.png", 1, 12, 0, 0}, {"img_btn_%d.png", 1, 3, 0, 0},    {"img_card_%d.png", 1, 13, 0, 0},
     {"img_card_0_%d.png", 1, 4, 0, 0},   {"img_card_c_%d.png", 1, 6, 0, 0}, {nullptr, 0, 0, 0, 0},
 };
@@ -95,9 +101,9 @@ std::vector<std::string> expand(const Pattern& p) {
 std::vector<std::string> problems(const std::map<std::string, std::string>& used, const Pattern* patterns,
                                   const std::set<std::string>& shipped, const char* what) {
     std::vector<std::string> found;
-    std::map<std::string, const Pattern*> declared;
+    std::multimap<std::string, const Pattern*> declared;
     for (const Pattern* p = patterns; p->pattern; ++p)
-        declared[p->pattern] = p;
+        declared.emplace(p->pattern, p);
     for (const auto& [name, file] : used) {
         if (name.find('%') == std::string::npos) {
             if (!shipped.count(name))
@@ -110,9 +116,11 @@ std::vector<std::string> problems(const std::map<std::string, std::string>& used
                             " is not declared with its range in ResourcesTest.cpp");
             continue;
         }
-        for (const auto& n : expand(*it->second)) {
-            if (!shipped.count(n))
-                found.push_back(std::string(what) + " \"" + n + "\" (from \"" + name + "\") is missing");
+        for (auto [run, last] = declared.equal_range(name); run != last; ++run) {
+            for (const auto& n : expand(*run->second)) {
+                if (!shipped.count(n))
+                    found.push_back(std::string(what) + " \"" + n + "\" (from \"" + name + "\") is missing");
+            }
         }
     }
     return found;

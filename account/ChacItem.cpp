@@ -1,0 +1,47 @@
+// The top-up row's stand-in.
+#include "account/ChacItem.h"
+
+#include "kit/TextFormat.h"
+#include "kit/WSupport.h"
+
+namespace {
+// The exchange offers have icons 1 to 6; a later offer shows the last one.
+constexpr int kOfferIcons = 6;
+}  // namespace
+
+ChacItem* ChacItem::create(unsigned char kind) {
+    return engine::makeNode<ChacItem>(kind);
+}
+
+bool ChacItem::init() {
+    WSprite* background = WSprite::create("img_chac_item_bg.png");
+    background->setOnTouchFunc([this] {
+        if (m_kind == kExchangeRow && m_funcExchange)
+            m_funcExchange(m_offer);
+        else if (m_funcReChac)
+            m_funcReChac();
+    });
+    background->registerTouch();
+    background->enableSwallow(false);
+    addChild(background);
+    setContentSize(background->getContentSize());
+    m_icon = WSprite::create();
+    m_icon->setPosition(-background->getContentSize().width / 2 + 40, 0);
+    addChild(m_icon);
+    m_price = engine::Label::createWithBMFont("font.fnt", "");
+    m_price->setScale(0.45f);
+    addChild(m_price);
+    return true;
+}
+
+void ChacItem::setExchangeInfo(unsigned char kind, unsigned char index, StructXMoney offer) {
+    m_kind = kind;
+    m_offer = std::move(offer);
+    const int icon = index < kOfferIcons ? index + 1 : kOfferIcons;
+    m_icon->setFrame(TextFormat::fill("icon_exchange_%d.png", icon));
+    m_price->setString(WSupport::convertMoneyAndAddDot(m_offer.price));
+}
+
+void ChacItem::itemClicked() {}
+
+void ChacItem::sendEtemetClicked() {}

@@ -1,0 +1,43 @@
+// The profile screen's stand-in.
+#include "account/PlayerInfoScene.h"
+
+PlayerInfoScene* PlayerInfoScene::scene(std::string userName) {
+    return engine::makeNode<PlayerInfoScene>(std::move(userName));
+}
+
+bool PlayerInfoScene::init() {
+    if (!StandInScreen::init())
+        return false;
+    addLabel(m_userName, engine::Vec2(getVisibleSize().width / 2, kContentTop - 20));
+    return true;
+}
+
+void PlayerInfoScene::setFunChangePassWord() {
+    note("setFunChangePassWord()");
+}
+
+void PlayerInfoScene::ChangeInfoSucess() {
+    note("ChangeInfoSucess()");
+}
+
+void PlayerInfoScene::changePassSuccess() {
+    note("changePassSuccess()");
+}
+
+void PlayerInfoScene::changeAvatarSuccess() {
+    note("changeAvatarSuccess()");
+}
+
+void PlayerInfoScene::showBoxChooseAvatar(std::vector<StructItem> avatars) {
+    note("showBoxChooseAvatar(" + std::to_string(avatars.size()) + ")");
+}
+
+void PlayerInfoScene::showAssetNode() {
+    note("showAssetNode()");
+}
+
+void PlayerInfoScene::showAssetDetail(unsigned int price, unsigned int lifetime) {
+    note("showAssetDetail(" + std::to_string(price) + "," + std::to_string(lifetime) + ")");
+}
+
+void PlayerInfoScene::btnVipClicked() {}

@@ -1,0 +1,128 @@
+// The main lobby's stand-in.
+#include "lobby/MainScene.h"
+
+#include "engine/Settings.h"
+#include "kit/TextFormat.h"
+#include "kit/WSupport.h"
+#include "kit/WXmlReader.h"
+#include "shell/UserInfo.h"
+
+namespace {
+// The game buttons' grid, under the title bar.
+constexpr float kGridTop = 340;
+constexpr float kGridLeft = 130;
+constexpr float kGridStepX = 180;
+constexpr float kGridStepY = 62;
+// The menu rows at the bottom: six buttons a row, smaller than the game buttons.
+constexpr int kMenuPerRow = 6;
+constexpr float kMenuScale = 0.75f;
+constexpr float kMenuLeft = 75;
+constexpr float kMenuStepX = 130;
+constexpr float kMenuTop = 95;
+constexpr float kMenuStepY = 50;
+}  // namespace
+
+MainScene* MainScene::scene() {
+    return engine::makeNode<MainScene>();
+}
+
+bool MainScene::init() {
+    if (!StandInScreen::init())
+        return false;
+    m_money = addLabel("", engine::Vec2(620, getVisibleSize().height - 35), 0.4f);
+    addMenu();
+    reloadMoney();
+    return true;
+}
+
+void MainScene::addMenu() {
+    const struct {
+        const char* key;
+        std::function<void()> press;
+    } entries[] = {
+        {"txt_main_btn_setting", [this] { call(m_funcSettingShow); }},
+        {"txt_main_btn_top", [this] { call(m_funcTopShow); }},
+        {"txt_main_btn_shop", [this] { call(m_FuncShopShow); }},
+        {"txt_main_btn_friend", [this] { call(m_FuncFriendShow); }},
+        {"txt_main_btn_mail", [this] { call(m_funcMailShow); }},
+        {"txt_main_btn_lucky", [this] { call(m_FuncLuckyShow); }},
+        {"txt_main_btn_event", [this] { call(m_FuncEventShow); }},
+        {"txt_main_btn_mission", [this] { call(m_FuncMissionShow); }},
+        {"txt_main_btn_match", [this] { call(m_FuncGoToMatch); }},
+        {"txt_main_btn_charge", [this] { call(m_FuncChargeShow, 0); }},
+        {"txt_main_btn_taixiu", [this] { call(m_FuncLoadRoomTaiXiu); }},
+    };
+    int index = 0;
+    for (const auto& entry : entries) {
+        const engine::Vec2 at(kMenuLeft + kMenuStepX * (index % kMenuPerRow),
+                              kMenuTop - kMenuStepY * (index / kMenuPerRow));
+        WButtonSprite* button = addKeyButton(this, entry.key, at, entry.press);
+        button->setScale(kMenuScale);
+        if (std::string(entry.key) == "txt_main_btn_mail") {
+            m_mailBadge = engine::Label::createWithBMFont("font.fnt", "");
+            m_mailBadge->setPosition(button->getContentSize().width - 8, button->getContentSize().height - 4);
+            m_mailBadge->setScale(0.5f);
+            m_mailBadge->setColor(engine::Color3(255, 210, 0));
+            button->addChild(m_mailBadge, 1);
+        }
+        ++index;
+    }
+}
+
+void MainScene::setListGame(const std::vector<unsigned char>& gameIds) {
+    note("setListGame(" + WSupport::convertVectorIntToString(gameIds) + ")");
+    engine::Settings::instance().setString("LG", WSupport::convertVectorIntToString(gameIds));
+    for (WButtonSprite* button : m_gameButtons)
+        button->removeFromParent();
+    m_gameButtons.clear();
+    int index = 0;
+    for (unsigned char id : gameIds) {
+        const std::string key = TextFormat::fill("txt_game_%d_name", int(id));
+        const engine::Vec2 at(kGridLeft + kGridStepX * (index % kGamesPerRow),
+                              kGridTop - kGridStepY * (index / kGamesPerRow));
+        const int gameId = id;
+        m_gameButtons.push_back(
+            addKeyButton(this, key, at, [this, gameId] { call(m_FuncGoRoom, gameId, 1); }));
+        ++index;
+    }
+}
+
+void MainScene::setLstStateHuOfGame(std::vector<unsigned char> states) {
+    note("setLstStateHuOfGame(" + WSupport::convertVectorIntToString(states) + ")");
+    m_stateHu = std::move(states);
+}
+
+void MainScene::showEffect() {
+    note("showEffect()");
+}
+
+void MainScene::reloadBalanceHuInGames(const std::string& text) {
+    note("reloadBalanceHuInGames(" + text + ")");
+}
+
+void MainScene::refreshCounterUnreadMess() {
+    const int count = UserInfo::getInstance()->getUnreadMessCounter();
+    note("refreshCounterUnreadMess()");
+    if (m_mailBadge)
+        m_mailBadge->setString(count > 0 ? std::to_string(count) : std::string());
+}
+
+void MainScene::reloadMoney() {
+    note("reloadMoney()");
+    UserInfo* user = UserInfo::getInstance();
+    m_money->setString(TextFormat::fill(WXmlReader::getInstance()->getNodeTextByTagName("txt_lobby_balances"),
+                                        WSupport::convertMoneyAndAddDot(user->getBalanceFree()),
+                                        WSupport::convertMoneyAndAddDot(user->getBalanceGold())));
+}
+
+void MainScene::showChatHistory(const std::string& history) {
+    note("showChatHistory(" + history + ")");
+}
+
+void MainScene::executeChatRoomNotify(const mp::protocol::MpMessage& message) {
+    note("executeChatRoomNotify(" + std::to_string(message.getType()) + ")");
+}
+
+void MainScene::reloadFullnameForFacebook() {
+    note("reloadFullnameForFacebook()");
+}
