@@ -30,6 +30,14 @@ public:
     void setfuncChangePass(ChangePass fn) { m_funcChangePass = std::move(fn); }
     std::function<void()> getfuncBtnClose() const { return m_funcBtnClose; }
     void setfuncBtnClose(std::function<void()> fn) { m_funcBtnClose = std::move(fn); }
+    // The mail button: the mail screen with a new mail to the operator (set by the hub).
+    std::function<void()> getfuncSendMail() const { return m_funcSendMail; }
+    void setfuncSendMail(std::function<void()> fn) { m_funcSendMail = std::move(fn); }
+    // The password page's button at a table; the hub gives an action that does nothing.
+    std::function<void()> getFuncOnChangePassClickedInGame() const { return m_funcOnChangePassClickedInGame; }
+    void setFuncOnChangePassClickedInGame(std::function<void()> fn) {
+        m_funcOnChangePassClickedInGame = std::move(fn);
+    }
     std::function<bool()> getCheckIsHost() const { return m_checkIsHost; }
     void setCheckIsHost(std::function<bool()> fn) { m_checkIsHost = std::move(fn); }
 
@@ -40,6 +48,8 @@ private:
     ChangePass m_funcChangePass;
     std::function<void()> m_funcBtnClose;
     std::function<bool()> m_checkIsHost;
+    std::function<void()> m_funcSendMail;
+    std::function<void()> m_funcOnChangePassClickedInGame;
     int m_type = 0;
     int m_page = 0;
 };

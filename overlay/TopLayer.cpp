@@ -513,6 +513,10 @@ void TopLayer::bindButton(int index, const std::string& labelKey, Callback callb
         if (callback)
             callback();
     };
+    setButtonOfKey(index, labelKey, std::move(action));
+}
+
+void TopLayer::setButtonOfKey(int index, const std::string& labelKey, Callback action) {
     const std::string label = textOf(labelKey.c_str());
     if (index == 1)
         m_boxDialog->setButtonOne(label, std::move(action));

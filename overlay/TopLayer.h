@@ -16,6 +16,8 @@
 #include "engine/LayerColor.h"
 #include "engine/Node.h"
 #include "kit/WClock.h"
+#include "mplib/MpMessage.h"
+#include "mplib/Records.h"
 #include "overlay/StructPlayerInfo.h"
 #include "tables/dice/MiniGameWindow.h"
 
@@ -164,6 +166,28 @@ public:
                                 Callback callbackThree);
     void notificationFromServer(int code, Callback callbackOne, Callback callbackTwo, Callback callbackThree);
 
+    // --- Input dialogs: the message box as a small form (the typed text goes to the caller) ---
+    using TextCallback = std::function<void(std::string)>;
+    // The code on screen while the full-name dialog shows: the back key leaves it open.
+    static constexpr int kFullNameCode = 128;
+    // The exchange confirmation's request: sent without awaiting a reply.
+    static constexpr unsigned int kExchangeConfirmRequest = 239;
+
+    void showEditTextDialog(const std::string& title, const std::string& placeholder, Callback ok,
+                            Callback cancel);
+    void insertPhoneNumber(TextCallback callback);
+    void insertGiftCode(TextCallback callback);
+    void insertFullName(TextCallback callback);
+    void insertPINCode(TextCallback callback);
+    void forgetPassword(TextCallback callback, Callback call);
+    void insertPINConfirm(unsigned char kind, StructListXMoney offer);
+    void confirmExchangeGcoinAndChip(TextCallback callback) { (void)callback; }
+
+    // --- Packets ---
+    // The overlay's and the floating mini games' messages; it ignores the rest and never keeps or
+    // frees the message.
+    void executePacket(const mp::protocol::MpMessage* message);
+
     // The tick.
     void update(float dt) override;
     bool init() override;
@@ -194,6 +218,17 @@ private:
     void closeSettingsBox();
     bool closeFirstOpenBox();
     void watchdog();
+    // The input dialogs' common start: the box shown and emptied, the edit field with the
+    // placeholder of the key, then the title and message of their keys.
+    void openInputDialog(const std::string& placeholderKey, const std::string& titleKey,
+                         const std::string& messageKey);
+    // "Close, then callback": the box closed, no code on screen, and the callback (when set)
+    // given the field's text.
+    void closeThen(const TextCallback& callback);
+    // The full-name dialog's OK.
+    void checkFullName(const TextCallback& callback);
+    // Puts the caption of the key on a message-box button (1 to 3) and binds the action as it is.
+    void setButtonOfKey(int index, const std::string& labelKey, Callback action);
 
     std::function<void(std::string, std::string, std::string)> m_funcChangePass;
     std::function<void(std::string)> m_funLoadInfo;

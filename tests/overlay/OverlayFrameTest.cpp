@@ -98,7 +98,7 @@ TEST_F(OverlayFrameTest, InitialisationBuildsEveryBoxClosedAndOutOfReach) {
     EXPECT_EQ(backdrop()->getContentSize(), engine::Size(800, 480));
     EXPECT_FLOAT_EQ(top->getMiniHomeIcon()->getScale(), 0.85f);
     EXPECT_EQ(top->getBoxChat()->calls(), Calls{"setVisible(false,true)"});
-    EXPECT_EQ(top->getBoxVip()->calls(), Calls{"hide"});
+    EXPECT_FALSE(top->getBoxVip()->isVisible());
     EXPECT_EQ(top->getErrorCode(), -1);
     EXPECT_EQ(top->getBoxInvite()->getButtonText(3), "txt_setting_close");
 }
@@ -201,8 +201,9 @@ TEST_F(OverlayFrameTest, TheSharedBoxesOpenAndClose) {
     }
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->getZOrder(), 10);
-    EXPECT_EQ(notice->calls(), (Calls{"initBoxNotice", "showBoxNoticeVip(4)"}));
-    EXPECT_EQ(top->getBoxVip()->calls(), (Calls{"hide", "showBoxVip(0,3)"}));
+    EXPECT_EQ(notice->getLevelIcon()->getimageNameNow(), "ico_vip4.png");
+    EXPECT_TRUE(top->getBoxVip()->isVisible());
+    EXPECT_EQ(top->getBoxVip()->getRows().size(), 7u);
 
     top->showRechacInGame();
     EXPECT_TRUE(top->getBoxRechacInGame()->isVisible());
