@@ -1,0 +1,307 @@
+// The lobby hub: the one scene that runs whenever the player is not at a table. It shows the
+// current lobby screen as its child (the screen switcher), holds the overlay, notice and toast
+// layers above it, polls the incoming queue every 0.1 s and dispatches each message by type to
+// its handler, builds every lobby request (progress...) and handles every lobby reply
+// (execute...). Lobby screens never talk to the server: the switcher wires their callbacks to the
+// builders here, and the handlers feed the replies back.
+//
+// A singleton that lives only while the lobby is shown: a table scene replaces it, its destructor
+// clears the singleton, and the next getInstance() builds a new hub on the login screen.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/LayerColor.h"
+#include "kit/WScene.h"
+#include "mplib/MpMessage.h"
+#include "mplib/Records.h"
+#include "shell/LobbyForms.h"
+#include "shell/SceneType.h"
+
+class BoxPlayerInfo;
+
+class BaseScene : public WScene {
+public:
+    using Message = mp::protocol::MpMessage;
+    using Handler = void (BaseScene::*)(const Message&);
+
+    // The poll's interval, in seconds.
+    static constexpr double kPollSeconds = 0.1;
+    // The scene tag of the lobby, which other parts test on the running scene.
+    static constexpr int kLobbyTag = 1;
+    // The z-order of the shown screen, of the overlay layers and of the curtain.
+    static constexpr int kScreenZ = 1;
+    static constexpr int kOverlayZ = 998;
+    static constexpr int kCurtainZ = 999;
+    // The text of the mail screen's two arguments when the settings box writes to the operator.
+    static constexpr const char* kOperatorAccount = "admin";
+
+    // One row of the dispatch table: a message type and the handler that reads it.
+    struct Route {
+        unsigned int type;
+        Handler handler;
+    };
+    // One row of the join-reply table: a reply type and the game it joins.
+    struct JoinRoute {
+        unsigned int type;
+        int gameId;
+    };
+
+    // The hub; the first call builds it (initScene, the poll, the back key) and hands it to the
+    // engine's reference counting. The caller makes it the running scene.
+    static BaseScene* getInstance();
+    // The hub if one exists, else null (a hub is gone once a table scene replaced it).
+    static BaseScene* existing() { return s_instance; }
+
+    BaseScene();
+    ~BaseScene() override;
+
+    void initScene();
+    // The poll: at most one message a call.
+    void updateExecuteMsg(float seconds);
+    void onKeyBack() override;
+
+    // --- Screen switcher ---
+    using WScene::replaceScene;
+    void replaceScenes(SceneType type, int value, std::string flag1, std::string flag2);
+    void replaceScene(SceneType type, int value, std::string flag);
+    void jumpScene(SceneType type, int value, int unused);
+
+    // --- Small operations ---
+    void reloadBalanceForMiniGame();
+    void progressJoinRoom(int roomId);
+    void progressUnlockTable(int tableId, std::string password);
+    void sendMail(std::string receiver, std::string second);
+    void progressGoToInfoSceneForBoxInfo(std::string userName);
+    static std::vector<std::string> split(const std::string& text, char delimiter);
+    // The one road of the lobby requests: the configured lobby server (not forced), then the
+    // manager's queue, which owns the message from then on.
+    void sendRequest(Message* message, bool awaitReply);
+
+    // --- Actions the handlers hand to the overlay's boxes ---
+    // Reads the overlay's input box: 1 to 10 characters unlock the table, anything else toasts.
+    void tablePasswordOk(int tableId);
+    void hideDialogAction();
+    void registrationDone();
+    void kickedNoticeOk();
+    // The top-up screen on its first tab (tab 0) or on tab 3.
+    void joinTableTopUp(int tab);
+    void acceptTableInvitation(const std::string& gameIp, const std::string& gamePort, int roomValue,
+                               int gameId, int roomLevel, int tableId);
+    void acceptTournamentInvitation(const std::string& gameIp, const std::string& gamePort, int tableId);
+    void refuseInvitations();
+    void noAction() {}
+
+    // --- Request builders ---
+    void progressLogin(std::string userName, const std::string& password);
+    bool progressRegister(StructRegisterInfo info);
+    void progressWithFacebook();
+    void progressWithGoogle();
+    void progressForgotPasswords(std::string userName);
+    void progressGetListGame();
+    void progressGetListRoom(int gameId, int level, bool ask);
+    void progressLoadBetMoney(unsigned char playType, unsigned char coinType);
+    void progressQuickplay();
+    void progressJoinTable(int tableId, bool askPassword, int withType);
+    void progressJoinTableForMiniGame(unsigned int gameId, unsigned int tableId);
+    void progressGetListTable(int roomId);
+    void progressReloadTable();
+    void progressLogout();
+    void progressChangePlayerInfo(std::vector<std::string> fields, bool fromProfile);
+    void progressChangePass(std::string oldPassword, std::string newPassword, std::string repeated);
+    void progressLoadPlayerInfo(unsigned char type, std::string userName, unsigned char gameId);
+    void progressUpdateFullName(std::string name);
+    void progressChangePhoneNumber(std::string phone);
+    void progressOpenLink(int type);
+    void progressLoadShare();
+    void progressConnectAcount(std::string account);
+    void progressFriendLoad(int page);
+    void progressFriendAddUser(std::string userName);
+    void progressFriendRemoveUser(std::string userName);
+    void progressFriendFindUser(std::string text);
+    void progressFriendAnswer(std::string userName, int answer);
+    void progressLoadMail(int tab, int page);
+    void progressDeleteMail(int mailId);
+    void progressReadMail(int mailId);
+    void progressSendMail(StructMail mail);
+    void progressGetUnreadMess();
+    void progressJoinChatRoom();
+    void progressLeaveChatRoom();
+    void progressSendChatRoom(std::string text);
+    void progressGetTopBalance(unsigned char type);
+    void progressGetTopLevel(unsigned char type);
+    void progressGetTopGame(int gameId, unsigned char type);
+    void progressGetTopHeader(unsigned char type);
+    void progressLuckyInfo();
+    void progressLuckyRoll(int type);
+    void progressOpenCard();
+    void progressLoadTaskDaily();
+    void progressGetRewardTaskDaily(std::string taskId);
+    void progressGiftCode(std::string code);
+    void progressCheckPoint();
+    void progressLoadBlackMarket(bool showWait);
+    void progressExchangeCoinToChip(uint32_t amount);
+    void progressGetDetailItem(int itemId);
+    void progressBuyItem(int itemId);
+    void progressLoadInventory(unsigned char type, std::string player);
+    void progressUseItemRequest(uint32_t itemId);
+    void progressLoadRewardVip(unsigned char type);
+    void progressTakeRewardVip(unsigned char type, StructTakeReward form);
+    void progressLoadListHistoryReward();
+    void progressLoadListAgents();
+    void progressReChac(std::string telco, std::string number, std::string serial);
+    void progressLoadReChacPromotion();
+    void progressGetListEtemetInfo(unsigned char kind);
+    void progressGetListVisaInfo(unsigned char kind);
+    void progressLoadRateChipToCoin(unsigned char type);
+    void progressExchangeChipToCoin(std::string offer);
+    void progressGetInfoMoneyTranfer();
+    void progressTranferMoney(StructTranferMoney form);
+    void progressGetResultXoso(uint32_t day);
+    void progressLoadBettedXoso(unsigned char kind);
+    void progressBetXoso(StructXoso bet);
+    void progressLoadListTournament();
+    void progressLoadTournamentDetail(uint32_t tournamentId);
+    void progressRegisterTournament(uint32_t tournamentId);
+    void progressLoadTablesTournament(uint32_t tournamentId);
+    void progressJoinTableMatchInvite(int tableId);
+
+    // --- Handlers: each reads the message, which the poll frees after it returns ---
+    void executeLogin(const Message& message);
+    void executeLoginWithFacebook(const Message& message);
+    void executeRegister(const Message& message);
+    void executeForgotPasswords(const Message& message);
+    void executeChangeInfo(const Message& message);
+    void executeLoadPlayerInfo(const Message& message);
+    void executeChangePass(const Message& message);
+    void executeGetListGame(const Message& message);
+    void executeGetListRoom(const Message& message);
+    void executeGetListTable(const Message& message);
+    void executeQuickplay(const Message& message);
+    void executeLoadBetTables(const Message& message);
+    void executeJoinBetTable(const Message& message);
+    void executeGetHuBalanceNotify(const Message& message);
+    void executeTableChangeInfoNotify(const Message& message);
+    void executeBalanceChangeNotify(const Message& message);
+    void executeKickBecauseNotReadyNotify(const Message& message);
+    void executeJoinTable(const Message& message, int gameId);
+    void executeGetListTopBalance(const Message& message);
+    void executeGetListTopLevel(const Message& message);
+    void executeGetListTopGame(const Message& message);
+    void executeGetListTopHeader(const Message& message);
+    void executeGetDetailItem(const Message& message);
+    void executeBuyItem(const Message& message);
+    void executeLoadInventory(const Message& message);
+    void executeUseItem(const Message& message);
+    void executeLoadRewardVip(const Message& message);
+    void executeTakeReward(const Message& message);
+    void executeLoadBlackMarket(const Message& message);
+    void executeLoadMail(const Message& message);
+    void executeSemtMail(const Message& message);
+    void executeGetMessCounterNotify(const Message& message);
+    void executeFriendLoad(const Message& message);
+    void executeFriendAddUser(const Message& message);
+    void executeFriendRemoveUser(const Message& message);
+    void executeFriendFindUser(const Message& message);
+    void executeJoinChatRoom(const Message& message);
+    void executeChatRoomNotify(const Message& message);
+    void executeLuckyRoll(const Message& message);
+    void executeGetRewardGiftCode(const Message& message);
+    void executeLuckyInfo(const Message& message);
+    void executeOpenCard(const Message& message);
+    void executeLoadTaskDaily(const Message& message);
+    void executeGetRewardTaskDaily(const Message& message);
+    void executeCheckPoint(const Message& message);
+    void executeLoadShare(const Message& message);
+    void executeConnectAccount(const Message& message);
+    void executeGetVisaInfo(const Message& message);
+    void executeLoadRechacPromotion(const Message& message);
+    void executeGetEtemetInfo(const Message& message);
+    void executeGetExchangeRate(const Message& message);
+    void executeExchangeChipToCoin(const Message& message);
+    void executeExchangeCoinToChip(const Message& message);
+    void executeGetInfoMoneyTranfer(const Message& message);
+    void executeTranferMoney(const Message& message);
+    void executeLoadListHistoryReward(const Message& message);
+    void executeLoadListAgents(const Message& message);
+    void executeGetResultXoso(const Message& message);
+    void executeLoadBettedXoso(const Message& message);
+    void executeBetXoso(const Message& message);
+    void executeLoadListTournament(const Message& message);
+    void executeLoadTournamentDetail(const Message& message);
+    void executeRegisterTournament(const Message& message);
+    void executeLoadTopRound1(const Message& message);
+    void executeLoadTablesTournament(const Message& message);
+    void executeJoinTournament(const Message& message);
+    void executeOpenLink(const Message& message);
+    // The two invitation handlers take the message over: they keep it pending or free it.
+    void executeInviteForPlayerNotify(std::unique_ptr<Message> message);
+    void executeInviteForPlayerNotifyToTournament(std::unique_ptr<Message> message);
+
+    // --- State, for the handlers of other parts and for tests ---
+    engine::Node* getCurrentScene() const { return m_currentScene; }
+    SceneType getBackScene() const { return m_backScene; }
+    SceneType getInfoBackScene() const { return m_infoBackScene; }
+    int getRoomGameId() const { return m_roomGameId; }
+    bool isMailCheckPending() const { return m_mailCheckPending; }
+    engine::LayerColor* getCurtain() const { return m_curtain; }
+    size_t getPendingInvitationCount() const { return m_pendingInvitations.size(); }
+    const Message* getPendingInvitation(size_t index) const;
+    const std::vector<std::string>& getInviterNames() const { return m_inviterNames; }
+
+    // The dispatch tables, as data.
+    static const std::vector<Route>& routes();
+    static const std::vector<JoinRoute>& joinRoutes();
+
+private:
+    // Hands one taken message to its handler; the poll's unique owner goes with it.
+    void dispatch(std::unique_ptr<Message> message);
+    // The overlay's callbacks and the first settings of the constructor.
+    void wireOverlay();
+    void attachLayers();
+    void addCurtain();
+    // Builds and tags the screen of `type`, wires it and sends its first requests.
+    engine::Node* createScreen(SceneType type, int value, const std::string& flag1, const std::string& flag2);
+    engine::Node* createLogin();
+    engine::Node* createMain();
+    engine::Node* createShop(const std::string& flag1);
+    engine::Node* createRoom(int value, const std::string& flag1);
+    engine::Node* createTop(const std::string& flag1);
+    engine::Node* createFriend();
+    engine::Node* createPlayerInfo(const std::string& flag1);
+    engine::Node* createChac(const std::string& flag1);
+    engine::Node* createMail(const std::string& flag1, const std::string& flag2);
+    engine::Node* createLucky();
+    engine::Node* createEvent();
+    engine::Node* createXoso();
+    engine::Node* createMatch();
+    template <class Screen>
+    engine::Node* createExchange(int value);
+    // Back by back screen: the action of the screen's Back, or none for another back screen.
+    std::function<void()> backByBackScreen(bool leaveChatRoom);
+    // Keeps an invitation pending: a handed-back one first again, a fresh one last.
+    void keepInvitation(std::unique_ptr<Message> message);
+    void freeInvitations();
+    // The one log line of a builder or handler whose Part is not built yet.
+    static void notBuiltYet(const char* name);
+
+    static BaseScene* s_instance;
+
+    engine::Node* m_currentScene = nullptr;
+    SceneType m_backScene = kSceneMain;
+    SceneType m_infoBackScene = kSceneMain;
+    int m_roomGameId = 0;
+    bool m_mailCheckPending = true;
+    engine::LayerColor* m_curtain = nullptr;
+    std::deque<std::unique_ptr<Message>> m_pendingInvitations;
+    std::vector<std::string> m_inviterNames;
+    engine::RefPtr<BoxPlayerInfo> m_playerInfoBox;
+    // Set while the poll hands a pending invitation back to its handler.
+    bool m_handingBack = false;
+};

@@ -1,0 +1,176 @@
+// The request builders and handlers of the lobby traffic that are not built yet: each writes one
+// log line with its name (never its arguments: some carry what the player typed), so that the
+// dispatch and the screens' wiring can be followed. Each moves to its own source when its area
+// of the traffic is built.
+#include "engine/Log.h"
+#include "shell/BaseScene.h"
+
+void BaseScene::notBuiltYet(const char* name) {
+    engine::Log::print("BaseScene::%s\n", name);
+}
+
+// A builder or handler of no result, with its parameter types.
+#define NOT_BUILT_YET(name, ...)        \
+    void BaseScene::name(__VA_ARGS__) { \
+        notBuiltYet(#name);             \
+    }
+
+bool BaseScene::progressRegister(StructRegisterInfo) {
+    notBuiltYet("progressRegister");
+    return false;
+}
+
+NOT_BUILT_YET(progressLogin, std::string, const std::string&)
+NOT_BUILT_YET(progressWithFacebook)
+NOT_BUILT_YET(progressWithGoogle)
+NOT_BUILT_YET(progressForgotPasswords, std::string)
+NOT_BUILT_YET(progressGetListGame)
+NOT_BUILT_YET(progressGetListRoom, int, int, bool)
+NOT_BUILT_YET(progressQuickplay)
+NOT_BUILT_YET(progressJoinTable, int, bool, int)
+NOT_BUILT_YET(progressJoinTableForMiniGame, unsigned int, unsigned int)
+NOT_BUILT_YET(progressGetListTable, int)
+NOT_BUILT_YET(progressReloadTable)
+NOT_BUILT_YET(progressLogout)
+NOT_BUILT_YET(progressChangePlayerInfo, std::vector<std::string>, bool)
+NOT_BUILT_YET(progressChangePass, std::string, std::string, std::string)
+NOT_BUILT_YET(progressLoadPlayerInfo, unsigned char, std::string, unsigned char)
+NOT_BUILT_YET(progressUpdateFullName, std::string)
+NOT_BUILT_YET(progressChangePhoneNumber, std::string)
+NOT_BUILT_YET(progressOpenLink, int)
+NOT_BUILT_YET(progressLoadShare)
+NOT_BUILT_YET(progressConnectAcount, std::string)
+NOT_BUILT_YET(progressFriendLoad, int)
+NOT_BUILT_YET(progressFriendAddUser, std::string)
+NOT_BUILT_YET(progressFriendRemoveUser, std::string)
+NOT_BUILT_YET(progressFriendFindUser, std::string)
+NOT_BUILT_YET(progressFriendAnswer, std::string, int)
+NOT_BUILT_YET(progressLoadMail, int, int)
+NOT_BUILT_YET(progressDeleteMail, int)
+NOT_BUILT_YET(progressReadMail, int)
+NOT_BUILT_YET(progressSendMail, StructMail)
+NOT_BUILT_YET(progressGetUnreadMess)
+NOT_BUILT_YET(progressJoinChatRoom)
+NOT_BUILT_YET(progressLeaveChatRoom)
+NOT_BUILT_YET(progressSendChatRoom, std::string)
+NOT_BUILT_YET(progressGetTopBalance, unsigned char)
+NOT_BUILT_YET(progressGetTopLevel, unsigned char)
+NOT_BUILT_YET(progressGetTopGame, int, unsigned char)
+NOT_BUILT_YET(progressGetTopHeader, unsigned char)
+NOT_BUILT_YET(progressLuckyInfo)
+NOT_BUILT_YET(progressLuckyRoll, int)
+NOT_BUILT_YET(progressOpenCard)
+NOT_BUILT_YET(progressLoadTaskDaily)
+NOT_BUILT_YET(progressGetRewardTaskDaily, std::string)
+NOT_BUILT_YET(progressGiftCode, std::string)
+NOT_BUILT_YET(progressCheckPoint)
+NOT_BUILT_YET(progressLoadBlackMarket, bool)
+NOT_BUILT_YET(progressExchangeCoinToChip, uint32_t)
+NOT_BUILT_YET(progressGetDetailItem, int)
+NOT_BUILT_YET(progressBuyItem, int)
+NOT_BUILT_YET(progressLoadInventory, unsigned char, std::string)
+NOT_BUILT_YET(progressUseItemRequest, uint32_t)
+NOT_BUILT_YET(progressLoadRewardVip, unsigned char)
+NOT_BUILT_YET(progressTakeRewardVip, unsigned char, StructTakeReward)
+NOT_BUILT_YET(progressLoadListHistoryReward)
+NOT_BUILT_YET(progressLoadListAgents)
+NOT_BUILT_YET(progressReChac, std::string, std::string, std::string)
+NOT_BUILT_YET(progressLoadReChacPromotion)
+NOT_BUILT_YET(progressGetListEtemetInfo, unsigned char)
+NOT_BUILT_YET(progressGetListVisaInfo, unsigned char)
+NOT_BUILT_YET(progressLoadRateChipToCoin, unsigned char)
+NOT_BUILT_YET(progressExchangeChipToCoin, std::string)
+NOT_BUILT_YET(progressGetInfoMoneyTranfer)
+NOT_BUILT_YET(progressTranferMoney, StructTranferMoney)
+NOT_BUILT_YET(progressGetResultXoso, uint32_t)
+NOT_BUILT_YET(progressLoadBettedXoso, unsigned char)
+NOT_BUILT_YET(progressBetXoso, StructXoso)
+NOT_BUILT_YET(progressLoadListTournament)
+NOT_BUILT_YET(progressLoadTournamentDetail, uint32_t)
+NOT_BUILT_YET(progressRegisterTournament, uint32_t)
+NOT_BUILT_YET(progressLoadTablesTournament, uint32_t)
+NOT_BUILT_YET(progressJoinTableMatchInvite, int)
+NOT_BUILT_YET(executeLogin, const Message&)
+NOT_BUILT_YET(executeLoginWithFacebook, const Message&)
+NOT_BUILT_YET(executeRegister, const Message&)
+NOT_BUILT_YET(executeForgotPasswords, const Message&)
+NOT_BUILT_YET(executeChangeInfo, const Message&)
+NOT_BUILT_YET(executeLoadPlayerInfo, const Message&)
+NOT_BUILT_YET(executeChangePass, const Message&)
+NOT_BUILT_YET(executeGetListGame, const Message&)
+NOT_BUILT_YET(executeGetListRoom, const Message&)
+NOT_BUILT_YET(executeGetListTable, const Message&)
+NOT_BUILT_YET(executeQuickplay, const Message&)
+NOT_BUILT_YET(executeLoadBetTables, const Message&)
+NOT_BUILT_YET(executeJoinBetTable, const Message&)
+NOT_BUILT_YET(executeGetHuBalanceNotify, const Message&)
+NOT_BUILT_YET(executeTableChangeInfoNotify, const Message&)
+NOT_BUILT_YET(executeBalanceChangeNotify, const Message&)
+NOT_BUILT_YET(executeKickBecauseNotReadyNotify, const Message&)
+NOT_BUILT_YET(executeJoinTable, const Message&, int)
+NOT_BUILT_YET(executeGetListTopBalance, const Message&)
+NOT_BUILT_YET(executeGetListTopLevel, const Message&)
+NOT_BUILT_YET(executeGetListTopGame, const Message&)
+NOT_BUILT_YET(executeGetListTopHeader, const Message&)
+NOT_BUILT_YET(executeGetDetailItem, const Message&)
+NOT_BUILT_YET(executeBuyItem, const Message&)
+NOT_BUILT_YET(executeLoadInventory, const Message&)
+NOT_BUILT_YET(executeUseItem, const Message&)
+NOT_BUILT_YET(executeLoadRewardVip, const Message&)
+NOT_BUILT_YET(executeTakeReward, const Message&)
+NOT_BUILT_YET(executeLoadBlackMarket, const Message&)
+NOT_BUILT_YET(executeLoadMail, const Message&)
+NOT_BUILT_YET(executeSemtMail, const Message&)
+NOT_BUILT_YET(executeGetMessCounterNotify, const Message&)
+NOT_BUILT_YET(executeFriendLoad, const Message&)
+NOT_BUILT_YET(executeFriendAddUser, const Message&)
+NOT_BUILT_YET(executeFriendRemoveUser, const Message&)
+NOT_BUILT_YET(executeFriendFindUser, const Message&)
+NOT_BUILT_YET(executeJoinChatRoom, const Message&)
+NOT_BUILT_YET(executeChatRoomNotify, const Message&)
+NOT_BUILT_YET(executeLuckyRoll, const Message&)
+NOT_BUILT_YET(executeGetRewardGiftCode, const Message&)
+NOT_BUILT_YET(executeLuckyInfo, const Message&)
+NOT_BUILT_YET(executeOpenCard, const Message&)
+NOT_BUILT_YET(executeLoadTaskDaily, const Message&)
+NOT_BUILT_YET(executeGetRewardTaskDaily, const Message&)
+NOT_BUILT_YET(executeCheckPoint, const Message&)
+NOT_BUILT_YET(executeLoadShare, const Message&)
+NOT_BUILT_YET(executeConnectAccount, const Message&)
+NOT_BUILT_YET(executeGetVisaInfo, const Message&)
+NOT_BUILT_YET(executeLoadRechacPromotion, const Message&)
+NOT_BUILT_YET(executeGetEtemetInfo, const Message&)
+NOT_BUILT_YET(executeGetExchangeRate, const Message&)
+NOT_BUILT_YET(executeExchangeChipToCoin, const Message&)
+NOT_BUILT_YET(executeExchangeCoinToChip, const Message&)
+NOT_BUILT_YET(executeGetInfoMoneyTranfer, const Message&)
+NOT_BUILT_YET(executeTranferMoney, const Message&)
+NOT_BUILT_YET(executeLoadListHistoryReward, const Message&)
+NOT_BUILT_YET(executeLoadListAgents, const Message&)
+NOT_BUILT_YET(executeGetResultXoso, const Message&)
+NOT_BUILT_YET(executeLoadBettedXoso, const Message&)
+NOT_BUILT_YET(executeBetXoso, const Message&)
+NOT_BUILT_YET(executeLoadListTournament, const Message&)
+NOT_BUILT_YET(executeLoadTournamentDetail, const Message&)
+NOT_BUILT_YET(executeRegisterTournament, const Message&)
+NOT_BUILT_YET(executeLoadTopRound1, const Message&)
+NOT_BUILT_YET(executeLoadTablesTournament, const Message&)
+NOT_BUILT_YET(executeJoinTournament, const Message&)
+NOT_BUILT_YET(executeOpenLink, const Message&)
+
+// The bet rooms' two choices are numbers from the screen, shown so that the room screen's
+// wiring can be followed.
+void BaseScene::progressLoadBetMoney(unsigned char playType, unsigned char coinType) {
+    engine::Log::print("BaseScene::progressLoadBetMoney(%d,%d)\n", playType, coinType);
+}
+
+// Until the notice is built, every invitation stays pending.
+void BaseScene::executeInviteForPlayerNotify(std::unique_ptr<Message> message) {
+    notBuiltYet("executeInviteForPlayerNotify");
+    keepInvitation(std::move(message));
+}
+
+void BaseScene::executeInviteForPlayerNotifyToTournament(std::unique_ptr<Message> message) {
+    notBuiltYet("executeInviteForPlayerNotifyToTournament");
+    keepInvitation(std::move(message));
+}

@@ -1,0 +1,216 @@
+// The hub's small operations and the actions it hands to the overlay's boxes: the table password,
+// the registration and kick notices, the invitations' answers, the player-info box's links, the
+// balances after a mini game, the text splitter, and that what the player types never reaches
+// the log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "account/MailScene.h"
+#include "account/PlayerInfoScene.h"
+#include "account/ShorechaScene.h"
+#include "engine/Scene.h"
+#include "engine/Stage.h"
+#include "kit/WXmlReader.h"
+#include "lobby/EventScene.h"
+#include "lobby/MainScene.h"
+#include "lobby/RoomScene.h"
+#include "mplib/connection/MpManager.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/BoxPlayerInfo.h"
+#include "overlay/BoxVip.h"
+#include "overlay/TopLayer.h"
+#include "shell/LoginScene.h"
+#include "shell/UserInfo.h"
+#include "shell/support/HubFixture.h"
+#include "tables/dice/XosoScene.h"
+
+using hub_test::HubFixture;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class HubActionsTest : public HubFixture {
+public:
+    BoxDialog* box() const { return TopLayer::getInstance()->getBoxDialog(); }
+    // The table-password dialog as the join handler opens it, with the hub's two actions.
+    void askTablePassword(int tableId) {
+        TopLayer::getInstance()->showEditTextDialog(
+            "txt_dialog_title", "", [this, tableId] { hub->tablePasswordOk(tableId); },
+            [this] { hub->hideDialogAction(); });
+    }
+    void typeAndOk(const std::string& text) {
+        box()->getEditField()->setText("");
+        rig.typeText(box()->getEditField(), text);
+        box()->getButton(1)->getFunction()();
+    }
+};
+
+}  // namespace
+
+TEST_F(HubActionsTest, ATablePasswordOfOneToTenCharactersUnlocksTheTable) {
+    askTablePassword(15204007);
+    typeAndOk("hunter2");
+    // The unlock request waits for its answer under the waiting indicator.
+    EXPECT_TRUE(box()->isEnableProcess());
+    for (const std::string& bad : {std::string(), std::string("elevenchars")}) {
+        SCOPED_TRACE(bad.size());
+        askTablePassword(15204007);
+        typeAndOk(bad);
+        rig.advance(0.2);
+        EXPECT_FALSE(box()->isEnableProcess());
+        EXPECT_NE(
+            rig.findByText(WXmlReader::getInstance()->getNodeTextByTagName("txt_login_password_table_error")),
+            nullptr);
+        rig.advance(5);
+    }
+    askTablePassword(15204007);
+    box()->getButton(2)->getFunction()();
+    EXPECT_FALSE(box()->isVisible());
+}
+
+TEST_F(HubActionsTest, WhatThePlayerTypesNeverReachesTheLog) {
+    askTablePassword(15204007);
+    typeAndOk("tablePw9");
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->replaceScene(kSceneLucky, 0, "");
+    TopLayer::getInstance()->insertGiftCode([this](std::string code) { hub->progressGiftCode(code); });
+    typeAndOk("GIFT-77-SECRET");
+    TopLayer::getInstance()->insertPINCode([this](std::string pin) { hub->progressGiftCode(pin); });
+    typeAndOk("864200");
+    hub->replaceScene(kSceneLogin, 0, "");
+    current<LoginScene>()->getFuncLogin()("player_one", "pa55word!");
+    const std::string log = rig.logText();
+    for (const char* secret : {"tablePw9", "GIFT-77-SECRET", "864200", "pa55word!"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    EXPECT_TRUE(called("BaseScene::progressGiftCode"));
+    EXPECT_TRUE(called("BaseScene::progressLogin"));
+}
+
+TEST_F(HubActionsTest, TheRegistrationNoticeActsOnlyOnTheLoginScreen) {
+    LoginScene* login = current<LoginScene>();
+    hub->registrationDone();
+    EXPECT_EQ(login->calls(), (Lines{"registerSuccess()", "autoLoginAfterRegister()"}));
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->registrationDone();
+    EXPECT_EQ(currentTag(), kSceneMain);
+}
+
+TEST_F(HubActionsTest, TheKickAndTopUpActionsSwitchScreens) {
+    hub->replaceScene(kSceneRoom, 12, "1");
+    hub->kickedNoticeOk();
+    EXPECT_EQ(currentTag(), kSceneLogin);
+    UserInfo::getInstance()->setPurcharseStatus(1);
+    for (int tab : {0, 3}) {
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->joinTableTopUp(tab);
+        ASSERT_EQ(currentTag(), kSceneShorecha);
+        EXPECT_EQ(current<ShorechaScene>()->getTab(), tab);
+    }
+    // Without store purchases the top-up screens open on their tab 6.
+    UserInfo::getInstance()->setPurcharseStatus(0);
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->joinTableTopUp(3);
+    EXPECT_EQ(current<ShorechaScene>()->getTab(), 6);
+}
+
+TEST_F(HubActionsTest, AnsweringAnInvitationForgetsThePendingOnes) {
+    hub->replaceScene(kSceneRoom, 12, "1");
+    for (unsigned int type : {97u, 292u}) {
+        MpManager::getInstance()->push_back(new mp::protocol::MpMessage(type));
+        tick();
+    }
+    ASSERT_EQ(hub->getPendingInvitationCount(), 2u);
+    rig.clearLog();
+    hub->acceptTableInvitation("10.0.0.5", "9001", 5, 15, 2, 15204007);
+    EXPECT_EQ(hub->getPendingInvitationCount(), 0u);
+    UserInfo* user = UserInfo::getInstance();
+    EXPECT_EQ(user->getGameIp(), "10.0.0.5");
+    EXPECT_EQ(user->getGamePort(), "9001");
+    EXPECT_EQ(user->getRoomId(), 4);
+    EXPECT_EQ(user->getGameId(), 15);
+    EXPECT_EQ(user->getRoomLevel(), 2);
+    EXPECT_EQ(calls(), Lines{"BaseScene::progressJoinTable"});
+
+    MpManager::getInstance()->push_back(new mp::protocol::MpMessage(292));
+    tick();
+    rig.clearLog();
+    hub->acceptTournamentInvitation("10.0.0.6", "9002", 500123);
+    EXPECT_EQ(hub->getPendingInvitationCount(), 0u);
+    EXPECT_EQ(user->getGameIp(), "10.0.0.6");
+    EXPECT_EQ(user->getGamePort(), "9002");
+    EXPECT_EQ(calls(), Lines{"BaseScene::progressJoinTableMatchInvite"});
+}
+
+TEST_F(HubActionsTest, ThePlayerInfoBoxLinksOpenTheProfileAndTheMail) {
+    hub->replaceScene(kSceneMain, 0, "");
+    TopLayer::getInstance()->getFunLoadInfo()("ann");
+    ASSERT_EQ(currentTag(), kScenePlayerInfo);
+    EXPECT_EQ(current<PlayerInfoScene>()->getUserName(), "ann");
+    EXPECT_FALSE(TopLayer::getInstance()->getBoxPlayerInfo()->isVisible());
+    TopLayer::getInstance()->getBoxPlayerInfo()->getFuncSendMail()("bob", "ann");
+    ASSERT_EQ(currentTag(), kSceneMail);
+    EXPECT_EQ(current<MailScene>()->getBoxMail().receiverName, "bob");
+    // The VIP box's top-up closes it and opens the older top-up screen on tab 0.
+    TopLayer::getInstance()->showBoxVip(0, 0);
+    TopLayer::getInstance()->getBoxVip()->getfuncTopUp()();
+    EXPECT_FALSE(TopLayer::getInstance()->getBoxVip()->isVisible());
+    EXPECT_EQ(currentTag(), kSceneChac);
+}
+
+TEST_F(HubActionsTest, TheOverlaysCallbacksDoNothingOnceTheHubIsGone) {
+    auto sendMail = TopLayer::getInstance()->getBoxPlayerInfo()->getFuncSendMail();
+    auto unlock = TopLayer::getInstance()->getFuncUnLockTable();
+    rig.stage().replaceScene(engine::Scene::create());
+    rig.frames(2);
+    ASSERT_EQ(BaseScene::existing(), nullptr);
+    rig.clearLog();
+    TopLayer::getInstance()->getBoxPlayerInfo()->getFuncSendMail()("bob", "ann");
+    sendMail("bob", "ann");
+    unlock(15204007, "pw");
+    TopLayer::getInstance()->getFuncReloadBalance()();
+    EXPECT_EQ(BaseScene::existing(), nullptr);
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
+    UserInfo::getInstance()->setBalanceFree(1500);
+    UserInfo::getInstance()->setBalanceGold(70);
+    const struct {
+        SceneType type;
+        Lines calls;
+    } cases[] = {
+        {kSceneMain, {"reloadMoney()"}},
+        {kSceneRoom, {"setMoney(1,1500)", "setMoney(0,70)"}},
+        {kSceneShorecha, {"setMoney(1,1500)", "setMoney(2,70)"}},
+        {kSceneReward, {"setMoney(1,1500)", "setMoney(2,70)"}},
+        {kSceneEvent, {"exchangeSuccess(0)"}},
+        {kSceneXoso, {"reloadMoney()"}},
+        {kSceneMatch, {"reloadMoney()"}},
+        {kSceneMail, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        hub->replaceScene(kSceneLogin, 0, "");
+        hub->replaceScene(c.type, 12, "");
+        auto* screen = current<StandInScreen>();
+        screen->clearCalls();
+        TopLayer::getInstance()->getFuncReloadBalance()();
+        EXPECT_EQ(screen->calls(), c.calls);
+    }
+}
+
+TEST_F(HubActionsTest, SplitReadsDelimiterEndedPieces) {
+    const struct {
+        const char* text;
+        Lines pieces;
+    } cases[] = {
+        {"", {}},    {"a", {"a"}}, {"a;b", {"a", "b"}}, {"a;b;", {"a", "b"}}, {"a;;b", {"a", "", "b"}},
+        {";", {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(BaseScene::split(c.text, ';'), c.pieces);
+    }
+}

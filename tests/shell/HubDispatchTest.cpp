@@ -1,0 +1,230 @@
+// The hub's poll and dispatch: every type of the dispatch table reaches its handler, the types no
+// handler takes reach the overlay, the invitations are kept rather than freed, the top-up
+// screen's own messages reach it only while it shows, and one message is taken per 0.1 s.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/ChacScene.h"
+#include "mplib/connection/MpManager.h"
+#include "mplib/support/Deliver.h"
+#include "shell/UserInfo.h"
+#include "shell/support/HubFixture.h"
+
+using hub_test::HubFixture;
+using hub_test::WatchedMessage;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct Case {
+    unsigned int type;
+    const char* handler;
+};
+
+// The dispatch table as the hub documents it, written out here on its own.
+const Case kHandlers[] = {
+    {1, "executeLogin"},
+    {3, "executeLoginWithFacebook"},
+    {5, "executeRegister"},
+    {7, "executeForgotPasswords"},
+    {9, "executeChangeInfo"},
+    {29, "executeLoadPlayerInfo"},
+    {39, "executeChangePass"},
+    {11, "executeGetListGame"},
+    {13, "executeGetListRoom"},
+    {15, "executeGetListTable"},
+    {99, "executeQuickplay"},
+    {185, "executeLoadBetTables"},
+    {187, "executeJoinBetTable"},
+    {216, "executeGetHuBalanceNotify"},
+    {266, "executeTableChangeInfoNotify"},
+    {275, "executeBalanceChangeNotify"},
+    {257, "executeKickBecauseNotReadyNotify"},
+    {17, "executeGetListTopBalance"},
+    {19, "executeGetListTopLevel"},
+    {21, "executeGetListTopGame"},
+    {23, "executeGetListTopHeader"},
+    {25, "executeGetDetailItem"},
+    {27, "executeBuyItem"},
+    {103, "executeLoadInventory"},
+    {105, "executeUseItem"},
+    {127, "executeLoadRewardVip"},
+    {129, "executeTakeReward"},
+    {168, "executeLoadBlackMarket"},
+    {82, "executeLoadMail"},
+    {84, "executeSemtMail"},
+    {278, "executeGetMessCounterNotify"},
+    {109, "executeFriendLoad"},
+    {111, "executeFriendAddUser"},
+    {113, "executeFriendRemoveUser"},
+    {116, "executeFriendFindUser"},
+    {225, "executeJoinChatRoom"},
+    {97, "executeInviteForPlayerNotify"},
+    {292, "executeInviteForPlayerNotifyToTournament"},
+    {101, "executeLuckyRoll"},
+    {141, "executeGetRewardGiftCode"},
+    {155, "executeLuckyInfo"},
+    {157, "executeOpenCard"},
+    {163, "executeLoadTaskDaily"},
+    {165, "executeGetRewardTaskDaily"},
+    {170, "executeCheckPoint"},
+    {174, "executeLoadShare"},
+    {176, "executeConnectAccount"},
+    {92, "executeGetVisaInfo"},
+    {139, "executeLoadRechacPromotion"},
+    {149, "executeGetEtemetInfo"},
+    {159, "executeGetExchangeRate"},
+    {161, "executeExchangeChipToCoin"},
+    {172, "executeExchangeCoinToChip"},
+    {248, "executeGetInfoMoneyTranfer"},
+    {250, "executeTranferMoney"},
+    {252, "executeLoadListHistoryReward"},
+    {536, "executeLoadListAgents"},
+    {255, "executeGetResultXoso"},
+    {513, "executeLoadBettedXoso"},
+    {515, "executeBetXoso"},
+    {518, "executeLoadListTournament"},
+    {520, "executeLoadTournamentDetail"},
+    {522, "executeRegisterTournament"},
+    {524, "executeLoadTopRound1"},
+    {526, "executeLoadTablesTournament"},
+    {528, "executeJoinTournament"},
+    {183, "executeOpenLink"},
+    // The join replies, by game.
+    {31, "executeJoinTable"},
+    {46, "executeJoinTable"},
+    {50, "executeJoinTable"},
+    {52, "executeJoinTable"},
+    {53, "executeJoinTable"},
+    {57, "executeJoinTable"},
+    {75, "executeJoinTable"},
+    {76, "executeJoinTable"},
+    {79, "executeJoinTable"},
+    {146, "executeJoinTable"},
+    {150, "executeJoinTable"},
+    {177, "executeJoinTable"},
+    {178, "executeJoinTable"},
+    {179, "executeJoinTable"},
+    {181, "executeJoinTable"},
+};
+
+class HubDispatchTest : public HubFixture {
+public:
+    // Puts a message straight into the incoming queue; `freed` tells when it is gone.
+    void push(unsigned int type, bool& freed) {
+        MpManager::getInstance()->push_back(new WatchedMessage(type, freed));
+    }
+};
+
+}  // namespace
+
+TEST_F(HubDispatchTest, EveryTypeOfTheTableReachesItsHandlerAndOnlyIt) {
+    for (const Case& c : kHandlers) {
+        SCOPED_TRACE(c.type);
+        rig.clearLog();
+        view_fixture::deliver(c.type, {});
+        tick();
+        EXPECT_EQ(calls(), Lines{std::string("BaseScene::") + c.handler});
+    }
+    // The table in the code holds exactly these types, with 289 (below) and without the two
+    // invitations, which change hands.
+    EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size() + 2, std::size(kHandlers) + 1);
+}
+
+TEST_F(HubDispatchTest, TheLobbyChatLineReachesTheHubAndThenTheOverlay) {
+    view_fixture::deliver(289, {{4, "ann"}, {64, "hello"}});
+    tick();
+    EXPECT_EQ(calls(), (Lines{"BaseScene::executeChatRoomNotify", "TopLayer::executePacket 289"}));
+}
+
+TEST_F(HubDispatchTest, TheRestGoesToTheOverlayAndIsFreedByThePoll) {
+    const struct {
+        unsigned int type;
+        bool kept;
+    } cases[] = {{1, false}, {600, false}, {97, true}, {292, true}};
+    bool freed[std::size(cases)] = {};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].type);
+        push(cases[i].type, freed[i]);
+        rig.clearLog();
+        tick();
+        EXPECT_EQ(freed[i], !cases[i].kept);
+        if (cases[i].type == 600) {
+            EXPECT_EQ(calls(), Lines{"TopLayer::executePacket 600"});
+        }
+    }
+    // The two invitations wait in the hub's own queue, in order, until they are answered.
+    ASSERT_EQ(hub->getPendingInvitationCount(), 2u);
+    EXPECT_EQ(hub->getPendingInvitation(0)->getType(), 97u);
+    EXPECT_EQ(hub->getPendingInvitation(1)->getType(), 292u);
+    hub->refuseInvitations();
+    EXPECT_TRUE(freed[2] && freed[3]);
+}
+
+TEST_F(HubDispatchTest, AnEmptyQueueHandsTheFirstPendingInvitationBackOnEveryTick) {
+    view_fixture::deliver(292, {{4, "bob"}});
+    view_fixture::deliver(97, {{4, "ann"}});
+    tick();
+    tick();
+    ASSERT_EQ(hub->getPendingInvitationCount(), 2u);
+    const BaseScene::Message* first = hub->getPendingInvitation(0);
+    for (int i = 0; i < 3; ++i) {
+        rig.clearLog();
+        tick();
+        EXPECT_EQ(calls(), Lines{"BaseScene::executeInviteForPlayerNotifyToTournament"});
+        // Kept pending, it is the first one again.
+        EXPECT_EQ(hub->getPendingInvitation(0), first);
+    }
+    hub->refuseInvitations();
+    EXPECT_EQ(hub->getPendingInvitationCount(), 0u);
+    EXPECT_FALSE(UserInfo::getInstance()->getShowInvite());
+}
+
+TEST_F(HubDispatchTest, TopUpScreenMessagesReachItOnlyWhileItShows) {
+    for (unsigned int type : {238u, 246u}) {
+        SCOPED_TRACE(type);
+        hub->replaceScene(kSceneMain, 0, "");
+        rig.clearLog();
+        view_fixture::deliver(type, {});
+        tick();
+        EXPECT_TRUE(calls().empty()) << "dropped off the top-up screen";
+        hub->replaceScene(kSceneChac, 0, "1");
+        ChacScene* chac = current<ChacScene>();
+        ASSERT_NE(chac, nullptr);
+        rig.clearLog();
+        view_fixture::deliver(type, {});
+        tick();
+        EXPECT_EQ(chac->calls().back(), "executePacket(" + std::to_string(type) + ")");
+        EXPECT_TRUE(calls().empty());
+    }
+}
+
+TEST_F(HubDispatchTest, TheFanPageLinkIsStoredWithoutAHandler) {
+    view_fixture::deliver(228, {{122, "https://fanpage.test/hall"}});
+    tick();
+    EXPECT_EQ(UserInfo::getInstance()->getFanpageLink(), "https://fanpage.test/hall");
+    view_fixture::deliver(228, {});
+    tick();
+    EXPECT_EQ(UserInfo::getInstance()->getFanpageLink(), "");
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(HubDispatchTest, OneMessageIsTakenPerTenthOfASecond) {
+    for (int i = 0; i < 3; ++i)
+        view_fixture::deliver(1, {});
+    std::vector<int> handledAt;
+    for (int frame = 1; frame <= 12 && handledAt.size() < 3; ++frame) {
+        rig.frame();
+        if (count("BaseScene::executeLogin") > static_cast<int>(handledAt.size()))
+            handledAt.push_back(frame);
+        EXPECT_LE(count("BaseScene::executeLogin"), static_cast<int>(handledAt.size()));
+    }
+    // Four frames of 0.025 s make one tick, and each tick takes one message.
+    ASSERT_EQ(handledAt.size(), 3u);
+    EXPECT_EQ(handledAt[1] - handledAt[0], 4);
+    EXPECT_EQ(handledAt[2] - handledAt[1], 4);
+    EXPECT_EQ(count("BaseScene::executeLogin"), 3);
+}

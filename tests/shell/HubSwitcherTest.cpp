@@ -1,0 +1,452 @@
+// The screen switcher: the first switch, a second switch to the screen shown, the sentinel texts,
+// the invitation flags, where each Back leads, which screens leave the lobby chat room, and that
+// every callback of every screen reaches the hub's member for it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "account/ChacScene.h"
+#include "account/LuckyScene.h"
+#include "account/MailScene.h"
+#include "account/PlayerInfoScene.h"
+#include "account/RewardScene.h"
+#include "account/ShopScene.h"
+#include "account/ShorechaScene.h"
+#include "engine/Input.h"
+#include "lobby/EventScene.h"
+#include "lobby/FriendScene.h"
+#include "lobby/MainScene.h"
+#include "lobby/MatchScene.h"
+#include "lobby/RoomScene.h"
+#include "lobby/TopScene.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/BoxSetting.h"
+#include "overlay/TopLayer.h"
+#include "shell/LoginScene.h"
+#include "shell/UserInfo.h"
+#include "shell/support/HubFixture.h"
+#include "tables/dice/XosoScene.h"
+
+using hub_test::HubFixture;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const char* const kLeave = "BaseScene::progressLeaveChatRoom";
+
+class HubSwitcherTest : public HubFixture {
+public:
+    // Presses the current screen's Back.
+    void back() {
+        auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->getFuncBack()) << "the screen has no Back";
+        screen->getFuncBack()();
+    }
+};
+
+}  // namespace
+
+TEST_F(HubSwitcherTest, TheFirstSwitchShowsTheLoginScreenWhateverIsAsked) {
+    EXPECT_EQ(currentTag(), kSceneLogin);
+    auto* fresh = new BaseScene();
+    fresh->autorelease();
+    fresh->replaceScene(kSceneMain, 0, "");
+    ASSERT_NE(fresh->getCurrentScene(), nullptr);
+    EXPECT_EQ(fresh->getCurrentScene()->getTag(), kSceneLogin);
+    EXPECT_NE(dynamic_cast<LoginScene*>(fresh->getCurrentScene()), nullptr);
+    // Not on the first switch: no chat room to leave yet.
+    EXPECT_FALSE(called(kLeave));
+}
+
+TEST_F(HubSwitcherTest, ASecondSwitchToTheShownScreenDoesNothingExceptForEvents) {
+    const SceneType types[] = {kSceneMain,       kSceneShop,  kSceneRoom,     kSceneTop,    kSceneFriend,
+                               kScenePlayerInfo, kSceneChac,  kSceneMail,     kSceneLucky,  kSceneEvent,
+                               kSceneXoso,       kSceneMatch, kSceneShorecha, kSceneReward, kSceneLogin};
+    for (SceneType type : types) {
+        SCOPED_TRACE(type);
+        hub->replaceScene(type, 12, "1");
+        engine::Node* first = hub->getCurrentScene();
+        ASSERT_EQ(first->getTag(), type);
+        rig.clearLog();
+        hub->replaceScene(type, 12, "1");
+        EXPECT_EQ(hub->getCurrentScene() == first, type != kSceneEvent);
+        EXPECT_EQ(calls().empty(), type != kSceneEvent);
+        EXPECT_EQ(hub->getCurrentScene()->getTag(), type);
+        EXPECT_EQ(hub->getCurrentScene()->getParent(), hub);
+    }
+}
+
+TEST_F(HubSwitcherTest, TheRoomScreenTwiceLoadsTheBetRoomsOnceAtLevelOne) {
+    UserInfo::getInstance()->setPlayType(2);
+    UserInfo::getInstance()->setCoinType(2);
+    hub->replaceScene(kSceneRoom, 12, "1");
+    hub->replaceScene(kSceneRoom, 12, "1");
+    EXPECT_EQ(UserInfo::getInstance()->getGameId(), 12);
+    EXPECT_EQ(count("BaseScene::progressLoadBetMoney(1,1)"), 1);
+    // Without the sentinel the stored play and coin kinds are asked for.
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->replaceScene(kSceneRoom, 16, "");
+    EXPECT_EQ(count("BaseScene::progressLoadBetMoney(2,2)"), 1);
+    EXPECT_EQ(hub->getRoomGameId(), 16);
+}
+
+TEST_F(HubSwitcherTest, TheSentinelTextsReachTheirScreens) {
+    hub->replaceScene(kSceneShop, 0, "pemrol");
+    EXPECT_TRUE(current<ShopScene>()->isShopShown());
+    // Without "pemrol" the shop opens on its items only while rewards are off.
+    UserInfo::getInstance()->setRewardStatus(1);
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->replaceScene(kSceneShop, 0, "");
+    EXPECT_FALSE(current<ShopScene>()->isShopShown());
+
+    hub->replaceScene(kSceneTop, 0, "wexo");
+    EXPECT_TRUE(current<TopScene>()->getIspriority());
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->replaceScene(kSceneTop, 0, "");
+    EXPECT_FALSE(current<TopScene>()->getIspriority());
+
+    hub->replaceScene(kScenePlayerInfo, 0, "ann");
+    EXPECT_EQ(current<PlayerInfoScene>()->getUserName(), "ann");
+
+    const struct {
+        const char* flag;
+        unsigned char tab;
+    } tabs[] = {{"1", 1}, {"2", 2}, {"0", 0}, {"", 0}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.flag);
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->replaceScene(kSceneChac, 0, t.flag);
+        EXPECT_EQ(current<ChacScene>()->getTab(), t.tab);
+    }
+
+    hub->replaceScenes(kSceneMail, 0, "ann", "bob");
+    MailScene* mail = current<MailScene>();
+    EXPECT_TRUE(mail->isCreateMailEnabled());
+    EXPECT_EQ(mail->getTab(), 2);
+    EXPECT_EQ(mail->getBoxMail().receiverName, "ann");
+    EXPECT_EQ(mail->getBoxMail().partnerName, "bob");
+    EXPECT_EQ(mail->getBoxMail().originFlag, 1);
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->replaceScene(kSceneMail, 0, "");
+    EXPECT_FALSE(current<MailScene>()->isCreateMailEnabled());
+    EXPECT_EQ(current<MailScene>()->getTab(), 0);
+}
+
+TEST_F(HubSwitcherTest, InvitationsShowOnlyOnTheRoomScreen) {
+    UserInfo* user = UserInfo::getInstance();
+    user->setLeaved(true);
+    hub->replaceScene(kSceneRoom, 12, "1");
+    EXPECT_FALSE(user->getLeaved());
+    EXPECT_TRUE(user->getShowInvite());
+    for (SceneType type : {kSceneMain, kSceneShop, kSceneEvent, kSceneLogin}) {
+        SCOPED_TRACE(type);
+        hub->replaceScene(kSceneRoom, 12, "1");
+        user->setLeaved(true);
+        hub->replaceScene(type, 0, "");
+        EXPECT_FALSE(user->getShowInvite());
+        EXPECT_TRUE(user->getLeaved()) << "only the room screen clears it";
+    }
+}
+
+TEST_F(HubSwitcherTest, BackLeadsWhereTheScreenCameFrom) {
+    struct Case {
+        const char* name;
+        std::vector<SceneType> walk;  // screens shown in order from the main screen
+        SceneType backTo;
+    };
+    const Case cases[] = {
+        {"shop from the room", {kSceneRoom, kSceneShop}, kSceneRoom},
+        {"shop from the main screen", {kSceneShop}, kSceneMain},
+        {"rankings from the main screen", {kSceneTop}, kSceneMain},
+        {"rankings from the room", {kSceneRoom, kSceneTop}, kSceneRoom},
+        {"friends from the room", {kSceneRoom, kSceneFriend}, kSceneRoom},
+        {"lucky from the main screen", {kSceneLucky}, kSceneMain},
+        {"top-up from the room", {kSceneRoom, kSceneShorecha}, kSceneRoom},
+        {"rewards from the main screen", {kSceneReward}, kSceneMain},
+        {"older top-up from the room", {kSceneRoom, kSceneChac}, kSceneRoom},
+        {"older top-up from the main screen", {kSceneChac}, kSceneMain},
+        {"profile from the rankings", {kSceneTop, kScenePlayerInfo}, kSceneTop},
+        {"profile from the friends", {kSceneFriend, kScenePlayerInfo}, kSceneFriend},
+        {"profile from the events", {kSceneEvent, kScenePlayerInfo}, kSceneEvent},
+        {"profile from the main screen", {kScenePlayerInfo}, kSceneMain},
+        {"mail from the room", {kSceneRoom, kSceneMail}, kSceneMain},
+        {"lottery", {kSceneXoso}, kSceneMain},
+        {"tournaments", {kSceneMatch}, kSceneMain},
+        {"events", {kSceneEvent}, kSceneMain},
+        {"room", {kSceneRoom}, kSceneMain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hub->replaceScene(kSceneMain, 0, "");
+        for (SceneType type : c.walk)
+            hub->replaceScene(type, type == kSceneRoom ? 12 : 0, type == kScenePlayerInfo ? "ann" : "");
+        rig.clearLog();
+        back();
+        EXPECT_EQ(currentTag(), c.backTo);
+        if (c.backTo == kSceneRoom) {
+            // Back to the room reloads the bet levels of level 1 for the same game.
+            EXPECT_TRUE(called("BaseScene::progressLoadBetMoney(1,1)"));
+            EXPECT_EQ(UserInfo::getInstance()->getGameId(), 12);
+        }
+    }
+}
+
+TEST_F(HubSwitcherTest, TheScreensLeaveTheLobbyChatRoomByTheRule) {
+    struct Case {
+        SceneType type;
+        bool fromMain;  // shown from the main screen (else from the room screen)
+        bool leaves;
+    };
+    const Case cases[] = {
+        {kSceneLogin, true, true},      {kSceneRoom, true, true},       {kSceneEvent, true, true},
+        {kSceneLucky, true, true},      {kSceneLucky, false, true},     {kSceneShop, true, true},
+        {kSceneShop, false, false},     {kSceneTop, true, true},        {kSceneTop, false, false},
+        {kScenePlayerInfo, true, true}, {kSceneChac, true, true},       {kSceneChac, false, false},
+        {kSceneShorecha, true, true},   {kSceneShorecha, false, false}, {kSceneReward, true, true},
+        {kSceneReward, false, false},   {kSceneMail, true, false},      {kSceneXoso, true, false},
+        {kSceneMatch, true, false},     {kSceneFriend, true, false},    {kSceneFriend, false, false},
+    };
+    // The main screen joins the room, and asks once per hub for the unread mail.
+    hub->replaceScene(kSceneMain, 0, "");
+    EXPECT_EQ(calls(), (Lines{"BaseScene::progressGetListGame", "BaseScene::progressGetUnreadMess",
+                              "BaseScene::progressJoinChatRoom"}));
+    EXPECT_FALSE(hub->isMailCheckPending());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.fromMain ? " from the main screen" : " from the room"));
+        hub->replaceScene(kSceneMain, 0, "");
+        if (!c.fromMain)
+            hub->replaceScene(kSceneRoom, 12, "1");
+        rig.clearLog();
+        hub->replaceScene(c.type, 0, "ann");
+        EXPECT_EQ(count(kLeave), c.leaves ? 1 : 0);
+    }
+    hub->replaceScene(kSceneLogin, 0, "");
+    rig.clearLog();
+    hub->replaceScene(kSceneMain, 0, "");
+    EXPECT_EQ(calls(), (Lines{"BaseScene::progressGetListGame", "BaseScene::progressJoinChatRoom"}));
+}
+
+TEST_F(HubSwitcherTest, JumpAndTheMainScreensRoomChoice) {
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->jumpScene(kSceneFriend, 0, 0);
+    EXPECT_EQ(currentTag(), kSceneMain);
+    hub->jumpScene(kSceneRoom, 16, 0);
+    EXPECT_EQ(currentTag(), kSceneRoom);
+    EXPECT_EQ(UserInfo::getInstance()->getGameId(), 16);
+
+    hub->replaceScene(kSceneMain, 0, "");
+    current<MainScene>()->getFuncGoRoom()(55, 2);
+    EXPECT_EQ(currentTag(), kSceneXoso);
+    hub->replaceScene(kSceneMain, 0, "");
+    current<MainScene>()->getFuncGoRoom()(12, 2);
+    EXPECT_EQ(currentTag(), kSceneRoom);
+    EXPECT_EQ(UserInfo::getInstance()->getRoomLevel(), 2);
+    EXPECT_EQ(UserInfo::getInstance()->getGameId(), 12);
+}
+
+TEST_F(HubSwitcherTest, TheSettingsBoxWritesToTheOperator) {
+    hub->replaceScene(kSceneMain, 0, "");
+    TopLayer::getInstance()->getBoxSetting()->getfuncSendMail()();
+    MailScene* mail = current<MailScene>();
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->getBoxMail().receiverName, "admin");
+    EXPECT_EQ(mail->getBoxMail().partnerName, "admin");
+}
+
+TEST_F(HubSwitcherTest, TheMainScreensBackAsksFirstThenSignsOut) {
+    hub->replaceScene(kSceneMain, 0, "");
+    rig.clearLog();
+    back();
+    EXPECT_EQ(TopLayer::getInstance()->getErrorCode(), 9);
+    EXPECT_EQ(currentTag(), kSceneMain);
+    TopLayer::getInstance()->getBoxDialog()->getButton(1)->getFunction()();
+    EXPECT_EQ(calls(), (Lines{"BaseScene::progressLogout", kLeave, kLeave}));
+    EXPECT_EQ(currentTag(), kSceneLogin);
+}
+
+// Every callback the switcher binds, fired from its screen, reaches the hub's member for it.
+TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
+    struct Wire {
+        SceneType type;
+        const char* name;
+        std::function<void(engine::Node*)> fire;
+        const char* reaches;
+    };
+    auto main = [](engine::Node* n) { return static_cast<MainScene*>(n); };
+    auto room = [](engine::Node* n) { return static_cast<RoomScene*>(n); };
+    auto top = [](engine::Node* n) { return static_cast<TopScene*>(n); };
+    auto friends = [](engine::Node* n) { return static_cast<FriendScene*>(n); };
+    auto info = [](engine::Node* n) { return static_cast<PlayerInfoScene*>(n); };
+    auto chac = [](engine::Node* n) { return static_cast<ChacScene*>(n); };
+    auto mail = [](engine::Node* n) { return static_cast<MailScene*>(n); };
+    auto lucky = [](engine::Node* n) { return static_cast<LuckyScene*>(n); };
+    auto event = [](engine::Node* n) { return static_cast<EventScene*>(n); };
+    auto xoso = [](engine::Node* n) { return static_cast<XosoScene*>(n); };
+    auto match = [](engine::Node* n) { return static_cast<MatchScene*>(n); };
+    auto shop = [](engine::Node* n) { return static_cast<ShopScene*>(n); };
+    auto login = [](engine::Node* n) { return static_cast<LoginScene*>(n); };
+    const std::vector<Wire> wires = {
+        {kSceneLogin, "login", [&](auto n) { login(n)->getFuncLogin()("player1", "pw"); }, "progressLogin"},
+        {kSceneLogin, "forget", [&](auto n) { login(n)->getFuncForgetPass()("player1"); },
+         "progressForgotPasswords"},
+        {kSceneLogin, "register", [&](auto n) { login(n)->getFuncRegister()({}); }, "progressRegister"},
+        {kSceneLogin, "facebook", [&](auto n) { login(n)->getFuncLoginFacebook()(); },
+         "progressWithFacebook"},
+        {kSceneLogin, "google", [&](auto n) { login(n)->getFuncLoginGoogle()(); }, "progressWithGoogle"},
+        {kSceneMain, "tai xiu", [&](auto n) { main(n)->getFuncLoadRoomTaiXiu()(); }, "progressGetListRoom"},
+        {kSceneMain, "lucky", [&](auto n) { main(n)->getFuncLuckyShow()(); }, "progressLoadShare"},
+        {kSceneShop, "item", [&](auto n) { shop(n)->getFuncItemClicked()(3); }, "progressGetDetailItem"},
+        {kSceneShop, "buy", [&](auto n) { shop(n)->getFuncBuyItem()(3); }, "progressBuyItem"},
+        {kSceneShop, "rewards", [&](auto n) { shop(n)->getFuncLoadListReward()(1); },
+         "progressLoadRewardVip"},
+        {kSceneShop, "take", [&](auto n) { shop(n)->getFuncTakeReward()(1, {}); }, "progressTakeRewardVip"},
+        {kSceneRoom, "bets", [&](auto n) { room(n)->getFuncLoadBetRoom()(2, 1); },
+         "progressLoadBetMoney(2,1)"},
+        {kSceneRoom, "quick play", [&](auto n) { room(n)->getFuncQuickplay()(); }, "progressQuickplay"},
+        {kSceneTop, "balance", [&](auto n) { top(n)->getFuncLoadTopBalance()(1); }, "progressGetTopBalance"},
+        {kSceneTop, "level", [&](auto n) { top(n)->getFuncLoadTopLevel()(1); }, "progressGetTopLevel"},
+        {kSceneTop, "game", [&](auto n) { top(n)->getFuncLoadTopGame()(12, 1); }, "progressGetTopGame"},
+        {kSceneTop, "player", [&](auto n) { top(n)->getFuncLoadPlayerInfo()(0, "ann", 0); },
+         "progressLoadPlayerInfo"},
+        {kSceneFriend, "load", [&](auto n) { friends(n)->getFuncProgressLoadFriend()(1); },
+         "progressFriendLoad"},
+        {kSceneFriend, "add", [&](auto n) { friends(n)->getFuncProgressAddUser()("ann"); },
+         "progressFriendAddUser"},
+        {kSceneFriend, "remove", [&](auto n) { friends(n)->getFuncProgressRemoveUser()("ann"); },
+         "progressFriendRemoveUser"},
+        {kSceneFriend, "find", [&](auto n) { friends(n)->getFuncProgressFindUser()("an"); },
+         "progressFriendFindUser"},
+        {kSceneFriend, "answer", [&](auto n) { friends(n)->getFuncProgressAnswer()("ann", 1); },
+         "progressFriendAnswer"},
+        {kSceneFriend, "player", [&](auto n) { friends(n)->getFuncLoadPlayerInfo()(0, "ann", 0); },
+         "progressLoadPlayerInfo"},
+        {kScenePlayerInfo, "change info", [&](auto n) { info(n)->getFuncChangePlayerInfo()({}, true); },
+         "progressChangePlayerInfo"},
+        {kScenePlayerInfo, "change pass", [&](auto n) { info(n)->getFuncChangePass()("a", "b", "b"); },
+         "progressChangePass"},
+        {kScenePlayerInfo, "inventory", [&](auto n) { info(n)->getFuncLoadInventory()(1, "ann"); },
+         "progressLoadInventory"},
+        {kScenePlayerInfo, "use", [&](auto n) { info(n)->getFuncUseItem()(4); }, "progressUseItemRequest"},
+        {kScenePlayerInfo, "item", [&](auto n) { info(n)->getFuncItemClicked()(4); },
+         "progressGetDetailItem"},
+        {kSceneChac, "rate", [&](auto n) { chac(n)->getFuncLoadExchangeRate()(1); },
+         "progressLoadRateChipToCoin"},
+        {kSceneChac, "recharge", [&](auto n) { chac(n)->getFuncReChange()("t", "n", "s"); },
+         "progressReChac"},
+        {kSceneChac, "link", [&](auto n) { chac(n)->getFuncOpenLink()(2); }, "progressOpenLink"},
+        {kSceneChac, "sms", [&](auto n) { chac(n)->getFuncLoadEtemetInfo()(1); },
+         "progressGetListEtemetInfo"},
+        {kSceneChac, "visa", [&](auto n) { chac(n)->getFuncLoadVisaInfo()(1); }, "progressGetListVisaInfo"},
+        {kSceneChac, "transfer info", [&](auto n) { chac(n)->getFuncGetInfoTranferMoney()(); },
+         "progressGetInfoMoneyTranfer"},
+        {kSceneChac, "transfer", [&](auto n) { chac(n)->getFuncTranfer()({}); }, "progressTranferMoney"},
+        {kSceneMail, "load", [&](auto n) { mail(n)->getFuncLoadMail()(1, 0); }, "progressLoadMail"},
+        {kSceneMail, "delete", [&](auto n) { mail(n)->getFuncDeleteMal()(5); }, "progressDeleteMail"},
+        {kSceneMail, "read", [&](auto n) { mail(n)->getFuncReadMal()(5); }, "progressReadMail"},
+        {kSceneMail, "send", [&](auto n) { mail(n)->getFuncSendMal()({}); }, "progressSendMail"},
+        {kSceneLucky, "roll", [&](auto n) { lucky(n)->getFuncStartRoll()(1); }, "progressLuckyRoll"},
+        {kSceneLucky, "open card", [&](auto n) { lucky(n)->getFuncStartOpenCard()(); }, "progressOpenCard"},
+        {kSceneLucky, "tasks", [&](auto n) { lucky(n)->getFuncLoadTask()(); }, "progressLoadTaskDaily"},
+        {kSceneLucky, "reward", [&](auto n) { lucky(n)->getFuncGetReward()("7"); },
+         "progressGetRewardTaskDaily"},
+        {kSceneLucky, "gift code", [&](auto n) { lucky(n)->getFuncGiftCode()("CODE"); }, "progressGiftCode"},
+        {kSceneLucky, "share", [&](auto n) { lucky(n)->getFuncLoadShare()(); }, "progressLoadShare"},
+        {kSceneLucky, "connect", [&](auto n) { lucky(n)->getFuncConnectAcount()("x"); },
+         "progressConnectAcount"},
+        {kSceneEvent, "top game", [&](auto n) { event(n)->getFuncLoadTopGame()(12, 1); },
+         "progressGetTopGame"},
+        {kSceneEvent, "header", [&](auto n) { event(n)->getFuncLoadTopHeader()(); }, "progressGetTopHeader"},
+        {kSceneEvent, "player", [&](auto n) { event(n)->getFuncLoadPlayerInfo()(0, "ann", 0); },
+         "progressLoadPlayerInfo"},
+        {kSceneEvent, "black market", [&](auto n) { event(n)->getFuncLoadBlackMarket()(true); },
+         "progressLoadBlackMarket"},
+        {kSceneEvent, "check point", [&](auto n) { event(n)->getFuncCheckPoint()(); }, "progressCheckPoint"},
+        {kSceneEvent, "exchange", [&](auto n) { event(n)->getFuncExchange()(100); },
+         "progressExchangeCoinToChip"},
+        {kSceneXoso, "result", [&](auto n) { xoso(n)->getFuncGetResult()(3); }, "progressGetResultXoso"},
+        {kSceneXoso, "betted", [&](auto n) { xoso(n)->getFuncLoadBetted()(1); }, "progressLoadBettedXoso"},
+        {kSceneXoso, "bet", [&](auto n) { xoso(n)->getFuncBet()({}); }, "progressBetXoso"},
+        {kSceneMatch, "detail", [&](auto n) { match(n)->getFuncLoadTournamentDetail()(8); },
+         "progressLoadTournamentDetail"},
+        {kSceneMatch, "register", [&](auto n) { match(n)->getFuncRegisterTournament()(8); },
+         "progressRegisterTournament"},
+        {kSceneMatch, "tables", [&](auto n) { match(n)->getFuncLoadTablesTournament()(8); },
+         "progressLoadTablesTournament"},
+    };
+    for (const Wire& w : wires) {
+        SCOPED_TRACE(w.name);
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->replaceScene(w.type, 0, "ann");
+        ASSERT_EQ(currentTag(), w.type);
+        rig.clearLog();
+        w.fire(hub->getCurrentScene());
+        EXPECT_EQ(calls(), Lines{std::string("BaseScene::") + w.reaches});
+    }
+    // The eleven callbacks of the top-up and reward screens.
+    for (SceneType type : {kSceneShorecha, kSceneReward}) {
+        SCOPED_TRACE(type);
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->replaceScene(type, 0, "");
+        auto* screen = static_cast<ExchangeScreen*>(hub->getCurrentScene());
+        rig.clearLog();
+        screen->getFuncReChange()("t", "n", "s");
+        screen->getFuncTranferMoney()({});
+        screen->getFuncLoadExchangeRate()(1);
+        screen->getFuncExchange()("offer");
+        screen->getFuncLoadListReward()(1);
+        screen->getFuncTakeReward()(1, {});
+        screen->getFuncLoadRechargeRate()();
+        screen->getFuncLoadAgents()();
+        screen->getFuncLoadHisstoryReward()();
+        screen->getFuncLoadVisaInfo()(1);
+        screen->getFuncLoadEtemetInfo()(1);
+        EXPECT_EQ(calls(),
+                  (Lines{"BaseScene::progressReChac", "BaseScene::progressTranferMoney",
+                         "BaseScene::progressLoadRateChipToCoin", "BaseScene::progressExchangeChipToCoin",
+                         "BaseScene::progressLoadRewardVip", "BaseScene::progressTakeRewardVip",
+                         "BaseScene::progressLoadReChacPromotion", "BaseScene::progressLoadListAgents",
+                         "BaseScene::progressLoadListHistoryReward", "BaseScene::progressGetListVisaInfo",
+                         "BaseScene::progressGetListEtemetInfo"}));
+    }
+    // The switches the screens ask for.
+    const struct {
+        const char* name;
+        SceneType from;
+        std::function<void(engine::Node*)> fire;
+        SceneType to;
+    } switches[] = {
+        {"main: rankings", kSceneMain, [&](auto n) { main(n)->getfuncTopShow()(); }, kSceneTop},
+        {"main: shop", kSceneMain, [&](auto n) { main(n)->getFuncShopShow()(); }, kSceneReward},
+        {"main: friends", kSceneMain, [&](auto n) { main(n)->getFuncFriendShow()(); }, kSceneFriend},
+        {"main: top-up", kSceneMain, [&](auto n) { main(n)->getFuncChargeShow()(2); }, kSceneShorecha},
+        {"main: mail", kSceneMain, [&](auto n) { main(n)->getfuncMailShow()(); }, kSceneMail},
+        {"main: events", kSceneMain, [&](auto n) { main(n)->getFuncEventShow()(); }, kSceneEvent},
+        {"main: missions", kSceneMain, [&](auto n) { main(n)->getFuncMissionShow()(); }, kSceneLucky},
+        {"main: tournaments", kSceneMain, [&](auto n) { main(n)->getFuncGoToMatch()(); }, kSceneMatch},
+        {"main: info", kSceneMain,
+         [&](auto n) { main(n)->getFuncGoToInfoScene()(kScenePlayerInfo, 0, "ann"); }, kScenePlayerInfo},
+        {"room: top-up", kSceneRoom, [&](auto n) { room(n)->getFuncChargeShow()(1); }, kSceneShorecha},
+        {"rankings: info", kSceneTop,
+         [&](auto n) { top(n)->getFuncGoToInfoScene()(kScenePlayerInfo, 0, "ann"); }, kScenePlayerInfo},
+        {"events: info", kSceneEvent,
+         [&](auto n) { event(n)->getFuncGoToInfoScene()(kScenePlayerInfo, 0, "ann"); }, kScenePlayerInfo},
+        {"events: over time", kSceneEvent, [&](auto n) { event(n)->getFuncReLoadWhenOverTime()(); },
+         kSceneEvent},
+        {"profile: shop", kScenePlayerInfo, [&](auto n) { info(n)->getFuncForBoxInfo()(); }, kSceneShop},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.name);
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->replaceScene(s.from, 12, "ann");
+        engine::Node* before = hub->getCurrentScene();
+        s.fire(before);
+        EXPECT_EQ(currentTag(), s.to);
+        EXPECT_NE(hub->getCurrentScene(), before);
+    }
+    hub->replaceScene(kSceneMain, 0, "");
+    current<MainScene>()->getfuncSettingShow()();
+    EXPECT_TRUE(TopLayer::getInstance()->getBoxSetting()->isVisible());
+}

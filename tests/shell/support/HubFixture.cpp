@@ -1,0 +1,42 @@
+// The hub tests' fixture.
+#include "shell/support/HubFixture.h"
+
+#include <algorithm>
+
+#include "engine/Stage.h"
+#include "kit/WXmlReader.h"
+
+namespace hub_test {
+
+void HubFixture::SetUp() {
+    WXmlReader::getInstance()->preload("strings.xml");
+    hub = BaseScene::getInstance();
+    rig.stage().replaceScene(hub);
+    rig.frame();
+    ASSERT_EQ(rig.scene(), hub);
+    rig.clearLog();
+}
+
+void HubFixture::tick() {
+    rig.advance(BaseScene::kPollSeconds);
+}
+
+std::vector<std::string> HubFixture::calls() const {
+    std::vector<std::string> found;
+    for (const std::string& line : rig.logLines()) {
+        if (line.rfind("BaseScene::", 0) == 0 || line.rfind("TopLayer::executePacket", 0) == 0)
+            found.push_back(line);
+    }
+    return found;
+}
+
+bool HubFixture::called(const std::string& line) const {
+    return count(line) > 0;
+}
+
+int HubFixture::count(const std::string& line) const {
+    const std::vector<std::string> lines = calls();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+}  // namespace hub_test
