@@ -14,7 +14,10 @@ ChacItem* ChacItem::create(unsigned char kind) {
 }
 
 bool ChacItem::init() {
+    // The row is placed by its centre, like its pieces.
+    const engine::Vec2 centre(0.5f, 0.5f);
     WSprite* background = WSprite::create("img_chac_item_bg.png");
+    background->setAnchorPoint(centre);
     background->setOnTouchFunc([this] {
         if (m_kind == kExchangeRow && m_funcExchange)
             m_funcExchange(m_offer);
@@ -26,9 +29,11 @@ bool ChacItem::init() {
     addChild(background);
     setContentSize(background->getContentSize());
     m_icon = WSprite::create();
+    m_icon->setAnchorPoint(centre);
     m_icon->setPosition(-background->getContentSize().width / 2 + 40, 0);
     addChild(m_icon);
     m_price = engine::Label::createWithBMFont("font.fnt", "");
+    m_price->setAnchorPoint(centre);
     m_price->setScale(0.45f);
     addChild(m_price);
     return true;

@@ -6,6 +6,7 @@ RewardItemImg* RewardItemImg::create(const std::string& key) {
 }
 
 bool RewardItemImg::init() {
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     setFrame(kPlaceholder);
     return true;
 }

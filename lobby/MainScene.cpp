@@ -60,6 +60,7 @@ void MainScene::addMenu() {
         button->setScale(kMenuScale);
         if (std::string(entry.key) == "txt_main_btn_mail") {
             m_mailBadge = engine::Label::createWithBMFont("font.fnt", "");
+            m_mailBadge->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             m_mailBadge->setPosition(button->getContentSize().width - 8, button->getContentSize().height - 4);
             m_mailBadge->setScale(0.5f);
             m_mailBadge->setColor(engine::Color3(255, 210, 0));

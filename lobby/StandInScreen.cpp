@@ -11,8 +11,11 @@ const engine::Color4 kTitleBar(12, 22, 38, 255);
 constexpr float kTitleBarHeight = 70;
 constexpr float kCaptionScale = 0.4f;
 
+const engine::Vec2 kCentre(0.5f, 0.5f);
+
 engine::Label* caption(WButtonSprite* button) {
     engine::Label* label = engine::Label::createWithBMFont("font.fnt", "");
+    label->setAnchorPoint(kCentre);
     label->setScale(kCaptionScale);
     label->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
     button->addChild(label);
@@ -31,12 +34,25 @@ bool StandInScreen::init() {
     engine::Label* title =
         addLabel("", engine::Vec2(size.width / 2, size.height - kTitleBarHeight / 2), 0.6f);
     WXmlReader::getInstance()->setTextOf(title, m_titleKey);
-    if (m_back == Back::Button) {
-        WButtonSprite* back =
-            addKeyButton(this, "txt_btn_back", engine::Vec2(0, 0), [this] { call(m_funcBack); });
-        back->setPosition(back->getContentSize().width / 2 + 10, size.height - kTitleBarHeight / 2);
-    }
+    if (m_back == Back::Button)
+        addBackButton(size);
     return true;
+}
+
+void StandInScreen::addBackButton(const engine::Size& size) {
+    WButtonSprite* back = WButtonSprite::create(kBackPicture, "");
+    back->setAnchorPoint(kCentre);
+    back->setPosition(back->getContentSize().width / 2 + 20,
+                      size.height - back->getContentSize().height / 2 - 6);
+    back->setOnTouchFunc([this] {
+        WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
+        call(m_funcBack);
+    });
+    addChild(back);
+    // The caption under the button.
+    engine::Label* label = caption(back);
+    label->setPosition(back->getContentSize().width / 2, -4);
+    WXmlReader::getInstance()->setTextOf(label, "txt_btn_back");
 }
 
 void StandInScreen::onKeyBack() {
@@ -46,6 +62,7 @@ void StandInScreen::onKeyBack() {
 WButtonSprite* StandInScreen::addTextButton(engine::Node* parent, const std::string& text,
                                             const engine::Vec2& position, Callback fn) {
     WButtonSprite* button = WButtonSprite::create(kButtonPicture, "");
+    button->setAnchorPoint(kCentre);
     button->setPosition(position);
     button->setOnTouchFunc([fn = std::move(fn)] {
         WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
@@ -67,6 +84,7 @@ WButtonSprite* StandInScreen::addKeyButton(engine::Node* parent, const std::stri
 
 engine::Label* StandInScreen::addLabel(const std::string& text, const engine::Vec2& position, float scale) {
     engine::Label* label = engine::Label::createWithBMFont("font.fnt", text);
+    label->setAnchorPoint(kCentre);
     label->setScale(scale);
     label->setPosition(position);
     addChild(label);

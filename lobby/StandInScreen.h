@@ -75,6 +75,8 @@ protected:
     static constexpr float kContentTop = 390;
 
 private:
+    void addBackButton(const engine::Size& size);
+
     std::string m_titleKey;
     Back m_back;
     Callback m_funcBack;

@@ -1,0 +1,97 @@
+// The lobby's plain screens as the window paints them: the main screen with its game buttons and
+// balances and a room screen with its bet rooms, each written to the snapshot folder, with their
+// buttons painted where the player taps them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "desktop/Snapshot.h"
+#include "engine/Files.h"
+#include "engine/Stage.h"
+#include "engine/TestRig.h"
+#include "kit/WXmlReader.h"
+#include "lobby/MainScene.h"
+#include "lobby/RoomScene.h"
+#include "overlay/BoxVip.h"
+#include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
+#include "shell/UserInfo.h"
+
+namespace {
+
+class LobbySnapshot : public ::testing::Test {
+public:
+    void SetUp() override {
+        engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+        WXmlReader::getInstance()->preload("strings.xml");
+        UserInfo::getInstance()->setBalanceFree(1250000);
+        UserInfo::getInstance()->setBalanceGold(4200);
+        hub = BaseScene::getInstance();
+        rig.stage().replaceScene(hub);
+        rig.frame();
+        ASSERT_TRUE(snapshot.isValid());
+    }
+    // Paints the last frame; whether the pixel under the node's centre differs from the screen's
+    // backdrop there (the node was painted over it).
+    bool painted(engine::Node* node) {
+        const engine::Rect box = node->getBoundingBox();
+        const engine::Vec2 centre = node->getParent()->convertToWorldSpace(
+            engine::Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
+        const int x = static_cast<int>(std::floor(centre.x));
+        const int y = static_cast<int>(std::floor(480 - centre.y));
+        return snapshot.pixel(x, y) != kBackdrop;
+    }
+
+    static constexpr uint32_t kBackdrop = 0xFF182840;  // the stand-in screens' backdrop
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    BaseScene* hub = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LobbySnapshot, TheMainScreenAndARoomScreenShowTheirButtons) {
+    hub->replaceScene(kSceneMain, 0, "");
+    auto* main = static_cast<MainScene*>(hub->getCurrentScene());
+    main->setListGame({12, 16, 15, 11, 1, 14, 55});
+    rig.frame();
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/lobby-main.png");
+    for (WButtonSprite* button : main->getGameButtons())
+        EXPECT_TRUE(painted(button));
+
+    ASSERT_TRUE(rig.tap(rig.findByText("Sam")));
+    rig.frame();
+    auto* room = static_cast<RoomScene*>(hub->getCurrentScene());
+    std::vector<StructRoomBet> rooms;
+    for (uint32_t bet : {1000u, 5000u, 10000u, 50000u, 100000u, 500000u}) {
+        StructRoomBet r;
+        r.roomId = bet / 1000;
+        r.betAmount = bet;
+        rooms.push_back(r);
+    }
+    room->loadTables(rooms);
+    room->setMoney(1, 1250000);
+    room->setMoney(0, 4200);
+    rig.frame();
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/lobby-room.png");
+    for (WButtonSprite* button : room->getRoomButtons())
+        EXPECT_TRUE(painted(button));
+    EXPECT_TRUE(painted(room->getQuickplayButton()));
+}
+
+TEST_F(LobbySnapshot, TheVipListShowsReachedRowsAndBars) {
+    UserInfo::getInstance()->setVipExp(300000);
+    TopLayer::getInstance()->showBoxVip(0, 0);
+    rig.frames(2);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/vip-list.png");
+    BoxVip* vip = TopLayer::getInstance()->getBoxVip();
+    EXPECT_TRUE(painted(vip->getBackButton()));
+    // The first level not reached, 4, sits inside the list's view.
+    engine::Node* row = vip->getRows().at(3);
+    const engine::Vec2 top = row->getParent()->convertToWorldSpace(row->getPosition());
+    EXPECT_GT(top.y, 5);
+    EXPECT_LT(top.y, 5 + BoxVip::kListHeight + row->getContentSize().height);
+}
