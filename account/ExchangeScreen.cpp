@@ -1,10 +1,6 @@
 // The shared stand-in of the top-up and reward screens.
 #include "account/ExchangeScreen.h"
 
-#include "kit/TextFormat.h"
-#include "kit/WSupport.h"
-#include "kit/WXmlReader.h"
-
 bool ExchangeScreen::init() {
     if (!StandInScreen::init())
         return false;
@@ -23,10 +19,8 @@ void ExchangeScreen::setMoney(int kind, int amount) {
     note("setMoney(" + std::to_string(kind) + "," + std::to_string(amount) + ")");
     if (kind != 1 && kind != 2)
         return;
-    const char* key = kind == 1 ? "txt_room_balance_free" : "txt_room_balance_gold";
-    (kind == 1 ? m_free : m_gold)
-        ->setString(TextFormat::fill(WXmlReader::getInstance()->getNodeTextByTagName(key),
-                                     WSupport::convertMoneyAndAddDot(static_cast<unsigned>(amount))));
+    showAmount(kind == 1 ? m_free : m_gold, kind == 1 ? "txt_room_balance_free" : "txt_room_balance_gold",
+               static_cast<unsigned>(amount));
 }
 
 void ExchangeScreen::showHistoryReward(std::vector<StructHistoryExchange> history) {

@@ -2,9 +2,7 @@
 #include "lobby/RoomScene.h"
 
 #include "engine/Log.h"
-#include "kit/TextFormat.h"
 #include "kit/WSupport.h"
-#include "kit/WXmlReader.h"
 
 namespace {
 constexpr float kGridTop = 330;
@@ -52,8 +50,6 @@ void RoomScene::setMoney(int kind, int amount) {
     note("setMoney(" + std::to_string(kind) + "," + std::to_string(amount) + ")");
     if (kind != 0 && kind != 1)
         return;
-    const char* key = kind == 1 ? "txt_room_balance_free" : "txt_room_balance_gold";
-    getMoneyLabel(kind)->setString(
-        TextFormat::fill(WXmlReader::getInstance()->getNodeTextByTagName(key),
-                         WSupport::convertMoneyAndAddDot(static_cast<unsigned>(amount))));
+    showAmount(getMoneyLabel(kind), kind == 1 ? "txt_room_balance_free" : "txt_room_balance_gold",
+               static_cast<unsigned>(amount));
 }

@@ -2,7 +2,9 @@
 #include "lobby/StandInScreen.h"
 
 #include "engine/LayerColor.h"
+#include "kit/TextFormat.h"
 #include "kit/WAudioControl.h"
+#include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 
 namespace {
@@ -80,6 +82,11 @@ WButtonSprite* StandInScreen::addKeyButton(engine::Node* parent, const std::stri
     auto* label = static_cast<engine::Label*>(button->getChildren().back());
     WXmlReader::getInstance()->setTextOf(label, key);
     return button;
+}
+
+void StandInScreen::showAmount(engine::Label* label, const char* key, unsigned int amount) {
+    label->setString(TextFormat::fill(WXmlReader::getInstance()->getNodeTextByTagName(key),
+                                      WSupport::convertMoneyAndAddDot(amount)));
 }
 
 engine::Label* StandInScreen::addLabel(const std::string& text, const engine::Vec2& position, float scale) {

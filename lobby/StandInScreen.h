@@ -55,6 +55,8 @@ public:
     // The same with the caption taken from the text table, the label marked with its key.
     static WButtonSprite* addKeyButton(engine::Node* parent, const std::string& key,
                                        const engine::Vec2& position, Callback fn);
+    // Shows an amount with dot separators in the label, through the format of the key.
+    static void showAmount(engine::Label* label, const char* key, unsigned int amount);
     // A plain "font.fnt" label at `position` on the screen.
     engine::Label* addLabel(const std::string& text, const engine::Vec2& position, float scale = 0.45f);
 

@@ -244,14 +244,7 @@ void BoxVip::addNewVipDetail(StructDetailVip) {
 void BoxVip::addRowInProgress(WSprite* row, int level, float progress, const StructDetailVip& detail) {
     ++m_pendingRows;
     const engine::Size size = row->getContentSize();
-    WSprite* icon = centred(WSprite::create(TextFormat::fill("ico_vip_disable%d.png", level)));
-    icon->setAnchorPoint(engine::Vec2(0.5f, 0));
-    icon->setScale(kIconScale);
-    icon->setPosition(kIconX, 5);
-    row->addChild(icon);
-    WSprite* title = centred(WSprite::create(TextFormat::fill("title_vip%d.png", level)));
-    title->setPosition(title->getContentSize().width / 2 + 90, size.height / 2);
-    row->addChild(title);
+    addRowIconAndTitle(row, TextFormat::fill("ico_vip_disable%d.png", level), level);
     WSprite* frame = centred(WSprite::create("stroke_vip_bar.png"));
     frame->setPosition(m_windowSize.width / 2, size.height / 2 + 3);
     row->addChild(frame);
@@ -276,17 +269,21 @@ void BoxVip::addRowInProgress(WSprite* row, int level, float progress, const Str
 
 void BoxVip::addRowReached(WSprite* row, int level) {
     const engine::Size size = row->getContentSize();
-    WSprite* icon = centred(WSprite::create(TextFormat::fill("ico_vip%d.png", level)));
-    icon->setAnchorPoint(engine::Vec2(0.5f, 0));
-    icon->setScale(kIconScale);
-    icon->setPosition(kIconX, 5);
-    row->addChild(icon);
-    WSprite* title = centred(WSprite::create(TextFormat::fill("title_vip%d.png", level)));
-    title->setPosition(title->getContentSize().width / 2 + 90, size.height / 2);
-    row->addChild(title);
+    addRowIconAndTitle(row, TextFormat::fill("ico_vip%d.png", level), level);
     WSprite* done = centred(WSprite::create("img_complete_vip.png"));
     done->setPosition(m_windowSize.width / 2, size.height / 2);
     row->addChild(done);
+}
+
+void BoxVip::addRowIconAndTitle(WSprite* row, const std::string& icon, int level) {
+    WSprite* picture = WSprite::create(icon);
+    picture->setAnchorPoint(engine::Vec2(0.5f, 0));
+    picture->setScale(kIconScale);
+    picture->setPosition(kIconX, 5);
+    row->addChild(picture);
+    WSprite* title = centred(WSprite::create(TextFormat::fill("title_vip%d.png", level)));
+    title->setPosition(title->getContentSize().width / 2 + 90, row->getContentSize().height / 2);
+    row->addChild(title);
 }
 
 void BoxVip::onReload() {

@@ -86,6 +86,8 @@ private:
                                       std::function<void()> press);
     void addRowInProgress(WSprite* row, int level, float progress, const StructDetailVip& detail);
     void addRowReached(WSprite* row, int level);
+    // The level's icon (reached or not) and its title, as every row shows them.
+    void addRowIconAndTitle(WSprite* row, const std::string& icon, int level);
     void addDetailLine(const std::string& text);
     void ensureContainer();
 

@@ -1,9 +1,6 @@
 // The lottery screen's stand-in.
 #include "tables/dice/XosoScene.h"
 
-#include "kit/TextFormat.h"
-#include "kit/WSupport.h"
-#include "kit/WXmlReader.h"
 #include "shell/UserInfo.h"
 
 XosoScene* XosoScene::scene() {
@@ -36,7 +33,5 @@ void XosoScene::succesBet() {
 
 void XosoScene::reloadMoney() {
     note("reloadMoney()");
-    m_money->setString(
-        TextFormat::fill(WXmlReader::getInstance()->getNodeTextByTagName("txt_room_balance_gold"),
-                         WSupport::convertMoneyAndAddDot(UserInfo::getInstance()->getBalanceGold())));
+    showAmount(m_money, "txt_room_balance_gold", UserInfo::getInstance()->getBalanceGold());
 }

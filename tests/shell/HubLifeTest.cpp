@@ -138,6 +138,7 @@ TEST_F(HubLifeTest, APlayerWalksWithTapsFromTheMainScreenToABetRoom) {
     rig.frame();
     ASSERT_TRUE(rig.tap(room->getQuickplayButton()));
     EXPECT_TRUE(called("BaseScene::progressQuickplay"));
-    ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_btn_back")));
+    // The Back button, whose caption stands under it.
+    ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_btn_back")->getParent()));
     EXPECT_EQ(currentTag(), kSceneMain);
 }
