@@ -5,6 +5,14 @@ MailScene* MailScene::scene() {
     return engine::makeNode<MailScene>();
 }
 
+bool MailScene::init() {
+    if (!StandInScreen::init())
+        return false;
+    m_boxMailNode = BoxMail::create();
+    addChild(m_boxMailNode, 2);
+    return true;
+}
+
 void MailScene::chooseTab(int tab, int page) {
     note("chooseTab(" + std::to_string(tab) + "," + std::to_string(page) + ")");
     m_tab = tab;
@@ -20,6 +28,7 @@ void MailScene::showBoxMail(StructMail mail) {
     note("showBoxMail(" + mail.receiverName + "," + mail.partnerName + "," + std::to_string(mail.originFlag) +
          ")");
     m_boxMail = std::move(mail);
+    m_boxMailNode->showMail(m_boxMail);
 }
 
 void MailScene::addNewMail(StructMail mail) {
@@ -33,5 +42,6 @@ void MailScene::addStatusCount(int count) {
 
 void MailScene::hideDialog(engine::Node*, int) {
     note("hideDialog()");
+    m_boxMailNode->setVisible(false);
     chooseTab(0, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "account/BoxMail.h"
 #include "lobby/StandInScreen.h"
 #include "mplib/Records.h"
 
@@ -15,6 +16,7 @@ class MailScene : public StandInScreen {
 
 public:
     static MailScene* scene();
+    bool init() override;
 
     void chooseTab(int tab, int page);
     void enableCreateMail(bool enabled);
@@ -29,6 +31,7 @@ public:
     // The mail last put in the compose box.
     const StructMail& getBoxMail() const { return m_boxMail; }
     const std::vector<StructMail>& getMails() const { return m_mails; }
+    BoxMail* getBoxMailNode() const { return m_boxMailNode; }
 
 public:
     MailScene() : StandInScreen("txt_title_mail_scene") {}
@@ -38,4 +41,5 @@ private:
     bool m_createMail = false;
     StructMail m_boxMail;
     std::vector<StructMail> m_mails;
+    BoxMail* m_boxMailNode = nullptr;
 };

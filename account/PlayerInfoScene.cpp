@@ -1,6 +1,9 @@
 // The profile screen's stand-in.
 #include "account/PlayerInfoScene.h"
 
+#include "overlay/TopLayer.h"
+#include "shell/UserInfo.h"
+
 PlayerInfoScene* PlayerInfoScene::scene(std::string userName) {
     return engine::makeNode<PlayerInfoScene>(std::move(userName));
 }
@@ -9,6 +12,9 @@ bool PlayerInfoScene::init() {
     if (!StandInScreen::init())
         return false;
     addLabel(m_userName, engine::Vec2(getVisibleSize().width / 2, kContentTop - 20));
+    m_vipButton =
+        addKeyButton(this, "txt_info_btn_vip", engine::Vec2(getVisibleSize().width / 2, kContentTop - 90),
+                     [this] { btnVipClicked(); });
     return true;
 }
 
@@ -40,4 +46,11 @@ void PlayerInfoScene::showAssetDetail(unsigned int price, unsigned int lifetime)
     note("showAssetDetail(" + std::to_string(price) + "," + std::to_string(lifetime) + ")");
 }
 
-void PlayerInfoScene::btnVipClicked() {}
+void PlayerInfoScene::showInfo(StructPlayerInfo info) {
+    note("showInfo(" + info.userName + ")");
+    m_info = std::move(info);
+}
+
+void PlayerInfoScene::btnVipClicked() {
+    TopLayer::getInstance()->showBoxVip(0, UserInfo::getInstance()->getVipLevel());
+}

@@ -9,6 +9,7 @@
 
 #include "lobby/StandInScreen.h"
 #include "mplib/Records.h"
+#include "overlay/StructPlayerInfo.h"
 
 class PlayerInfoScene : public StandInScreen {
     SCREEN_CALLBACK(FuncChangePlayerInfo, void(std::vector<std::string> fields, bool fromProfile))
@@ -23,6 +24,8 @@ public:
     static PlayerInfoScene* scene(std::string userName);
     bool init() override;
 
+    // Shows a player's profile.
+    void showInfo(StructPlayerInfo info);
     // Hands the screen's change-password and related callbacks to its information box.
     void setFunChangePassWord();
     void ChangeInfoSucess();
@@ -34,8 +37,9 @@ public:
     void showAssetDetail(unsigned int price, unsigned int lifetime);
 
     const std::string& getUserName() const { return m_userName; }
+    const StructPlayerInfo& getInfo() const { return m_info; }
+    WButtonSprite* getVipButton() const { return m_vipButton; }
 
-public:
     explicit PlayerInfoScene(std::string userName)
         : StandInScreen("txt_title_player_info_scene"), m_userName(std::move(userName)) {}
 
@@ -44,5 +48,7 @@ private:
     void btnVipClicked();
 
     std::string m_userName;
+    StructPlayerInfo m_info;
     std::vector<StructItem> m_assets;
+    WButtonSprite* m_vipButton = nullptr;
 };
