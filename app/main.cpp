@@ -1,5 +1,6 @@
-// The desktop program: runs the client's frame loop in a window (headless without a display) until
-// the window closes or a signal arrives; --snapshot writes a frame as a PNG without a window.
+// The desktop program: runs the client's frame loop in a window (headless without a display or
+// with --headless) until the window closes or a signal arrives; --snapshot writes a frame as a PNG
+// without a window; --script runs the steps of a script file (app/ScriptDriver.h) and ends.
 #include <SDL.h>
 
 #include <csignal>
@@ -7,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/ScriptDriver.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/Snapshot.h"
@@ -46,7 +50,32 @@ struct RunOptions {
     long maxFrames = -1;     // --frames N: run N frames and stop (headless runs in tests)
     std::string snapshot;    // --snapshot FILE.png: after the frames, paint one off-screen and write it
     bool cardCheck = false;  // --card-check: the developer screen that tries the Ta La meld search
+    bool headless = false;   // --headless: no window even when there is a display
+    std::string script;      // --script FILE: run its steps, then end
+    std::string resources = TABLORA_RESOURCES_DIR;  // --resources DIR: the resources folder
 };
+
+constexpr const char* kUsage =
+    "usage: tablora [--headless] [--script FILE] [--resources DIR] [--frames N] [--snapshot FILE.png] "
+    "[--card-check] [--host NAME] [--port N] [--hotline TEXT] [--signing-key-file PATH]\n";
+
+// Runs the script's steps between frames; the program's exit status.
+int runScript(const std::string& path, engine::Stage& stage, desktop::DesktopWindow* window) {
+    const std::optional<std::string> source = engine::Files::readFile(path);
+    if (!source) {
+        std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
+        return 2;
+    }
+    std::vector<app::ScriptStep> steps;
+    std::string error;
+    if (!app::parseScript(*source, path, steps, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    desktop::FrameLoop loop(stage, window);
+    app::ScriptDriver driver(stage, [&loop] { return loop.run(1, &g_stop) == 1; });
+    return driver.run(steps, path) ? 0 : 1;
+}
 
 // Reads the options; returns false (after a message) on one it does not know.
 bool readOptions(int argc, char** argv, RunOptions& run) {
@@ -64,6 +93,18 @@ bool readOptions(int argc, char** argv, RunOptions& run) {
             run.cardCheck = true;
             continue;
         }
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            run.headless = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            run.script = argv[++i];
+            continue;
+        }
+        if (std::strcmp(argv[i], "--resources") == 0 && i + 1 < argc) {
+            run.resources = argv[++i];
+            continue;
+        }
         bool known = false;
         for (const auto& option : kDeploymentOptions) {
             if (std::strcmp(argv[i], option.flag) == 0 && i + 1 < argc) {
@@ -73,10 +114,7 @@ bool readOptions(int argc, char** argv, RunOptions& run) {
             }
         }
         if (!known) {
-            std::fprintf(
-                stderr,
-                "usage: tablora [--frames N] [--snapshot FILE.png] [--card-check] [--host NAME] [--port N] "
-                "[--hotline TEXT] [--signing-key-file PATH]\n");
+            std::fputs(kUsage, stderr);
             return false;
         }
     }
@@ -95,8 +133,9 @@ int main(int argc, char** argv) {
         run.maxFrames = 1;
     // The player's choices and saved accounts survive restarts in the writable folder.
     engine::Settings::instance().useFile(engine::Files::instance().writableFolder() + "settings.txt");
-    // The shipped resources, then the pictures the build made from the manifest.
-    engine::Files::instance().addSearchPath(TABLORA_RESOURCES_DIR);
+    // The resources folder (the shipped one unless another is named), then the pictures the build
+    // made from the manifest, which a picture of the same name in that folder overrides.
+    engine::Files::instance().addSearchPath(run.resources);
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -113,11 +152,17 @@ int main(int argc, char** argv) {
 
     // A window when there is a display to show it on and no snapshot is wanted.
     std::unique_ptr<desktop::DesktopWindow> window;
-    if (run.snapshot.empty() && desktop::DesktopWindow::displayPresent())
+    if (run.snapshot.empty() && !run.headless && desktop::DesktopWindow::displayPresent())
         window = desktop::DesktopWindow::open(stage);
-    long frames = desktop::FrameLoop(stage, window.get()).run(run.maxFrames, &g_stop);
     int status = 0;
-    if (!run.snapshot.empty() && !desktop::Snapshot::write(stage.getDrawList(), run.snapshot))
+    long frames = 0;
+    if (!run.script.empty()) {
+        status = runScript(run.script, stage, window.get());
+        frames = static_cast<long>(stage.getFrameCount());
+    } else {
+        frames = desktop::FrameLoop(stage, window.get()).run(run.maxFrames, &g_stop);
+    }
+    if (status == 0 && !run.snapshot.empty() && !desktop::Snapshot::write(stage.getDrawList(), run.snapshot))
         status = 1;
     window.reset();
     engine::Stage::destroyInstance();

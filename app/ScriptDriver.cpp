@@ -1,0 +1,277 @@
+// The script driver.
+#include "app/ScriptDriver.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "desktop/Snapshot.h"
+#include "engine/EditBox.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/NodeQuery.h"
+#include "engine/Scene.h"
+#include "engine/Stage.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kDefaultWaitSeconds = 10;
+
+// Splits a line into words; a double-quoted word may hold spaces, \" and \\. False on an
+// unclosed quote.
+bool splitWords(const std::string& line, std::vector<std::string>& words) {
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size()) {
+                    const char next = line[i++];
+                    word += next == 'n' ? '\n' : next;
+                    continue;
+                }
+                word += c;
+            }
+            if (!closed)
+                return false;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                word += line[i++];
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+// A number of seconds, or false.
+bool readSeconds(const std::string& word, double& seconds) {
+    char* end = nullptr;
+    seconds = std::strtod(word.c_str(), &end);
+    return end && *end == '\0' && !word.empty() && seconds >= 0;
+}
+
+// How many words each step takes after its name, at least and at most.
+struct StepShape {
+    const char* name;
+    size_t least;
+    size_t most;
+};
+constexpr StepShape kShapes[] = {
+    {"wait", 1, 4},   {"tap", 2, 2},  {"type", 3, 3},     {"back", 0, 0},
+    {"expect", 2, 2}, {"dump", 0, 0}, {"snapshot", 1, 1},
+};
+
+}  // namespace
+
+bool parseScript(const std::string& source, const std::string& fileName, std::vector<ScriptStep>& steps,
+                 std::string& error) {
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= source.size()) {
+        size_t end = source.find('\n', start);
+        if (end == std::string::npos)
+            end = source.size();
+        std::string line = source.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        ScriptStep step;
+        step.line = lineNumber;
+        step.text = line.substr(first);
+        const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
+        if (!splitWords(line, step.words)) {
+            error = where + step.text + ": a quote is not closed";
+            return false;
+        }
+        bool known = false;
+        for (const StepShape& shape : kShapes) {
+            if (step.words[0] != shape.name)
+                continue;
+            known = true;
+            const size_t count = step.words.size() - 1;
+            if (count < shape.least || count > shape.most) {
+                error = where + step.text + ": wrong number of words for '" + shape.name + "'";
+                return false;
+            }
+        }
+        if (!known) {
+            error = where + step.text + ": no such step";
+            return false;
+        }
+        steps.push_back(step);
+    }
+    return true;
+}
+
+std::string screenName(const engine::Scene& scene) {
+    return std::to_string(scene.getTag());
+}
+
+bool ScriptDriver::run(const std::vector<ScriptStep>& steps, const std::string& fileName) {
+    for (const ScriptStep& step : steps) {
+        const std::string why = runStep(step);
+        if (!why.empty()) {
+            std::fprintf(stderr, "%s:%d: %s: %s\n", fileName.c_str(), step.line, step.text.c_str(),
+                         why.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptDriver::framesUntil(const std::function<bool()>& done, double seconds) {
+    const double until = m_stage.getTime() + seconds;
+    while (!done()) {
+        if (m_stopped || m_stage.getTime() >= until)
+            return false;
+        if (!m_frame()) {
+            m_stopped = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+engine::Node* ScriptDriver::find(const std::vector<std::string>& words, size_t at, size_t& used,
+                                 std::string& why) {
+    used = 2;
+    if (words.size() < at + 2) {
+        why = "say what to look for: text \"T\", picture NAME or key TEXT_KEY";
+        return nullptr;
+    }
+    const std::string& how = words[at];
+    const std::string& what = words[at + 1];
+    engine::Scene* scene = m_stage.getRunningScene();
+    engine::Node* node = nullptr;
+    if (how == "text")
+        node = scene ? engine::findNodeByText(scene, what) : nullptr;
+    else if (how == "picture")
+        node = scene ? engine::findNodeByPicture(scene, what) : nullptr;
+    else if (how == "key")
+        node = scene ? engine::findNodeByTextKey(scene, what) : nullptr;
+    else {
+        why = "look for text, picture or key, not '" + how + "'";
+        return nullptr;
+    }
+    if (!node)
+        why = "no node shows " + how + " \"" + what + "\"";
+    return node;
+}
+
+std::string ScriptDriver::tap(engine::Node* node) {
+    const engine::Vec2 point = engine::worldCentre(*node);
+    const std::string reason = engine::untappableReason(*node, point);
+    if (!reason.empty())
+        return engine::describeNode(*node) + " " + reason;
+    m_stage.input().touchBegan(0, point);
+    m_stage.input().touchEnded(0, point);
+    return std::string();
+}
+
+std::string ScriptDriver::runStep(const ScriptStep& step) {
+    const std::vector<std::string>& words = step.words;
+    const std::string& name = words[0];
+    std::string why;
+    size_t used = 0;
+    if (name == "wait") {
+        double seconds = 0;
+        if (words[1] != "until") {
+            if (words.size() != 2 || !readSeconds(words[1], seconds))
+                return "wait takes a number of seconds or 'until'";
+            framesUntil([] { return false; }, seconds);
+            return m_stopped ? "the program stopped" : std::string();
+        }
+        if (words.size() < 3)
+            return "wait until what?";
+        seconds = kDefaultWaitSeconds;
+        std::function<bool()> done;
+        std::string what;
+        if (words[2] == "screen") {
+            if (words.size() < 4)
+                return "wait until screen NAME";
+            const std::string wanted = words[3];
+            what = "screen " + wanted;
+            used = 2;
+            done = [this, wanted] {
+                engine::Scene* scene = m_stage.getRunningScene();
+                return scene && !m_stage.isFading() && screenName(*scene) == wanted;
+            };
+        } else {
+            if (!find(words, 2, used, why) && why.rfind("no node", 0) != 0)
+                return why;
+            what = words[2] + " \"" + words[3] + "\"";
+            done = [this, words] {
+                size_t ignored = 0;
+                std::string unused;
+                return find(words, 2, ignored, unused) != nullptr;
+            };
+        }
+        if (words.size() == 3 + used) {
+            if (!readSeconds(words[2 + used], seconds))
+                return "the longest wait is a number of seconds";
+        } else if (words.size() > 3 + used) {
+            return "too many words";
+        }
+        if (!framesUntil(done, seconds))
+            return m_stopped ? "the program stopped" : what + " did not come within " + words.back() + " s";
+        return std::string();
+    }
+    if (name == "tap") {
+        engine::Node* node = find(words, 1, used, why);
+        return node ? tap(node) : why;
+    }
+    if (name == "type") {
+        engine::Node* node = find(words, 1, used, why);
+        if (!node)
+            return why;
+        auto* box = dynamic_cast<engine::EditBox*>(node);
+        for (engine::Node* up = node; !box && up; up = up->getParent())
+            box = dynamic_cast<engine::EditBox*>(up);
+        if (!box)
+            return engine::describeNode(*node) + " is no edit box";
+        box->insertText(words[3]);
+        return std::string();
+    }
+    if (name == "back") {
+        m_stage.input().keyPressed(engine::kKeyBack);
+        m_stage.input().keyReleased(engine::kKeyBack);
+        return std::string();
+    }
+    if (name == "expect") {
+        if (words[1] == "screen") {
+            engine::Scene* scene = m_stage.getRunningScene();
+            const std::string running = scene ? screenName(*scene) : "none";
+            return running == words[2] ? std::string() : "the running screen is " + running;
+        }
+        return find(words, 1, used, why) ? std::string() : why;
+    }
+    if (name == "dump") {
+        engine::Scene* scene = m_stage.getRunningScene();
+        std::fputs(scene ? engine::dumpTree(*scene).c_str() : "(no running scene)\n", stdout);
+        std::fflush(stdout);
+        return std::string();
+    }
+    if (name == "snapshot") {
+        return desktop::Snapshot::write(m_stage.getDrawList(), words[1]) ? std::string()
+                                                                         : "could not write " + words[1];
+    }
+    return "no such step";
+}
+
+}  // namespace app

@@ -1,0 +1,72 @@
+// The program's script driver: runs the steps of a script file over the running program, one
+// step after another between frames, for people trying a screen and for tests of the whole
+// program. Nodes are found and the tree is dumped with engine/NodeQuery, as the test rig does.
+//
+// One step a line; blank lines and lines starting with '#' are skipped; texts with spaces go in
+// double quotes (\" and \\ inside them). WHAT is `text "T"`, `picture NAME` or `key TEXT_KEY`.
+//   wait SECONDS                     let that much frame time pass
+//   wait until WHAT [SECONDS]        until such a node is on the running scene (10 s at most)
+//   wait until screen NAME [SECONDS] until that screen runs
+//   tap WHAT                         touch the node at its centre, down and up
+//   type WHAT "TEXT"                 type into the edit box found so ("\n" is the return key)
+//   back                             press and release the back key
+//   expect WHAT                      such a node is on the running scene now
+//   expect screen NAME               that screen runs now
+//   dump                             print the running scene's tree to standard output
+//   snapshot FILE.png                paint the last frame off-screen and write it
+// A step that fails prints "FILE:LINE: step: why" to standard error and ends the script.
+#pragma once
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class Scene;
+class Stage;
+}  // namespace engine
+
+namespace app {
+
+struct ScriptStep {
+    int line = 0;
+    std::string text;                // the line as written, for messages
+    std::vector<std::string> words;  // the words, quotes removed
+};
+
+// Reads the steps of a script; false with `error` ("FILE:LINE: why") on a line it cannot read.
+bool parseScript(const std::string& source, const std::string& fileName, std::vector<ScriptStep>& steps,
+                 std::string& error);
+
+// The name a screen goes by in a script: the running scene's tag, as a number.
+std::string screenName(const engine::Scene& scene);
+
+class ScriptDriver {
+public:
+    // Steps one frame of the program; answers false when the program should stop (the stage
+    // ended, a signal arrived).
+    using FrameStep = std::function<bool()>;
+
+    ScriptDriver(engine::Stage& stage, FrameStep frame) : m_stage(stage), m_frame(std::move(frame)) {}
+
+    // Runs the steps in order; answers whether every one passed. A failure is printed.
+    bool run(const std::vector<ScriptStep>& steps, const std::string& fileName);
+
+private:
+    // Runs one step; empty when it passed, else why it failed.
+    std::string runStep(const ScriptStep& step);
+    // Steps frames until `done` holds or `seconds` of frame time have passed; whether it held.
+    bool framesUntil(const std::function<bool()>& done, double seconds);
+    // The node that WHAT names (words from `at` on); sets `why` when the words are wrong or it
+    // is not there. `used` answers how many words WHAT took.
+    engine::Node* find(const std::vector<std::string>& words, size_t at, size_t& used, std::string& why);
+    std::string tap(engine::Node* node);
+
+    engine::Stage& m_stage;
+    FrameStep m_frame;
+    bool m_stopped = false;
+};
+
+}  // namespace app

@@ -1,0 +1,86 @@
+// The program's script driver, run by the real program headless over the card-check screen: taps,
+// expectations, the tree dump and a snapshot pass with status 0; a failing step names its line
+// and ends the program with a non-zero status.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desktop/support/Child.h"
+#include "engine/Files.h"
+#include "engine/TextureCache.h"
+#include "engine/support/TempFolder.h"
+
+namespace {
+
+struct ScriptRun {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& script) {
+    const std::string scriptFile = folder.path() + "steps.script";
+    const std::string outputFile = folder.path() + "output.txt";
+    engine::Files::writeAll(scriptFile, script);
+    ScriptRun run;
+    testsupport::Child child(
+        {TABLORA_PROGRAM, "--headless", "--card-check", "--script", scriptFile},
+        {"XDG_DATA_HOME=" + folder.path() + "data", "XDG_CONFIG_HOME=" + folder.path() + "config"},
+        outputFile);
+    run.status = child.wait(60000);
+    run.output = engine::Files::readFile(outputFile).value_or("");
+    return run;
+}
+
+TEST(Script, StepsOverTheCardCheckScreenPassAndEndTheProgram) {
+    testsupport::TempFolder folder;
+    const std::string snapshot = folder.path() + "card-check.png";
+    const ScriptRun run = runScript(folder,
+                                    "# the card check, as a person would try it\n"
+                                    "wait 0.1\n"
+                                    "wait until picture img_btn_2.png 2\n"
+                                    "expect screen -1\n"
+                                    "\n"
+                                    "tap picture img_btn_1.png\n"
+                                    "back\n"
+                                    "wait 0.05\n"
+                                    "expect picture \"img_card_bg.png\"\n"
+                                    "dump\n"
+                                    "snapshot " +
+                                        snapshot + "\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    // The dump: the scene, then its children two spaces deeper, each with kind, place and picture.
+    EXPECT_EQ(run.output.rfind("HomeScene pos=(0, 0) visible\n", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("\n  CardItem pos=("), std::string::npos);
+    EXPECT_NE(run.output.find("picture=\"img_btn_1.png\""), std::string::npos);
+    EXPECT_EQ(engine::TextureCache::readPngSize(snapshot), engine::Size(800, 480));
+}
+
+TEST(Script, AFailingStepNamesItsLineAndEndsWithAFailure) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 0.05\n\nexpect text \"No such words\"\ndump\n", 1,
+         "steps.script:3: expect text \"No such words\": no node shows text \"No such words\""},
+        {"expect screen 7\n", 1, "steps.script:1: expect screen 7: the running screen is -1"},
+        {"tap text \"Nowhere\"\n", 1, "steps.script:1: tap text \"Nowhere\": no node shows text \"Nowhere\""},
+        {"wait until text \"Later\" 0.1\n", 1, "text \"Later\" did not come within 0.1 s"},
+        {"type picture img_btn_1.png \"abc\"\n", 1, "is no edit box"},
+        // Read before anything runs: a line the driver cannot read stops the program at once.
+        {"dump\nfly away\n", 2, "steps.script:2: fly away: no such step"},
+        {"tap text \"open\n", 2, "steps.script:1: tap text \"open: a quote is not closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        testsupport::TempFolder folder;
+        const ScriptRun run = runScript(folder, c.script);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        // Nothing after the failing step runs.
+        EXPECT_EQ(run.output.find("HomeScene"), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
