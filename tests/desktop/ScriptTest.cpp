@@ -3,7 +3,10 @@
 // and ends the program with a non-zero status.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <string>
+#include <vector>
 
 #include "desktop/support/Child.h"
 #include "engine/Files.h"
@@ -17,14 +20,16 @@ struct ScriptRun {
     std::string output;  // standard output and error together
 };
 
-ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& script) {
+ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& script,
+                    const std::vector<std::string>& extra = {}) {
     const std::string scriptFile = folder.path() + "steps.script";
     const std::string outputFile = folder.path() + "output.txt";
     engine::Files::writeAll(scriptFile, script);
     ScriptRun run;
+    std::vector<std::string> argv = {TABLORA_PROGRAM, "--headless", "--card-check", "--script", scriptFile};
+    argv.insert(argv.end(), extra.begin(), extra.end());
     testsupport::Child child(
-        {TABLORA_PROGRAM, "--headless", "--card-check", "--script", scriptFile},
-        {"XDG_DATA_HOME=" + folder.path() + "data", "XDG_CONFIG_HOME=" + folder.path() + "config"},
+        argv, {"XDG_DATA_HOME=" + folder.path() + "data", "XDG_CONFIG_HOME=" + folder.path() + "config"},
         outputFile);
     run.status = child.wait(60000);
     run.output = engine::Files::readFile(outputFile).value_or("");
@@ -81,6 +86,33 @@ TEST(Script, AFailingStepNamesItsLineAndEndsWithAFailure) {
         // Nothing after the failing step runs.
         EXPECT_EQ(run.output.find("HomeScene"), std::string::npos) << run.output;
     }
+}
+
+// --resources DIR is searched before the generated pictures: a picture there replaces its
+// generated stand-in on the screen.
+TEST(Script, TheResourcesFolderComesBeforeTheGeneratedPictures) {
+    testsupport::TempFolder folder;
+    const std::string resources = folder.path() + "resources";
+    ASSERT_TRUE(engine::Files::makeFolders(resources));
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 150, 56, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(red, nullptr);
+    SDL_FillRect(red, nullptr, 0xFFFF0000u);
+    ASSERT_EQ(IMG_SavePNG(red, (resources + "/img_btn_1.png").c_str()), 0);
+    SDL_FreeSurface(red);
+    const std::string snapshot = folder.path() + "red.png";
+    const ScriptRun run =
+        runScript(folder, "wait 0.1\nsnapshot " + snapshot + "\n", {"--resources", resources});
+    ASSERT_EQ(run.status, 0) << run.output;
+    SDL_Surface* loaded = IMG_Load(snapshot.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(frame, nullptr);
+    // The card check's melds button stands at (690, 150), y up.
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame->pixels) +
+                                                        (480 - 150) * frame->pitch);
+    EXPECT_EQ(row[690] & 0xFFFFFFu, 0xFF0000u);
+    SDL_FreeSurface(frame);
 }
 
 }  // namespace
