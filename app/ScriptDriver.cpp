@@ -62,6 +62,12 @@ bool readSeconds(const std::string& word, double& seconds) {
     return end && *end == '\0' && !word.empty() && seconds >= 0;
 }
 
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
 // How many words each step takes after its name, at least and at most.
 struct StepShape {
     const char* name;
@@ -229,7 +235,8 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
             return "too many words";
         }
         if (!framesUntil(done, seconds))
-            return m_stopped ? "the program stopped" : what + " did not come within " + words.back() + " s";
+            return m_stopped ? "the program stopped"
+                             : what + " did not come within " + secondsText(seconds) + " s";
         return std::string();
     }
     if (name == "tap") {
