@@ -11,6 +11,7 @@
 #include "kit/WLoadding.h"
 #include "kit/WSprite.h"
 #include "kit/WXmlReader.h"
+#include "shell/BaseScene.h"
 
 SplashScene* SplashScene::scene() {
     SplashScene* splash = engine::makeNode<SplashScene>();
@@ -19,7 +20,7 @@ SplashScene* SplashScene::scene() {
 }
 
 engine::Scene* SplashScene::hubScene() {
-    return engine::Scene::create();
+    return BaseScene::getInstance();
 }
 
 SplashScene::~SplashScene() {

@@ -29,8 +29,7 @@ public:
     // The loader's report: kind 2 progress, kind 1 finished (the fade to the hub starts).
     void initPercentForLoadding(int kind, float percent);
 
-    // The screen the splash fades to. Until the hub exists this is an empty scene; the one place
-    // that will become BaseScene::getInstance().
+    // The screen the splash fades to: the hub (BaseScene::getInstance()).
     static engine::Scene* hubScene();
 
     engine::ProgressTimer* getProgressBar() const { return m_progressBar; }

@@ -13,6 +13,7 @@
 #include "engine/TestRig.h"
 #include "kit/WAudioControl.h"
 #include "kit/WLoadding.h"
+#include "shell/BaseScene.h"
 #include "shell/SplashScene.h"
 
 namespace {
@@ -90,9 +91,12 @@ TEST_F(SplashTest, TheBarStartsAtZeroAndTheFadeToTheHubStartsOnlyOnceTheLoaderHa
     // Only the finished report (100) starts the fade; the bar climbed past 99 first.
     EXPECT_EQ(bar.getPercentage(), 100.0f);
     EXPECT_GT(highest, 99.0f);
-    // One second of fade, then the hub runs.
+    // One second of fade, then the hub runs on its login screen.
     rig.advance(SplashScene::kFadeSeconds + 0.1);
-    EXPECT_NE(rig.scene(), splash);
+    ASSERT_NE(BaseScene::existing(), nullptr);
+    EXPECT_EQ(rig.scene(), BaseScene::existing());
+    ASSERT_NE(BaseScene::existing()->getCurrentScene(), nullptr);
+    EXPECT_EQ(BaseScene::existing()->getCurrentScene()->getTag(), kSceneLogin);
     EXPECT_FALSE(rig.stage().isFading());
 }
 
