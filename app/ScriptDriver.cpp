@@ -11,6 +11,7 @@
 #include "engine/NodeQuery.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
+#include "shell/BaseScene.h"
 
 namespace app {
 
@@ -126,6 +127,21 @@ bool parseScript(const std::string& source, const std::string& fileName, std::ve
 }
 
 std::string screenName(const engine::Scene& scene) {
+    // The hub goes by the lobby screen it shows, named as in SceneType.
+    static const char* const kLobbyScreens[] = {
+        "kSceneLogin",  "kSceneMain",       "kSceneShop",  "kSceneRoom",     "kSceneTop",
+        "kSceneFriend", "kScenePlayerInfo", "kSceneChac",  "kSceneMail",     "kSceneLucky",
+        "kSceneEvent",  "kSceneXoso",       "kSceneMatch", "kSceneShorecha", "kSceneReward",
+    };
+    if (const auto* hub = dynamic_cast<const BaseScene*>(&scene)) {
+        const engine::Node* screen = hub->getCurrentScene();
+        if (!screen)
+            return "BaseScene";
+        const int type = screen->getTag();
+        if (type >= 0 && type < static_cast<int>(sizeof kLobbyScreens / sizeof kLobbyScreens[0]))
+            return kLobbyScreens[type];
+        return std::to_string(type);
+    }
     return std::to_string(scene.getTag());
 }
 

@@ -40,7 +40,8 @@ struct ScriptStep {
 bool parseScript(const std::string& source, const std::string& fileName, std::vector<ScriptStep>& steps,
                  std::string& error);
 
-// The name a screen goes by in a script: the running scene's tag, as a number.
+// The name a screen goes by in a script: the hub by the lobby screen it shows, as SceneType
+// names it ("kSceneLogin", "kSceneMain"...); any other scene by its tag, as a number.
 std::string screenName(const engine::Scene& scene);
 
 class ScriptDriver {

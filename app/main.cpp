@@ -26,6 +26,7 @@
 #include "kit/WHelper.h"
 #include "platform/DesktopHost.h"
 #include "shell/Config.h"
+#include "shell/SplashScene.h"
 #include "tables/common/HomeScene.h"
 
 namespace {
@@ -145,10 +146,13 @@ int main(int argc, char** argv) {
     // The bridge installs the native callbacks' handlers before the platform can call back.
     WHelper::getInstance();
     engine::Stage& stage = engine::Stage::instance();
+    // The launch: the 800 x 480 design stretched to the window, 40 frames a second, the splash
+    // first (it fades to the hub's login screen).
+    stage.setFrameInterval(0.025);
     if (run.cardCheck)
         stage.runWithScene(HomeScene::scene());
     else
-        stage.runWithScene(engine::Scene::create());
+        stage.runWithScene(SplashScene::scene());
 
     // A window when there is a display to show it on and no snapshot is wanted.
     std::unique_ptr<desktop::DesktopWindow> window;

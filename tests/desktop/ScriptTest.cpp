@@ -26,7 +26,7 @@ ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& sc
     const std::string outputFile = folder.path() + "output.txt";
     engine::Files::writeAll(scriptFile, script);
     ScriptRun run;
-    std::vector<std::string> argv = {TABLORA_PROGRAM, "--headless", "--card-check", "--script", scriptFile};
+    std::vector<std::string> argv = {TABLORA_PROGRAM, "--headless", "--script", scriptFile};
     argv.insert(argv.end(), extra.begin(), extra.end());
     testsupport::Child child(
         argv, {"XDG_DATA_HOME=" + folder.path() + "data", "XDG_CONFIG_HOME=" + folder.path() + "config"},
@@ -51,7 +51,8 @@ TEST(Script, StepsOverTheCardCheckScreenPassAndEndTheProgram) {
                                     "expect picture \"img_card_bg.png\"\n"
                                     "dump\n"
                                     "snapshot " +
-                                        snapshot + "\n");
+                                        snapshot + "\n",
+                                    {"--card-check"});
     EXPECT_EQ(run.status, 0) << run.output;
     // The dump: the scene, then its children two spaces deeper, each with kind, place and picture.
     EXPECT_EQ(run.output.rfind("HomeScene pos=(0, 0) visible\n", 0), 0u) << run.output;
@@ -80,12 +81,25 @@ TEST(Script, AFailingStepNamesItsLineAndEndsWithAFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         testsupport::TempFolder folder;
-        const ScriptRun run = runScript(folder, c.script);
+        const ScriptRun run = runScript(folder, c.script, {"--card-check"});
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         // Nothing after the failing step runs.
         EXPECT_EQ(run.output.find("HomeScene"), std::string::npos) << run.output;
     }
+}
+
+// The program starts on the splash, whose bar fills, and fades to the hub's login screen.
+TEST(Script, TheProgramStartsOnTheSplashAndFadesToTheLoginScreen) {
+    testsupport::TempFolder folder;
+    const ScriptRun run = runScript(folder,
+                                    "expect picture img_splash_processbar.png\n"
+                                    "expect screen -1\n"
+                                    "wait until screen kSceneLogin 10\n"
+                                    "dump\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("BaseScene tag=1 pos=(0, 0) visible\n  LoginScene tag=0"), std::string::npos)
+        << run.output;
 }
 
 // --resources DIR is searched before the generated pictures: a picture there replaces its
@@ -100,8 +114,8 @@ TEST(Script, TheResourcesFolderComesBeforeTheGeneratedPictures) {
     ASSERT_EQ(IMG_SavePNG(red, (resources + "/img_btn_1.png").c_str()), 0);
     SDL_FreeSurface(red);
     const std::string snapshot = folder.path() + "red.png";
-    const ScriptRun run =
-        runScript(folder, "wait 0.1\nsnapshot " + snapshot + "\n", {"--resources", resources});
+    const ScriptRun run = runScript(folder, "wait 0.1\nsnapshot " + snapshot + "\n",
+                                    {"--card-check", "--resources", resources});
     ASSERT_EQ(run.status, 0) << run.output;
     SDL_Surface* loaded = IMG_Load(snapshot.c_str());
     ASSERT_NE(loaded, nullptr);
