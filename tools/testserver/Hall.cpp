@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "tools/testserver/HallExchange.h"
 #include "tools/testserver/Md5.h"
 
 namespace testserver {
@@ -55,6 +56,17 @@ const char* typeName(int64_t type) {
         {34, "log-out"},
         {42, "leave table"},
         {80, "chat"},
+        {95, "players to invite"},
+        {96, "players to invite reply"},
+        {97, "invitation"},
+        {121, "kick"},
+        {136, "social invitations"},
+        {137, "social invitations reply"},
+        {142, "social invitations open"},
+        {143, "social invitations open reply"},
+        {151, "report"},
+        {277, "kick refused"},
+        {279, "server notice"},
         {98, "quick play"},
         {99, "quick play reply"},
         {108, "friend list"},
@@ -154,6 +166,9 @@ constexpr TextLimit kTextLimits[] = {
     {0, 4, Hall::kMaxUserName, "user name"},
     {6, 4, Hall::kMaxUserName, "user name"},
     {28, 4, Hall::kMaxUserName, "user name"},
+    {97, 4, Hall::kMaxUserName, "user name"},
+    {121, 4, Hall::kMaxUserName, "user name"},
+    {151, 4, Hall::kMaxUserName, "user name"},
     {110, 4, Hall::kMaxUserName, "user name"},
     {112, 4, Hall::kMaxUserName, "user name"},
     {114, 4, Hall::kMaxUserName, "user name"},
@@ -234,46 +249,6 @@ void textIfAny(Packet& packet, int64_t tag, const std::string& text) {
 
 }  // namespace
 
-// One message being handled: what came, and what goes out, each logged as it is added.
-class Hall::Exchange {
-public:
-    Exchange(const Hall& hall, const Received& in) : m_hall(hall), m_in(in) {}
-
-    const Received& in() const { return m_in; }
-    void reply(const Packet& packet) { send(m_in.connection, packet); }
-    void send(int connection, const Packet& packet) {
-        Output output = Output::message(packet);
-        const size_t size = output.writes().front().bytes.size();
-        if (size > kClientReadLimit) {
-            // The client could never read it, and it would block every later message.
-            m_hall.log("#" + std::to_string(connection) + " -> " + std::to_string(packet.type()) +
-                       " not sent: " + std::to_string(size) + " bytes are more than the client reads");
-            if (connection == m_in.connection)
-                reply(failure(static_cast<uint32_t>(packet.type()), kContentInvalid,
-                              "The answer would be too long for the client."));
-            return;
-        }
-        if (m_hall.m_settings.logLevel != LogLevel::Off) {
-            std::vector<std::pair<int64_t, std::string>> params;
-            for (const Param& param : packet.params())
-                params.emplace_back(param.tag, param.value);
-            m_hall.log(describe(connection, false, packet.type(), params, m_hall.m_settings.logLevel));
-        }
-        m_out.push_back(Delivery{connection, std::move(output)});
-    }
-    void close() { m_out.push_back(Delivery{m_in.connection, Output::close()}); }
-    void add(std::vector<Delivery> more) {
-        for (Delivery& delivery : more)
-            m_out.push_back(std::move(delivery));
-    }
-    std::vector<Delivery> take() { return std::move(m_out); }
-
-private:
-    const Hall& m_hall;
-    const Received& m_in;
-    std::vector<Delivery> m_out;
-};
-
 // A request type the hall serves: the handler, the type of its reply (0: none, so a refusal goes
 // as a server notice), and whether it is logged only at the full level.
 struct Hall::Route {
@@ -323,11 +298,24 @@ const Hall::Route* Hall::route(uint32_t type) {
         {167, 168, &Hall::lobbyRequest, false}, {169, 170, &Hall::lobbyRequest, false},
         {171, 172, &Hall::lobbyRequest, false},
     };
+    // Invitations, kicks and reports.
+    static const Route kInviteRoutes[] = {
+        {95, 96, &Hall::inviteList, false},
+        {97, 0, &Hall::invite, false},
+        {121, 0, &Hall::kick, false},
+        {136, 137, &Hall::socialInvite, false},
+        {142, 143, &Hall::socialInviteOpen, false},
+        {151, 0, &Hall::report, false},
+    };
     for (const Route& route : kRoutes) {
         if (route.type == type)
             return &route;
     }
     for (const Route& route : kLobbyRoutes) {
+        if (route.type == type)
+            return &route;
+    }
+    for (const Route& route : kInviteRoutes) {
         if (route.type == type)
             return &route;
     }
@@ -585,7 +573,15 @@ std::vector<Delivery> Hall::connectionEnded(int connection) {
 
 Hall::Session* Hall::session(const Received& message) {
     auto it = m_sessions.find(message.value(0));
-    return it == m_sessions.end() || message.value(0).empty() ? nullptr : &it->second;
+    if (it == m_sessions.end() || message.value(0).empty())
+        return nullptr;
+    it->second.connection = message.connection;
+    it->second.active = now();
+    return &it->second;
+}
+
+std::string Hall::logged(const std::string& value) {
+    return shown(value);
 }
 
 bool Hall::signatureMatches(const Received& message) const {
@@ -633,13 +629,22 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
     auto peer = m_peers.find(in.connection);
     if (peer != m_peers.end())
         peer->second.tries = Tries();
-    // A new sign-in ends the account's older session.
+    // A new sign-in ends the account's older session, and tells its connection why.
     auto old = m_tokens.find(key);
-    if (old != m_tokens.end())
+    if (old != m_tokens.end()) {
+        auto ended = m_sessions.find(old->second);
+        if (ended != m_sessions.end() && ended->second.connection >= 0 &&
+            ended->second.connection != in.connection)
+            exchange.send(ended->second.connection,
+                          Packet(kLeftPush).text(4, account->name).u8(45, kSignedInElsewhere));
         m_sessions.erase(old->second);
+    }
     const std::string token = newToken();
     m_tokens[key] = token;
-    m_sessions[token] = Session{key, 0, 0, 0};
+    Session& started = m_sessions[token];
+    started.account = key;
+    started.connection = in.connection;
+    started.active = now();
 
     Packet reply = success(1);
     reply.text(4, account->name).text(0, token);
@@ -657,6 +662,11 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
         reply.text(14, std::to_string(m_settings.gamePort));
     }
     exchange.reply(reply);
+    if (!m_settings.signInNotice.empty())
+        exchange.reply(Packet(kNotice)
+                           .text(64, m_settings.signInNotice)
+                           .u32(100, m_settings.signInNoticeColour)
+                           .u8(54, 0));
 }
 
 void Hall::registerAccount(Exchange& exchange) {
@@ -843,6 +853,13 @@ void Hall::joinTable(Exchange& exchange) {
     uint32_t tableId = 0;
     TablePlace place;
     const bool read = readU32(in, 32, tableId);
+    uint8_t withType = 0;
+    if (read && readU8(in, 54, withType) && withType == 1 &&
+        std::find(std::begin(kMiniGameTables), std::end(kMiniGameTables), tableId) !=
+            std::end(kMiniGameTables)) {
+        joinMiniGame(exchange, tableId);
+        return;
+    }
     const bool known = read && HallCatalogue::placeOfTable(tableId, place);
     // A table id of no game has no join reply of its own; every join reply type shows a refusal
     // the same way, so the first game's carries it.
@@ -859,6 +876,16 @@ void Hall::joinTable(Exchange& exchange) {
         return;
     }
     auto seated = m_seatedAt.find(player->account);
+    const bool there = tableOfAccount(player->account) == tableId;
+    if (place.table == kLockedTable && !there) {
+        const std::string given = in.value(5);
+        const std::string& password = m_settings.lockedTablePassword;
+        if (given.size() != password.size() ||
+            sodium_memcmp(given.data(), password.data(), password.size()) != 0) {
+            exchange.reply(failure(type, kWrongTablePassword, "Wrong table password."));
+            return;
+        }
+    }
     if (games::GameTables::serves(place.game) && seated == m_seatedAt.end()) {
         games::Outbox out;
         m_games.join(player->account, in.connection, tableId, out);
@@ -1015,6 +1042,7 @@ std::vector<Delivery> Hall::tick() {
     Received none;
     none.connection = -1;
     Exchange exchange(*this, none);
+    endIdleSessions(exchange);
     games::Outbox out;
     m_games.advance(out);
     deliver(exchange, out);
@@ -1048,6 +1076,7 @@ void Hall::logOut(Exchange& exchange) {
     deliver(exchange, out);
     m_sessions.erase(exchange.in().value(0));
     m_tokens.erase(account);
+    m_miniGame.erase(account);
 }
 
 void Hall::lobbyRequest(Exchange& exchange) {
@@ -1117,7 +1146,7 @@ uint32_t Hall::tableForNewcomer(uint8_t game, uint8_t level, int room) const {
     for (int table = 1; table <= HallCatalogue::kTablesPerRoom; ++table) {
         const uint32_t id = HallCatalogue::tableId(TablePlace{game, level, room, table});
         const int count = seatedCount(id);
-        if (count < seats && count > bestCount) {
+        if (table != kLockedTable && count < seats && count > bestCount) {
             best = id;
             bestCount = count;
         }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ struct HallSettings {
     std::function<std::chrono::system_clock::time_point()> wallClock;
     // How the card tables of Sam, Tien len and Ta La play: their bots, times and shuffle.
     games::GameSettings games;
+    // The password of the one locked table of every room (its last table).
+    std::string lockedTablePassword = "secret";
+    // A session that sends nothing but keep-alives this long is ended (push 257, reason 3);
+    // zero: never.
+    std::chrono::seconds idleLimit{0};
+    // The server notice pushed after each sign-in, in its colour (RRRGGGBBB); empty: none.
+    std::string signInNotice;
+    uint32_t signInNoticeColour = 255255000;
 };
 
 class Hall {
@@ -66,12 +75,27 @@ public:
     static constexpr uint32_t kAtAnotherTable = 19;
     static constexpr uint32_t kContentInvalid = 21;  // a text of the request is too long
     static constexpr uint32_t kNoFreeTable = 24;
+    static constexpr uint32_t kWrongTablePassword = 32;
     static constexpr uint32_t kBadSignature = 30;  // text
     static constexpr uint32_t kNotSignedIn = 47;   // text
     static constexpr uint32_t kTooManyTries = 48;  // text
     // The server notice a request without a reply of its own is refused with (tag 1 the code,
     // tag 64 the text the client shows).
     static constexpr uint32_t kNotice = 279;
+    // The push that takes a player off a table or the hall (tag 4 the name, tag 45 the reason),
+    // and the reasons the client acts on for its own player.
+    static constexpr uint32_t kLeftPush = 257;
+    static constexpr uint8_t kIdleTooLong = 3;
+    static constexpr uint8_t kSignedInElsewhere = 4;
+    // The push that tells a kicker the kick was refused (tag 4 the player).
+    static constexpr uint32_t kKickRefused = 277;
+    // The floating mini game's tables, one per money kind; joined with tag 54 = 1.
+    static constexpr uint32_t kMiniGameTables[] = {50000000, 50000001};
+    // The table of every room that asks for a password.
+    static constexpr int kLockedTable = HallCatalogue::kTablesPerRoom;
+    // The free chips paid per social-network friend invited, for the first few.
+    static constexpr uint32_t kInvitationReward = 1000;
+    static constexpr uint32_t kRewardedInvitations = 5;
 
     // The lengths, in bytes, of the texts a client sends; the hall refuses longer ones.
     static constexpr size_t kMinUserName = 6;
@@ -131,7 +155,9 @@ private:
         std::string account;  // Accounts::keyOf
         uint8_t game = 0;     // the game and level of the last room list, for quick play
         uint8_t level = 0;
-        uint32_t room = 0;  // the last bet room joined
+        uint32_t room = 0;                               // the last bet room joined
+        int connection = -1;                             // the connection of its last request
+        std::chrono::steady_clock::time_point active{};  // its last request but keep-alives
     };
     struct Seat {
         std::string account;
@@ -199,6 +225,21 @@ private:
     void logOut(Exchange& exchange);
     // Profiles, rankings, events and friends: the lobby's requests.
     void lobbyRequest(Exchange& exchange);
+    // Invitations to a table and to the game, kicks and reports (HallInvites.cpp).
+    void inviteList(Exchange& exchange);
+    void invite(Exchange& exchange);
+    void kick(Exchange& exchange);
+    void report(Exchange& exchange);
+    void socialInvite(Exchange& exchange);
+    void socialInviteOpen(Exchange& exchange);
+    // The table an account sits at, at the hall's own tables or the card tables.
+    std::optional<uint32_t> tableOfAccount(const std::string& account) const;
+    // Ends the sessions that have been idle for longer than the limit.
+    void endIdleSessions(Exchange& exchange);
+    // Request 30 for a mini game table.
+    void joinMiniGame(Exchange& exchange, uint32_t tableId);
+    // A value as the log shows it: quoted when printable, else as hexadecimal digits.
+    static std::string logged(const std::string& value);
 
     void log(const std::string& line) const;
     Session* session(const Received& message);
@@ -227,6 +268,8 @@ private:
     std::map<std::string, Tries> m_accountTries;  // by account key; known accounts only
     std::unique_ptr<HallLobby> m_lobby;           // made once the accounts are read
     games::GameTables m_games;
+    std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids
+    std::map<std::string, uint32_t> m_miniGame;  // account key to the mini game table it watches
 };
 
 }  // namespace testserver

@@ -1,0 +1,54 @@
+// What the hall's handlers answer through: the message being handled, and what goes out in
+// return, each logged as it is added. Shared by the files that hold the hall's handlers.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/testserver/Hall.h"
+
+namespace testserver {
+
+// One message being handled: what came, and what goes out, each logged as it is added.
+class Hall::Exchange {
+public:
+    Exchange(const Hall& hall, const Received& in) : m_hall(hall), m_in(in) {}
+
+    const Received& in() const { return m_in; }
+    void reply(const Packet& packet) { send(m_in.connection, packet); }
+    void send(int connection, const Packet& packet) {
+        Output output = Output::message(packet);
+        const size_t size = output.writes().front().bytes.size();
+        if (size > kClientReadLimit) {
+            // The client could never read it, and it would block every later message.
+            m_hall.log("#" + std::to_string(connection) + " -> " + std::to_string(packet.type()) +
+                       " not sent: " + std::to_string(size) + " bytes are more than the client reads");
+            if (connection == m_in.connection)
+                reply(Packet(static_cast<uint32_t>(packet.type()))
+                          .u32(1, kContentInvalid)
+                          .text(2, "The answer would be too long for the client."));
+            return;
+        }
+        if (m_hall.m_settings.logLevel != LogLevel::Off) {
+            std::vector<std::pair<int64_t, std::string>> params;
+            for (const Param& param : packet.params())
+                params.emplace_back(param.tag, param.value);
+            m_hall.log(describe(connection, false, packet.type(), params, m_hall.m_settings.logLevel));
+        }
+        m_out.push_back(Delivery{connection, std::move(output)});
+    }
+    void close() { m_out.push_back(Delivery{m_in.connection, Output::close()}); }
+    void add(std::vector<Delivery> more) {
+        for (Delivery& delivery : more)
+            m_out.push_back(std::move(delivery));
+    }
+    std::vector<Delivery> take() { return std::move(m_out); }
+
+private:
+    const Hall& m_hall;
+    const Received& m_in;
+    std::vector<Delivery> m_out;
+};
+
+}  // namespace testserver
