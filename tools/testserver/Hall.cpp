@@ -65,6 +65,12 @@ const char* typeName(int64_t type) {
         {142, "social invitations open"},
         {143, "social invitations open reply"},
         {151, "report"},
+        {254, "lottery result"},
+        {255, "lottery result reply"},
+        {512, "lottery bets"},
+        {513, "lottery bets reply"},
+        {514, "lottery bet"},
+        {515, "lottery bet reply"},
         {277, "kick refused"},
         {279, "server notice"},
         {98, "quick play"},
@@ -181,24 +187,6 @@ constexpr TextLimit kTextLimits[] = {
     {83, 64, Hall::kMaxMailText, "mail text"},
 };
 
-bool readU8(const Received& message, int32_t tag, uint8_t& out) {
-    const std::string value = message.value(tag);
-    if (value.empty())
-        return false;
-    out = static_cast<uint8_t>(value[0]);
-    return true;
-}
-
-bool readU32(const Received& message, int32_t tag, uint32_t& out) {
-    const std::string value = message.value(tag);
-    if (value.size() < 4)
-        return false;
-    out = 0;
-    for (int i = 0; i < 4; ++i)
-        out = out << 8 | static_cast<uint8_t>(value[static_cast<size_t>(i)]);
-    return true;
-}
-
 bool isDigest(const std::string& text) {
     return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -225,18 +213,9 @@ std::string newToken() {
 }
 
 const char kBadSignatureText[] = "The request signature does not match this server's signing key.";
-const char kNotSignedInText[] = "Sign in first.";
 const char kNoGameText[] = "This hall has no such game or room level.";
 const char kWrongPasswordText[] = "Wrong user name or password.";
 const char kNameTakenText[] = "That user name is taken.";
-
-Packet failure(uint32_t type, uint32_t code, const std::string& text) {
-    Packet reply(type);
-    reply.u32(1, code);
-    if (!text.empty())
-        reply.text(2, text);
-    return reply;
-}
 
 Packet success(uint32_t type) {
     return Packet(type).u32(1, 0);
@@ -306,6 +285,9 @@ const Hall::Route* Hall::route(uint32_t type) {
         {136, 137, &Hall::socialInvite, false},
         {142, 143, &Hall::socialInviteOpen, false},
         {151, 0, &Hall::report, false},
+        {254, 255, &Hall::lotteryResult, false},
+        {512, 513, &Hall::lotteryBets, false},
+        {514, 515, &Hall::lotteryBet, false},
     };
     for (const Route& route : kRoutes) {
         if (route.type == type)

@@ -96,6 +96,10 @@ public:
     // The free chips paid per social-network friend invited, for the first few.
     static constexpr uint32_t kInvitationReward = 1000;
     static constexpr uint32_t kRewardedInvitations = 5;
+    // The lottery: a day's result is drawn once the day is over; bets are two-digit numbers.
+    static constexpr uint32_t kNoResultYet = 106;
+    static constexpr int kLotteryPrizes = 27;
+    static constexpr uint8_t kLotteryKinds = 5;
 
     // The lengths, in bytes, of the texts a client sends; the hall refuses longer ones.
     static constexpr size_t kMinUserName = 6;
@@ -238,6 +242,11 @@ private:
     void endIdleSessions(Exchange& exchange);
     // Request 30 for a mini game table.
     void joinMiniGame(Exchange& exchange, uint32_t tableId);
+    // The lottery (HallLottery.cpp): a day's result, the bets of a kind, a bet.
+    void lotteryResult(Exchange& exchange);
+    void lotteryBets(Exchange& exchange);
+    void lotteryBet(Exchange& exchange);
+    int64_t calendarSeconds() const;
     // A value as the log shows it: quoted when printable, else as hexadecimal digits.
     static std::string logged(const std::string& value);
 
@@ -270,6 +279,12 @@ private:
     games::GameTables m_games;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids
     std::map<std::string, uint32_t> m_miniGame;  // account key to the mini game table it watches
+    struct LotteryBet {
+        uint8_t kind = 0;
+        std::vector<uint8_t> numbers;
+        uint32_t stake = 0;
+    };
+    std::map<std::string, std::vector<LotteryBet>> m_lotteryBets;  // by account key
 };
 
 }  // namespace testserver

@@ -10,6 +10,35 @@
 
 namespace testserver {
 
+inline constexpr char kNotSignedInText[] = "Sign in first.";
+
+// A reply that refuses: the code, and the text the client shows for some codes.
+inline Packet failure(uint32_t type, uint32_t code, const std::string& text) {
+    Packet reply(type);
+    reply.u32(1, code);
+    if (!text.empty())
+        reply.text(2, text);
+    return reply;
+}
+
+inline bool readU8(const Received& message, int32_t tag, uint8_t& out) {
+    const std::string value = message.value(tag);
+    if (value.empty())
+        return false;
+    out = static_cast<uint8_t>(value[0]);
+    return true;
+}
+
+inline bool readU32(const Received& message, int32_t tag, uint32_t& out) {
+    const std::string value = message.value(tag);
+    if (value.size() < 4)
+        return false;
+    out = 0;
+    for (int i = 0; i < 4; ++i)
+        out = out << 8 | static_cast<uint8_t>(value[static_cast<size_t>(i)]);
+    return true;
+}
+
 // One message being handled: what came, and what goes out, each logged as it is added.
 class Hall::Exchange {
 public:

@@ -9,8 +9,6 @@
 namespace testserver {
 namespace {
 
-const char kNotSignedInText[] = "Sign in first.";
-
 Packet notice(uint32_t code, const std::string& text) {
     return Packet(Hall::kNotice).u32(1, code).text(64, text);
 }
@@ -41,7 +39,7 @@ std::optional<uint32_t> Hall::tableOfAccount(const std::string& account) const {
 void Hall::inviteList(Exchange& exchange) {
     const Session* player = session(exchange.in());
     if (!player) {
-        exchange.reply(Packet(96).u32(1, kNotSignedIn).text(2, kNotSignedInText));
+        exchange.reply(failure(96, kNotSignedIn, kNotSignedInText));
         return;
     }
     // Everyone signed in who sits at no table, the asker aside.
@@ -140,13 +138,13 @@ void Hall::socialInvite(Exchange& exchange) {
     const Received& in = exchange.in();
     const Session* player = session(in);
     if (!player) {
-        exchange.reply(Packet(137).u32(1, kNotSignedIn).text(2, kNotSignedInText));
+        exchange.reply(failure(137, kNotSignedIn, kNotSignedInText));
         return;
     }
     std::vector<std::string> ids = stringList(in.value(39));
     ids.erase(std::remove(ids.begin(), ids.end(), std::string()), ids.end());
     if (ids.empty()) {
-        exchange.reply(Packet(137).u32(1, kContentInvalid).text(2, "No friend was invited."));
+        exchange.reply(failure(137, kContentInvalid, "No friend was invited."));
         return;
     }
     // Each friend counts once; the first few earn the reward.
@@ -158,7 +156,7 @@ void Hall::socialInvite(Exchange& exchange) {
     }
     if (reward > 0 &&
         !m_accounts.update(player->account, [reward](Account& account) { account.freeBalance += reward; })) {
-        exchange.reply(Packet(137).u32(1, kContentInvalid).text(2, "The reward could not be stored."));
+        exchange.reply(failure(137, kContentInvalid, "The reward could not be stored."));
         return;
     }
     const Account* account = m_accounts.find(player->account);
@@ -172,7 +170,7 @@ void Hall::socialInvite(Exchange& exchange) {
 
 void Hall::socialInviteOpen(Exchange& exchange) {
     if (!session(exchange.in())) {
-        exchange.reply(Packet(143).u32(1, kNotSignedIn).text(2, kNotSignedInText));
+        exchange.reply(failure(143, kNotSignedIn, kNotSignedInText));
         return;
     }
     exchange.reply(Packet(143).u32(1, 0));
@@ -183,7 +181,7 @@ void Hall::joinMiniGame(Exchange& exchange, uint32_t tableId) {
     const uint32_t type = taiXiu ? taiXiu->joinReply : 178;
     const Session* player = session(exchange.in());
     if (!player) {
-        exchange.reply(Packet(type).u32(1, kNotSignedIn).text(2, kNotSignedInText));
+        exchange.reply(failure(type, kNotSignedIn, kNotSignedInText));
         return;
     }
     m_miniGame[player->account] = tableId;

@@ -26,14 +26,16 @@ namespace {
 const char kUsage[] =
     "usage: tablora-testserver [--port N] [--game-port N] [--data FOLDER] [--log FILE] "
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
-    "[--turn-seconds N] [--seed N]\n"
+    "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
     "reply and push at the level requests (the default), also keep-alives and list bodies at full.\n"
     "Each new card table of Sam, Tien len and Ta La gets --bots bots (default 3, at most every seat\n"
     "but one), which think --bot-think-ms (default 1500) before each move; a turn lasts\n"
-    "--turn-seconds (default 20); --seed fixes the shuffle (default: a new one each start).\n";
+    "--turn-seconds (default 20); --seed fixes the shuffle (default: a new one each start).\n"
+    "A session that sends nothing but keep-alives for --idle-seconds is ended (default 0: never).\n"
+    "The last table of every room asks for --table-password (default \"secret\").\n";
 
 struct Options {
     long port = 8886;
@@ -45,6 +47,8 @@ struct Options {
     long bots = 3;
     long botThinkMs = 1500;
     long turnSeconds = 20;
+    long idleSeconds = 0;
+    std::string tablePassword = "secret";
     std::optional<uint64_t> seed;
 };
 
@@ -123,6 +127,13 @@ bool readOptions(int argc, char** argv, Options& options) {
         } else if (std::strcmp(argv[i], "--turn-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 1, 600, options.turnSeconds))
                 return false;
+        } else if (std::strcmp(argv[i], "--idle-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 86400, options.idleSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--table-password") == 0 && hasValue) {
+            options.tablePassword = argv[++i];
+            if (options.tablePassword.empty() || options.tablePassword.size() > 10)
+                return false;  // the client sends 1 to 10 bytes
         } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue) {
             long seed = 0;
             if (!readNumber(argv[++i], 0, LONG_MAX, seed))
@@ -236,6 +247,9 @@ int main(int argc, char** argv) {
     settings.games.botsPerNewTable = static_cast<int>(options.bots);
     settings.games.botThink = std::chrono::milliseconds(options.botThinkMs);
     settings.games.turnSeconds = static_cast<int>(options.turnSeconds);
+    settings.idleLimit = std::chrono::seconds(options.idleSeconds);
+    settings.lockedTablePassword = options.tablePassword;
+    settings.signInNotice = "Welcome to the Tablora test hall.";
     if (!options.seed && sodium_init() < 0) {
         std::fputs("tablora-testserver: the crypto library did not start\n", stderr);
         return 1;
