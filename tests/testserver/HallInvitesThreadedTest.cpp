@@ -39,20 +39,9 @@ std::string be32(uint32_t value) {
     return testserver::bigEndian(value, 4);
 }
 
-std::vector<int64_t> tags(const Packet& packet) {
-    std::vector<int64_t> out;
-    for (const auto& param : packet.params())
-        out.push_back(param.tag);
-    return out;
-}
-
-uint32_t number(const Packet& packet, int64_t tag) {
-    return WirePeer::number(packet, tag);
-}
-
-std::string value(const Packet& packet, int64_t tag) {
-    return WirePeer::value(packet, tag);
-}
+constexpr auto tags = &WirePeer::tags;
+constexpr auto number = &WirePeer::number;
+constexpr auto value = &WirePeer::value;
 
 // A hall on loopback with its clock in the test's hands and its log kept.
 struct Fixture {

@@ -49,12 +49,7 @@ std::string str(const std::string& text) {
     return text + '\0';
 }
 
-std::vector<int64_t> tags(const Packet& packet) {
-    std::vector<int64_t> out;
-    for (const auto& param : packet.params())
-        out.push_back(param.tag);
-    return out;
-}
+constexpr auto tags = &WirePeer::tags;
 
 uint32_t number(const Packet& packet, int64_t tag) {
     return WirePeer::number(packet, tag);

@@ -90,4 +90,11 @@ uint32_t WirePeer::number(const Packet& packet, int64_t tag) {
     return out;
 }
 
+std::vector<int64_t> WirePeer::tags(const Packet& packet) {
+    std::vector<int64_t> out;
+    for (const auto& param : packet.params())
+        out.push_back(param.tag);
+    return out;
+}
+
 }  // namespace testing_hall

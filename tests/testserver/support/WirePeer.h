@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "RawClient.h"
 #include "tools/testserver/BerWriter.h"
@@ -35,6 +36,8 @@ public:
 
     static std::string value(const testserver::Packet& packet, int64_t tag);
     static uint32_t number(const testserver::Packet& packet, int64_t tag);
+    // The tags of the packet, in order.
+    static std::vector<int64_t> tags(const testserver::Packet& packet);
 
 private:
     testing_net::RawClient m_client;
