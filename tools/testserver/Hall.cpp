@@ -277,7 +277,7 @@ const Hall::Route* Hall::route(uint32_t type) {
         {167, 168, &Hall::lobbyRequest, false}, {169, 170, &Hall::lobbyRequest, false},
         {171, 172, &Hall::lobbyRequest, false},
     };
-    // Invitations, kicks and reports.
+    // Invitations, kicks, reports and the lottery.
     static const Route kInviteRoutes[] = {
         {95, 96, &Hall::inviteList, false},
         {97, 0, &Hall::invite, false},
