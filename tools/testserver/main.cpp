@@ -26,14 +26,16 @@ namespace {
 const char kUsage[] =
     "usage: tablora-testserver [--port N] [--game-port N] [--data FOLDER] [--log FILE] "
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
-    "[--turn-seconds N] [--seed N]\n"
+    "[--turn-seconds N] [--seed N] [--hotline TEXT]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
     "reply and push at the level requests (the default), also keep-alives and list bodies at full.\n"
     "Each new card table of Sam, Tien len and Ta La gets --bots bots (default 3, at most every seat\n"
     "but one), which think --bot-think-ms (default 1500) before each move; a turn lasts\n"
-    "--turn-seconds (default 20); --seed fixes the shuffle (default: a new one each start).\n";
+    "--turn-seconds (default 20); --seed fixes the shuffle (default: a new one each start).\n"
+    "--hotline names the support telephone that every sign-in reply carries (default 1900 1234;\n"
+    "an empty text sends none).\n";
 
 struct Options {
     long port = 8886;
@@ -41,6 +43,7 @@ struct Options {
     std::string data;
     std::string log;
     std::string keyFile;
+    std::string hotline = "1900 1234";
     testserver::LogLevel logLevel = testserver::LogLevel::Requests;
     long bots = 3;
     long botThinkMs = 1500;
@@ -128,6 +131,8 @@ bool readOptions(int argc, char** argv, Options& options) {
             if (!readNumber(argv[++i], 0, LONG_MAX, seed))
                 return false;
             options.seed = static_cast<uint64_t>(seed);
+        } else if (std::strcmp(argv[i], "--hotline") == 0 && hasValue) {
+            options.hotline = argv[++i];
         } else {
             return false;
         }
@@ -242,6 +247,7 @@ int main(int argc, char** argv) {
     }
     settings.games.seed =
         options.seed ? *options.seed : uint64_t{randombytes_random()} << 32 | randombytes_random();
+    settings.hotline = options.hotline;
     testserver::Hall hall(settings);
     if (!hall.ok()) {
         std::fprintf(stderr, "tablora-testserver: %s\n", hall.error().c_str());
