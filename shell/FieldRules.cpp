@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "kit/WSupport.h"
 
 namespace {
@@ -136,7 +137,7 @@ std::string FieldRules::itos(int number) {
 }
 
 int FieldRules::currentLocalYear() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(engine::Clock::timeOfDay().seconds);
     std::tm local{};
     localtime_r(&now, &local);
     return local.tm_year + 1900;
