@@ -419,6 +419,13 @@ void LoginScene::btnRememberPassClicked() {
 
 void LoginScene::btnForgetPassClicked() {
     playEffect(kClick);
+    // The dialog's second button (a hotline call) has nothing to do here.
+    TopLayer::getInstance()->forgetPassword(
+        [this](std::string text) {
+            if (m_funcForgetPass)
+                m_funcForgetPass(std::move(text));
+        },
+        [] {});
 }
 
 void LoginScene::btnHotlineClicked() {

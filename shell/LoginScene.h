@@ -15,7 +15,7 @@
 #include "kit/WScene.h"
 #include "kit/WSprite.h"
 #include "shell/BoxAccsLogin.h"
-#include "shell/StructRegisterInfo.h"
+#include "shell/LobbyForms.h"
 
 class LoginScene : public WScene, public engine::EditBoxDelegate {
 public:

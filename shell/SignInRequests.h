@@ -7,7 +7,7 @@
 #include <string>
 
 #include "mplib/MpMessage.h"
-#include "shell/StructRegisterInfo.h"
+#include "shell/LobbyForms.h"
 
 class SignInRequests {
 public:
