@@ -4,6 +4,7 @@
 // forms, silence). Every run's log lines and the hall's log are scanned for secrets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -29,6 +30,7 @@
 #include "shell/UserInfo.h"
 #include "testserver/support/HallProcess.h"
 #include "tools/testserver/BerWriter.h"
+#include "tools/testserver/HallCatalogue.h"
 
 using testserver::Listener;
 using testserver::Output;
@@ -73,6 +75,11 @@ public:
         rig.typeText(login()->getPasswordField(), password);
         engine::EditBox::closeAllKeyboards();
         ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_login_login")));
+    }
+    // How many log lines read exactly `line` (the hub's stand-in handlers write their names).
+    int count(const std::string& line) const {
+        const std::vector<std::string> lines = rig.logLines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
     void expectNoSecretLogged(const std::vector<std::string>& secrets) const {
         for (const std::string& line : rig.logLines()) {
@@ -319,4 +326,50 @@ TEST_F(SignInHall, TheForgottenPasswordIsAskedForByName) {
     ASSERT_TRUE(quietUntil([this] { return message() == text("txt_login_forget_success"); }, 800))
         << message();
     EXPECT_NE(hallLog().find("<- 6 (forgot password)"), std::string::npos);
+}
+
+TEST_F(SignInHall, APlayerWhoseConnectionDroppedIsSeatedAgainByTheNextSignIn) {
+    hall.reset();
+    const std::string keyFile = rig.writableFolder() + "signing.key";
+    hall = std::make_unique<testing_hall::HallProcess>(
+        TABLORA_TESTSERVER_PROGRAM, rig.writableFolder() + "hall2", keyFile,
+        std::vector<std::string>{"--bots", "1", "--bot-think-ms", "0", "--seed", "5"});
+    ASSERT_TRUE(hall->started()) << hall->errors();
+    serveOn(hall->lobbyPort());
+    const std::string password = hall->demoPassword();
+    signInByHand("demo_player", password);
+    ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain; }, 800)) << message();
+    const std::string token = UserInfo::getInstance()->getTokenId();
+
+    // A Sam table on the game server, and a game started there.
+    testserver::TablePlace place;
+    place.game = 12;
+    place.level = 1;
+    place.room = 1;
+    place.table = 1;
+    const uint32_t tableId = testserver::HallCatalogue::tableId(place);
+    MpClientManager* manager = MpClientManager::getInstance();
+    manager->connect("127.0.0.1", hall->gamePort(), true);
+    auto* sit = new mp::protocol::MpMessage(30);
+    sit->addString(0, token);
+    sit->addUInt32(32, tableId);
+    manager->sendMessage(sit, true);
+    ASSERT_TRUE(quietUntil([this] { return count("BaseScene::executeJoinTable") == 1; }, 800));
+    auto* ready = new mp::protocol::MpMessage(40);
+    ready->addString(0, token);
+    manager->sendMessage(ready, false);
+    quietSeconds(2);
+
+    // The connection drops; the hall keeps the seat of the running game.
+    manager->disconnect(false);
+    hub->replaceScene(kSceneLogin, 0, "");
+    quietFrames(8);
+    // The saved-accounts box shows the account the first sign-in remembered: one tap signs in.
+    ASSERT_TRUE(login()->getBoxAccs()->isVisible());
+    ASSERT_EQ(login()->getBoxAccs()->getNameLabels().size(), 1u);
+    ASSERT_TRUE(rig.tap(login()->getBoxAccs()->getNameLabels()[0]->getParent()));
+    ASSERT_TRUE(quietUntil([this] { return count("BaseScene::executeJoinTable") == 2; }, 800)) << message();
+    EXPECT_EQ(UserInfo::getInstance()->getTableID(), static_cast<int>(tableId));
+    EXPECT_EQ(UserInfo::getInstance()->getGameId(), 12);
+    expectNoSecretLogged({password, WEncrypt::Md5::md5(password), token});
 }
