@@ -28,8 +28,8 @@
 
 namespace {
 
-// A table id from this up names a floating mini game's table; up to kLastTournamentTable a
-// tournament's.
+// Table ids from the first up name floating mini games' tables, those from the second up plain
+// game tables, and the ones below tournament tables.
 constexpr uint32_t kFirstMiniGameTable = 50000000;
 constexpr uint32_t kFirstGameTable = 1000000;
 constexpr unsigned int kRejoinRequest = 30;

@@ -26,6 +26,19 @@ void addDeviceMarks(mp::protocol::MpMessage& message) {
     message.addString(121, WDeviceInfo::getSecurityString(tp));
 }
 
+// Device id, group, version, platform, the signature over the account name, CPID, country and
+// package: the run that the sign-in and the social sign-ins share.
+void addDeviceAndVersion(mp::protocol::MpMessage& message, const std::string& accountName) {
+    message.addString(6, WDeviceInfo::getDeviceID());
+    message.addString(7, configuration::Config::getGroupId());
+    message.addString(8, configuration::Config::getGameVersion());
+    message.addString(9, kPlatformCode);
+    message.addString(10, SignInRequests::signature(accountName));
+    message.addString(11, WDeviceInfo::getCPID());
+    message.addString(75, WDeviceInfo::getCountryCode());
+    message.addString(106, WDeviceInfo::getPackageName());
+}
+
 std::string timeZone() {
     return std::to_string(WClock::getTimeZone());
 }
@@ -57,14 +70,7 @@ std::unique_ptr<SignInRequests::Message> SignInRequests::login(const std::string
     auto message = std::make_unique<Message>(kLogin);
     message->addString(4, userName);
     message->addString(5, WEncrypt::Md5::md5(password));
-    message->addString(6, WDeviceInfo::getDeviceID());
-    message->addString(7, configuration::Config::getGroupId());
-    message->addString(8, configuration::Config::getGameVersion());
-    message->addString(9, kPlatformCode);
-    message->addString(10, signature(userName));
-    message->addString(11, WDeviceInfo::getCPID());
-    message->addString(75, WDeviceInfo::getCountryCode());
-    message->addString(106, WDeviceInfo::getPackageName());
+    addDeviceAndVersion(*message, userName);
     addDeviceMarks(*message);
     message->addString(107, timeZone());
     message->addString(121, kPartner);
@@ -95,14 +101,7 @@ std::unique_ptr<SignInRequests::Message> SignInRequests::social(unsigned int typ
     message->addString(4, accountId);
     message->addString(15, fullName);
     message->addString(17, email);
-    message->addString(6, WDeviceInfo::getDeviceID());
-    message->addString(7, configuration::Config::getGroupId());
-    message->addString(8, configuration::Config::getGameVersion());
-    message->addString(9, kPlatformCode);
-    message->addString(10, signature(accountId));
-    message->addString(11, WDeviceInfo::getCPID());
-    message->addString(75, WDeviceInfo::getCountryCode());
-    message->addString(106, WDeviceInfo::getPackageName());
+    addDeviceAndVersion(*message, accountId);
     message->addString(107, timeZone());
     addDeviceMarks(*message);
     return message;
