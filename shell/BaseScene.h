@@ -98,6 +98,29 @@ public:
     void refuseInvitations();
     void noAction() {}
 
+    // --- The sign-in road's own operations ---
+    // Field validators (no state but the pending birthday that isValidDateOfBirth sets).
+    static bool checkUserNameValid(const std::string& text);
+    static bool isNumber(const std::string& text, bool allowPlus);
+    static bool isValidEmailAddress(const std::string& text);
+    bool isValidDateOfBirth(const std::string& text);
+    static bool checkPasswordEasy(const std::string& text);
+    static bool isCharacter(const std::string& text);
+    static std::string itos(int number);
+    // The update link of a sign-in reply: a web address opens as a page, anything else is
+    // shown as the server's text.
+    void needUpdate(const std::string& url);
+    // The automatic sign-in when the application comes back, on the login screen only.
+    void reLogin();
+    // The social sign-in's second half: the platform's answer (empty texts: nothing happens).
+    static void continueSocialSignIn(unsigned int type, const std::string& token,
+                                     const std::string& accountId, const std::string& fullName,
+                                     const std::string& email);
+    // The saved-account slot the last sign-in appended (0: none) and the birthday the next
+    // profile change sends.
+    int getAppendedSlot() const { return m_appendedSlot; }
+    int32_t getPendingBirthday() const { return m_pendingBirthday; }
+
     // --- Request builders ---
     void progressLogin(std::string userName, const std::string& password);
     bool progressRegister(StructRegisterInfo info);
@@ -290,6 +313,14 @@ private:
     void freeInvitations();
     // The one log line of a builder or handler whose Part is not built yet.
     static void notBuiltYet(const char* name);
+    // The sign-in road's steps.
+    void startSignIn();
+    void startSocialSignIn(bool facebook);
+    void fillPlayerFromSignIn(const Message& message);
+    // The table the sign-in reply names: by its kind of table (code 0), or as a plain table on
+    // the current connection (code 5).
+    void rejoinFromSignIn(const Message& message, uint32_t tableId, bool byTableKind);
+    void openMainAfterSignIn(const std::string& fullName, const std::string& phone, bool updateAccounts);
 
     static BaseScene* s_instance;
 
@@ -304,4 +335,9 @@ private:
     engine::RefPtr<BoxPlayerInfo> m_playerInfoBox;
     // Set while the poll hands a pending invitation back to its handler.
     bool m_handingBack = false;
+    // The sign-in road's state: the slot the sign-in appended, the birthday of the next
+    // profile change and whether this client set it (else it is the server's value).
+    int m_appendedSlot = 0;
+    int32_t m_pendingBirthday = 0;
+    bool m_birthdaySetHere = false;
 };

@@ -15,15 +15,6 @@ void BaseScene::notBuiltYet(const char* name) {
         notBuiltYet(#name);             \
     }
 
-bool BaseScene::progressRegister(StructRegisterInfo) {
-    notBuiltYet("progressRegister");
-    return false;
-}
-
-NOT_BUILT_YET(progressLogin, std::string, const std::string&)
-NOT_BUILT_YET(progressWithFacebook)
-NOT_BUILT_YET(progressWithGoogle)
-NOT_BUILT_YET(progressForgotPasswords, std::string)
 NOT_BUILT_YET(progressGetListGame)
 NOT_BUILT_YET(progressGetListRoom, int, int, bool)
 NOT_BUILT_YET(progressQuickplay)
@@ -32,11 +23,8 @@ NOT_BUILT_YET(progressJoinTableForMiniGame, unsigned int, unsigned int)
 NOT_BUILT_YET(progressGetListTable, int)
 NOT_BUILT_YET(progressReloadTable)
 NOT_BUILT_YET(progressLogout)
-NOT_BUILT_YET(progressChangePlayerInfo, std::vector<std::string>, bool)
 NOT_BUILT_YET(progressChangePass, std::string, std::string, std::string)
 NOT_BUILT_YET(progressLoadPlayerInfo, unsigned char, std::string, unsigned char)
-NOT_BUILT_YET(progressUpdateFullName, std::string)
-NOT_BUILT_YET(progressChangePhoneNumber, std::string)
 NOT_BUILT_YET(progressOpenLink, int)
 NOT_BUILT_YET(progressLoadShare)
 NOT_BUILT_YET(progressConnectAcount, std::string)
@@ -90,11 +78,6 @@ NOT_BUILT_YET(progressLoadTournamentDetail, uint32_t)
 NOT_BUILT_YET(progressRegisterTournament, uint32_t)
 NOT_BUILT_YET(progressLoadTablesTournament, uint32_t)
 NOT_BUILT_YET(progressJoinTableMatchInvite, int)
-NOT_BUILT_YET(executeLogin, const Message&)
-NOT_BUILT_YET(executeLoginWithFacebook, const Message&)
-NOT_BUILT_YET(executeRegister, const Message&)
-NOT_BUILT_YET(executeForgotPasswords, const Message&)
-NOT_BUILT_YET(executeChangeInfo, const Message&)
 NOT_BUILT_YET(executeLoadPlayerInfo, const Message&)
 NOT_BUILT_YET(executeChangePass, const Message&)
 NOT_BUILT_YET(executeGetListGame, const Message&)

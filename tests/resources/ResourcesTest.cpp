@@ -35,11 +35,17 @@ const Pattern kKeyPatterns[] = {
 };
 
 const Pattern kPicturePatterns[] = {
-    {"icon_exchange_%d.png", 1, 6, 0, 0},  {"ico_vip%d.png", 1, 7, 0, 0},
-    {"ico_vip_disable%d.png", 1, 7, 0, 0}, {"title_vip%d.png", 1, 7, 0, 0},
-    {"img_process_%d.png", 1, 12, 0, 0},   {"img_btn_%d.png", 1, 3, 0, 0},
-    {"img_card_%d.png", 1, 13, 0, 0},      {"img_card_0_%d.png", 1, 4, 0, 0},
-    {"img_card_c_%d.png", 1, 6, 0, 0},     {nullptr, 0, 0, 0, 0},
+    {"icon_exchange_%d.png", 1, 6, 0, 0},
+    {"ico_vip%d.png", 1, 7, 0, 0},
+    {"ico_vip_disable%d.png", 1, 7, 0, 0},
+    {"title_vip%d.png", 1, 7, 0, 0},
+    {"img_process_%d.png", 1, 12, 0, 0},
+    {"img_btn_%d.png", 1, 3, 0, 0},
+    {"img_card_%d.png", 1, 13, 0, 0},
+    {"img_card_0_%d.png", 1, 4, 0, 0},
+    {"img_card_c_%d.png", 1, 6, 0, 0},
+    {"img_acc_%d.png", 1, 3, 0, 0},
+    {nullptr, 0, 0, 0, 0},
 };
 
 const char* kCodeFolders[] = {"engine",  "platform", "mplib", "kit",     "shell",

@@ -21,6 +21,7 @@
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/BoxVip.h"
 #include "overlay/TopLayer.h"
+#include "platform/ScriptedHost.h"
 #include "shell/LoginScene.h"
 #include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
@@ -85,13 +86,18 @@ TEST_F(HubActionsTest, WhatThePlayerTypesNeverReachesTheLog) {
     for (const char* secret : {"tablePw9", "GIFT-77-SECRET", "864200", "pa55word!"})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
     EXPECT_TRUE(called("BaseScene::progressGiftCode"));
-    EXPECT_TRUE(called("BaseScene::progressLogin"));
 }
 
 TEST_F(HubActionsTest, TheRegistrationNoticeActsOnlyOnTheLoginScreen) {
+    platform::ScriptedHost::install().answer("isNetwork", "1");
     LoginScene* login = current<LoginScene>();
+    login->getRegisterUserNameField()->setText("new_player");
+    login->getRegisterPasswordField()->setText("pass_1");
     hub->registrationDone();
-    EXPECT_EQ(login->calls(), (Lines{"registerSuccess()", "autoLoginAfterRegister()"}));
+    // The register panel leaves and the new account signs in from the sign-in fields.
+    EXPECT_FALSE(login->areControlsEnabled());
+    EXPECT_EQ(login->getUserNameField()->getText(), "new_player");
+    EXPECT_EQ(login->getPasswordField()->getText(), "pass_1");
     hub->replaceScene(kSceneMain, 0, "");
     hub->registrationDone();
     EXPECT_EQ(currentTag(), kSceneMain);

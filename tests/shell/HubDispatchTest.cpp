@@ -24,13 +24,10 @@ struct Case {
     const char* handler;
 };
 
-// The dispatch table as the hub documents it, written out here on its own.
+// The dispatch table as the hub documents it, written out here on its own. The sign-in road's
+// replies (1, 3, 5, 7 and 9) are built: their tests follow each to what it does.
+constexpr size_t kSignInReplies = 5;
 const Case kHandlers[] = {
-    {1, "executeLogin"},
-    {3, "executeLoginWithFacebook"},
-    {5, "executeRegister"},
-    {7, "executeForgotPasswords"},
-    {9, "executeChangeInfo"},
     {29, "executeLoadPlayerInfo"},
     {39, "executeChangePass"},
     {11, "executeGetListGame"},
@@ -131,7 +128,8 @@ TEST_F(HubDispatchTest, EveryTypeOfTheTableReachesItsHandlerAndOnlyIt) {
     }
     // The table in the code holds exactly these types, with 289 (below) and without the two
     // invitations, which change hands.
-    EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size() + 2, std::size(kHandlers) + 1);
+    EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size() + 2,
+              std::size(kHandlers) + kSignInReplies + 1);
 }
 
 TEST_F(HubDispatchTest, TheLobbyChatLineReachesTheHubAndThenTheOverlay) {
@@ -214,17 +212,17 @@ TEST_F(HubDispatchTest, TheFanPageLinkIsStoredWithoutAHandler) {
 
 TEST_F(HubDispatchTest, OneMessageIsTakenPerTenthOfASecond) {
     for (int i = 0; i < 3; ++i)
-        view_fixture::deliver(1, {});
+        view_fixture::deliver(11, {});
     std::vector<int> handledAt;
     for (int frame = 1; frame <= 12 && handledAt.size() < 3; ++frame) {
         rig.frame();
-        if (count("BaseScene::executeLogin") > static_cast<int>(handledAt.size()))
+        if (count("BaseScene::executeGetListGame") > static_cast<int>(handledAt.size()))
             handledAt.push_back(frame);
-        EXPECT_LE(count("BaseScene::executeLogin"), static_cast<int>(handledAt.size()));
+        EXPECT_LE(count("BaseScene::executeGetListGame"), static_cast<int>(handledAt.size()));
     }
     // Four frames of 0.025 s make one tick, and each tick takes one message.
     ASSERT_EQ(handledAt.size(), 3u);
     EXPECT_EQ(handledAt[1] - handledAt[0], 4);
     EXPECT_EQ(handledAt[2] - handledAt[1], 4);
-    EXPECT_EQ(count("BaseScene::executeLogin"), 3);
+    EXPECT_EQ(count("BaseScene::executeGetListGame"), 3);
 }

@@ -287,15 +287,9 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
     auto xoso = [](engine::Node* n) { return static_cast<XosoScene*>(n); };
     auto match = [](engine::Node* n) { return static_cast<MatchScene*>(n); };
     auto shop = [](engine::Node* n) { return static_cast<ShopScene*>(n); };
-    auto login = [](engine::Node* n) { return static_cast<LoginScene*>(n); };
+    // The login screen's five callbacks and the profile change are built: the sign-in road's
+    // tests follow them to their requests.
     const std::vector<Wire> wires = {
-        {kSceneLogin, "login", [&](auto n) { login(n)->getFuncLogin()("player1", "pw"); }, "progressLogin"},
-        {kSceneLogin, "forget", [&](auto n) { login(n)->getFuncForgetPass()("player1"); },
-         "progressForgotPasswords"},
-        {kSceneLogin, "register", [&](auto n) { login(n)->getFuncRegister()({}); }, "progressRegister"},
-        {kSceneLogin, "facebook", [&](auto n) { login(n)->getFuncLoginFacebook()(); },
-         "progressWithFacebook"},
-        {kSceneLogin, "google", [&](auto n) { login(n)->getFuncLoginGoogle()(); }, "progressWithGoogle"},
         {kSceneMain, "tai xiu", [&](auto n) { main(n)->getFuncLoadRoomTaiXiu()(); }, "progressGetListRoom"},
         {kSceneMain, "lucky", [&](auto n) { main(n)->getFuncLuckyShow()(); }, "progressLoadShare"},
         {kSceneShop, "item", [&](auto n) { shop(n)->getFuncItemClicked()(3); }, "progressGetDetailItem"},
@@ -323,8 +317,6 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
          "progressFriendAnswer"},
         {kSceneFriend, "player", [&](auto n) { friends(n)->getFuncLoadPlayerInfo()(0, "ann", 0); },
          "progressLoadPlayerInfo"},
-        {kScenePlayerInfo, "change info", [&](auto n) { info(n)->getFuncChangePlayerInfo()({}, true); },
-         "progressChangePlayerInfo"},
         {kScenePlayerInfo, "change pass", [&](auto n) { info(n)->getFuncChangePass()("a", "b", "b"); },
          "progressChangePass"},
         {kScenePlayerInfo, "inventory", [&](auto n) { info(n)->getFuncLoadInventory()(1, "ann"); },

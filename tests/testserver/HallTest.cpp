@@ -38,6 +38,7 @@ struct Fixture {
     std::unique_ptr<Hall> hall;
     testserver::LogLevel level = testserver::LogLevel::Requests;
     std::chrono::steady_clock::time_point now{};
+    std::string hotline;
 
     Fixture() { start(); }
     void start() {
@@ -48,6 +49,7 @@ struct Fixture {
         settings.log = [this](const std::string& line) { log.push_back(line); };
         settings.logLevel = level;
         settings.clock = [this] { return now; };
+        settings.hotline = hotline;
         hall = std::make_unique<Hall>(settings);
     }
 
@@ -698,5 +700,78 @@ TEST(HallAccounts, ADamagedFileStopsTheStartAndIsLeftAsItWas) {
             {4, "new_player"}, {5, testserver::md5Hex("p")}, {10, Hall::signature("new_player", kKey)}};
         hall.handle(registration);
         EXPECT_EQ(engine::Files::readFile(path).value_or("(gone)"), c.text);
+    }
+}
+
+TEST(Hall, TheSignInReplyCarriesTheHotlineAndSocialSignInsAreTurnedDown) {
+    Fixture f;
+    const std::string demo = f.hall->takeDemoPassword();
+    EXPECT_FALSE(Fixture::has(f.signIn(0, Accounts::kDemoName, demo), 183));
+    f.hotline = "1900 1234";
+    f.start();
+    EXPECT_EQ(Fixture::value(f.signIn(0, Accounts::kDemoName, demo), 183), "1900 1234");
+
+    struct Case {
+        uint32_t type;
+        const char* text;
+    };
+    const Case kCases[] = {
+        {2, "This hall does not offer sign-in with Facebook; sign in with a user name and password."},
+        {537, "This hall does not offer sign-in with Google; sign in with a user name and password."},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.type);
+        Packet reply = f.ask(0, c.type, {{24, "access-token"}, {4, "1234567890"}, {10, "sig"}});
+        EXPECT_EQ(reply.type(), 3);
+        EXPECT_EQ(Fixture::number(reply, 1), Hall::kSocialNotOffered);
+        EXPECT_EQ(Fixture::value(reply, 2), c.text);
+        EXPECT_FALSE(Fixture::has(reply, 0));
+    }
+    for (const std::string& line : f.log)
+        EXPECT_EQ(line.find("access-token"), std::string::npos) << line;
+}
+
+TEST(Hall, TheProfileChangeKeepsTheFullNameAndThePhoneInTheAccountsFile) {
+    Fixture f;
+    EXPECT_EQ(Fixture::number(f.ask(0, 8, {{0, "no-session"}, {15, "Lan Pham"}}), 1), Hall::kNotSignedIn);
+    std::string token = f.player(0, "lan_pham");
+    struct Case {
+        const char* what;
+        std::vector<ReceivedParam> params;
+        uint32_t code;
+        const char* fullName;  // what the next sign-in reads back
+        const char* phone;
+    };
+    const Case kCases[] = {
+        {"a full name", {{15, "Lan Pham"}}, 0, "Lan Pham", ""},
+        {"a phone", {{25, "+84912345678"}}, 0, "Lan Pham", "+84912345678"},
+        {"the profile's fields",
+         {{20, "\x01"}, {16, be32(744091)}, {25, "0912345678"}, {17, "lan@mail.vn"}},
+         0,
+         "Lan Pham",
+         "0912345678"},
+        {"an empty full name", {{15, ""}}, Hall::kContentInvalid, "Lan Pham", "0912345678"},
+        {"a full name with a control byte",
+         {{15, "Lan\nPham"}},
+         Hall::kContentInvalid,
+         "Lan Pham",
+         "0912345678"},
+        {"a phone of 9 digits", {{25, "091234567"}}, Hall::kContentInvalid, "Lan Pham", "0912345678"},
+        {"a phone with a letter", {{25, "09123x5678"}}, Hall::kContentInvalid, "Lan Pham", "0912345678"},
+        {"an emptied phone", {{25, ""}}, 0, "Lan Pham", ""},
+        {"only a gender", {{20, "\x00"}}, 0, "Lan Pham", ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ReceivedParam> params = c.params;
+        params.insert(params.begin(), {0, token});
+        Packet reply = f.ask(0, 8, params);
+        EXPECT_EQ(reply.type(), 9);
+        EXPECT_EQ(Fixture::number(reply, 1), c.code);
+        f.start();  // read back from the file
+        Packet signedIn = f.signIn(1, "lan_pham", "secret1");
+        EXPECT_EQ(Fixture::value(signedIn, 15), c.fullName);
+        EXPECT_EQ(Fixture::value(signedIn, 25), c.phone);
+        token = Fixture::value(signedIn, 0);
     }
 }

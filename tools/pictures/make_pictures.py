@@ -344,6 +344,35 @@ def caption(c, name, w, h, m):
            outline=hsv(hue, 0.9, 0.35))
 
 
+def captcha_letter(c, name, w, h, m):
+    # The login screen's captcha: the letter itself, large and dark on a light tile, so it can be read.
+    c.rounded(0.5, 0.5, w - 0.5, h - 0.5, min(w, h) * 0.15, fill=(250, 246, 226, 255), outline=(120, 110, 80, 255))
+    c.text(m.group(1), w / 2, h / 2, w * 0.8, h * 0.8, (40, 40, 90, 255), bold=True)
+
+
+def social_button(c, name, w, h, m):
+    # A sign-in button with the network's name on it.
+    button(c, name, w, h, m)
+    c.text(m.group(1).capitalize(), w / 2, h / 2, w * 0.75, h * 0.5, WHITE, bold=True, outline=BLACK)
+
+
+def tick(c, name, w, h, m):
+    c.polygon([(w * 0.12, h * 0.52), (w * 0.26, h * 0.38), (w * 0.42, h * 0.56), (w * 0.8, h * 0.14),
+               (w * 0.92, h * 0.28), (w * 0.42, h * 0.86)], (30, 150, 60, 255))
+
+
+def cross(c, name, w, h, m):
+    c.ellipse(1, 1, w - 1, h - 1, fill=(200, 40, 40, 255), outline=WHITE, width=max(1, min(w, h) / 16))
+    c.text("X", w / 2, h / 2, w * 0.55, h * 0.55, WHITE, bold=True)
+
+
+def dark_row(c, name, w, h, m):
+    # A list row dark enough for the yellow names written on it.
+    hue = name_hue(name)
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.15, fill=hsv(hue, 0.5, 0.3, 255), outline=hsv(hue, 0.5, 0.7),
+              width=max(1, min(w, h) / 30))
+
+
 def other(c, name, w, h, m):
     hue = name_hue(name)
     c.rounded(0, 0, w, h, min(w, h) * 0.05, fill=hsv(hue, 0.45, 0.85), outline=hsv(hue, 0.7, 0.5), width=1)
@@ -372,6 +401,13 @@ FAMILIES = [
     (r"img_card_(\d+)\.png$", card_rank),
     (r"img_card_up(1?)\.png$", card_back),
     (r"img_card_(eat|deck)\.png$", card_mark),
+    (r"(?:^|/)img_cc([a-z])\.png$", captcha_letter),
+    (r"(?:^|/)(?:img_)?btn_login(?:with)?_?(google|facebook)\.png$", social_button),
+    (r"(?:^|/)img_cbox_tick\.png$", tick),
+    (r"(?:^|/)(?:img_acc_delete|btn_close_box-changeavatar)\.png$", cross),
+    (r"(?:^|/)img_accs_bg_element\.png$", dark_row),
+    (r"(?:^|/)img_(?:acc_\d|recaptcha)\.png$", icon),
+    (r"(?:^|/)img_(?:editbox_login|login_singin_textbox|hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
     (r"(?:^|/)(?:img_)?btn_", button),
     (r"(?:^|/)(?:icon|ico)_", icon),
     (r"(?:^|/)(?:img_)?avatar|(?:^|/)avt_", avatar),

@@ -31,10 +31,14 @@ const char* typeName(int64_t type) {
     static const Name kNames[] = {
         {0, "sign-in"},
         {1, "sign-in reply"},
+        {2, "Facebook sign-in"},
+        {3, "social sign-in reply"},
         {4, "registration"},
         {5, "registration reply"},
         {6, "forgot password"},
         {7, "forgot reply"},
+        {8, "profile change"},
+        {9, "profile change reply"},
         {10, "game list"},
         {11, "game list reply"},
         {12, "room list"},
@@ -96,6 +100,7 @@ const char* typeName(int64_t type) {
         {185, "bet rooms reply"},
         {186, "bet room"},
         {187, "bet room reply"},
+        {537, "Google sign-in"},
         {256, "seat taken"},
         {257, "seat left"},
         {258, "new host"},
@@ -200,6 +205,25 @@ bool isUserName(const std::string& name) {
                        [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
 }
 
+bool isFullName(const std::string& name) {
+    return !name.empty() && name.size() <= Hall::kMaxFullName &&
+           std::all_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
+}
+
+// An empty phone clears the stored one.
+bool isPhone(const std::string& phone) {
+    if (phone.empty())
+        return true;
+    if (phone.size() < 10 || phone.size() > 13)
+        return false;
+    for (size_t i = 0; i < phone.size(); ++i) {
+        if (!(phone[i] >= '0' && phone[i] <= '9') && !(i == 0 && phone[i] == '+'))
+            return false;
+    }
+    return true;
+}
+
 std::string newToken() {
     unsigned char bytes[16];
     randombytes_buf(bytes, sizeof(bytes));
@@ -298,6 +322,16 @@ const Hall::Route* Hall::route(uint32_t type) {
             return &route;
     }
     for (const Route& route : kInviteRoutes) {
+        if (route.type == type)
+            return &route;
+    }
+    // The account's own edits, and the social sign-ins this hall turns down.
+    static const Route kAccountRoutes[] = {
+        {2, 3, &Hall::socialSignIn, false},
+        {537, 3, &Hall::socialSignIn, false},
+        {8, 9, &Hall::changeProfile, false},
+    };
+    for (const Route& route : kAccountRoutes) {
         if (route.type == type)
             return &route;
     }
@@ -633,6 +667,7 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
     textIfAny(reply, 15, account->fullName);
     textIfAny(reply, 25, account->phone);
     textIfAny(reply, 17, account->email);
+    textIfAny(reply, 183, m_settings.hotline);
     reply.u32(18, account->freeBalance).u32(80, account->goldBalance);
     reply.u8(19, 1).u8(20, 0).u16(21, 1).u32(87, 0).u32(88, 0);
     if (const auto table = m_games.rejoinTable(key)) {
@@ -697,6 +732,48 @@ void Hall::forgotPassword(Exchange& exchange) {
         exchange.reply(success(7));
     else
         exchange.reply(failure(7, kUnknownUser, "No account has that user name."));
+}
+
+void Hall::socialSignIn(Exchange& exchange) {
+    // No social network vouches for anyone here; the client shows this text with the code.
+    const char* network = exchange.in().type == 2 ? "Facebook" : "Google";
+    exchange.reply(failure(3, kSocialNotOffered,
+                           std::string("This hall does not offer sign-in with ") + network +
+                               "; sign in with a user name and password."));
+}
+
+void Hall::changeProfile(Exchange& exchange) {
+    const Received& in = exchange.in();
+    Session* player = session(in);
+    if (!player) {
+        exchange.reply(failure(9, kNotSignedIn, kNotSignedInText));
+        return;
+    }
+    const bool newName = in.has(15);
+    const bool newPhone = in.has(25);
+    const std::string fullName = in.value(15);
+    const std::string phone = in.value(25);
+    if (newName && !isFullName(fullName)) {
+        exchange.reply(
+            failure(9, kContentInvalid, "A full name has 1 to 60 bytes and no control characters."));
+        return;
+    }
+    if (newPhone && !isPhone(phone)) {
+        exchange.reply(
+            failure(9, kContentInvalid, "A phone number has 10 to 13 digits, the first may be a +."));
+        return;
+    }
+    // Gender, birthday and e-mail are not kept by this hall; the change is still acknowledged.
+    if ((newName || newPhone) && !m_accounts.update(player->account, [&](testserver::Account& account) {
+            if (newName)
+                account.fullName = fullName;
+            if (newPhone)
+                account.phone = phone;
+        })) {
+        exchange.reply(failure(9, kContentInvalid, "The account could not be stored."));
+        return;
+    }
+    exchange.reply(success(9));
 }
 
 void Hall::gameList(Exchange& exchange) {

@@ -40,6 +40,8 @@ struct HallSettings {
     std::string signingKey;  // shared with the client; never logged
     std::string gameHost = "127.0.0.1";
     uint16_t gamePort = 0;  // the game server that the room replies name
+    // The support telephone text every sign-in reply carries (tag 183); empty: none.
+    std::string hotline;
     std::function<void(const std::string&)> log;
     LogLevel logLevel = LogLevel::Requests;
     // The threads that hash passwords while the hall serves on a server; each hash takes 64 MiB.
@@ -101,6 +103,8 @@ public:
     static constexpr uint32_t kNoResultYet = 106;
     static constexpr int kLotteryPrizes = 27;
     static constexpr uint8_t kLotteryKinds = 5;
+    // The refusal of a social sign-in (2, 537), which this hall does not offer; with a text.
+    static constexpr uint32_t kSocialNotOffered = 49;
 
     // The lengths, in bytes, of the texts a client sends; the hall refuses longer ones.
     static constexpr size_t kMinUserName = 6;
@@ -213,6 +217,10 @@ private:
     void registerAccount(Exchange& exchange);
     void finishRegistration(Exchange& exchange, const HashJob& job);
     void forgotPassword(Exchange& exchange);
+    // Facebook (2) and Google (537) sign-ins: refused, with a text saying they are not offered.
+    void socialSignIn(Exchange& exchange);
+    // Profile change 8: the full name (tag 15) and the phone (tag 25) go into the accounts file.
+    void changeProfile(Exchange& exchange);
     void gameList(Exchange& exchange);
     void roomList(Exchange& exchange);
     void tableList(Exchange& exchange);

@@ -26,7 +26,7 @@ namespace {
 const char kUsage[] =
     "usage: tablora-testserver [--port N] [--game-port N] [--data FOLDER] [--log FILE] "
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
-    "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT]\n"
+    "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -35,7 +35,9 @@ const char kUsage[] =
     "but one), which think --bot-think-ms (default 1500) before each move; a turn lasts\n"
     "--turn-seconds (default 20); --seed fixes the shuffle (default: a new one each start).\n"
     "A session that sends nothing but keep-alives for --idle-seconds is ended (default 0: never).\n"
-    "The last table of every room asks for --table-password (default \"secret\").\n";
+    "The last table of every room asks for --table-password (default \"secret\").\n"
+    "--hotline names the support telephone that every sign-in reply carries (default 1900 1234;\n"
+    "an empty text sends none).\n";
 
 struct Options {
     long port = 8886;
@@ -43,6 +45,7 @@ struct Options {
     std::string data;
     std::string log;
     std::string keyFile;
+    std::string hotline = "1900 1234";
     testserver::LogLevel logLevel = testserver::LogLevel::Requests;
     long bots = 3;
     long botThinkMs = 1500;
@@ -139,6 +142,8 @@ bool readOptions(int argc, char** argv, Options& options) {
             if (!readNumber(argv[++i], 0, LONG_MAX, seed))
                 return false;
             options.seed = static_cast<uint64_t>(seed);
+        } else if (std::strcmp(argv[i], "--hotline") == 0 && hasValue) {
+            options.hotline = argv[++i];
         } else {
             return false;
         }
@@ -256,6 +261,7 @@ int main(int argc, char** argv) {
     }
     settings.games.seed =
         options.seed ? *options.seed : uint64_t{randombytes_random()} << 32 | randombytes_random();
+    settings.hotline = options.hotline;
     testserver::Hall hall(settings);
     if (!hall.ok()) {
         std::fprintf(stderr, "tablora-testserver: %s\n", hall.error().c_str());
