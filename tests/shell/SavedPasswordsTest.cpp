@@ -65,8 +65,11 @@ TEST_F(SavedPasswordsTest, EmptyMissingForeignAndDamagedValuesReadEmpty) {
         const char* name;
         std::string stored;
     };
+    // A character in the middle of the Base64 text: near the end one can fall on padding bits that
+    // decode to the same bytes.
     std::string flipped = sealed;
-    flipped[flipped.size() - 3] = flipped[flipped.size() - 3] == 'A' ? 'B' : 'A';
+    const size_t middle = flipped.size() / 2;
+    flipped[middle] = flipped[middle] == 'A' ? 'B' : 'A';
     const Case kCases[] = {
         {"changed byte", flipped},
         {"cut short", sealed.substr(0, 10)},
