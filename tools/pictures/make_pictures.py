@@ -416,7 +416,7 @@ FAMILIES = [
     # Fields and the backgrounds of values: plain panels, so that nothing is printed under the text.
     (r"(?:^|/)editbox|_background\.png$", panel),
     (r"(?:^|/)(?:img_)?radio_", icon),
-    (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_", caption),
+    (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_|_title\.png$", caption),
 ]
 
 
