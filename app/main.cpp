@@ -170,6 +170,8 @@ int main(int argc, char** argv) {
         status = 1;
     window.reset();
     engine::Stage::destroyInstance();
+    // The settings' host look-up thread must end before the program's statics go away.
+    configuration::Config::destroyInstance();
     engine::Log::print("Tablora stopped after %ld frames\n", frames);
     SDL_Quit();
     return status;

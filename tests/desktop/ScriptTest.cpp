@@ -12,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/TextureCache.h"
 #include "engine/support/TempFolder.h"
+#include "testserver/support/HallProcess.h"
 
 namespace {
 
@@ -127,6 +128,37 @@ TEST(Script, TheResourcesFolderComesBeforeTheGeneratedPictures) {
                                                         (480 - 150) * frame->pitch);
     EXPECT_EQ(row[690] & 0xFFFFFFu, 0xFF0000u);
     SDL_FreeSurface(frame);
+}
+
+// The whole start against the game hall program: the splash, the login screen, the demo
+// account's name and password typed in, the sign-in, and the main screen in the dump.
+TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    ASSERT_TRUE(engine::Files::writeAll(keyFile, "0123456789abcdef0123456789abcdef\n", 0600));
+    testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
+                                   {"--log", folder.path() + "hall.log"});
+    ASSERT_TRUE(hall.started()) << hall.errors();
+    const std::string password = hall.demoPassword();
+    ASSERT_FALSE(password.empty()) << hall.errors();
+    const ScriptRun run = runScript(
+        folder,
+        "expect screen -1\n"
+        "wait until screen kSceneLogin 10\n"
+        "type text \"User name\" \"demo_player\"\n"
+        "type text \"Password\" \"" +
+            password +
+            "\"\n"
+            "tap key txt_login_login\n"
+            "wait until screen kSceneMain 20\n"
+            "dump\n",
+        {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("BaseScene tag=1 pos=(0, 0) visible\n  MainScene"), std::string::npos)
+        << run.output;
+    // The password field shows stars, never the password.
+    EXPECT_EQ(run.output.find(password), std::string::npos);
+    EXPECT_EQ(hall.stop(), 0) << hall.errors();
 }
 
 }  // namespace
