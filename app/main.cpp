@@ -25,8 +25,8 @@
 #include "engine/Stage.h"
 #include "kit/WHelper.h"
 #include "platform/DesktopHost.h"
+#include "shell/Application.h"
 #include "shell/Config.h"
-#include "shell/SplashScene.h"
 #include "tables/common/HomeScene.h"
 
 namespace {
@@ -148,16 +148,22 @@ int main(int argc, char** argv) {
     engine::Stage& stage = engine::Stage::instance();
     // The launch: the 800 x 480 design stretched to the window, 40 frames a second, the splash
     // first (it fades to the hub's login screen).
-    stage.setFrameInterval(0.025);
-    if (run.cardCheck)
+    Application application;
+    if (run.cardCheck) {
+        stage.setFrameInterval(Application::kFrameInterval);
         stage.runWithScene(HomeScene::scene());
-    else
-        stage.runWithScene(SplashScene::scene());
+    } else {
+        application.launch();
+    }
 
-    // A window when there is a display to show it on and no snapshot is wanted.
+    // A window when there is a display to show it on and no snapshot is wanted; minimising it
+    // sends the application to the background, restoring it brings the application back.
     std::unique_ptr<desktop::DesktopWindow> window;
     if (run.snapshot.empty() && !run.headless && desktop::DesktopWindow::displayPresent())
         window = desktop::DesktopWindow::open(stage);
+    if (window)
+        window->setMinimiseHooks([&application] { application.enterBackground(); },
+                                 [&application] { application.enterForeground(); });
     int status = 0;
     long frames = 0;
     if (!run.script.empty()) {

@@ -1,0 +1,49 @@
+// The application object.
+#include "shell/Application.h"
+
+#include "engine/Scene.h"
+#include "engine/Stage.h"
+#include "kit/WAudioControl.h"
+#include "mplib/connection/MpClientManager.h"
+#include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
+#include "shell/SceneType.h"
+#include "shell/SplashScene.h"
+
+bool Application::launch() {
+    engine::Stage& stage = engine::Stage::instance();
+    stage.setFrameInterval(kFrameInterval);
+    stage.runWithScene(SplashScene::scene());
+    return true;
+}
+
+void Application::enterBackground() {
+    engine::Stage::instance().pauseLoop();
+    WAudioControl::getInstance()->pauseAll();
+}
+
+void Application::enterForeground() {
+    engine::Stage& stage = engine::Stage::instance();
+    stage.resumeLoop();
+    WAudioControl::getInstance()->resumeAll();
+    // At the start of the next frame, once the loop runs again.
+    stage.post(&Application::backFromTable);
+}
+
+void Application::backFromTable() {
+    engine::Stage& stage = engine::Stage::instance();
+    engine::Scene* running = stage.getRunningScene();
+    if (!running || running->getTag() == BaseScene::kLobbyTag)
+        return;
+    // The table's connection goes with the manager; the next request makes a fresh one.
+    MpClientManager::detroyInstance();
+    TopLayer* top = TopLayer::getInstance();
+    top->hideBoxSetting();
+    top->dialogHidden(-1);
+    // A table was running, so this is a new hub.
+    BaseScene* hub = BaseScene::getInstance();
+    hub->replaceScene(kSceneLogin, 0, std::string());
+    // At once: the table must not run another frame. It is still released only at the frame's end.
+    stage.replaceSceneNow(hub);
+    hub->reLogin();
+}

@@ -1,0 +1,26 @@
+// The application object: the program's entry from its host. The launch sets the frame rate
+// and runs the splash first; going to the background stops the frame loop and the audio, and
+// coming back starts both again and, when a table was running, drops the connection and brings
+// the hub's login screen back at once, which signs in again. Main thread only.
+#pragma once
+
+class Application {
+public:
+    // The design (800 x 480, stretched to the window: the stage's view does the stretching).
+    static constexpr int kDesignWidth = 800;
+    static constexpr int kDesignHeight = 480;
+    // 40 frames a second.
+    static constexpr double kFrameInterval = 0.025;
+
+    // The launch: the frame interval, then the splash as the first scene; true.
+    bool launch();
+    // The frame loop stops and every sound pauses.
+    void enterBackground();
+    // The frame loop and the sounds resume; at the next frame, a running scene other than the
+    // hub (a table) gives way to a new hub on the login screen, without a transition.
+    void enterForeground();
+
+private:
+    // The posted half of enterForeground().
+    static void backFromTable();
+};
