@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the desktop client and the test game hall, starts the hall on 127.0.0.1 with this
 # user's signing key, then the client against it; the hall stops when the client exits.
-# Arguments go to the client.
+# Arguments go to the client. With no display and no arguments the client runs the demo: the
+# splash, the demo account's sign-in, the main screen's tree printed and a snapshot of it.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$(nproc)" --target tablora tablora-testserver
+cmake --build build/release -j "${TABLORA_JOBS:-$(nproc)}" --target tablora tablora-testserver
 
 # The user's data folder, as both programs find it (XDG_DATA_HOME counts only when absolute).
 case "${XDG_DATA_HOME:-}" in
@@ -21,13 +22,21 @@ if [ ! -s "$key" ]; then
   (umask 077 && od -An -N16 -tx1 /dev/urandom | tr -d ' \n' >"$key.new" && echo >>"$key.new" && mv "$key.new" "$key")
 fi
 chmod 600 "$key"
+# The demo account's password: the hall makes this file (readable by this user alone) when it is
+# not there and gives the account that password when it makes the account; the demo script
+# types it from the file, so it is never shown.
+password_file="$data/demo.password"
+if [ -e "$data/testserver/accounts.txt" ] && [ ! -e "$password_file" ]; then
+  echo "run.sh: the demo account was made before its password was kept in $password_file;" \
+    "remove $data/testserver to make the test hall's accounts afresh" >&2
+fi
 
-# The hall takes a free port and names it on its first line; its log goes to a file, and the
-# demo account's password, shown on the first start only, to this terminal.
+# The hall takes a free port and names it on its first line; its log goes to a file.
 coproc HALL { exec build/release/tools/testserver/tablora-testserver --port 0 --signing-key-file "$key" \
-  --log "$data/testserver.log"; }
+  --demo-password-file "$password_file" --log "$data/testserver.log"; }
 hall_pid=$HALL_PID
-trap 'kill "$hall_pid" 2>/dev/null || true; wait "$hall_pid" 2>/dev/null || true' EXIT
+script=""
+trap 'kill "$hall_pid" 2>/dev/null || true; wait "$hall_pid" 2>/dev/null || true; [ -z "$script" ] || rm -f "$script"' EXIT
 if ! read -r -t 30 line <&"${HALL[0]}"; then
   echo "run.sh: the test game hall did not start" >&2
   exit 1
@@ -40,4 +49,31 @@ if [[ ! "$port" =~ ^[0-9]{1,5}$ ]] || ((10#$port < 1 || 10#$port > 65535)); then
 fi
 echo "run.sh: the test game hall listens on 127.0.0.1 port $port (log: $data/testserver.log)"
 
-TABLORA_HOST=127.0.0.1 TABLORA_PORT="$port" TABLORA_SIGNING_KEY_FILE="$key" build/release/app/tablora "$@"
+export TABLORA_HOST=127.0.0.1 TABLORA_PORT="$port" TABLORA_SIGNING_KEY_FILE="$key"
+if [ $# -gt 0 ] || [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  build/release/app/tablora "$@"
+  exit
+fi
+
+# The demo. Its script names the password's file, never the password; the paths' backslashes
+# and double quotes are escaped for the script's quotes.
+quote() {
+  local text=${1//\\/\\\\}
+  printf '"%s"' "${text//\"/\\\"}"
+}
+snapshot="$data/demo-main-screen.png"
+script=$(mktemp)
+cat >"$script" <<STEPS
+# The start: the splash, the login screen, the demo account's sign-in and the main screen.
+expect screen -1
+wait until screen kSceneLogin 10
+type text "User name" "demo_player"
+type text "Password" file $(quote "$password_file")
+tap key txt_login_login
+wait until screen kSceneMain 20
+dump
+snapshot $(quote "$snapshot")
+STEPS
+echo "run.sh: no display: the demo signs in as demo_player and prints the main screen's tree"
+build/release/app/tablora --headless --script "$script"
+echo "run.sh: the main screen's snapshot: $snapshot"

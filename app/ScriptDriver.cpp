@@ -1,11 +1,14 @@
 // The script driver.
 #include "app/ScriptDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "desktop/Snapshot.h"
 #include "engine/EditBox.h"
+#include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/NodeQuery.h"
@@ -76,7 +79,7 @@ struct StepShape {
     size_t most;
 };
 constexpr StepShape kShapes[] = {
-    {"wait", 1, 4},   {"tap", 2, 2},  {"type", 3, 3},     {"back", 0, 0},
+    {"wait", 1, 4},   {"tap", 2, 2},  {"type", 3, 4},     {"back", 0, 0},
     {"expect", 2, 2}, {"dump", 0, 0}, {"snapshot", 1, 1},
 };
 
@@ -112,7 +115,9 @@ bool parseScript(const std::string& source, const std::string& fileName, std::ve
                 continue;
             known = true;
             const size_t count = step.words.size() - 1;
-            if (count < shape.least || count > shape.most) {
+            // `type WHAT file PATH` is the one form of four words.
+            const bool badType = step.words[0] == "type" && count == 4 && step.words[3] != "file";
+            if (count < shape.least || count > shape.most || badType) {
                 error = where + step.text + ": wrong number of words for '" + shape.name + "'";
                 return false;
             }
@@ -260,6 +265,12 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
         return node ? tap(node) : why;
     }
     if (name == "type") {
+        // From a file, its first line: a secret kept there never stands in the script.
+        std::optional<std::string> text = words.size() == 5 ? engine::Files::readFile(words[4]) : words[3];
+        if (!text)
+            return "cannot read " + words[4];
+        if (words.size() == 5)
+            text->erase(std::min(text->size(), text->find_first_of("\r\n")));
         engine::Node* node = find(words, 1, used, why);
         if (!node)
             return why;
@@ -268,7 +279,7 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
             box = dynamic_cast<engine::EditBox*>(up);
         if (!box)
             return engine::describeNode(*node) + " is no edit box";
-        box->insertText(words[3]);
+        box->insertText(*text);
         return std::string();
     }
     if (name == "back") {

@@ -9,6 +9,7 @@
 //   wait until screen NAME [SECONDS] until that screen runs
 //   tap WHAT                         touch the node at its centre, down and up
 //   type WHAT "TEXT"                 type into the edit box found so ("\n" is the return key)
+//   type WHAT file PATH              type the first line of that file (a password kept there)
 //   back                             press and release the back key
 //   expect WHAT                      such a node is on the running scene now
 //   expect screen NAME               that screen runs now

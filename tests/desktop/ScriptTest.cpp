@@ -75,6 +75,9 @@ TEST(Script, AFailingStepNamesItsLineAndEndsWithAFailure) {
         {"tap text \"Nowhere\"\n", 1, "steps.script:1: tap text \"Nowhere\": no node shows text \"Nowhere\""},
         {"wait until text \"Later\" 0.1\n", 1, "text \"Later\" did not come within 0.1 s"},
         {"type picture img_btn_1.png \"abc\"\n", 1, "is no edit box"},
+        {"wait 0.05\ntype text \"User name\" file /nonexistent/pass\n", 1,
+         "steps.script:2: type text \"User name\" file /nonexistent/pass: cannot read /nonexistent/pass"},
+        {"type text \"User name\" \"abc\" more\n", 2, "wrong number of words for 'type'"},
         // Read before anything runs: a line the driver cannot read stops the program at once.
         {"dump\nfly away\n", 2, "steps.script:2: fly away: no such step"},
         {"tap text \"open\n", 2, "steps.script:1: tap text \"open: a quote is not closed"},
@@ -131,13 +134,16 @@ TEST(Script, TheResourcesFolderComesBeforeTheGeneratedPictures) {
 }
 
 // The whole start against the game hall program: the splash, the login screen, the demo
-// account's name and password typed in, the sign-in, and the main screen in the dump.
+// account's name and its password typed in from the hall's file, the sign-in, and the main
+// screen in the dump.
 TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
     testsupport::TempFolder folder;
     const std::string keyFile = folder.path() + "signing.key";
     ASSERT_TRUE(engine::Files::writeAll(keyFile, "0123456789abcdef0123456789abcdef\n", 0600));
-    testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
-                                   {"--log", folder.path() + "hall.log"});
+    const std::string passwordFile = folder.path() + "demo.password";
+    testing_hall::HallProcess hall(
+        TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
+        {"--log", folder.path() + "hall.log", "--demo-password-file", passwordFile});
     ASSERT_TRUE(hall.started()) << hall.errors();
     const std::string password = hall.demoPassword();
     ASSERT_FALSE(password.empty()) << hall.errors();
@@ -146,8 +152,8 @@ TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
         "expect screen -1\n"
         "wait until screen kSceneLogin 10\n"
         "type text \"User name\" \"demo_player\"\n"
-        "type text \"Password\" \"" +
-            password +
+        "type text \"Password\" file \"" +
+            passwordFile +
             "\"\n"
             "tap key txt_login_login\n"
             "wait until screen kSceneMain 20\n"

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Files.h"
 #include "engine/support/TempFolder.h"
@@ -129,10 +131,10 @@ TEST(HallProgram, SignsInListsGamesAndSeatsAPlayer) {
     for (const std::string& secret : {token, password, std::string(kKey)})
         EXPECT_EQ(log.find(secret), std::string::npos);
 
-    // A second start over the same folder keeps the account and shows no password.
+    // A second start over the same folder keeps the account and makes none.
     HallProcess again(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile);
     ASSERT_TRUE(again.started()) << again.errors();
-    EXPECT_TRUE(again.demoPassword().empty());
+    EXPECT_EQ(again.errors().find("made the demo account"), std::string::npos) << again.errors();
     HallPlayer back;
     ASSERT_TRUE(back.connect(again.lobbyPort()));
     ASSERT_TRUE(back.send(*HallPlayer::signIn(Accounts::kDemoName, password, kKey)));
@@ -164,6 +166,85 @@ TEST(HallProgram, RefusesADamagedAccountsFileAndLeavesItAlone) {
     EXPECT_NE(hall.errors().find(accounts + " line 3: the line is cut off"), std::string::npos)
         << hall.errors();
     EXPECT_EQ(engine::Files::readFile(accounts).value_or("(gone)"), damaged);
+}
+
+// The demo password's file: made once, 0600, with a password that only that file holds (the
+// program's output never shows it); a file the user wrote gives its own password; a file that
+// holds no single word stops the program.
+TEST(HallProgram, TheDemoAccountTakesItsPasswordFromItsFileMadeOnceForThisUserAlone) {
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0600));
+    const std::string passwordFile = folder.path() + "demo.password";
+    const std::vector<std::string> options = {"--demo-password-file", passwordFile};
+    std::string made;
+    {
+        HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "made", keyFile, options);
+        ASSERT_TRUE(hall.started()) << hall.errors();
+        made = hall.demoPassword();
+        ASSERT_EQ(made.size(), 12u);
+        EXPECT_NE(
+            hall.errors().find("made the demo account \"demo_player\" with the password in " + passwordFile),
+            std::string::npos)
+            << hall.errors();
+        struct stat info {};
+        ASSERT_EQ(::stat(passwordFile.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        HallPlayer player;
+        ASSERT_TRUE(player.connect(hall.lobbyPort()));
+        ASSERT_TRUE(player.send(*HallPlayer::signIn(Accounts::kDemoName, made, kKey)));
+        auto reply = player.await(1);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(code(*reply), 0u);
+        std::string log;
+        EXPECT_EQ(hall.stop(&log), 0);
+        EXPECT_EQ((log + hall.errors()).find(made), std::string::npos);
+    }
+    // Made once: a later start over a new folder takes the same password from the file.
+    {
+        HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "again", keyFile, options);
+        ASSERT_TRUE(hall.started()) << hall.errors();
+        EXPECT_EQ(hall.demoPassword(), made);
+        EXPECT_EQ(hall.errors().find(made), std::string::npos);
+    }
+
+    struct Case {
+        const char* what;
+        const char* content;
+        mode_t mode;
+        bool starts;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the user's own password", "my-own-demo-pass\n", 0600, true, nullptr},
+        {"a file others can read", "shared-demo-pass\n", 0644, true,
+         "warning: other users can read or change the demo password file "},
+        {"an empty file", "\n", 0600, false, "must hold one word of printable characters"},
+        {"two words", "two words\n", 0600, false, "must hold one word of printable characters"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder.path() + "case" + std::to_string(++n) + ".password";
+        ASSERT_TRUE(engine::Files::writeAll(file, c.content, c.mode));
+        HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "case" + std::to_string(n), keyFile,
+                         {"--demo-password-file", file});
+        EXPECT_EQ(hall.started(), c.starts) << hall.errors();
+        if (c.message) {
+            EXPECT_NE(hall.errors().find(c.message), std::string::npos) << hall.errors();
+        }
+        if (!c.starts) {
+            EXPECT_EQ(hall.stop(), 1);
+            continue;
+        }
+        const std::string password = std::string(c.content).substr(0, std::strlen(c.content) - 1);
+        HallPlayer player;
+        ASSERT_TRUE(player.connect(hall.lobbyPort()));
+        ASSERT_TRUE(player.send(*HallPlayer::signIn(Accounts::kDemoName, password, kKey)));
+        auto reply = player.await(1);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(code(*reply), 0u);
+    }
 }
 
 TEST(HallProgram, KeepsItsLogPrivateAndWarnsOfAnOpenKeyFile) {

@@ -48,8 +48,10 @@ uint32_t* numberField(Account& account, const std::string& name) {
     return nullptr;
 }
 
+}  // namespace
+
 // Letters and digits only, so the password can be typed as shown and passes the client's checks.
-std::string randomPassword() {
+std::string Accounts::randomPassword() {
     static const char kAlphabet[] = "abcdefghijkmnpqrstuvwxyz23456789";
     std::string password;
     for (int i = 0; i < 12; ++i)
@@ -57,9 +59,7 @@ std::string randomPassword() {
     return password;
 }
 
-}  // namespace
-
-Accounts::Accounts(const std::string& folder) {
+Accounts::Accounts(const std::string& folder, const std::string& demoPassword) {
     if (sodium_init() < 0) {
         m_error = "the crypto library did not start";
         return;
@@ -75,7 +75,7 @@ Accounts::Accounts(const std::string& folder) {
             m_error = "cannot read " + m_path + ": " + std::strerror(errno);
             return;
         }
-        const std::string password = randomPassword();
+        const std::string password = demoPassword.empty() ? randomPassword() : demoPassword;
         if (add(kDemoName, md5Hex(password), "") != Added::Ok)
             return;
         m_accounts[keyOf(kDemoName)].fullName = "Demo Player";

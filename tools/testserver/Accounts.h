@@ -34,13 +34,16 @@ public:
     static constexpr uint32_t kStartGold = 20000;
 
     // Reads <folder>/accounts.txt. When the file does not exist yet, the demo account is made
-    // and written, and its new password is kept for takeDemoPassword(). A file that does not
-    // read back whole (cut, empty, garbage) is refused and never written: error() names its line.
-    explicit Accounts(const std::string& folder);
+    // with `demoPassword` (a random one when empty) and written, and its password is kept for
+    // takeDemoPassword(). A file that does not read back whole (cut, empty, garbage) is refused
+    // and never written: error() names its line.
+    explicit Accounts(const std::string& folder, const std::string& demoPassword = std::string());
 
     // False when the file could not be read, parsed or written; error() says why.
     bool ok() const { return m_error.empty(); }
     const std::string& error() const { return m_error; }
+    // Twelve letters and digits from the crypto library's random source (started first).
+    static std::string randomPassword();
     // The demo account's password if this load made it, once; empty afterwards.
     std::string takeDemoPassword();
 

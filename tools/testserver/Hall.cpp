@@ -340,7 +340,7 @@ const Hall::Route* Hall::route(uint32_t type) {
 
 Hall::Hall(HallSettings settings)
     : m_settings(std::move(settings)),
-      m_accounts(m_settings.dataFolder),
+      m_accounts(m_settings.dataFolder, m_settings.demoPassword),
       m_games(
           m_accounts, m_settings.games, [this] { return now(); },
           [this](const std::string& line) { log(line); }) {

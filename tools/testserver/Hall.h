@@ -38,6 +38,8 @@ enum class LogLevel {
 struct HallSettings {
     std::string dataFolder;  // holds accounts.txt
     std::string signingKey;  // shared with the client; never logged
+    // The demo account's password when this start makes the account; empty: a random one.
+    std::string demoPassword;
     std::string gameHost = "127.0.0.1";
     uint16_t gamePort = 0;  // the game server that the room replies name
     // The support telephone text every sign-in reply carries (tag 183); empty: none.

@@ -8,6 +8,7 @@
 
 #include <sodium.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@ const char kUsage[] =
     "usage: tablora-testserver [--port N] [--game-port N] [--data FOLDER] [--log FILE] "
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
+    "[--demo-password-file PATH]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -37,7 +39,10 @@ const char kUsage[] =
     "A session that sends nothing but keep-alives for --idle-seconds is ended (default 0: never).\n"
     "The last table of every room asks for --table-password (default \"secret\").\n"
     "--hotline names the support telephone that every sign-in reply carries (default 1900 1234;\n"
-    "an empty text sends none).\n";
+    "an empty text sends none).\n"
+    "The first start makes the demo account demo_player with the password held in the file that\n"
+    "--demo-password-file names (made with a random password, readable by this user alone, when it\n"
+    "is not there); without that file the password is a random one that is never shown.\n";
 
 struct Options {
     long port = 8886;
@@ -45,6 +50,7 @@ struct Options {
     std::string data;
     std::string log;
     std::string keyFile;
+    std::string demoPasswordFile;
     std::string hotline = "1900 1234";
     testserver::LogLevel logLevel = testserver::LogLevel::Requests;
     long bots = 3;
@@ -142,12 +148,58 @@ bool readOptions(int argc, char** argv, Options& options) {
             if (!readNumber(argv[++i], 0, LONG_MAX, seed))
                 return false;
             options.seed = static_cast<uint64_t>(seed);
+        } else if (std::strcmp(argv[i], "--demo-password-file") == 0 && hasValue) {
+            options.demoPasswordFile = argv[++i];
+            if (options.demoPasswordFile.empty())
+                return false;
         } else if (std::strcmp(argv[i], "--hotline") == 0 && hasValue) {
             options.hotline = argv[++i];
         } else {
             return false;
         }
     }
+    return true;
+}
+
+// Warns when users other than this one may read or change a file that holds a secret.
+void warnIfShared(const std::string& file, const char* what) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        std::fprintf(
+            stderr,
+            "tablora-testserver: warning: other users can read or change the %s file %s (chmod 600 it)\n",
+            what, file.c_str());
+}
+
+// The demo password from its file, one word of printable characters; a file that is not there
+// yet is made with a random password, readable by this user alone. False (after a message) when
+// the file cannot be read or made, or holds something else.
+bool readDemoPassword(const std::string& file, std::string& password) {
+    std::optional<std::string> text = engine::Files::readFile(file);
+    if (!text && errno == ENOENT) {
+        text = testserver::Accounts::randomPassword() + "\n";
+        if (!engine::Files::writeAll(file, *text, 0600)) {
+            std::fprintf(stderr, "tablora-testserver: cannot write the demo password file %s\n",
+                         file.c_str());
+            return false;
+        }
+    }
+    if (!text) {
+        std::fprintf(stderr, "tablora-testserver: cannot read the demo password file %s\n", file.c_str());
+        return false;
+    }
+    password = trimmed(*text);
+    bool printable = !password.empty();
+    for (unsigned char c : password)
+        printable = printable && c > ' ' && c < 0x7f;
+    if (!printable) {
+        std::fprintf(
+            stderr,
+            "tablora-testserver: the demo password file %s must hold one word of printable characters\n",
+            file.c_str());
+        return false;
+    }
+    warnIfShared(file, "demo password");
     return true;
 }
 
@@ -165,12 +217,7 @@ std::string signingKey(const Options& options) {
         std::fprintf(stderr, "tablora-testserver: cannot read the signing key file %s\n", file.c_str());
         return std::string();
     }
-    struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        std::fprintf(stderr,
-                     "tablora-testserver: warning: other users can read or change the signing key file %s "
-                     "(chmod 600 it)\n",
-                     file.c_str());
+    warnIfShared(file, "signing key");
     return trimmed(*text);
 }
 
@@ -245,6 +292,13 @@ int main(int argc, char** argv) {
     testserver::HallSettings settings;
     settings.dataFolder = options.data.empty() ? defaultDataFolder() : options.data;
     settings.signingKey = key;
+    if (sodium_init() < 0) {
+        std::fputs("tablora-testserver: the crypto library did not start\n", stderr);
+        return 1;
+    }
+    if (!options.demoPasswordFile.empty() &&
+        !readDemoPassword(options.demoPasswordFile, settings.demoPassword))
+        return 1;
     settings.gameHost = testserver::TestServer::host();
     settings.gamePort = server.port(testserver::Listener::Game);
     settings.log = log;
@@ -255,10 +309,6 @@ int main(int argc, char** argv) {
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);
     settings.lockedTablePassword = options.tablePassword;
     settings.signInNotice = "Welcome to the Tablora test hall.";
-    if (!options.seed && sodium_init() < 0) {
-        std::fputs("tablora-testserver: the crypto library did not start\n", stderr);
-        return 1;
-    }
     settings.games.seed =
         options.seed ? *options.seed : uint64_t{randombytes_random()} << 32 | randombytes_random();
     settings.hotline = options.hotline;
@@ -267,13 +317,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tablora-testserver: %s\n", hall.error().c_str());
         return 1;
     }
-    const std::string demoPassword = hall.takeDemoPassword();
-    if (!demoPassword.empty()) {
-        // The only place the password is ever shown: the terminal, never the log.
-        std::fprintf(stderr,
-                     "tablora-testserver: made the demo account \"%s\" with the password %s (shown only this "
-                     "once)\n",
-                     testserver::Accounts::kDemoName, demoPassword.c_str());
+    // The password itself is never shown: it stays in its file, or nowhere.
+    if (!hall.takeDemoPassword().empty()) {
+        if (options.demoPasswordFile.empty())
+            std::fprintf(
+                stderr,
+                "tablora-testserver: made the demo account \"%s\" with a random password that is not "
+                "shown (--demo-password-file chooses it)\n",
+                testserver::Accounts::kDemoName);
+        else
+            std::fprintf(stderr, "tablora-testserver: made the demo account \"%s\" with the password in %s\n",
+                         testserver::Accounts::kDemoName, options.demoPasswordFile.c_str());
     }
     // The hall serves before the ports are named, so that the first client is heard.
     hall.serveOn(server);

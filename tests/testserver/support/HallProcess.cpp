@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "engine/Files.h"
 
 extern char** environ;
 
@@ -46,6 +49,15 @@ HallProcess::HallProcess(const std::string& program, const std::string& dataFold
     std::vector<std::string> args = {program, "--port", "0", "--data", dataFolder, "--signing-key-file",
                                      keyFile};
     args.insert(args.end(), options.begin(), options.end());
+    const auto named = std::find(args.begin(), args.end(), "--demo-password-file");
+    std::string passwordFile = named != args.end() && named + 1 != args.end() ? *(named + 1) : std::string();
+    if (passwordFile.empty()) {
+        std::string folder = dataFolder;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        passwordFile = folder + ".demo-password";
+        args.insert(args.end(), {"--demo-password-file", passwordFile});
+    }
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -72,6 +84,10 @@ HallProcess::HallProcess(const std::string& program, const std::string& dataFold
         m_lobbyPort = static_cast<uint16_t>(lobby);
         m_gamePort = static_cast<uint16_t>(game);
     }
+    // The program has made the password's file by now if it was not there.
+    const std::optional<std::string> password = engine::Files::readFile(passwordFile);
+    if (password)
+        m_demoPassword = password->substr(0, password->find_first_of("\r\n"));
     // The program writes its notices before it names its ports, so they are all there now.
     m_errors = readAvailable(m_err);
 }
@@ -82,15 +98,6 @@ HallProcess::~HallProcess() {
         if (fd >= 0)
             ::close(fd);
     }
-}
-
-std::string HallProcess::demoPassword() const {
-    const std::string marker = "with the password ";
-    const size_t at = m_errors.find(marker);
-    if (at == std::string::npos)
-        return std::string();
-    const size_t start = at + marker.size();
-    return m_errors.substr(start, m_errors.find(' ', start) - start);
 }
 
 int HallProcess::stop(std::string* log) {

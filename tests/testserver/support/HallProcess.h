@@ -1,5 +1,6 @@
 // The game hall program started by a test: on free ports, over a given data folder and key
-// file, with its standard output and error read back, and stopped with SIGTERM.
+// file, with its standard output and error read back, and stopped with SIGTERM. Unless the
+// options name another, the demo password's file lies beside the data folder.
 #pragma once
 
 #include <sys/types.h>
@@ -28,8 +29,8 @@ public:
     // Everything the program wrote to its standard error before it named its ports, and after
     // it was stopped the rest.
     const std::string& errors() const { return m_errors; }
-    // The demo password the program showed, if it did.
-    std::string demoPassword() const;
+    // The demo password in the program's file (the account has it when the program made both).
+    std::string demoPassword() const { return m_demoPassword; }
     // Stops the program and returns its exit status (-1 when it did not end normally); the rest
     // of its standard output, its log, goes to `log`.
     int stop(std::string* log = nullptr);
@@ -46,6 +47,7 @@ private:
     uint16_t m_gamePort = 0;
     std::string m_errors;
     std::string m_outBuffer;
+    std::string m_demoPassword;
 };
 
 }  // namespace testing_hall
