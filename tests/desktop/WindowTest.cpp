@@ -1,11 +1,11 @@
 // The desktop window under a virtual X display: its size and title, a click reaching a button's
 // tap at the right design point before and after a resize, Escape as the back key, typed text
-// into the focused edit box, the minimise hooks, and the program ending with status 0 when its
-// window is closed. Each test starts its own Xvfb; without one installed the tests are skipped.
+// into the focused edit box, the minimise hooks, the program ending with status 0 when its
+// window is closed, and a person's sign-in through the program's window with the mouse and the
+// keyboard (XTest). Each test starts its own Xvfb; without one installed the tests are skipped.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include <SDL_image.h>
 #include <poll.h>
 
 #include <cstdlib>
@@ -27,6 +27,17 @@
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "engine/support/TempFolder.h"
+#include "kit/WXmlReader.h"
+#include "shell/BaseScene.h"
+#include "shell/LoginScene.h"
+#include "testserver/support/HallProcess.h"
+
+// Last: the X headers define macros (None, Bool, Status...) that the headers above must not see.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 using engine::Vec2;
@@ -224,6 +235,39 @@ std::string titleOf(Display* x, ::Window window) {
     return title;
 }
 
+// The program's window as one waits for it: mapped, titled "Tablora"; 0 when it did not come.
+::Window awaitProgramWindow(Display* x) {
+    for (int i = 0; i < kEventRounds; ++i) {
+        pollfd entry{ConnectionNumber(x), POLLIN, 0};
+        if (!XPending(x) && ::poll(&entry, 1, 100) <= 0)
+            continue;
+        XEvent event;
+        XNextEvent(x, &event);
+        if (event.type == MapNotify && titleOf(x, event.xmap.window) == "Tablora")
+            return event.xmap.window;
+    }
+    return 0;
+}
+
+// What a window manager sends when the person closes the window, sent again while the program
+// has not ended (in case it came before the program was ready for it); the program's status.
+int closeWindow(Display* x, ::Window window, testsupport::Child& program) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    int status = testsupport::Child::kStillRunning;
+    for (int i = 0; i < 30 && status == testsupport::Child::kStillRunning; ++i) {
+        XSendEvent(x, window, False, NoEventMask, &close);
+        XFlush(x);
+        status = program.wait(1000, testsupport::Child::Overstay::Allow);
+    }
+    return status;
+}
+
 // The program under the display: its window appears at 800 x 480, and the window manager's close
 // request ends the program with status 0.
 TEST_F(Window, ClosingTheProgramsWindowEndsItWithStatusZero) {
@@ -238,38 +282,196 @@ TEST_F(Window, ClosingTheProgramsWindowEndsItWithStatusZero) {
          "XDG_CONFIG_HOME=" + folder.path() + "config", "ASAN_OPTIONS=" + noLeakCheck()},
         folder.path() + "output.txt");
     ASSERT_TRUE(program.started());
-    // The program's window: the mapped top-level window named "Tablora".
-    ::Window shown = 0;
-    for (int i = 0; i < kEventRounds && !shown; ++i) {
-        pollfd entry{ConnectionNumber(x), POLLIN, 0};
-        if (!XPending(x) && ::poll(&entry, 1, 100) <= 0)
-            continue;
-        XEvent event;
-        XNextEvent(x, &event);
-        if (event.type == MapNotify && titleOf(x, event.xmap.window) == "Tablora")
-            shown = event.xmap.window;
-    }
+    const ::Window shown = awaitProgramWindow(x);
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(x, shown, &attributes));
     EXPECT_EQ(attributes.width, 800);
     EXPECT_EQ(attributes.height, 480);
-    // What a window manager sends when the person closes the window; sent again while the
-    // program has not ended, in case it came before the program was ready for it.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = shown;
-    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    int status = testsupport::Child::kStillRunning;
-    for (int i = 0; i < 30 && status == testsupport::Child::kStillRunning; ++i) {
-        XSendEvent(x, shown, False, NoEventMask, &close);
-        XFlush(x);
-        status = program.wait(1000, testsupport::Child::Overstay::Allow);
-    }
+    const int status = closeWindow(x, shown, program);
     EXPECT_EQ(status, 0) << engine::Files::readFile(folder.path() + "output.txt").value_or("");
     XCloseDisplay(x);
+}
+
+// The pixels (0xRRGGBB) of rows [top, bottom) of an 800-wide frame, from a PNG or from a window.
+using Rows = std::vector<uint32_t>;
+Rows pngRows(const std::string& path, int top, int bottom) {
+    Rows rows;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
+        return rows;
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!frame)
+        return rows;
+    for (int y = top; y < bottom && y < frame->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch);
+        for (int x = 0; x < frame->w; ++x)
+            rows.push_back(row[x] & 0xFFFFFFu);
+    }
+    SDL_FreeSurface(frame);
+    return rows;
+}
+Rows windowRows(Display* x, ::Window window, int top, int bottom) {
+    Rows rows;
+    XImage* image =
+        XGetImage(x, window, 0, top, 800, static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (!image)
+        return rows;
+    for (int y = 0; y < bottom - top; ++y) {
+        for (int col = 0; col < 800; ++col)
+            rows.push_back(static_cast<uint32_t>(XGetPixel(image, col, y)) & 0xFFFFFFu);
+    }
+    XDestroyImage(image);
+    return rows;
+}
+// The share of pixels that two grabs have alike (0 when their sizes differ).
+double alike(const Rows& a, const Rows& b) {
+    if (a.empty() || a.size() != b.size())
+        return 0;
+    size_t same = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        same += a[i] == b[i];
+    return static_cast<double>(same) / static_cast<double>(a.size());
+}
+
+// Synthetic input as the display's own: the pointer and the keyboard of the X server.
+void xClick(Display* x, ::Window window, Vec2 design) {
+    // Design units are window pixels at 800 x 480, y up; the pointer moves in the root's pixels.
+    int rootX = 0, rootY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), static_cast<int>(design.x),
+                          480 - static_cast<int>(design.y), &rootX, &rootY, &child);
+    XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XFlush(x);
+}
+void xType(Display* x, const std::string& text) {
+    const KeyCode shift = XKeysymToKeycode(x, XK_Shift_L);
+    for (char c : text) {
+        const KeySym sym = c == '_' ? XK_underscore : c == '-' ? XK_minus : static_cast<KeySym>(c);
+        const KeyCode code = XKeysymToKeycode(x, sym);
+        const bool shifted = XkbKeycodeToKeysym(x, code, 0, 0) != sym;
+        if (shifted)
+            XTestFakeKeyEvent(x, shift, True, CurrentTime);
+        XTestFakeKeyEvent(x, code, True, CurrentTime);
+        XTestFakeKeyEvent(x, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(x, shift, False, CurrentTime);
+    }
+    XFlush(x);
+}
+
+// The middle of a node on the screen, in design units.
+Vec2 middleOf(engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    return node->getParent()->convertToWorldSpace(
+        Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
+}
+
+// A person at the window: the program against the hall program, the demo account's name and
+// password typed with the keyboard into the login fields picked with the mouse, the login button
+// clicked, the main screen shown in the window as the headless program paints it; closing the
+// window ends the program with status 0, the stored settings kept.
+TEST_F(Window, APersonSignsInThroughTheProgramsWindowAndTheSettingsOutliveIt) {
+    Display* x = XOpenDisplay(xvfb->display().c_str());
+    ASSERT_NE(x, nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(x, &event, &error, &major, &minor)) << "the display has no XTest";
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    ASSERT_TRUE(engine::Files::writeAll(keyFile, "00112233445566778899aabbccddeeff\n", 0600));
+    testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile);
+    ASSERT_TRUE(hall.started()) << hall.errors();
+    const std::string password = hall.demoPassword();
+    ASSERT_FALSE(password.empty());
+    const std::vector<std::string> deployment = {
+        "--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile};
+
+    // Where the login screen puts its fields and button, from the screen itself.
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    BaseScene* hub = BaseScene::getInstance();
+    rig.stage().replaceScene(hub);
+    rig.frame();
+    auto* login = dynamic_cast<LoginScene*>(hub->getCurrentScene());
+    ASSERT_NE(login, nullptr);
+    const Vec2 userField = middleOf(login->getUserNameField());
+    const Vec2 passwordField = middleOf(login->getPasswordField());
+    const Vec2 loginButton = middleOf(rig.findByTextKey("txt_login_login"));
+
+    // The two screens as the headless program paints them, over data folders of their own.
+    const std::string loginPicture = folder.path() + "login.png";
+    const std::string mainPicture = folder.path() + "main.png";
+    const std::string script = folder.path() + "reference.script";
+    ASSERT_TRUE(engine::Files::writeAll(
+        script, "wait until screen kSceneLogin 10\nwait 0.5\nsnapshot " + loginPicture +
+                    "\ntype text \"User name\" \"demo_player\"\n"
+                    "type text \"Password\" file " +
+                    folder.path() +
+                    "hall.demo-password\n"
+                    "tap key txt_login_login\nwait until screen kSceneMain 20\n"
+                    "wait 0.5\nsnapshot " +
+                    mainPicture + "\n"));
+    std::vector<std::string> headless = {TABLORA_PROGRAM, "--headless", "--script", script};
+    headless.insert(headless.end(), deployment.begin(), deployment.end());
+    ASSERT_EQ(testsupport::runProgram(headless, 60000,
+                                      {"XDG_DATA_HOME=" + folder.path() + "reference/data",
+                                       "XDG_CONFIG_HOME=" + folder.path() + "reference/config"}),
+              0);
+    // The game buttons' rows (design y 17 to 123) and the whole frame.
+    const int top = 357, bottom = 463;
+    const Rows loginShown = pngRows(loginPicture, 0, 480);
+    const Rows mainButtons = pngRows(mainPicture, top, bottom);
+    ASSERT_FALSE(loginShown.empty());
+    ASSERT_FALSE(mainButtons.empty());
+    ASSERT_LT(alike(pngRows(loginPicture, top, bottom), mainButtons), 0.9);  // the check means something
+
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+    XSync(x, False);
+    const std::string data = folder.path() + "window/data";
+    std::vector<std::string> windowed = {TABLORA_PROGRAM};
+    windowed.insert(windowed.end(), deployment.begin(), deployment.end());
+    testsupport::Child program(
+        windowed,
+        {"DISPLAY=" + xvfb->display(), "XDG_DATA_HOME=" + data,
+         "XDG_CONFIG_HOME=" + folder.path() + "window/config", "ASAN_OPTIONS=" + noLeakCheck()},
+        folder.path() + "output.txt");
+    ASSERT_TRUE(program.started());
+    const ::Window shown = awaitProgramWindow(x);
+    ASSERT_NE(shown, 0u);
+    const auto output = [&folder] {
+        return engine::Files::readFile(folder.path() + "output.txt").value_or("");
+    };
+    // Until the window shows the login screen (the splash and its fade come first).
+    const auto showsWithin = [&](const Rows& wanted, int rowTop, int rowBottom) {
+        for (int i = 0; i < 600; ++i) {
+            if (alike(windowRows(x, shown, rowTop, rowBottom), wanted) > 0.98)
+                return true;
+            pollfd none{-1, 0, 0};
+            ::poll(&none, 0, 50);  // the program paints in its own time
+        }
+        return false;
+    };
+    ASSERT_TRUE(showsWithin(loginShown, 0, 480)) << output();
+
+    xClick(x, shown, userField);
+    xType(x, "demo_player");
+    xClick(x, shown, passwordField);
+    xType(x, password);
+    xClick(x, shown, loginButton);
+    EXPECT_TRUE(showsWithin(mainButtons, top, bottom)) << output();
+
+    const int status = closeWindow(x, shown, program);
+    EXPECT_EQ(status, 0) << output();
+    XCloseDisplay(x);
+    // The first start's sound settings and the remembered account are in the settings file.
+    const std::string settings = engine::Files::readFile(data + "/tablora/settings.txt").value_or("");
+    EXPECT_NE(settings.find("KEY_DEFAULT=false\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("LOGIN_ID=demo_player\n"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find(password), std::string::npos);
+    EXPECT_EQ(hall.stop(), 0);
 }
 
 }  // namespace
