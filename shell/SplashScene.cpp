@@ -13,6 +13,11 @@
 #include "kit/WXmlReader.h"
 #include "shell/BaseScene.h"
 
+namespace {
+// Every picture of the splash stands by its middle at the place it is given.
+const engine::Vec2 kCentre(0.5f, 0.5f);
+}  // namespace
+
 SplashScene* SplashScene::scene() {
     SplashScene* splash = engine::makeNode<SplashScene>();
     splash->initScene();
@@ -56,9 +61,11 @@ void SplashScene::initScene() {
 
     const engine::Size& visible = getVisibleSize();
     WSprite* background = WSprite::create("img_splash_bg.png");
+    background->setAnchorPoint(kCentre);
     background->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
     addChild(background);
     WSprite* frame = WSprite::create("img_splash_processbg.png");
+    frame->setAnchorPoint(kCentre);
     frame->setPosition(engine::Vec2(visible.width / 2, 60));
     addChild(frame);
     m_progressBar = engine::ProgressTimer::create(WSprite::create("img_splash_processbar.png"));
@@ -66,10 +73,12 @@ void SplashScene::initScene() {
     m_progressBar->setBarChangeRate(engine::Vec2(1, 0));
     m_progressBar->setMidpoint(engine::Vec2(0, 1));
     m_progressBar->setPercentage(0);
+    m_progressBar->setAnchorPoint(kCentre);
     const engine::Size& frameSize = frame->getContentSize();
     m_progressBar->setPosition(engine::Vec2(frameSize.width / 2, frameSize.height / 2));
     frame->addChild(m_progressBar);
     WSprite* caption = WSprite::create("txt_splash_load.png");
+    caption->setAnchorPoint(kCentre);
     const float captionHeight = caption->getContentSize().height;
     caption->setPosition(engine::Vec2(visible.width / 2, 60 - frameSize.height / 2 - captionHeight / 2));
     addChild(caption);

@@ -1,6 +1,7 @@
-// The login screen as the window paints them: the sign-in panel, the register panel and the
-// saved-accounts box, each written to the snapshot folder, with their controls inside the screen
-// and none lying over another.
+// The start as the window paints it: the splash with its bar part-way, the login screen's sign-in
+// panel, its register panel and the saved-accounts box, each written to the snapshot folder;
+// their controls painted over the backdrop where the tree puts them, inside the screen and none
+// lying over another.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,12 +10,14 @@
 #include "desktop/Snapshot.h"
 #include "engine/EditBox.h"
 #include "engine/Files.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Settings.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/WXmlReader.h"
 #include "shell/BaseScene.h"
 #include "shell/LoginScene.h"
+#include "shell/SplashScene.h"
 
 namespace {
 
@@ -43,6 +46,16 @@ public:
         const engine::Vec2 high = node->getParent()->convertToWorldSpace(
             engine::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height));
         return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+    // Whether the last painted frame shows, at the middle of the node, a pixel unlike the backdrop
+    // at the same height `backdropX` along (the backdrops change colour from top to bottom only).
+    bool standsOut(engine::Node* node, int backdropX) {
+        if (!node)
+            return false;
+        const engine::Rect box = worldBox(node);
+        const int x = static_cast<int>(box.origin.x + box.size.width / 2);
+        const int y = 480 - static_cast<int>(box.origin.y + box.size.height / 2);
+        return snapshot.pixel(x, y) != snapshot.pixel(backdropX, y);
     }
     // The controls lie inside the 800 x 480 screen, and no two of them overlap.
     static void expectApart(const std::vector<engine::Node*>& controls) {
@@ -73,6 +86,10 @@ TEST_F(LoginSnapshot, TheSignInAndRegisterPanelsKeepTheirControlsApart) {
     LoginScene* login = show();
     ASSERT_NE(login, nullptr);
     write("login.png");
+    // The left edge shows only the backdrop at the fields' and the button's heights.
+    EXPECT_TRUE(standsOut(login->getUserNameField(), 5));
+    EXPECT_TRUE(standsOut(login->getPasswordField(), 5));
+    EXPECT_TRUE(standsOut(rig.findByPicture("btn_login_loginscene.png"), 5));
     expectApart({login->getUserNameField()->getParent(), login->getPasswordField()->getParent(),
                  rig.findByPicture("img_rememberbg.png"), rig.findByTextKey("txt_login_remember"),
                  rig.findByTextKey("txt_login_forget"), rig.findByPicture("btn_login_loginscene.png"),
@@ -83,6 +100,8 @@ TEST_F(LoginSnapshot, TheSignInAndRegisterPanelsKeepTheirControlsApart) {
     ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_login_register")));
     rig.advance(0.8);
     write("login-register.png");
+    EXPECT_TRUE(standsOut(login->getRegisterUserNameField(), 5));
+    EXPECT_TRUE(standsOut(rig.findByPicture("img_btn_1.png"), 5));
     expectApart(
         {rig.findByPicture("img_login_register_title.png"), login->getRegisterUserNameField()->getParent(),
          login->getRegisterPasswordField()->getParent(), login->getRepeatPasswordField()->getParent(),
@@ -106,4 +125,22 @@ TEST_F(LoginSnapshot, TheSavedAccountsBoxListsItsRows) {
     ASSERT_EQ(rows.size(), 2u);
     rows.push_back(rig.findByPicture("btn_close_box-changeavatar.png"));
     expectApart(rows);
+}
+
+TEST_F(LoginSnapshot, TheSplashShowsItsFrameBarAndCaption) {
+    SplashScene* splash = SplashScene::scene();
+    rig.stage().replaceSceneNow(splash);
+    splash->getProgressBar()->setPercentage(60);
+    write("splash.png");
+    // Beside the frame, at x 100, only the splash's backdrop shows.
+    engine::Node* frame = splash->getProgressBar()->getParent();
+    const engine::Rect box = worldBox(frame);
+    EXPECT_EQ(box.origin.x + box.size.width / 2, 400);  // the pictures stand by their middles
+    EXPECT_TRUE(standsOut(rig.findByPicture("img_splash_processbg.png"), 100));
+    EXPECT_TRUE(standsOut(rig.findByPicture("txt_splash_load.png"), 100));
+    // The bar fills from the left: 60 percent of it reaches past the frame's middle.
+    const int row = 480 - static_cast<int>(box.origin.y + box.size.height / 2);
+    const int filled = static_cast<int>(box.origin.x + box.size.width * 0.55f);
+    const int empty = static_cast<int>(box.origin.x + box.size.width * 0.65f);
+    EXPECT_NE(snapshot.pixel(filled, row), snapshot.pixel(empty, row));
 }
