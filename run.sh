@@ -35,8 +35,8 @@ fi
 coproc HALL { exec build/release/tools/testserver/tablora-testserver --port 0 --signing-key-file "$key" \
   --demo-password-file "$password_file" --log "$data/testserver.log"; }
 hall_pid=$HALL_PID
-script=""
-trap 'kill "$hall_pid" 2>/dev/null || true; wait "$hall_pid" 2>/dev/null || true; [ -z "$script" ] || rm -f "$script"' EXIT
+demo_home=""
+trap 'kill "$hall_pid" 2>/dev/null || true; wait "$hall_pid" 2>/dev/null || true; [ -z "$demo_home" ] || rm -rf "$demo_home"' EXIT
 if ! read -r -t 30 line <&"${HALL[0]}"; then
   echo "run.sh: the test game hall did not start" >&2
   exit 1
@@ -62,7 +62,10 @@ quote() {
   printf '"%s"' "${text//\"/\\\"}"
 }
 snapshot="$data/demo-main-screen.png"
-script=$(mktemp)
+# The demo's client keeps its settings in a folder of its own, made afresh each time, so that it
+# starts as on a first start (no remembered account) and leaves the player's own settings alone.
+demo_home=$(mktemp -d)
+script="$demo_home/demo.script"
 cat >"$script" <<STEPS
 # The start: the splash, the login screen, the demo account's sign-in and the main screen.
 expect screen -1
@@ -75,5 +78,5 @@ dump
 snapshot $(quote "$snapshot")
 STEPS
 echo "run.sh: no display: the demo signs in as demo_player and prints the main screen's tree"
-build/release/app/tablora --headless --script "$script"
+XDG_DATA_HOME="$demo_home" build/release/app/tablora --headless --script "$script"
 echo "run.sh: the main screen's snapshot: $snapshot"
