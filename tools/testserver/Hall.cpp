@@ -88,6 +88,14 @@ const char* typeName(int64_t type) {
         {114, "answer friend"},
         {115, "find player"},
         {116, "find player reply"},
+        {81, "mailbox"},
+        {82, "mailbox reply"},
+        {83, "send mail"},
+        {84, "send mail reply"},
+        {85, "delete mail"},
+        {86, "read mail"},
+        {125, "unread count"},
+        {278, "unread count push"},
         {134, "ask to leave"},
         {135, "leave reply"},
         {167, "black market"},
@@ -161,7 +169,8 @@ std::string shown(const std::string& whole) {
 
 // The records of a list reply: below the full log level only their length is logged.
 bool isListBody(int64_t type, int64_t tag) {
-    return tag == 30 || tag == 31 || tag == 33 || tag == 39 || (type == 11 && (tag == 26 || tag == 18));
+    return tag == 30 || tag == 31 || tag == 33 || tag == 39 || (type == 11 && (tag == 26 || tag == 18)) ||
+           (type == 82 && tag == 72);
 }
 
 // The limits on what a client sends, by request type and tag; every other parameter has
@@ -325,6 +334,16 @@ const Hall::Route* Hall::route(uint32_t type) {
         if (route.type == type)
             return &route;
     }
+    // Mail and the unread count; 125 is answered with the push of the count.
+    static const Route kMailRoutes[] = {
+        {81, 82, &Hall::mailRequest, false}, {83, 84, &Hall::mailRequest, false},
+        {85, 0, &Hall::mailRequest, false},  {86, 0, &Hall::mailRequest, false},
+        {125, 0, &Hall::mailRequest, false},
+    };
+    for (const Route& route : kMailRoutes) {
+        if (route.type == type)
+            return &route;
+    }
     // The account's own edits, and the social sign-ins this hall turns down.
     static const Route kAccountRoutes[] = {
         {2, 3, &Hall::socialSignIn, false},
@@ -351,6 +370,7 @@ Hall::Hall(HallSettings settings)
         return static_cast<int64_t>(std::chrono::floor<std::chrono::seconds>(at.time_since_epoch()).count());
     };
     m_lobby = std::make_unique<HallLobby>(m_settings.dataFolder, m_accounts, now, m_settings.log);
+    m_mail = std::make_unique<Mailboxes>(m_settings.dataFolder, m_settings.log);
 }
 
 Hall::~Hall() {

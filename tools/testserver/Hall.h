@@ -22,6 +22,7 @@
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallCatalogue.h"
 #include "tools/testserver/HallLobby.h"
+#include "tools/testserver/HallMail.h"
 #include "tools/testserver/TestServer.h"
 #include "tools/testserver/WorkerPool.h"
 #include "tools/testserver/games/GameTables.h"
@@ -107,6 +108,11 @@ public:
     static constexpr uint8_t kLotteryKinds = 5;
     // The refusal of a social sign-in (2, 537), which this hall does not offer; with a text.
     static constexpr uint32_t kSocialNotOffered = 49;
+    // Mail: the operator's account that the client's settings write to, and the refusal of a
+    // mail change the hall could not store (with a text).
+    static constexpr const char* kMailOperator = "admin";
+    static constexpr uint32_t kMailNotStored = 30;
+    static constexpr const char* kMailNotStoredText = "The hall could not store the mail; nothing was changed.";
 
     // The lengths, in bytes, of the texts a client sends; the hall refuses longer ones.
     static constexpr size_t kMinUserName = 6;
@@ -115,7 +121,8 @@ public:
     static constexpr size_t kMaxEmail = 254;
     static constexpr size_t kMaxChatLine = 500;
     static constexpr size_t kMaxMailTitle = 200;
-    static constexpr size_t kMaxMailText = 2000;
+    // A full mailbox page of ten mails at these lengths stays within what the client reads.
+    static constexpr size_t kMaxMailText = 1500;
     static constexpr size_t kMaxOtherText = 1024;  // every other parameter of every request
     // The most the client reads as one message; the hall never sends a longer one.
     static constexpr size_t kClientReadLimit = 20240;
@@ -258,6 +265,13 @@ private:
     void lotteryBets(Exchange& exchange);
     void lotteryBet(Exchange& exchange);
     int64_t calendarSeconds() const;
+    // Mail (HallMail.cpp): the mailbox pages, sending, deleting and reading mail, the unread count.
+    struct MailParty {
+        std::string name;   // the user name
+        std::string shown;  // the name the mail list shows
+    };
+    void mailRequest(Exchange& exchange);
+    MailParty mailParty(const std::string& key) const;
     // A value as the log shows it: quoted when printable, else as hexadecimal digits.
     static std::string logged(const std::string& value);
 
@@ -287,6 +301,7 @@ private:
     std::map<int, Peer> m_peers;                  // by connection
     std::map<std::string, Tries> m_accountTries;  // by account key; known accounts only
     std::unique_ptr<HallLobby> m_lobby;           // made once the accounts are read
+    std::unique_ptr<Mailboxes> m_mail;            // made once the accounts are read
     games::GameTables m_games;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids
     std::map<std::string, uint32_t> m_miniGame;  // account key to the mini game table it watches

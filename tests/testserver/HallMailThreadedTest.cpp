@@ -1,0 +1,232 @@
+// The game hall's mail over loopback: two signed-in players writing to each other with the push
+// of the unread count, the inbox and the sent box by pages of ten, reading and deleting, the
+// refusals, and the mail file that keeps it all across a restart.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+#include "mplib/MpMessage.h"
+#include "mplib/MpViews.h"
+#include "support/ServedHall.h"
+#include "support/WirePeer.h"
+#include "tools/testserver/HallMail.h"
+
+using testing_hall::WirePeer;
+using testserver::Hall;
+using testserver::Mailboxes;
+using testserver::Packet;
+
+namespace {
+
+const char kKey[] = "mail-test-key";
+constexpr int64_t kStart = 1735700400;
+
+// A hall with its calendar in the test's hands and its log kept.
+struct MailHall {
+    std::atomic<int64_t> now{kStart};
+    std::mutex logMutex;
+    std::vector<std::string> log;
+    testing_hall::ServedHall served{
+        kKey, [this](testserver::HallSettings& settings) {
+            settings.wallClock = [this] {
+                return std::chrono::system_clock::time_point(std::chrono::seconds(now.load()));
+            };
+            settings.logLevel = testserver::LogLevel::Requests;
+            settings.log = [this](const std::string& line) {
+                std::lock_guard<std::mutex> lock(logMutex);
+                log.push_back(line);
+            };
+        }};
+
+    std::string path() const { return served.folder.path() + "data/" + Mailboxes::kFileName; }
+    bool logged(const std::string& part) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        for (const std::string& line : log) {
+            if (line.find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+};
+
+struct Player {
+    WirePeer peer;
+    std::string token;
+
+    Player(MailHall& hall, const std::string& name, bool registering = true)
+        : peer(hall.served.server.port()) {
+        token =
+            registering ? peer.registerAndSignIn(name, "secret1", kKey) : peer.signIn(name, "secret1", kKey);
+    }
+    Packet request(uint32_t type) const { return Packet(type).text(0, token); }
+    Packet ask(const Packet& request, int64_t answer) {
+        peer.send(request);
+        return peer.nextOfType(answer);
+    }
+    Packet send(const std::string& to, const std::string& title, const std::string& text) {
+        return ask(request(83).text(66, title).text(15, "whoever").text(4, to).text(64, text), 84);
+    }
+    // A page of a box through the client's own reader; the page count in `pages`.
+    std::vector<StructMail> box(uint8_t sent, uint32_t page, uint32_t* pages = nullptr) {
+        const Packet reply = ask(request(81).u32(70, page).u8(54, sent), 82);
+        EXPECT_EQ(WirePeer::number(reply, 1), 0u);
+        mp::protocol::MpMessage message(82);
+        for (const auto& param : reply.params())
+            message.addString(static_cast<unsigned>(param.tag), param.value);
+        std::vector<StructMail> mails;
+        const auto view = mp::views::readAs<MpLoadMailResponseMessage>(message);
+        view.getLstMail(mails);
+        if (pages) {
+            *pages = 0;
+            view.getTotalPage(*pages);
+        }
+        return mails;
+    }
+    uint32_t unread() { return WirePeer::number(ask(request(125), 278), 92); }
+};
+
+}  // namespace
+
+TEST(HallMail, AMailReachesTheOnlineReceiverWithItsCountAndBothBoxesKeepItTillEachDeletes) {
+    MailHall hall;
+    Player ann(hall, "ann_player");
+    Player bob(hall, "bob_player");
+    ASSERT_FALSE(ann.token.empty());
+    ASSERT_FALSE(bob.token.empty());
+
+    const Packet sent = ann.send("Bob_Player", "Hello", "See you at the Sam table, 100%s");
+    EXPECT_EQ(WirePeer::tags(sent), (std::vector<int64_t>{1}));
+    EXPECT_EQ(WirePeer::number(sent, 1), 0u);
+    const Packet push = bob.peer.nextOfType(278);
+    EXPECT_EQ(WirePeer::tags(push), (std::vector<int64_t>{92}));
+    EXPECT_EQ(WirePeer::number(push, 92), 1u);
+
+    const std::vector<StructMail> inbox = bob.box(0, 0);
+    ASSERT_EQ(inbox.size(), 1u);
+    EXPECT_EQ(inbox[0].receiverName, "ann_player");  // the other party, to write back to
+    EXPECT_EQ(inbox[0].title, "Hello");
+    EXPECT_EQ(inbox[0].content, "See you at the Sam table, 100%s");
+    EXPECT_EQ(inbox[0].sentTime, static_cast<uint32_t>(kStart));
+    EXPECT_EQ(inbox[0].readFlag, 0);
+    const std::vector<StructMail> sentBox = ann.box(1, 0);
+    ASSERT_EQ(sentBox.size(), 1u);
+    EXPECT_EQ(sentBox[0].receiverName, "bob_player");
+    EXPECT_EQ(sentBox[0].mailId, inbox[0].mailId);
+    EXPECT_TRUE(ann.box(0, 0).empty());
+
+    // Reading lowers the count; the request has no reply of its own.
+    ASSERT_TRUE(bob.peer.send(bob.request(86).u32(73, inbox[0].mailId)));
+    EXPECT_EQ(bob.unread(), 0u);
+    EXPECT_EQ(bob.box(0, 0).at(0).readFlag, 1);
+    // Only the receiver reads a mail; only a box that holds it gives it up.
+    const Packet notRead = ann.ask(ann.request(86).u32(73, inbox[0].mailId), Hall::kNotice);
+    EXPECT_EQ(WirePeer::number(notRead, 1), Hall::kContentInvalid);
+    ASSERT_TRUE(bob.peer.send(bob.request(85).u32(73, inbox[0].mailId)));
+    EXPECT_TRUE(bob.box(0, 0).empty());
+    EXPECT_EQ(ann.box(1, 0).size(), 1u);
+    ASSERT_TRUE(ann.peer.send(ann.request(85).u32(73, inbox[0].mailId)));
+    EXPECT_TRUE(ann.box(1, 0).empty());
+    const Packet gone = ann.ask(ann.request(85).u32(73, inbox[0].mailId), Hall::kNotice);
+    EXPECT_EQ(WirePeer::value(gone, 64), "You have no mail with that id.");
+}
+
+TEST(HallMail, BoxesGoByPagesOfTenNewestFirstAndSurviveARestart) {
+    MailHall hall;
+    std::vector<uint32_t> ids;
+    {
+        Player ann(hall, "ann_player");
+        Player bob(hall, "bob_player");
+        for (int i = 0; i < 12; ++i) {
+            ASSERT_EQ(WirePeer::number(ann.send("bob_player", "no " + std::to_string(i), "text"), 1), 0u);
+            EXPECT_EQ(WirePeer::number(bob.peer.nextOfType(278), 92), static_cast<uint32_t>(i + 1));
+            ++hall.now;
+        }
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(hall.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    hall.served.restart();
+    Player bob(hall, "bob_player", false);
+    ASSERT_FALSE(bob.token.empty());
+    EXPECT_EQ(bob.unread(), 12u);
+    uint32_t pages = 0;
+    const std::vector<StructMail> first = bob.box(0, 0, &pages);
+    EXPECT_EQ(pages, 2u);
+    ASSERT_EQ(first.size(), 10u);
+    EXPECT_EQ(first.front().title, "no 11");
+    EXPECT_EQ(first.back().title, "no 2");
+    EXPECT_EQ(first.front().sentTime, static_cast<uint32_t>(kStart + 11));
+    const std::vector<StructMail> second = bob.box(0, 1);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second.back().title, "no 0");
+    EXPECT_TRUE(bob.box(0, 2).empty());
+    // The box's bodies go to the log as their length only.
+    EXPECT_TRUE(hall.logged("(mailbox reply) 1=") && hall.logged(" bytes>"));
+}
+
+TEST(HallMail, RefusalsSayWhy) {
+    MailHall hall;
+    Player ann(hall, "ann_player");
+    WirePeer stranger(hall.served.server.port());
+    struct Case {
+        const char* what;
+        Packet request;
+        int64_t answer;
+        uint32_t code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"an unknown receiver", ann.request(83).text(66, "t").text(4, "nobody_here").text(64, "x"), 84, 27,
+         "No player has that user name."},
+        {"no text", ann.request(83).text(66, "t").text(4, "resident01"), 84, Hall::kContentInvalid,
+         "The mail has no text."},
+        {"a text too long", ann.request(83).text(4, "resident01").text(64, std::string(1501, 'x')), 84,
+         Hall::kContentInvalid, "The mail text is too long: 1501 bytes, at most 1500."},
+        {"no such box", ann.request(81).u32(70, 0).u8(54, 2), 82, Hall::kContentInvalid,
+         "The request has no valid page or box (0 inbox, 1 sent)."},
+        {"no page", ann.request(81).u8(54, 0), 82, Hall::kContentInvalid,
+         "The request has no valid page or box (0 inbox, 1 sent)."},
+        {"no sign-in", Packet(81).text(0, "not-a-token").u32(70, 0).u8(54, 0), 82, Hall::kNotSignedIn,
+         "Sign in first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool signedIn = c.request.params().front().value == ann.token;
+        WirePeer& from = signedIn ? ann.peer : stranger;
+        ASSERT_TRUE(from.send(c.request));
+        const Packet reply = from.nextOfType(c.answer);
+        EXPECT_EQ(WirePeer::number(reply, 1), c.code);
+        EXPECT_EQ(WirePeer::value(reply, 2), c.text);
+    }
+    // Mail to the operator and to residents is kept; requests without a reply are refused with
+    // the server notice.
+    EXPECT_EQ(WirePeer::number(ann.send("admin", "Help", "My chips?"), 1), 0u);
+    EXPECT_EQ(WirePeer::number(ann.send("resident01", "Hi", "Hi"), 1), 0u);
+    EXPECT_EQ(ann.box(1, 0).size(), 2u);
+    for (uint32_t type : {85u, 86u, 125u}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(stranger.send(Packet(type).text(0, "").u32(73, 1)));
+        const Packet notice = stranger.nextOfType(Hall::kNotice);
+        EXPECT_EQ(WirePeer::number(notice, 1), Hall::kNotSignedIn);
+    }
+}
+
+TEST(HallMail, ADamagedFileIsLeftAsItIsAndThisRunsMailIsServed) {
+    MailHall hall;
+    const std::string damaged = "1.from=ann_player\n1.to=bob_player\n1.date=yesterday\n";
+    ASSERT_TRUE(engine::Files::writeAll(hall.path(), damaged, 0600));
+    hall.served.restart();
+    EXPECT_TRUE(hall.logged(hall.path()));
+    Player ann(hall, "ann_player");
+    EXPECT_EQ(WirePeer::number(ann.send("resident01", "Hi", "Hi"), 1), 0u);
+    EXPECT_EQ(ann.box(1, 0).size(), 1u);
+    EXPECT_EQ(engine::Files::readFile(hall.path()), damaged);
+}
