@@ -112,7 +112,8 @@ public:
     // mail change the hall could not store (with a text).
     static constexpr const char* kMailOperator = "admin";
     static constexpr uint32_t kMailNotStored = 30;
-    static constexpr const char* kMailNotStoredText = "The hall could not store the mail; nothing was changed.";
+    static constexpr const char* kMailNotStoredText =
+        "The hall could not store the mail; nothing was changed.";
 
     // The lengths, in bytes, of the texts a client sends; the hall refuses longer ones.
     static constexpr size_t kMinUserName = 6;
