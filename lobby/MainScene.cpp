@@ -5,6 +5,7 @@
 #include "kit/TextFormat.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
+#include "lobby/ChatColour.h"
 #include "shell/UserInfo.h"
 
 namespace {
@@ -20,6 +21,9 @@ constexpr float kMenuLeft = 75;
 constexpr float kMenuStepX = 130;
 constexpr float kMenuTop = 95;
 constexpr float kMenuStepY = 50;
+// The lobby chat room's row under the title bar: its history on the left, the last line said on
+// the right.
+constexpr float kChatY = 378;
 }  // namespace
 
 MainScene* MainScene::scene() {
@@ -30,6 +34,8 @@ bool MainScene::init() {
     if (!StandInScreen::init())
         return false;
     m_money = addLabel("", engine::Vec2(620, getVisibleSize().height - 35), 0.4f);
+    m_chatHistory = addLabel("", engine::Vec2(getVisibleSize().width / 4, kChatY), 0.35f);
+    m_chatLine = addLabel("", engine::Vec2(getVisibleSize().width * 3 / 4, kChatY), 0.35f);
     addMenu();
     reloadMoney();
     return true;
@@ -116,12 +122,19 @@ void MainScene::reloadMoney() {
                                         WSupport::convertMoneyAndAddDot(user->getBalanceGold())));
 }
 
+// The server's texts are shown as they are: never as a format.
 void MainScene::showChatHistory(const std::string& history) {
     note("showChatHistory(" + history + ")");
+    m_chatHistory->setString(history);
 }
 
 void MainScene::executeChatRoomNotify(const mp::protocol::MpMessage& message) {
-    note("executeChatRoomNotify(" + std::to_string(message.getType()) + ")");
+    const std::string sender = message.getString(4, "");
+    const std::string text = message.getString(64, "");
+    const engine::Color3 colour = readChatColour(message.getString(100, ""));
+    note("executeChatRoomNotify(" + sender + "," + text + ")");
+    m_chatLine->setString(sender + ": " + text);
+    m_chatLine->setColor(colour);
 }
 
 void MainScene::reloadFullnameForFacebook() {

@@ -52,6 +52,9 @@ public:
     const std::vector<WButtonSprite*>& getGameButtons() const { return m_gameButtons; }
     engine::Label* getMoneyLabel() const { return m_money; }
     engine::Label* getMailBadge() const { return m_mailBadge; }
+    // The lobby chat room's history and its last line.
+    engine::Label* getChatHistoryLabel() const { return m_chatHistory; }
+    engine::Label* getChatLineLabel() const { return m_chatLine; }
 
 public:
     MainScene() : StandInScreen("txt_title_main_scene") {}
@@ -63,4 +66,6 @@ private:
     std::vector<unsigned char> m_stateHu;
     engine::Label* m_money = nullptr;
     engine::Label* m_mailBadge = nullptr;
+    engine::Label* m_chatHistory = nullptr;
+    engine::Label* m_chatLine = nullptr;
 };

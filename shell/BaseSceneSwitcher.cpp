@@ -258,6 +258,8 @@ engine::Node* BaseScene::createFriend() {
         progressLoadPlayerInfo(type, std::move(user), gameId);
     });
     friends->setFuncBack(backByBackScreen(false));
+    // The friend list loads only for the friends screen shown, which this one is from here on.
+    m_currentScene = friends;
     progressFriendLoad(0);
     return friends;
 }

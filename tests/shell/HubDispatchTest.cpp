@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "account/ChacScene.h"
+#include "lobby/MainScene.h"
 #include "mplib/connection/MpManager.h"
 #include "mplib/support/Deliver.h"
 #include "shell/UserInfo.h"
@@ -27,6 +28,9 @@ struct Case {
 // The dispatch table as the hub documents it, written out here on its own. The sign-in road's
 // replies (1, 3, 5, 7 and 9) are built: their tests follow each to what it does.
 constexpr size_t kSignInReplies = 5;
+// So are the friends, mail and chat room replies (82, 84, 109, 111, 113, 116, 225 and the push
+// 278); theirs follow them to the screens.
+constexpr size_t kSocialReplies = 8;
 const Case kHandlers[] = {
     {29, "executeLoadPlayerInfo"},
     {39, "executeChangePass"},
@@ -51,14 +55,6 @@ const Case kHandlers[] = {
     {127, "executeLoadRewardVip"},
     {129, "executeTakeReward"},
     {168, "executeLoadBlackMarket"},
-    {82, "executeLoadMail"},
-    {84, "executeSemtMail"},
-    {278, "executeGetMessCounterNotify"},
-    {109, "executeFriendLoad"},
-    {111, "executeFriendAddUser"},
-    {113, "executeFriendRemoveUser"},
-    {116, "executeFriendFindUser"},
-    {225, "executeJoinChatRoom"},
     {97, "executeInviteForPlayerNotify"},
     {292, "executeInviteForPlayerNotifyToTournament"},
     {101, "executeLuckyRoll"},
@@ -129,13 +125,18 @@ TEST_F(HubDispatchTest, EveryTypeOfTheTableReachesItsHandlerAndOnlyIt) {
     // The table in the code holds exactly these types, with 289 (below) and without the two
     // invitations, which change hands.
     EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size() + 2,
-              std::size(kHandlers) + kSignInReplies + 1);
+              std::size(kHandlers) + kSignInReplies + kSocialReplies + 1);
 }
 
 TEST_F(HubDispatchTest, TheLobbyChatLineReachesTheHubAndThenTheOverlay) {
+    hub->replaceScene(kSceneMain, 0, "");
+    auto* main = current<MainScene>();
+    main->clearCalls();
+    rig.clearLog();
     view_fixture::deliver(289, {{4, "ann"}, {64, "hello"}});
     tick();
-    EXPECT_EQ(calls(), (Lines{"BaseScene::executeChatRoomNotify", "TopLayer::executePacket 289"}));
+    EXPECT_EQ(main->calls(), Lines{"executeChatRoomNotify(ann,hello)"});
+    EXPECT_EQ(calls(), Lines{"TopLayer::executePacket 289"});
 }
 
 TEST_F(HubDispatchTest, TheRestGoesToTheOverlayAndIsFreedByThePoll) {

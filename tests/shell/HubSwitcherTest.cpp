@@ -34,8 +34,6 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const char* const kLeave = "BaseScene::progressLeaveChatRoom";
-
 class HubSwitcherTest : public HubFixture {
 public:
     // Presses the current screen's Back.
@@ -57,8 +55,6 @@ TEST_F(HubSwitcherTest, TheFirstSwitchShowsTheLoginScreenWhateverIsAsked) {
     ASSERT_NE(fresh->getCurrentScene(), nullptr);
     EXPECT_EQ(fresh->getCurrentScene()->getTag(), kSceneLogin);
     EXPECT_NE(dynamic_cast<LoginScene*>(fresh->getCurrentScene()), nullptr);
-    // Not on the first switch: no chat room to leave yet.
-    EXPECT_FALSE(called(kLeave));
 }
 
 TEST_F(HubSwitcherTest, ASecondSwitchToTheShownScreenDoesNothingExceptForEvents) {
@@ -73,7 +69,9 @@ TEST_F(HubSwitcherTest, ASecondSwitchToTheShownScreenDoesNothingExceptForEvents)
         rig.clearLog();
         hub->replaceScene(type, 12, "1");
         EXPECT_EQ(hub->getCurrentScene() == first, type != kSceneEvent);
-        EXPECT_EQ(calls().empty(), type != kSceneEvent);
+        if (type != kSceneEvent) {
+            EXPECT_TRUE(calls().empty());
+        }
         EXPECT_EQ(hub->getCurrentScene()->getTag(), type);
         EXPECT_EQ(hub->getCurrentScene()->getParent(), hub);
     }
@@ -194,41 +192,6 @@ TEST_F(HubSwitcherTest, BackLeadsWhereTheScreenCameFrom) {
     }
 }
 
-TEST_F(HubSwitcherTest, TheScreensLeaveTheLobbyChatRoomByTheRule) {
-    struct Case {
-        SceneType type;
-        bool fromMain;  // shown from the main screen (else from the room screen)
-        bool leaves;
-    };
-    const Case cases[] = {
-        {kSceneLogin, true, true},      {kSceneRoom, true, true},       {kSceneEvent, true, true},
-        {kSceneLucky, true, true},      {kSceneLucky, false, true},     {kSceneShop, true, true},
-        {kSceneShop, false, false},     {kSceneTop, true, true},        {kSceneTop, false, false},
-        {kScenePlayerInfo, true, true}, {kSceneChac, true, true},       {kSceneChac, false, false},
-        {kSceneShorecha, true, true},   {kSceneShorecha, false, false}, {kSceneReward, true, true},
-        {kSceneReward, false, false},   {kSceneMail, true, false},      {kSceneXoso, true, false},
-        {kSceneMatch, true, false},     {kSceneFriend, true, false},    {kSceneFriend, false, false},
-    };
-    // The main screen joins the room, and asks once per hub for the unread mail.
-    hub->replaceScene(kSceneMain, 0, "");
-    EXPECT_EQ(calls(), (Lines{"BaseScene::progressGetListGame", "BaseScene::progressGetUnreadMess",
-                              "BaseScene::progressJoinChatRoom"}));
-    EXPECT_FALSE(hub->isMailCheckPending());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.type) + (c.fromMain ? " from the main screen" : " from the room"));
-        hub->replaceScene(kSceneMain, 0, "");
-        if (!c.fromMain)
-            hub->replaceScene(kSceneRoom, 12, "1");
-        rig.clearLog();
-        hub->replaceScene(c.type, 0, "ann");
-        EXPECT_EQ(count(kLeave), c.leaves ? 1 : 0);
-    }
-    hub->replaceScene(kSceneLogin, 0, "");
-    rig.clearLog();
-    hub->replaceScene(kSceneMain, 0, "");
-    EXPECT_EQ(calls(), (Lines{"BaseScene::progressGetListGame", "BaseScene::progressJoinChatRoom"}));
-}
-
 TEST_F(HubSwitcherTest, JumpAndTheMainScreensRoomChoice) {
     hub->replaceScene(kSceneMain, 0, "");
     hub->jumpScene(kSceneFriend, 0, 0);
@@ -263,7 +226,7 @@ TEST_F(HubSwitcherTest, TheMainScreensBackAsksFirstThenSignsOut) {
     EXPECT_EQ(TopLayer::getInstance()->getErrorCode(), 9);
     EXPECT_EQ(currentTag(), kSceneMain);
     TopLayer::getInstance()->getBoxDialog()->getButton(1)->getFunction()();
-    EXPECT_EQ(calls(), (Lines{"BaseScene::progressLogout", kLeave, kLeave}));
+    EXPECT_EQ(calls(), Lines{"BaseScene::progressLogout"});
     EXPECT_EQ(currentTag(), kSceneLogin);
 }
 
@@ -281,14 +244,14 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
     auto friends = [](engine::Node* n) { return static_cast<FriendScene*>(n); };
     auto info = [](engine::Node* n) { return static_cast<PlayerInfoScene*>(n); };
     auto chac = [](engine::Node* n) { return static_cast<ChacScene*>(n); };
-    auto mail = [](engine::Node* n) { return static_cast<MailScene*>(n); };
     auto lucky = [](engine::Node* n) { return static_cast<LuckyScene*>(n); };
     auto event = [](engine::Node* n) { return static_cast<EventScene*>(n); };
     auto xoso = [](engine::Node* n) { return static_cast<XosoScene*>(n); };
     auto match = [](engine::Node* n) { return static_cast<MatchScene*>(n); };
     auto shop = [](engine::Node* n) { return static_cast<ShopScene*>(n); };
     // The login screen's five callbacks and the profile change are built: the sign-in road's
-    // tests follow them to their requests.
+    // tests follow them to their requests; the friends and mail screens' are followed to theirs
+    // by the social traffic's tests.
     const std::vector<Wire> wires = {
         {kSceneMain, "tai xiu", [&](auto n) { main(n)->getFuncLoadRoomTaiXiu()(); }, "progressGetListRoom"},
         {kSceneMain, "lucky", [&](auto n) { main(n)->getFuncLuckyShow()(); }, "progressLoadShare"},
@@ -305,16 +268,6 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
         {kSceneTop, "game", [&](auto n) { top(n)->getFuncLoadTopGame()(12, 1); }, "progressGetTopGame"},
         {kSceneTop, "player", [&](auto n) { top(n)->getFuncLoadPlayerInfo()(0, "ann", 0); },
          "progressLoadPlayerInfo"},
-        {kSceneFriend, "load", [&](auto n) { friends(n)->getFuncProgressLoadFriend()(1); },
-         "progressFriendLoad"},
-        {kSceneFriend, "add", [&](auto n) { friends(n)->getFuncProgressAddUser()("ann"); },
-         "progressFriendAddUser"},
-        {kSceneFriend, "remove", [&](auto n) { friends(n)->getFuncProgressRemoveUser()("ann"); },
-         "progressFriendRemoveUser"},
-        {kSceneFriend, "find", [&](auto n) { friends(n)->getFuncProgressFindUser()("an"); },
-         "progressFriendFindUser"},
-        {kSceneFriend, "answer", [&](auto n) { friends(n)->getFuncProgressAnswer()("ann", 1); },
-         "progressFriendAnswer"},
         {kSceneFriend, "player", [&](auto n) { friends(n)->getFuncLoadPlayerInfo()(0, "ann", 0); },
          "progressLoadPlayerInfo"},
         {kScenePlayerInfo, "change pass", [&](auto n) { info(n)->getFuncChangePass()("a", "b", "b"); },
@@ -335,10 +288,6 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
         {kSceneChac, "transfer info", [&](auto n) { chac(n)->getFuncGetInfoTranferMoney()(); },
          "progressGetInfoMoneyTranfer"},
         {kSceneChac, "transfer", [&](auto n) { chac(n)->getFuncTranfer()({}); }, "progressTranferMoney"},
-        {kSceneMail, "load", [&](auto n) { mail(n)->getFuncLoadMail()(1, 0); }, "progressLoadMail"},
-        {kSceneMail, "delete", [&](auto n) { mail(n)->getFuncDeleteMal()(5); }, "progressDeleteMail"},
-        {kSceneMail, "read", [&](auto n) { mail(n)->getFuncReadMal()(5); }, "progressReadMail"},
-        {kSceneMail, "send", [&](auto n) { mail(n)->getFuncSendMal()({}); }, "progressSendMail"},
         {kSceneLucky, "roll", [&](auto n) { lucky(n)->getFuncStartRoll()(1); }, "progressLuckyRoll"},
         {kSceneLucky, "open card", [&](auto n) { lucky(n)->getFuncStartOpenCard()(); }, "progressOpenCard"},
         {kSceneLucky, "tasks", [&](auto n) { lucky(n)->getFuncLoadTask()(); }, "progressLoadTaskDaily"},

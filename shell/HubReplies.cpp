@@ -1,0 +1,39 @@
+#include "shell/HubReplies.h"
+
+#include "overlay/BoxDialog.h"
+#include "overlay/TopLayer.h"
+#include "shell/UserInfo.h"
+
+namespace hub_replies {
+
+uint32_t codeOf(const mp::protocol::MpMessage& reply) {
+    return static_cast<uint32_t>(reply.getInt(1));
+}
+
+std::string errorTextOf(const mp::protocol::MpMessage& reply) {
+    return reply.getString(2, "");
+}
+
+void hideWaiting() {
+    TopLayer* top = TopLayer::getInstance();
+    if (top->getBoxDialog()->isVisible() && top->getBoxDialog()->isEnableProcess())
+        top->dialogHidden(-1);
+}
+
+void showServerError(const mp::protocol::MpMessage& reply) {
+    TopLayer::getInstance()->notificationFromServer(static_cast<int>(codeOf(reply)), errorTextOf(reply),
+                                                    nullptr, nullptr, nullptr);
+}
+
+void showServerCode(const mp::protocol::MpMessage& reply) {
+    TopLayer::getInstance()->notificationFromServer(static_cast<int>(codeOf(reply)), nullptr, nullptr,
+                                                    nullptr);
+}
+
+mp::protocol::MpMessage* newRequest(unsigned int type) {
+    auto* request = new mp::protocol::MpMessage(type);
+    request->addString(0, UserInfo::getInstance()->getTokenId());
+    return request;
+}
+
+}  // namespace hub_replies
