@@ -238,8 +238,8 @@ TEST_F(ScriptedSocial, TheChatRoomsHistoryReachesTheMainScreenAndALineBothItAndT
     pushNewest({Packet(289).text(4, "bob").text(64, "hi all").text(100, "255,0,0")});
     ASSERT_TRUE(quietUntil([&] { return main->getChatLineLabel()->getString() == "bob: hi all"; }, 400));
     EXPECT_EQ(main->getChatLineLabel()->getColor(), engine::Color3(255, 0, 0));
-    ASSERT_TRUE(quietUntil([&] { return rig.logText().find("TopLayer::executePacket 289") != std::string::npos; },
-                           40));
+    ASSERT_TRUE(quietUntil(
+        [&] { return rig.logText().find("TopLayer::executePacket 289") != std::string::npos; }, 40));
 }
 
 TEST_F(ScriptedSocial, RefusalsTheHallNeverSendsShowTheServersText) {
@@ -262,7 +262,9 @@ TEST_F(ScriptedSocial, RefusalsTheHallNeverSendsShowTheServersText) {
         hub->replaceScene(kSceneMain, 0, "");
         hub->replaceScene(c.answer.type() == 82 ? kSceneMail : kSceneFriend, 0, "");
         sentSinceMarker();
-        server.respond(static_cast<uint32_t>(c.answer.type() == 82 ? 81 : c.answer.type() == 109 ? 108 : 115),
+        server.respond(static_cast<uint32_t>(c.answer.type() == 82    ? 81
+                                             : c.answer.type() == 109 ? 108
+                                                                      : 115),
                        {Output::message(c.answer)});
         c.ask();
         EXPECT_TRUE(quietUntil([&] { return message() == c.shown; }, 400)) << message();
@@ -305,21 +307,23 @@ public:
     std::string bobToken;
 };
 
-std::vector<StructMail> mailsOf(const Packet& reply) {
-    mp::protocol::MpMessage message(82);
+// A hall answer as the client receives it, for the client's own readers.
+std::unique_ptr<mp::protocol::MpMessage> asReceived(const Packet& reply) {
+    auto message = std::make_unique<mp::protocol::MpMessage>(static_cast<unsigned>(reply.type()));
     for (const auto& param : reply.params())
-        message.addString(static_cast<unsigned>(param.tag), param.value);
+        message->addString(static_cast<unsigned>(param.tag), param.value);
+    return message;
+}
+
+std::vector<StructMail> mailsOf(const Packet& reply) {
     std::vector<StructMail> mails;
-    mp::views::readAs<MpLoadMailResponseMessage>(message).getLstMail(mails);
+    mp::views::readAs<MpLoadMailResponseMessage>(*asReceived(reply)).getLstMail(mails);
     return mails;
 }
 
 std::vector<StructFriend> friendsOf(const Packet& reply) {
-    mp::protocol::MpMessage message(109);
-    for (const auto& param : reply.params())
-        message.addString(static_cast<unsigned>(param.tag), param.value);
     std::vector<StructFriend> friends;
-    mp::views::readAs<MpLoadFriendResponseMessage>(message).getLstFriend(friends);
+    mp::views::readAs<MpLoadFriendResponseMessage>(*asReceived(reply)).getLstFriend(friends);
     return friends;
 }
 
@@ -327,9 +331,10 @@ std::vector<StructFriend> friendsOf(const Packet& reply) {
 
 TEST_F(HallSocial, MailBetweenTheTwoPlayersReachesEachInboxAndRaisesTheCounter) {
     // Bob writes: the hub's counter rises with the hall's push, and the inbox shows the mail.
-    ASSERT_EQ(testing_hall::WirePeer::number(
-                  bobAsks(bobRequest(83).text(66, "Game?").text(4, "demo_player").text(64, "Sam at eight"), 84), 1),
-              0u);
+    ASSERT_EQ(
+        testing_hall::WirePeer::number(
+            bobAsks(bobRequest(83).text(66, "Game?").text(4, "demo_player").text(64, "Sam at eight"), 84), 1),
+        0u);
     MainScene* main = screen<MainScene>();
     ASSERT_TRUE(quietUntil([&] { return UserInfo::getInstance()->getUnreadMessCounter() == 1; }, 400));
     EXPECT_EQ(main->getMailBadge()->getString(), "1");
