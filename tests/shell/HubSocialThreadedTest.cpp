@@ -22,6 +22,7 @@
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/support/ConnectionFixture.h"
 #include "overlay/BoxDialog.h"
+#include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/UserInfo.h"
@@ -402,4 +403,54 @@ TEST_F(HallSocial, AFriendRequestAnsweredOnTheFriendsScreenShowsInBothLists) {
     EXPECT_EQ(bobs[0].userName, "demo_player");
     EXPECT_EQ(bobs[0].friendStatus, 1);
     EXPECT_EQ(bobs[0].onlineStatus, 1);
+}
+
+TEST_F(HallSocial, SearchingRemovingReadingAndDeletingGoThroughTheHall) {
+    // The search shows the hall's players; adding one toasts and removing it toasts again.
+    screen<MainScene>()->getFuncFriendShow()();
+    FriendScene* friends = screen<FriendScene>();
+    ASSERT_NE(friends, nullptr);
+    friends->getFuncProgressFindUser()("bob_");
+    ASSERT_TRUE(quietUntil(
+        [&] {
+            return friends->getShownList().size() == 1 && friends->getShownList()[0].userName == "bob_player";
+        },
+        400));
+    const auto& toasts = ToastLayer::getInstance()->getQueue();
+    friends->getFuncProgressAddUser()("bob_player");
+    ASSERT_TRUE(quietUntil([&] { return !toasts.empty(); }, 400));
+    EXPECT_EQ(toasts.back(), WXmlReader::getInstance()->getNodeTextByTagName("txt_add_friend_request"));
+    friends->getFuncProgressRemoveUser()("bob_player");
+    ASSERT_TRUE(quietUntil(
+        [&] {
+            return toasts.back() ==
+                   WXmlReader::getInstance()->getNodeTextByTagName("txt_delete_friend_request");
+        },
+        400));
+    // The hall's refusal of a second removal shows its text.
+    friends->getFuncProgressRemoveUser()("bob_player");
+    ASSERT_TRUE(
+        quietUntil([&] { return message().find("no request waits between you") != std::string::npos; }, 400))
+        << message();
+    TopLayer::getInstance()->dialogHidden(-1);
+
+    // A mail read on the mail screen lowers the hall's count; a deleted one is gone from the inbox.
+    ASSERT_EQ(testing_hall::WirePeer::number(
+                  bobAsks(bobRequest(83).text(66, "One").text(4, "demo_player").text(64, "text"), 84), 1),
+              0u);
+    ASSERT_TRUE(quietUntil([&] { return UserInfo::getInstance()->getUnreadMessCounter() == 1; }, 400));
+    hub->replaceScene(kSceneMail, 0, "");
+    MailScene* mail = screen<MailScene>();
+    ASSERT_TRUE(quietUntil([&] { return mail->getMails().size() == 1; }, 400));
+    const int id = static_cast<int>(mail->getMails()[0].mailId);
+    mail->getFuncReadMal()(id);
+    hub->progressGetUnreadMess();
+    ASSERT_TRUE(quietUntil([&] { return UserInfo::getInstance()->getUnreadMessCounter() == 0; }, 400));
+    mail->getFuncDeleteMal()(id);
+    hub->replaceScene(kSceneMain, 0, "");
+    screen<MainScene>()->getfuncMailShow()();
+    mail = screen<MailScene>();
+    ASSERT_TRUE(quietUntil([&] { return mail->calls().size() >= 2; }, 400));  // the page came back
+    EXPECT_TRUE(mail->getMails().empty());
+    EXPECT_EQ(mail->calls().back(), "addStatusCount(0)");
 }
