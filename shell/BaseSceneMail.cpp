@@ -1,6 +1,7 @@
 // The hub's mail traffic: the mailbox pages, deleting, reading and sending mail for the mail
 // screen, and the unread-mail counter of the main screen.
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -97,10 +98,12 @@ void BaseScene::executeSemtMail(const Message& message) {
 
 void BaseScene::executeGetMessCounterNotify(const Message& message) {
     UserInfo* user = UserInfo::getInstance();
+    // The stored count is an int: a larger count, or one more than the largest, stays at the most.
+    constexpr int kMostUnread = std::numeric_limits<int>::max();
     uint32_t counter = 0;
     if (mp::views::readAs<MpGetUnreadCounterNotifyMessage>(message).getCounter(counter))
-        user->setUnreadMessCounter(static_cast<int>(counter));
-    else
+        user->setUnreadMessCounter(counter > uint32_t{kMostUnread} ? kMostUnread : static_cast<int>(counter));
+    else if (user->getUnreadMessCounter() < kMostUnread)
         user->setUnreadMessCounter(user->getUnreadMessCounter() + 1);
     if (auto* main = screenAs<MainScene>(m_currentScene, kSceneMain))
         main->refreshCounterUnreadMess();

@@ -4,6 +4,7 @@
 // colours reach the main screen as they came.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,10 @@ TEST_F(HubSocialTest, TheUnreadCountFollowsItsPushAndOnlyTheMainScreenRedraws) {
     EXPECT_EQ(user->getUnreadMessCounter(), 4);
     reply(278, {{92, be32(7)}});
     EXPECT_EQ(user->getUnreadMessCounter(), 7);
+    // A count past what the store holds stays at the most, and one more changes nothing.
+    reply(278, {{92, be32(0xFFFFFFFF)}});
+    reply(278, {});
+    EXPECT_EQ(user->getUnreadMessCounter(), std::numeric_limits<int>::max());
     EXPECT_TRUE(friends->calls().empty());
 
     auto* main = show<MainScene>(kSceneMain);
