@@ -31,9 +31,9 @@ constexpr size_t kSignInReplies = 5;
 // So are the friends, mail and chat room replies (82, 84, 109, 111, 113, 116, 225 and the push
 // 278); theirs follow them to the screens.
 constexpr size_t kSocialReplies = 8;
+// The profile and account replies (29, 39, 174, 176 and 183) are built too.
+constexpr size_t kProfileReplies = 5;
 const Case kHandlers[] = {
-    {29, "executeLoadPlayerInfo"},
-    {39, "executeChangePass"},
     {11, "executeGetListGame"},
     {13, "executeGetListRoom"},
     {15, "executeGetListTable"},
@@ -64,8 +64,6 @@ const Case kHandlers[] = {
     {163, "executeLoadTaskDaily"},
     {165, "executeGetRewardTaskDaily"},
     {170, "executeCheckPoint"},
-    {174, "executeLoadShare"},
-    {176, "executeConnectAccount"},
     {92, "executeGetVisaInfo"},
     {139, "executeLoadRechacPromotion"},
     {149, "executeGetEtemetInfo"},
@@ -85,7 +83,6 @@ const Case kHandlers[] = {
     {524, "executeLoadTopRound1"},
     {526, "executeLoadTablesTournament"},
     {528, "executeJoinTournament"},
-    {183, "executeOpenLink"},
     // The join replies, by game.
     {31, "executeJoinTable"},
     {46, "executeJoinTable"},
@@ -125,7 +122,7 @@ TEST_F(HubDispatchTest, EveryTypeOfTheTableReachesItsHandlerAndOnlyIt) {
     // The table in the code holds exactly these types, with 289 (below) and without the two
     // invitations, which change hands.
     EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size() + 2,
-              std::size(kHandlers) + kSignInReplies + kSocialReplies + 1);
+              std::size(kHandlers) + kSignInReplies + kSocialReplies + kProfileReplies + 1);
 }
 
 TEST_F(HubDispatchTest, TheLobbyChatLineReachesTheHubAndThenTheOverlay) {

@@ -251,10 +251,10 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
     auto shop = [](engine::Node* n) { return static_cast<ShopScene*>(n); };
     // The login screen's five callbacks and the profile change are built: the sign-in road's
     // tests follow them to their requests; the friends and mail screens' are followed to theirs
-    // by the social traffic's tests.
+    // by the social traffic's tests, and the profile and account callbacks (player info,
+    // password, share, connect account, top-up link) by their own.
     const std::vector<Wire> wires = {
         {kSceneMain, "tai xiu", [&](auto n) { main(n)->getFuncLoadRoomTaiXiu()(); }, "progressGetListRoom"},
-        {kSceneMain, "lucky", [&](auto n) { main(n)->getFuncLuckyShow()(); }, "progressLoadShare"},
         {kSceneShop, "item", [&](auto n) { shop(n)->getFuncItemClicked()(3); }, "progressGetDetailItem"},
         {kSceneShop, "buy", [&](auto n) { shop(n)->getFuncBuyItem()(3); }, "progressBuyItem"},
         {kSceneShop, "rewards", [&](auto n) { shop(n)->getFuncLoadListReward()(1); },
@@ -266,12 +266,6 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
         {kSceneTop, "balance", [&](auto n) { top(n)->getFuncLoadTopBalance()(1); }, "progressGetTopBalance"},
         {kSceneTop, "level", [&](auto n) { top(n)->getFuncLoadTopLevel()(1); }, "progressGetTopLevel"},
         {kSceneTop, "game", [&](auto n) { top(n)->getFuncLoadTopGame()(12, 1); }, "progressGetTopGame"},
-        {kSceneTop, "player", [&](auto n) { top(n)->getFuncLoadPlayerInfo()(0, "ann", 0); },
-         "progressLoadPlayerInfo"},
-        {kSceneFriend, "player", [&](auto n) { friends(n)->getFuncLoadPlayerInfo()(0, "ann", 0); },
-         "progressLoadPlayerInfo"},
-        {kScenePlayerInfo, "change pass", [&](auto n) { info(n)->getFuncChangePass()("a", "b", "b"); },
-         "progressChangePass"},
         {kScenePlayerInfo, "inventory", [&](auto n) { info(n)->getFuncLoadInventory()(1, "ann"); },
          "progressLoadInventory"},
         {kScenePlayerInfo, "use", [&](auto n) { info(n)->getFuncUseItem()(4); }, "progressUseItemRequest"},
@@ -281,7 +275,6 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
          "progressLoadRateChipToCoin"},
         {kSceneChac, "recharge", [&](auto n) { chac(n)->getFuncReChange()("t", "n", "s"); },
          "progressReChac"},
-        {kSceneChac, "link", [&](auto n) { chac(n)->getFuncOpenLink()(2); }, "progressOpenLink"},
         {kSceneChac, "sms", [&](auto n) { chac(n)->getFuncLoadEtemetInfo()(1); },
          "progressGetListEtemetInfo"},
         {kSceneChac, "visa", [&](auto n) { chac(n)->getFuncLoadVisaInfo()(1); }, "progressGetListVisaInfo"},
@@ -294,14 +287,9 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
         {kSceneLucky, "reward", [&](auto n) { lucky(n)->getFuncGetReward()("7"); },
          "progressGetRewardTaskDaily"},
         {kSceneLucky, "gift code", [&](auto n) { lucky(n)->getFuncGiftCode()("CODE"); }, "progressGiftCode"},
-        {kSceneLucky, "share", [&](auto n) { lucky(n)->getFuncLoadShare()(); }, "progressLoadShare"},
-        {kSceneLucky, "connect", [&](auto n) { lucky(n)->getFuncConnectAcount()("x"); },
-         "progressConnectAcount"},
         {kSceneEvent, "top game", [&](auto n) { event(n)->getFuncLoadTopGame()(12, 1); },
          "progressGetTopGame"},
         {kSceneEvent, "header", [&](auto n) { event(n)->getFuncLoadTopHeader()(); }, "progressGetTopHeader"},
-        {kSceneEvent, "player", [&](auto n) { event(n)->getFuncLoadPlayerInfo()(0, "ann", 0); },
-         "progressLoadPlayerInfo"},
         {kSceneEvent, "black market", [&](auto n) { event(n)->getFuncLoadBlackMarket()(true); },
          "progressLoadBlackMarket"},
         {kSceneEvent, "check point", [&](auto n) { event(n)->getFuncCheckPoint()(); }, "progressCheckPoint"},

@@ -16,6 +16,7 @@
 #include "mplib/StructTaLaPlayer.h"
 #include "tools/testserver/BerReader.h"
 #include "tools/testserver/Hall.h"
+#include "tools/testserver/HallProfile.h"
 #include "tools/testserver/Md5.h"
 
 using testserver::Accounts;
@@ -731,35 +732,41 @@ TEST(Hall, TheSignInReplyCarriesTheHotlineAndSocialSignInsAreTurnedDown) {
         EXPECT_EQ(line.find("access-token"), std::string::npos) << line;
 }
 
-TEST(Hall, TheProfileChangeKeepsTheFullNameAndThePhoneInTheAccountsFile) {
+TEST(Hall, TheProfileChangeKeepsItsFieldsInTheAccountsFile) {
     Fixture f;
     EXPECT_EQ(Fixture::number(f.ask(0, 8, {{0, "no-session"}, {15, "Lan Pham"}}), 1), Hall::kNotSignedIn);
     std::string token = f.player(0, "lan_pham");
+    // What the next sign-in reads back: full name, phone, e-mail, gender and birthday.
+    struct Stored {
+        const char* fullName;
+        const char* phone;
+        const char* email;
+        char gender;
+        uint32_t birthday;
+    };
     struct Case {
         const char* what;
         std::vector<ReceivedParam> params;
         uint32_t code;
-        const char* fullName;  // what the next sign-in reads back
-        const char* phone;
+        Stored stored;
     };
+    const Stored kProfile{"Lan Pham", "0912345678", "lan@mail.vn", 1, 744091};
     const Case kCases[] = {
-        {"a full name", {{15, "Lan Pham"}}, 0, "Lan Pham", ""},
-        {"a phone", {{25, "+84912345678"}}, 0, "Lan Pham", "+84912345678"},
+        {"a full name", {{15, "Lan Pham"}}, 0, {"Lan Pham", "", "mail@example.org", 0, 0}},
+        {"a phone", {{25, "+84912345678"}}, 0, {"Lan Pham", "+84912345678", "mail@example.org", 0, 0}},
         {"the profile's fields",
          {{20, "\x01"}, {16, be32(744091)}, {25, "0912345678"}, {17, "lan@mail.vn"}},
          0,
-         "Lan Pham",
-         "0912345678"},
-        {"an empty full name", {{15, ""}}, Hall::kContentInvalid, "Lan Pham", "0912345678"},
-        {"a full name with a control byte",
-         {{15, "Lan\nPham"}},
-         Hall::kContentInvalid,
-         "Lan Pham",
-         "0912345678"},
-        {"a phone of 9 digits", {{25, "091234567"}}, Hall::kContentInvalid, "Lan Pham", "0912345678"},
-        {"a phone with a letter", {{25, "09123x5678"}}, Hall::kContentInvalid, "Lan Pham", "0912345678"},
-        {"an emptied phone", {{25, ""}}, 0, "Lan Pham", ""},
-        {"only a gender", {{20, "\x00"}}, 0, "Lan Pham", ""},
+         kProfile},
+        {"an empty full name", {{15, ""}}, Hall::kContentInvalid, kProfile},
+        {"a full name with a control byte", {{15, "Lan\nPham"}}, Hall::kContentInvalid, kProfile},
+        {"a phone of 9 digits", {{25, "091234567"}}, Hall::kContentInvalid, kProfile},
+        {"a phone with a letter", {{25, "09123x5678"}}, Hall::kContentInvalid, kProfile},
+        {"an e-mail without an at sign", {{17, "lan.mail.vn"}}, Hall::kContentInvalid, kProfile},
+        {"a gender of two bytes", {{20, "\x01\x01"}}, Hall::kContentInvalid, kProfile},
+        {"a birthday of two bytes", {{16, "\x01\x01"}}, Hall::kContentInvalid, kProfile},
+        {"an emptied phone and e-mail", {{25, ""}, {17, ""}}, 0, {"Lan Pham", "", "", 1, 744091}},
+        {"only a gender", {{20, std::string(1, '\0')}}, 0, {"Lan Pham", "", "", 0, 744091}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -770,8 +777,121 @@ TEST(Hall, TheProfileChangeKeepsTheFullNameAndThePhoneInTheAccountsFile) {
         EXPECT_EQ(Fixture::number(reply, 1), c.code);
         f.start();  // read back from the file
         Packet signedIn = f.signIn(1, "lan_pham", "secret1");
-        EXPECT_EQ(Fixture::value(signedIn, 15), c.fullName);
-        EXPECT_EQ(Fixture::value(signedIn, 25), c.phone);
+        EXPECT_EQ(Fixture::value(signedIn, 15), c.stored.fullName);
+        EXPECT_EQ(Fixture::value(signedIn, 25), c.stored.phone);
+        EXPECT_EQ(Fixture::value(signedIn, 17), c.stored.email);
+        EXPECT_EQ(Fixture::value(signedIn, 20), std::string(1, c.stored.gender));
+        EXPECT_EQ(Fixture::value(signedIn, 16), be32(c.stored.birthday));
         token = Fixture::value(signedIn, 0);
+    }
+}
+
+TEST(Hall, ThePasswordChangeChecksTheOldDigestAndKeepsOnlyTheNewHash) {
+    Fixture f;
+    const std::string token = f.player(0, "lan_pham");
+    const std::string oldDigest = testserver::md5Hex("secret1");
+    const std::string newDigest = testserver::md5Hex("better_2");
+    const auto change = [&](const std::string& session, const std::string& from, const std::string& to) {
+        return f.ask(0, 38, {{0, session}, {42, from}, {43, to}});
+    };
+    const struct {
+        const char* what;
+        Packet reply;
+        uint32_t code;
+    } kRefusals[] = {
+        {"no session", change("no-session", oldDigest, newDigest), Hall::kNotSignedIn},
+        {"plain passwords", change(token, "secret1", "better_2"), Hall::kContentInvalid},
+        {"a wrong old password", change(token, testserver::md5Hex("secret2"), newDigest),
+         Hall::kWrongPassword},
+    };
+    for (const auto& refusal : kRefusals) {
+        SCOPED_TRACE(refusal.what);
+        EXPECT_EQ(refusal.reply.type(), 39);
+        EXPECT_EQ(Fixture::number(refusal.reply, 1), refusal.code);
+    }
+    const Packet changed = change(token, oldDigest, newDigest);
+    EXPECT_EQ(changed.type(), 39);
+    EXPECT_EQ(Fixture::number(changed, 1), 0u);
+    // Only the slow hash of the new digest is kept, and it outlives a restart.
+    const std::string accounts = engine::Files::readFile(f.folder.path() + "hall/accounts.txt").value_or("");
+    EXPECT_NE(accounts.find("password:lan_pham=$argon2id$"), std::string::npos);
+    EXPECT_EQ(accounts.find(newDigest), std::string::npos);
+    f.start();
+    EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "better_2"), 1), 0u);
+    EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "secret1"), 1), Hall::kWrongPassword);
+    // Neither digest reaches the log.
+    bool seen = false;
+    for (const std::string& line : f.log) {
+        EXPECT_EQ(line.find(oldDigest), std::string::npos) << line;
+        EXPECT_EQ(line.find(newDigest), std::string::npos) << line;
+        if (line.find("<- 38 (password change)") != std::string::npos) {
+            seen = true;
+            EXPECT_NE(line.find("42=<hidden> 43=<hidden>"), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST(Hall, TheLinkRewardIsPaidOnceAndTheShareLinkShowsTheLinks) {
+    Fixture f;
+    const std::string lan = f.player(0, "lan_pham");
+    const std::string minh = f.player(1, "minh_tran");
+    const auto share = [&](int connection, const std::string& token) {
+        return f.ask(connection, 173, {{0, token}});
+    };
+    const auto link = [&](const std::string& name) { return f.ask(1, 175, {{0, minh}, {15, name}}); };
+    Packet first = share(0, lan);
+    EXPECT_EQ(first.type(), 174);
+    EXPECT_EQ(Fixture::value(first, 54), std::string(1, '\0'));
+    EXPECT_EQ(Fixture::value(first, 104), "https://pages.tablora.invalid/invite/lan_pham");
+    EXPECT_EQ(Fixture::value(first, 21), std::string(1, '\0'));
+
+    const struct {
+        const char* what;
+        const char* name;
+        uint32_t code;
+    } kRefusals[] = {
+        {"an unknown account", "nobody_here", testserver::profile::kNoSuchAccount},
+        {"the own account", "MINH_TRAN", testserver::profile::kLinkRefused},
+    };
+    for (const auto& refusal : kRefusals) {
+        SCOPED_TRACE(refusal.what);
+        const Packet reply = link(refusal.name);
+        EXPECT_EQ(reply.type(), 176);
+        EXPECT_EQ(Fixture::number(reply, 1), refusal.code);
+        EXPECT_FALSE(Fixture::has(reply, 97));
+    }
+    const Packet paid = link("Lan_Pham");
+    EXPECT_EQ(Fixture::number(paid, 1), 0u);
+    EXPECT_EQ(Fixture::number(paid, 97), testserver::profile::kLinkReward);
+    EXPECT_EQ(Fixture::number(paid, 18), Accounts::kStartFree + testserver::profile::kLinkReward);
+
+    // Once only, also after a restart; the balance and the link were kept.
+    f.start();
+    Packet signedIn = f.signIn(2, "minh_tran", "secret1");
+    EXPECT_EQ(Fixture::number(signedIn, 18), Accounts::kStartFree + testserver::profile::kLinkReward);
+    const std::string token = Fixture::value(signedIn, 0);
+    EXPECT_EQ(Fixture::number(f.ask(2, 175, {{0, token}, {15, "lan_pham"}}), 1),
+              testserver::profile::kLinkRefused);
+    EXPECT_EQ(Fixture::value(share(2, token), 54), std::string(1, '\1'));
+    const std::string lanAgain = Fixture::value(f.signIn(0, "lan_pham", "secret1"), 0);
+    EXPECT_EQ(Fixture::value(share(0, lanAgain), 21),
+              std::string(1, char(testserver::profile::kProgressPerLink)));
+}
+
+TEST(Hall, TheTopUpPageNamesItsKindAndTheCarrier) {
+    Fixture f;
+    const std::string token = f.player(0, "lan_pham");
+    const Packet page = f.ask(0, 182, {{0, token}, {54, "\x02"}, {89, "Viettel Mobile"}});
+    EXPECT_EQ(page.type(), 183);
+    EXPECT_EQ(Fixture::number(page, 1), 0u);
+    EXPECT_EQ(Fixture::value(page, 79), std::string("Scratch cards\0SMS\0Bank card\0", 28));
+    EXPECT_EQ(Fixture::value(page, 104), "https://pages.tablora.invalid/top-up/2?telco=Viettel%20Mobile");
+    EXPECT_EQ(Fixture::number(f.ask(0, 182, {{0, token}}), 1), Hall::kContentInvalid);
+    for (uint32_t type : {173u, 175u, 182u}) {
+        SCOPED_TRACE(type);
+        const Packet refused = f.ask(0, type, {{0, "no-session"}, {54, "\x01"}});
+        EXPECT_EQ(refused.type(), type + 1);
+        EXPECT_EQ(Fixture::number(refused, 1), Hall::kNotSignedIn);
     }
 }

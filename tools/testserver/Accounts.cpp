@@ -30,6 +30,8 @@ std::string* field(Account& account, const std::string& name) {
         return &account.fullName;
     if (name == "phone")
         return &account.phone;
+    if (name == "linked")
+        return &account.linkedAccount;
     return nullptr;
 }
 
@@ -45,6 +47,8 @@ uint32_t* numberField(Account& account, const std::string& name) {
         return &account.exchangeDay;
     if (name == "exchanged")
         return &account.exchangedChips;
+    if (name == "birthday")
+        return &account.birthday;
     return nullptr;
 }
 
@@ -241,6 +245,8 @@ bool Accounts::save() {
         values["checkpoint:" + key] = std::to_string(account.checkPointDay);
         values["exchangeday:" + key] = std::to_string(account.exchangeDay);
         values["exchanged:" + key] = std::to_string(account.exchangedChips);
+        values["birthday:" + key] = std::to_string(account.birthday);
+        values["linked:" + key] = account.linkedAccount;
         writeNumberFields(account.numbers, key, values);
     }
     if (engine::Files::writeAll(m_path, engine::Settings::encode(values), 0600))

@@ -25,6 +25,11 @@ struct Account {
     uint32_t checkPointDay = 0;
     uint32_t exchangeDay = 0;
     uint32_t exchangedChips = 0;
+    // The birthday as the client sends it (a number of its own making; 0: none given).
+    uint32_t birthday = 0;
+    // The key of the account this one named to link with, once, for the link reward; empty
+    // while none has been named.
+    std::string linkedAccount;
 };
 
 class Accounts {

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "tools/testserver/HallExchange.h"
+#include "tools/testserver/HallProfile.h"
 #include "tools/testserver/Md5.h"
 
 namespace testserver {
@@ -39,6 +40,14 @@ const char* typeName(int64_t type) {
         {7, "forgot reply"},
         {8, "profile change"},
         {9, "profile change reply"},
+        {38, "password change"},
+        {39, "password change reply"},
+        {173, "share link"},
+        {174, "share link reply"},
+        {175, "link account"},
+        {176, "link account reply"},
+        {182, "top-up page"},
+        {183, "top-up page reply"},
         {10, "game list"},
         {11, "game list reply"},
         {12, "room list"},
@@ -201,36 +210,11 @@ constexpr TextLimit kTextLimits[] = {
     {83, 64, Hall::kMaxMailText, "mail text"},
 };
 
-bool isDigest(const std::string& text) {
-    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
-}
-
 // Names go into records as texts ended by a zero byte, and into the log: no control bytes.
 bool isUserName(const std::string& name) {
     return name.size() >= Hall::kMinUserName && name.size() <= Hall::kMaxUserName &&
            std::all_of(name.begin(), name.end(),
                        [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
-}
-
-bool isFullName(const std::string& name) {
-    return !name.empty() && name.size() <= Hall::kMaxFullName &&
-           std::all_of(name.begin(), name.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
-}
-
-// An empty phone clears the stored one.
-bool isPhone(const std::string& phone) {
-    if (phone.empty())
-        return true;
-    if (phone.size() < 10 || phone.size() > 13)
-        return false;
-    for (size_t i = 0; i < phone.size(); ++i) {
-        if (!(phone[i] >= '0' && phone[i] <= '9') && !(i == 0 && phone[i] == '+'))
-            return false;
-    }
-    return true;
 }
 
 std::string newToken() {
@@ -346,9 +330,10 @@ const Hall::Route* Hall::route(uint32_t type) {
     }
     // The account's own edits, and the social sign-ins this hall turns down.
     static const Route kAccountRoutes[] = {
-        {2, 3, &Hall::socialSignIn, false},
-        {537, 3, &Hall::socialSignIn, false},
-        {8, 9, &Hall::changeProfile, false},
+        {2, 3, &Hall::socialSignIn, false},    {537, 3, &Hall::socialSignIn, false},
+        {8, 9, &Hall::changeProfile, false},   {38, 39, &Hall::changePassword, false},
+        {173, 174, &Hall::shareLink, false},   {175, 176, &Hall::linkAccount, false},
+        {182, 183, &Hall::privateLink, false},
     };
     for (const Route& route : kAccountRoutes) {
         if (route.type == type)
@@ -548,6 +533,13 @@ void Hall::startHash(Exchange& exchange, HashJob job) {
 }
 
 void Hall::runHash(HashJob& job) {
+    if (job.message.type == kPasswordChange) {
+        // The new digest is hashed only for the one who knows the old password.
+        job.matched = Accounts::matches(job.account, job.message.value(42));
+        if (job.matched)
+            job.madeHash = Accounts::hash(job.message.value(43));
+        return;
+    }
     const std::string digest = job.message.value(5);
     if (job.message.type == 0)
         job.matched = Accounts::matches(job.account, digest);
@@ -558,6 +550,8 @@ void Hall::runHash(HashJob& job) {
 void Hall::finishHash(Exchange& exchange, const HashJob& job) {
     if (job.message.type == 0)
         finishSignIn(exchange, job);
+    else if (job.message.type == kPasswordChange)
+        finishPasswordChange(exchange, job);
     else
         finishRegistration(exchange, job);
 }
@@ -689,7 +683,8 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
     textIfAny(reply, 17, account->email);
     textIfAny(reply, 183, m_settings.hotline);
     reply.u32(18, account->freeBalance).u32(80, account->goldBalance);
-    reply.u8(19, 1).u8(20, 0).u16(21, 1).u32(87, 0).u32(88, 0);
+    reply.u8(19, 1).u8(20, static_cast<uint8_t>(account->numbers.gender)).u16(21, 1).u32(87, 0).u32(88, 0);
+    reply.u32(16, account->birthday);
     if (const auto table = m_games.rejoinTable(key)) {
         // A running game the player dropped out of waits for him there.
         TablePlace place;
@@ -718,7 +713,7 @@ void Hall::registerAccount(Exchange& exchange) {
             failure(5, kRegisterFailed, "A user name has 6 to 30 bytes and no control characters."));
         return;
     }
-    if (!isDigest(in.value(5))) {
+    if (!profile::isDigest(in.value(5))) {
         exchange.reply(failure(5, kRegisterFailed, "The password digest is not 32 hexadecimal digits."));
         return;
     }
@@ -760,40 +755,6 @@ void Hall::socialSignIn(Exchange& exchange) {
     exchange.reply(failure(3, kSocialNotOffered,
                            std::string("This hall does not offer sign-in with ") + network +
                                "; sign in with a user name and password."));
-}
-
-void Hall::changeProfile(Exchange& exchange) {
-    const Received& in = exchange.in();
-    Session* player = session(in);
-    if (!player) {
-        exchange.reply(failure(9, kNotSignedIn, kNotSignedInText));
-        return;
-    }
-    const bool newName = in.has(15);
-    const bool newPhone = in.has(25);
-    const std::string fullName = in.value(15);
-    const std::string phone = in.value(25);
-    if (newName && !isFullName(fullName)) {
-        exchange.reply(
-            failure(9, kContentInvalid, "A full name has 1 to 60 bytes and no control characters."));
-        return;
-    }
-    if (newPhone && !isPhone(phone)) {
-        exchange.reply(
-            failure(9, kContentInvalid, "A phone number has 10 to 13 digits, the first may be a +."));
-        return;
-    }
-    // Gender, birthday and e-mail are not kept by this hall; the change is still acknowledged.
-    if ((newName || newPhone) && !m_accounts.update(player->account, [&](testserver::Account& account) {
-            if (newName)
-                account.fullName = fullName;
-            if (newPhone)
-                account.phone = phone;
-        })) {
-        exchange.reply(failure(9, kContentInvalid, "The account could not be stored."));
-        return;
-    }
-    exchange.reply(success(9));
 }
 
 void Hall::gameList(Exchange& exchange) {

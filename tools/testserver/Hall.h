@@ -114,6 +114,8 @@ public:
     static constexpr uint32_t kMailNotStored = 30;
     static constexpr const char* kMailNotStoredText =
         "The hall could not store the mail; nothing was changed.";
+    // The password change, whose old digest is checked and new one hashed like a sign-in's.
+    static constexpr uint32_t kPasswordChange = 38;
 
     // The lengths, in bytes, of the texts a client sends; the hall refuses longer ones.
     static constexpr size_t kMinUserName = 6;
@@ -229,8 +231,15 @@ private:
     void forgotPassword(Exchange& exchange);
     // Facebook (2) and Google (537) sign-ins: refused, with a text saying they are not offered.
     void socialSignIn(Exchange& exchange);
-    // Profile change 8: the full name (tag 15) and the phone (tag 25) go into the accounts file.
+    // The account's own edits (HallProfile.cpp): the profile change 8 (full name, gender,
+    // birthday, phone and e-mail into the accounts file), the password change 38 with its hash,
+    // the share link 173, the one-time link reward 175 and the private top-up link 182.
     void changeProfile(Exchange& exchange);
+    void changePassword(Exchange& exchange);
+    void finishPasswordChange(Exchange& exchange, const HashJob& job);
+    void shareLink(Exchange& exchange);
+    void linkAccount(Exchange& exchange);
+    void privateLink(Exchange& exchange);
     void gameList(Exchange& exchange);
     void roomList(Exchange& exchange);
     void tableList(Exchange& exchange);

@@ -191,6 +191,7 @@ std::optional<HallLobby::Player> HallLobby::player(const std::string& name) cons
         common(*account);
         found.phone = account->phone;
         found.email = account->email;
+        found.birthday = account->birthday;
         return found;
     }
     if (const Resident* resident = m_residents.find(name)) {
@@ -245,7 +246,7 @@ void HallLobby::profile(Request& request) {
     Packet reply = success(29);
     reply.u8(19, static_cast<uint8_t>(numbers.avatar));
     textIfAny(reply, 15, found->fullName);
-    reply.text(4, found->name).u8(20, static_cast<uint8_t>(numbers.gender)).u32(16, 0);
+    reply.text(4, found->name).u8(20, static_cast<uint8_t>(numbers.gender)).u32(16, found->birthday);
     if (own)
         textIfAny(reply, 25, found->phone);
     reply.u32(18, found->freeBalance)

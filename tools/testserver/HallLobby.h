@@ -77,6 +77,7 @@ private:
         std::string fullName;
         std::string phone;
         std::string email;
+        uint32_t birthday = 0;
         uint32_t freeBalance = 0;
         uint32_t goldBalance = 0;
         PlayerNumbers numbers;
