@@ -1,0 +1,183 @@
+// The hub's profile and account traffic without a server: the password checks before anything
+// is sent, the profile reply's record with the own contact details and where it is shown, the
+// share-link reply that opens the lucky screen, and the top-up link reply that only its screen
+// takes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "account/ChacScene.h"
+#include "account/LuckyScene.h"
+#include "account/PlayerInfoScene.h"
+#include "kit/WXmlReader.h"
+#include "lobby/FriendScene.h"
+#include "mplib/support/Deliver.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/BoxPlayerInfo.h"
+#include "overlay/TopLayer.h"
+#include "shell/UserInfo.h"
+#include "shell/support/HubFixture.h"
+
+using hub_test::HubFixture;
+using view_fixture::Params;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::string be32(uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+class HubProfileTest : public HubFixture {
+public:
+    void SetUp() override {
+        HubFixture::SetUp();
+        user = UserInfo::getInstance();
+        user->setUserName("lan_pham");
+        user->setPhoneNumber("0912345678");
+        user->setEmail("lan@mail.vn");
+        user->setFacebookId("fb-lan");
+        hub->replaceScene(kSceneMain, 0, "");
+    }
+    BoxDialog* box() const { return TopLayer::getInstance()->getBoxDialog(); }
+    std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }
+    static std::string text(const std::string& key) {
+        return WXmlReader::getInstance()->getNodeTextByTagName(key);
+    }
+    void reply(unsigned int type, const Params& params) {
+        view_fixture::deliver(type, params);
+        tick();
+        tick();
+    }
+    // A profile of `name` with every field, shown where `where` says.
+    static Params profile(const std::string& name, char where) {
+        return {{1, be32(0)},        {19, "\x07"},
+                {15, "Ann Le"},      {4, name},
+                {20, "\x01"},        {16, be32(744091)},
+                {25, "0988888888"},  {18, be32(5000)},
+                {80, be32(70)},      {21, std::string("\x00\x0c", 2)},
+                {84, be32(11)},      {83, be32(4)},
+                {17, "ann@mail.vn"}, {82, "\x01"},
+                {81, "\x01"},        {88, be32(3)},
+                {93, "fb-ann"},      {47, be32(3600)},
+                {78, be32(90000)},   {54, std::string(1, where)}};
+    }
+
+    UserInfo* user = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HubProfileTest, ThePasswordChecksRunInOrderBehindTheWaitingIndicator) {
+    struct Case {
+        const char* oldPassword;
+        std::string newPassword;
+        std::string repeated;
+        const char* key;
+    };
+    const Case kCases[] = {
+        {"old_pass1", "abcde", "abcde", "txt_changepass_not_lenght"},
+        {"old_pass1", std::string(21, 'p'), std::string(21, 'p'), "txt_changepass_over_lenght"},
+        // The same password is named before the repeat is looked at.
+        {"old_pass1", "old_pass1", "something_else", "txt_changepass_new_same_old"},
+        {"old_pass1", "new_pass1", "new_pass2", "txt_changepass_wrong_confirm"},
+        {"old_pass1", "new pass1", "new pass1", "txt_register_password_invalid"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.key);
+        TopLayer::getInstance()->dialogHidden(-1);
+        hub->progressChangePass(c.oldPassword, c.newPassword, c.repeated);
+        EXPECT_FALSE(box()->isEnableProcess());
+        EXPECT_EQ(message(), text(c.key));
+    }
+    // Six and twenty bytes pass: the request goes and the waiting indicator stays.
+    for (const std::string& accepted : {std::string("pass_6"), std::string(20, 'q')}) {
+        TopLayer::getInstance()->dialogHidden(-1);
+        hub->progressChangePass("old_pass1", accepted, accepted);
+        EXPECT_TRUE(box()->isEnableProcess());
+    }
+}
+
+TEST_F(HubProfileTest, TheProfileReplyShowsTheOwnStoredContactsAndGoesWhereItsTypeSays) {
+    hub->replaceScene(kScenePlayerInfo, 0, "lan_pham");
+    auto* screen = current<PlayerInfoScene>();
+    ASSERT_NE(screen, nullptr);
+    screen->clearCalls();
+    reply(29, profile("lan_pham", 0));
+    EXPECT_FALSE(box()->isVisible());
+    ASSERT_EQ(screen->calls(), Lines{"showInfo(lan_pham)"});
+    const StructPlayerInfo& own = screen->getInfo();
+    EXPECT_EQ(own.phoneNumber, "0912345678");
+    EXPECT_EQ(own.email, "lan@mail.vn");
+    EXPECT_EQ(own.facebookId, "fb-lan");
+    EXPECT_EQ(own.avatarId, 7);
+    EXPECT_EQ(own.fullName, "Ann Le");
+    EXPECT_EQ(own.gender, 1);
+    EXPECT_EQ(own.birthday, 744091u);
+    EXPECT_EQ(own.balance, 5000u);
+    EXPECT_EQ(own.goldBalance, 70u);
+    EXPECT_EQ(own.level, 12u);
+    EXPECT_EQ(own.winCounter, 11u);
+    EXPECT_EQ(own.loseCounter, 4u);
+    EXPECT_EQ(own.isInorceKick, 1);
+    EXPECT_EQ(own.isFriend, 1);
+    EXPECT_EQ(own.vipLevel, 3u);
+    EXPECT_EQ(own.timePlayed, 3600u);
+    EXPECT_EQ(own.biggestWin, 90000u);
+
+    // Another player's come from the reply. Type 1 is for the box, which this screen never opens.
+    screen->clearCalls();
+    reply(29, profile("ann_le", 0));
+    EXPECT_EQ(screen->getInfo().phoneNumber, "0988888888");
+    EXPECT_EQ(screen->getInfo().email, "ann@mail.vn");
+    EXPECT_EQ(screen->getInfo().facebookId, "fb-ann");
+    reply(29, profile("ann_le", 1));
+    EXPECT_EQ(screen->calls(), Lines{"showInfo(ann_le)"});
+    BoxPlayerInfo* infoBox = TopLayer::getInstance()->getBoxPlayerInfo();
+    EXPECT_FALSE(infoBox->isVisible());
+
+    // Off the profile screen: type 0 is dropped, type 1 opens the box; other types do nothing.
+    hub->replaceScene(kSceneFriend, 0, "");
+    reply(29, profile("ann_le", 0));
+    reply(29, profile("ann_le", 2));
+    EXPECT_FALSE(infoBox->isVisible());
+    reply(29, profile("ann_le", 1));
+    EXPECT_TRUE(infoBox->isVisible());
+    EXPECT_EQ(infoBox->getPlayer().userName, "ann_le");
+    EXPECT_EQ(infoBox->getPlayer().vipLevel, 3u);
+
+    // A refusal closes the waiting indicator and shows the server's code with its text.
+    TopLayer::getInstance()->showProcess();
+    reply(29, {{1, be32(27)}, {2, "No player has that user name."}});
+    EXPECT_FALSE(box()->isEnableProcess());
+    EXPECT_EQ(TopLayer::getInstance()->getErrorCode(), 27);
+}
+
+TEST_F(HubProfileTest, TheShareLinkOpensTheLuckyScreenAndTheTopUpLinkOnlyItsOwnScreen) {
+    TopLayer::getInstance()->showProcess();
+    reply(174, {{1, be32(0)}, {54, std::string(1, '\0')}, {104, "https://share.example/lan"}, {21, "\x28"}});
+    ASSERT_EQ(currentTag(), kSceneLucky);
+    EXPECT_FALSE(box()->isVisible());
+    auto* lucky = current<LuckyScene>();
+    ASSERT_NE(lucky, nullptr);
+    EXPECT_EQ(lucky->calls(), Lines{"showBoxShare(0,https://share.example/lan,40)"});
+    // On the lucky screen already, whatever the code: what is missing reads 0.
+    lucky->clearCalls();
+    reply(174, {{1, be32(47)}});
+    EXPECT_EQ(current<LuckyScene>(), lucky);
+    EXPECT_EQ(lucky->calls(), Lines{"showBoxShare(0,,0)"});
+
+    const Params link{
+        {1, be32(0)}, {79, std::string("Cards\0SMS\0", 10)}, {104, "https://pages.example/top-up"}};
+    reply(183, link);
+    EXPECT_EQ(lucky->calls().size(), 1u);
+    hub->replaceScene(kSceneChac, 0, "");
+    auto* chac = current<ChacScene>();
+    ASSERT_NE(chac, nullptr);
+    chac->clearCalls();
+    reply(183, link);
+    EXPECT_EQ(chac->calls(), Lines{"setTabString(2)"});
+    reply(183, {{1, be32(0)}, {104, "https://pages.example/top-up"}});
+    EXPECT_EQ(chac->calls().size(), 1u);
+}

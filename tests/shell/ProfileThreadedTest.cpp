@@ -1,0 +1,445 @@
+// The profile and account traffic end to end: the callbacks the switcher binds on the friends,
+// rankings, profile, lucky and top-up screens send their requests through the real connection
+// manager, and either the scripted loopback server answers with the refusals the hall never
+// gives, or the game hall program answers as it plays: profiles, the profile change kept over a
+// restart, the password change and the sign-ins after it, the share link, the one-time link
+// reward and the top-up page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/ChacScene.h"
+#include "account/LuckyScene.h"
+#include "account/PlayerInfoScene.h"
+#include "engine/Files.h"
+#include "engine/Pacer.h"
+#include "engine/Stage.h"
+#include "kit/WEncrypt.h"
+#include "kit/WHelper.h"
+#include "kit/WXmlReader.h"
+#include "lobby/FriendScene.h"
+#include "lobby/MainScene.h"
+#include "lobby/TopScene.h"
+#include "mplib/connection/MpClientManager.h"
+#include "mplib/support/ConnectionFixture.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/BoxPlayerInfo.h"
+#include "overlay/BoxSetting.h"
+#include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
+#include "platform/ScriptedHost.h"
+#include "shell/BaseScene.h"
+#include "shell/UserInfo.h"
+#include "testserver/support/HallProcess.h"
+#include "tools/testserver/Accounts.h"
+#include "tools/testserver/HallProfile.h"
+
+using testserver::Output;
+using testserver::Packet;
+using testserver::Received;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* kKey = "profile-road-key";
+
+std::vector<int32_t> tagsOf(const Received& message) {
+    std::vector<int32_t> tags;
+    for (const auto& param : message.params)
+        tags.push_back(param.tag);
+    return tags;
+}
+
+std::string calledText(StandInScreen* screen) {
+    std::string all;
+    for (const std::string& call : screen->calls())
+        all += call + ";";
+    return all;
+}
+
+// The rig and the hub with the real connection manager towards the scripted server.
+class ProfileRoad : public testing_net::ConnectionFixture {
+public:
+    ProfileRoad() : ConnectionFixture(2) {}
+
+    void SetUp() override {
+        ConnectionFixture::SetUp();
+        configuration::Config::setDeploymentValue("signing_key", kKey);
+        WXmlReader::getInstance()->preload("strings.xml");
+        host = &platform::ScriptedHost::install();
+        host->answer("isNetwork", "1");
+        hub = BaseScene::getInstance();
+        rig.stage().replaceScene(hub);
+        MpClientManager::getInstance();
+        ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
+        rig.frame();
+    }
+    BoxDialog* box() const { return TopLayer::getInstance()->getBoxDialog(); }
+    std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }
+    static std::string text(const std::string& key) {
+        return WXmlReader::getInstance()->getNodeTextByTagName(key);
+    }
+    int screen() const { return hub->getCurrentScene() ? hub->getCurrentScene()->getTag() : -1; }
+    template <class Screen>
+    Screen* shown() const {
+        return dynamic_cast<Screen*>(hub->getCurrentScene());
+    }
+    // The first message of the type the server saw after the first `after` ones.
+    Received awaitType(uint32_t type, size_t after) {
+        Received found;
+        EXPECT_TRUE(quietUntil(
+            [&] {
+                const std::vector<Received> seen = server.received();
+                for (size_t i = after; i < seen.size(); ++i) {
+                    if (seen[i].type == type) {
+                        found = seen[i];
+                        return true;
+                    }
+                }
+                return false;
+            },
+            800))
+            << "no message " << type;
+        return found;
+    }
+    void expectNoSecretLogged(const std::vector<std::string>& secrets) const {
+        for (const std::string& line : rig.logLines()) {
+            for (const std::string& secret : secrets)
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
+
+    platform::ScriptedHost* host = nullptr;
+    BaseScene* hub = nullptr;
+};
+
+}  // namespace
+
+// Each builder's request as its screen sends it, answered with a refusal the hall never sends.
+TEST_F(ProfileRoad, EachCallbackSendsItsTagsAndEveryRefusalIsShownAsItsReplySays) {
+    UserInfo::getInstance()->setTokenId("token-7");
+    UserInfo::getInstance()->setUserName("lan_pham");
+    WHelper::getInstance()->setTelco("Viettel");
+    // Each request type gets the answer the case at hand gives it; the profile that the profile
+    // screen asks for when it opens gets the own profile.
+    std::map<uint32_t, Packet> answers;
+    for (uint32_t type : {28u, 38u, 173u, 175u, 182u}) {
+        server.respond(type, [&answers, type](const Received&) {
+            auto it = answers.find(type);
+            const Packet answer =
+                it != answers.end() ? it->second : Packet(29).u32(1, 0).text(4, "lan_pham").u8(54, 0);
+            return std::vector<Output>{Output::message(answer)};
+        });
+    }
+    struct Case {
+        const char* what;
+        SceneType type;
+        std::function<void(engine::Node*)> press;
+        uint32_t request;
+        std::vector<int32_t> tags;
+        std::map<int32_t, std::string> values;
+        Packet answer;
+        std::function<void(engine::Node*)> check;
+    };
+    TopLayer* top = TopLayer::getInstance();
+    const auto codeShown = [this, top](int code) {
+        return [this, top, code](engine::Node*) {
+            EXPECT_TRUE(quietUntil([&] { return top->getErrorCode() == code; }, 200)) << message();
+            EXPECT_FALSE(box()->isEnableProcess());
+        };
+    };
+    const auto luckyShows = [this](const std::string& calls) {
+        return [this, calls](engine::Node*) {
+            EXPECT_TRUE(quietUntil(
+                [&] { return shown<LuckyScene>() && calledText(shown<LuckyScene>()) == calls; }, 200))
+                << (shown<LuckyScene>() ? calledText(shown<LuckyScene>()) : "not on the lucky screen");
+        };
+    };
+    const std::string oldDigest = WEncrypt::Md5::md5("old_pass1");
+    const std::string newDigest = WEncrypt::Md5::md5("new_pass1");
+    const std::vector<Case> cases = {
+        {"a player's box from the friends screen",
+         kSceneFriend,
+         [](engine::Node* n) { static_cast<FriendScene*>(n)->getFuncLoadPlayerInfo()(1, "ann_le", 16); },
+         28,
+         {0, 4, 54, 27},
+         {{0, "token-7"}, {4, "ann_le"}, {54, "\x01"}, {27, "\x10"}},
+         Packet(29).u32(1, 27).text(2, "No such player."),
+         codeShown(27)},
+        {"a profile from the rankings: no game with type 0",
+         kSceneTop,
+         [](engine::Node* n) { static_cast<TopScene*>(n)->getFuncLoadPlayerInfo()(0, "ann_le", 16); },
+         28,
+         {0, 4, 54, 27},
+         {{54, std::string(1, '\0')}, {27, std::string(1, '\0')}},
+         Packet(29).u32(1, 21).text(2, "Bad request."),
+         codeShown(21)},
+        {"the password: whatever the code, the player hears 20",
+         kScenePlayerInfo,
+         [](engine::Node* n) {
+             static_cast<PlayerInfoScene*>(n)->getFuncChangePass()("old_pass1", "new_pass1", "new_pass1");
+         },
+         38,
+         {0, 42, 43},
+         {{42, oldDigest}, {43, newDigest}},
+         Packet(39).u32(1, 99),
+         [&](engine::Node*) {
+             EXPECT_TRUE(quietUntil([&] { return message() == text("txt_passwords_wrong"); }, 200))
+                 << message();
+             EXPECT_EQ(top->getErrorCode(), 20);
+         }},
+        {"the share link whatever its code",
+         kSceneMain,
+         [](engine::Node* n) { static_cast<MainScene*>(n)->getFuncLuckyShow()(); },
+         173,
+         {0},
+         {},
+         Packet(174).u32(1, 47).text(2, "Sign in first."),
+         luckyShows("showBoxShare(0,,0);")},
+        {"no such account to link",
+         kSceneLucky,
+         [](engine::Node* n) { static_cast<LuckyScene*>(n)->getFuncConnectAcount()("minh_tran"); },
+         175,
+         {0, 15},
+         {{15, "minh_tran"}},
+         Packet(176).u32(1, 70).text(2, "No account has that name."),
+         codeShown(70)},
+        {"a link refused",
+         kSceneLucky,
+         [](engine::Node* n) { static_cast<LuckyScene*>(n)->getFuncConnectAcount()("minh_tran"); },
+         175,
+         {0, 15},
+         {},
+         Packet(176).u32(1, 75).text(2, "Linked already."),
+         codeShown(75)},
+        {"a link refused for another reason claims no link",
+         kSceneLucky,
+         [](engine::Node* n) { static_cast<LuckyScene*>(n)->getFuncConnectAcount()("minh_tran"); },
+         175,
+         {0, 15},
+         {},
+         Packet(176).u32(1, 48).text(2, "Too many tries."),
+         [&](engine::Node* n) {
+             codeShown(48)(n);
+             EXPECT_EQ(calledText(shown<LuckyScene>()), "");
+         }},
+        {"the top-up page: a refusal shows nothing",
+         kSceneChac,
+         [](engine::Node* n) { static_cast<ChacScene*>(n)->getFuncOpenLink()(2); },
+         182,
+         {0, 54, 89},
+         {{54, "\x02"}, {89, "Viettel"}},
+         Packet(183).u32(1, 47).text(2, "Sign in first."),
+         [&](engine::Node*) {
+             quietFrames(20);
+             EXPECT_FALSE(box()->isVisible());
+             EXPECT_EQ(calledText(shown<ChacScene>()), "");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->replaceScene(c.type, 0, "lan_pham");
+        // What opening the screen asked for has been answered.
+        quietFrames(20);
+        top->dialogHidden(-1);
+        if (auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene()))
+            screen->clearCalls();
+        answers.emplace(c.request, c.answer);
+        const size_t before = server.received().size();
+        c.press(hub->getCurrentScene());
+        const Received sent = awaitType(c.request, before);
+        EXPECT_EQ(tagsOf(sent), c.tags);
+        EXPECT_EQ(sent.value(0), "token-7");
+        for (const auto& [tag, bytes] : c.values)
+            EXPECT_EQ(sent.value(tag), bytes) << "tag " << tag;
+        c.check(hub->getCurrentScene());
+        answers.erase(c.request);
+    }
+    expectNoSecretLogged({"old_pass1", "new_pass1", oldDigest, newDigest});
+}
+
+namespace {
+
+// The same road against the game hall program, signed in as its demo player.
+class ProfileHall : public ProfileRoad {
+public:
+    void SetUp() override {
+        ProfileRoad::SetUp();
+        keyFile = rig.writableFolder() + "signing.key";
+        ASSERT_TRUE(engine::Files::writeAll(keyFile, kKey, 0600));
+        startHall();
+        ASSERT_FALSE(HasFatalFailure());
+        demoPassword = hall->demoPassword();
+        // The hall names its game server by address: the system's resolver reads it as it is.
+        configuration::Config::destroyInstance();
+        configuration::Config::setLookup(nullptr);
+        configuration::Config::setDeploymentValue("host", "127.0.0.1");
+        configuration::Config::setDeploymentValue("port", std::to_string(hall->lobbyPort()));
+        configuration::Config::getInstance();
+    }
+    // Starts the hall program over the test's data folder (again, after a stop).
+    void startHall() {
+        hall = std::make_unique<testing_hall::HallProcess>(TABLORA_TESTSERVER_PROGRAM,
+                                                           rig.writableFolder() + "hall", keyFile);
+        ASSERT_TRUE(hall->started()) << hall->errors();
+        configuration::Config::setDeploymentValue("port", std::to_string(hall->lobbyPort()));
+    }
+    // Stops the hall; its log.
+    std::string stopHall() {
+        std::string log;
+        hall->stop(&log);
+        hallLogs += log;
+        return log;
+    }
+    // Signs in from the login screen and waits for the main screen with the box closed.
+    void signIn(const std::string& name, const std::string& password) {
+        hub->replaceScene(kSceneLogin, 0, "");
+        TopLayer::getInstance()->dialogHidden(-1);
+        hub->progressLogin(name, password);
+        ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain && !box()->isVisible(); }, 800))
+            << message();
+    }
+    // Waits until the box shows the text of the key, then closes it.
+    void expectMessage(const std::string& key) {
+        EXPECT_TRUE(quietUntil([&] { return message() == text(key); }, 800)) << message();
+        TopLayer::getInstance()->dialogHidden(-1);
+    }
+
+    std::string keyFile;
+    std::unique_ptr<testing_hall::HallProcess> hall;
+    std::string demoPassword;
+    std::string hallLogs;
+};
+
+}  // namespace
+
+TEST_F(ProfileHall, ProfilesComeFromTheHallAndTheProfileChangeOutlivesARestart) {
+    signIn(testserver::Accounts::kDemoName, demoPassword);
+    UserInfo* user = UserInfo::getInstance();
+    user->setFacebookId("fb-demo");
+    hub->replaceScene(kScenePlayerInfo, 0, testserver::Accounts::kDemoName);
+    auto* profile = shown<PlayerInfoScene>();
+    ASSERT_NE(profile, nullptr);
+    profile->clearCalls();  // its own wiring
+    ASSERT_TRUE(quietUntil([&] { return calledText(profile) == "showInfo(demo_player);"; }, 800))
+        << calledText(profile);
+    EXPECT_EQ(profile->getInfo().fullName, "Demo Player");
+    EXPECT_EQ(profile->getInfo().phoneNumber, "0900000000");
+    EXPECT_EQ(profile->getInfo().facebookId, "fb-demo");
+
+    profile->clearCalls();
+    profile->getFuncChangePlayerInfo()({"Demo Player", "1", "29/02/2000", "0912345678", "demo@mail.vn"},
+                                       true);
+    EXPECT_EQ(calledText(profile), "ChangeInfoSucess();");
+    quietFrames(40);
+
+    // Another player's profile from the friends screen opens the player-info box.
+    hub->replaceScene(kSceneFriend, 0, "");
+    shown<FriendScene>()->getFuncLoadPlayerInfo()(1, "resident07", 0);
+    BoxPlayerInfo* infoBox = TopLayer::getInstance()->getBoxPlayerInfo();
+    ASSERT_TRUE(quietUntil([&] { return infoBox->isVisible(); }, 800)) << message();
+    EXPECT_EQ(infoBox->getPlayer().userName, "resident07");
+    EXPECT_EQ(infoBox->getPlayer().phoneNumber, "");
+    TopLayer::getInstance()->hideBoxPlayerInfo();
+
+    // The hall keeps what the profile change sent.
+    MpClientManager::getInstance()->disconnect(false);
+    stopHall();
+    startHall();
+    ASSERT_FALSE(HasFatalFailure());
+    signIn(testserver::Accounts::kDemoName, demoPassword);
+    EXPECT_EQ(user->getEmail(), "demo@mail.vn");
+    EXPECT_EQ(user->getPhoneNumber(), "0912345678");
+    EXPECT_EQ(user->getGender(), 1);
+    EXPECT_EQ(user->getBirthday(), 744091u);
+    hub->replaceScene(kScenePlayerInfo, 0, testserver::Accounts::kDemoName);
+    profile = shown<PlayerInfoScene>();
+    profile->clearCalls();
+    ASSERT_TRUE(quietUntil([&] { return calledText(profile) == "showInfo(demo_player);"; }, 800));
+    EXPECT_EQ(profile->getInfo().birthday, 744091u);
+    EXPECT_EQ(profile->getInfo().gender, 1);
+    EXPECT_EQ(profile->getInfo().email, "demo@mail.vn");
+}
+
+TEST_F(ProfileHall, AfterAPasswordChangeOnlyTheNewPasswordSignsIn) {
+    signIn(testserver::Accounts::kDemoName, demoPassword);
+    hub->replaceScene(kScenePlayerInfo, 0, testserver::Accounts::kDemoName);
+    quietFrames(40);
+    TopLayer::getInstance()->dialogHidden(-1);
+    auto* profile = shown<PlayerInfoScene>();
+    profile->clearCalls();
+    profile->getFuncChangePass()("not_the_old1", "better_pass2", "better_pass2");
+    expectMessage("txt_passwords_wrong");
+    profile->getFuncChangePass()(demoPassword, "better_pass2", "better_pass2");
+    expectMessage("txt_changepass_success");
+    EXPECT_EQ(calledText(profile), "changePassSuccess();");
+
+    // Through the settings box off the profile screen: the box closes.
+    hub->replaceScene(kSceneMain, 0, "");
+    TopLayer* top = TopLayer::getInstance();
+    top->showBoxSetting();
+    top->getBoxSetting()->getfuncChangePass()("better_pass2", "final_pass3", "final_pass3");
+    expectMessage("txt_changepass_success");
+    EXPECT_FALSE(top->getBoxSetting()->isVisible());
+
+    hub->replaceScene(kSceneLogin, 0, "");
+    hub->progressLogin(testserver::Accounts::kDemoName, demoPassword);
+    expectMessage("txt_login_account_invalid");
+    hub->progressLogin(testserver::Accounts::kDemoName, "better_pass2");
+    expectMessage("txt_login_account_invalid");
+    signIn(testserver::Accounts::kDemoName, "final_pass3");
+
+    const std::vector<std::string> secrets = {demoPassword,
+                                              "better_pass2",
+                                              "final_pass3",
+                                              WEncrypt::Md5::md5(demoPassword),
+                                              WEncrypt::Md5::md5("better_pass2"),
+                                              WEncrypt::Md5::md5("final_pass3")};
+    expectNoSecretLogged(secrets);
+    const std::string log = stopHall();
+    EXPECT_NE(log.find("<- 38 (password change)"), std::string::npos);
+    EXPECT_NE(log.find("42=<hidden> 43=<hidden>"), std::string::npos);
+    for (const std::string& secret : secrets)
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(ProfileHall, TheShareLinkTheOneTimeLinkRewardAndTheTopUpPage) {
+    // A second account to name as the one the demo player was brought by.
+    TopLayer::getInstance()->dialogHidden(-1);
+    ASSERT_TRUE(hub->progressRegister({"brought_by1", "pass_11", "pass_11", ""}));
+    expectMessage("txt_register_success");
+    signIn(testserver::Accounts::kDemoName, demoPassword);
+
+    hub->progressLoadShare();
+    ASSERT_TRUE(quietUntil([this] { return screen() == kSceneLucky && !box()->isVisible(); }, 800));
+    auto* lucky = shown<LuckyScene>();
+    EXPECT_EQ(calledText(lucky),
+              "showBoxShare(0," + std::string(testserver::profile::kPagesBase) + "invite/demo_player,0);");
+
+    lucky->clearCalls();
+    lucky->getFuncConnectAcount()("brought_by1");
+    ASSERT_TRUE(quietUntil([&] { return !calledText(lucky).empty(); }, 800));
+    EXPECT_EQ(calledText(lucky), "showBoxShare(1,,101);");
+    EXPECT_EQ(UserInfo::getInstance()->getBalanceFree(),
+              testserver::Accounts::kStartFree + testserver::profile::kLinkReward);
+    const auto& toasts = ToastLayer::getInstance()->getQueue();
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), text("txt_reward_connect_acc")), toasts.end());
+    // Once only.
+    lucky->clearCalls();
+    lucky->getFuncConnectAcount()("brought_by1");
+    expectMessage("txt_sharelinkinstall_fa");
+    EXPECT_EQ(calledText(lucky), "");
+
+    hub->replaceScene(kSceneChac, 0, "");
+    auto* chac = shown<ChacScene>();
+    chac->clearCalls();
+    chac->getFuncOpenLink()(2);
+    ASSERT_TRUE(quietUntil([&] { return !calledText(chac).empty(); }, 800));
+    EXPECT_EQ(calledText(chac), "setTabString(3);");
+}
