@@ -35,7 +35,7 @@
 #include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
 #include "shell/UserInfo.h"
-#include "testserver/support/HallProcess.h"
+#include "shell/support/HubRoad.h"
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallProfile.h"
 
@@ -62,60 +62,10 @@ std::string calledText(StandInScreen* screen) {
     return all;
 }
 
-// The rig and the hub with the real connection manager towards the scripted server.
-class ProfileRoad : public testing_net::ConnectionFixture {
+// The hub with the real connection manager towards the scripted server.
+class ProfileRoad : public hub_road::HubRoad {
 public:
-    ProfileRoad() : ConnectionFixture(2) {}
-
-    void SetUp() override {
-        ConnectionFixture::SetUp();
-        configuration::Config::setDeploymentValue("signing_key", kKey);
-        WXmlReader::getInstance()->preload("strings.xml");
-        host = &platform::ScriptedHost::install();
-        host->answer("isNetwork", "1");
-        hub = BaseScene::getInstance();
-        rig.stage().replaceScene(hub);
-        MpClientManager::getInstance();
-        ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
-        rig.frame();
-    }
-    BoxDialog* box() const { return TopLayer::getInstance()->getBoxDialog(); }
-    std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }
-    static std::string text(const std::string& key) {
-        return WXmlReader::getInstance()->getNodeTextByTagName(key);
-    }
-    int screen() const { return hub->getCurrentScene() ? hub->getCurrentScene()->getTag() : -1; }
-    template <class Screen>
-    Screen* shown() const {
-        return dynamic_cast<Screen*>(hub->getCurrentScene());
-    }
-    // The first message of the type the server saw after the first `after` ones.
-    Received awaitType(uint32_t type, size_t after) {
-        Received found;
-        EXPECT_TRUE(quietUntil(
-            [&] {
-                const std::vector<Received> seen = server.received();
-                for (size_t i = after; i < seen.size(); ++i) {
-                    if (seen[i].type == type) {
-                        found = seen[i];
-                        return true;
-                    }
-                }
-                return false;
-            },
-            800))
-            << "no message " << type;
-        return found;
-    }
-    void expectNoSecretLogged(const std::vector<std::string>& secrets) const {
-        for (const std::string& line : rig.logLines()) {
-            for (const std::string& secret : secrets)
-                EXPECT_EQ(line.find(secret), std::string::npos) << line;
-        }
-    }
-
-    platform::ScriptedHost* host = nullptr;
-    BaseScene* hub = nullptr;
+    ProfileRoad() : HubRoad(kKey) {}
 };
 
 }  // namespace
@@ -266,37 +216,11 @@ TEST_F(ProfileRoad, EachCallbackSendsItsTagsAndEveryRefusalIsShownAsItsReplySays
 
 namespace {
 
-// The same road against the game hall program, signed in as its demo player.
-class ProfileHall : public ProfileRoad {
+// The same road against the game hall program.
+class ProfileHall : public hub_road::HallRoad {
 public:
-    void SetUp() override {
-        ProfileRoad::SetUp();
-        keyFile = rig.writableFolder() + "signing.key";
-        ASSERT_TRUE(engine::Files::writeAll(keyFile, kKey, 0600));
-        startHall();
-        ASSERT_FALSE(HasFatalFailure());
-        demoPassword = hall->demoPassword();
-        // The hall names its game server by address: the system's resolver reads it as it is.
-        configuration::Config::destroyInstance();
-        configuration::Config::setLookup(nullptr);
-        configuration::Config::setDeploymentValue("host", "127.0.0.1");
-        configuration::Config::setDeploymentValue("port", std::to_string(hall->lobbyPort()));
-        configuration::Config::getInstance();
-    }
-    // Starts the hall program over the test's data folder (again, after a stop).
-    void startHall() {
-        hall = std::make_unique<testing_hall::HallProcess>(TABLORA_TESTSERVER_PROGRAM,
-                                                           rig.writableFolder() + "hall", keyFile);
-        ASSERT_TRUE(hall->started()) << hall->errors();
-        configuration::Config::setDeploymentValue("port", std::to_string(hall->lobbyPort()));
-    }
-    // Stops the hall; its log.
-    std::string stopHall() {
-        std::string log;
-        hall->stop(&log);
-        hallLogs += log;
-        return log;
-    }
+    ProfileHall() : HallRoad(kKey, {}) {}
+
     // Signs in from the login screen and waits for the main screen with the box closed.
     void signIn(const std::string& name, const std::string& password) {
         hub->replaceScene(kSceneLogin, 0, "");
@@ -310,11 +234,6 @@ public:
         EXPECT_TRUE(quietUntil([&] { return message() == text(key); }, 800)) << message();
         TopLayer::getInstance()->dialogHidden(-1);
     }
-
-    std::string keyFile;
-    std::unique_ptr<testing_hall::HallProcess> hall;
-    std::string demoPassword;
-    std::string hallLogs;
 };
 
 }  // namespace
@@ -350,7 +269,7 @@ TEST_F(ProfileHall, ProfilesComeFromTheHallAndTheProfileChangeOutlivesARestart) 
 
     // The hall keeps what the profile change sent.
     MpClientManager::getInstance()->disconnect(false);
-    stopHall();
+    hallLog();
     startHall();
     ASSERT_FALSE(HasFatalFailure());
     signIn(testserver::Accounts::kDemoName, demoPassword);
@@ -402,7 +321,7 @@ TEST_F(ProfileHall, AfterAPasswordChangeOnlyTheNewPasswordSignsIn) {
                                               WEncrypt::Md5::md5("better_pass2"),
                                               WEncrypt::Md5::md5("final_pass3")};
     expectNoSecretLogged(secrets);
-    const std::string log = stopHall();
+    const std::string log = hallLog();
     EXPECT_NE(log.find("<- 38 (password change)"), std::string::npos);
     EXPECT_NE(log.find("42=<hidden> 43=<hidden>"), std::string::npos);
     for (const std::string& secret : secrets)

@@ -28,7 +28,7 @@
 #include "shell/SavedPasswords.h"
 #include "shell/SignInRequests.h"
 #include "shell/UserInfo.h"
-#include "testserver/support/HallProcess.h"
+#include "shell/support/HubRoad.h"
 #include "tools/testserver/BerWriter.h"
 #include "tools/testserver/HallCatalogue.h"
 
@@ -45,85 +45,36 @@ std::string be32(uint32_t v) {
     return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
 }
 
-// The rig, the hub on the login screen, and the connection towards `port` of 127.0.0.1.
-class SignInRoad : public testing_net::ConnectionFixture {
+// The login screen's steps, on either road.
+template <class Road>
+class LoginSteps : public Road {
 public:
-    SignInRoad() : ConnectionFixture(2) {}
+    using Road::Road;
 
-    void SetUp() override {
-        ConnectionFixture::SetUp();
-        configuration::Config::setDeploymentValue("signing_key", kKey);
-        WXmlReader::getInstance()->preload("strings.xml");
-        host = &platform::ScriptedHost::install();
-        host->answer("isNetwork", "1");
-        hub = BaseScene::getInstance();
-        rig.stage().replaceScene(hub);
-        MpClientManager::getInstance();
-        ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
-        rig.frame();
-    }
-    void serveOn(uint16_t port) { configuration::Config::setDeploymentValue("port", std::to_string(port)); }
-    LoginScene* login() const { return dynamic_cast<LoginScene*>(hub->getCurrentScene()); }
-    int screen() const { return hub->getCurrentScene() ? hub->getCurrentScene()->getTag() : -1; }
-    BoxDialog* box() const { return TopLayer::getInstance()->getBoxDialog(); }
-    std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }
-    static std::string text(const std::string& key) {
-        return WXmlReader::getInstance()->getNodeTextByTagName(key);
-    }
+    LoginScene* login() const { return dynamic_cast<LoginScene*>(this->hub->getCurrentScene()); }
     void signInByHand(const std::string& user, const std::string& password) {
-        rig.typeText(login()->getUserNameField(), user);
-        rig.typeText(login()->getPasswordField(), password);
+        this->rig.typeText(login()->getUserNameField(), user);
+        this->rig.typeText(login()->getPasswordField(), password);
         engine::EditBox::closeAllKeyboards();
-        ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_login_login")));
+        ASSERT_TRUE(this->rig.tap(this->rig.findByTextKey("txt_login_login")));
     }
     // How many log lines read exactly `line` (the hub's stand-in handlers write their names).
     int count(const std::string& line) const {
-        const std::vector<std::string> lines = rig.logLines();
+        const std::vector<std::string> lines = this->rig.logLines();
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
-    void expectNoSecretLogged(const std::vector<std::string>& secrets) const {
-        for (const std::string& line : rig.logLines()) {
-            for (const std::string& secret : secrets)
-                EXPECT_EQ(line.find(secret), std::string::npos) << line;
-        }
-    }
-
-    platform::ScriptedHost* host = nullptr;
-    BaseScene* hub = nullptr;
 };
 
-}  // namespace
-
-namespace {
-
-// The same road against the game hall program: its own accounts, signature check and log.
-class SignInHall : public SignInRoad {
+// The rig, the hub on the login screen, and the connection towards the scripted server.
+class SignInRoad : public LoginSteps<hub_road::HubRoad> {
 public:
-    void SetUp() override {
-        SignInRoad::SetUp();
-        const std::string keyFile = rig.writableFolder() + "signing.key";
-        ASSERT_TRUE(engine::Files::writeAll(keyFile, kKey, 0600));
-        hall = std::make_unique<testing_hall::HallProcess>(
-            TABLORA_TESTSERVER_PROGRAM, rig.writableFolder() + "hall", keyFile,
-            std::vector<std::string>{"--hotline", "1900 5678"});
-        ASSERT_TRUE(hall->started()) << hall->errors();
-        demoPassword = hall->demoPassword();
-        // The hall names its game server by address: the system's resolver reads it as it is.
-        configuration::Config::destroyInstance();
-        configuration::Config::setLookup(nullptr);
-        configuration::Config::setDeploymentValue("host", "127.0.0.1");
-        serveOn(hall->lobbyPort());
-        configuration::Config::getInstance();
-    }
-    // Stops the hall; its log.
-    std::string hallLog() {
-        std::string log;
-        hall->stop(&log);
-        return log;
-    }
+    SignInRoad() : LoginSteps(kKey) {}
+};
 
-    std::unique_ptr<testing_hall::HallProcess> hall;
-    std::string demoPassword;
+// The same road against the game hall program.
+class SignInHall : public LoginSteps<hub_road::HallRoad> {
+public:
+    SignInHall() : LoginSteps(kKey, {"--hotline", "1900 5678"}) {}
 };
 
 }  // namespace
@@ -160,29 +111,6 @@ TEST_F(SignInHall, TheTypedAccountSignsInAndTheMainScreenShowsTheHallsValues) {
                           SignInRequests::signature("demo_player"), std::string(kKey)});
 }
 
-namespace {
-
-// Steps until the scripted server has seen a message of the type; that message.
-Received awaitType(SignInRoad& road, uint32_t type, size_t after = 0) {
-    Received found;
-    EXPECT_TRUE(road.quietUntil(
-        [&] {
-            const std::vector<Received> seen = road.server.received();
-            for (size_t i = after; i < seen.size(); ++i) {
-                if (seen[i].type == type) {
-                    found = seen[i];
-                    return true;
-                }
-            }
-            return false;
-        },
-        800))
-        << "no message " << type;
-    return found;
-}
-
-}  // namespace
-
 TEST_F(SignInRoad, RefusalsOnTheClientSendNothing) {
     struct Case {
         const char* user;
@@ -212,7 +140,7 @@ TEST_F(SignInRoad, RefusalsOnTheClientSendNothing) {
 
 TEST_F(SignInRoad, ThirtySecondsWithoutAnAnswerEndWithMessageOneAndTheLoginScreen) {
     signInByHand("lan_pham", "pass_word1");
-    awaitType(*this, 0);
+    awaitType(0);
     EXPECT_TRUE(box()->isEnableProcess());
     quietSeconds(31);
     EXPECT_EQ(message(), text("txt_cannot_connect"));
@@ -263,7 +191,7 @@ TEST_F(SignInRoad, TheFourRejoinFormsAskForTheirTable) {
         current = c;
         const size_t before = server.received().size();
         hub->progressLogin("lan_pham", "pass_word1");
-        const Received join = awaitType(*this, c.request, before);
+        const Received join = awaitType(c.request, before);
         EXPECT_EQ(join.listener, c.listener);
         EXPECT_EQ(join.value(0), "rejoin-token");
         EXPECT_EQ(join.value(32), be32(c.tableId));
@@ -330,7 +258,6 @@ TEST_F(SignInHall, TheForgottenPasswordIsAskedForByName) {
 
 TEST_F(SignInHall, APlayerWhoseConnectionDroppedIsSeatedAgainByTheNextSignIn) {
     hall.reset();
-    const std::string keyFile = rig.writableFolder() + "signing.key";
     hall = std::make_unique<testing_hall::HallProcess>(
         TABLORA_TESTSERVER_PROGRAM, rig.writableFolder() + "hall2", keyFile,
         std::vector<std::string>{"--bots", "1", "--bot-think-ms", "0", "--seed", "5"});
