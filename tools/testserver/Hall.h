@@ -206,9 +206,9 @@ private:
     // A password check or hash that runs on a worker, and what it found.
     struct HashJob {
         Received message;
-        Account account;       // sign-in: the account as it was when the request came
-        bool matched = false;  // sign-in: the digest is the account's
-        std::string madeHash;  // registration: the new account's hash
+        Account account;       // sign-in, password change: the account as it was when the request came
+        bool matched = false;  // sign-in, password change: the (old) digest is the account's
+        std::string madeHash;  // registration, password change: the hash of the (new) digest
     };
 
     static const Route* route(uint32_t type);

@@ -97,9 +97,8 @@ void Hall::changeProfile(Exchange& exchange) {
          "A full name has 1 to 60 bytes and no control characters."},
         {in.has(25) && !profile::isPhone(phone), "A phone number has 10 to 13 digits, the first may be a +."},
         {in.has(17) && !profile::isEmail(email), "An e-mail address holds an @ with a full stop after it."},
-        {in.has(20) && (in.value(20).size() != 1 || !readU8(in, 20, gender)), "The gender is one byte."},
-        {in.has(16) && (in.value(16).size() != 4 || !readU32(in, 16, birthday)),
-         "The birthday is a 32-bit number."},
+        {in.has(20) && in.value(20).size() != 1, "The gender is one byte."},
+        {in.has(16) && in.value(16).size() != 4, "The birthday is a 32-bit number."},
     };
     for (const auto& check : kChecks) {
         if (check.bad) {
@@ -107,6 +106,8 @@ void Hall::changeProfile(Exchange& exchange) {
             return;
         }
     }
+    readU8(in, 20, gender);
+    readU32(in, 16, birthday);
     if (!m_accounts.update(player->account, [&](Account& account) {
             if (in.has(15))
                 account.fullName = fullName;
