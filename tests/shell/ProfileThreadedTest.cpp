@@ -22,6 +22,7 @@
 #include "kit/WEncrypt.h"
 #include "kit/WHelper.h"
 #include "kit/WXmlReader.h"
+#include "lobby/EventScene.h"
 #include "lobby/FriendScene.h"
 #include "lobby/MainScene.h"
 #include "lobby/TopScene.h"
@@ -143,6 +144,22 @@ TEST_F(ProfileRoad, EachCallbackSendsItsTagsAndEveryRefusalIsShownAsItsReplySays
                  << message();
              EXPECT_EQ(top->getErrorCode(), 20);
          }},
+        {"a player's box from the events screen: the game goes with type 1",
+         kSceneEvent,
+         [](engine::Node* n) { static_cast<EventScene*>(n)->getFuncLoadPlayerInfo()(1, "ann_le", 12); },
+         28,
+         {0, 4, 54, 27},
+         {{54, "\x01"}, {27, "\x0c"}},
+         Packet(29).u32(1, 13).text(2, "No such game."),
+         codeShown(13)},
+        {"the share link from the lucky screen",
+         kSceneLucky,
+         [](engine::Node* n) { static_cast<LuckyScene*>(n)->getFuncLoadShare()(); },
+         173,
+         {0},
+         {},
+         Packet(174).u32(1, 0).u8(54, 1).text(104, "https://share.example/lan").u8(21, 60),
+         luckyShows("showBoxShare(1,https://share.example/lan,60);")},
         {"the share link whatever its code",
          kSceneMain,
          [](engine::Node* n) { static_cast<MainScene*>(n)->getFuncLuckyShow()(); },
@@ -335,7 +352,8 @@ TEST_F(ProfileHall, TheShareLinkTheOneTimeLinkRewardAndTheTopUpPage) {
     expectMessage("txt_register_success");
     signIn(testserver::Accounts::kDemoName, demoPassword);
 
-    hub->progressLoadShare();
+    // The main screen's gifts button asks for the share link.
+    shown<MainScene>()->getFuncLuckyShow()();
     ASSERT_TRUE(quietUntil([this] { return screen() == kSceneLucky && !box()->isVisible(); }, 800));
     auto* lucky = shown<LuckyScene>();
     EXPECT_EQ(calledText(lucky),
