@@ -241,7 +241,6 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
     auto main = [](engine::Node* n) { return static_cast<MainScene*>(n); };
     auto room = [](engine::Node* n) { return static_cast<RoomScene*>(n); };
     auto top = [](engine::Node* n) { return static_cast<TopScene*>(n); };
-    auto friends = [](engine::Node* n) { return static_cast<FriendScene*>(n); };
     auto info = [](engine::Node* n) { return static_cast<PlayerInfoScene*>(n); };
     auto chac = [](engine::Node* n) { return static_cast<ChacScene*>(n); };
     auto lucky = [](engine::Node* n) { return static_cast<LuckyScene*>(n); };
