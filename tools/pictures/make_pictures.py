@@ -114,6 +114,18 @@ class Canvas:
             mask_shape(ImageDraw.Draw(mask))
         self.image.paste(layer, (0, 0), mask)
 
+    def faint(self, paint, opacity):
+        """Whatever paint draws, blended over the picture at opacity (0 to 255): a pattern."""
+        image, draw = self.image, self.draw
+        self.image = Image.new("RGBA", image.size, (0, 0, 0, 0))
+        self.draw = ImageDraw.Draw(self.image)
+        paint()
+        layer = self.image
+        self.image, self.draw = image, draw
+        alpha = layer.getchannel("A").point(lambda a: a * opacity // 255)
+        layer.putalpha(alpha)
+        self.image.alpha_composite(layer)
+
     def glaze(self, x0, y0, x1, y1, radius, fill):
         """A translucent rounded rectangle blended over what is drawn (a highlight)."""
         layer = Image.new("RGBA", self.image.size, (0, 0, 0, 0))
@@ -278,20 +290,132 @@ def button(c, name, w, h, m):
 
 
 def icon(c, name, w, h, m):
+    # A disc with its number, or else the symbol its words ask for, or else a suit.
     hue = name_hue(name)
     side = min(w, h) - 2
     x0, y0 = (w - side) / 2, (h - side) / 2
     c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.7, 0.85), outline=hsv(hue, 0.9, 0.5),
               width=max(1, side / 16))
     number = number_of(name)
-    words = [x for x in words_of(name) if x not in ("icon", "ico", "img")]
-    label = str(number) if number is not None else (words[0][0].upper() if words else "?")
-    c.text(label, w / 2, h / 2, side * 0.6, side * 0.55, WHITE, bold=True)
+    if number is not None:
+        c.text(str(number), w / 2, h / 2, side * 0.6, side * 0.55, WHITE, bold=True)
+        return
+    painter = symbol_of(name) or symbol_suit(zlib.crc32(name.encode("utf-8")) % 4 + 1)
+    inner = side * 0.56
+    if painter in SUIT_SYMBOLS.values() or painter not in OWN_COLOURS:
+        c.ellipse(x0 + side * 0.14, y0 + side * 0.14, x0 + side * 0.86, y0 + side * 0.86, fill=(250, 248, 240, 255))
+    painter(c, (w - inner) / 2, (h - inner) / 2, inner, hsv(hue, 0.8, 0.45))
 
 
-def background(c, name, w, h, m):
-    hue = name_hue(name)
-    c.gradient(hsv(hue, 0.55, 0.55), hsv(hue + 0.05, 0.7, 0.25))
+def radio(c, name, w, h, m):
+    # The ring of a choice, or the dot that marks the chosen one.
+    side = min(w, h) - 2
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    if "root" in words_of(name) or "dot" in words_of(name):
+        c.ellipse(x0, y0, x0 + side, y0 + side, fill=(40, 150, 70, 255), outline=WHITE, width=max(1, side / 10))
+        return
+    c.ellipse(x0, y0, x0 + side, y0 + side, fill=(250, 250, 250, 255), outline=(90, 96, 110, 255),
+              width=max(1, side / 12))
+
+
+# Backdrops keep to a few calm hues (felt green, teal, navy, plum) so that text stays readable
+# over them whatever their names are.
+CALM_HUES = (0.36, 0.47, 0.6, 0.78)
+
+
+def backdrop(c, name, w, h, m):
+    # A calm vertical gradient under a faint lattice of card suits; nothing written on it.
+    hue = CALM_HUES[zlib.crc32(name.encode("utf-8")) % len(CALM_HUES)]
+    c.gradient(hsv(hue, 0.55, 0.5), hsv(hue + 0.02, 0.7, 0.2))
+    step = max(24.0, min(w, h) / 6)
+    if min(w, h) < step * 1.5:
+        return
+
+    def lattice():
+        row = 0
+        y = step / 2
+        while y < h + step / 2:
+            x = step / 2 if row % 2 == 0 else step
+            suit = row % 4 + 1
+            while x < w + step / 2:
+                side = step * 0.34
+                suit_shape(c, suit, x - side / 2, y - side / 2, side, WHITE)
+                suit = suit % 4 + 1
+                x += step
+            y += step * 0.8
+            row += 1
+
+    c.faint(lattice, 14)
+
+
+def strip(c, name, w, h, m):
+    # A wide, low band behind a row or a heading: the panel's colours, no text.
+    hue = CALM_HUES[zlib.crc32(name.encode("utf-8")) % len(CALM_HUES)]
+    r = min(w, h) * 0.2
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(hsv(hue, 0.45, 0.42), hsv(hue, 0.6, 0.26), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.35, 0.7, 200), width=max(1, min(w, h) / 30))
+
+
+def banner(c, name, w, h, m):
+    # The product's word mark on a clean panel with the four suits; the same for every banner name.
+    r = min(w, h) * 0.1
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(hsv(0.45, 0.7, 0.45), hsv(0.5, 0.8, 0.22), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    gold = (226, 184, 72, 255)
+    c.rounded(1, 1, w - 1, h - 1, r, outline=gold, width=max(1, min(w, h) / 40))
+    inset = max(3, min(w, h) * 0.06)
+    c.rounded(inset, inset, w - inset, h - inset, r * 0.7, outline=(226, 184, 72, 120), width=1)
+    ink = (250, 246, 226, 255)
+    if h >= w * 0.5:
+        # Tall: the word mark, a rule and a row of the four suits under it.
+        c.text(WORD_MARK, w / 2, h * 0.42, w * 0.78, h * 0.2, ink, bold=True, outline=(20, 50, 50, 255))
+        c.rounded(w * 0.2, h * 0.56, w * 0.8, h * 0.56 + max(1, h / 150), 0, fill=gold)
+        side = min(w * 0.1, h * 0.12)
+        for i, suit in enumerate((4, 2, 3, 1)):
+            x = w / 2 + (i - 1.5) * side * 1.6 - side / 2
+            suit_plate(c, suit, x, h * 0.64, side)
+    else:
+        # Wide: a suit at each end, the word mark between them.
+        side = h * 0.46
+        suit_plate(c, 4, inset + h * 0.12, (h - side) / 2, side)
+        suit_plate(c, 2, w - inset - h * 0.12 - side, (h - side) / 2, side)
+        c.text(WORD_MARK, w / 2, h / 2, w - 2 * (inset + h * 0.12 + side) - h * 0.2, h * 0.5, ink, bold=True,
+               outline=(20, 50, 50, 255))
+
+
+def suit_plate(c, suit, x0, y0, side):
+    # A suit on a small white disc, so that the black suits show on the dark panel.
+    pad = side * 0.2
+    c.ellipse(x0 - pad, y0 - pad, x0 + side + pad, y0 + side + pad, fill=(250, 246, 226, 255))
+    suit_shape(c, suit, x0 + side * 0.1, y0 + side * 0.1, side * 0.8, suit_colour(suit))
+
+
+def bar(c, name, w, h, m):
+    # A rounded bar: the track a bar runs in is dark and hollow, the bar itself bright and glazed.
+    words = words_of(name)
+    hue = 0.12 if any(x in ("coin", "gold", "bet") for x in words) else 0.33
+    if h >= w * 0.6:
+        # A square picture in a bar's family is the knob that slides along it.
+        side = min(w, h) - 2
+        x0, y0 = (w - side) / 2, (h - side) / 2
+        c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(0.12, 0.75, 0.95), outline=hsv(0.1, 0.9, 0.55),
+                  width=max(1, side / 12))
+        c.ellipse(x0 + side * 0.22, y0 + side * 0.22, x0 + side * 0.78, y0 + side * 0.78, outline=hsv(0.1, 0.6, 0.7),
+                  width=max(1, side / 16))
+        return
+    r = h / 2 - 0.5
+    if is_track(words):
+        c.rounded(0.5, 0.5, w - 0.5, h - 0.5, r, fill=(20, 24, 30, 170), outline=(230, 230, 236, 200),
+                  width=max(1, h / 12))
+        return
+    box = c.box(0.5, 0.5, w - 0.5, h - 0.5)
+    c.gradient(hsv(hue, 0.55, 1.0), hsv(hue, 0.85, 0.7), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.glaze(h * 0.3, h * 0.15, w - h * 0.3, h * 0.45, h * 0.15, (255, 255, 255, 80))
+
+
+def is_track(words):
+    return any(x in ("bg", "track", "stroke", "frame", "processbg", "back") or x.endswith("bg") for x in words)
 
 
 def panel(c, name, w, h, m):
@@ -335,13 +459,24 @@ def animation_frame(c, name, w, h, m):
     c.ellipse(x - d, y - d, x + d, y + d, fill=hsv(hue, 0.85, 1.0))
 
 
+# Captions whose names read badly as words: what their ribbons say instead.
+CAPTIONS = {
+    "txt_splash_load": "LOADING",
+    "img_text_loginaccs": "ACCOUNTS",
+    "img_login_register_title": "REGISTER",
+}
+
+
 def caption(c, name, w, h, m):
+    # A ribbon with the words of its name; a ribbon only numbered stays plain.
     hue = name_hue(name)
-    words = [x for x in words_of(name) if x not in ("txt", "img", "title")] or words_of(name)
+    stem = os.path.splitext(os.path.basename(name))[0]
+    words = [x for x in words_of(name) if x not in ("txt", "text", "img", "title")]
+    label = CAPTIONS.get(stem, " ".join(words).upper())
     notch = min(h * 0.35, w * 0.1)
     c.polygon([(0, 0), (w, 0), (w - notch, h / 2), (w, h), (0, h), (notch, h / 2)], hsv(hue, 0.75, 0.7))
-    c.text(" ".join(words).upper(), w / 2, h / 2, w - 2.6 * notch, h * 0.6, WHITE, bold=True,
-           outline=hsv(hue, 0.9, 0.35))
+    if label and not label.replace(" ", "").isdigit():
+        c.text(label, w / 2, h / 2, w - 2.6 * notch, h * 0.6, WHITE, bold=True, outline=hsv(hue, 0.9, 0.35))
 
 
 def captcha_letter(c, name, w, h, m):
@@ -374,11 +509,115 @@ def dark_row(c, name, w, h, m):
 
 
 def other(c, name, w, h, m):
-    hue = name_hue(name)
-    c.rounded(0, 0, w, h, min(w, h) * 0.05, fill=hsv(hue, 0.45, 0.85), outline=hsv(hue, 0.7, 0.5), width=1)
-    label = os.path.splitext(os.path.basename(name))[0]
-    if w >= 12 and h >= 8:
-        c.text(label, w / 2, h / 2, w * 0.9, min(h * 0.5, 14), BLACK)
+    # Anything else: a neutral rounded panel with a soft border, and a symbol when a word of the
+    # name asks for one. Never the name itself.
+    r = min(w, h) * 0.12
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient((236, 238, 242, 255), (204, 210, 220, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(150, 158, 172, 255), width=max(1, min(w, h) / 40))
+    painter = symbol_of(name)
+    if painter and min(w, h) >= 12:
+        side = min(w, h) * 0.62
+        painter(c, (w - side) / 2, (h - side) / 2, side, (70, 82, 104, 255))
+
+
+# --- Symbols (a unit square, y down), drawn for the words of icon-like names -------------------
+
+def symbol_person(c, x0, y0, s, fill):
+    c.ellipse(x0 + s * 0.3, y0 + s * 0.02, x0 + s * 0.7, y0 + s * 0.44, fill=fill)
+    c.ellipse(x0 + s * 0.1, y0 + s * 0.5, x0 + s * 0.9, y0 + s * 0.98, fill=fill)
+
+
+def symbol_lock(c, x0, y0, s, fill):
+    c.rounded(x0 + s * 0.26, y0 + s * 0.05, x0 + s * 0.74, y0 + s * 0.6, s * 0.24, outline=fill, width=s * 0.1)
+    c.rounded(x0 + s * 0.14, y0 + s * 0.42, x0 + s * 0.86, y0 + s * 0.96, s * 0.08, fill=fill)
+
+
+def symbol_mail(c, x0, y0, s, fill):
+    c.rounded(x0 + s * 0.04, y0 + s * 0.18, x0 + s * 0.96, y0 + s * 0.82, s * 0.06, outline=fill, width=s * 0.08)
+    c.polygon([(x0 + s * 0.08, y0 + s * 0.24), (x0 + s * 0.5, y0 + s * 0.56), (x0 + s * 0.92, y0 + s * 0.24),
+               (x0 + s * 0.92, y0 + s * 0.34), (x0 + s * 0.5, y0 + s * 0.66), (x0 + s * 0.08, y0 + s * 0.34)], fill)
+
+
+def symbol_coin(c, x0, y0, s, fill):
+    gold = (222, 176, 48, 255)
+    c.ellipse(x0 + s * 0.06, y0 + s * 0.06, x0 + s * 0.94, y0 + s * 0.94, fill=gold, outline=(150, 110, 20, 255),
+              width=s * 0.06)
+    c.ellipse(x0 + s * 0.26, y0 + s * 0.26, x0 + s * 0.74, y0 + s * 0.74, outline=(150, 110, 20, 255), width=s * 0.05)
+
+
+def symbol_star(c, x0, y0, s, fill):
+    points = []
+    for i in range(10):
+        angle = -math.pi / 2 + i * math.pi / 5
+        radius = 0.48 if i % 2 == 0 else 0.2
+        points.append((x0 + s * (0.5 + radius * math.cos(angle)), y0 + s * (0.53 + radius * math.sin(angle))))
+    c.polygon(points, (226, 176, 40, 255))
+
+
+def symbol_gift(c, x0, y0, s, fill):
+    red = (200, 48, 56, 255)
+    c.rounded(x0 + s * 0.1, y0 + s * 0.36, x0 + s * 0.9, y0 + s * 0.94, s * 0.04, fill=red)
+    c.rounded(x0 + s * 0.04, y0 + s * 0.24, x0 + s * 0.96, y0 + s * 0.4, s * 0.04, fill=red)
+    c.rounded(x0 + s * 0.44, y0 + s * 0.24, x0 + s * 0.56, y0 + s * 0.94, 0, fill=(240, 200, 60, 255))
+    c.ellipse(x0 + s * 0.22, y0 + s * 0.04, x0 + s * 0.5, y0 + s * 0.26, outline=(240, 200, 60, 255), width=s * 0.07)
+    c.ellipse(x0 + s * 0.5, y0 + s * 0.04, x0 + s * 0.78, y0 + s * 0.26, outline=(240, 200, 60, 255), width=s * 0.07)
+
+
+def symbol_check(c, x0, y0, s, fill):
+    c.polygon([(x0 + s * 0.06, y0 + s * 0.52), (x0 + s * 0.22, y0 + s * 0.36), (x0 + s * 0.4, y0 + s * 0.56),
+               (x0 + s * 0.8, y0 + s * 0.12), (x0 + s * 0.94, y0 + s * 0.28), (x0 + s * 0.4, y0 + s * 0.86)],
+              (30, 150, 60, 255))
+
+
+def symbol_cross(c, x0, y0, s, fill):
+    t = 0.1
+    for a, b in (((0.1, 0.1), (0.9, 0.9)), ((0.9, 0.1), (0.1, 0.9))):
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        n = math.hypot(dx, dy)
+        ox, oy = -dy / n * t, dx / n * t
+        c.polygon([(x0 + s * (a[0] + ox), y0 + s * (a[1] + oy)), (x0 + s * (b[0] + ox), y0 + s * (b[1] + oy)),
+                   (x0 + s * (b[0] - ox), y0 + s * (b[1] - oy)), (x0 + s * (a[0] - ox), y0 + s * (a[1] - oy))], fill)
+
+
+def symbol_arrow(c, x0, y0, s, fill):
+    c.polygon([(x0 + s * 0.08, y0 + s * 0.5), (x0 + s * 0.5, y0 + s * 0.12), (x0 + s * 0.5, y0 + s * 0.34),
+               (x0 + s * 0.92, y0 + s * 0.34), (x0 + s * 0.92, y0 + s * 0.66), (x0 + s * 0.5, y0 + s * 0.66),
+               (x0 + s * 0.5, y0 + s * 0.88)], fill)
+
+
+def symbol_suit(suit):
+    return SUIT_SYMBOLS[suit]
+
+
+SUIT_SYMBOLS = {suit: (lambda suit: lambda c, x0, y0, s, fill: suit_shape(c, suit, x0, y0, s, suit_colour(suit)))(suit)
+                for suit in SUIT_NAMES}
+# Symbols drawn in colours of their own, which show on a coloured disc as they are.
+OWN_COLOURS = (symbol_coin, symbol_star, symbol_gift)
+
+
+# The first word of a name found here chooses its symbol.
+SYMBOLS = {
+    "user": symbol_person, "avatar": symbol_person, "profile": symbol_person, "friend": symbol_person,
+    "pass": symbol_lock, "password": symbol_lock, "lock": symbol_lock,
+    "mail": symbol_mail, "email": symbol_mail, "letter": symbol_mail, "inbox": symbol_mail,
+    "coin": symbol_coin, "gold": symbol_coin, "chip": symbol_coin, "money": symbol_coin, "exchange": symbol_coin,
+    "star": symbol_star, "vip": symbol_star, "rank": symbol_star,
+    "gift": symbol_gift, "reward": symbol_gift, "bonus": symbol_gift, "lottery": symbol_gift,
+    "complete": symbol_check, "done": symbol_check, "ok": symbol_check, "tick": symbol_check,
+    "close": symbol_cross, "delete": symbol_cross, "cancel": symbol_cross, "exit": symbol_cross,
+    "back": symbol_arrow, "return": symbol_arrow, "recaptcha": symbol_check,
+    "spade": symbol_suit(4), "heart": symbol_suit(2), "club": symbol_suit(3), "diamond": symbol_suit(1),
+    "card": symbol_suit(4),
+}
+
+
+def symbol_of(name):
+    for word in words_of(name):
+        painter = SYMBOLS.get(re.sub(r"\d+$", "", word))
+        if painter:
+            return painter
+    return None
 
 
 # Names of numbered frames: the family is the name without its last number; a family with three
@@ -393,6 +632,8 @@ def frame_family(name):
 def is_animation_frame(name):
     return ANIMATION_COUNTS.get(frame_family(name), 0) >= 3
 
+
+WORD_MARK = "Tablora"
 
 FAMILIES = [
     (r"img_card_bg\.png$", card_background),
@@ -409,15 +650,26 @@ FAMILIES = [
     (r"(?:^|/)img_(?:acc_\d|recaptcha)\.png$", icon),
     (r"(?:^|/)img_(?:editbox_login|login_singin_textbox|hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
     (r"(?:^|/)(?:img_)?btn_", button),
+    (r"(?:^|_)(?:banner|baner|logo)(?:_|\.|\d)", banner),
+    # Bars, their tracks and knobs (before the backdrops: a bar's track is often named "..._bg").
+    (r"process(?:bar|bg)|progress|(?:^|_)(?:bar|track|slider)(?:_|\.|\d)", bar),
+    (r"(?:^|/)(?:img_)?radio_", radio),
     (r"(?:^|/)(?:icon|ico)_", icon),
     (r"(?:^|/)(?:img_)?avatar|(?:^|/)avt_", avatar),
-    (r"(?:^|/)(?:img_)?(?:bg|background)[_.]", background),
     (r"(?:^|/)(?:img_)?(?:box|popup|dialog|panel|frame)[_.]", panel),
     # Fields and the backgrounds of values: plain panels, so that nothing is printed under the text.
-    (r"(?:^|/)editbox|_background\.png$", panel),
-    (r"(?:^|/)(?:img_)?radio_", icon),
-    (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_|_title\.png$", caption),
+    (r"(?:^|/)editbox|edit_?box|_background\.png$", panel),
+    (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_|_title\.png$|(?:^|/)img_text_", caption),
 ]
+
+
+def is_backdrop_name(name):
+    return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))
+
+
+def backdrop_or_strip(name, w, h):
+    """A picture named as a backdrop: a backdrop when it is screen-sized, else a low band."""
+    return backdrop if w >= 400 and h >= 200 else strip
 
 
 def family_of(name):
@@ -431,9 +683,16 @@ def family_of(name):
     return other, None
 
 
+def painter_of(name, w, h):
+    painter, m = family_of(name)
+    if painter is other and is_backdrop_name(name):
+        return backdrop_or_strip(name, w, h), None
+    return painter, m
+
+
 def make_picture(name, w, h, font_path):
     c = Canvas(w, h, font_path)
-    painter, m = family_of(name)
+    painter, m = painter_of(name, w, h)
     painter(c, name, w, h, m)
     return c.result()
 
