@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "desktop/support/Child.h"
 #include "engine/Files.h"
@@ -21,10 +22,10 @@ std::map<std::string, Size> manifest(const std::string& path) {
     return text ? TextureCache::parseManifest(*text) : std::map<std::string, Size>();
 }
 
-int runTool(const std::string& manifestPath, const std::string& out) {
-    return testsupport::runProgram({TABLORA_PYTHON, TABLORA_PICTURE_TOOL, "--manifest", manifestPath,
-                                    "--font", TABLORA_PICTURE_FONT, "--out", out},
-                                   120000);
+int runTool(const std::string& manifestPath, const std::string& out,
+            const std::string& font = TABLORA_PICTURE_FONT) {
+    return testsupport::runProgram(
+        {TABLORA_PYTHON, TABLORA_PICTURE_TOOL, "--manifest", manifestPath, "--font", font, "--out", out}, 120000);
 }
 
 // The box of a picture's pixels that are more than half opaque, as a share of its width and height.
@@ -131,6 +132,49 @@ TEST(PictureTool, MakesEveryCardPart) {
     // The two backs differ (the second one is the money rooms' back).
     EXPECT_NE(engine::Files::readFile(dir + "img_card_up.png"),
               engine::Files::readFile(dir + "img_card_up1.png"));
+}
+
+TEST(PictureTool, BackdropsBannersBarsAndPlainPanelsShowNoName) {
+    // Pictures that carry no text come out the same when the tool has no font at all: a missing
+    // font makes any text the tool would draw fail the run. Each is named with its built folder.
+    const std::string families = TABLORA_TEST_PICTURES_DIR "/families/";
+    const std::string program = TABLORA_PICTURES_DIR "/";
+    const std::vector<std::pair<std::string, std::string>> kPlain = {
+        {families, "img_bg_lobby.png"},           {families, "gift_card_bonus.png"},
+        {families, "img_loading_processbar.png"}, {families, "img_progress_track_bg.png"},
+        {families, "slider_volume_knob.png"},     {families, "img_menu_row_bg.png"},
+        {program, "img_splash_bg.png"},           {program, "img_splash_processbg.png"},
+        {program, "img_splash_processbar.png"},   {program, "background_home.png"},
+        {program, "img_room_top_center.png"},     {program, "layer_vip_detail1.png"},
+    };
+    const auto sizes = manifest(TABLORA_FIXTURES_DIR "/pictures/families.manifest");
+    const auto programSizes = manifest(TABLORA_RESOURCES_DIR "/pictures.manifest");
+    std::string lines;
+    for (const auto& [folder, name] : kPlain) {
+        const auto& from = folder == program ? programSizes : sizes;
+        ASSERT_EQ(from.count(name), 1u) << name;
+        const Size size = from.at(name);
+        lines += name + " " + std::to_string(int(size.width)) + " " + std::to_string(int(size.height)) + "\n";
+    }
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(engine::Files::writeAll(folder.path() + "plain.manifest", lines));
+    ASSERT_EQ(runTool(folder.path() + "plain.manifest", folder.path() + "out", folder.path() + "no-such-font.ttf"), 0);
+    for (const auto& [from, name] : kPlain) {
+        SCOPED_TRACE(name);
+        auto built = engine::Files::readFile(from + name);
+        auto fontless = engine::Files::readFile(folder.path() + "out/" + name);
+        ASSERT_TRUE(built && fontless);
+        EXPECT_TRUE(*built == *fontless);
+    }
+    // A banner carries the product's word mark and nothing of its name: every banner of a size is
+    // the same picture, the login screen's among them.
+    const auto banner = engine::Files::readFile(families + "img_banner_home.png");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner, engine::Files::readFile(families + "img_logo_top.png"));
+    EXPECT_EQ(banner, engine::Files::readFile(program + "img_banner_login.png"));
+    const Ink ink = inkOf(families + "img_banner_home.png");
+    EXPECT_GE(ink.width, 0.95);
+    EXPECT_GE(ink.height, 0.95);
 }
 
 }  // namespace

@@ -287,6 +287,11 @@ def button(c, name, w, h, m):
                lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
     c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.9, 0.45 - shade / 2), width=max(1, min(w, h) / 20))
     c.glaze(w * 0.12, h * 0.12, w * 0.88, h * 0.42, r * 0.6, (255, 255, 255, 70))
+    # A square button that goes back or closes shows which, as its label may stand outside it.
+    painter = symbol_of(name)
+    if painter in (symbol_arrow, symbol_cross) and w < h * 1.3:
+        side = min(w, h) * 0.5
+        painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
 
 
 def icon(c, name, w, h, m):
@@ -513,12 +518,13 @@ def other(c, name, w, h, m):
     # name asks for one. Never the name itself.
     r = min(w, h) * 0.12
     box = c.box(1, 1, w - 1, h - 1)
-    c.gradient((236, 238, 242, 255), (204, 210, 220, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
-    c.rounded(1, 1, w - 1, h - 1, r, outline=(150, 158, 172, 255), width=max(1, min(w, h) / 40))
+    # Slate, so that both the white and the yellow texts laid over such pictures read.
+    c.gradient((78, 88, 106, 255), (50, 58, 74, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(138, 148, 168, 255), width=max(1, min(w, h) / 40))
     painter = symbol_of(name)
     if painter and min(w, h) >= 12:
         side = min(w, h) * 0.62
-        painter(c, (w - side) / 2, (h - side) / 2, side, (70, 82, 104, 255))
+        painter(c, (w - side) / 2, (h - side) / 2, side, (226, 230, 238, 255))
 
 
 # --- Symbols (a unit square, y down), drawn for the words of icon-like names -------------------
@@ -605,7 +611,7 @@ SYMBOLS = {
     "star": symbol_star, "vip": symbol_star, "rank": symbol_star,
     "gift": symbol_gift, "reward": symbol_gift, "bonus": symbol_gift, "lottery": symbol_gift,
     "complete": symbol_check, "done": symbol_check, "ok": symbol_check, "tick": symbol_check,
-    "close": symbol_cross, "delete": symbol_cross, "cancel": symbol_cross, "exit": symbol_cross,
+    "close": symbol_cross, "delete": symbol_cross, "cancel": symbol_cross, "exit": symbol_arrow,
     "back": symbol_arrow, "return": symbol_arrow, "recaptcha": symbol_check,
     "spade": symbol_suit(4), "heart": symbol_suit(2), "club": symbol_suit(3), "diamond": symbol_suit(1),
     "card": symbol_suit(4),
