@@ -25,7 +25,8 @@ std::map<std::string, Size> manifest(const std::string& path) {
 int runTool(const std::string& manifestPath, const std::string& out,
             const std::string& font = TABLORA_PICTURE_FONT) {
     return testsupport::runProgram(
-        {TABLORA_PYTHON, TABLORA_PICTURE_TOOL, "--manifest", manifestPath, "--font", font, "--out", out}, 120000);
+        {TABLORA_PYTHON, TABLORA_PICTURE_TOOL, "--manifest", manifestPath, "--font", font, "--out", out},
+        120000);
 }
 
 // The box of a picture's pixels that are more than half opaque, as a share of its width and height.
@@ -158,7 +159,9 @@ TEST(PictureTool, BackdropsBannersBarsAndPlainPanelsShowNoName) {
     }
     testsupport::TempFolder folder;
     ASSERT_TRUE(engine::Files::writeAll(folder.path() + "plain.manifest", lines));
-    ASSERT_EQ(runTool(folder.path() + "plain.manifest", folder.path() + "out", folder.path() + "no-such-font.ttf"), 0);
+    ASSERT_EQ(
+        runTool(folder.path() + "plain.manifest", folder.path() + "out", folder.path() + "no-such-font.ttf"),
+        0);
     for (const auto& [from, name] : kPlain) {
         SCOPED_TRACE(name);
         auto built = engine::Files::readFile(from + name);
