@@ -299,8 +299,10 @@ def icon(c, name, w, h, m):
     hue = name_hue(name)
     side = min(w, h) - 2
     x0, y0 = (w - side) / 2, (h - side) / 2
-    c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.7, 0.85), outline=hsv(hue, 0.9, 0.5),
-              width=max(1, side / 16))
+    # A disabled one is grey: the same disc without its colour.
+    sat = 0.0 if any(x.startswith("disable") for x in words_of(name)) else 1.0
+    c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.7 * sat, 0.55 + 0.3 * sat),
+              outline=hsv(hue, 0.9 * sat, 0.5 - 0.15 * (1 - sat)), width=max(1, side / 16))
     number = number_of(name)
     if number is not None:
         c.text(str(number), w / 2, h / 2, side * 0.6, side * 0.55, WHITE, bold=True)
