@@ -111,6 +111,9 @@ void TopLayer::buildBoxes() {
         if (m_funLoadInfo)
             m_funLoadInfo(userName);
     });
+    m_boxPlayerInfo->setFuncAddFriend([this](std::string userName) { processAddFriendRequest(userName); });
+    m_boxPlayerInfo->setFuncDeleteFriend([this](std::string userName) { processDeleteFriendRequest(userName); });
+    m_boxPlayerInfo->setFuncKickPlayer([this](std::string userName) { processKickPlayerRequest(userName); });
     addChild(m_boxPlayerInfo, 17);
 
     m_boxInvite = BoxInvite::create();
@@ -147,17 +150,28 @@ void TopLayer::buildBoxes() {
     m_boxReport = BoxReport::create();
     m_boxReport->setPosition(rightOfScreen());
     m_boxReport->setVisible(false);
+    m_boxReport->setFuncReport([this](std::string userName, int reason) {
+        progressReportCheat(userName, static_cast<unsigned char>(reason));
+    });
+    m_boxReport->setFuncClose([this] { btnIgnoreBoxReportClicked(); });
     addChild(m_boxReport, 17);
 
     m_boxRechacInGame = BoxRechacIngame::create();
     m_boxRechacInGame->setVisible(false);
     m_boxRechacInGame->setPosition(rightOfScreen());
+    m_boxRechacInGame->setFuncRechacInGame([this](std::string telco, std::string serial, std::string number) {
+        progressReChacInGame(telco, serial, number);
+    });
+    m_boxRechacInGame->setFuncExchange([this](std::string itemCode) { progressExchangeChipToCoin(itemCode); });
     addChild(m_boxRechacInGame, 17);
 
     m_miniHomeIcon = MiniHomeIcon::create();
     m_miniHomeIcon->setPosition(680, 360);
     m_miniHomeIcon->setScale(0.85f);
     m_miniHomeIcon->setVisible(false);
+    m_miniHomeIcon->setFuncJoinGameTaixiu([this] { progressJoinMiniTaiXiu(); });
+    m_miniHomeIcon->setFuncJoinGamePoker([this] { progressJoinMiniPoker(); });
+    m_miniHomeIcon->setFuncJoinGameBaCay([this] { progressJoinMiniBaCay(); });
     addChild(m_miniHomeIcon, 16);
 }
 

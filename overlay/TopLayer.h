@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/LayerColor.h"
@@ -111,6 +112,12 @@ public:
     BoxRechacIngame* getBoxRechacInGame() const { return m_boxRechacInGame; }
     BoxHistoryTaiXiuMini* getBoxHistoryTaiXiuMini() const { return m_boxHistoryTaiXiuMini; }
     MiniHomeIcon* getMiniHomeIcon() const { return m_miniHomeIcon; }
+    BoxReport* getBoxReport() const { return m_boxReport; }
+    BoxInviteFacebook* getBoxInviteFacebook() const { return m_boxInviteFacebook; }
+    // The popups made on demand: null until the first answer that needs them, and again after
+    // their close.
+    BoxTopMiniGame* getBoxTopMiniGame() const { return m_boxTopMiniGame; }
+    BoxHuInGame* getBoxHuInGame() const { return m_boxHuInGame; }
 
     // The code of the message on screen; -1 when none (a real code -1 on screen also reads -1).
     int getErrorCode() const { return m_hasCode ? m_errorCode : -1; }
@@ -126,6 +133,8 @@ public:
     void showBoxPlayerInfo(StructPlayerInfo player, bool inLobby);
     void hideBoxPlayerInfo();
     void inviteShow();
+    // Asks the server whether social invitations are open; the box opens with the answer.
+    void showBoxInviteFacebook();
     void hideBoxInviteFacebook();
     // Mode 1: a new level-up notice for the level; any other mode opens the level list.
     void showBoxVip(int mode, int level);
@@ -137,6 +146,14 @@ public:
     void closeAllMiniGames();
     // Refreshes the balance of the first visible window (Tai Xiu, Poker, Ba Cay), only that one.
     void reloadBalanceMiniGames();
+
+    // --- Jackpot effects, guide and the popups' close ---
+    void showGuide(MiniGameId id);
+    void noHuMiniGame(unsigned int amount, unsigned char currency);
+    // Close the top-list popup and the jackpot popup: each is removed and made anew by the next
+    // answer that needs it.
+    void hideTopMiniGame();
+    void hideBoxHu();
 
     // --- The message box ---
     void dialogShow();
@@ -188,6 +205,48 @@ public:
     // frees the message.
     void executePacket(const mp::protocol::MpMessage* message);
 
+    // The handlers of executePacket; each only reads the message.
+    void executeLoadPlayerInfo(const mp::protocol::MpMessage& message);
+    void executeLoadInvitePlayer(const mp::protocol::MpMessage& message);
+    void executeFriendAddUser(const mp::protocol::MpMessage& message);
+    void executeSendInvite(const mp::protocol::MpMessage& message);
+    void executeGetEnableInviteFacebook(const mp::protocol::MpMessage& message);
+    void executeGetExchangeRate(const mp::protocol::MpMessage& message);
+    void executeExchangeChipToCoin(const mp::protocol::MpMessage& message);
+    void executeJoinMiniGameTaiXiu(const mp::protocol::MpMessage& message);
+    void executeJoinMiniGamePoker(const mp::protocol::MpMessage& message);
+    void executeJoinMiniGameBaCay(const mp::protocol::MpMessage& message);
+    void executeLoadTopMiniGame(const mp::protocol::MpMessage& message, bool isTaiXiu, unsigned char gameId);
+    void executeArchievementHuIngame(const mp::protocol::MpMessage& message);
+    void executeIgnoreKickNotify(const mp::protocol::MpMessage& message);
+    void executeNoticeFromServerNotify(const mp::protocol::MpMessage& message);
+    void executePopUpFromServerNotify(const mp::protocol::MpMessage& message);
+    void executeLoadHistoryTaiXiuMini(const mp::protocol::MpMessage& message);
+    // The report's answer; no message type leads here.
+    void executeReportCheat(const mp::protocol::MpMessage& message);
+    // The colour of a server notice: decimal digit groups RRRGGGBBB, each kept to its low 8 bits.
+    static engine::Color3 noticeColour(uint32_t digits);
+
+    // --- Requests of the overlay's boxes and the floating mini games ---
+    void processAddFriendRequest(std::string userName);
+    void processDeleteFriendRequest(std::string userName);
+    void processKickPlayerRequest(std::string userName);
+    void progressReportCheat(const std::string& userName, unsigned char reason);
+    // The report box's close.
+    void btnIgnoreBoxReportClicked();
+    void progressReChacInGame(const std::string& telco, const std::string& serial, const std::string& number);
+    void progressLoadRateChipToCoin(unsigned char kind);
+    void progressExchangeChipToCoin(const std::string& itemCode);
+    // Nothing at all for an empty list.
+    void progressSendInvite(std::vector<std::string> ids);
+    void progressGetEnableInviteFacebook();
+    void progressJoinMiniTaiXiu();
+    void progressJoinMiniPoker();
+    void progressJoinMiniBaCay();
+    // gameId 1 to 3; any other sends nothing.
+    void progressLoadTopMiniGame(unsigned char gameId, unsigned char currency);
+    void miniGameSendRequest(mp::protocol::MpMessage* message, bool awaitReply);
+
     // The tick.
     void update(float dt) override;
     bool init() override;
@@ -229,6 +288,15 @@ private:
     void checkFullName(const TextCallback& callback);
     // Puts the caption of the key on a message-box button (1 to 3) and binds the action as it is.
     void setButtonOfKey(int index, const std::string& labelKey, Callback action);
+    // The answers' frame: the waiting box closed, then true on code 0; any other code is shown
+    // with the reply's text.
+    bool answerSucceeded(const mp::protocol::MpMessage& message);
+    // The three join answers' one procedure.
+    void joinMiniGame(MiniGameId id, const mp::protocol::MpMessage& message);
+    MiniGameWindow* makeMiniGameWindow(MiniGameId id);
+    void progressJoinMiniGame(MiniGameId id);
+    // Shows a popup made on demand at the centre, with the backdrop, unfolding vertically.
+    void unfoldPopup(engine::Node* popup);
 
     std::function<void(std::string, std::string, std::string)> m_funcChangePass;
     std::function<void(std::string)> m_funLoadInfo;
