@@ -112,7 +112,8 @@ void TopLayer::buildBoxes() {
             m_funLoadInfo(userName);
     });
     m_boxPlayerInfo->setFuncAddFriend([this](std::string userName) { processAddFriendRequest(userName); });
-    m_boxPlayerInfo->setFuncDeleteFriend([this](std::string userName) { processDeleteFriendRequest(userName); });
+    m_boxPlayerInfo->setFuncDeleteFriend(
+        [this](std::string userName) { processDeleteFriendRequest(userName); });
     m_boxPlayerInfo->setFuncKickPlayer([this](std::string userName) { processKickPlayerRequest(userName); });
     addChild(m_boxPlayerInfo, 17);
 
@@ -162,7 +163,8 @@ void TopLayer::buildBoxes() {
     m_boxRechacInGame->setFuncRechacInGame([this](std::string telco, std::string serial, std::string number) {
         progressReChacInGame(telco, serial, number);
     });
-    m_boxRechacInGame->setFuncExchange([this](std::string itemCode) { progressExchangeChipToCoin(itemCode); });
+    m_boxRechacInGame->setFuncExchange(
+        [this](std::string itemCode) { progressExchangeChipToCoin(itemCode); });
     addChild(m_boxRechacInGame, 17);
 
     m_miniHomeIcon = MiniHomeIcon::create();

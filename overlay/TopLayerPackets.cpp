@@ -321,7 +321,8 @@ MiniGameWindow* TopLayer::makeMiniGameWindow(MiniGameId id) {
             spin = miniGamePoker = PokerMini::create();
         else
             spin = miniGameBaCay = BaCayMini::create();
-        spin->setFuncNoHu([this](uint32_t amount, unsigned char currency) { noHuMiniGame(amount, currency); });
+        spin->setFuncNoHu(
+            [this](uint32_t amount, unsigned char currency) { noHuMiniGame(amount, currency); });
         window = spin;
     }
     window->setPosition(m_size.width / 2, kMiniGameParkY);
@@ -364,9 +365,9 @@ void TopLayer::unfoldPopup(engine::Node* popup) {
     popup->setPosition(centre());
     popup->setVisible(true);
     visibleBlackLayer(true);
-    popup->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2, 1.0f, 0.01f),
-                                               engine::DelayTime::create(0.1),
-                                               engine::ScaleTo::create(0.2, 1.0f, 1.0f)}));
+    popup->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.2, 1.0f, 0.01f), engine::DelayTime::create(0.1),
+                                  engine::ScaleTo::create(0.2, 1.0f, 1.0f)}));
 }
 
 void TopLayer::executeLoadTopMiniGame(const mp::protocol::MpMessage& message, bool isTaiXiu,
@@ -411,8 +412,8 @@ void TopLayer::executeIgnoreKickNotify(const mp::protocol::MpMessage& message) {
 }
 
 engine::Color3 TopLayer::noticeColour(uint32_t digits) {
-    return engine::Color3(static_cast<uint8_t>(digits / 1000000), static_cast<uint8_t>(digits % 1000000 / 1000),
-                          static_cast<uint8_t>(digits % 1000));
+    return engine::Color3(static_cast<uint8_t>(digits / 1000000),
+                          static_cast<uint8_t>(digits % 1000000 / 1000), static_cast<uint8_t>(digits % 1000));
 }
 
 void TopLayer::executeNoticeFromServerNotify(const mp::protocol::MpMessage& message) {
@@ -432,7 +433,8 @@ void TopLayer::executeLoadHistoryTaiXiuMini(const mp::protocol::MpMessage& messa
     dialogHidden(-1);
     const uint32_t code = numberOf(message, kErrorTag);
     if (code == kUnknownTurnCode) {
-        notificationInClient(kUnknownTurnMessage, textOf("txt_taixiumini_not_have_this_id"), nullptr, nullptr);
+        notificationInClient(kUnknownTurnMessage, textOf("txt_taixiumini_not_have_this_id"), nullptr,
+                             nullptr);
         return;
     }
     if (code != 0) {

@@ -43,12 +43,13 @@ void sendTyped(bool awaitReply, Fill fill) {
 }  // namespace
 
 void TopLayer::processAddFriendRequest(std::string userName) {
-    sendTyped<MpAddFriendRequestMessage>(false, [&](MpAddFriendRequestMessage& r) { r.setUsername(userName); });
+    sendTyped<MpAddFriendRequestMessage>(false,
+                                         [&](MpAddFriendRequestMessage& r) { r.setUsername(userName); });
 }
 
 void TopLayer::processDeleteFriendRequest(std::string userName) {
-    sendTyped<MpRemoveFriendRequestMessage>(false,
-                                            [&](MpRemoveFriendRequestMessage& r) { r.setUsername(userName); });
+    sendTyped<MpRemoveFriendRequestMessage>(
+        false, [&](MpRemoveFriendRequestMessage& r) { r.setUsername(userName); });
 }
 
 void TopLayer::processKickPlayerRequest(std::string userName) {

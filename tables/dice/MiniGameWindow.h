@@ -39,6 +39,8 @@ public:
 
     // The currency the window shows: 1 gold, 0 xu.
     unsigned char getCurrentGameType() const { return m_currentGameType; }
+    // The player's choice of currency, as the window's own switch makes it.
+    void setCurrentGameType(unsigned char type) { m_currentGameType = type; }
     // Stops the periodic information request.
     void disableGetInfo();
     // Rewrites the balance text from the player state.
@@ -64,6 +66,8 @@ public:
     std::function<void(uint32_t, unsigned char)> getFuncNoHu() const { return m_funcNoHu; }
     // The index of the chosen bet level, 0 to 2.
     unsigned char getCurrentBetBalance() const { return m_currentBetBalance; }
+    // The player's choice of bet level, as the window's own buttons make it.
+    void setCurrentBetBalance(unsigned char level) { m_currentBetBalance = level; }
     void disableAutoPlay();
 
     MiniGameSpinWindow() = default;
