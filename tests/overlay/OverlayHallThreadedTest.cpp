@@ -1,0 +1,124 @@
+// The overlay's traffic against the game hall, signed in as the demo player with the hub polling:
+// the sign-in notice in its colour on the notice strip, the social invitations (142 and 143 open
+// the box, 136 and 137 pay the reward), and the report that reaches the hall's log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Label.h"
+#include "engine/Pacer.h"
+#include "engine/Stage.h"
+#include "kit/WXmlReader.h"
+#include "mplib/connection/MpClientManager.h"
+#include "mplib/support/ConnectionFixture.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/BoxInviteFacebook.h"
+#include "overlay/BoxReport.h"
+#include "overlay/NotificationLayer.h"
+#include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
+#include "platform/ScriptedHost.h"
+#include "shell/BaseScene.h"
+#include "shell/SceneType.h"
+#include "shell/UserInfo.h"
+#include "testserver/support/ServedHall.h"
+
+namespace {
+
+constexpr const char* kKey = "overlay-hall-key";
+constexpr const char* kNotice = "Welcome to the hall: tonight's tournament starts at 20:00.";
+constexpr uint32_t kNoticeColour = 255128000;
+
+std::string text(const std::string& key) {
+    return WXmlReader::getInstance()->getNodeTextByTagName(key);
+}
+
+class OverlayHall : public testing_net::ConnectionFixture {
+public:
+    OverlayHall() : ConnectionFixture(2) {}
+
+    void SetUp() override {
+        ConnectionFixture::SetUp();
+        configuration::Config::setDeploymentValue("signing_key", kKey);
+        WXmlReader::getInstance()->preload("strings.xml");
+        platform::ScriptedHost::install().answer("isNetwork", "1");
+        hub = BaseScene::getInstance();
+        rig.stage().replaceScene(hub);
+        MpClientManager::getInstance();
+        ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
+        rig.frame();
+        configuration::Config::destroyInstance();
+        configuration::Config::setLookup(nullptr);
+        configuration::Config::setDeploymentValue("host", "127.0.0.1");
+        configuration::Config::setDeploymentValue("port", std::to_string(served.server.port()));
+        configuration::Config::getInstance();
+        top = TopLayer::getInstance();
+        hub->progressLogin("demo_player", served.demoPassword);
+        ASSERT_TRUE(quietUntil(
+            [this] { return hub->getCurrentScene() && hub->getCurrentScene()->getTag() == kSceneMain; },
+            800));
+    }
+    bool logged(const std::string& part) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return std::any_of(hallLog.begin(), hallLog.end(),
+                           [&part](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+    std::string lastToast() const {
+        const auto& queue = ToastLayer::getInstance()->getQueue();
+        return queue.empty() ? "" : queue.back();
+    }
+
+    std::mutex logMutex;
+    std::vector<std::string> hallLog;
+    testing_hall::ServedHall served{kKey, [this](testserver::HallSettings& settings) {
+                                        settings.signInNotice = kNotice;
+                                        settings.signInNoticeColour = kNoticeColour;
+                                        settings.logLevel = testserver::LogLevel::Requests;
+                                        settings.log = [this](const std::string& line) {
+                                            std::lock_guard<std::mutex> lock(logMutex);
+                                            hallLog.push_back(line);
+                                        };
+                                    }};
+    BaseScene* hub = nullptr;
+    TopLayer* top = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OverlayHall, TheSignInNoticeScrollsThroughTheStripInItsColour) {
+    NotificationLayer* strip = NotificationLayer::getInstance();
+    ASSERT_TRUE(quietUntil([strip] { return !strip->getRunning().empty(); }, 200));
+    const engine::Label* label = strip->getRunning().front().get();
+    EXPECT_EQ(label->getString(), kNotice);
+    EXPECT_EQ(label->getColor(), engine::Color3(255, 128, 0));
+    EXPECT_TRUE(strip->isVisible());
+    const float start = label->getPositionX();
+    quietSeconds(2);
+    EXPECT_LT(label->getPositionX(), start - 150);
+}
+
+TEST_F(OverlayHall, SocialInvitationsOpenTheBoxAndPayTheReward) {
+    top->showBoxInviteFacebook();
+    EXPECT_TRUE(top->getBoxDialog()->isEnableProcess());
+    BoxInviteFacebook* invite = top->getBoxInviteFacebook();
+    ASSERT_TRUE(quietUntil([invite] { return invite->isVisible(); }, 200));
+    EXPECT_FALSE(top->getBoxDialog()->isVisible());
+    EXPECT_EQ(invite->getPosition(), engine::Vec2(400, 240));
+
+    const uint32_t before = UserInfo::getInstance()->getBalanceFree();
+    top->progressSendInvite({"fb-friend-1", "fb-friend-2"});
+    ASSERT_TRUE(quietUntil([&] { return UserInfo::getInstance()->getBalanceFree() != before; }, 200));
+    EXPECT_EQ(UserInfo::getInstance()->getBalanceFree(), before + 2000);
+    EXPECT_EQ(lastToast(), "You have invited 2 of 5 friends and received 2000 xu.");
+    EXPECT_FALSE(top->getBoxDialog()->isVisible());
+}
+
+TEST_F(OverlayHall, TheReportReachesTheHallsLogWithItsNamesAndReason) {
+    top->getBoxReport()->getFuncReport()("bo_cheater", 2);
+    EXPECT_EQ(top->getBoxDialog()->getMessageLabel()->getString(), text("txt_boxreport_report_success"));
+    ASSERT_TRUE(quietUntil([this] { return logged("report: "); }, 200));
+    EXPECT_TRUE(logged("report: \"demo_player\" reports \"bo_cheater\" for reason 2"));
+}
