@@ -8,6 +8,7 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Log.h"
 #include "kit/TextFormat.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
@@ -105,6 +106,8 @@ void forwardToWindow(MiniGameId id, const mp::protocol::MpMessage* message) {
 void TopLayer::executePacket(const mp::protocol::MpMessage* message) {
     if (!message)
         return;
+    // The type alone (never the content) traces what the pollers hand over.
+    engine::Log::print("TopLayer::executePacket %u\n", message->getType());
     const mp::protocol::MpMessage& m = *message;
     switch (m.getType()) {
         case 29:
