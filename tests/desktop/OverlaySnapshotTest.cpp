@@ -1,0 +1,74 @@
+// The overlay's notices as the window paints them: a server notice in its colour scrolling through
+// the notice strip above the main screen, and a toast near the bottom, written to the snapshot
+// folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "desktop/Snapshot.h"
+#include "engine/Files.h"
+#include "engine/Label.h"
+#include "engine/Stage.h"
+#include "engine/TestRig.h"
+#include "kit/WXmlReader.h"
+#include "mplib/support/Deliver.h"
+#include "overlay/NotificationLayer.h"
+#include "overlay/ToastLayer.h"
+#include "shell/BaseScene.h"
+#include "shell/UserInfo.h"
+
+namespace {
+
+std::string be32(uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// Whether some pixel inside the node's box on screen has the colour, give or take `slack` a channel.
+bool paintedIn(const desktop::Snapshot& snapshot, const engine::Node* node, engine::Color3 colour,
+               int slack = 24) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+    const engine::Vec2 high = node->getParent()->convertToWorldSpace(
+        engine::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    const auto near = [slack](uint32_t channel, uint8_t wanted) {
+        return std::abs(int(channel) - int(wanted)) < slack;
+    };
+    for (int y = std::max(0, int(480 - high.y)); y < std::min(480, int(480 - low.y)); ++y) {
+        for (int x = std::max(0, int(low.x)); x < std::min(800, int(high.x)); ++x) {
+            const uint32_t p = snapshot.pixel(x, y);
+            if (near((p >> 16) & 0xFF, colour.r) && near((p >> 8) & 0xFF, colour.g) &&
+                near(p & 0xFF, colour.b))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(OverlaySnapshot, ANoticeScrollsInItsColourAndAToastShowsBelow) {
+    engine::TestRig rig;
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    UserInfo::getInstance()->setBalanceFree(1250000);
+    BaseScene* hub = BaseScene::getInstance();
+    rig.stage().replaceScene(hub);
+    rig.frame();
+    hub->replaceScene(kSceneMain, 0, "");
+    view_fixture::deliver(279, {{64, "Tonight's tournament starts at 20:00."}, {100, be32(255128000)}});
+    view_fixture::deliver(277, {{4, "bo_cheater"}});
+    rig.advance(1.0);
+
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/overlay-notice-toast.png");
+    const NotificationLayer* strip = NotificationLayer::getInstance();
+    ASSERT_EQ(strip->getRunning().size(), 1u);
+    EXPECT_TRUE(paintedIn(snapshot, strip->getRunning().front().get(), engine::Color3(255, 128, 0)));
+    const ToastLayer* toast = ToastLayer::getInstance();
+    EXPECT_EQ(toast->getLabel()->getString(), "bo_cheater cannot be sent away from this table.");
+    // The toast's text is white at the box's opacity.
+    EXPECT_TRUE(paintedIn(snapshot, toast->getLabel(), engine::Color3(255, 255, 255), 64));
+}
