@@ -271,8 +271,7 @@ void TopLayer::showRechacInGame() {
 
 // --- Floating mini games ---
 
-namespace {
-MiniGameWindow* windowOf(MiniGameId id) {
+MiniGameWindow* TopLayer::miniGameWindow(MiniGameId id) {
     switch (id) {
         case MINI_TAI_XIU:
             return miniGameTaiXiu;
@@ -283,14 +282,13 @@ MiniGameWindow* windowOf(MiniGameId id) {
     }
     return nullptr;
 }
-}  // namespace
 
 bool TopLayer::checkMiniGameIsVisible(MiniGameId id) {
-    return shows(windowOf(id));
+    return shows(miniGameWindow(id));
 }
 
 void TopLayer::closeMiniGame(MiniGameId id) {
-    MiniGameWindow* window = windowOf(id);
+    MiniGameWindow* window = miniGameWindow(id);
     if (!window)
         return;
     window->setZOrder(11);
@@ -314,7 +312,7 @@ void TopLayer::closeMiniGame(MiniGameId id) {
 void TopLayer::closeAllMiniGames() {
     m_miniHomeIcon->setVisible(false);
     for (MiniGameId id : {MINI_TAI_XIU, MINI_POKER, MINI_BA_CAY}) {
-        MiniGameWindow* window = windowOf(id);
+        MiniGameWindow* window = miniGameWindow(id);
         if (!shows(window))
             continue;
         if (id == MINI_TAI_XIU) {
@@ -332,7 +330,7 @@ void TopLayer::closeAllMiniGames() {
 
 void TopLayer::reloadBalanceMiniGames() {
     for (MiniGameId id : {MINI_TAI_XIU, MINI_POKER, MINI_BA_CAY}) {
-        if (MiniGameWindow* window = windowOf(id); shows(window)) {
+        if (MiniGameWindow* window = miniGameWindow(id); shows(window)) {
             window->reloadBalanceDisplay();
             return;
         }

@@ -141,6 +141,8 @@ public:
     void showRechacInGame();
 
     // --- Floating mini games ---
+    // The window of the game; null until its first join, and for any other id.
+    static MiniGameWindow* miniGameWindow(MiniGameId id);
     bool checkMiniGameIsVisible(MiniGameId id);
     void closeMiniGame(MiniGameId id);
     void closeAllMiniGames();

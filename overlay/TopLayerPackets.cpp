@@ -1,6 +1,7 @@
 // The overlay's share of the received messages: the answers to its own requests, the server's
 // notices and pop-ups, the chat lines, and everything of the three floating mini games. The
 // poller that hands a message here owns it; nothing here keeps or frees it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,23 +83,24 @@ std::string stringOf(const mp::protocol::MpMessage& message, unsigned int tag) {
     return message.getString(tag, "");
 }
 
-MiniGameWindow* windowOf(MiniGameId id) {
-    switch (id) {
-        case MINI_TAI_XIU:
-            return miniGameTaiXiu;
-        case MINI_POKER:
-            return miniGamePoker;
-        case MINI_BA_CAY:
-            return miniGameBaCay;
-    }
-    return nullptr;
-}
-
 // A window's message while it is open; dropped otherwise.
 void forwardToWindow(MiniGameId id, const mp::protocol::MpMessage* message) {
-    MiniGameWindow* window = windowOf(id);
+    MiniGameWindow* window = TopLayer::miniGameWindow(id);
     if (window && window->isVisible())
         window->executePacket(message);
+}
+
+// Makes a popup on first use: hidden, folded to nothing at `at`, above the boxes, with its close.
+template <class Popup>
+void makeOnDemand(Popup*& popup, engine::Node* parent, const engine::Vec2& at, std::function<void()> close) {
+    if (popup)
+        return;
+    popup = Popup::create();
+    popup->setVisible(false);
+    popup->setScale(0);
+    popup->setPosition(at);
+    parent->addChild(popup, kPopupZ);
+    popup->setFuncClose(std::move(close));
 }
 
 }  // namespace
@@ -346,7 +348,7 @@ void TopLayer::joinMiniGame(MiniGameId id, const mp::protocol::MpMessage& messag
         if (other != id && checkMiniGameIsVisible(other))
             closeMiniGame(other);
     }
-    MiniGameWindow* window = windowOf(id);
+    MiniGameWindow* window = miniGameWindow(id);
     if (!window) {
         window = makeMiniGameWindow(id);
     } else {
@@ -376,14 +378,7 @@ void TopLayer::unfoldPopup(engine::Node* popup) {
 void TopLayer::executeLoadTopMiniGame(const mp::protocol::MpMessage& message, bool isTaiXiu,
                                       unsigned char gameId) {
     dialogHidden(-1);
-    if (!m_boxTopMiniGame) {
-        m_boxTopMiniGame = BoxTopMiniGame::create();
-        m_boxTopMiniGame->setVisible(false);
-        m_boxTopMiniGame->setScale(0);
-        m_boxTopMiniGame->setPosition(centre());
-        addChild(m_boxTopMiniGame, kPopupZ);
-        m_boxTopMiniGame->setFuncClose([this] { hideTopMiniGame(); });
-    }
+    makeOnDemand(m_boxTopMiniGame, this, centre(), [this] { hideTopMiniGame(); });
     const unsigned char currency = byteOf(message, kCurrencyTag);
     const std::string list = stringOf(message, kListTag);
     if (isTaiXiu)
@@ -395,14 +390,7 @@ void TopLayer::executeLoadTopMiniGame(const mp::protocol::MpMessage& message, bo
 
 void TopLayer::executeArchievementHuIngame(const mp::protocol::MpMessage& message) {
     dialogHidden(-1);
-    if (!m_boxHuInGame) {
-        m_boxHuInGame = BoxHuInGame::create();
-        m_boxHuInGame->setVisible(false);
-        m_boxHuInGame->setScale(0);
-        m_boxHuInGame->setPosition(centre());
-        addChild(m_boxHuInGame, kPopupZ);
-        m_boxHuInGame->setFuncClose([this] { hideBoxHu(); });
-    }
+    makeOnDemand(m_boxHuInGame, this, centre(), [this] { hideBoxHu(); });
     m_boxHuInGame->showArchievement(stringOf(message, kListTag));
     unfoldPopup(m_boxHuInGame);
 }

@@ -136,9 +136,7 @@ void TopLayer::progressJoinMiniGame(MiniGameId id) {
     showProcess();
     static const unsigned int kJoinTypes[] = {0, 196, 198, 204};
     auto* message = new mp::protocol::MpMessage(kJoinTypes[id]);
-    MiniGameWindow* window = id == MINI_TAI_XIU ? static_cast<MiniGameWindow*>(miniGameTaiXiu)
-                             : id == MINI_POKER ? static_cast<MiniGameWindow*>(miniGamePoker)
-                                                : static_cast<MiniGameWindow*>(miniGameBaCay);
+    MiniGameWindow* window = miniGameWindow(id);
     message->addUInt8(kCurrencyTag, window ? window->getCurrentGameType() : kGold);
     if (id != MINI_TAI_XIU) {
         auto* spin = static_cast<MiniGameSpinWindow*>(window);
