@@ -1,6 +1,7 @@
 // The overlay's traffic against the game hall, signed in as the demo player with the hub polling:
 // the sign-in notice in its colour on the notice strip, the social invitations (142 and 143 open
-// the box, 136 and 137 pay the reward), and the report that reaches the hall's log.
+// the box, 136 and 137 pay the reward), the report that reaches the hall's log, and the card
+// top-up whose serial and number reach no log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "mplib/support/ConnectionFixture.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxInviteFacebook.h"
+#include "overlay/BoxRechacIngame.h"
 #include "overlay/BoxReport.h"
 #include "overlay/NotificationLayer.h"
 #include "overlay/ToastLayer.h"
@@ -121,4 +123,15 @@ TEST_F(OverlayHall, TheReportReachesTheHallsLogWithItsNamesAndReason) {
     EXPECT_EQ(top->getBoxDialog()->getMessageLabel()->getString(), text("txt_boxreport_report_success"));
     ASSERT_TRUE(quietUntil([this] { return logged("report: "); }, 200));
     EXPECT_TRUE(logged("report: \"demo_player\" reports \"bo_cheater\" for reason 2"));
+}
+
+TEST_F(OverlayHall, TheTopUpCardsSerialAndNumberReachNoLog) {
+    top->getBoxRechacInGame()->getFuncRechacInGame()("VTT", "SER-5550123", "NUM-7770456");
+    EXPECT_EQ(top->getBoxDialog()->getMessageLabel()->getString(), text("txt_charge_notify_rechac_success"));
+    ASSERT_TRUE(quietUntil([this] { return logged(" <- 89"); }, 200));
+    EXPECT_TRUE(logged("77=<hidden> 89=\"VTT\""));
+    for (const char* secret : {"SER-5550123", "NUM-7770456"}) {
+        EXPECT_FALSE(logged(secret)) << secret;
+        EXPECT_EQ(rig.logText().find(secret), std::string::npos) << secret;
+    }
 }

@@ -18,9 +18,13 @@
 namespace testserver {
 namespace {
 
-// Tags whose values never reach the log: the sign-in token, password digests, table passwords
-// and PINs, request signatures, social access tokens, and the old and new password of a change.
-bool isSecret(int64_t tag) {
+// Values that never reach the log: the sign-in token, password digests, table passwords and
+// PINs, request signatures, social access tokens, the old and new password of a change, and the
+// serial and number of a top-up card.
+bool isSecret(int64_t type, int64_t tag) {
+    constexpr int64_t kCardTopUp = 89;
+    if (type == kCardTopUp && (tag == 77 || tag == 78))
+        return true;
     return tag == 0 || tag == 5 || tag == 10 || tag == 24 || tag == 42 || tag == 43;
 }
 
@@ -399,7 +403,7 @@ std::string Hall::describe(int connection, bool incoming, int64_t type,
         line += " (" + name + ")";
     for (const auto& [tag, value] : params) {
         line += " " + std::to_string(tag) + "=";
-        if (isSecret(tag))
+        if (isSecret(type, tag))
             line += "<hidden>";
         else if (level != LogLevel::Full && !incoming && isListBody(type, tag))
             line += "<" + std::to_string(value.size()) + " bytes>";
