@@ -367,6 +367,8 @@ void TopLayer::joinMiniGame(MiniGameId id, const mp::protocol::MpMessage& messag
 }
 
 void TopLayer::unfoldPopup(engine::Node* popup) {
+    // A popup still folding away from its close is taken back.
+    popup->stopAllActions();
     popup->setPosition(centre());
     popup->setVisible(true);
     visibleBlackLayer(true);

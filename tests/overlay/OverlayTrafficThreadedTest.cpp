@@ -338,12 +338,22 @@ TEST_F(OverlayPackets, TopListsJackpotWinnersAndTurnDetailsOpenTheirPopups) {
     EXPECT_EQ(topList->getZOrder(), 18);
     quietSeconds(0.6);
     EXPECT_FLOAT_EQ(topList->getScaleY(), 1.0f);
-    // Closed, it goes; the next list makes a new one.
+    // Closed, it folds away and goes; the next list makes a new one.
     topList->getFuncClose()();
+    quietSeconds(0.6);
     EXPECT_EQ(top->getBoxTopMiniGame(), nullptr);
     arrive(Packet(209).u8(54, 1).text(64, "again"));
     ASSERT_NE(top->getBoxTopMiniGame(), nullptr);
     EXPECT_EQ(top->getBoxTopMiniGame()->calls(), Calls{"showTop(again,1,2)"});
+    // A list that comes while it folds away takes it back.
+    BoxTopMiniGame* again = top->getBoxTopMiniGame();
+    again->getFuncClose()();
+    quietSeconds(0.2);
+    arrive(Packet(209).u8(54, 1).text(64, "back"));
+    quietSeconds(1);
+    EXPECT_EQ(top->getBoxTopMiniGame(), again);
+    EXPECT_EQ(again->getParent(), top);
+    EXPECT_FLOAT_EQ(again->getScaleX(), 1.0f);
 
     arrive(Packet(214).text(64, "ann|1234567|11"));
     ASSERT_NE(top->getBoxHuInGame(), nullptr);
