@@ -195,6 +195,12 @@ public:
     void progressLoadTablesTournament(uint32_t tournamentId);
     void progressJoinTableMatchInvite(int tableId);
 
+    // The join request's arithmetic: the game and room level a table id names (room level 0 for a
+    // table of no game), and the room level of the bet rooms for the room screen's two choices.
+    static int gameIdOfTable(int tableId);
+    static int roomLevelOfTable(int tableId);
+    static int roomLevelOfBetRooms(unsigned char playType, unsigned char coinType);
+
     // --- Handlers: each reads the message, which the poll frees after it returns ---
     void executeLogin(const Message& message);
     void executeLoginWithFacebook(const Message& message);
@@ -277,6 +283,8 @@ public:
     size_t getPendingInvitationCount() const { return m_pendingInvitations.size(); }
     const Message* getPendingInvitation(size_t index) const;
     const std::vector<std::string>& getInviterNames() const { return m_inviterNames; }
+    // The table of the last join request, which the wrong-password retry asks for again.
+    int getJoiningTableId() const { return m_joiningTableId; }
 
     // The dispatch tables, as data.
     static const std::vector<Route>& routes();
@@ -311,6 +319,8 @@ private:
     // Keeps an invitation pending: a handed-back one first again, a fresh one last.
     void keepInvitation(std::unique_ptr<Message> message);
     void freeInvitations();
+    // The table scene of the game, laid out from its join reply; null for a game without one.
+    static engine::Scene* openTableScene(int gameId, const Message& reply);
     // The one log line of a builder or handler whose Part is not built yet.
     static void notBuiltYet(const char* name);
     // The sign-in road's steps.
@@ -340,4 +350,5 @@ private:
     int m_appendedSlot = 0;
     int32_t m_pendingBirthday = 0;
     bool m_birthdaySetHere = false;
+    int m_joiningTableId = 0;
 };

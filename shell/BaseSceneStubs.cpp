@@ -15,14 +15,6 @@ void BaseScene::notBuiltYet(const char* name) {
         notBuiltYet(#name);             \
     }
 
-NOT_BUILT_YET(progressGetListGame)
-NOT_BUILT_YET(progressGetListRoom, int, int, bool)
-NOT_BUILT_YET(progressQuickplay)
-NOT_BUILT_YET(progressJoinTable, int, bool, int)
-NOT_BUILT_YET(progressJoinTableForMiniGame, unsigned int, unsigned int)
-NOT_BUILT_YET(progressGetListTable, int)
-NOT_BUILT_YET(progressReloadTable)
-NOT_BUILT_YET(progressLogout)
 NOT_BUILT_YET(progressGetTopBalance, unsigned char)
 NOT_BUILT_YET(progressGetTopLevel, unsigned char)
 NOT_BUILT_YET(progressGetTopGame, int, unsigned char)
@@ -60,17 +52,7 @@ NOT_BUILT_YET(progressLoadTournamentDetail, uint32_t)
 NOT_BUILT_YET(progressRegisterTournament, uint32_t)
 NOT_BUILT_YET(progressLoadTablesTournament, uint32_t)
 NOT_BUILT_YET(progressJoinTableMatchInvite, int)
-NOT_BUILT_YET(executeGetListGame, const Message&)
-NOT_BUILT_YET(executeGetListRoom, const Message&)
-NOT_BUILT_YET(executeGetListTable, const Message&)
-NOT_BUILT_YET(executeQuickplay, const Message&)
-NOT_BUILT_YET(executeLoadBetTables, const Message&)
-NOT_BUILT_YET(executeJoinBetTable, const Message&)
-NOT_BUILT_YET(executeGetHuBalanceNotify, const Message&)
-NOT_BUILT_YET(executeTableChangeInfoNotify, const Message&)
 NOT_BUILT_YET(executeBalanceChangeNotify, const Message&)
-NOT_BUILT_YET(executeKickBecauseNotReadyNotify, const Message&)
-NOT_BUILT_YET(executeJoinTable, const Message&, int)
 NOT_BUILT_YET(executeGetListTopBalance, const Message&)
 NOT_BUILT_YET(executeGetListTopLevel, const Message&)
 NOT_BUILT_YET(executeGetListTopGame, const Message&)
@@ -108,12 +90,6 @@ NOT_BUILT_YET(executeRegisterTournament, const Message&)
 NOT_BUILT_YET(executeLoadTopRound1, const Message&)
 NOT_BUILT_YET(executeLoadTablesTournament, const Message&)
 NOT_BUILT_YET(executeJoinTournament, const Message&)
-
-// The bet rooms' two choices are numbers from the screen, shown so that the room screen's
-// wiring can be followed.
-void BaseScene::progressLoadBetMoney(unsigned char playType, unsigned char coinType) {
-    engine::Log::print("BaseScene::progressLoadBetMoney(%d,%d)\n", playType, coinType);
-}
 
 // Until the notice is built, every invitation stays pending.
 void BaseScene::executeInviteForPlayerNotify(std::unique_ptr<Message> message) {

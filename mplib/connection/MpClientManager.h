@@ -91,6 +91,10 @@ public:
     // The per-frame step while a connection is wanted.
     void update(float seconds);
     bool isReady() const { return m_ready.load(); }
+    // The messages waiting to be sent, newest first (main thread; tests read what was queued).
+    const std::deque<std::unique_ptr<mp::protocol::MpMessage>>& getQueuedMessages() const {
+        return m_messages;
+    }
 
     virtual MpClientStatus getClientStatus() { return m_clientStatus.load(); }
     virtual void setClientStatus(MpClientStatus status) { m_clientStatus.store(status); }

@@ -137,7 +137,8 @@ TEST_F(HubActionsTest, AnsweringAnInvitationForgetsThePendingOnes) {
     EXPECT_EQ(user->getRoomId(), 4);
     EXPECT_EQ(user->getGameId(), 15);
     EXPECT_EQ(user->getRoomLevel(), 2);
-    EXPECT_EQ(calls(), Lines{"BaseScene::progressJoinTable"});
+    EXPECT_EQ(hub->getJoiningTableId(), 15204007);
+    EXPECT_EQ(user->getTableID(), 15204007);
 
     MpManager::getInstance()->push_back(new mp::protocol::MpMessage(292));
     tick();

@@ -33,17 +33,11 @@ constexpr size_t kSignInReplies = 5;
 constexpr size_t kSocialReplies = 8;
 // The profile and account replies (29, 39, 174, 176 and 183) are built too.
 constexpr size_t kProfileReplies = 5;
+// The rooms' replies and pushes (11, 13, 15, 99, 185, 187, 216, 257 and 266) and the fifteen join
+// replies are built too.
+constexpr size_t kRoomTraffic = 9 + 15;
 const Case kHandlers[] = {
-    {11, "executeGetListGame"},
-    {13, "executeGetListRoom"},
-    {15, "executeGetListTable"},
-    {99, "executeQuickplay"},
-    {185, "executeLoadBetTables"},
-    {187, "executeJoinBetTable"},
-    {216, "executeGetHuBalanceNotify"},
-    {266, "executeTableChangeInfoNotify"},
     {275, "executeBalanceChangeNotify"},
-    {257, "executeKickBecauseNotReadyNotify"},
     {17, "executeGetListTopBalance"},
     {19, "executeGetListTopLevel"},
     {21, "executeGetListTopGame"},
@@ -83,22 +77,6 @@ const Case kHandlers[] = {
     {524, "executeLoadTopRound1"},
     {526, "executeLoadTablesTournament"},
     {528, "executeJoinTournament"},
-    // The join replies, by game.
-    {31, "executeJoinTable"},
-    {46, "executeJoinTable"},
-    {50, "executeJoinTable"},
-    {52, "executeJoinTable"},
-    {53, "executeJoinTable"},
-    {57, "executeJoinTable"},
-    {75, "executeJoinTable"},
-    {76, "executeJoinTable"},
-    {79, "executeJoinTable"},
-    {146, "executeJoinTable"},
-    {150, "executeJoinTable"},
-    {177, "executeJoinTable"},
-    {178, "executeJoinTable"},
-    {179, "executeJoinTable"},
-    {181, "executeJoinTable"},
 };
 
 class HubDispatchTest : public HubFixture {
@@ -122,7 +100,7 @@ TEST_F(HubDispatchTest, EveryTypeOfTheTableReachesItsHandlerAndOnlyIt) {
     // The table in the code holds exactly these types, with 289 (below) and without the two
     // invitations, which change hands.
     EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size() + 2,
-              std::size(kHandlers) + kSignInReplies + kSocialReplies + kProfileReplies + 1);
+              std::size(kHandlers) + kSignInReplies + kSocialReplies + kProfileReplies + kRoomTraffic + 1);
 }
 
 TEST_F(HubDispatchTest, TheLobbyChatLineReachesTheHubAndThenTheOverlay) {
@@ -210,17 +188,17 @@ TEST_F(HubDispatchTest, TheFanPageLinkIsStoredWithoutAHandler) {
 
 TEST_F(HubDispatchTest, OneMessageIsTakenPerTenthOfASecond) {
     for (int i = 0; i < 3; ++i)
-        view_fixture::deliver(11, {});
+        view_fixture::deliver(536, {});
     std::vector<int> handledAt;
     for (int frame = 1; frame <= 12 && handledAt.size() < 3; ++frame) {
         rig.frame();
-        if (count("BaseScene::executeGetListGame") > static_cast<int>(handledAt.size()))
+        if (count("BaseScene::executeLoadListAgents") > static_cast<int>(handledAt.size()))
             handledAt.push_back(frame);
-        EXPECT_LE(count("BaseScene::executeGetListGame"), static_cast<int>(handledAt.size()));
+        EXPECT_LE(count("BaseScene::executeLoadListAgents"), static_cast<int>(handledAt.size()));
     }
     // Four frames of 0.025 s make one tick, and each tick takes one message.
     ASSERT_EQ(handledAt.size(), 3u);
     EXPECT_EQ(handledAt[1] - handledAt[0], 4);
     EXPECT_EQ(handledAt[2] - handledAt[1], 4);
-    EXPECT_EQ(count("BaseScene::executeGetListGame"), 3);
+    EXPECT_EQ(count("BaseScene::executeLoadListAgents"), 3);
 }

@@ -128,6 +128,8 @@ TEST_F(HubLifeTest, APlayerWalksWithTapsFromTheMainScreenToABetRoom) {
     StructRoomBet big;
     big.roomId = 8;
     big.betAmount = 50000;
+    // The bet rooms' reply closes the waiting indicator of their request.
+    TopLayer::getInstance()->dialogHidden(-1);
     room->loadTables({small, big});
     rig.frame();
     rig.clearLog();
@@ -136,8 +138,10 @@ TEST_F(HubLifeTest, APlayerWalksWithTapsFromTheMainScreenToABetRoom) {
     EXPECT_TRUE(TopLayer::getInstance()->getBoxDialog()->isEnableProcess());
     TopLayer::getInstance()->dialogHidden(-1);
     rig.frame();
+    forgetSent();
     ASSERT_TRUE(rig.tap(room->getQuickplayButton()));
-    EXPECT_TRUE(called("BaseScene::progressQuickplay"));
+    EXPECT_EQ(sentTypes(), (std::vector<unsigned int>{98}));
+    TopLayer::getInstance()->dialogHidden(-1);
     // The Back button, whose caption stands under it.
     ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_btn_back")->getParent()));
     EXPECT_EQ(currentTag(), kSceneMain);

@@ -80,14 +80,20 @@ TEST_F(HubSwitcherTest, ASecondSwitchToTheShownScreenDoesNothingExceptForEvents)
 TEST_F(HubSwitcherTest, TheRoomScreenTwiceLoadsTheBetRoomsOnceAtLevelOne) {
     UserInfo::getInstance()->setPlayType(2);
     UserInfo::getInstance()->setCoinType(2);
+    forgetSent();
     hub->replaceScene(kSceneRoom, 12, "1");
     hub->replaceScene(kSceneRoom, 12, "1");
     EXPECT_EQ(UserInfo::getInstance()->getGameId(), 12);
-    EXPECT_EQ(count("BaseScene::progressLoadBetMoney(1,1)"), 1);
-    // Without the sentinel the stored play and coin kinds are asked for.
+    // (1, 1) asks for room level 3.
+    ASSERT_EQ(sentTypes(), (std::vector<unsigned int>{184}));
+    EXPECT_EQ(lastSent(184)->getInt(28), 3);
+    // Without the sentinel the stored play and coin kinds are asked for: (2, 2) is level 5.
     hub->replaceScene(kSceneMain, 0, "");
+    forgetSent();
     hub->replaceScene(kSceneRoom, 16, "");
-    EXPECT_EQ(count("BaseScene::progressLoadBetMoney(2,2)"), 1);
+    ASSERT_NE(lastSent(184), nullptr);
+    EXPECT_EQ(lastSent(184)->getInt(27), 16);
+    EXPECT_EQ(lastSent(184)->getInt(28), 5);
     EXPECT_EQ(hub->getRoomGameId(), 16);
 }
 
@@ -182,11 +188,13 @@ TEST_F(HubSwitcherTest, BackLeadsWhereTheScreenCameFrom) {
         for (SceneType type : c.walk)
             hub->replaceScene(type, type == kSceneRoom ? 12 : 0, type == kScenePlayerInfo ? "ann" : "");
         rig.clearLog();
+        forgetSent();
         back();
         EXPECT_EQ(currentTag(), c.backTo);
         if (c.backTo == kSceneRoom) {
-            // Back to the room reloads the bet levels of level 1 for the same game.
-            EXPECT_TRUE(called("BaseScene::progressLoadBetMoney(1,1)"));
+            // Back to the room reloads the bet levels of (1, 1) for the same game.
+            ASSERT_NE(lastSent(184), nullptr);
+            EXPECT_EQ(lastSent(184)->getInt(28), 3);
             EXPECT_EQ(UserInfo::getInstance()->getGameId(), 12);
         }
     }
@@ -225,8 +233,12 @@ TEST_F(HubSwitcherTest, TheMainScreensBackAsksFirstThenSignsOut) {
     back();
     EXPECT_EQ(TopLayer::getInstance()->getErrorCode(), 9);
     EXPECT_EQ(currentTag(), kSceneMain);
+    UserInfo::getInstance()->setTokenId("token-1");
     TopLayer::getInstance()->getBoxDialog()->getButton(1)->getFunction()();
-    EXPECT_EQ(calls(), Lines{"BaseScene::progressLogout"});
+    // The log-out clears the token and closes the connection.
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(UserInfo::getInstance()->getTokenId(), "");
+    EXPECT_TRUE(UserInfo::getInstance()->getHasBackToLogin());
     EXPECT_EQ(currentTag(), kSceneLogin);
 }
 
@@ -253,15 +265,11 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
     // by the social traffic's tests, and the profile and account callbacks (player info,
     // password, share, connect account, top-up link) by their own.
     const std::vector<Wire> wires = {
-        {kSceneMain, "tai xiu", [&](auto n) { main(n)->getFuncLoadRoomTaiXiu()(); }, "progressGetListRoom"},
         {kSceneShop, "item", [&](auto n) { shop(n)->getFuncItemClicked()(3); }, "progressGetDetailItem"},
         {kSceneShop, "buy", [&](auto n) { shop(n)->getFuncBuyItem()(3); }, "progressBuyItem"},
         {kSceneShop, "rewards", [&](auto n) { shop(n)->getFuncLoadListReward()(1); },
          "progressLoadRewardVip"},
         {kSceneShop, "take", [&](auto n) { shop(n)->getFuncTakeReward()(1, {}); }, "progressTakeRewardVip"},
-        {kSceneRoom, "bets", [&](auto n) { room(n)->getFuncLoadBetRoom()(2, 1); },
-         "progressLoadBetMoney(2,1)"},
-        {kSceneRoom, "quick play", [&](auto n) { room(n)->getFuncQuickplay()(); }, "progressQuickplay"},
         {kSceneTop, "balance", [&](auto n) { top(n)->getFuncLoadTopBalance()(1); }, "progressGetTopBalance"},
         {kSceneTop, "level", [&](auto n) { top(n)->getFuncLoadTopLevel()(1); }, "progressGetTopLevel"},
         {kSceneTop, "game", [&](auto n) { top(n)->getFuncLoadTopGame()(12, 1); }, "progressGetTopGame"},
@@ -312,6 +320,26 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
         rig.clearLog();
         w.fire(hub->getCurrentScene());
         EXPECT_EQ(calls(), Lines{std::string("BaseScene::") + w.reaches});
+    }
+    // The rooms' callbacks, followed to the requests they queue: the Tai Xiu entry's room list and
+    // mini-game table, the bet rooms of level 1 for (2, 1), quick play.
+    const struct {
+        SceneType type;
+        const char* name;
+        std::function<void(engine::Node*)> fire;
+        std::vector<unsigned int> sends;
+    } requests[] = {
+        {kSceneMain, "tai xiu", [&](auto n) { main(n)->getFuncLoadRoomTaiXiu()(); }, {12, 30}},
+        {kSceneRoom, "bets", [&](auto n) { room(n)->getFuncLoadBetRoom()(2, 1); }, {184}},
+        {kSceneRoom, "quick play", [&](auto n) { room(n)->getFuncQuickplay()(); }, {98}},
+    };
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.name);
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->replaceScene(r.type, 0, "ann");
+        forgetSent();
+        r.fire(hub->getCurrentScene());
+        EXPECT_EQ(sentTypes(), r.sends);
     }
     // The eleven callbacks of the top-up and reward screens.
     for (SceneType type : {kSceneShorecha, kSceneReward}) {

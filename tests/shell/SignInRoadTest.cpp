@@ -243,7 +243,12 @@ TEST_F(SignInRoadTest, UpdateNoticesOpenOnlyWebAddresses) {
 TEST_F(SignInRoadTest, AMiniGameTableIsRejoinedThroughItsOwnBuilder) {
     reply(1,
           signedIn({{32, be32(50000000)}, {13, "other.test"}, {14, "4321"}, {12, be32(9)}, {27, be32(14)}}));
-    EXPECT_TRUE(called("BaseScene::progressJoinTableForMiniGame"));
+    // The mini game's own join: tag 54 = 1, and the room level of its free table.
+    const mp::protocol::MpMessage* join = lastSent(30);
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->getInt(54), 1);
+    EXPECT_EQ(join->getInt(32), 50000000);
+    EXPECT_EQ(user->getRoomLevel(), 5);
     EXPECT_EQ(user->getTableID(), 50000000);
     EXPECT_EQ(user->getGameIp(), "other.test");
     EXPECT_EQ(user->getGamePort(), "4321");

@@ -5,6 +5,7 @@
 
 #include "engine/Stage.h"
 #include "kit/WXmlReader.h"
+#include "mplib/connection/MpClientManager.h"
 
 namespace hub_test {
 
@@ -37,6 +38,26 @@ bool HubFixture::called(const std::string& line) const {
 int HubFixture::count(const std::string& line) const {
     const std::vector<std::string> lines = calls();
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+std::vector<unsigned int> HubFixture::sentTypes() {
+    std::vector<unsigned int> types;
+    const auto& queued = MpClientManager::getInstance()->getQueuedMessages();
+    for (auto it = queued.rbegin(); it != queued.rend(); ++it)
+        types.push_back((*it)->getType());
+    return types;
+}
+
+const mp::protocol::MpMessage* HubFixture::lastSent(unsigned int type) {
+    for (const auto& message : MpClientManager::getInstance()->getQueuedMessages()) {
+        if (message->getType() == type)
+            return message.get();
+    }
+    return nullptr;
+}
+
+void HubFixture::forgetSent() {
+    MpClientManager::getInstance()->disconnect(false);
 }
 
 }  // namespace hub_test

@@ -43,6 +43,11 @@ public:
         return screen;
     }
     int currentTag() const { return hub->getCurrentScene() ? hub->getCurrentScene()->getTag() : -1; }
+    // The types of the requests waiting in the connection manager's queue, oldest first, and the
+    // newest of a type (null when none); forgetSent() empties the queue.
+    static std::vector<unsigned int> sentTypes();
+    static const mp::protocol::MpMessage* lastSent(unsigned int type);
+    static void forgetSent();
 
     engine::TestRig rig;
     BaseScene* hub = nullptr;

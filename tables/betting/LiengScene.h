@@ -1,0 +1,9 @@
+// The Lieng table.
+#pragma once
+
+#include "tables/common/TableStandIn.h"
+
+class LiengScene : public TableStandIn<LiengScene, MpJoinTableLiengResponseMessage> {
+public:
+    LiengScene() : TableStandIn({9, true, true}) {}
+};

@@ -1,0 +1,9 @@
+// The Poker table.
+#pragma once
+
+#include "tables/common/TableStandIn.h"
+
+class PokerScene : public TableStandIn<PokerScene, MpJoinTablePokerResponseMessage> {
+public:
+    PokerScene() : TableStandIn({11, true, true}) {}
+};

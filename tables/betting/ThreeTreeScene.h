@@ -1,0 +1,9 @@
+// The Ba Cay table.
+#pragma once
+
+#include "tables/common/TableStandIn.h"
+
+class ThreeTreeScene : public TableStandIn<ThreeTreeScene, MpJoinTableBaCayResponseMessage> {
+public:
+    ThreeTreeScene() : TableStandIn({1, true, true}) {}
+};

@@ -1,0 +1,18 @@
+#include "tables/dice/TaiXiuScene.h"
+
+#include "kit/TextFormat.h"
+#include "kit/WSupport.h"
+#include "kit/WXmlReader.h"
+
+TaiXiuScene* TaiXiuScene::scene() {
+    return engine::makeNode<TaiXiuScene>();
+}
+
+void TaiXiuScene::executeJoinTable(const JoinReply& reply) {
+    uint32_t players = 0;
+    uint32_t bet = 0;
+    reply.getPlayerCounter(players);
+    reply.getBetBalance(bet);
+    setNote(TextFormat::fill(WXmlReader::getInstance()->getNodeTextByTagName("txt_table_taixiu_players"),
+                             static_cast<int>(players), WSupport::convertMoneyAndAddDot(bet)));
+}

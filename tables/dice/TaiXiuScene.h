@@ -1,0 +1,16 @@
+// The Tai Xiu table. Its join reply lists no players: the table shows how many play and the bet.
+#pragma once
+
+#include "mplib/views/JoinReplies.h"
+#include "tables/common/BaseGameScene.h"
+
+class TaiXiuScene : public BaseGameScene {
+public:
+    using JoinReply = MpJoinTableSicboResponseMessage::Reader;
+
+    static TaiXiuScene* scene();
+    // Called once, right after scene() and before the table becomes the running scene.
+    void executeJoinTable(const JoinReply& reply);
+
+    TaiXiuScene() : BaseGameScene({14, false, false}) {}
+};

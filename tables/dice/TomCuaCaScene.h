@@ -1,0 +1,9 @@
+// The Tom Cua Ca table.
+#pragma once
+
+#include "tables/common/TableStandIn.h"
+
+class TomCuaCaScene : public TableStandIn<TomCuaCaScene, MpJoinTableBauCuaResponseMessage> {
+public:
+    TomCuaCaScene() : TableStandIn({2, true, false}) {}
+};
