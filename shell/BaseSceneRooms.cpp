@@ -156,6 +156,8 @@ void BaseScene::progressJoinTable(int tableId, bool askPassword, int withType) {
                     hub->tablePasswordOk(tableId);
             },
             [] { TopLayer::getInstance()->dialogHidden(-1); });
+        // A password is not shown on screen as it is typed.
+        top->getBoxDialog()->setHideContent(true);
         return;
     }
     top->showProcess();
