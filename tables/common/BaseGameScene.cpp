@@ -119,6 +119,10 @@ BaseGameScene::BaseGameScene(Look look) : m_look(look) {
 
 BaseGameScene::~BaseGameScene() {
     engine::Log::print("~BaseGameScene\n");
+    // A table is left for a hub, built before the table goes. Without one the program is ending
+    // and the services the hand-back would reach are gone or going: nothing is started again.
+    if (!BaseScene::existing())
+        return;
     MpClientManager* manager = MpClientManager::getInstance();
     manager->connect(configuration::Config::getHostIp(), configuration::Config::getHostPort(), false);
     TopLayer* top = TopLayer::getInstance();
@@ -130,8 +134,6 @@ BaseGameScene::~BaseGameScene() {
     top->setIsBaseScene(false);
     // The overlay's callbacks must not reach this table once it is gone.
     top->getBoxSetting()->setFuncOnChangePassClickedInGame([] {});
-    if (!BaseScene::existing())
-        top->setFuncReloadBalance(nullptr);
     auto* refresh = new MpLoadTableRequestMessage();
     refresh->setTokenId(UserInfo::getInstance()->getTokenId());
     refresh->setRoomID(static_cast<uint32_t>(UserInfo::getInstance()->getRoomId()));

@@ -1,0 +1,313 @@
+// The table base and the fifteen table scenes on it, reached the way a player reaches them: a
+// join reply on the room screen opens the game's table with the seated players of the reply, the
+// leave button stands the player up into a new hub on the room list, and the table's poll, seat
+// pushes, balance push, top-up button and jackpot icon do their share.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Stage.h"
+#include "engine/TestRig.h"
+#include "kit/TextFormat.h"
+#include "kit/WXmlReader.h"
+#include "lobby/BoxChat.h"
+#include "mplib/MpViews.h"
+#include "mplib/StructTaLaPlayer.h"
+#include "mplib/connection/MpClientManager.h"
+#include "mplib/connection/MpManager.h"
+#include "overlay/BoxHuInGame.h"
+#include "overlay/BoxRechacIngame.h"
+#include "overlay/BoxSetting.h"
+#include "overlay/BoxVip.h"
+#include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
+#include "shell/UserInfo.h"
+#include "tables/common/BaseGameScene.h"
+#include "tables/common/IconHuInGame.h"
+
+using mp::wire::PlayerLayout;
+
+namespace {
+
+struct Game {
+    unsigned int replyType;
+    int gameId;
+    PlayerLayout layout;
+    bool listsPlayers;  // Tai Xiu lists none
+    bool topUp;
+    bool jackpot;
+};
+
+const Game kGames[] = {
+    {46, 1, PlayerLayout::Betting, true, true, true},
+    {146, 2, PlayerLayout::Dice, true, true, false},
+    {50, 9, PlayerLayout::Betting, true, true, true},
+    {57, 10, PlayerLayout::Hand, true, true, true},
+    {75, 11, PlayerLayout::Poker, true, true, true},
+    {76, 12, PlayerLayout::Hand, true, true, true},
+    {150, 13, PlayerLayout::Dice, true, true, false},
+    {178, 14, PlayerLayout::Betting, false, false, false},
+    {31, 15, PlayerLayout::Shedding, true, true, true},
+    {52, 16, PlayerLayout::Shedding, true, true, true},
+    {53, 17, PlayerLayout::Betting, true, true, true},
+    {79, 19, PlayerLayout::Betting, true, true, true},
+    {177, 20, PlayerLayout::Shedding, true, true, true},
+    {179, 21, PlayerLayout::Dice, true, true, false},
+    {181, 22, PlayerLayout::Shedding, true, true, true},
+};
+
+StructTaLaPlayer player(const std::string& userName, const std::string& fullName, uint32_t balance,
+                        bool host) {
+    StructTaLaPlayer p;
+    p.userName = userName;
+    p.fullName = fullName;
+    p.balance = balance;
+    p.roomMaster = host ? 1 : 0;
+    return p;
+}
+
+class TableSceneTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        WXmlReader::getInstance()->preload("strings.xml");
+        user = UserInfo::getInstance();
+        user->setUserName("lan_pham");
+        user->setTokenId("token-1");
+        hub = BaseScene::getInstance();
+        rig.stage().replaceScene(hub);
+        rig.frame();
+    }
+    static std::string text(const std::string& key) {
+        return WXmlReader::getInstance()->getNodeTextByTagName(key);
+    }
+    static std::vector<unsigned int> queued() {
+        std::vector<unsigned int> types;
+        const auto& messages = MpClientManager::getInstance()->getQueuedMessages();
+        for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+            types.push_back((*it)->getType());
+        return types;
+    }
+    static bool queuedType(unsigned int type) {
+        const std::vector<unsigned int> types = queued();
+        return std::find(types.begin(), types.end(), type) != types.end();
+    }
+    // The join reply of the game with the players in its own form, delivered on the room screen;
+    // the table it opened.
+    BaseGameScene* sitDown(const Game& game, const std::vector<StructTaLaPlayer>& players) {
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->replaceScene(kSceneRoom, game.gameId, "1");
+        TopLayer::getInstance()->dialogHidden(-1);
+        auto* reply = new mp::protocol::MpMessage(game.replyType);
+        reply->addUInt32(1, 0);
+        if (game.listsPlayers) {
+            mp::wire::ByteWriter writer;
+            for (const StructTaLaPlayer& p : players)
+                mp::wire::writePlayer(writer, p, game.layout);
+            reply->addComponent(39, writer.data(), static_cast<int>(writer.size()));
+        } else {
+            reply->addUInt32(92, 23);
+            reply->addUInt32(53, 5000);
+        }
+        MpManager::getInstance()->push_back(reply);
+        rig.advance(BaseScene::kPollSeconds);
+        rig.frame();
+        return dynamic_cast<BaseGameScene*>(rig.scene());
+    }
+
+    engine::TestRig rig;
+    UserInfo* user = nullptr;
+    BaseScene* hub = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TableSceneTest, EveryGamesTableShowsItsNameItsPlayersAndStandsUpIntoTheRoomList) {
+    for (const Game& game : kGames) {
+        SCOPED_TRACE(game.gameId);
+        BaseGameScene* table = sitDown(
+            game, {player("ann", "Ann Tran", 12000, true), player("lan_pham", "Lan Pham", 800, false)});
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->getTag(), BaseGameScene::kTableTag);
+        EXPECT_EQ(BaseScene::existing(), nullptr);
+        EXPECT_EQ(table->getTitleLabel()->getString(),
+                  text(TextFormat::fill("txt_game_%d_name", game.gameId)));
+        if (game.listsPlayers) {
+            ASSERT_EQ(table->getSeatLabels().size(), 2u);
+            EXPECT_EQ(table->getSeatLabels()[0]->getString(), "Ann Tran  12.000  " + text("txt_table_host"));
+            EXPECT_EQ(table->getSeatLabels()[1]->getString(), "Lan Pham  800");
+            EXPECT_FALSE(table->isHost());
+            EXPECT_EQ(table->getPositionByUserName("lan_pham"), table->getSeatLabels()[1]->getPosition());
+        } else {
+            EXPECT_TRUE(rig.findByText(TextFormat::fill(text("txt_table_taixiu_players"), 23, "5.000")));
+        }
+        EXPECT_EQ(table->getTopUpButton() != nullptr, game.topUp);
+        EXPECT_EQ(table->getJackpotIcon() != nullptr, game.jackpot);
+        EXPECT_EQ(table->getPositionByUserName("nobody"), engine::Vec2(0, 0));
+        EXPECT_TRUE(TopLayer::getInstance()->getCheckIsHost());
+
+        MpClientManager::getInstance()->disconnect(false);
+        ASSERT_TRUE(rig.tap(table->getLeaveButton()));
+        rig.frame();
+        hub = BaseScene::existing();
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(rig.scene(), hub);
+        EXPECT_EQ(hub->getCurrentScene()->getTag(), kSceneRoom);
+        EXPECT_EQ(hub->getRoomGameId(), game.gameId);
+        // The table's destruction asks for the table list and hands the overlay back.
+        EXPECT_TRUE(queuedType(14));
+        EXPECT_FALSE(TopLayer::getInstance()->getCheckIsHost());
+        EXPECT_FALSE(TopLayer::getInstance()->getIsBaseScene());
+    }
+}
+
+TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo) {
+    user->setGameId(50);
+    BaseGameScene* table = sitDown(kGames[7], {});
+    ASSERT_NE(table, nullptr);
+    user->setGameId(50);
+    table->onKeyBack();
+    rig.frame();
+    hub = BaseScene::existing();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->getCurrentScene()->getTag(), kSceneMain);
+}
+
+TEST_F(TableSceneTest, SeatPushesKeepTheSeatsAndTheOwnRemovalLeaves) {
+    BaseGameScene* table = sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, true)});
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isHost());
+    auto* seated = new MpJoinTableNotifyMessage();
+    seated->setUsername("ann");
+    seated->setFullname("Ann Tran");
+    seated->setBalance(12000);
+    MpManager::getInstance()->push_back(seated);
+    rig.frame();
+    ASSERT_EQ(table->getSeatLabels().size(), 2u);
+    EXPECT_EQ(table->getSeatLabels()[1]->getString(), "Ann Tran  12.000");
+    auto left = [](const std::string& name, uint8_t reason) {
+        auto* push = new MpLeaveTableNotifyMessage();
+        push->setUsername(name);
+        push->setReason(reason);
+        MpManager::getInstance()->push_back(push);
+    };
+    left("ann", 0);
+    rig.frame();
+    EXPECT_EQ(table->getSeatLabels().size(), 1u);
+    EXPECT_EQ(rig.scene(), table);
+    // Sent away for the host's reasons: back to the room list.
+    left("lan_pham", 5);
+    rig.frame();
+    rig.frame();
+    ASSERT_NE(BaseScene::existing(), nullptr);
+    EXPECT_EQ(rig.scene(), BaseScene::existing());
+    EXPECT_EQ(BaseScene::existing()->getCurrentScene()->getTag(), kSceneRoom);
+}
+
+TEST_F(TableSceneTest, SignedInElsewhereAtATableAsksAndThenShowsTheLoginScreen) {
+    BaseGameScene* table = sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, true)});
+    ASSERT_NE(table, nullptr);
+    auto* push = new MpLeaveTableNotifyMessage();
+    push->setUsername("lan_pham");
+    push->setReason(4);
+    MpManager::getInstance()->push_back(push);
+    MpManager::getInstance()->push_back(new mp::protocol::MpMessage(80));
+    rig.frame();
+    EXPECT_EQ(TopLayer::getInstance()->getErrorCode(), 144);
+    EXPECT_EQ(MpManager::getInstance()->takeMessenger(), nullptr);
+    EXPECT_EQ(rig.scene(), table);
+    ASSERT_TRUE(rig.tap(TopLayer::getInstance()->getBoxDialog()->getButton(1)));
+    rig.frame();
+    ASSERT_NE(BaseScene::existing(), nullptr);
+    EXPECT_EQ(rig.scene(), BaseScene::existing());
+    EXPECT_EQ(BaseScene::existing()->getCurrentScene()->getTag(), kSceneLogin);
+}
+
+TEST_F(TableSceneTest, TheBalancePushStoresTheVipLevelAndTheOverlayTypesReachTheOverlay) {
+    user->setVipLevel(2);
+    BaseGameScene* table = sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, true)});
+    ASSERT_NE(table, nullptr);
+    struct Case {
+        const char* name;
+        uint32_t vipLevel;
+        int stored;
+    };
+    for (const Case& c : {Case{"ann", 5, 2}, Case{"lan_pham", 1, 2}, Case{"lan_pham", 4, 4}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.vipLevel));
+        auto* push = new MpBalanceChangeNotifyMessage();
+        push->setUsername(c.name);
+        push->setVipLevel(c.vipLevel);
+        push->setVipExp(77);
+        MpManager::getInstance()->push_back(push);
+        rig.frame();
+        EXPECT_EQ(user->getVipLevel(), c.stored);
+    }
+    EXPECT_EQ(user->getVipExp(), 77);
+    // One level-up notice, for level 4.
+    TopLayer* top = TopLayer::getInstance();
+    EXPECT_EQ(
+        std::count_if(top->getChildren().begin(), top->getChildren().end(),
+                      [top](engine::Node* n) { return dynamic_cast<BoxVip*>(n) && n != top->getBoxVip(); }),
+        1);
+    // A jackpot won at the table.
+    auto* jackpot = new MpBalanceChangeNotifyMessage();
+    jackpot->setUsername("lan_pham");
+    jackpot->setType(10);
+    jackpot->setDescription("250000");
+    MpManager::getInstance()->push_back(jackpot);
+    rig.clearLog();
+    rig.frame();
+    const std::vector<std::string> lines = rig.logLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "TopLayer::noHuInGame 250000"), lines.end());
+}
+
+TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
+    BaseGameScene* table = sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, true)});
+    ASSERT_NE(table, nullptr);
+    TopLayer* top = TopLayer::getInstance();
+    // A free-chips room (level 2) asks for the exchange offers; a gold room (level 1) opens the
+    // card page of the in-game top-up box.
+    user->setRoomLevel(2);
+    MpClientManager::getInstance()->disconnect(false);
+    ASSERT_TRUE(rig.tap(table->getTopUpButton()));
+    EXPECT_EQ(queued(), (std::vector<unsigned int>{158}));
+    top->dialogHidden(-1);
+    user->setRoomLevel(1);
+    ASSERT_TRUE(rig.tap(table->getTopUpButton()));
+    EXPECT_TRUE(top->getBoxRechacInGame()->isVisible());
+    EXPECT_EQ(top->getBoxRechacInGame()->getPosition(), engine::Vec2(0, 0));
+    top->getBoxRechacInGame()->setVisible(false);
+    top->visibleBlackLayer(false);
+
+    user->setGameId(12);
+    table->getJackpotIcon()->loadHelp();
+    rig.frame();
+    BoxHuInGame* help = nullptr;
+    for (engine::Node* child : top->getChildren()) {
+        if (auto* box = dynamic_cast<BoxHuInGame*>(child))
+            help = box;
+    }
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->calls(), (std::vector<std::string>{"showHelp(12)"}));
+    help->getFuncClose()();
+    EXPECT_FALSE(help->isVisible());
+
+    // The settings box's table entry asks for the table's password and sends it.
+    MpClientManager::getInstance()->disconnect(false);
+    top->getBoxSetting()->getFuncOnChangePassClickedInGame()();
+    top->getBoxDialog()->setText("newpass");
+    ASSERT_TRUE(rig.tap(top->getBoxDialog()->getButton(1)));
+    EXPECT_EQ(queued(), (std::vector<unsigned int>{47}));
+}
+
+TEST_F(TableSceneTest, TheKeepAliveGoesEveryTenSeconds) {
+    BaseGameScene* table = sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, true)});
+    ASSERT_NE(table, nullptr);
+    MpClientManager::getInstance()->disconnect(false);
+    rig.advance(9.9);
+    EXPECT_FALSE(queuedType(32));
+    rig.advance(0.2);
+    EXPECT_EQ(queued(), (std::vector<unsigned int>{32}));
+}
