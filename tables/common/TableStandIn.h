@@ -6,6 +6,7 @@
 
 #include "engine/Node.h"
 #include "mplib/views/JoinReplies.h"
+#include "overlay/TopLayer.h"
 #include "tables/common/BaseGameScene.h"
 
 template <class Table, class JoinView>
@@ -20,6 +21,8 @@ public:
         std::vector<StructTaLaPlayer> players;
         reply.getLstPlayer(players);
         setPlayers(std::move(players));
+        // The join request's waiting indicator ends with the table laid out.
+        TopLayer::getInstance()->dialogHidden(-1);
     }
 
 protected:

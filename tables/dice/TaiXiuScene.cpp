@@ -3,6 +3,7 @@
 #include "kit/TextFormat.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
+#include "overlay/TopLayer.h"
 
 TaiXiuScene* TaiXiuScene::scene() {
     return engine::makeNode<TaiXiuScene>();
@@ -15,4 +16,6 @@ void TaiXiuScene::executeJoinTable(const JoinReply& reply) {
     reply.getBetBalance(bet);
     setNote(TextFormat::fill(WXmlReader::getInstance()->getNodeTextByTagName("txt_table_taixiu_players"),
                              static_cast<int>(players), WSupport::convertMoneyAndAddDot(bet)));
+    // The join request's waiting indicator ends with the table laid out.
+    TopLayer::getInstance()->dialogHidden(-1);
 }

@@ -1,0 +1,179 @@
+// The road from the lobby to a table and back, end to end against the game hall program: the
+// main screen's games, a game's bet rooms from the lobby server naming the game server, a room
+// joined on the game port, the table of that game taking over from the hub, standing up into a
+// new hub on the room screen, quick play, the locked table's password, signing in elsewhere and
+// the log-out reaching the hall before the connection closes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/Pacer.h"
+#include "engine/Stage.h"
+#include "kit/WXmlReader.h"
+#include "lobby/MainScene.h"
+#include "lobby/RoomScene.h"
+#include "mplib/connection/MpClientManager.h"
+#include "mplib/support/ConnectionFixture.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
+#include "platform/ScriptedHost.h"
+#include "shell/BaseScene.h"
+#include "shell/UserInfo.h"
+#include "tables/betting/LiengScene.h"
+#include "testserver/support/HallProcess.h"
+#include "testserver/support/WirePeer.h"
+
+namespace {
+
+constexpr const char* kKey = "rooms-road-key";
+constexpr int kLieng = 9;
+constexpr int kWait = 800;
+
+class RoomsRoad : public testing_net::ConnectionFixture {
+public:
+    RoomsRoad() : ConnectionFixture(2) {}
+
+    void SetUp() override {
+        ConnectionFixture::SetUp();
+        configuration::Config::setDeploymentValue("signing_key", kKey);
+        WXmlReader::getInstance()->preload("strings.xml");
+        platform::ScriptedHost::install().answer("isNetwork", "1");
+        const std::string keyFile = rig.writableFolder() + "signing.key";
+        ASSERT_TRUE(engine::Files::writeAll(keyFile, kKey, 0600));
+        hall = std::make_unique<testing_hall::HallProcess>(TABLORA_TESTSERVER_PROGRAM,
+                                                           rig.writableFolder() + "hall", keyFile,
+                                                           std::vector<std::string>{"--bots", "0"});
+        ASSERT_TRUE(hall->started()) << hall->errors();
+        configuration::Config::destroyInstance();
+        configuration::Config::setLookup(nullptr);
+        configuration::Config::setDeploymentValue("host", "127.0.0.1");
+        configuration::Config::setDeploymentValue("port", std::to_string(hall->lobbyPort()));
+        configuration::Config::getInstance();
+        hub = BaseScene::getInstance();
+        rig.stage().replaceScene(hub);
+        MpClientManager::getInstance();
+        ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
+        rig.frame();
+        hub->progressLogin("demo_player", hall->demoPassword());
+        ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain; }, kWait)) << message();
+    }
+    int screen() const {
+        BaseScene* current = BaseScene::existing();
+        return current && current->getCurrentScene() ? current->getCurrentScene()->getTag() : -1;
+    }
+    BoxDialog* box() const { return TopLayer::getInstance()->getBoxDialog(); }
+    std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }
+    static std::string text(const std::string& key) {
+        return WXmlReader::getInstance()->getNodeTextByTagName(key);
+    }
+    bool waitingIndicatorGone() const { return !box()->isVisible() || !box()->isEnableProcess(); }
+    // From the main screen: the game's button, then the room screen's bet rooms.
+    RoomScene* openRooms() {
+        EXPECT_TRUE(quietUntil([this] { return rig.findByText("Lieng") != nullptr; }, kWait));
+        EXPECT_TRUE(rig.tap(rig.findByText("Lieng")));
+        EXPECT_EQ(screen(), kSceneRoom);
+        auto* room = dynamic_cast<RoomScene*>(BaseScene::existing()->getCurrentScene());
+        EXPECT_TRUE(quietUntil(
+            [&] { return room && !room->getRoomButtons().empty() && waitingIndicatorGone(); }, kWait))
+            << message();
+        return room;
+    }
+    LiengScene* table() { return dynamic_cast<LiengScene*>(rig.scene()); }
+    std::string hallLog() {
+        std::string log;
+        hall->stop(&log);
+        return log;
+    }
+
+    std::unique_ptr<testing_hall::HallProcess> hall;
+    BaseScene* hub = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RoomsRoad, AGamesBetRoomSeatsThePlayerAndStandingUpReturnsToTheRooms) {
+    RoomScene* room = openRooms();
+    ASSERT_NE(room, nullptr);
+    // The bet rooms' reply names the game server, which the room join goes to.
+    UserInfo* user = UserInfo::getInstance();
+    EXPECT_EQ(user->getGamePort(), std::to_string(hall->gamePort()));
+    ASSERT_TRUE(rig.tap(room->getRoomButtons().front()));
+    ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
+    EXPECT_EQ(BaseScene::existing(), nullptr);
+    EXPECT_EQ(user->getGameId(), kLieng);
+    EXPECT_TRUE(rig.findByText("Lieng"));
+    ASSERT_EQ(table()->getPlayers().size(), 1u);
+    EXPECT_EQ(table()->getPlayers()[0].userName, "demo_player");
+    EXPECT_TRUE(rig.findByText(table()->getSeatLabels()[0]->getString()));
+    ASSERT_TRUE(rig.tap(table()->getLeaveButton()));
+    ASSERT_TRUE(quietUntil(
+        [this] { return screen() == kSceneRoom && rig.scene() == BaseScene::existing() && !table(); },
+        kWait));
+    EXPECT_NE(BaseScene::existing(), hub);
+    // The new hub's room screen gets its bet rooms again.
+    auto* again = dynamic_cast<RoomScene*>(BaseScene::existing()->getCurrentScene());
+    ASSERT_TRUE(quietUntil([&] { return again && !again->getRoomButtons().empty(); }, kWait));
+    const std::string log = hallLog();
+    for (const char* line :
+         {"<- 184 (bet rooms)", "<- 186 (bet room)", "<- 30 (sit down)", "<- 14 (table list)"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+TEST_F(RoomsRoad, QuickPlaySeatsThePlayerAtATableOfTheGame) {
+    ASSERT_NE(openRooms(), nullptr);
+    ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_room_quickplay")));
+    ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
+    EXPECT_EQ(UserInfo::getInstance()->getGameId(), kLieng);
+}
+
+TEST_F(RoomsRoad, TheLockedTableAsksForItsPasswordUntilItIsRight) {
+    ASSERT_NE(openRooms(), nullptr);
+    // The locked table is the last of the room: game 9, level 3, room 1, table 20.
+    constexpr int kLocked = 9301020;
+    BaseScene::existing()->progressJoinTable(kLocked, false, 0);
+    ASSERT_TRUE(quietUntil([this] { return box()->isVisible() && box()->isEnableEditText(); }, kWait))
+        << message();
+    EXPECT_EQ(ToastLayer::getInstance()->getQueue().back(), text("txt_jointable_invalid_password"));
+    ToastLayer::getInstance()->push_back("-");
+    box()->setText("wrong");
+    ASSERT_TRUE(rig.tap(box()->getButton(1)));
+    ASSERT_TRUE(quietUntil(
+        [this] {
+            return box()->isEnableEditText() &&
+                   ToastLayer::getInstance()->getQueue().back() == text("txt_jointable_invalid_password");
+        },
+        kWait));
+    box()->setText("secret");
+    ASSERT_TRUE(rig.tap(box()->getButton(1)));
+    ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
+    EXPECT_EQ(UserInfo::getInstance()->getTableID(), kLocked);
+    const std::string log = hallLog();
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+    EXPECT_EQ(log.find("wrong"), std::string::npos);
+}
+
+TEST_F(RoomsRoad, SigningInElsewhereDropsTheConnectionWithItsNotice) {
+    testing_hall::WirePeer other(hall->lobbyPort());
+    ASSERT_FALSE(other.signIn("demo_player", hall->demoPassword(), kKey).empty());
+    ASSERT_TRUE(quietUntil([this] { return TopLayer::getInstance()->getErrorCode() == 144; }, kWait))
+        << message();
+    EXPECT_EQ(MpClientManager::getInstance()->getClientStatus(), MpClientStatus::Idle);
+    ASSERT_TRUE(rig.tap(box()->getButton(1)));
+    EXPECT_EQ(screen(), kSceneLogin);
+}
+
+TEST_F(RoomsRoad, TheLogOutReachesTheHallBeforeTheConnectionCloses) {
+    BaseScene* current = BaseScene::existing();
+    current->onKeyBack();
+    ASSERT_EQ(TopLayer::getInstance()->getErrorCode(), 9);
+    ASSERT_TRUE(rig.tap(box()->getButton(1)));
+    EXPECT_EQ(screen(), kSceneLogin);
+    EXPECT_EQ(UserInfo::getInstance()->getTokenId(), "");
+    quietFrames(40);
+    const std::string log = hallLog();
+    EXPECT_NE(log.find("<- 34 (log-out)"), std::string::npos) << log;
+}
