@@ -52,11 +52,11 @@ std::string text(const char* key) {
 }
 
 uint32_t errorOf(const mp::protocol::MpMessage& message) {
-    return mp::views::readAs<MpResponseMessage>(message).getErrorCode();
+    return MpResponseMessage::Reader(message).getErrorCode();
 }
 
 std::string errorTextOf(const mp::protocol::MpMessage& message) {
-    return mp::views::readAs<MpResponseMessage>(message).getErrorDesciption();
+    return MpResponseMessage::Reader(message).getErrorDesciption();
 }
 
 void showServerError(const mp::protocol::MpMessage& message) {

@@ -184,8 +184,9 @@ void BaseGameScene::layOut() {
     rail->setPosition(0, size.height - kRailHeight);
     addChild(rail, -1);
     m_title = addLabel(this, engine::Vec2(size.width / 2, size.height - kRailHeight / 2), 0.6f);
-    m_title->setString(text(TextFormat::fill("txt_game_%d_name", m_look.gameId).c_str()));
-    addLabel(this, engine::Vec2(size.width / 2, kSeatTop + 40), 0.45f)->setString(text("txt_table_players"));
+    WXmlReader::getInstance()->setTextOf(m_title, TextFormat::fill("txt_game_%d_name", m_look.gameId));
+    WXmlReader::getInstance()->setTextOf(addLabel(this, engine::Vec2(size.width / 2, kSeatTop + 40), 0.45f),
+                                         "txt_table_players");
     m_note = addLabel(this, engine::Vec2(size.width / 2, 120), 0.45f);
     m_leave = StandInScreen::addKeyButton(this, "txt_table_leave", engine::Vec2(110, 50),
                                           [this] { progressQuitTable(); });

@@ -167,4 +167,53 @@ TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
     EXPECT_EQ(hall.stop(), 0) << hall.errors();
 }
 
+// A person at the window: signed in, a game, its room screen, a bet room, the table with the
+// player seated, and standing up again into the room screen.
+TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    ASSERT_TRUE(engine::Files::writeAll(keyFile, "0123456789abcdef0123456789abcdef\n", 0600));
+    testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
+                                   {"--log", folder.path() + "hall.log", "--bots", "0"});
+    ASSERT_TRUE(hall.started()) << hall.errors();
+    const std::string password = hall.demoPassword();
+    const ScriptRun run = runScript(
+        folder,
+        "wait until screen kSceneLogin 10\n"
+        "type text \"User name\" \"demo_player\"\n"
+        "type text \"Password\" \"" +
+            password +
+            "\"\n"
+            "tap key txt_login_login\n"
+            "wait until screen kSceneMain 20\n"
+            "wait until text \"Lieng\" 10\n"
+            "tap text \"Lieng\"\n"
+            "wait until screen kSceneRoom 10\n"
+            "wait until text \"100\" 10\n"
+            "wait 0.5\n"
+            "snapshot " TABLORA_SNAPSHOT_DIR
+            "/script-room.png\n"
+            "tap text \"100\"\n"
+            "wait until key txt_table_leave 10\n"
+            "wait until key txt_table_players 10\n"
+            "wait 0.5\n"
+            "snapshot " TABLORA_SNAPSHOT_DIR
+            "/script-table.png\n"
+            "dump\n"
+            "tap key txt_table_leave\n"
+            "wait until screen kSceneRoom 10\n"
+            "dump\n",
+        {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
+    EXPECT_EQ(run.status, 0) << run.output;
+    // Seated: the table's dump shows the player's seat; then the room screen again.
+    const size_t table = run.output.find("LiengScene tag=2");
+    ASSERT_NE(table, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("text=\"Demo Player  ", table), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("BaseScene tag=1 pos=(0, 0) visible\n  RoomScene", table), std::string::npos)
+        << run.output;
+    EXPECT_EQ(hall.stop(), 0) << hall.errors();
+    const std::string log = engine::Files::readFile(folder.path() + "hall.log").value_or("");
+    EXPECT_NE(log.find("<- 30 (sit down)"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "shell/BaseScene.h"
 #include "shell/UserInfo.h"
 #include "tables/betting/LiengScene.h"
+#include "tables/dice/TaiXiuScene.h"
 #include "testserver/support/HallProcess.h"
 #include "testserver/support/WirePeer.h"
 
@@ -128,6 +129,16 @@ TEST_F(RoomsRoad, QuickPlaySeatsThePlayerAtATableOfTheGame) {
     ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_room_quickplay")));
     ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
     EXPECT_EQ(UserInfo::getInstance()->getGameId(), kLieng);
+}
+
+TEST_F(RoomsRoad, TheHomeScreensTaiXiuEntrySitsAtTheMiniGamesTableAndLeavesToTheHome) {
+    ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_main_btn_taixiu")));
+    ASSERT_TRUE(quietUntil([this] { return dynamic_cast<TaiXiuScene*>(rig.scene()) != nullptr; }, kWait))
+        << message();
+    EXPECT_EQ(UserInfo::getInstance()->getGameId(), 50);
+    ASSERT_TRUE(rig.tap(static_cast<BaseGameScene*>(rig.scene())->getLeaveButton()));
+    ASSERT_TRUE(
+        quietUntil([this] { return screen() == kSceneMain && rig.scene() == BaseScene::existing(); }, kWait));
 }
 
 TEST_F(RoomsRoad, TheLockedTableAsksForItsPasswordUntilItIsRight) {

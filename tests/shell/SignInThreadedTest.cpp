@@ -29,6 +29,7 @@
 #include "shell/SignInRequests.h"
 #include "shell/UserInfo.h"
 #include "shell/support/HubRoad.h"
+#include "tables/shedding/SamScene.h"
 #include "tools/testserver/BerWriter.h"
 #include "tools/testserver/HallCatalogue.h"
 
@@ -281,7 +282,8 @@ TEST_F(SignInHall, APlayerWhoseConnectionDroppedIsSeatedAgainByTheNextSignIn) {
     sit->addString(0, token);
     sit->addUInt32(32, tableId);
     manager->sendMessage(sit, true);
-    ASSERT_TRUE(quietUntil([this] { return count("BaseScene::executeJoinTable") == 1; }, 800));
+    // The Sam table takes over from the hub.
+    ASSERT_TRUE(quietUntil([this] { return dynamic_cast<SamScene*>(rig.scene()) != nullptr; }, 800));
     auto* ready = new mp::protocol::MpMessage(40);
     ready->addString(0, token);
     manager->sendMessage(ready, false);
@@ -289,13 +291,17 @@ TEST_F(SignInHall, APlayerWhoseConnectionDroppedIsSeatedAgainByTheNextSignIn) {
 
     // The connection drops; the hall keeps the seat of the running game.
     manager->disconnect(false);
-    hub->replaceScene(kSceneLogin, 0, "");
+    // The way back after a lost connection: a new hub, on its login screen.
+    hub = BaseScene::getInstance();
+    rig.stage().replaceScene(hub);
     quietFrames(8);
+    ASSERT_EQ(rig.scene(), hub);
     // The saved-accounts box shows the account the first sign-in remembered: one tap signs in.
     ASSERT_TRUE(login()->getBoxAccs()->isVisible());
     ASSERT_EQ(login()->getBoxAccs()->getNameLabels().size(), 1u);
     ASSERT_TRUE(rig.tap(login()->getBoxAccs()->getNameLabels()[0]->getParent()));
-    ASSERT_TRUE(quietUntil([this] { return count("BaseScene::executeJoinTable") == 2; }, 800)) << message();
+    ASSERT_TRUE(quietUntil([this] { return dynamic_cast<SamScene*>(rig.scene()) != nullptr; }, 800))
+        << message();
     EXPECT_EQ(UserInfo::getInstance()->getTableID(), static_cast<int>(tableId));
     EXPECT_EQ(UserInfo::getInstance()->getGameId(), 12);
     expectNoSecretLogged({password, WEncrypt::Md5::md5(password), token});

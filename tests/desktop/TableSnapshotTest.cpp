@@ -1,0 +1,74 @@
+// A table stand-in as the window paints it: the game's name, the seated players with the host
+// marked and the own seat in colour, and the stand-up, top-up and jackpot buttons where the player
+// taps them, written to the snapshot folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "desktop/Snapshot.h"
+#include "engine/Files.h"
+#include "engine/Stage.h"
+#include "engine/TestRig.h"
+#include "kit/WXmlReader.h"
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpManager.h"
+#include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
+#include "shell/UserInfo.h"
+#include "tables/betting/LiengScene.h"
+#include "tables/common/IconHuInGame.h"
+
+namespace {
+
+StructTaLaPlayer player(const std::string& userName, const std::string& fullName, uint32_t balance,
+                        bool host) {
+    StructTaLaPlayer p;
+    p.userName = userName;
+    p.fullName = fullName;
+    p.balance = balance;
+    p.roomMaster = host ? 1 : 0;
+    return p;
+}
+
+}  // namespace
+
+TEST(TableSnapshot, ATableShowsItsGameItsPlayersAndItsButtons) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    UserInfo::getInstance()->setUserName("demo_player");
+    BaseScene* hub = BaseScene::getInstance();
+    rig.stage().replaceScene(hub);
+    rig.frame();
+    hub->replaceScene(kSceneRoom, 9, "1");
+    TopLayer::getInstance()->dialogHidden(-1);
+    auto* reply = new MpJoinTableLiengResponseMessage();
+    reply->setErrorCode(0);
+    reply->setLstPlayer({player("ann", "Ann Tran", 125000, true),
+                         player("demo_player", "Demo Player", 20000, false),
+                         player("binh", "Binh Le", 4500, false)});
+    MpManager::getInstance()->push_back(reply);
+    rig.advance(BaseScene::kPollSeconds);
+    rig.frame();
+    auto* table = dynamic_cast<LiengScene*>(rig.scene());
+    ASSERT_NE(table, nullptr);
+    rig.frame();
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-lieng.png");
+    const std::vector<std::string> texts = rig.drawnTexts();
+    for (const char* line : {"Lieng", "Ann Tran  125.000  (host)", "Demo Player  20.000", "Binh Le  4.500",
+                             "Stand up", "Top up"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
+    // The buttons are painted where they stand and take a tap.
+    for (engine::Node* button : {static_cast<engine::Node*>(table->getLeaveButton()),
+                                 static_cast<engine::Node*>(table->getTopUpButton()),
+                                 static_cast<engine::Node*>(table->getJackpotIcon())}) {
+        const engine::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+        EXPECT_NE(snapshot.pixel(static_cast<int>(at.x), static_cast<int>(480 - at.y)), 0xFF124630u);
+    }
+    ASSERT_TRUE(rig.tap(table->getLeaveButton()));
+    rig.frame();
+    EXPECT_EQ(rig.scene(), BaseScene::existing());
+}
