@@ -200,6 +200,11 @@ public:
     static int gameIdOfTable(int tableId);
     static int roomLevelOfTable(int tableId);
     static int roomLevelOfBetRooms(unsigned char playType, unsigned char coinType);
+    // The kick push 257, in the lobby and at a table: whether it names the signed-in player, with
+    // its reason; and what being signed in elsewhere does before its notice (the connection
+    // dropped, the overlay's marks set, every received message freed).
+    static bool isOwnKick(const Message& message, uint8_t& reason);
+    static void dropSignedInElsewhere();
 
     // --- Handlers: each reads the message, which the poll frees after it returns ---
     void executeLogin(const Message& message);

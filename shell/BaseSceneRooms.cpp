@@ -318,23 +318,32 @@ void BaseScene::executeTableChangeInfoNotify(const Message&) {
     // Table changes matter only at a table.
 }
 
-void BaseScene::executeKickBecauseNotReadyNotify(const Message& message) {
+bool BaseScene::isOwnKick(const Message& message, uint8_t& reason) {
     const auto push = mp::views::readAs<MpLeaveTableNotifyMessage>(message);
     std::string name;
-    uint8_t reason = 0;
+    reason = 0;
     push.getUsername(name);
     push.getReason(reason);
-    if (name != UserInfo::getInstance()->getUserName())
+    return name == UserInfo::getInstance()->getUserName();
+}
+
+void BaseScene::dropSignedInElsewhere() {
+    MpClientManager::getInstance()->disconnect(false);
+    TopLayer::getInstance()->resetClient();
+    TopLayer::getInstance()->resetServer();
+    MpManager::getInstance()->clear();
+}
+
+void BaseScene::executeKickBecauseNotReadyNotify(const Message& message) {
+    uint8_t reason = 0;
+    if (!isOwnKick(message, reason))
         return;
     TopLayer* top = TopLayer::getInstance();
     auto toLogin = [] { BaseScene::getInstance()->replaceScene(kSceneLogin, 0, ""); };
     if (reason == kReasonIdle) {
         top->notificationInClient(kKickedIdle, toLogin, nullptr);
     } else if (reason == kReasonSignedInElsewhere) {
-        MpClientManager::getInstance()->disconnect(false);
-        top->resetClient();
-        top->resetServer();
-        MpManager::getInstance()->clear();
+        dropSignedInElsewhere();
         top->notificationInClient(kSignedInElsewhere, toLogin, nullptr);
     }
 }

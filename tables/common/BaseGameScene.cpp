@@ -245,9 +245,8 @@ void BaseGameScene::updateExcuteMsg(float) {
         TopLayer::getInstance()->executePacket(message.get());
     } else if (type == kSeatLeft) {
         executeKickBecauseNotReadyNotify(*message);
-        std::string name;
-        mp::views::readAs<MpLeaveTableNotifyMessage>(*message).getUsername(name);
-        if (name != UserInfo::getInstance()->getUserName())
+        uint8_t reason = 0;
+        if (!BaseScene::isOwnKick(*message, reason))
             executePacket(std::move(message));
     } else if (type == kBalanceChange) {
         executeBalanceChangeNotify(*message);
@@ -287,12 +286,8 @@ void BaseGameScene::executePacket(std::unique_ptr<Message> message) {
 }
 
 void BaseGameScene::executeKickBecauseNotReadyNotify(const Message& message) {
-    const auto push = mp::views::readAs<MpLeaveTableNotifyMessage>(message);
-    std::string name;
     uint8_t reason = 0;
-    push.getUsername(name);
-    push.getReason(reason);
-    if (name != UserInfo::getInstance()->getUserName())
+    if (!BaseScene::isOwnKick(message, reason))
         return;
     TopLayer* top = TopLayer::getInstance();
     top->dialogHidden(-1);
@@ -300,10 +295,7 @@ void BaseGameScene::executeKickBecauseNotReadyNotify(const Message& message) {
     if (reason == kReasonIdle) {
         toLoginAfter(kKickedIdle);
     } else if (reason == kReasonSignedInElsewhere) {
-        MpClientManager::getInstance()->disconnect(false);
-        top->resetClient();
-        top->resetServer();
-        MpManager::getInstance()->clear();
+        BaseScene::dropSignedInElsewhere();
         toLoginAfter(kSignedInElsewhere);
     } else {
         if (reason == kReasonOutOfMoney)

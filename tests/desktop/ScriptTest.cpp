@@ -133,6 +133,18 @@ TEST(Script, TheResourcesFolderComesBeforeTheGeneratedPictures) {
     SDL_FreeSurface(frame);
 }
 
+// The steps that sign the demo account in by hand, its password typed from the hall's file, up to
+// the main screen.
+std::string signInSteps(const std::string& passwordFile) {
+    return "wait until screen kSceneLogin 10\n"
+           "type text \"User name\" \"demo_player\"\n"
+           "type text \"Password\" file \"" +
+           passwordFile +
+           "\"\n"
+           "tap key txt_login_login\n"
+           "wait until screen kSceneMain 20\n";
+}
+
 // The whole start against the game hall program: the splash, the login screen, the demo
 // account's name and its password typed in from the hall's file, the sign-in, and the main
 // screen in the dump.
@@ -148,16 +160,7 @@ TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
     const std::string password = hall.demoPassword();
     ASSERT_FALSE(password.empty()) << hall.errors();
     const ScriptRun run = runScript(
-        folder,
-        "expect screen -1\n"
-        "wait until screen kSceneLogin 10\n"
-        "type text \"User name\" \"demo_player\"\n"
-        "type text \"Password\" file \"" +
-            passwordFile +
-            "\"\n"
-            "tap key txt_login_login\n"
-            "wait until screen kSceneMain 20\n"
-            "dump\n",
+        folder, "expect screen -1\n" + signInSteps(passwordFile) + "dump\n",
         {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("BaseScene tag=1 pos=(0, 0) visible\n  MainScene"), std::string::npos)
@@ -173,19 +176,14 @@ TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
     testsupport::TempFolder folder;
     const std::string keyFile = folder.path() + "signing.key";
     ASSERT_TRUE(engine::Files::writeAll(keyFile, "0123456789abcdef0123456789abcdef\n", 0600));
-    testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
-                                   {"--log", folder.path() + "hall.log", "--bots", "0"});
+    const std::string passwordFile = folder.path() + "demo.password";
+    testing_hall::HallProcess hall(
+        TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
+        {"--log", folder.path() + "hall.log", "--bots", "0", "--demo-password-file", passwordFile});
     ASSERT_TRUE(hall.started()) << hall.errors();
-    const std::string password = hall.demoPassword();
     const ScriptRun run = runScript(
         folder,
-        "wait until screen kSceneLogin 10\n"
-        "type text \"User name\" \"demo_player\"\n"
-        "type text \"Password\" \"" +
-            password +
-            "\"\n"
-            "tap key txt_login_login\n"
-            "wait until screen kSceneMain 20\n"
+        signInSteps(passwordFile) +
             "wait until text \"Lieng\" 10\n"
             "tap text \"Lieng\"\n"
             "wait until screen kSceneRoom 10\n"
