@@ -23,10 +23,12 @@ void TopLayer::showHelpHuInGame() {
     visibleBlackLayer(true);
 }
 
+// The popup is made anew by the next call that needs it.
 void TopLayer::hideBoxHu() {
     if (!m_boxHuInGame)
         return;
-    m_boxHuInGame->setVisible(false);
+    m_boxHuInGame->removeFromParent();
+    m_boxHuInGame = nullptr;
     if (!anyBoxKeepsBackdrop())
         visibleBlackLayer(false);
 }

@@ -292,7 +292,9 @@ TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->calls(), (std::vector<std::string>{"showHelp(12)"}));
     help->getFuncClose()();
-    EXPECT_FALSE(help->isVisible());
+    const auto& children = top->getChildren();
+    EXPECT_TRUE(std::none_of(children.begin(), children.end(),
+                             [](engine::Node* n) { return dynamic_cast<BoxHuInGame*>(n) != nullptr; }));
 
     // The settings box's table entry asks for the table's password and sends it.
     MpClientManager::getInstance()->disconnect(false);
