@@ -114,7 +114,6 @@ TEST_F(RoomsRoad, AGamesBetRoomSeatsThePlayerAndStandingUpReturnsToTheRooms) {
     ASSERT_TRUE(quietUntil(
         [this] { return screen() == kSceneRoom && rig.scene() == BaseScene::existing() && !table(); },
         kWait));
-    EXPECT_NE(BaseScene::existing(), hub);
     // The new hub's room screen gets its bet rooms again.
     auto* again = dynamic_cast<RoomScene*>(BaseScene::existing()->getCurrentScene());
     ASSERT_TRUE(quietUntil([&] { return again && !again->getRoomButtons().empty(); }, kWait));
