@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,17 +146,27 @@ std::string signInSteps(const std::string& passwordFile) {
            "wait until screen kSceneMain 20\n";
 }
 
+// The hall program over the folder, with the signing key file and the demo password's file
+// (signInSteps reads it) the program and the scripts use, and its log in the folder.
+std::unique_ptr<testing_hall::HallProcess> startHall(const testsupport::TempFolder& folder,
+                                                     std::vector<std::string> options = {}) {
+    const std::string keyFile = folder.path() + "signing.key";
+    EXPECT_TRUE(engine::Files::writeAll(keyFile, "0123456789abcdef0123456789abcdef\n", 0600));
+    options.insert(options.end(), {"--log", folder.path() + "hall.log", "--demo-password-file",
+                                   folder.path() + "demo.password"});
+    return std::make_unique<testing_hall::HallProcess>(TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall",
+                                                       keyFile, options);
+}
+
 // The whole start against the game hall program: the splash, the login screen, the demo
 // account's name and its password typed in from the hall's file, the sign-in, and the main
 // screen in the dump.
 TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
     testsupport::TempFolder folder;
     const std::string keyFile = folder.path() + "signing.key";
-    ASSERT_TRUE(engine::Files::writeAll(keyFile, "0123456789abcdef0123456789abcdef\n", 0600));
     const std::string passwordFile = folder.path() + "demo.password";
-    testing_hall::HallProcess hall(
-        TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
-        {"--log", folder.path() + "hall.log", "--demo-password-file", passwordFile});
+    const auto started = startHall(folder);
+    testing_hall::HallProcess& hall = *started;
     ASSERT_TRUE(hall.started()) << hall.errors();
     const std::string password = hall.demoPassword();
     ASSERT_FALSE(password.empty()) << hall.errors();
@@ -175,11 +186,9 @@ TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
 TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
     testsupport::TempFolder folder;
     const std::string keyFile = folder.path() + "signing.key";
-    ASSERT_TRUE(engine::Files::writeAll(keyFile, "0123456789abcdef0123456789abcdef\n", 0600));
     const std::string passwordFile = folder.path() + "demo.password";
-    testing_hall::HallProcess hall(
-        TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
-        {"--log", folder.path() + "hall.log", "--bots", "0", "--demo-password-file", passwordFile});
+    const auto started = startHall(folder, {"--bots", "0"});
+    testing_hall::HallProcess& hall = *started;
     ASSERT_TRUE(hall.started()) << hall.errors();
     const ScriptRun run = runScript(
         folder,

@@ -150,6 +150,7 @@ TEST_F(ScriptedSocial, EveryFriendsAndMailCallbackSendsItsRequestWithItsTags) {
         Tags tags;
         std::vector<std::pair<int32_t, std::string>> values;
     } expected[] = {
+        {10, {0}, {}},   // the main screen's game list
         {125, {0}, {}},  // the main screen's one unread-count question of this hub
         {224, {0}, {}},
         {108, {0, 54, 70}, {{54, std::string(1, '\0')}, {70, be32(0)}}},  // the screen's first page
@@ -203,9 +204,9 @@ TEST_F(ScriptedSocial, TheScreensLeaveTheLobbyChatRoomByTheRule) {
     const auto leaves = [](const std::vector<uint32_t>& types) {
         return std::count(types.begin(), types.end(), 226u);
     };
-    // The main screen joins the room, and asks once per hub for the unread mail.
+    // The main screen asks for the games, joins the room, and asks once per hub for the unread mail.
     hub->replaceScene(kSceneMain, 0, "");
-    EXPECT_EQ(typesSinceMarker(), (std::vector<uint32_t>{125, 224}));
+    EXPECT_EQ(typesSinceMarker(), (std::vector<uint32_t>{10, 125, 224}));
     EXPECT_FALSE(hub->isMailCheckPending());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + (c.fromMain ? " from the main screen" : " from the room"));
@@ -219,14 +220,26 @@ TEST_F(ScriptedSocial, TheScreensLeaveTheLobbyChatRoomByTheRule) {
     hub->replaceScene(kSceneLogin, 0, "");
     sentSinceMarker();
     hub->replaceScene(kSceneMain, 0, "");
-    EXPECT_EQ(typesSinceMarker(), std::vector<uint32_t>{224});
+    EXPECT_EQ(typesSinceMarker(), (std::vector<uint32_t>{10, 224}));
 
-    // The main screen's Back signs out after asking: the room is left by the log-out and by the
-    // login screen.
+    // The main screen's Back signs out after asking: the log-out goes out and the connection
+    // closes, so the room's leaves behind it (the log-out's, the login screen's) are not sent.
+    const size_t before = server.received().size();
     screen<MainScene>()->getFuncBack()();
     box()->getButton(1)->getFunction()();
     EXPECT_EQ(hub->getCurrentScene()->getTag(), kSceneLogin);
-    EXPECT_EQ(leaves(typesSinceMarker()), 2);
+    ASSERT_TRUE(quietUntil(
+        [&] {
+            const std::vector<Received> seen = server.received();
+            return std::any_of(seen.begin() + static_cast<std::ptrdiff_t>(before), seen.end(),
+                               [](const Received& m) { return m.type == 34; });
+        },
+        400));
+    quietFrames(40);
+    const std::vector<Received> seen = server.received();
+    EXPECT_EQ(std::count_if(seen.begin() + static_cast<std::ptrdiff_t>(before), seen.end(),
+                            [](const Received& m) { return m.type == 226; }),
+              0);
 }
 
 TEST_F(ScriptedSocial, TheChatRoomsHistoryReachesTheMainScreenAndALineBothItAndTheOverlay) {
