@@ -139,13 +139,6 @@ public:
     // Mode 1: a new level-up notice for the level; any other mode opens the level list.
     void showBoxVip(int mode, int level);
     void showRechacInGame();
-    // The jackpot rules of the current game, from a table's jackpot icon; the jackpot-won effect
-    // of a table (a log line until the effect is drawn).
-    void showHelpHuInGame();
-    void hideBoxHu();
-    void noHuInGame(unsigned int amount);
-    // The exchange offers for the money kind (request 158), from a table's top-up button.
-    void progressLoadRateChipToCoin(unsigned char kind);
 
     // --- Floating mini games ---
     // The window of the game; null until its first join, and for any other id.
@@ -159,6 +152,10 @@ public:
     // --- Jackpot effects, guide and the popups' close ---
     void showGuide(MiniGameId id);
     void noHuMiniGame(unsigned int amount, unsigned char currency);
+    // The jackpot won at a table; and the jackpot rules of the current game, from a table's
+    // jackpot icon.
+    void noHuInGame(unsigned int amount);
+    void showHelpHuInGame();
     // Close the top-list popup and the jackpot popup: each is removed and made anew by the next
     // answer that needs it.
     void hideTopMiniGame();

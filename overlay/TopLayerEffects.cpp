@@ -33,6 +33,10 @@ void TopLayer::noHuMiniGame(unsigned int amount, unsigned char currency) {
     engine::Log::print("TopLayer::noHuMiniGame(%u,%d)\n", amount, static_cast<int>(currency));
 }
 
+void TopLayer::noHuInGame(unsigned int amount) {
+    engine::Log::print("TopLayer::noHuInGame(%u)\n", amount);
+}
+
 void TopLayer::hideTopMiniGame() {
     if (BoxTopMiniGame* popup = m_boxTopMiniGame)
         foldAway(popup, [this, popup] {

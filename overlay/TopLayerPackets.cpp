@@ -397,6 +397,12 @@ void TopLayer::executeArchievementHuIngame(const mp::protocol::MpMessage& messag
     unfoldPopup(m_boxHuInGame);
 }
 
+void TopLayer::showHelpHuInGame() {
+    makeOnDemand(m_boxHuInGame, this, centre(), [this] { hideBoxHu(); });
+    m_boxHuInGame->showHelp(static_cast<unsigned char>(UserInfo::getInstance()->getGameId()));
+    unfoldPopup(m_boxHuInGame);
+}
+
 // The user name is an argument of the format, never a format itself.
 void TopLayer::executeIgnoreKickNotify(const mp::protocol::MpMessage& message) {
     std::string userName;

@@ -259,7 +259,7 @@ TEST_F(TableSceneTest, TheBalancePushStoresTheVipLevelAndTheOverlayTypesReachThe
     rig.clearLog();
     rig.frame();
     const std::vector<std::string> lines = rig.logLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "TopLayer::noHuInGame 250000"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "TopLayer::noHuInGame(250000)"), lines.end());
 }
 
 TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
@@ -292,6 +292,7 @@ TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->calls(), (std::vector<std::string>{"showHelp(12)"}));
     help->getFuncClose()();
+    rig.advance(1);
     const auto& children = top->getChildren();
     EXPECT_TRUE(std::none_of(children.begin(), children.end(),
                              [](engine::Node* n) { return dynamic_cast<BoxHuInGame*>(n) != nullptr; }));
