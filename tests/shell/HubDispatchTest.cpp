@@ -36,8 +36,10 @@ constexpr size_t kProfileReplies = 5;
 // The rooms' replies and pushes (11, 13, 15, 99, 185, 187, 216, 257 and 266) and the fifteen join
 // replies are built too.
 constexpr size_t kRoomTraffic = 9 + 15;
+// The top-up, exchange and transfer replies (92, 139, 149, 159, 161, 248, 250) and the balance
+// push 275 are built: their own tests follow them.
+constexpr size_t kTopUpReplies = 8;
 const Case kHandlers[] = {
-    {275, "executeBalanceChangeNotify"},
     {17, "executeGetListTopBalance"},
     {19, "executeGetListTopLevel"},
     {21, "executeGetListTopGame"},
@@ -58,14 +60,7 @@ const Case kHandlers[] = {
     {163, "executeLoadTaskDaily"},
     {165, "executeGetRewardTaskDaily"},
     {170, "executeCheckPoint"},
-    {92, "executeGetVisaInfo"},
-    {139, "executeLoadRechacPromotion"},
-    {149, "executeGetEtemetInfo"},
-    {159, "executeGetExchangeRate"},
-    {161, "executeExchangeChipToCoin"},
     {172, "executeExchangeCoinToChip"},
-    {248, "executeGetInfoMoneyTranfer"},
-    {250, "executeTranferMoney"},
     {252, "executeLoadListHistoryReward"},
     {536, "executeLoadListAgents"},
     {255, "executeGetResultXoso"},
@@ -100,7 +95,8 @@ TEST_F(HubDispatchTest, EveryTypeOfTheTableReachesItsHandlerAndOnlyIt) {
     // The table in the code holds exactly these types, with 289 (below) and without the two
     // invitations, which change hands.
     EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size() + 2,
-              std::size(kHandlers) + kSignInReplies + kSocialReplies + kProfileReplies + kRoomTraffic + 1);
+              std::size(kHandlers) + kSignInReplies + kSocialReplies + kProfileReplies + kRoomTraffic +
+                  kTopUpReplies + 1);
 }
 
 TEST_F(HubDispatchTest, TheLobbyChatLineReachesTheHubAndThenTheOverlay) {

@@ -254,7 +254,6 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
     auto room = [](engine::Node* n) { return static_cast<RoomScene*>(n); };
     auto top = [](engine::Node* n) { return static_cast<TopScene*>(n); };
     auto info = [](engine::Node* n) { return static_cast<PlayerInfoScene*>(n); };
-    auto chac = [](engine::Node* n) { return static_cast<ChacScene*>(n); };
     auto lucky = [](engine::Node* n) { return static_cast<LuckyScene*>(n); };
     auto event = [](engine::Node* n) { return static_cast<EventScene*>(n); };
     auto xoso = [](engine::Node* n) { return static_cast<XosoScene*>(n); };
@@ -278,16 +277,6 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
         {kScenePlayerInfo, "use", [&](auto n) { info(n)->getFuncUseItem()(4); }, "progressUseItemRequest"},
         {kScenePlayerInfo, "item", [&](auto n) { info(n)->getFuncItemClicked()(4); },
          "progressGetDetailItem"},
-        {kSceneChac, "rate", [&](auto n) { chac(n)->getFuncLoadExchangeRate()(1); },
-         "progressLoadRateChipToCoin"},
-        {kSceneChac, "recharge", [&](auto n) { chac(n)->getFuncReChange()("t", "n", "s"); },
-         "progressReChac"},
-        {kSceneChac, "sms", [&](auto n) { chac(n)->getFuncLoadEtemetInfo()(1); },
-         "progressGetListEtemetInfo"},
-        {kSceneChac, "visa", [&](auto n) { chac(n)->getFuncLoadVisaInfo()(1); }, "progressGetListVisaInfo"},
-        {kSceneChac, "transfer info", [&](auto n) { chac(n)->getFuncGetInfoTranferMoney()(); },
-         "progressGetInfoMoneyTranfer"},
-        {kSceneChac, "transfer", [&](auto n) { chac(n)->getFuncTranfer()({}); }, "progressTranferMoney"},
         {kSceneLucky, "roll", [&](auto n) { lucky(n)->getFuncStartRoll()(1); }, "progressLuckyRoll"},
         {kSceneLucky, "open card", [&](auto n) { lucky(n)->getFuncStartOpenCard()(); }, "progressOpenCard"},
         {kSceneLucky, "tasks", [&](auto n) { lucky(n)->getFuncLoadTask()(); }, "progressLoadTaskDaily"},
@@ -341,31 +330,21 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
         r.fire(hub->getCurrentScene());
         EXPECT_EQ(sentTypes(), r.sends);
     }
-    // The eleven callbacks of the top-up and reward screens.
+    // The reward callbacks of the top-up and reward screens; their money callbacks are followed
+    // to their requests by the top-up traffic's tests.
     for (SceneType type : {kSceneShorecha, kSceneReward}) {
         SCOPED_TRACE(type);
         hub->replaceScene(kSceneMain, 0, "");
         hub->replaceScene(type, 0, "");
         auto* screen = static_cast<ExchangeScreen*>(hub->getCurrentScene());
         rig.clearLog();
-        screen->getFuncReChange()("t", "n", "s");
-        screen->getFuncTranferMoney()({});
-        screen->getFuncLoadExchangeRate()(1);
-        screen->getFuncExchange()("offer");
         screen->getFuncLoadListReward()(1);
         screen->getFuncTakeReward()(1, {});
-        screen->getFuncLoadRechargeRate()();
         screen->getFuncLoadAgents()();
         screen->getFuncLoadHisstoryReward()();
-        screen->getFuncLoadVisaInfo()(1);
-        screen->getFuncLoadEtemetInfo()(1);
         EXPECT_EQ(calls(),
-                  (Lines{"BaseScene::progressReChac", "BaseScene::progressTranferMoney",
-                         "BaseScene::progressLoadRateChipToCoin", "BaseScene::progressExchangeChipToCoin",
-                         "BaseScene::progressLoadRewardVip", "BaseScene::progressTakeRewardVip",
-                         "BaseScene::progressLoadReChacPromotion", "BaseScene::progressLoadListAgents",
-                         "BaseScene::progressLoadListHistoryReward", "BaseScene::progressGetListVisaInfo",
-                         "BaseScene::progressGetListEtemetInfo"}));
+                  (Lines{"BaseScene::progressLoadRewardVip", "BaseScene::progressTakeRewardVip",
+                         "BaseScene::progressLoadListAgents", "BaseScene::progressLoadListHistoryReward"}));
     }
     // The switches the screens ask for.
     const struct {

@@ -52,6 +52,23 @@ const char* typeName(int64_t type) {
         {176, "link account reply"},
         {182, "top-up page"},
         {183, "top-up page reply"},
+        {89, "scratch card"},
+        {90, "scratch card reply"},
+        {91, "card packages"},
+        {92, "card packages reply"},
+        {138, "card bonus steps"},
+        {139, "card bonus steps reply"},
+        {148, "SMS packages"},
+        {149, "SMS packages reply"},
+        {158, "exchange offers"},
+        {159, "exchange offers reply"},
+        {160, "exchange chips"},
+        {161, "exchange chips reply"},
+        {247, "transfer information"},
+        {248, "transfer information reply"},
+        {249, "transfer"},
+        {250, "transfer reply"},
+        {275, "balance push"},
         {10, "game list"},
         {11, "game list reply"},
         {12, "room list"},
@@ -343,6 +360,17 @@ const Hall::Route* Hall::route(uint32_t type) {
         if (route.type == type)
             return &route;
     }
+    // Money: top-up packages, scratch cards, exchange and transfers.
+    static const Route kMoneyRoutes[] = {
+        {148, 149, &Hall::smsPackages, false},    {91, 92, &Hall::cardPackages, false},
+        {138, 139, &Hall::cardBonusSteps, false}, {89, 90, &Hall::scratchCard, false},
+        {158, 159, &Hall::exchangeOffers, false}, {160, 161, &Hall::exchangeChips, false},
+        {247, 248, &Hall::transferInfo, false},   {249, 250, &Hall::transfer, false},
+    };
+    for (const Route& route : kMoneyRoutes) {
+        if (route.type == type)
+            return &route;
+    }
     return nullptr;
 }
 
@@ -537,6 +565,10 @@ void Hall::startHash(Exchange& exchange, HashJob job) {
 }
 
 void Hall::runHash(HashJob& job) {
+    if (job.message.type == kTransfer) {
+        job.matched = Accounts::matches(job.account, job.message.value(5));
+        return;
+    }
     if (job.message.type == kPasswordChange) {
         // The new digest is hashed only for the one who knows the old password.
         job.matched = Accounts::matches(job.account, job.message.value(42));
@@ -556,6 +588,8 @@ void Hall::finishHash(Exchange& exchange, const HashJob& job) {
         finishSignIn(exchange, job);
     else if (job.message.type == kPasswordChange)
         finishPasswordChange(exchange, job);
+    else if (job.message.type == kTransfer)
+        finishTransfer(exchange, job);
     else
         finishRegistration(exchange, job);
 }
@@ -1087,6 +1121,7 @@ std::vector<Delivery> Hall::tick() {
     none.connection = -1;
     Exchange exchange(*this, none);
     endIdleSessions(exchange);
+    pushDueTopUps(exchange);
     games::Outbox out;
     m_games.advance(out);
     deliver(exchange, out);

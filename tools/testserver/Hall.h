@@ -24,6 +24,7 @@
 #include "tools/testserver/HallCatalogue.h"
 #include "tools/testserver/HallLobby.h"
 #include "tools/testserver/HallMail.h"
+#include "tools/testserver/HallTopUp.h"
 #include "tools/testserver/TestServer.h"
 #include "tools/testserver/WorkerPool.h"
 #include "tools/testserver/games/GameTables.h"
@@ -65,6 +66,12 @@ struct HallSettings {
     // The server notice pushed after each sign-in, in its colour (RRRGGGBBB); empty: none.
     std::string signInNotice;
     uint32_t signInNoticeColour = 255255000;
+    // Money: the scratch cards that top up (any other is refused), how long after the card the
+    // balance push comes (zero: with the reply), and the transfers' fee in percent and limit.
+    std::vector<topup::TestCard> testCards = topup::defaultTestCards();
+    std::chrono::milliseconds topUpDelay{2000};
+    uint8_t transferFee = topup::kDefaultTransferFee;
+    uint32_t transferLimit = topup::kDefaultTransferLimit;
 };
 
 class Hall {
@@ -117,6 +124,8 @@ public:
         "The hall could not store the mail; nothing was changed.";
     // The password change, whose old digest is checked and new one hashed like a sign-in's.
     static constexpr uint32_t kPasswordChange = 38;
+    // The gold transfer, whose password digest is checked like a sign-in's.
+    static constexpr uint32_t kTransfer = 249;
 
     // The lengths, in bytes, of the texts a client sends; the hall refuses longer ones.
     static constexpr size_t kMinUserName = 6;
@@ -265,6 +274,23 @@ private:
     void report(Exchange& exchange);
     void socialInvite(Exchange& exchange);
     void socialInviteOpen(Exchange& exchange);
+    // Money (HallTopUp.cpp): the SMS packages 148, the card-payment packages 91, the card bonus
+    // steps 138, the scratch card 89 (its balance push 275 after the top-up delay), the exchange
+    // offers 158 and the exchange 160, the transfer information 247 and the transfer 249, whose
+    // password digest is checked on a worker; both players get the push.
+    void smsPackages(Exchange& exchange);
+    void cardPackages(Exchange& exchange);
+    void cardBonusSteps(Exchange& exchange);
+    void scratchCard(Exchange& exchange);
+    void exchangeOffers(Exchange& exchange);
+    void exchangeChips(Exchange& exchange);
+    void transferInfo(Exchange& exchange);
+    void transfer(Exchange& exchange);
+    void finishTransfer(Exchange& exchange, const HashJob& job);
+    // Sends the balance pushes of the scratch cards whose delay is over.
+    void pushDueTopUps(Exchange& exchange);
+    // The push of an account's balances to its connection when it is signed in.
+    void pushBalances(Exchange& exchange, const std::string& key, uint8_t kind, const std::string& text);
     // The table an account sits at, at the hall's own tables or the card tables.
     std::optional<uint32_t> tableOfAccount(const std::string& account) const;
     // Ends the sessions that have been idle for longer than the limit.
@@ -322,6 +348,12 @@ private:
         uint32_t stake = 0;
     };
     std::map<std::string, std::vector<LotteryBet>> m_lotteryBets;  // by account key
+    struct PendingTopUp {
+        std::chrono::steady_clock::time_point due;
+        std::string account;  // key
+        uint8_t kind = 0;     // topup::kBalanceChanged or kCardRefused
+    };
+    std::vector<PendingTopUp> m_pendingTopUps;  // in the order of their cards
 };
 
 }  // namespace testserver
