@@ -1,0 +1,396 @@
+// The money traffic end to end: the callbacks the switcher binds on the top-up, reward and older
+// top-up screens send their requests through the real connection manager, and either the
+// scripted loopback server answers with the refusals the hall never gives, or the game hall
+// answers as it plays: packages, test scratch cards, exchange offers, and a transfer between two
+// signed-in players that both see.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "account/ChacScene.h"
+#include "account/RewardScene.h"
+#include "account/ShorechaScene.h"
+#include "kit/TextFormat.h"
+#include "kit/WClock.h"
+#include "kit/WEncrypt.h"
+#include "kit/WHelper.h"
+#include "kit/WSupport.h"
+#include "lobby/MainScene.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/TopLayer.h"
+#include "shell/UserInfo.h"
+#include "shell/support/HubRoad.h"
+#include "testserver/support/WirePeer.h"
+#include "tools/testserver/Accounts.h"
+#include "tools/testserver/Hall.h"
+#include "tools/testserver/HallTopUp.h"
+
+using testserver::Output;
+using testserver::Packet;
+using testserver::Received;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* kKey = "top-up-road-key";
+
+std::vector<int32_t> tagsOf(const Received& message) {
+    std::vector<int32_t> tags;
+    for (const auto& param : message.params)
+        tags.push_back(param.tag);
+    return tags;
+}
+
+std::string be32(uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+class TopUpRoad : public hub_road::HubRoad {
+public:
+    TopUpRoad() : HubRoad(kKey) {}
+
+    // Opens the screen from the main screen, lets what opening it asked for be answered, and
+    // empties its record and the message box.
+    StandInScreen* open(SceneType type) {
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->replaceScene(type, 0, "");
+        quietFrames(20);
+        TopLayer::getInstance()->dialogHidden(-1);
+        auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
+        if (screen)
+            screen->clearCalls();
+        return screen;
+    }
+    bool shows(const std::string& text, int frames = 400) {
+        return quietUntil([&] { return message() == text; }, frames);
+    }
+};
+
+}  // namespace
+
+// Each builder's request as its screen sends it, answered with what the hall never sends.
+TEST_F(TopUpRoad, EachCallbackSendsItsTagsAndTheRefusalsShowAsTheirRepliesSay) {
+    UserInfo* user = UserInfo::getInstance();
+    user->setTokenId("token-9");
+    user->setUserName("lan_pham");
+    user->setFullName("Lan Pham");
+    user->setBalanceGold(25000);
+    WHelper* device = WHelper::getInstance();
+    device->setTelco("Viettel");
+    device->setChargeID("12");
+    device->setPackage("vn.tablora.client");
+    device->setCountry("VN");
+    std::map<uint32_t, std::vector<Output>> answers;
+    for (uint32_t type : {148u, 91u, 138u, 89u, 158u, 160u, 247u, 249u}) {
+        server.respond(type, [&answers, type](const Received&) {
+            auto it = answers.find(type);
+            return it != answers.end() ? it->second : std::vector<Output>{};
+        });
+    }
+    TopLayer* top = TopLayer::getInstance();
+    const auto shown = [this](const std::string& key) {
+        return [this, key] {
+            EXPECT_TRUE(shows(text(key))) << message();
+            EXPECT_FALSE(box()->isEnableProcess());
+        };
+    };
+    const auto closed = [this] {
+        quietFrames(20);
+        EXPECT_FALSE(box()->isVisible()) << message();
+    };
+    const auto exchange = [](engine::Node* n) { return static_cast<ExchangeScreen*>(n); };
+    struct Case {
+        const char* what;
+        SceneType type;
+        std::function<void(engine::Node*)> press;
+        uint32_t request;
+        std::vector<int32_t> tags;
+        std::map<int32_t, std::string> values;
+        std::vector<Output> answer;
+        std::function<void()> check;
+    };
+    const std::string digest = WEncrypt::Md5::md5("pass_1");
+    const std::string emptyDigest = WEncrypt::Md5::md5("");
+    const std::vector<Case> cases = {
+        {"SMS packages: a refusal closes the box and says nothing",
+         kSceneShorecha,
+         [&](engine::Node* n) { exchange(n)->getFuncLoadEtemetInfo()(2); },
+         148,
+         {0, 54, 89, 9, 76, 74, 75, 107},
+         {{54, "\x02"},
+          {89, "Viettel"},
+          {9, "a"},
+          {76, "\x0c"},
+          {74, "vn.tablora.client"},
+          {75, "VN"},
+          {107, std::to_string(WClock::getTimeZone())}},
+         {Output::message(Packet(149).u32(1, 13).text(2, "No packages."))},
+         closed},
+        {"card packages from the older top-up screen",
+         kSceneChac,
+         [](engine::Node* n) { static_cast<ChacScene*>(n)->getFuncLoadVisaInfo()(1); },
+         91,
+         {0, 54, 9, 76, 74, 75},
+         {{54, "\x01"}, {76, "\x0c"}},
+         {Output::message(Packet(92).u32(1, 13))},
+         [&] {
+             // Only the top-up screen takes the reply: the waiting indicator stays.
+             quietFrames(20);
+             EXPECT_TRUE(box()->isVisible() && box()->isEnableProcess());
+         }},
+        {"bonus steps refused: the server's code",
+         kSceneShorecha,
+         [&](engine::Node* n) { exchange(n)->getFuncLoadRechargeRate()(); },
+         138,
+         {0},
+         {},
+         {Output::message(Packet(139).u32(1, 62).text(2, "Closed."))},
+         shown("txt_event_blackmarket_invalid_time")},
+        {"exchange offers refused: always 22",
+         kSceneShorecha,
+         [&](engine::Node* n) { exchange(n)->getFuncLoadExchangeRate()(3); },
+         158,
+         {0, 54},
+         {{54, "\x03"}},
+         {Output::message(Packet(159).u32(1, 64).text(2, "Later."))},
+         shown("txt_charge_notify_card_invalid")},
+        {"an exchange refused with a fixed code",
+         kSceneShorecha,
+         [&](engine::Node* n) { exchange(n)->getFuncExchange()("X100K"); },
+         160,
+         {0, 34},
+         {{34, "X100K"}},
+         {Output::message(Packet(161).u32(1, 71).text(2, "VIP only."))},
+         shown("txt_event_blackmarket_not_enought_vip")},
+        {"an exchange refused with another code shows its text",
+         kSceneShorecha,
+         [&](engine::Node* n) { exchange(n)->getFuncExchange()("X1M"); },
+         160,
+         {0, 34},
+         {{34, "X1M"}},
+         {Output::message(Packet(161).u32(1, 66).text(2, "Once a day."))},
+         shown("txt_event_blackmarket_exchange_over_time_per_day")},
+        {"a scratch card refused by the push",
+         kSceneShorecha,
+         [&](engine::Node* n) { exchange(n)->getFuncReChange()("VTT", "123456789012", "98765432100"); },
+         89,
+         {0, 78, 77, 89},
+         {{78, "123456789012"}, {77, "98765432100"}, {89, "VTT"}},
+         {Output::message(Packet(90).u32(1, 0)), Output::message(Packet(275).text(4, "lan_pham").u8(54, 1))},
+         [&] {
+             EXPECT_TRUE(shows(text("txt_charge_notify_card_invalid"))) << message();
+             EXPECT_FALSE(top->getIsCharging());
+         }},
+        {"the transfer information from the older top-up screen",
+         kSceneChac,
+         [](engine::Node* n) { static_cast<ChacScene*>(n)->getFuncGetInfoTranferMoney()(); },
+         247,
+         {0},
+         {},
+         {Output::message(Packet(248).u32(1, 0).u32(18, 3000000).u8(21, 7))},
+         [&] {
+             EXPECT_TRUE(quietUntil([&] { return UserInfo::getInstance()->getExchangeRate() == 7; }, 400));
+         }},
+        {"a transfer of exactly 10,000 refused with the server's code",
+         kSceneShorecha,
+         [&](engine::Node* n) {
+             exchange(n)->getFuncTranferMoney()({"pass_1", "minh_tran", "thanks", 10000, false});
+         },
+         249,
+         {15, 18, 64, 5, 0},
+         {{15, "minh_tran"}, {18, be32(10000)}, {64, "thanks"}, {5, digest}, {0, "token-9"}},
+         {Output::message(Packet(250).u32(1, 100).text(2, "No such player."))},
+         shown("txt_err_tranfer_acc_not_exists")},
+        {"the whole balance by a Facebook player without a password",
+         kSceneReward,
+         [&](engine::Node* n) {
+             exchange(n)->getFuncTranferMoney()({"", "Minh_Tran", "", 25000, true});
+         },
+         249,
+         {15, 18, 64, 5, 0},
+         {{15, "Minh_Tran"}, {18, be32(25000)}, {5, emptyDigest}},
+         {Output::message(Packet(250).u32(1, 101).text(2, "Wrong PIN."))},
+         shown("txt_err_tranfer_invalid_PIN")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.type);
+        answers[c.request] = c.answer;
+        const size_t before = server.received().size();
+        c.press(hub->getCurrentScene());
+        const Received sent = awaitType(c.request, before);
+        EXPECT_EQ(tagsOf(sent), c.tags);
+        EXPECT_EQ(sent.value(0), "token-9");
+        for (const auto& [tag, bytes] : c.values)
+            EXPECT_EQ(sent.value(tag), bytes) << "tag " << tag;
+        c.check();
+        answers.erase(c.request);
+    }
+    expectNoSecretLogged({"pass_1", digest, "123456789012", "98765432100"});
+}
+
+namespace {
+
+// The game hall on the loopback server with the balance push at once, the hub signed in as its
+// demo player, and a second player on a raw connection of its own.
+class TopUpHall : public TopUpRoad {
+public:
+    void SetUp() override {
+        TopUpRoad::SetUp();
+        testserver::HallSettings settings;
+        settings.dataFolder = rig.writableFolder() + "hall";
+        settings.signingKey = kKey;
+        settings.gamePort = server.port(testserver::Listener::Game);
+        settings.topUpDelay = std::chrono::milliseconds(0);
+        settings.log = [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(m_logMutex);
+            m_log += line + "\n";
+        };
+        hall = std::make_unique<testserver::Hall>(settings);
+        ASSERT_TRUE(hall->ok()) << hall->error();
+        demoPassword = hall->takeDemoPassword();
+        hall->serveOn(server);
+        bob = std::make_unique<testing_hall::WirePeer>(server.port());
+        bobToken = bob->registerAndSignIn("bob_player", "secret1", kKey);
+        ASSERT_FALSE(bobToken.empty());
+        hub->progressLogin(testserver::Accounts::kDemoName, demoPassword);
+        ASSERT_TRUE(quietUntil([this] { return shown<MainScene>() && !box()->isVisible(); }, 800))
+            << message();
+    }
+    std::string hallLog() {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        return m_log;
+    }
+
+    std::unique_ptr<testserver::Hall> hall;  // ends before the server it serves on
+    std::unique_ptr<testing_hall::WirePeer> bob;
+    std::string bobToken;
+    std::string demoPassword;
+
+private:
+    std::mutex m_logMutex;
+    std::string m_log;
+};
+
+std::string calledText(const StandInScreen* screen) {
+    std::string all;
+    for (const std::string& call : screen->calls())
+        all += call + ";";
+    return all;
+}
+
+}  // namespace
+
+TEST_F(TopUpHall, ATransferMovesTheGoldAndBothPlayersSeeTheirBalances) {
+    UserInfo* user = UserInfo::getInstance();
+    ASSERT_EQ(user->getBalanceGold(), testserver::Accounts::kStartGold);
+    // Opening the reward screen asks for the limit and the fee.
+    hub->replaceScene(kSceneReward, 0, "");
+    auto* reward = shown<RewardScene>();
+    ASSERT_NE(reward, nullptr);
+    ASSERT_TRUE(
+        quietUntil([&] { return calledText(reward).find("showPheTranfer(2);") != std::string::npos; }, 800))
+        << calledText(reward);
+    EXPECT_EQ(user->getBalanceLimitTranfer(), testserver::topup::kDefaultTransferLimit);
+    TopLayer::getInstance()->dialogHidden(-1);
+
+    // A wrong password moves nothing.
+    reward->getFuncTranferMoney()({"not_mine", "bob_player", "", 10000, false});
+    EXPECT_TRUE(shows(text("txt_passwords_wrong"), 800)) << message();
+    TopLayer::getInstance()->dialogHidden(-1);
+
+    reward->clearCalls();
+    reward->getFuncTranferMoney()({demoPassword, "bob_player", "for the game", 10000, false});
+    EXPECT_TRUE(shows(text("txt_err_tranfer_success"), 800)) << message();
+    const uint32_t left = testserver::Accounts::kStartGold - 10000;
+    ASSERT_TRUE(quietUntil([&] { return user->getBalanceGold() == left; }, 400));
+    EXPECT_NE(calledText(reward).find("resetBoxTranfer();"), std::string::npos) << calledText(reward);
+    EXPECT_NE(calledText(reward).find("setMoney(2," + std::to_string(left) + ");"), std::string::npos)
+        << calledText(reward);
+
+    // The receiver's push carries its new gold, less the fee, with a text to show.
+    const Packet push = bob->nextOfType(275);
+    const uint32_t received = testserver::topup::afterFee(10000, testserver::topup::kDefaultTransferFee);
+    EXPECT_EQ(testing_hall::WirePeer::value(push, 4), "bob_player");
+    EXPECT_EQ(testing_hall::WirePeer::number(push, 80), testserver::Accounts::kStartGold + received);
+    EXPECT_EQ(testing_hall::WirePeer::value(push, 54),
+              std::string(1, char(testserver::topup::kNoticeAsToast)));
+    EXPECT_FALSE(testing_hall::WirePeer::value(push, 64).empty());
+    // What bob's screen asks for next shows the same.
+    bob->send(Packet(28).text(0, bobToken).text(4, "bob_player").u8(54, 0).u8(27, 0));
+    EXPECT_EQ(testing_hall::WirePeer::number(bob->nextOfType(29), 80),
+              testserver::Accounts::kStartGold + received);
+
+    // The rest of the balance is more than there is.
+    TopLayer::getInstance()->dialogHidden(-1);
+    reward->getFuncTranferMoney()({demoPassword, "bob_player", "", left + 1, false});
+    EXPECT_EQ(message(), text("txt_err_tranfer_not_enought_balance"));
+    const std::string log = hallLog();
+    EXPECT_EQ(log.find(WEncrypt::Md5::md5(demoPassword)), std::string::npos);
+    expectNoSecretLogged({demoPassword, WEncrypt::Md5::md5(demoPassword)});
+}
+
+TEST_F(TopUpHall, AGoodTestCardEndsTheWaitWithItsGoldAndABadOneWithTheRefusal) {
+    UserInfo* user = UserInfo::getInstance();
+    auto* topUp = static_cast<ShorechaScene*>(open(kSceneShorecha));
+    const testserver::topup::TestCard card = testserver::topup::defaultTestCards().front();
+    topUp->getFuncReChange()(card.telco, card.number, card.serial);
+    EXPECT_TRUE(TopLayer::getInstance()->getIsCharging());
+    const uint32_t gold = testserver::Accounts::kStartGold + card.gold;
+    const std::string expected = TextFormat::fill(text("txt_rechac_gem_and_coin_notify_rechac"),
+                                                  WSupport::convertMoneyAndAddDot(gold));
+    EXPECT_TRUE(shows(expected, 800)) << message();
+    EXPECT_EQ(TopLayer::getInstance()->getErrorCode(), 56);
+    EXPECT_EQ(user->getBalanceGold(), gold);
+    EXPECT_NE(calledText(topUp).find("setMoney(2," + std::to_string(gold) + ");"), std::string::npos);
+    TopLayer::getInstance()->dialogHidden(-1);
+
+    topUp->getFuncReChange()(card.telco, card.number, "00000000000");
+    EXPECT_TRUE(shows(text("txt_charge_notify_card_invalid"), 800)) << message();
+    EXPECT_EQ(TopLayer::getInstance()->getErrorCode(), 22);
+    EXPECT_FALSE(TopLayer::getInstance()->getIsCharging());
+    EXPECT_EQ(user->getBalanceGold(), gold);
+    const std::string log = hallLog();
+    EXPECT_NE(log.find("(scratch card) 0=<hidden> 78=<hidden> 77=<hidden>"), std::string::npos) << log;
+    EXPECT_EQ(log.find(card.serial), std::string::npos);
+}
+
+TEST_F(TopUpHall, PackagesOffersAndAnExchangeFromTheTopUpScreen) {
+    UserInfo* user = UserInfo::getInstance();
+    auto* topUp = static_cast<ShorechaScene*>(open(kSceneShorecha));
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        std::string calls;
+    };
+    const Case kCases[] = {
+        {"SMS packages", [&] { topUp->getFuncLoadEtemetInfo()(1); },
+         "setListEtemetInfo(3);setListEtemetInfoTelco(2);createTabsEtemetInfo();"},
+        {"card packages", [&] { topUp->getFuncLoadVisaInfo()(1); },
+         "setListvisaInfoChip(2);showVisaItems();"},
+        {"bonus steps", [&] { topUp->getFuncLoadRechargeRate()(); }, "showRechacPromotion(2);"},
+        {"exchange offers", [&] { topUp->getFuncLoadExchangeRate()(1); },
+         "setListExchangeRubToCoin(3);showExchangeItems();"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        topUp->clearCalls();
+        c.press();
+        EXPECT_TRUE(quietUntil([&] { return calledText(topUp) == c.calls && !box()->isVisible(); }, 800))
+            << calledText(topUp);
+    }
+    const testserver::topup::ExchangeOffer& offer = testserver::topup::kExchangeOffers[0];
+    topUp->clearCalls();
+    topUp->getFuncExchange()(offer.id);
+    EXPECT_TRUE(shows(text("txt_exchange_success"), 800)) << message();
+    EXPECT_EQ(user->getBalanceFree(), testserver::Accounts::kStartFree - offer.chips);
+    EXPECT_EQ(user->getBalanceGold(), testserver::Accounts::kStartGold + offer.coins);
+    TopLayer::getInstance()->dialogHidden(-1);
+    topUp->getFuncExchange()("NO_SUCH_OFFER");
+    EXPECT_TRUE(shows(text("txt_exchange_exchange_item_not_exists"), 800)) << message();
+}
