@@ -17,6 +17,7 @@
 #include "tools/testserver/BerReader.h"
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/HallProfile.h"
+#include "tools/testserver/HallTopUp.h"
 #include "tools/testserver/Md5.h"
 
 using testserver::Accounts;
@@ -894,4 +895,78 @@ TEST(Hall, TheTopUpPageNamesItsKindAndTheCarrier) {
         EXPECT_EQ(refused.type(), type + 1);
         EXPECT_EQ(Fixture::number(refused, 1), Hall::kNotSignedIn);
     }
+}
+
+TEST(Hall, AScratchCardsPushComesAfterTheTopUpDelayOnTheHallsClock) {
+    Fixture f;
+    const std::string token = f.player(1, "lan_pham");
+    const testserver::topup::TestCard card = testserver::topup::defaultTestCards().front();
+    const auto topUp = [&](const std::string& serial) {
+        return f.send(1, 89, {{0, token}, {78, card.number}, {77, serial}, {89, card.telco}});
+    };
+    const auto onlyPush = [&](std::vector<Delivery> out) {
+        EXPECT_EQ(out.size(), 1u);
+        return out.size() == 1 && out[0].connection == 1 ? Fixture::decode(out[0]) : Packet(-1);
+    };
+    for (const std::string& serial : {card.serial, std::string("00000000000")}) {
+        SCOPED_TRACE(serial);
+        std::vector<Delivery> out = topUp(serial);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(Fixture::decode(out[0]).type(), 90);
+        EXPECT_TRUE(f.hall->tick().empty());
+        f.now += std::chrono::milliseconds(1999);
+        EXPECT_TRUE(f.hall->tick().empty());
+        f.now += std::chrono::milliseconds(1);
+        const Packet push = onlyPush(f.hall->tick());
+        EXPECT_EQ(push.type(), 275);
+        EXPECT_EQ(Fixture::value(push, 4), "lan_pham");
+        if (serial == card.serial) {
+            EXPECT_EQ(Fixture::value(push, 54), std::string(1, '\0'));
+            EXPECT_EQ(Fixture::number(push, 80), Accounts::kStartGold + card.gold);
+            EXPECT_EQ(Fixture::number(push, 18), Accounts::kStartFree);
+        } else {
+            // A refused card changes no balance, and its push carries none.
+            EXPECT_EQ(Fixture::value(push, 54), "\x01");
+            EXPECT_FALSE(Fixture::has(push, 80));
+            EXPECT_FALSE(Fixture::has(push, 18));
+        }
+    }
+    for (const std::string& line : f.log)
+        EXPECT_EQ(line.find(card.number), std::string::npos) << line;
+}
+
+TEST(Hall, TransfersKeepToTheirLimitsAndTheReceiverGetsTheAmountLessTheFee) {
+    Fixture f;
+    const std::string token = f.player(1, "lan_pham");
+    f.player(2, "minh_tran");
+    const auto transfer = [&](const std::string& receiver, uint32_t amount, const std::string& password) {
+        return f.send(
+            1, 249,
+            {{15, receiver}, {18, be32(amount)}, {64, ""}, {5, testserver::md5Hex(password)}, {0, token}});
+    };
+    const auto code = [&](const std::string& receiver, uint32_t amount, const std::string& password) {
+        std::vector<Delivery> out = transfer(receiver, amount, password);
+        return out.empty() ? 999u : Fixture::number(Fixture::decode(out[0]), 1);
+    };
+    using namespace testserver::topup;
+    EXPECT_EQ(code("nobody_here", 10000, "secret1"), kNoSuchReceiver);
+    EXPECT_EQ(code("LAN_PHAM", 10000, "secret1"), kTransferRefused);
+    EXPECT_EQ(code("minh_tran", 9999, "secret1"), kTransferRefused);
+    EXPECT_EQ(code("minh_tran", Accounts::kStartGold + 1, "secret1"), kTransferRefused);
+    EXPECT_EQ(code("minh_tran", 10000, "wrong1"), kWrongPassword);
+    const std::vector<Delivery> out = transfer("Minh_Tran", Accounts::kStartGold, "secret1");
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(Fixture::number(Fixture::decode(out[0]), 1), 0u);
+    const Packet own = Fixture::decode(out[1]);
+    const Packet other = Fixture::decode(out[2]);
+    EXPECT_EQ(out[1].connection, 1);
+    EXPECT_EQ(out[2].connection, 2);
+    EXPECT_EQ(Fixture::number(own, 80), 0u);
+    EXPECT_EQ(Fixture::number(other, 80),
+              Accounts::kStartGold + afterFee(Accounts::kStartGold, kDefaultTransferFee));
+    EXPECT_EQ(afterFee(10000, 2), 9800u);
+    EXPECT_EQ(afterFee(10000, 0), 10000u);
+    // The balances are in the accounts file.
+    f.start();
+    EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "secret1"), 80), 0u);
 }

@@ -28,7 +28,7 @@ const char kUsage[] =
     "usage: tablora-testserver [--port N] [--game-port N] [--data FOLDER] [--log FILE] "
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
-    "[--demo-password-file PATH]\n"
+    "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -42,7 +42,10 @@ const char kUsage[] =
     "an empty text sends none).\n"
     "The first start makes the demo account demo_player with the password held in the file that\n"
     "--demo-password-file names (made with a random password, readable by this user alone, when it\n"
-    "is not there); without that file the password is a random one that is never shown.\n";
+    "is not there); without that file the password is a random one that is never shown.\n"
+    "A good test scratch card is answered with the balance push --top-up-delay-ms later (default\n"
+    "2000; 0: with the reply); a transfer's receiver gets the amount less --transfer-fee percent\n"
+    "(default 2).\n";
 
 struct Options {
     long port = 8886;
@@ -59,6 +62,8 @@ struct Options {
     long idleSeconds = 0;
     std::string tablePassword = "secret";
     std::optional<uint64_t> seed;
+    long topUpDelayMs = 2000;
+    long transferFee = testserver::topup::kDefaultTransferFee;
 };
 
 std::string trimmed(const std::string& text) {
@@ -154,6 +159,12 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (std::strcmp(argv[i], "--hotline") == 0 && hasValue) {
             options.hotline = argv[++i];
+        } else if (std::strcmp(argv[i], "--top-up-delay-ms") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 600000, options.topUpDelayMs))
+                return false;
+        } else if (std::strcmp(argv[i], "--transfer-fee") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 100, options.transferFee))
+                return false;
         } else {
             return false;
         }
@@ -312,6 +323,8 @@ int main(int argc, char** argv) {
     settings.games.seed =
         options.seed ? *options.seed : uint64_t{randombytes_random()} << 32 | randombytes_random();
     settings.hotline = options.hotline;
+    settings.topUpDelay = std::chrono::milliseconds(options.topUpDelayMs);
+    settings.transferFee = static_cast<uint8_t>(options.transferFee);
     testserver::Hall hall(settings);
     if (!hall.ok()) {
         std::fprintf(stderr, "tablora-testserver: %s\n", hall.error().c_str());
