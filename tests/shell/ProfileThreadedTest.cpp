@@ -44,24 +44,12 @@ using testserver::Output;
 using testserver::Packet;
 using testserver::Received;
 using Lines = std::vector<std::string>;
+using hub_road::calledText;
+using hub_road::tagsOf;
 
 namespace {
 
 constexpr const char* kKey = "profile-road-key";
-
-std::vector<int32_t> tagsOf(const Received& message) {
-    std::vector<int32_t> tags;
-    for (const auto& param : message.params)
-        tags.push_back(param.tag);
-    return tags;
-}
-
-std::string calledText(StandInScreen* screen) {
-    std::string all;
-    for (const std::string& call : screen->calls())
-        all += call + ";";
-    return all;
-}
 
 // The hub with the real connection manager towards the scripted server.
 class ProfileRoad : public hub_road::HubRoad {

@@ -34,17 +34,12 @@ using testserver::Output;
 using testserver::Packet;
 using testserver::Received;
 using Lines = std::vector<std::string>;
+using hub_road::calledText;
+using hub_road::tagsOf;
 
 namespace {
 
 constexpr const char* kKey = "top-up-road-key";
-
-std::vector<int32_t> tagsOf(const Received& message) {
-    std::vector<int32_t> tags;
-    for (const auto& param : message.params)
-        tags.push_back(param.tag);
-    return tags;
-}
 
 std::string be32(uint32_t v) {
     return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
@@ -276,13 +271,6 @@ private:
     std::mutex m_logMutex;
     std::string m_log;
 };
-
-std::string calledText(const StandInScreen* screen) {
-    std::string all;
-    for (const std::string& call : screen->calls())
-        all += call + ";";
-    return all;
-}
 
 }  // namespace
 

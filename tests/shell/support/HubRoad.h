@@ -15,6 +15,7 @@
 #include "engine/Pacer.h"
 #include "engine/Stage.h"
 #include "kit/WXmlReader.h"
+#include "lobby/StandInScreen.h"
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/support/ConnectionFixture.h"
 #include "overlay/BoxDialog.h"
@@ -25,6 +26,22 @@
 #include "testserver/support/HallProcess.h"
 
 namespace hub_road {
+
+// The tags of a request the scripted server saw, in order.
+inline std::vector<int32_t> tagsOf(const testserver::Received& message) {
+    std::vector<int32_t> tags;
+    for (const auto& param : message.params)
+        tags.push_back(param.tag);
+    return tags;
+}
+
+// A stand-in screen's record as one text, each call ended by ";".
+inline std::string calledText(const StandInScreen* screen) {
+    std::string all;
+    for (const std::string& call : screen->calls())
+        all += call + ";";
+    return all;
+}
 
 class HubRoad : public testing_net::ConnectionFixture {
 public:
