@@ -58,8 +58,12 @@ uint8_t chargeIdByte() {
 }
 
 // The top-up screen, when it is the current screen: the package and exchange replies are for it
-// alone and are dropped, waiting indicator and all, on any other.
+// alone and are dropped, waiting indicator and all, on any other. The older top-up screen asks
+// for packages, bonus steps and offers itself but shows none of them: there the waiting
+// indicator its request opened closes, so that it does not stand until the watchdog ends it.
 ShorechaScene* topUpScreen(engine::Node* current) {
+    if (current && current->getTag() == kSceneChac)
+        hub_replies::hideWaiting();
     return screenAs<ShorechaScene>(current, kSceneShorecha);
 }
 

@@ -169,6 +169,15 @@ TEST_F(HubTopUpTest, PackageAndExchangeRepliesReachOnlyTheTopUpScreen) {
         top->showProcess();
         reply(c.type, c.params);
         EXPECT_TRUE(waiting());
+        // The older top-up screen shows none of it either, but its waiting indicator closes.
+        hub->replaceScene(kSceneChac, 0, "");
+        auto* chac = current<ChacScene>();
+        chac->clearCalls();
+        top->dialogHidden(-1);
+        top->showProcess();
+        reply(c.type, c.params);
+        EXPECT_FALSE(box()->isVisible()) << message();
+        EXPECT_EQ(chac->calls(), Lines{});
 
         ShorechaScene* screen = openTopUp();
         top->showProcess();

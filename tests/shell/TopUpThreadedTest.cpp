@@ -88,7 +88,7 @@ TEST_F(TopUpRoad, EachCallbackSendsItsTagsAndTheRefusalsShowAsTheirRepliesSay) {
         });
     }
     TopLayer* top = TopLayer::getInstance();
-    const auto shown = [this](const std::string& key) {
+    const auto showsKey = [this](const std::string& key) {
         return [this, key] {
             EXPECT_TRUE(shows(text(key))) << message();
             EXPECT_FALSE(box()->isEnableProcess());
@@ -134,9 +134,10 @@ TEST_F(TopUpRoad, EachCallbackSendsItsTagsAndTheRefusalsShowAsTheirRepliesSay) {
          {{54, "\x01"}, {76, "\x0c"}},
          {Output::message(Packet(92).u32(1, 13))},
          [&] {
-             // Only the top-up screen takes the reply: the waiting indicator stays.
+             // Only the top-up screen shows the packages; the older one's waiting indicator closes.
              quietFrames(20);
-             EXPECT_TRUE(box()->isVisible() && box()->isEnableProcess());
+             EXPECT_FALSE(box()->isVisible()) << message();
+             EXPECT_EQ(calledText(this->shown<ChacScene>()), "");
          }},
         {"bonus steps refused: the server's code",
          kSceneShorecha,
@@ -145,7 +146,7 @@ TEST_F(TopUpRoad, EachCallbackSendsItsTagsAndTheRefusalsShowAsTheirRepliesSay) {
          {0},
          {},
          {Output::message(Packet(139).u32(1, 62).text(2, "Closed."))},
-         shown("txt_event_blackmarket_invalid_time")},
+         showsKey("txt_event_blackmarket_invalid_time")},
         {"exchange offers refused: always 22",
          kSceneShorecha,
          [&](engine::Node* n) { exchange(n)->getFuncLoadExchangeRate()(3); },
@@ -153,7 +154,7 @@ TEST_F(TopUpRoad, EachCallbackSendsItsTagsAndTheRefusalsShowAsTheirRepliesSay) {
          {0, 54},
          {{54, "\x03"}},
          {Output::message(Packet(159).u32(1, 64).text(2, "Later."))},
-         shown("txt_charge_notify_card_invalid")},
+         showsKey("txt_charge_notify_card_invalid")},
         {"an exchange refused with a fixed code",
          kSceneShorecha,
          [&](engine::Node* n) { exchange(n)->getFuncExchange()("X100K"); },
@@ -161,7 +162,7 @@ TEST_F(TopUpRoad, EachCallbackSendsItsTagsAndTheRefusalsShowAsTheirRepliesSay) {
          {0, 34},
          {{34, "X100K"}},
          {Output::message(Packet(161).u32(1, 71).text(2, "VIP only."))},
-         shown("txt_event_blackmarket_not_enought_vip")},
+         showsKey("txt_event_blackmarket_not_enought_vip")},
         {"an exchange refused with another code shows its text",
          kSceneShorecha,
          [&](engine::Node* n) { exchange(n)->getFuncExchange()("X1M"); },
@@ -169,7 +170,7 @@ TEST_F(TopUpRoad, EachCallbackSendsItsTagsAndTheRefusalsShowAsTheirRepliesSay) {
          {0, 34},
          {{34, "X1M"}},
          {Output::message(Packet(161).u32(1, 66).text(2, "Once a day."))},
-         shown("txt_event_blackmarket_exchange_over_time_per_day")},
+         showsKey("txt_event_blackmarket_exchange_over_time_per_day")},
         {"a scratch card refused by the push",
          kSceneShorecha,
          [&](engine::Node* n) { exchange(n)->getFuncReChange()("VTT", "123456789012", "98765432100"); },
@@ -200,7 +201,7 @@ TEST_F(TopUpRoad, EachCallbackSendsItsTagsAndTheRefusalsShowAsTheirRepliesSay) {
          {15, 18, 64, 5, 0},
          {{15, "minh_tran"}, {18, be32(10000)}, {64, "thanks"}, {5, digest}, {0, "token-9"}},
          {Output::message(Packet(250).u32(1, 100).text(2, "No such player."))},
-         shown("txt_err_tranfer_acc_not_exists")},
+         showsKey("txt_err_tranfer_acc_not_exists")},
         {"the whole balance by a Facebook player without a password",
          kSceneReward,
          [&](engine::Node* n) {
@@ -210,7 +211,7 @@ TEST_F(TopUpRoad, EachCallbackSendsItsTagsAndTheRefusalsShowAsTheirRepliesSay) {
          {15, 18, 64, 5, 0},
          {{15, "Minh_Tran"}, {18, be32(25000)}, {5, emptyDigest}},
          {Output::message(Packet(250).u32(1, 101).text(2, "Wrong PIN."))},
-         shown("txt_err_tranfer_invalid_PIN")},
+         showsKey("txt_err_tranfer_invalid_PIN")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -381,4 +382,32 @@ TEST_F(TopUpHall, PackagesOffersAndAnExchangeFromTheTopUpScreen) {
     TopLayer::getInstance()->dialogHidden(-1);
     topUp->getFuncExchange()("NO_SUCH_OFFER");
     EXPECT_TRUE(shows(text("txt_exchange_exchange_item_not_exists"), 800)) << message();
+}
+
+namespace {
+
+// The hall program with its money options.
+class TopUpProgram : public hub_road::HallRoad {
+public:
+    TopUpProgram() : HallRoad(kKey, {"--top-up-delay-ms", "0", "--transfer-fee", "5"}) {}
+};
+
+}  // namespace
+
+TEST_F(TopUpProgram, TheProgramTakesItsFeeAndTopUpDelayFromItsOptions) {
+    hub->progressLogin(testserver::Accounts::kDemoName, demoPassword);
+    ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain && !box()->isVisible(); }, 800))
+        << message();
+    hub->replaceScene(kSceneReward, 0, "");
+    auto* reward = shown<RewardScene>();
+    ASSERT_TRUE(
+        quietUntil([&] { return calledText(reward).find("showPheTranfer(5);") != std::string::npos; }, 800))
+        << calledText(reward);
+    hub->replaceScene(kSceneShorecha, 0, "");
+    quietFrames(20);
+    TopLayer::getInstance()->dialogHidden(-1);
+    const testserver::topup::TestCard card = testserver::topup::defaultTestCards().back();
+    shown<ShorechaScene>()->getFuncReChange()(card.telco, card.number, card.serial);
+    EXPECT_TRUE(quietUntil([&] { return TopLayer::getInstance()->getErrorCode() == 56; }, 800)) << message();
+    EXPECT_EQ(UserInfo::getInstance()->getBalanceGold(), testserver::Accounts::kStartGold + card.gold);
 }
