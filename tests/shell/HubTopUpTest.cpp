@@ -11,6 +11,7 @@
 #include "account/RewardScene.h"
 #include "account/ShorechaScene.h"
 #include "kit/TextFormat.h"
+#include "kit/WEncrypt.h"
 #include "kit/WXmlReader.h"
 #include "lobby/MainScene.h"
 #include "mplib/support/Deliver.h"
@@ -105,10 +106,32 @@ TEST_F(HubTopUpTest, AFailedTransferCheckShowsItsMessageAndSendsNothing) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         top->dialogHidden(-1);
+        forgetSent();
         hub->progressTranferMoney(c.form);
         EXPECT_EQ(message(), text(c.key));
         EXPECT_FALSE(box()->isEnableProcess());
+        EXPECT_TRUE(sentTypes().empty());
     }
+    // What passes goes behind the waiting indicator, with the digest of what the field holds.
+    const struct {
+        const char* what;
+        StructTranferMoney form;
+    } kPassing[] = {
+        {"exactly 10,000 gold", {"pass_1", "minh_tran", "", 10000, false}},
+        {"the whole balance", {"pass_1", "minh_tran", "", 70000, false}},
+        {"a Facebook player without a password", {"", "minh_tran", "", 20000, true}},
+    };
+    for (const auto& c : kPassing) {
+        SCOPED_TRACE(c.what);
+        top->dialogHidden(-1);
+        forgetSent();
+        hub->progressTranferMoney(c.form);
+        EXPECT_TRUE(waiting());
+        ASSERT_EQ(sentTypes(), std::vector<unsigned int>{249});
+        EXPECT_EQ(lastSent(249)->getString(5, ""), WEncrypt::Md5::md5(c.form.password));
+        EXPECT_EQ(lastSent(249)->getInt(18), static_cast<int64_t>(c.form.amount));
+    }
+    forgetSent();
     // Only the letters A to Z change case: a name that differs in another byte is someone else's.
     user->setFullName("\xC3\x89mile");
     top->dialogHidden(-1);
