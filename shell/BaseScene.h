@@ -96,6 +96,9 @@ public:
                                int gameId, int roomLevel, int tableId);
     void acceptTournamentInvitation(const std::string& gameIp, const std::string& gamePort, int tableId);
     void refuseInvitations();
+    // The invitation notice's cancel: every occurrence of the inviter's name goes, so that the
+    // next pending invitation follows.
+    void forgetInviter(const std::string& userName);
     void noAction() {}
 
     // --- The sign-in road's own operations ---
@@ -326,6 +329,11 @@ private:
     void freeInvitations();
     // The table scene of the game, laid out from its join reply; null for a game without one.
     static engine::Scene* openTableScene(int gameId, const Message& reply);
+    // The queue test of an invitation from `userName`: false when it was kept pending or dropped
+    // because an invitation notice shows; true when it is to be shown now.
+    bool showInvitationNow(std::unique_ptr<Message>& message, const std::string& userName);
+    // After an invitation notice went up: the oldest pending invitation and the first name go.
+    void dropAfterShown();
     // The one log line of a builder or handler whose Part is not built yet.
     static void notBuiltYet(const char* name);
     // The sign-in road's steps.

@@ -36,14 +36,6 @@ NOT_BUILT_YET(progressLoadRewardVip, unsigned char)
 NOT_BUILT_YET(progressTakeRewardVip, unsigned char, StructTakeReward)
 NOT_BUILT_YET(progressLoadListHistoryReward)
 NOT_BUILT_YET(progressLoadListAgents)
-NOT_BUILT_YET(progressGetResultXoso, uint32_t)
-NOT_BUILT_YET(progressLoadBettedXoso, unsigned char)
-NOT_BUILT_YET(progressBetXoso, StructXoso)
-NOT_BUILT_YET(progressLoadListTournament)
-NOT_BUILT_YET(progressLoadTournamentDetail, uint32_t)
-NOT_BUILT_YET(progressRegisterTournament, uint32_t)
-NOT_BUILT_YET(progressLoadTablesTournament, uint32_t)
-NOT_BUILT_YET(progressJoinTableMatchInvite, int)
 NOT_BUILT_YET(executeGetListTopBalance, const Message&)
 NOT_BUILT_YET(executeGetListTopLevel, const Message&)
 NOT_BUILT_YET(executeGetListTopGame, const Message&)
@@ -65,23 +57,3 @@ NOT_BUILT_YET(executeCheckPoint, const Message&)
 NOT_BUILT_YET(executeExchangeCoinToChip, const Message&)
 NOT_BUILT_YET(executeLoadListHistoryReward, const Message&)
 NOT_BUILT_YET(executeLoadListAgents, const Message&)
-NOT_BUILT_YET(executeGetResultXoso, const Message&)
-NOT_BUILT_YET(executeLoadBettedXoso, const Message&)
-NOT_BUILT_YET(executeBetXoso, const Message&)
-NOT_BUILT_YET(executeLoadListTournament, const Message&)
-NOT_BUILT_YET(executeLoadTournamentDetail, const Message&)
-NOT_BUILT_YET(executeRegisterTournament, const Message&)
-NOT_BUILT_YET(executeLoadTopRound1, const Message&)
-NOT_BUILT_YET(executeLoadTablesTournament, const Message&)
-NOT_BUILT_YET(executeJoinTournament, const Message&)
-
-// Until the notice is built, every invitation stays pending.
-void BaseScene::executeInviteForPlayerNotify(std::unique_ptr<Message> message) {
-    notBuiltYet("executeInviteForPlayerNotify");
-    keepInvitation(std::move(message));
-}
-
-void BaseScene::executeInviteForPlayerNotifyToTournament(std::unique_ptr<Message> message) {
-    notBuiltYet("executeInviteForPlayerNotifyToTournament");
-    keepInvitation(std::move(message));
-}

@@ -31,6 +31,8 @@ const Pattern kKeyPatterns[] = {
     {"txt_game_%d_name", 9, 17, 0, 0},
     {"txt_game_%d_name", 19, 22, 0, 0},
     {"txt_game_%d_name", 55, 55, 0, 0},
+    // The tournament invitation's rounds.
+    {"txt_match_invite_rank_%d", 1, 4, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

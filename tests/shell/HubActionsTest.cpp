@@ -123,14 +123,19 @@ TEST_F(HubActionsTest, TheKickAndTopUpActionsSwitchScreens) {
 
 TEST_F(HubActionsTest, AnsweringAnInvitationForgetsThePendingOnes) {
     hub->replaceScene(kSceneRoom, 12, "1");
+    // With an invitation notice up, both wait.
+    TopLayer::getInstance()->notificationFromServer(23, "shown", nullptr, nullptr, nullptr);
     for (unsigned int type : {97u, 292u}) {
-        MpManager::getInstance()->push_back(new mp::protocol::MpMessage(type));
+        auto* invitation = new mp::protocol::MpMessage(type);
+        invitation->addString(4, type == 97 ? "ann" : "bob");
+        MpManager::getInstance()->push_back(invitation);
         tick();
     }
     ASSERT_EQ(hub->getPendingInvitationCount(), 2u);
     rig.clearLog();
     hub->acceptTableInvitation("10.0.0.5", "9001", 5, 15, 2, 15204007);
     EXPECT_EQ(hub->getPendingInvitationCount(), 0u);
+    EXPECT_TRUE(hub->getInviterNames().empty());
     UserInfo* user = UserInfo::getInstance();
     EXPECT_EQ(user->getGameIp(), "10.0.0.5");
     EXPECT_EQ(user->getGamePort(), "9001");
@@ -140,14 +145,19 @@ TEST_F(HubActionsTest, AnsweringAnInvitationForgetsThePendingOnes) {
     EXPECT_EQ(hub->getJoiningTableId(), 15204007);
     EXPECT_EQ(user->getTableID(), 15204007);
 
-    MpManager::getInstance()->push_back(new mp::protocol::MpMessage(292));
+    auto* invitation = new mp::protocol::MpMessage(292);
+    invitation->addString(4, "bob");
+    MpManager::getInstance()->push_back(invitation);
     tick();
-    rig.clearLog();
-    hub->acceptTournamentInvitation("10.0.0.6", "9002", 500123);
+    ASSERT_EQ(hub->getPendingInvitationCount(), 1u);
+    // No game server named: the join waits for its answer without a connection being asked for.
+    hub->acceptTournamentInvitation("", "9002", 500123);
     EXPECT_EQ(hub->getPendingInvitationCount(), 0u);
-    EXPECT_EQ(user->getGameIp(), "10.0.0.6");
+    EXPECT_EQ(user->getGameIp(), "");
     EXPECT_EQ(user->getGamePort(), "9002");
-    EXPECT_EQ(calls(), Lines{"BaseScene::progressJoinTableMatchInvite"});
+    EXPECT_EQ(user->getTableID(), 500123);
+    EXPECT_EQ(hub->getJoiningTableId(), 500123);
+    EXPECT_TRUE(box()->isEnableProcess());
 }
 
 TEST_F(HubActionsTest, ThePlayerInfoBoxLinksOpenTheProfileAndTheMail) {

@@ -11,6 +11,7 @@
 #include "lobby/MainScene.h"
 #include "mplib/connection/MpManager.h"
 #include "mplib/support/Deliver.h"
+#include "overlay/TopLayer.h"
 #include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
 
@@ -39,46 +40,36 @@ constexpr size_t kRoomTraffic = 9 + 15;
 // The top-up, exchange and transfer replies (92, 139, 149, 159, 161, 248, 250) and the balance
 // push 275 are built: their own tests follow them.
 constexpr size_t kTopUpReplies = 8;
+// So are the lottery's and the tournaments' replies (255, 513, 515 and 518 to 528), and the two
+// invitations, which change hands (below).
+constexpr size_t kLotteryReplies = 9;
 const Case kHandlers[] = {
-    {17, "executeGetListTopBalance"},
-    {19, "executeGetListTopLevel"},
-    {21, "executeGetListTopGame"},
-    {23, "executeGetListTopHeader"},
-    {25, "executeGetDetailItem"},
-    {27, "executeBuyItem"},
-    {103, "executeLoadInventory"},
-    {105, "executeUseItem"},
-    {127, "executeLoadRewardVip"},
-    {129, "executeTakeReward"},
-    {168, "executeLoadBlackMarket"},
-    {97, "executeInviteForPlayerNotify"},
-    {292, "executeInviteForPlayerNotifyToTournament"},
-    {101, "executeLuckyRoll"},
-    {141, "executeGetRewardGiftCode"},
-    {155, "executeLuckyInfo"},
-    {157, "executeOpenCard"},
-    {163, "executeLoadTaskDaily"},
-    {165, "executeGetRewardTaskDaily"},
-    {170, "executeCheckPoint"},
-    {172, "executeExchangeCoinToChip"},
-    {252, "executeLoadListHistoryReward"},
+    {17, "executeGetListTopBalance"},   {19, "executeGetListTopLevel"},
+    {21, "executeGetListTopGame"},      {23, "executeGetListTopHeader"},
+    {25, "executeGetDetailItem"},       {27, "executeBuyItem"},
+    {103, "executeLoadInventory"},      {105, "executeUseItem"},
+    {127, "executeLoadRewardVip"},      {129, "executeTakeReward"},
+    {168, "executeLoadBlackMarket"},    {101, "executeLuckyRoll"},
+    {141, "executeGetRewardGiftCode"},  {155, "executeLuckyInfo"},
+    {157, "executeOpenCard"},           {163, "executeLoadTaskDaily"},
+    {165, "executeGetRewardTaskDaily"}, {170, "executeCheckPoint"},
+    {172, "executeExchangeCoinToChip"}, {252, "executeLoadListHistoryReward"},
     {536, "executeLoadListAgents"},
-    {255, "executeGetResultXoso"},
-    {513, "executeLoadBettedXoso"},
-    {515, "executeBetXoso"},
-    {518, "executeLoadListTournament"},
-    {520, "executeLoadTournamentDetail"},
-    {522, "executeRegisterTournament"},
-    {524, "executeLoadTopRound1"},
-    {526, "executeLoadTablesTournament"},
-    {528, "executeJoinTournament"},
 };
 
 class HubDispatchTest : public HubFixture {
 public:
     // Puts a message straight into the incoming queue; `freed` tells when it is gone.
-    void push(unsigned int type, bool& freed) {
-        MpManager::getInstance()->push_back(new WatchedMessage(type, freed));
+    void push(unsigned int type, bool& freed, const std::string& inviter = "") {
+        auto* message = new WatchedMessage(type, freed);
+        if (!inviter.empty())
+            message->addString(4, inviter);
+        MpManager::getInstance()->push_back(message);
+    }
+    // The room screen with an invitation notice up: invitations that come now wait.
+    void showInvitationNotice() {
+        hub->replaceScene(kSceneRoom, 12, "1");
+        TopLayer::getInstance()->notificationFromServer(23, "shown", nullptr, nullptr, nullptr);
     }
 };
 
@@ -93,10 +84,10 @@ TEST_F(HubDispatchTest, EveryTypeOfTheTableReachesItsHandlerAndOnlyIt) {
         EXPECT_EQ(calls(), Lines{std::string("BaseScene::") + c.handler});
     }
     // The table in the code holds exactly these types, with 289 (below) and without the two
-    // invitations, which change hands.
-    EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size() + 2,
+    // invitations.
+    EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size(),
               std::size(kHandlers) + kSignInReplies + kSocialReplies + kProfileReplies + kRoomTraffic +
-                  kTopUpReplies + 1);
+                  kTopUpReplies + kLotteryReplies + 1);
 }
 
 TEST_F(HubDispatchTest, TheLobbyChatLineReachesTheHubAndThenTheOverlay) {
@@ -111,14 +102,16 @@ TEST_F(HubDispatchTest, TheLobbyChatLineReachesTheHubAndThenTheOverlay) {
 }
 
 TEST_F(HubDispatchTest, TheRestGoesToTheOverlayAndIsFreedByThePoll) {
+    showInvitationNotice();
     const struct {
         unsigned int type;
+        const char* inviter;
         bool kept;
-    } cases[] = {{1, false}, {600, false}, {97, true}, {292, true}};
+    } cases[] = {{1, "", false}, {600, "", false}, {97, "ann", true}, {292, "bob", true}};
     bool freed[std::size(cases)] = {};
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].type);
-        push(cases[i].type, freed[i]);
+        push(cases[i].type, freed[i], cases[i].inviter);
         rig.clearLog();
         tick();
         EXPECT_EQ(freed[i], !cases[i].kept);
@@ -135,6 +128,7 @@ TEST_F(HubDispatchTest, TheRestGoesToTheOverlayAndIsFreedByThePoll) {
 }
 
 TEST_F(HubDispatchTest, AnEmptyQueueHandsTheFirstPendingInvitationBackOnEveryTick) {
+    showInvitationNotice();
     view_fixture::deliver(292, {{4, "bob"}});
     view_fixture::deliver(97, {{4, "ann"}});
     tick();
@@ -142,14 +136,21 @@ TEST_F(HubDispatchTest, AnEmptyQueueHandsTheFirstPendingInvitationBackOnEveryTic
     ASSERT_EQ(hub->getPendingInvitationCount(), 2u);
     const BaseScene::Message* first = hub->getPendingInvitation(0);
     for (int i = 0; i < 3; ++i) {
-        rig.clearLog();
         tick();
-        EXPECT_EQ(calls(), Lines{"BaseScene::executeInviteForPlayerNotifyToTournament"});
-        // Kept pending, it is the first one again.
+        // While the notice shows, it is the first one again, and nothing else changed.
+        ASSERT_EQ(hub->getPendingInvitationCount(), 2u);
         EXPECT_EQ(hub->getPendingInvitation(0), first);
+        EXPECT_EQ(hub->getInviterNames(), (Lines{"bob", "ann"}));
     }
+    // Once it closes, the first one is shown and leaves the queue.
+    TopLayer::getInstance()->dialogHidden(-1);
+    tick();
+    ASSERT_EQ(hub->getPendingInvitationCount(), 1u);
+    EXPECT_EQ(hub->getPendingInvitation(0)->getType(), 97u);
+    EXPECT_EQ(TopLayer::getInstance()->getErrorCode(), 23);
     hub->refuseInvitations();
     EXPECT_EQ(hub->getPendingInvitationCount(), 0u);
+    EXPECT_TRUE(hub->getInviterNames().empty());
     EXPECT_FALSE(UserInfo::getInstance()->getShowInvite());
 }
 

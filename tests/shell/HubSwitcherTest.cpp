@@ -256,8 +256,6 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
     auto info = [](engine::Node* n) { return static_cast<PlayerInfoScene*>(n); };
     auto lucky = [](engine::Node* n) { return static_cast<LuckyScene*>(n); };
     auto event = [](engine::Node* n) { return static_cast<EventScene*>(n); };
-    auto xoso = [](engine::Node* n) { return static_cast<XosoScene*>(n); };
-    auto match = [](engine::Node* n) { return static_cast<MatchScene*>(n); };
     auto shop = [](engine::Node* n) { return static_cast<ShopScene*>(n); };
     // The login screen's five callbacks and the profile change are built: the sign-in road's
     // tests follow them to their requests; the friends and mail screens' are followed to theirs
@@ -291,15 +289,6 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
         {kSceneEvent, "check point", [&](auto n) { event(n)->getFuncCheckPoint()(); }, "progressCheckPoint"},
         {kSceneEvent, "exchange", [&](auto n) { event(n)->getFuncExchange()(100); },
          "progressExchangeCoinToChip"},
-        {kSceneXoso, "result", [&](auto n) { xoso(n)->getFuncGetResult()(3); }, "progressGetResultXoso"},
-        {kSceneXoso, "betted", [&](auto n) { xoso(n)->getFuncLoadBetted()(1); }, "progressLoadBettedXoso"},
-        {kSceneXoso, "bet", [&](auto n) { xoso(n)->getFuncBet()({}); }, "progressBetXoso"},
-        {kSceneMatch, "detail", [&](auto n) { match(n)->getFuncLoadTournamentDetail()(8); },
-         "progressLoadTournamentDetail"},
-        {kSceneMatch, "register", [&](auto n) { match(n)->getFuncRegisterTournament()(8); },
-         "progressRegisterTournament"},
-        {kSceneMatch, "tables", [&](auto n) { match(n)->getFuncLoadTablesTournament()(8); },
-         "progressLoadTablesTournament"},
     };
     for (const Wire& w : wires) {
         SCOPED_TRACE(w.name);
