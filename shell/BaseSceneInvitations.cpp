@@ -119,12 +119,12 @@ void BaseScene::executeInviteForPlayerNotify(std::unique_ptr<Message> message) {
     }
     m_inviterNames.push_back(userName);
 
-    const char* key = configuration::Config::getTypeMoneyForGameLevel(roomLevel) == 1 ? "txt_invite_by_player_3"
-                                                                                      : "txt_invite_by_player_1";
+    const char* key = configuration::Config::getTypeMoneyForGameLevel(roomLevel) == 1
+                          ? "txt_invite_by_player_3"
+                          : "txt_invite_by_player_1";
     const std::string notice = TextFormat::fill(text(key), fullName, WSupport::convertMoneyAndAddDot(bet));
     TopLayer::getInstance()->notificationFromServer(
-        kInviteNotice, notice,
-        onHub([gameIp, gamePort, roomValue, gameId, roomLevel, table](BaseScene* hub) {
+        kInviteNotice, notice, onHub([gameIp, gamePort, roomValue, gameId, roomLevel, table](BaseScene* hub) {
             hub->acceptTableInvitation(gameIp, gamePort, roomValue, gameId, roomLevel, table);
         }),
         onHub([](BaseScene* hub) { hub->refuseInvitations(); }),
@@ -150,8 +150,9 @@ void BaseScene::executeInviteForPlayerNotifyToTournament(std::unique_ptr<Message
     std::snprintf(key, sizeof(key), "txt_match_invite_rank_%d", static_cast<int>(rank));
     const std::string notice = TextFormat::fill(text(key), minutesAndSeconds(seconds));
     TopLayer::getInstance()->notificationFromServer(
-        kInviteNotice, notice,
-        onHub([gameIp, gamePort, table](BaseScene* hub) { hub->acceptTournamentInvitation(gameIp, gamePort, table); }),
+        kInviteNotice, notice, onHub([gameIp, gamePort, table](BaseScene* hub) {
+            hub->acceptTournamentInvitation(gameIp, gamePort, table);
+        }),
         onHub([](BaseScene* hub) { hub->refuseInvitations(); }),
         onHub([userName](BaseScene* hub) { hub->forgetInviter(userName); }));
     dropAfterShown();

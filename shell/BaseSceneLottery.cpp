@@ -140,7 +140,8 @@ void BaseScene::progressBetXoso(StructXoso bet) {
     const int32_t numbers[] = {bet.number1, bet.number2, bet.number3, bet.number4};
     for (int32_t i = 0; i < 4; ++i) {
         if (i == 0 || bet.kind > i)
-            message->addUInt8(kFirstNumberTag + static_cast<unsigned int>(i), static_cast<uint8_t>(numbers[i]));
+            message->addUInt8(kFirstNumberTag + static_cast<unsigned int>(i),
+                              static_cast<uint8_t>(numbers[i]));
     }
     message->addUInt8(kKindTag, static_cast<uint8_t>(bet.kind));
     message->addUInt32(kStakeTag, bet.stake);

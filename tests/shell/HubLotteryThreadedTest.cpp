@@ -1,0 +1,445 @@
+// The lottery, the tournaments and the table invitations end to end: the hub with the real
+// connection manager and resolver, against the game hall served in the test (the lottery, a
+// second player who invites from his table) or the scripted loopback server (the tournament
+// traffic the hall does not play). The screens' own callbacks start each request.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/Pacer.h"
+#include "engine/Settings.h"
+#include "engine/Stage.h"
+#include "kit/TextFormat.h"
+#include "kit/WSupport.h"
+#include "kit/WXmlReader.h"
+#include "lobby/MatchScene.h"
+#include "mplib/connection/MpClientManager.h"
+#include "mplib/support/ConnectionFixture.h"
+#include "mplib/support/Deliver.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/TopLayer.h"
+#include "platform/ScriptedHost.h"
+#include "shell/BaseScene.h"
+#include "shell/Config.h"
+#include "shell/UserInfo.h"
+#include "tables/dice/XosoScene.h"
+#include "testserver/support/ServedHall.h"
+#include "testserver/support/WirePeer.h"
+#include "tools/testserver/Accounts.h"
+#include "tools/testserver/HallCatalogue.h"
+
+using testserver::Listener;
+using testserver::Output;
+using testserver::Packet;
+using testserver::Received;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* kKey = "lottery-road-key";
+// Noon of day 20,000 on the hall's calendar.
+constexpr int64_t kDay = 24 * 3600;
+constexpr int64_t kNow = 20000 * kDay + kDay / 2;
+
+std::string be32(uint32_t v) {
+    return testserver::bigEndian(v, 4);
+}
+
+// A value the test changes between requests and the scripted server's answers read on its thread.
+template <class T>
+class Shared {
+public:
+    explicit Shared(T value) : m_value(std::move(value)) {}
+    void set(T value) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_value = std::move(value);
+    }
+    T get() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_value;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    T m_value;
+};
+
+// The hub on the login screen with the connection manager's and the resolver's workers resting.
+class HubRoad : public testing_net::ConnectionFixture {
+public:
+    HubRoad() : ConnectionFixture(2) {}
+
+    void SetUp() override {
+        ConnectionFixture::SetUp();
+        configuration::Config::setDeploymentValue("signing_key", kKey);
+        WXmlReader::getInstance()->preload("strings.xml");
+        platform::ScriptedHost::install().answer("isNetwork", "1");
+        hub = BaseScene::getInstance();
+        rig.stage().replaceScene(hub);
+        MpClientManager::getInstance();
+        ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
+        rig.frame();
+    }
+    int screen() const { return hub->getCurrentScene() ? hub->getCurrentScene()->getTag() : -1; }
+    template <class Screen>
+    Screen* current() const {
+        return dynamic_cast<Screen*>(hub->getCurrentScene());
+    }
+    BoxDialog* box() const { return TopLayer::getInstance()->getBoxDialog(); }
+    std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }
+    static std::string text(const std::string& key) {
+        return WXmlReader::getInstance()->getNodeTextByTagName(key);
+    }
+    // Quiet frames until the screen was told `call` (its last call), or the time runs out.
+    bool untilCalled(StandInScreen* screen, const std::string& call) {
+        return quietUntil([&] { return !screen->calls().empty() && screen->calls().back() == call; }, 800);
+    }
+    bool untilMessage(const std::string& wanted) {
+        return quietUntil([&] { return message() == wanted && !box()->isEnableProcess(); }, 800);
+    }
+    // Quiet frames until the server has seen a message of the type after the first `after`.
+    Received awaitType(const testserver::TestServer& on, uint32_t type, size_t after) {
+        Received found;
+        EXPECT_TRUE(quietUntil(
+            [&] {
+                const std::vector<Received> seen = on.received();
+                for (size_t i = after; i < seen.size(); ++i) {
+                    if (seen[i].type == type) {
+                        found = seen[i];
+                        return true;
+                    }
+                }
+                return false;
+            },
+            800))
+            << "no message " << type;
+        return found;
+    }
+    int count(const std::string& line) const {
+        const std::vector<std::string> lines = rig.logLines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+    static std::vector<int32_t> tagsOf(const Received& message) {
+        std::vector<int32_t> tags;
+        for (const auto& param : message.params)
+            tags.push_back(param.tag);
+        return tags;
+    }
+
+    BaseScene* hub = nullptr;
+};
+
+// The same hub against the game hall, signed in as its demo player.
+class HallRoad : public HubRoad {
+public:
+    void SetUp() override {
+        HubRoad::SetUp();
+        served = std::make_unique<testing_hall::ServedHall>(kKey, [](testserver::HallSettings& settings) {
+            settings.wallClock = [] {
+                return std::chrono::system_clock::time_point(std::chrono::seconds(kNow));
+            };
+        });
+        served->server.keepRecords(true);
+        // The hall names its game server by address: the system's resolver reads it as it is.
+        configuration::Config::destroyInstance();
+        configuration::Config::setLookup(nullptr);
+        configuration::Config::setDeploymentValue("host", "127.0.0.1");
+        configuration::Config::setDeploymentValue("port", std::to_string(served->server.port()));
+        configuration::Config::getInstance();
+        hub->progressLogin(testserver::Accounts::kDemoName, served->demoPassword);
+        ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain; }, 800)) << message();
+        user = UserInfo::getInstance();
+    }
+    // The gold the hall keeps for the account.
+    uint32_t hallGold(const std::string& name) const {
+        const auto values = engine::Settings::decode(
+            engine::Files::readFile(served->folder.path() + "data/accounts.txt").value_or(""));
+        auto gold = values.find("gold:" + testserver::Accounts::keyOf(name));
+        return gold == values.end() ? 0 : static_cast<uint32_t>(std::stoul(gold->second));
+    }
+
+    std::unique_ptr<testing_hall::ServedHall> served;
+    UserInfo* user = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HallRoad, TheLotteryShowsADaysResultKeepsTheBetsByKindAndTakesTheStakeInGold) {
+    hub->replaceScene(kSceneXoso, 0, "");
+    auto* xoso = current<XosoScene>();
+    ASSERT_NE(xoso, nullptr);
+
+    // A day that is over has its result; today has none yet.
+    xoso->getFuncGetResult()(static_cast<int>(kNow - kDay));
+    ASSERT_TRUE(quietUntil([&] { return !xoso->calls().empty(); }, 800));
+    const std::string shown = xoso->calls().back();
+    ASSERT_EQ(shown.rfind("updateResult(", 0), 0u) << shown;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), ';'), 27);
+    EXPECT_FALSE(box()->isVisible());
+    xoso->getFuncGetResult()(static_cast<int>(kNow));
+    EXPECT_TRUE(untilCalled(xoso, "failLoadResult()"));
+
+    const uint32_t gold = hallGold(testserver::Accounts::kDemoName);
+    xoso->getFuncBet()({12, 34, 56, 78, 3, 500});
+    EXPECT_TRUE(box()->isEnableProcess());
+    ASSERT_TRUE(untilCalled(xoso, "reloadMoney()"));
+    EXPECT_EQ(xoso->calls()[xoso->calls().size() - 2], "succesBet()");
+    EXPECT_FALSE(box()->isVisible());
+    EXPECT_EQ(hallGold(testserver::Accounts::kDemoName), gold - 500);
+    xoso->getFuncBet()({7, 8, 0, 0, 0, 200});
+    ASSERT_TRUE(quietUntil([&] { return hallGold(testserver::Accounts::kDemoName) == gold - 700; }, 800));
+
+    // Each kind lists its own bets, with the numbers the kind holds.
+    const struct {
+        int kind;
+        const char* bets;
+    } kKinds[] = {{3, "12,34,56,500;"}, {0, "07,200;"}, {1, ""}};
+    for (const auto& k : kKinds) {
+        SCOPED_TRACE(k.kind);
+        xoso->getFuncLoadBetted()(k.kind);
+        EXPECT_TRUE(untilCalled(xoso, std::string("updateResultLoadBetted(") + k.bets + ")"));
+    }
+
+    // Too little gold: the hall's code, shown with the client's own text and the stake.
+    xoso->clearCalls();
+    xoso->getFuncBet()({1, 0, 0, 0, 1, gold});
+    const char* key = configuration::Config::getTypeMoneyForGameLevel(-1) == 1
+                          ? "txt_jointable_not_enough_balance_gold"
+                          : "txt_jointable_not_enough_balance_xu";
+    EXPECT_TRUE(untilMessage(TextFormat::fill(text(key), "20.000"))) << message();
+    EXPECT_TRUE(xoso->calls().empty());
+    EXPECT_EQ(hallGold(testserver::Accounts::kDemoName), gold - 700);
+}
+
+TEST_F(HubRoad, ABetSendsTheNumbersItsKindHolds) {
+    server.respond(514, {Output::message(Packet(515).u32(1, 0).text(85, "kept"))});
+    hub->replaceScene(kSceneXoso, 0, "");
+    UserInfo::getInstance()->setTokenId("bet-token");
+    const struct {
+        int kind;
+        std::vector<int32_t> tags;
+    } kKinds[] = {
+        {0, {0, 158, 54, 18}},
+        {1, {0, 158, 54, 18}},
+        {2, {0, 158, 159, 54, 18}},
+        {3, {0, 158, 159, 160, 54, 18}},
+        {4, {0, 158, 159, 160, 161, 54, 18}},
+    };
+    for (const auto& k : kKinds) {
+        SCOPED_TRACE(k.kind);
+        const size_t before = server.received().size();
+        current<XosoScene>()->getFuncBet()({0x141, 42, 43, 44, k.kind, 70000});
+        const Received bet = awaitType(server, 514, before);
+        EXPECT_EQ(tagsOf(bet), k.tags);
+        EXPECT_EQ(bet.value(0), "bet-token");
+        EXPECT_EQ(bet.value(158), "\x41");  // the low byte
+        EXPECT_EQ(bet.value(54), std::string(1, static_cast<char>(k.kind)));
+        EXPECT_EQ(bet.value(18), be32(70000));
+        EXPECT_TRUE(untilCalled(current<XosoScene>(), "reloadMoney()"));
+    }
+}
+
+TEST_F(HubRoad, TheTournamentScreensRequestsAndTheirAnswers) {
+    UserInfo::getInstance()->setTokenId("cup-token");
+    server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, "1|Spring cup;2|Summer cup"))});
+    server.respond(519, {Output::message(Packet(520)
+                                             .u32(1, 0)
+                                             .text(164, "Spring cup")
+                                             .u32(165, 90)
+                                             .text(166, "rules")
+                                             .text(168, "open")
+                                             .u8(167, 2))});
+    hub->replaceScene(kSceneMatch, 0, "");
+    auto* match = current<MatchScene>();
+    ASSERT_NE(match, nullptr);
+    EXPECT_TRUE(box()->isEnableProcess());
+    ASSERT_TRUE(untilCalled(match, "showListTournament(1|Spring cup;2|Summer cup)"));
+    EXPECT_FALSE(box()->isVisible());
+    const Received list = awaitType(server, 517, 0);
+    EXPECT_EQ(tagsOf(list), std::vector<int32_t>{0});
+
+    const struct {
+        uint32_t type;
+        std::function<void()> fire;
+    } kRequests[] = {
+        {519, [&] { match->getFuncLoadTournamentDetail()(8); }},
+        {521, [&] { match->getFuncRegisterTournament()(8); }},
+        {525, [&] { match->getFuncLoadTablesTournament()(8); }},
+    };
+    for (const auto& r : kRequests) {
+        SCOPED_TRACE(r.type);
+        const size_t before = server.received().size();
+        r.fire();
+        EXPECT_TRUE(box()->isEnableProcess());
+        const Received sent = awaitType(server, r.type, before);
+        EXPECT_EQ(tagsOf(sent), (std::vector<int32_t>{0, 163}));
+        EXPECT_EQ(sent.value(0), "cup-token");
+        EXPECT_EQ(sent.value(163), be32(8));
+    }
+    // The detail's fields in the screen's order: 168 before 166.
+    EXPECT_TRUE(untilCalled(match, "showTournamentDetail(Spring cup,90,open,rules,2)"));
+}
+
+TEST_F(HubRoad, TournamentRefusalsAreShownByTheirKeysAndOthersWithTheServersText) {
+    Shared<uint32_t> code(0);
+    auto refusal = [&code](uint32_t type) {
+        return [&code, type](const Received&) {
+            return std::vector<Output>{
+                Output::message(Packet(type).u32(1, code.get()).text(2, "server says no"))};
+        };
+    };
+    server.respond(519, refusal(520));
+    server.respond(521, refusal(522));
+    server.respond(525, refusal(526));
+    server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, ""))});
+    hub->replaceScene(kSceneMatch, 0, "");
+    auto* match = current<MatchScene>();
+    ASSERT_TRUE(untilCalled(match, "showListTournament()"));
+    const struct {
+        const char* what;
+        std::function<void()> fire;
+        uint32_t code;
+        const char* key;  // null: the server's text
+    } kCases[] = {
+        {"detail", [&] { match->getFuncLoadTournamentDetail()(3); }, 112, "txt_tournament_not_exists"},
+        {"detail", [&] { match->getFuncLoadTournamentDetail()(3); }, 113, nullptr},
+        {"register", [&] { match->getFuncRegisterTournament()(3); }, 112, "txt_tournament_not_exists"},
+        {"register", [&] { match->getFuncRegisterTournament()(3); }, 113, "txt_tournament_already_register"},
+        {"register", [&] { match->getFuncRegisterTournament()(3); }, 114, "txt_tournament_expired"},
+        {"register", [&] { match->getFuncRegisterTournament()(3); }, 116,
+         "txt_match_register_not_enough_money"},
+        {"register", [&] { match->getFuncRegisterTournament()(3); }, 30, nullptr},
+        {"tables", [&] { match->getFuncLoadTablesTournament()(3); }, 112, "txt_tournament_not_exists"},
+        {"tables", [&] { match->getFuncLoadTablesTournament()(3); }, 115, nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.code));
+        code.set(c.code);
+        c.fire();
+        EXPECT_TRUE(untilMessage(c.key ? text(c.key) : "server says no")) << message();
+    }
+    EXPECT_EQ(match->calls(), Lines{"showListTournament()"});
+}
+
+TEST_F(HubRoad, TheTablesReplyIsSplitAtItsCommas) {
+    Shared<Packet> reply(Packet(526));
+    server.respond(525,
+                   [&reply](const Received&) { return std::vector<Output>{Output::message(reply.get())}; });
+    server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, "list"))});
+    hub->replaceScene(kSceneMatch, 0, "");
+    auto* match = current<MatchScene>();
+    ASSERT_TRUE(untilCalled(match, "showListTournament(list)"));
+    const struct {
+        uint8_t state;
+        const char* title;
+        const char* tables;
+        const char* shown;  // null: client message 69 with "txt_match_loadtables_state"
+    } kCases[] = {
+        {2, "Round 2", "ann,7,fb-12", "showTables(2,Round 2,7,fb-12)"},
+        {2, "Round 2", "ann,7,fb-12,more", "showTables(2,Round 2,7,fb-12)"},
+        {2, "Round 2", "ann,7", "showTables(2,Round 2,0,)"},
+        {3, "Round 3", ",x9,", "showTables(3,Round 3,0,)"},
+        {3, "Round 3", ",,z", "showTables(3,Round 3,0,z)"},
+        {4, "Final", "ann,12,", "showTables(4,Final,0,)"},
+        {4, "", "ann,12,fb-1", nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.tables);
+        reply.set(Packet(526).u32(1, 0).text(164, c.title).u8(170, c.state).text(33, c.tables));
+        match->clearCalls();
+        TopLayer::getInstance()->dialogHidden(-1);
+        match->getFuncLoadTablesTournament()(5);
+        if (c.shown) {
+            EXPECT_TRUE(untilCalled(match, c.shown)) << (match->calls().empty() ? "" : match->calls().back());
+        } else {
+            EXPECT_TRUE(untilMessage(text("txt_match_loadtables_state"))) << message();
+            EXPECT_TRUE(match->calls().empty());
+        }
+    }
+}
+
+TEST_F(HubRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
+    UserInfo::getInstance()->setTokenId("cup-token");
+    Shared<uint32_t> code(0);
+    server.respond(527, [&code](const Received&) {
+        return std::vector<Output>{
+            Output::message(Packet(528).u32(1, code.get()).text(2, "late").text(164, "Top 16"))};
+    });
+    server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, "list"))});
+    hub->replaceScene(kSceneMatch, 0, "");
+    auto* match = current<MatchScene>();
+    ASSERT_TRUE(untilCalled(match, "showListTournament(list)"));
+    const struct {
+        uint32_t code;
+        const char* key;  // null: the screen shows the round
+    } kCases[] = {
+        {0, nullptr},
+        {115, "txt_match_round1_ended"},
+        {119, "txt_match_not_belong_this_table"},
+        {117, "txt_match_join_late"},
+        {120, "txt_match_join_late"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.code);
+        code.set(c.code);
+        match->clearCalls();
+        const size_t before = server.received().size();
+        // The invitation names the tournament's game server; its Join asks that server.
+        view_fixture::deliver(292, {{4, "chi_do"},
+                                    {32, be32(400123)},
+                                    {13, "other.test"},
+                                    {14, std::to_string(server.port(Listener::Game))},
+                                    {47, be32(125)},
+                                    {170, "\x01"},
+                                    {27, be32(16)}});
+        ASSERT_TRUE(quietUntil([this] { return TopLayer::getInstance()->getErrorCode() == 23; }, 40));
+        EXPECT_EQ(message(), TextFormat::fill(text("txt_match_invite_rank_1"), "02:05"));
+        ASSERT_TRUE(rig.tap(box()->getButton(1)));
+        EXPECT_EQ(UserInfo::getInstance()->getGameId(), 16);
+        const Received join = awaitType(server, 527, before);
+        EXPECT_EQ(join.listener, Listener::Game);
+        EXPECT_EQ(tagsOf(join), (std::vector<int32_t>{0, 32}));
+        EXPECT_EQ(join.value(32), be32(400123));
+        EXPECT_EQ(UserInfo::getInstance()->getTableID(), 400123);
+        if (c.key) {
+            EXPECT_TRUE(untilMessage(text(c.key))) << message();
+        } else {
+            EXPECT_TRUE(untilCalled(match, "showTopRound1(Top 16)"));
+        }
+    }
+}
+
+TEST_F(HallRoad, APlayerAtATableInvitesTheOneOnTheRoomScreenWhoAcceptsAndJoins) {
+    hub->replaceScene(kSceneRoom, 9, "1");
+    testing_hall::WirePeer host(served->server.port());
+    const std::string token = host.registerAndSignIn("inviting_host", "secret1", kKey);
+    ASSERT_FALSE(token.empty());
+    constexpr uint32_t kTable = 9201001;  // Lieng, level 2, room 1
+    ASSERT_TRUE(host.send(Packet(30).text(0, token).u32(32, kTable)));
+    ASSERT_EQ(host.nextOfType(50).type(), 50);
+    ASSERT_TRUE(host.send(Packet(97).text(0, token).text(4, testserver::Accounts::kDemoName)));
+
+    ASSERT_TRUE(quietUntil([this] { return TopLayer::getInstance()->getErrorCode() == 23; }, 800))
+        << message();
+    testserver::TablePlace place;
+    ASSERT_TRUE(testserver::HallCatalogue::placeOfTable(kTable, place));
+    // The level's money is xu; the hall names a new account after its user name.
+    EXPECT_EQ(message(),
+              TextFormat::fill(text("txt_invite_by_player_1"), "inviting_host",
+                               WSupport::convertMoneyAndAddDot(testserver::HallCatalogue::bet(place.room))));
+    EXPECT_EQ(box()->getButtonLabel(1)->getString(), text("txt_invite_join_room"));
+    rig.clearLog();
+    ASSERT_TRUE(rig.tap(box()->getButton(1)));
+    EXPECT_EQ(user->getGameId(), 9);
+    EXPECT_EQ(user->getRoomLevel(), 2);
+    EXPECT_EQ(user->getRoomId(), 1);
+    EXPECT_EQ(user->getGameIp(), "127.0.0.1");
+    EXPECT_EQ(user->getGamePort(), std::to_string(served->server.port(Listener::Game)));
+    EXPECT_EQ(count("BaseScene::progressJoinTable"), 1);
+}
