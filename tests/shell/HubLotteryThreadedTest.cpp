@@ -21,7 +21,6 @@
 #include "lobby/MatchScene.h"
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/support/ConnectionFixture.h"
-#include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
@@ -390,15 +389,19 @@ TEST_F(HubRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
         code.set(c.code);
         match->clearCalls();
         const size_t before = server.received().size();
-        // The invitation names the tournament's game server; its Join asks that server.
-        view_fixture::deliver(292, {{4, "chi_do"},
-                                    {32, be32(400123)},
-                                    {13, "other.test"},
-                                    {14, std::to_string(server.port(Listener::Game))},
-                                    {47, be32(125)},
-                                    {170, "\x01"},
-                                    {27, be32(16)}});
-        ASSERT_TRUE(quietUntil([this] { return TopLayer::getInstance()->getErrorCode() == 23; }, 40));
+        // The invitation names the tournament's game server; its Join asks that server. It comes
+        // on the connection the client has: the lobby's first, the game server's after a join.
+        const Packet invitation = Packet(292)
+                                      .text(4, "chi_do")
+                                      .text(15, "Chi Do")
+                                      .u32(32, 400123)
+                                      .text(13, "other.test")
+                                      .text(14, std::to_string(server.port(Listener::Game)))
+                                      .u32(47, 125)
+                                      .u8(170, 1)
+                                      .u32(27, 16);
+        ASSERT_TRUE(server.push(Output::message(invitation), c.code == 0 ? Listener::Lobby : Listener::Game));
+        ASSERT_TRUE(quietUntil([this] { return TopLayer::getInstance()->getErrorCode() == 23; }, 400));
         EXPECT_EQ(message(), TextFormat::fill(text("txt_match_invite_rank_1"), "02:05"));
         ASSERT_TRUE(rig.tap(box()->getButton(1)));
         EXPECT_EQ(UserInfo::getInstance()->getGameId(), 16);
