@@ -37,15 +37,16 @@ public:
     static std::string text(const std::string& key) {
         return WXmlReader::getInstance()->getNodeTextByTagName(key);
     }
-    // A table invitation from `name` (shown as `fullName`) to the table.
+    // A table invitation from `name` (shown as `fullName`) to the table. It names no game server
+    // host, so that a join asks for no connection; its port text tells whose it is.
     static void invite(const std::string& name, uint32_t tableId, const std::string& fullName = "",
                        uint32_t bet = 1000) {
         view_fixture::deliver(97, {{4, name},
                                    {15, fullName.empty() ? name : fullName},
                                    {53, be32(bet)},
                                    {32, be32(tableId)},
-                                   {13, "game-" + name},
-                                   {14, "9100"}});
+                                   {13, ""},
+                                   {14, "port-" + name}});
     }
     // The notice's buttons: 1 joins, 2 cancels (forgets the inviter), 3 refuses them all.
     void press(int index) { ASSERT_TRUE(rig.tap(box()->getButton(index))); }
@@ -82,8 +83,7 @@ TEST_F(HubInvitationsTest, TheTableIdNamesGameLevelAndRoomAndTheTextTakesItsArgu
         EXPECT_EQ(user->getGameId(), c.gameId);
         EXPECT_EQ(user->getRoomLevel(), c.roomLevel);
         EXPECT_EQ(user->getRoomId(), c.roomId);
-        EXPECT_EQ(user->getGameIp(), "game-ann_tran");
-        EXPECT_EQ(user->getGamePort(), "9100");
+        EXPECT_EQ(user->getGamePort(), "port-ann_tran");
         EXPECT_TRUE(hub->getInviterNames().empty());
     }
 }
@@ -112,7 +112,7 @@ TEST_F(HubInvitationsTest, WhileANoticeShowsOneInvitationPerInviterWaitsAndCance
     press(1);
     EXPECT_EQ(user->getGameId(), 9);
     EXPECT_EQ(user->getRoomLevel(), 3);
-    EXPECT_EQ(user->getGameIp(), "game-bao_le");
+    EXPECT_EQ(user->getGamePort(), "port-bao_le");
     tick();
     EXPECT_FALSE(box()->isVisible());
 }
