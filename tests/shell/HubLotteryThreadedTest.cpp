@@ -12,21 +12,15 @@
 #include <vector>
 
 #include "engine/Files.h"
-#include "engine/Pacer.h"
 #include "engine/Settings.h"
-#include "engine/Stage.h"
 #include "kit/TextFormat.h"
 #include "kit/WSupport.h"
-#include "kit/WXmlReader.h"
 #include "lobby/MatchScene.h"
-#include "mplib/connection/MpClientManager.h"
-#include "mplib/support/ConnectionFixture.h"
-#include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
-#include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
 #include "shell/Config.h"
 #include "shell/UserInfo.h"
+#include "shell/support/HubRoad.h"
 #include "tables/dice/XosoScene.h"
 #include "testserver/support/ServedHall.h"
 #include "testserver/support/WirePeer.h"
@@ -69,56 +63,17 @@ private:
     T m_value;
 };
 
-// The hub on the login screen with the connection manager's and the resolver's workers resting.
-class HubRoad : public testing_net::ConnectionFixture {
+// The hub's road to the scripted server, with waits on what the screens and the box show.
+class LotteryRoad : public hub_road::HubRoad {
 public:
-    HubRoad() : ConnectionFixture(2) {}
+    LotteryRoad() : HubRoad(kKey) {}
 
-    void SetUp() override {
-        ConnectionFixture::SetUp();
-        configuration::Config::setDeploymentValue("signing_key", kKey);
-        WXmlReader::getInstance()->preload("strings.xml");
-        platform::ScriptedHost::install().answer("isNetwork", "1");
-        hub = BaseScene::getInstance();
-        rig.stage().replaceScene(hub);
-        MpClientManager::getInstance();
-        ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
-        rig.frame();
-    }
-    int screen() const { return hub->getCurrentScene() ? hub->getCurrentScene()->getTag() : -1; }
-    template <class Screen>
-    Screen* current() const {
-        return dynamic_cast<Screen*>(hub->getCurrentScene());
-    }
-    BoxDialog* box() const { return TopLayer::getInstance()->getBoxDialog(); }
-    std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }
-    static std::string text(const std::string& key) {
-        return WXmlReader::getInstance()->getNodeTextByTagName(key);
-    }
     // Quiet frames until the screen was told `call` (its last call), or the time runs out.
     bool untilCalled(StandInScreen* screen, const std::string& call) {
         return quietUntil([&] { return !screen->calls().empty() && screen->calls().back() == call; }, 800);
     }
     bool untilMessage(const std::string& wanted) {
         return quietUntil([&] { return message() == wanted && !box()->isEnableProcess(); }, 800);
-    }
-    // Quiet frames until the server has seen a message of the type after the first `after`.
-    Received awaitType(const testserver::TestServer& on, uint32_t type, size_t after) {
-        Received found;
-        EXPECT_TRUE(quietUntil(
-            [&] {
-                const std::vector<Received> seen = on.received();
-                for (size_t i = after; i < seen.size(); ++i) {
-                    if (seen[i].type == type) {
-                        found = seen[i];
-                        return true;
-                    }
-                }
-                return false;
-            },
-            800))
-            << "no message " << type;
-        return found;
     }
     int count(const std::string& line) const {
         const std::vector<std::string> lines = rig.logLines();
@@ -130,15 +85,14 @@ public:
             tags.push_back(param.tag);
         return tags;
     }
-
-    BaseScene* hub = nullptr;
 };
 
-// The same hub against the game hall, signed in as its demo player.
-class HallRoad : public HubRoad {
+// The same hub against the game hall served here, on a calendar of the test's, signed in as its
+// demo player.
+class LotteryHall : public LotteryRoad {
 public:
     void SetUp() override {
-        HubRoad::SetUp();
+        LotteryRoad::SetUp();
         served = std::make_unique<testing_hall::ServedHall>(kKey, [](testserver::HallSettings& settings) {
             settings.wallClock = [] {
                 return std::chrono::system_clock::time_point(std::chrono::seconds(kNow));
@@ -169,9 +123,9 @@ public:
 
 }  // namespace
 
-TEST_F(HallRoad, TheLotteryShowsADaysResultKeepsTheBetsByKindAndTakesTheStakeInGold) {
+TEST_F(LotteryHall, TheLotteryShowsADaysResultKeepsTheBetsByKindAndTakesTheStakeInGold) {
     hub->replaceScene(kSceneXoso, 0, "");
-    auto* xoso = current<XosoScene>();
+    auto* xoso = shown<XosoScene>();
     ASSERT_NE(xoso, nullptr);
 
     // A day that is over has its result; today has none yet.
@@ -216,7 +170,7 @@ TEST_F(HallRoad, TheLotteryShowsADaysResultKeepsTheBetsByKindAndTakesTheStakeInG
     EXPECT_EQ(hallGold(testserver::Accounts::kDemoName), gold - 700);
 }
 
-TEST_F(HubRoad, ABetSendsTheNumbersItsKindHolds) {
+TEST_F(LotteryRoad, ABetSendsTheNumbersItsKindHolds) {
     server.respond(514, {Output::message(Packet(515).u32(1, 0).text(85, "kept"))});
     hub->replaceScene(kSceneXoso, 0, "");
     UserInfo::getInstance()->setTokenId("bet-token");
@@ -233,18 +187,18 @@ TEST_F(HubRoad, ABetSendsTheNumbersItsKindHolds) {
     for (const auto& k : kKinds) {
         SCOPED_TRACE(k.kind);
         const size_t before = server.received().size();
-        current<XosoScene>()->getFuncBet()({0x141, 42, 43, 44, k.kind, 70000});
-        const Received bet = awaitType(server, 514, before);
+        shown<XosoScene>()->getFuncBet()({0x141, 42, 43, 44, k.kind, 70000});
+        const Received bet = awaitType(514, before);
         EXPECT_EQ(tagsOf(bet), k.tags);
         EXPECT_EQ(bet.value(0), "bet-token");
         EXPECT_EQ(bet.value(158), "\x41");  // the low byte
         EXPECT_EQ(bet.value(54), std::string(1, static_cast<char>(k.kind)));
         EXPECT_EQ(bet.value(18), be32(70000));
-        EXPECT_TRUE(untilCalled(current<XosoScene>(), "reloadMoney()"));
+        EXPECT_TRUE(untilCalled(shown<XosoScene>(), "reloadMoney()"));
     }
 }
 
-TEST_F(HubRoad, TheTournamentScreensRequestsAndTheirAnswers) {
+TEST_F(LotteryRoad, TheTournamentScreensRequestsAndTheirAnswers) {
     UserInfo::getInstance()->setTokenId("cup-token");
     server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, "1|Spring cup;2|Summer cup"))});
     server.respond(519, {Output::message(Packet(520)
@@ -255,12 +209,12 @@ TEST_F(HubRoad, TheTournamentScreensRequestsAndTheirAnswers) {
                                              .text(168, "open")
                                              .u8(167, 2))});
     hub->replaceScene(kSceneMatch, 0, "");
-    auto* match = current<MatchScene>();
+    auto* match = shown<MatchScene>();
     ASSERT_NE(match, nullptr);
     EXPECT_TRUE(box()->isEnableProcess());
     ASSERT_TRUE(untilCalled(match, "showListTournament(1|Spring cup;2|Summer cup)"));
     EXPECT_FALSE(box()->isVisible());
-    const Received list = awaitType(server, 517, 0);
+    const Received list = awaitType(517, 0);
     EXPECT_EQ(tagsOf(list), std::vector<int32_t>{0});
 
     const struct {
@@ -276,7 +230,7 @@ TEST_F(HubRoad, TheTournamentScreensRequestsAndTheirAnswers) {
         const size_t before = server.received().size();
         r.fire();
         EXPECT_TRUE(box()->isEnableProcess());
-        const Received sent = awaitType(server, r.type, before);
+        const Received sent = awaitType(r.type, before);
         EXPECT_EQ(tagsOf(sent), (std::vector<int32_t>{0, 163}));
         EXPECT_EQ(sent.value(0), "cup-token");
         EXPECT_EQ(sent.value(163), be32(8));
@@ -285,7 +239,7 @@ TEST_F(HubRoad, TheTournamentScreensRequestsAndTheirAnswers) {
     EXPECT_TRUE(untilCalled(match, "showTournamentDetail(Spring cup,90,open,rules,2)"));
 }
 
-TEST_F(HubRoad, TournamentRefusalsAreShownByTheirKeysAndOthersWithTheServersText) {
+TEST_F(LotteryRoad, TournamentRefusalsAreShownByTheirKeysAndOthersWithTheServersText) {
     Shared<uint32_t> code(0);
     auto refusal = [&code](uint32_t type) {
         return [&code, type](const Received&) {
@@ -298,7 +252,7 @@ TEST_F(HubRoad, TournamentRefusalsAreShownByTheirKeysAndOthersWithTheServersText
     server.respond(525, refusal(526));
     server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, ""))});
     hub->replaceScene(kSceneMatch, 0, "");
-    auto* match = current<MatchScene>();
+    auto* match = shown<MatchScene>();
     ASSERT_TRUE(untilCalled(match, "showListTournament()"));
     const struct {
         const char* what;
@@ -326,13 +280,13 @@ TEST_F(HubRoad, TournamentRefusalsAreShownByTheirKeysAndOthersWithTheServersText
     EXPECT_EQ(match->calls(), Lines{"showListTournament()"});
 }
 
-TEST_F(HubRoad, TheTablesReplyIsSplitAtItsCommas) {
+TEST_F(LotteryRoad, TheTablesReplyIsSplitAtItsCommas) {
     Shared<Packet> reply(Packet(526));
     server.respond(525,
                    [&reply](const Received&) { return std::vector<Output>{Output::message(reply.get())}; });
     server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, "list"))});
     hub->replaceScene(kSceneMatch, 0, "");
-    auto* match = current<MatchScene>();
+    auto* match = shown<MatchScene>();
     ASSERT_TRUE(untilCalled(match, "showListTournament(list)"));
     const struct {
         uint8_t state;
@@ -363,7 +317,7 @@ TEST_F(HubRoad, TheTablesReplyIsSplitAtItsCommas) {
     }
 }
 
-TEST_F(HubRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
+TEST_F(LotteryRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
     UserInfo::getInstance()->setTokenId("cup-token");
     Shared<uint32_t> code(0);
     server.respond(527, [&code](const Received&) {
@@ -372,7 +326,7 @@ TEST_F(HubRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
     });
     server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, "list"))});
     hub->replaceScene(kSceneMatch, 0, "");
-    auto* match = current<MatchScene>();
+    auto* match = shown<MatchScene>();
     ASSERT_TRUE(untilCalled(match, "showListTournament(list)"));
     const struct {
         uint32_t code;
@@ -405,7 +359,7 @@ TEST_F(HubRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
         EXPECT_EQ(message(), TextFormat::fill(text("txt_match_invite_rank_1"), "02:05"));
         ASSERT_TRUE(rig.tap(box()->getButton(1)));
         EXPECT_EQ(UserInfo::getInstance()->getGameId(), 16);
-        const Received join = awaitType(server, 527, before);
+        const Received join = awaitType(527, before);
         EXPECT_EQ(join.listener, Listener::Game);
         EXPECT_EQ(tagsOf(join), (std::vector<int32_t>{0, 32}));
         EXPECT_EQ(join.value(32), be32(400123));
@@ -418,7 +372,7 @@ TEST_F(HubRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
     }
 }
 
-TEST_F(HallRoad, APlayerAtATableInvitesTheOneOnTheRoomScreenWhoAcceptsAndJoins) {
+TEST_F(LotteryHall, APlayerAtATableInvitesTheOneOnTheRoomScreenWhoAcceptsAndJoins) {
     hub->replaceScene(kSceneRoom, 9, "1");
     testing_hall::WirePeer host(served->server.port());
     const std::string token = host.registerAndSignIn("inviting_host", "secret1", kKey);
