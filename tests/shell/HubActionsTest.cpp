@@ -133,12 +133,13 @@ TEST_F(HubActionsTest, AnsweringAnInvitationForgetsThePendingOnes) {
     }
     ASSERT_EQ(hub->getPendingInvitationCount(), 2u);
     rig.clearLog();
-    hub->acceptTableInvitation("10.0.0.5", "9001", 5, 15, 2, 15204007);
+    // The join asks for a connection: to loopback, on a port where nothing listens.
+    hub->acceptTableInvitation("127.0.0.1", "1", 5, 15, 2, 15204007);
     EXPECT_EQ(hub->getPendingInvitationCount(), 0u);
     EXPECT_TRUE(hub->getInviterNames().empty());
     UserInfo* user = UserInfo::getInstance();
-    EXPECT_EQ(user->getGameIp(), "10.0.0.5");
-    EXPECT_EQ(user->getGamePort(), "9001");
+    EXPECT_EQ(user->getGameIp(), "127.0.0.1");
+    EXPECT_EQ(user->getGamePort(), "1");
     EXPECT_EQ(user->getRoomId(), 4);
     EXPECT_EQ(user->getGameId(), 15);
     EXPECT_EQ(user->getRoomLevel(), 2);

@@ -29,8 +29,13 @@ class HubInvitationsTest : public HubFixture {
 public:
     void SetUp() override {
         HubFixture::SetUp();
-        hub->replaceScene(kSceneRoom, 12, "1");
+        openRoomScreen();
         user = UserInfo::getInstance();
+    }
+    // The room screen, its bet rooms' waiting indicator closed as their answer would.
+    void openRoomScreen() {
+        hub->replaceScene(kSceneRoom, 12, "1");
+        TopLayer::getInstance()->dialogHidden(-1);
     }
     BoxDialog* box() const { return TopLayer::getInstance()->getBoxDialog(); }
     std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }
@@ -77,9 +82,11 @@ TEST_F(HubInvitationsTest, TheTableIdNamesGameLevelAndRoomAndTheTextTakesItsArgu
         EXPECT_EQ(message(), TextFormat::fill(text(c.key), "Ann %s%n 100%", "1.500.000"));
         EXPECT_NE(message().find("Ann %s%n 100%"), std::string::npos);
         EXPECT_EQ(box()->getButtonLabel(1)->getString(), text("txt_invite_join_room"));
-        rig.clearLog();
         press(1);
-        EXPECT_EQ(calls(), Lines{"BaseScene::progressJoinTable"});
+        // The join waits for its answer.
+        EXPECT_TRUE(box()->isEnableProcess());
+        EXPECT_EQ(hub->getJoiningTableId(), static_cast<int>(c.tableId));
+        TopLayer::getInstance()->dialogHidden(-1);
         EXPECT_EQ(user->getGameId(), c.gameId);
         EXPECT_EQ(user->getRoomLevel(), c.roomLevel);
         EXPECT_EQ(user->getRoomId(), c.roomId);
@@ -113,8 +120,8 @@ TEST_F(HubInvitationsTest, WhileANoticeShowsOneInvitationPerInviterWaitsAndCance
     EXPECT_EQ(user->getGameId(), 9);
     EXPECT_EQ(user->getRoomLevel(), 3);
     EXPECT_EQ(user->getGamePort(), "port-bao_le");
-    tick();
-    EXPECT_FALSE(box()->isVisible());
+    EXPECT_EQ(hub->getJoiningTableId(), 9301001);
+    EXPECT_TRUE(box()->isEnableProcess());
 }
 
 TEST_F(HubInvitationsTest, AnInvitationThatNamesNoTableGoesWithItsName) {
@@ -182,8 +189,7 @@ TEST_F(HubInvitationsTest, TableInvitationsShowOnlyOnTheRoomScreenAndTournamentO
     EXPECT_EQ(message(), TextFormat::fill(text("txt_match_invite_rank_1"), "01:05"));
 
     // Back on the room screen they show again.
-    TopLayer::getInstance()->dialogHidden(-1);
-    hub->replaceScene(kSceneRoom, 12, "1");
+    openRoomScreen();
     EXPECT_TRUE(user->getShowInvite());
     invite("bao_le", 9301001);
     tick();

@@ -16,11 +16,13 @@
 #include "kit/TextFormat.h"
 #include "kit/WSupport.h"
 #include "lobby/MatchScene.h"
+#include "lobby/RoomScene.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/Config.h"
 #include "shell/UserInfo.h"
 #include "shell/support/HubRoad.h"
+#include "tables/betting/LiengScene.h"
 #include "tables/dice/XosoScene.h"
 #include "testserver/support/ServedHall.h"
 #include "testserver/support/WirePeer.h"
@@ -74,10 +76,6 @@ public:
     }
     bool untilMessage(const std::string& wanted) {
         return quietUntil([&] { return message() == wanted && !box()->isEnableProcess(); }, 800);
-    }
-    int count(const std::string& line) const {
-        const std::vector<std::string> lines = rig.logLines();
-        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
     static std::vector<int32_t> tagsOf(const Received& message) {
         std::vector<int32_t> tags;
@@ -374,6 +372,11 @@ TEST_F(LotteryRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
 
 TEST_F(LotteryHall, APlayerAtATableInvitesTheOneOnTheRoomScreenWhoAcceptsAndJoins) {
     hub->replaceScene(kSceneRoom, 9, "1");
+    // The room screen's bet rooms come first, so that their answer closes no notice.
+    auto* room = shown<RoomScene>();
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(quietUntil([&] { return !room->getRoomButtons().empty() && !box()->isVisible(); }, 800))
+        << message();
     testing_hall::WirePeer host(served->server.port());
     const std::string token = host.registerAndSignIn("inviting_host", "secret1", kKey);
     ASSERT_FALSE(token.empty());
@@ -391,12 +394,28 @@ TEST_F(LotteryHall, APlayerAtATableInvitesTheOneOnTheRoomScreenWhoAcceptsAndJoin
               TextFormat::fill(text("txt_invite_by_player_1"), "inviting_host",
                                WSupport::convertMoneyAndAddDot(testserver::HallCatalogue::bet(place.room))));
     EXPECT_EQ(box()->getButtonLabel(1)->getString(), text("txt_invite_join_room"));
-    rig.clearLog();
+    const size_t before = served->server.received().size();
     ASSERT_TRUE(rig.tap(box()->getButton(1)));
     EXPECT_EQ(user->getGameId(), 9);
     EXPECT_EQ(user->getRoomLevel(), 2);
     EXPECT_EQ(user->getRoomId(), 1);
     EXPECT_EQ(user->getGameIp(), "127.0.0.1");
     EXPECT_EQ(user->getGamePort(), std::to_string(served->server.port(Listener::Game)));
-    EXPECT_EQ(count("BaseScene::progressJoinTable"), 1);
+
+    // The join goes to the game server the invitation named, marked as a join by table kind.
+    const Received join = awaitType(served->server, 30, before);
+    EXPECT_EQ(join.listener, Listener::Game);
+    EXPECT_EQ(tagsOf(join), (std::vector<int32_t>{54, 0, 32}));
+    EXPECT_EQ(join.value(54), std::string(1, '\1'));
+    EXPECT_EQ(join.value(0), user->getTokenId());
+    EXPECT_EQ(join.value(32), be32(kTable));
+    // The table of that game takes over from the hub, with both players seated.
+    auto table = [this] { return dynamic_cast<LiengScene*>(rig.scene()); };
+    ASSERT_TRUE(quietUntil([&] { return table() != nullptr; }, 800)) << message();
+    EXPECT_EQ(BaseScene::existing(), nullptr);
+    std::vector<std::string> seated;
+    for (const auto& player : table()->getPlayers())
+        seated.push_back(player.userName);
+    std::sort(seated.begin(), seated.end());
+    EXPECT_EQ(seated, (Lines{testserver::Accounts::kDemoName, "inviting_host"}));
 }

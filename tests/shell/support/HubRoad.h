@@ -76,11 +76,13 @@ public:
     }
     // Steps until the scripted server has seen a message of the type after its first `after`
     // ones; that message.
-    testserver::Received awaitType(uint32_t type, size_t after = 0) {
+    testserver::Received awaitType(uint32_t type, size_t after = 0) { return awaitType(server, type, after); }
+    // The same on another server of the test (one that keeps its records).
+    testserver::Received awaitType(const testserver::TestServer& on, uint32_t type, size_t after) {
         testserver::Received found;
         EXPECT_TRUE(quietUntil(
             [&] {
-                const std::vector<testserver::Received> seen = server.received();
+                const std::vector<testserver::Received> seen = on.received();
                 for (size_t i = after; i < seen.size(); ++i) {
                     if (seen[i].type == type) {
                         found = seen[i];
