@@ -29,6 +29,7 @@
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallCatalogue.h"
 
+using hub_road::tagsOf;
 using testserver::Listener;
 using testserver::Output;
 using testserver::Packet;
@@ -76,12 +77,6 @@ public:
     }
     bool untilMessage(const std::string& wanted) {
         return quietUntil([&] { return message() == wanted && !box()->isEnableProcess(); }, 800);
-    }
-    static std::vector<int32_t> tagsOf(const Received& message) {
-        std::vector<int32_t> tags;
-        for (const auto& param : message.params)
-            tags.push_back(param.tag);
-        return tags;
     }
 };
 
