@@ -1,6 +1,9 @@
 // The reward detail box's stand-in.
 #include "account/BoxReward.h"
 
+#include "kit/ImageDownloadManager.h"
+#include "kit/WSupport.h"
+
 BoxReward* BoxReward::create() {
     return engine::makeNode<BoxReward>();
 }
@@ -8,7 +11,12 @@ BoxReward* BoxReward::create() {
 void BoxReward::showItemDetail(const StructRewardVIP& offer) {
     if (m_picture)
         m_picture->removeFromParent();
-    m_picture = RewardItemImg::create(offer.imageUrl);
+    m_picture = RewardItemImg::create(offer.code);
+    const std::string cached = "img_" + offer.code + ".png";
+    if (WSupport::checkTextureCache(cached.c_str(), true))
+        m_picture->setFrame(cached);
+    else
+        ImageDownloadManager::getInstances()->push_back(m_picture, offer.code, offer.imageUrl);
     addChild(m_picture);
     setVisible(true);
 }

@@ -1,5 +1,7 @@
-// The reward picture's stand-in.
+// The reward picture.
 #include "account/RewardItemImg.h"
+
+#include "kit/ImageDownloadManager.h"
 
 RewardItemImg* RewardItemImg::create(const std::string& key) {
     return engine::makeNode<RewardItemImg>(key);
@@ -11,4 +13,7 @@ bool RewardItemImg::init() {
     return true;
 }
 
-RewardItemImg::~RewardItemImg() = default;
+RewardItemImg::~RewardItemImg() {
+    // A picture that arrives later finds no sprite of ours waiting.
+    ImageDownloadManager::getInstances()->erase(this);
+}

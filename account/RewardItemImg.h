@@ -1,5 +1,5 @@
 // The picture of a reward offer, named by the server: a placeholder shows until the picture has
-// been fetched. A stand-in of the downloading picture.
+// been fetched. It leaves the download queue when it is destroyed.
 #pragma once
 
 #include <string>

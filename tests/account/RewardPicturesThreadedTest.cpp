@@ -1,0 +1,56 @@
+// The reward rows' pictures through the download queue, answered by the platform from another
+// thread: the placeholder while downloading, the picture when it arrives, and a row destroyed
+// meanwhile leaving the queue.
+#include <gtest/gtest.h>
+
+#include "account/BoxReward.h"
+#include "account/RewardItem.h"
+#include "engine/Scene.h"
+#include "engine/TestRig.h"
+#include "engine/support/Pictures.h"
+#include "engine/support/TempFolder.h"
+#include "kit/ImageDownloadManager.h"
+#include "platform/ScriptedHost.h"
+
+namespace {
+StructRewardVIP offer(const std::string& code) {
+    StructRewardVIP reward;
+    reward.code = code;
+    reward.imageUrl = "http://pictures.test/" + code + ".png";
+    reward.name = "Reward " + code;
+    reward.price = 25000;
+    return reward;
+}
+}  // namespace
+
+TEST(RewardPictures, RowsAndTheDetailBoxShowTheDownloadedPictureAndARowGoneLeavesTheQueue) {
+    testsupport::TempFolder folder;
+    engine::TestRig rig;
+    platform::ScriptedHost& host = platform::ScriptedHost::install();
+    RewardItem* row = RewardItem::create(offer("r1"));
+    RewardItem* gone = RewardItem::create(offer("r2"));
+    BoxReward* box = BoxReward::create();
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(row), static_cast<engine::Node*>(gone), static_cast<engine::Node*>(box)})
+        rig.scene()->addChild(node);
+    box->showItemDetail(offer("r1"));
+    EXPECT_EQ(row->getPicture()->getimageNameNow(), RewardItemImg::kPlaceholder);
+    EXPECT_EQ(box->getPicture()->getimageNameNow(), RewardItemImg::kPlaceholder);
+    ASSERT_EQ(host.callsOf("preloadImageUrl").size(), 3u);
+    EXPECT_EQ(
+        host.callsOf("preloadImageUrl")[0].args,
+        (engine::PlatformArgs{std::string("r1"), std::string("http://pictures.test/r1.png"), std::string()}));
+
+    gone->removeFromParent();
+    rig.frame();
+    EXPECT_EQ(ImageDownloadManager::getInstances()->waiting().size(), 2u);
+
+    const std::string path = folder.path() + "r1.png";
+    testsupport::writePngHeader(path, 120, 120);
+    ASSERT_TRUE(host.fireFromThread("callbackImageUrlDownload", {true, std::string("r1"), path}));
+    ASSERT_TRUE(host.fireFromThread("callbackImageUrlDownload", {true, std::string("r2"), path}));
+    rig.frame();
+    EXPECT_EQ(row->getPicture()->getimageNameNow(), path);
+    EXPECT_EQ(box->getPicture()->getimageNameNow(), path);
+    EXPECT_TRUE(ImageDownloadManager::getInstances()->waiting().empty());
+}
