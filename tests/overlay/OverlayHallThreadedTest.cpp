@@ -1,7 +1,7 @@
 // The overlay's traffic against the game hall, signed in as the demo player with the hub polling:
 // the sign-in notice in its colour on the notice strip, the social invitations (142 and 143 open
-// the box, 136 and 137 pay the reward), the report that reaches the hall's log, and the card
-// top-up whose serial and number reach no log.
+// the box, the friends the platform reports invited go as 136, 137 pays the reward), the report that reaches
+// the hall's log, and the card top-up whose serial and number reach no log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +46,8 @@ public:
         ConnectionFixture::SetUp();
         configuration::Config::setDeploymentValue("signing_key", kKey);
         WXmlReader::getInstance()->preload("strings.xml");
-        platform::ScriptedHost::install().answer("isNetwork", "1");
+        host = &platform::ScriptedHost::install();
+        host->answer("isNetwork", "1");
         hub = BaseScene::getInstance();
         rig.stage().replaceScene(hub);
         MpClientManager::getInstance();
@@ -86,6 +87,7 @@ public:
                                     }};
     BaseScene* hub = nullptr;
     TopLayer* top = nullptr;
+    platform::ScriptedHost* host = nullptr;
 };
 
 }  // namespace
@@ -110,8 +112,23 @@ TEST_F(OverlayHall, SocialInvitationsOpenTheBoxAndPayTheReward) {
     EXPECT_FALSE(top->getBoxDialog()->isVisible());
     EXPECT_EQ(invite->getPosition(), engine::Vec2(400, 240));
 
+    // The platform's friends fill the box; both are ticked and invited, and the platform's
+    // reports of the invitations it sent reach the hall as one request.
+    using engine::PlatformArgs;
+    for (const char* id : {"fb-friend-1", "fb-friend-2"})
+        ASSERT_TRUE(host->fireFromThread(
+            "callbackInviteFacebook",
+            PlatformArgs({true, std::string(id), std::string(), std::string("Friend")})));
+    ASSERT_TRUE(host->fireFromThread("callbackInviteFacebook",
+                                     PlatformArgs({true, std::string(), std::string(), std::string()})));
+    ASSERT_TRUE(quietUntil([invite] { return invite->getFriendCount() == 2; }, 50));
+    ASSERT_TRUE(rig.tap(invite->getCheckAllBox()));
+    ASSERT_TRUE(rig.tap(invite->getInviteButton()));
+    EXPECT_EQ(host->callsOf("addListFriend").size(), 3u);
     const uint32_t before = UserInfo::getInstance()->getBalanceFree();
-    top->progressSendInvite({"fb-friend-1", "fb-friend-2"});
+    for (const char* id : {"fb-friend-1", "fb-friend-2"})
+        ASSERT_TRUE(host->fireFromThread("callbackInvited", PlatformArgs({false, std::string(id), true})));
+    ASSERT_TRUE(host->fireFromThread("callbackInvited", PlatformArgs({true, std::string(), false})));
     ASSERT_TRUE(quietUntil([&] { return UserInfo::getInstance()->getBalanceFree() != before; }, 200));
     EXPECT_EQ(UserInfo::getInstance()->getBalanceFree(), before + 2000);
     EXPECT_EQ(lastToast(), "You have invited 2 of 5 friends and received 2000 xu.");
