@@ -8,6 +8,8 @@ namespace {
 // The grey tint while the picture is pressed.
 constexpr int kPressTint = 7;
 const engine::Color3 kNameColour(255, 0, 255);
+// Both pictures are centred on the avatar's origin, as the clip rectangle is.
+const engine::Vec2 kCentre(0.5f, 0.5f);
 }  // namespace
 
 Avatar* Avatar::create() {
@@ -26,6 +28,7 @@ bool Avatar::init() {
     addChild(clip);
 
     m_avatar = WButtonSprite::create("img_avatar_0.png", "");
+    m_avatar->setAnchorPoint(kCentre);
     m_avatar->setContentSize(m_avatarSize);
     m_avatar->enableTouch(false);
     m_avatar->setEffect(kPressTint, 1.0f);
@@ -36,6 +39,7 @@ bool Avatar::init() {
     clip->addChild(m_avatar);
 
     m_avatarFacebook = WSprite::create();
+    m_avatarFacebook->setAnchorPoint(kCentre);
     clip->addChild(m_avatarFacebook, -1);
 
     m_vip = WSprite::create("ico_vip1.png");
@@ -106,6 +110,7 @@ void Avatar::resetPostionNameAndVipIcon() {
 
 void Avatar::enableStroke() {
     WSprite* ring = WSprite::create("img_main_stroke_avatar.png");
+    ring->setAnchorPoint(kCentre);
     ring->setPositionY(0);
     ring->setScale(1.1f);
     addChild(ring, -1);

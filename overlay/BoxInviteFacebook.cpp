@@ -18,10 +18,6 @@ void clickSound() {
     WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
 }
 
-std::string text(const char* key) {
-    return WXmlReader::getInstance()->getNodeTextByTagName(key);
-}
-
 template <class T>
 T* centred(T* node) {
     node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -55,7 +51,8 @@ bool BoxInviteFacebook::init() {
     m_checkAllMark->setPosition(m_checkAllBox->getContentSize().width / 2,
                                 m_checkAllBox->getContentSize().height / 2);
     m_checkAllBox->addChild(m_checkAllMark);
-    m_checkAllLabel = WTextButton::createWithBMFont("font.fnt", text("txt_invite_facebook_check_all"));
+    m_checkAllLabel = WTextButton::createWithBMFont("font.fnt", "");
+    WXmlReader::getInstance()->setTextOf(m_checkAllLabel, "txt_invite_facebook_check_all");
     m_checkAllLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
     m_checkAllLabel->setScale(kLabelScale);
     m_checkAllLabel->setPosition(left + 65, top - 50);

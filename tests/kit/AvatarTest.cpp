@@ -90,6 +90,10 @@ TEST_F(AvatarTest, ALargeDownloadedPictureIsCutToThePictureRectangle) {
     }
     EXPECT_TRUE(drawnInside);
     EXPECT_EQ(clip, Rect(200 - 45.5f, 100 - 34.5f, 91, 69));
+    // The built-in picture fills the rectangle, centred on the avatar; the downloaded one is
+    // centred too and reaches beyond it.
+    EXPECT_EQ(avatar->getAvatar()->getBoundingBox(), Rect(-45.5f, -34.5f, 91, 69));
+    EXPECT_EQ(downloaded->getBoundingBox(), Rect(-150, -100, 300, 200));
 }
 
 TEST_F(AvatarTest, OpacityReachesThePicturesOnlyAndTheNameMovesBesideThePicture) {

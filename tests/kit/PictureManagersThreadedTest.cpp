@@ -85,6 +85,7 @@ TEST_F(PictureManagers, TwoAvatarsOfOneSocialIdMakeOneRequestAndBothShowThePictu
         EXPECT_TRUE(downloaded->hasPicture());
         EXPECT_FLOAT_EQ(downloaded->getScaleX(), 0.5f);
         EXPECT_FLOAT_EQ(downloaded->getScaleY(), 1.0f / 3);
+        EXPECT_EQ(downloaded->getBoundingBox(), engine::Rect(-45.5f, -34.5f, 91, 69));
     }
     EXPECT_TRUE(AvatarManager::getInstance()->waiting().empty());
 
