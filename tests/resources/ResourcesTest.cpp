@@ -47,6 +47,7 @@ const Pattern kPicturePatterns[] = {
     {"img_card_0_%d.png", 1, 4, 0, 0},
     {"img_card_c_%d.png", 1, 6, 0, 0},
     {"img_acc_%d.png", 1, 3, 0, 0},
+    // The built-in player pictures by avatar number.
     {"img_avatar_%d.png", 0, 20, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
