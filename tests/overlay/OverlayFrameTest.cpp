@@ -167,28 +167,34 @@ TEST_F(OverlayFrameTest, TheSharedBoxesOpenAndClose) {
     top->setTypeSetting(1);
     EXPECT_EQ(settings->getType(), 1);
 
-    // The player-info box's host state: the host test's answer, 3 without one.
+    // The player-info box's host state: the host test's answer, 3 without one. Only a viewer
+    // the host test says is not the host finds the kick button faded at a table.
     BoxPlayerInfo* info = top->getBoxPlayerInfo();
     StructPlayerInfo player;
     player.userName = "ann";
     top->showBoxPlayerInfo(player, false);
+    EXPECT_EQ(info->getButtonSecond()->getOpacity(), 255);
     top->setCheckIsHost([] { return false; });
-    top->showBoxPlayerInfo(player, true);
+    top->showBoxPlayerInfo(player, false);
+    EXPECT_EQ(info->getButtonSecond()->getOpacity(), BoxPlayerInfo::kDisabledOpacity);
     top->setCheckIsHost(nullptr);
-    top->showBoxPlayerInfo(player, true);
-    EXPECT_EQ(info->calls(),
-              (Calls{"showPlayerInfo(ann,0,1)", "showPlayerInfo(ann,1,0)", "showPlayerInfo(ann,1,3)"}));
+    top->showBoxPlayerInfo(player, false);
+    EXPECT_EQ(info->getButtonSecond()->getOpacity(), 255);
+    EXPECT_EQ(info->getUserName(), "ann");
     EXPECT_TRUE(info->isVisible());
     EXPECT_EQ(info->getPosition(), engine::Vec2());
     top->hideBoxPlayerInfo();
     EXPECT_FALSE(info->isVisible());
     EXPECT_EQ(info->getPosition(), engine::Vec2(800, 0));
 
-    // A second inviteShow while the box is open changes nothing.
+    // A second inviteShow while the box is open changes nothing: the list stays.
     BoxInvite* invite = top->getBoxInvite();
     top->inviteShow();
+    EXPECT_TRUE(invite->getLoading()->isVisible());
+    invite->setData(std::vector<StructPlayerForInvite>(1));
     top->inviteShow();
-    EXPECT_EQ(invite->calls(), Calls{"clear"});
+    EXPECT_EQ(invite->getRowCount(), 1);
+    EXPECT_FALSE(invite->getLoading()->isVisible());
     EXPECT_EQ(invite->getPosition(), engine::Vec2(400, 240));
 
     // Mode 1 makes a new level-up notice at z 10; any other mode opens the level list.

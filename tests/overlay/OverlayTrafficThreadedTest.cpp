@@ -166,7 +166,8 @@ TEST_F(OverlayPackets, AnswersFillTheirBoxesToastsAndBalances) {
              .u8(54, 1),
          [&] {
              BoxPlayerInfo* info = top->getBoxPlayerInfo();
-             EXPECT_EQ(info->calls(), Calls{"showPlayerInfo(lan_pham,1,3)"});
+             EXPECT_EQ(info->getUserName(), "lan_pham");
+             EXPECT_EQ(info->getFirstAction(), BoxPlayerInfo::Action::Details);
              EXPECT_TRUE(info->isVisible());
              const StructPlayerInfo& p = info->getPlayer();
              EXPECT_EQ(p.avatarId, 7);
@@ -187,7 +188,7 @@ TEST_F(OverlayPackets, AnswersFillTheirBoxesToastsAndBalances) {
              EXPECT_EQ(p.timePlayed, 0u);
          }},
         {"invitable players", Packet(96).bytes(39, invitable),
-         [&] { EXPECT_EQ(top->getBoxInvite()->calls().back(), "setData(2)"); }},
+         [&] { EXPECT_EQ(top->getBoxInvite()->getRowCount(), 2); }},
         {"friend request sent", Packet(111).u32(1, 0),
          [&] { EXPECT_EQ(lastToast(), text("txt_add_friend_request")); }},
         {"friend request refused", Packet(111).u32(1, 5000).text(2, "No player of that name, %s%n."),

@@ -43,6 +43,7 @@ const Pattern kPicturePatterns[] = {
     {"title_vip%d.png", 1, 7, 0, 0},
     {"img_process_%d.png", 1, 12, 0, 0},
     {"img_btn_%d.png", 1, 3, 0, 0},
+    {"img_btn_%d.png", 6, 8, 0, 0},
     {"img_card_%d.png", 1, 13, 0, 0},
     {"img_card_0_%d.png", 1, 4, 0, 0},
     {"img_card_c_%d.png", 1, 6, 0, 0},
