@@ -17,6 +17,7 @@
 #include "mplib/support/ConnectionFixture.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxInviteFacebook.h"
+#include "overlay/BoxPlayerInfo.h"
 #include "overlay/BoxRechacIngame.h"
 #include "overlay/BoxReport.h"
 #include "overlay/NotificationLayer.h"
@@ -27,6 +28,7 @@
 #include "shell/SceneType.h"
 #include "shell/UserInfo.h"
 #include "testserver/support/ServedHall.h"
+#include "testserver/support/WirePeer.h"
 
 namespace {
 
@@ -140,6 +142,27 @@ TEST_F(OverlayHall, TheReportReachesTheHallsLogWithItsNamesAndReason) {
     EXPECT_EQ(top->getBoxDialog()->getMessageLabel()->getString(), text("txt_boxreport_report_success"));
     ASSERT_TRUE(quietUntil([this] { return logged("report: "); }, 200));
     EXPECT_TRUE(logged("report: \"demo_player\" reports \"bo_cheater\" for reason 2"));
+}
+
+TEST_F(OverlayHall, AProfileFromTheLobbyOpensThePlayerBoxAndAddFriendReachesTheHall) {
+    testing_hall::WirePeer other(served.server.port());
+    ASSERT_FALSE(other.registerAndSignIn("lan_pham", "secret1", kKey).empty());
+    BoxPlayerInfo* info = top->getBoxPlayerInfo();
+    std::vector<int> changes;
+    info->funcFriendChanged = [&changes](int event) { changes.push_back(event); };
+    // Type 1: the profile is asked for the box.
+    hub->progressLoadPlayerInfo(1, "lan_pham", 0);
+    ASSERT_TRUE(quietUntil([info] { return info->isVisible(); }, 200));
+    EXPECT_EQ(info->getLabelName()->getString(), "lan_pham");
+    EXPECT_EQ(info->getFirstAction(), BoxPlayerInfo::Action::Details);
+    ASSERT_EQ(info->getSecondAction(), BoxPlayerInfo::Action::AddFriend);
+    EXPECT_EQ(BoxPlayerInfo::buttonLabel(info->getButtonSecond())->getString(),
+              text("txt_boc_player_info_them_ban"));
+    ASSERT_TRUE(rig.tap(info->getButtonSecond()));
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_EQ(changes, std::vector<int>{1});
+    ASSERT_TRUE(quietUntil([this] { return lastToast() == text("txt_add_friend_request"); }, 200));
+    EXPECT_TRUE(logged(" <- 110"));
 }
 
 TEST_F(OverlayHall, TheTopUpCardsSerialAndNumberReachNoLog) {

@@ -535,6 +535,25 @@ TEST_F(OverlayRequests, EachRequestGoesOutWithItsTagsInOrderAndItsAnswerIsHandle
          {{4, "bo_02"}},
          false,
          nullptr},
+        {"invitation from a row of the invitation box, after the list was replaced",
+         [&] {
+             BoxInvite* invite = top->getBoxInvite();
+             invite->setData({{"Ann", "ann_01", "", 2, 3, 500}});
+             invite->setData({{"Bo", "bo_02", "", 1, 9, 70}});
+             invite->getInviteItembyId(0).invite->getFunction()();
+         },
+         97,
+         {0, 4},
+         {{4, "bo_02"}},
+         false,
+         nullptr},
+        {"invitable players from the invitation box",
+         [&] { top->getBoxInvite()->changeTab(); },
+         95,
+         {0},
+         {},
+         false,
+         nullptr},
         {"report from the report box",
          [&] { top->getBoxReport()->getFuncReport()("bo_02", 2); },
          151,

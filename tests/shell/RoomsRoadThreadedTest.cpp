@@ -15,9 +15,12 @@
 #include "kit/WXmlReader.h"
 #include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
+#include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/support/ConnectionFixture.h"
 #include "overlay/BoxDialog.h"
+#include "overlay/BoxInvite.h"
+#include "overlay/BoxPlayerInfo.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
@@ -138,6 +141,59 @@ TEST_F(RoomsRoad, TheHomeScreensTaiXiuEntrySitsAtTheMiniGamesTableAndLeavesToThe
     ASSERT_TRUE(rig.tap(static_cast<BaseGameScene*>(rig.scene())->getLeaveButton()));
     ASSERT_TRUE(
         quietUntil([this] { return screen() == kSceneMain && rig.scene() == BaseScene::existing(); }, kWait));
+}
+
+// The host at a table: a guest who sits down is opened in the player box from the profile the
+// hall sends, kicked with 121, and a free player is invited from the invitation box (95, 96)
+// and hears it as push 97.
+TEST_F(RoomsRoad, TheHostKicksFromThePlayerBoxAndInvitesFromTheInvitationBox) {
+    RoomScene* room = openRooms();
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(rig.tap(room->getRoomButtons().front()));
+    ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
+    const uint32_t tableId = static_cast<uint32_t>(UserInfo::getInstance()->getTableID());
+
+    using testing_hall::WirePeer;
+    WirePeer lobbyGuest(hall->lobbyPort());
+    const std::string guestToken = lobbyGuest.registerAndSignIn("seated_guest", "secret1", kKey);
+    ASSERT_FALSE(guestToken.empty());
+    WirePeer seatedGuest(hall->gamePort());
+    ASSERT_TRUE(seatedGuest.send(testserver::Packet(30).text(0, guestToken).u32(32, tableId)));
+    ASSERT_TRUE(quietUntil([this] { return table()->getPlayers().size() == 2; }, kWait));
+
+    TopLayer* top = TopLayer::getInstance();
+    BoxPlayerInfo* info = top->getBoxPlayerInfo();
+    auto* profile = new MpLoadInfoRequestMessage();
+    profile->setTokenId(UserInfo::getInstance()->getTokenId());
+    profile->setUsername("seated_guest");
+    profile->setType(0);
+    profile->setGameId(kLieng);
+    MpClientManager::getInstance()->sendMessage(profile, true);
+    ASSERT_TRUE(quietUntil([info] { return info->isVisible(); }, kWait)) << message();
+    EXPECT_EQ(info->getUserName(), "seated_guest");
+    EXPECT_EQ(info->getSecondAction(), BoxPlayerInfo::Action::Kick);
+    ASSERT_TRUE(rig.tap(info->getButtonSecond()));
+    EXPECT_FALSE(info->isVisible());
+    ASSERT_TRUE(quietUntil([this] { return table()->getPlayers().size() == 1; }, kWait));
+    EXPECT_EQ(WirePeer::value(seatedGuest.nextOfType(257), 4), "seated_guest");
+
+    WirePeer freePlayer(hall->lobbyPort());
+    ASSERT_FALSE(freePlayer.registerAndSignIn("free_player", "secret1", kKey).empty());
+    top->inviteShow();
+    BoxInvite* invite = top->getBoxInvite();
+    invite->changeTab();
+    ASSERT_TRUE(quietUntil([invite] { return invite->getRowCount() > 0; }, kWait));
+    int row = -1;
+    for (int i = 0; i < invite->getRowCount(); ++i) {
+        if (invite->getInviteItembyId(i).userName == "free_player")
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(rig.tap(invite->getInviteItembyId(row).invite));
+    quietFrames(20);
+    const testserver::Packet invitation = freePlayer.nextOfType(97);
+    EXPECT_EQ(WirePeer::value(invitation, 4), "demo_player");
+    EXPECT_EQ(WirePeer::number(invitation, 32), tableId);
 }
 
 TEST_F(RoomsRoad, TheLockedTableAsksForItsPasswordUntilItIsRight) {
