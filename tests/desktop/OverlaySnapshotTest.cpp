@@ -11,10 +11,14 @@
 #include "engine/Label.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
+#include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
 #include "mplib/support/Deliver.h"
+#include "overlay/BoxInvite.h"
+#include "overlay/BoxPlayerInfo.h"
 #include "overlay/NotificationLayer.h"
 #include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/UserInfo.h"
 
@@ -71,4 +75,46 @@ TEST(OverlaySnapshot, ANoticeScrollsInItsColourAndAToastShowsBelow) {
     EXPECT_EQ(toast->getLabel()->getString(), "bo_cheater cannot be sent away from this table.");
     // The toast's text is white at the box's opacity.
     EXPECT_TRUE(paintedIn(snapshot, toast->getLabel(), engine::Color3(255, 255, 255), 64));
+}
+
+// The player box above the main screen, as the lobby opens it, and the invitation box with two
+// rows, one already invited: every text legible on its picture.
+TEST(OverlaySnapshot, ThePlayerBoxAndTheInvitationBoxReadOnTheirPictures) {
+    engine::TestRig rig;
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    BaseScene* hub = BaseScene::getInstance();
+    rig.stage().replaceScene(hub);
+    rig.frame();
+    hub->replaceScene(kSceneMain, 0, "");
+    TopLayer* top = TopLayer::getInstance();
+    StructPlayerInfo player;
+    player.userName = "lan_pham";
+    player.fullName = "Lan Pham";
+    player.level = 12;
+    player.balance = 1250000;
+    player.goldBalance = 3400;
+    player.winCounter = 36;
+    player.loseCounter = 12;
+    top->showBoxPlayerInfo(player, true);
+    rig.advance(0.5);
+    desktop::Snapshot shot;
+    ASSERT_TRUE(shot.isValid());
+    shot.paint(rig.draws());
+    shot.writePng(TABLORA_SNAPSHOT_DIR "/overlay-player-box.png");
+    BoxPlayerInfo* info = top->getBoxPlayerInfo();
+    for (const engine::Node* label : {static_cast<const engine::Node*>(info->getLabelGames()),
+                                      static_cast<const engine::Node*>(info->getLabelWinRate())})
+        EXPECT_TRUE(paintedIn(shot, label, engine::Color3(255, 255, 0), 64));
+
+    top->hideBoxPlayerInfo();
+    top->inviteShow();
+    BoxInvite* invite = top->getBoxInvite();
+    invite->setData({{"Ann Le", "ann_01", "", 2, 3, 500000}, {"Bo Tran", "bo_02", "", 1, 9, 70}});
+    ASSERT_TRUE(rig.tap(invite->getInviteItembyId(1).invite));
+    rig.advance(0.5);
+    desktop::Snapshot list;
+    list.paint(rig.draws());
+    list.writePng(TABLORA_SNAPSHOT_DIR "/overlay-invite-box.png");
+    EXPECT_TRUE(paintedIn(list, invite->getInviteItembyId(0).money, engine::Color3(255, 255, 0), 64));
 }
