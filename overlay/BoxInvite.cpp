@@ -4,12 +4,12 @@
 #include "engine/ActionCompose.h"
 #include "kit/TableViewCustom.h"
 #include "kit/TextFormat.h"
-#include "kit/WAudioControl.h"
 #include "kit/WButtonSprite.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
+#include "overlay/BoxParts.h"
 #include "overlay/PlayerPicture.h"
 #include "shell/UserInfo.h"
 
@@ -26,20 +26,11 @@ constexpr int kButtonLabelTag = 1;
 constexpr int kFirstTab = 2;
 const engine::Color3 kYellow(255, 255, 0);
 
-void clickSound() {
-    WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
-}
-
-template <class T>
-T* centred(T* node) {
-    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    return node;
-}
+using box_parts::centred;
+using box_parts::clickSound;
 
 engine::Label* fontLabel(const std::string& content, float scale, engine::Vec2 anchor, engine::Vec2 at) {
-    engine::Label* label = engine::Label::createWithBMFont("font.fnt", content);
-    label->setAnchorPoint(anchor);
-    label->setScale(scale);
+    engine::Label* label = box_parts::fontLabel(content, scale, anchor);
     label->setPosition(at);
     return label;
 }

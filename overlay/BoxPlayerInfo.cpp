@@ -5,14 +5,18 @@
 #include "engine/Input.h"
 #include "engine/Stage.h"
 #include "kit/TextFormat.h"
-#include "kit/WAudioControl.h"
 #include "kit/WButtonSprite.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
+#include "overlay/BoxParts.h"
 #include "overlay/PlayerPicture.h"
 #include "shell/UserInfo.h"
 
 namespace {
+
+using box_parts::centred;
+using box_parts::clickSound;
+using box_parts::fontLabel;
 
 const engine::Color3 kYellow(255, 255, 0);
 constexpr float kLabelScale = 0.4f;
@@ -24,23 +28,6 @@ constexpr int kPressEffect = 2;
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
-}
-
-void clickSound() {
-    WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
-}
-
-template <class T>
-T* centred(T* node) {
-    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    return node;
-}
-
-engine::Label* fontLabel(const std::string& content, float scale, engine::Vec2 anchor) {
-    engine::Label* label = engine::Label::createWithBMFont("font.fnt", content);
-    label->setAnchorPoint(anchor);
-    label->setScale(scale);
-    return label;
 }
 
 // A caption from the text table, left anchored, with its yellow value 5 points to its right.
