@@ -2,6 +2,7 @@
 #include "overlay/BoxInvite.h"
 
 #include "engine/ActionCompose.h"
+#include "kit/Avatar.h"
 #include "kit/TableViewCustom.h"
 #include "kit/TextFormat.h"
 #include "kit/WButtonSprite.h"
@@ -10,7 +11,6 @@
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxParts.h"
-#include "overlay/PlayerPicture.h"
 #include "shell/UserInfo.h"
 
 namespace {
@@ -128,7 +128,7 @@ void BoxInvite::makeRow(int i) {
     WSprite* background = centred(WSprite::create("img_invite_bg.png"));
     background->setPosition(kRowWidth / 2, kRowHeight / 2);
     cell->addChild(background);
-    item.avatar = player_picture::make();
+    item.avatar = Avatar::create();
     item.avatar->setScale(kAvatarScale);
     item.avatar->setPosition(47, kRowHeight / 2);
     cell->addChild(item.avatar);
@@ -167,7 +167,7 @@ void BoxInvite::setData(std::vector<StructPlayerForInvite> players) {
         const int row = static_cast<int>(i);
         makeRow(row);
         InviteItem& item = getInviteItembyId(row);
-        player_picture::show(item.avatar, player.avatarId, player.facebookId);
+        item.avatar->setAvatarId(player.avatarId, player.facebookId, "");
         item.name->setString(player.fullName);
         item.level->setString(std::to_string(player.level));
         item.invite->setVisible(true);

@@ -14,6 +14,7 @@
 #include "kit/WSprite.h"
 #include "mplib/Records.h"
 
+class Avatar;
 class TableViewCustom;
 class WButtonSprite;
 
@@ -21,7 +22,7 @@ class BoxInvite : public WSprite, public engine::TableViewDataSource, public eng
 public:
     // The widgets of one row, made with the row's cell.
     struct InviteItem {
-        engine::Node* avatar = nullptr;
+        Avatar* avatar = nullptr;
         engine::Label* name = nullptr;
         engine::Label* level = nullptr;
         WSprite* moneyIcon = nullptr;

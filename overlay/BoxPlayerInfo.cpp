@@ -4,12 +4,12 @@
 
 #include "engine/Input.h"
 #include "engine/Stage.h"
+#include "kit/Avatar.h"
 #include "kit/TextFormat.h"
 #include "kit/WButtonSprite.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "overlay/BoxParts.h"
-#include "overlay/PlayerPicture.h"
 #include "shell/UserInfo.h"
 
 namespace {
@@ -88,7 +88,7 @@ void BoxPlayerInfo::buildPicturePanel(WSprite* background) {
     const engine::Size size = panel->getContentSize();
     panel->setPosition(size.width / 2 + 30, box.height / 2 - 20);
     background->addChild(panel);
-    m_avatar = player_picture::make();
+    m_avatar = Avatar::create();
     m_avatar->setPosition(size.width / 2, size.height / 2);
     panel->addChild(m_avatar);
     m_labelName = fontLabel("", kLabelScale, engine::Vec2(0.5f, 0.5f));
@@ -202,7 +202,9 @@ std::string BoxPlayerInfo::winRateText(uint32_t wins, uint32_t losses) {
 void BoxPlayerInfo::showPlayerInfo(StructPlayerInfo player, bool inLobby, int hostState) {
     m_player = std::move(player);
     m_userName = m_player.userName;
-    player_picture::show(m_avatar, m_player.avatarId, m_player.facebookId);
+    // A picture downloaded for the previous player is never taken for this one's.
+    m_avatar->getAvatarFacebook()->setimageNameNow("");
+    m_avatar->setAvatarId(m_player.avatarId, m_player.facebookId, "");
     m_labelName->setString(m_player.fullName);
     m_labelLevel->setString(std::to_string(m_player.level));
     m_labelGames->setString(gamesText(m_player.winCounter, m_player.loseCounter));

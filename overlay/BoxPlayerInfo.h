@@ -10,6 +10,7 @@
 #include "engine/LayerColor.h"
 #include "overlay/StructPlayerInfo.h"
 
+class Avatar;
 class WButtonSprite;
 class WSprite;
 
@@ -72,7 +73,7 @@ public:
     engine::Label* getLabelXu() const { return m_labelXu; }
     engine::Label* getLabelChip() const { return m_labelChip; }
     // The player's picture.
-    engine::Node* getAvatar() const { return m_avatar; }
+    Avatar* getAvatar() const { return m_avatar; }
     // The label a button shows (set by setTextForButton), or null.
     static engine::Label* buttonLabel(const WButtonSprite* button);
 
@@ -101,7 +102,7 @@ private:
     UserAction m_kickPlayer;
     std::function<void(std::string, std::string)> m_sendMail;
     WSprite* m_background = nullptr;
-    engine::Node* m_avatar = nullptr;
+    Avatar* m_avatar = nullptr;
     WButtonSprite* m_buttonFirst = nullptr;
     WButtonSprite* m_buttonSecond = nullptr;
     WButtonSprite* m_buttonClose = nullptr;

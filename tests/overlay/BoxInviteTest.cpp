@@ -7,6 +7,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Label.h"
+#include "kit/Avatar.h"
 #include "kit/TableViewCustom.h"
 #include "kit/WButtonSprite.h"
 #include "overlay/BoxInvite.h"
@@ -19,7 +20,7 @@ namespace {
 std::vector<StructPlayerForInvite> playersNamed(const std::vector<std::string>& names) {
     std::vector<StructPlayerForInvite> players;
     for (const std::string& name : names)
-        players.push_back({"Full " + name, name, "", 1, 7, 12500});
+        players.push_back({"Full " + name, name, "", 3, 7, 12500});
     return players;
 }
 
@@ -52,6 +53,8 @@ TEST_F(BoxInviteTest, ARowShowsItsPlayer) {
     ASSERT_EQ(shownRows(), std::vector<ssize_t>{0});
     const BoxInvite::InviteItem& row = invite->getInviteItembyId(0);
     EXPECT_EQ(row.name->getString(), "Full ann_01");
+    EXPECT_EQ(row.avatar->getAvatar()->getimageNameNow(), "img_avatar_3.png");
+    EXPECT_FLOAT_EQ(row.avatar->getScale(), 0.762712f);
     EXPECT_EQ(row.level->getString(), "7");
     EXPECT_EQ(row.money->getString(), "12.500");
     EXPECT_EQ(row.moneyIcon->getimageNameNow(), "img_task_2.png");

@@ -8,6 +8,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Label.h"
+#include "kit/Avatar.h"
 #include "kit/WButtonSprite.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/support/OverlayFixture.h"
@@ -93,7 +94,9 @@ TEST_F(BoxPlayerInfoTest, ShowsTheRecordWithTheRankHidden) {
     player.balance = 1500000;
     player.goldBalance = 30;
     player.vipLevel = 4;
+    player.avatarId = 5;
     top->showBoxPlayerInfo(player, true);
+    EXPECT_EQ(info->getAvatar()->getAvatar()->getimageNameNow(), "img_avatar_5.png");
     EXPECT_EQ(info->getLabelName()->getString(), "Full ann");
     EXPECT_EQ(info->getLabelLevel()->getString(), "300");
     EXPECT_EQ(info->getLabelXu()->getString(), "1500K");
