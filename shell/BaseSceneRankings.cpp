@@ -78,6 +78,36 @@ bool refused(const Message& message) {
     return true;
 }
 
+// Hides the waiting indicator; whether the reply went well (a refusal is shown).
+bool accepted(const Message& message) {
+    hub_replies::hideWaiting();
+    return !refused(message);
+}
+
+// A ranking reply's list (tag 33) and type (tag 54).
+template <class Reply, class Row>
+uint8_t rankingOf(const Message& message, std::vector<Row>& list) {
+    const auto reply = mp::views::readAs<Reply>(message);
+    uint8_t type = 0;
+    reply.getLstTop(list);
+    reply.getType(type);
+    return type;
+}
+
+// The rankings screen's two lists of one reply: type 0 fills the one, any other the other.
+template <class Reply>
+void fillRanking(engine::Node* current, const Message& message,
+                 void (TopScene::*ofTypeZero)(std::vector<StructTopInfo>),
+                 void (TopScene::*ofOtherTypes)(std::vector<StructTopInfo>)) {
+    auto* top = screenAs<TopScene>(current, kSceneTop);
+    if (!top || !accepted(message))
+        return;
+    std::vector<StructTopInfo> list;
+    const uint8_t type = rankingOf<Reply>(message, list);
+    (top->*(type != 0 ? ofOtherTypes : ofTypeZero))(std::move(list));
+    top->reloadTableView(2);
+}
+
 Message* typed(unsigned int type, unsigned char kind) {
     Message* request = newRequest(type);
     request->addUInt8(54, kind);
@@ -112,56 +142,22 @@ void BaseScene::progressGetTopHeader(unsigned char type) {
 }
 
 void BaseScene::executeGetListTopBalance(const Message& message) {
-    auto* top = screenAs<TopScene>(m_currentScene, kSceneTop);
-    if (!top)
-        return;
-    hub_replies::hideWaiting();
-    if (refused(message))
-        return;
-    const auto reply = mp::views::readAs<MpLoadTopBalanceResponseMessage>(message);
-    std::vector<StructTopInfo> list;
-    uint8_t type = 0;
-    reply.getLstTop(list);
-    reply.getType(type);
-    if (type != 0)
-        top->set_listTopBalanceNormal(std::move(list));
-    else
-        top->set_listTopBalanceGem(std::move(list));
-    top->reloadTableView(2);
+    fillRanking<MpLoadTopBalanceResponseMessage>(m_currentScene, message, &TopScene::set_listTopBalanceGem,
+                                                 &TopScene::set_listTopBalanceNormal);
 }
 
 void BaseScene::executeGetListTopLevel(const Message& message) {
-    auto* top = screenAs<TopScene>(m_currentScene, kSceneTop);
-    if (!top)
-        return;
-    hub_replies::hideWaiting();
-    if (refused(message))
-        return;
-    const auto reply = mp::views::readAs<MpLoadTopLevelResponseMessage>(message);
-    std::vector<StructTopInfo> list;
-    uint8_t type = 0;
-    reply.getLstTop(list);
-    reply.getType(type);
-    if (type != 0)
-        top->setListTopTime(std::move(list));
-    else
-        top->setListTopLevel(std::move(list));
-    top->reloadTableView(2);
+    fillRanking<MpLoadTopLevelResponseMessage>(m_currentScene, message, &TopScene::setListTopLevel,
+                                               &TopScene::setListTopTime);
 }
 
 void BaseScene::executeGetListTopGame(const Message& message) {
     auto* top = screenAs<TopScene>(m_currentScene, kSceneTop);
     auto* event = screenAs<EventScene>(m_currentScene, kSceneEvent);
-    if (!top && !event)
+    if ((!top && !event) || !accepted(message))
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
-        return;
-    const auto reply = mp::views::readAs<MpLoadTopGameResponseMessage>(message);
     std::vector<StructTopInfo> list;
-    uint8_t type = 0;
-    reply.getLstTop(list);
-    reply.getType(type);
+    const uint8_t type = rankingOf<MpLoadTopGameResponseMessage>(message, list);
     if (type != 0 && event) {
         event->setListTopGame(std::move(list));
         event->reloadTableView();
@@ -174,17 +170,12 @@ void BaseScene::executeGetListTopGame(const Message& message) {
 void BaseScene::executeGetListTopHeader(const Message& message) {
     auto* top = screenAs<TopScene>(m_currentScene, kSceneTop);
     auto* event = screenAs<EventScene>(m_currentScene, kSceneEvent);
-    if (!top && !event)
+    if ((!top && !event) || !accepted(message))
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
-        return;
-    const auto reply = mp::views::readAs<MpLoadTopHeaderResponseMessage>(message);
     std::vector<StructTop_Header> list;
-    uint8_t type = 0;
-    reply.getLstTop(list);
-    reply.getType(type);
+    const uint8_t type = rankingOf<MpLoadTopHeaderResponseMessage>(message, list);
     if (type != 0 && event) {
+        const auto reply = mp::views::readAs<MpLoadTopHeaderResponseMessage>(message);
         uint32_t timeLeft = 0;
         uint8_t status = 0;
         std::string url;
@@ -345,8 +336,7 @@ void BaseScene::executeGetRewardTaskDaily(const Message& message) {
     auto* lucky = screenAs<LuckyScene>(m_currentScene, kSceneLucky);
     if (!lucky)
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
+    if (!accepted(message))
         return;
     storeBalances(message);
     const uint32_t taskId = u32Or0(message, 96);
@@ -386,8 +376,7 @@ void BaseScene::executeLuckyInfo(const Message& message) {
     auto* lucky = screenAs<LuckyScene>(m_currentScene, kSceneLucky);
     if (!lucky)
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
+    if (!accepted(message))
         return;
     lucky->setFreeTurn(u32Or0(message, 86));
 }
@@ -407,8 +396,7 @@ void BaseScene::executeOpenCard(const Message& message) {
 }
 
 void BaseScene::executeGetRewardGiftCode(const Message& message) {
-    hub_replies::hideWaiting();
-    if (refused(message))
+    if (!accepted(message))
         return;
     ToastLayer::getInstance()->push_back(text("txt_gift_code"));
     storeBalances(message);

@@ -61,6 +61,12 @@ bool refused(const Message& message) {
     return true;
 }
 
+// Hides the waiting indicator; whether the reply went well (a refusal is shown).
+bool accepted(const Message& message) {
+    hub_replies::hideWaiting();
+    return !refused(message);
+}
+
 Message* withItem(unsigned int type, uint32_t id) {
     Message* request = newRequest(type);
     request->addUInt32(34, id);
@@ -159,8 +165,7 @@ void BaseScene::executeGetDetailItem(const Message& message) {
     auto* profile = screenAs<PlayerInfoScene>(m_currentScene, kScenePlayerInfo);
     if (!shop && !profile)
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
+    if (!accepted(message))
         return;
     const auto reply = mp::views::readAs<MpLoadItemDetailResponseMessage>(message);
     uint32_t price = 0;
@@ -181,8 +186,7 @@ void BaseScene::executeBuyItem(const Message& message) {
     auto* shop = screenAs<ShopScene>(m_currentScene, kSceneShop);
     if (!shop)
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
+    if (!accepted(message))
         return;
     shop->buyItemSuccess();
 }
@@ -191,8 +195,7 @@ void BaseScene::executeLoadInventory(const Message& message) {
     auto* profile = screenAs<PlayerInfoScene>(m_currentScene, kScenePlayerInfo);
     if (!profile)
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
+    if (!accepted(message))
         return;
     const auto reply = mp::views::readAs<MpLoadInventoryResponseMessage>(message);
     uint8_t type = 0;
@@ -256,8 +259,7 @@ void BaseScene::executeLoadRewardVip(const Message& message) {
     auto* reward = screenAs<RewardScene>(m_currentScene, kSceneReward);
     if (!reward)
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
+    if (!accepted(message))
         return;
     const auto reply = mp::views::readAs<MpLoadRewardVipResponseMessage>(message);
     uint8_t type = 0;
@@ -274,8 +276,7 @@ void BaseScene::executeTakeReward(const Message& message) {
     auto* reward = screenAs<RewardScene>(m_currentScene, kSceneReward);
     if (!reward)
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
+    if (!accepted(message))
         return;
     uint8_t type = 0;
     message.getUInt8(54, type);
@@ -315,8 +316,7 @@ void BaseScene::executeLoadListHistoryReward(const Message& message) {
     ExchangeScreen* screen = exchangeScreen(m_currentScene);
     if (!screen)
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
+    if (!accepted(message))
         return;
     std::string bytes;
     message.getDataByTag(85, bytes);
@@ -327,8 +327,7 @@ void BaseScene::executeLoadListAgents(const Message& message) {
     ExchangeScreen* screen = exchangeScreen(m_currentScene);
     if (!screen)
         return;
-    hub_replies::hideWaiting();
-    if (refused(message))
+    if (!accepted(message))
         return;
     screen->showListAgents(message.getString(79, ""));
 }

@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/Events.h"
+#include "tools/testserver/HallExchange.h"
 
 namespace testserver {
 namespace {
@@ -53,10 +54,10 @@ bool numbers(const std::string& text, std::set<uint32_t>& out) {
     return true;
 }
 
-uint32_t addCapped(uint32_t balance, uint32_t amount) {
-    const uint64_t sum = static_cast<uint64_t>(balance) + amount;
-    return sum > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                      : static_cast<uint32_t>(sum);
+// The balance changed by the amount, kept between 0 and its most.
+uint32_t moved(uint32_t balance, int64_t amount) {
+    const int64_t sum = static_cast<int64_t>(balance) + amount;
+    return static_cast<uint32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<uint32_t>::max()));
 }
 
 const HallRewards::Item* findItem(uint32_t id) {
@@ -101,7 +102,7 @@ const std::vector<HallRewards::GiftCode>& HallRewards::giftCodes() {
 }
 
 const std::vector<HallRewards::Item>& HallRewards::items() {
-    static const std::vector<Item> kItems = {{101, 50, 7}, {102, 200, 30}, {103, 1000, 0}};
+    static const std::vector<Item> kItems = {{101, 50, 7}, {102, 200, 30}, {103, 50000, 0}};
     return kItems;
 }
 
@@ -129,20 +130,10 @@ public:
     std::optional<Packet> answer;
 
     bool byte(int32_t tag, const char* what, uint8_t& out) {
-        const std::string value = in.value(tag);
-        if (value.size() != 1)
-            return bad(what);
-        out = static_cast<uint8_t>(value[0]);
-        return true;
+        return (in.value(tag).size() == 1 && readU8(in, tag, out)) || bad(what);
     }
     bool u32(int32_t tag, const char* what, uint32_t& out) {
-        const std::string value = in.value(tag);
-        if (value.size() != 4)
-            return bad(what);
-        out = 0;
-        for (unsigned char c : value)
-            out = out << 8 | c;
-        return true;
+        return (in.value(tag).size() == 4 && readU32(in, tag, out)) || bad(what);
     }
     bool bad(const char* what) {
         refuse(kBadField, std::string("The request has no valid ") + what + ".");
@@ -296,16 +287,18 @@ std::optional<Packet> HallRewards::handle(const Received& in, const std::string&
     return request.answer;
 }
 
-bool HallRewards::pay(Request& request, uint32_t coins, uint32_t chips,
+bool HallRewards::pay(Request& request, int64_t coins, int64_t chips,
                       const std::function<void(Record&)>& edit) {
     const Account* before = m_accounts.find(request.account);
-    if (!before)
+    if (!before) {
+        request.refuse(kNotStored, kNotStoredText);
         return false;
+    }
     const uint32_t free = before->freeBalance;
     const uint32_t gold = before->goldBalance;
     const bool paid = m_accounts.update(request.account, [&](Account& account) {
-        account.freeBalance = addCapped(account.freeBalance, coins);
-        account.goldBalance = addCapped(account.goldBalance, chips);
+        account.freeBalance = moved(account.freeBalance, coins);
+        account.goldBalance = moved(account.goldBalance, chips);
     });
     if (paid && change(request.account, edit))
         return true;
@@ -394,10 +387,9 @@ void HallRewards::luckyRoll(Request& request) {
         return request.refuse(kTooLittle, "A turn costs " + std::to_string(kRollPrice) + " coins.");
     const uint32_t slot = record.rolls % wheel().size();
     const Prize prize = wheel()[slot];
-    // A paid turn's price comes off before the prize is paid.
-    if (type == 1 && !m_accounts.update(request.account, [](Account& a) { a.freeBalance -= kRollPrice; }))
-        return request.refuse(kNotStored, kNotStoredText);
-    const bool paid = pay(request, prize.coins, prize.chips, [day, type](Record& r) {
+    // A paid turn's price comes off the prize.
+    const int64_t price = type == 1 ? kRollPrice : 0;
+    const bool paid = pay(request, int64_t{prize.coins} - price, prize.chips, [day, type](Record& r) {
         if (r.turnDay != day)
             r.turnsTaken = 0;
         r.turnDay = day;
@@ -405,11 +397,8 @@ void HallRewards::luckyRoll(Request& request) {
             ++r.turnsTaken;
         ++r.rolls;
     });
-    if (!paid) {
-        if (type == 1)
-            m_accounts.update(request.account, [](Account& a) { a.freeBalance += kRollPrice; });
+    if (!paid)
         return;
-    }
     account = m_accounts.find(request.account);
     request.answer = request.ok()
                          .u8(34, static_cast<uint8_t>(slot))
@@ -469,13 +458,8 @@ void HallRewards::buyItem(Request& request) {
     const Account* account = m_accounts.find(request.account);
     if (!account || account->goldBalance < item->price)
         return request.refuse(kTooLittle, "That item costs " + std::to_string(item->price) + " chips.");
-    if (!m_accounts.update(request.account, [item](Account& a) { a.goldBalance -= item->price; }))
-        return request.refuse(kNotStored, kNotStoredText);
-    if (!change(request.account, [id](Record& r) { r.itemsOwned.insert(id); })) {
-        m_accounts.update(request.account, [item](Account& a) { a.goldBalance += item->price; });
-        return request.refuse(kNotStored, kNotStoredText);
-    }
-    request.answer = request.ok();
+    if (pay(request, 0, -int64_t{item->price}, [id](Record& r) { r.itemsOwned.insert(id); }))
+        request.answer = request.ok();
 }
 
 void HallRewards::inventory(Request& request) {
@@ -546,18 +530,14 @@ void HallRewards::takeReward(Request& request) {
     if (!account || account->goldBalance < offer->price)
         return request.refuse(kTooLittle, "That reward costs " + std::to_string(offer->price) + " chips.");
     const uint32_t claim = m_records[request.account].claims + 1;
-    if (!m_accounts.update(request.account, [&](Account& a) { a.goldBalance -= offer->price; }))
-        return request.refuse(kNotStored, kNotStoredText);
-    const bool stored = change(request.account, [&](Record& r) {
+    const bool stored = pay(request, 0, -int64_t{offer->price}, [&](Record& r) {
         r.claims = claim;
         r.history.push_back({claim, offer->name, type == 0 ? "Sent" : "Being delivered", offer->price});
         if (r.history.size() > kHistoryKept)
             r.history.erase(r.history.begin());
     });
-    if (!stored) {
-        m_accounts.update(request.account, [&](Account& a) { a.goldBalance += offer->price; });
-        return request.refuse(kNotStored, kNotStoredText);
-    }
+    if (!stored)
+        return;
     Packet reply = request.ok();
     reply.u8(54, type);
     if (type == 0) {

@@ -129,9 +129,9 @@ private:
     void takeReward(Request& request);
     void rewardHistory(Request& request);
     void agentList(Request& request);
-    // Pays coins and chips to the account and then records the change; false when either
-    // cannot be stored.
-    bool pay(Request& request, uint32_t coins, uint32_t chips, const std::function<void(Record&)>& edit);
+    // Moves the account's coins and chips by the amounts (a price is negative) and then records the
+    // change; false, with both undone and the request refused, when either cannot be stored.
+    bool pay(Request& request, int64_t coins, int64_t chips, const std::function<void(Record&)>& edit);
 
     Accounts& m_accounts;
     std::function<int64_t()> m_now;
