@@ -140,7 +140,7 @@ TEST_F(RewardsRoad, EachCallbackSendsItsTagsAndTheFixedRefusalsShowNoServerText)
          [&](auto n) { event(n)->getFuncLoadTopHeader()(); },
          22,
          {0, 54},
-         {},
+         {{54, "\x01"}},
          Packet(23).u32(1, 99).text(2, "No events."),
          textShown("No events.")},
         {"offer out of hours",
@@ -466,6 +466,11 @@ TEST_F(RewardsHall, TheRankingsAndTheEventsComeFromTheHall) {
         << calledText(top);
 
     auto* event = open<EventScene>(kSceneEvent);
+    event->getFuncLoadTopHeader()();
+    ASSERT_TRUE(quietUntil([&] { return calledText(event).rfind("showInfo(", 0) == 0; }, 800))
+        << calledText(event);
+    EXPECT_NE(calledText(event).find("setListTopHeader("), std::string::npos);
+    event->clearCalls();
     event->getFuncLoadBlackMarket()(true);
     ASSERT_TRUE(quietUntil([&] { return calledText(event).rfind("showExchangePackage(", 0) == 0; }, 800));
     event->clearCalls();
