@@ -70,20 +70,6 @@ void storeBalances(const Message& message) {
         user->setBalanceGold(value);
 }
 
-// Whether the reply is refused; shows the server's code with its text then.
-bool refused(const Message& message) {
-    if (codeOf(message) == 0)
-        return false;
-    hub_replies::showServerError(message);
-    return true;
-}
-
-// Hides the waiting indicator; whether the reply went well (a refusal is shown).
-bool accepted(const Message& message) {
-    hub_replies::hideWaiting();
-    return !refused(message);
-}
-
 // A ranking reply's list (tag 33) and type (tag 54).
 template <class Reply, class Row>
 uint8_t rankingOf(const Message& message, std::vector<Row>& list) {
@@ -100,7 +86,7 @@ void fillRanking(engine::Node* current, const Message& message,
                  void (TopScene::*ofTypeZero)(std::vector<StructTopInfo>),
                  void (TopScene::*ofOtherTypes)(std::vector<StructTopInfo>)) {
     auto* top = screenAs<TopScene>(current, kSceneTop);
-    if (!top || !accepted(message))
+    if (!top || !hub_replies::acceptedAfterWaiting(message))
         return;
     std::vector<StructTopInfo> list;
     const uint8_t type = rankingOf<Reply>(message, list);
@@ -154,7 +140,7 @@ void BaseScene::executeGetListTopLevel(const Message& message) {
 void BaseScene::executeGetListTopGame(const Message& message) {
     auto* top = screenAs<TopScene>(m_currentScene, kSceneTop);
     auto* event = screenAs<EventScene>(m_currentScene, kSceneEvent);
-    if ((!top && !event) || !accepted(message))
+    if ((!top && !event) || !hub_replies::acceptedAfterWaiting(message))
         return;
     std::vector<StructTopInfo> list;
     const uint8_t type = rankingOf<MpLoadTopGameResponseMessage>(message, list);
@@ -170,7 +156,7 @@ void BaseScene::executeGetListTopGame(const Message& message) {
 void BaseScene::executeGetListTopHeader(const Message& message) {
     auto* top = screenAs<TopScene>(m_currentScene, kSceneTop);
     auto* event = screenAs<EventScene>(m_currentScene, kSceneEvent);
-    if ((!top && !event) || !accepted(message))
+    if ((!top && !event) || !hub_replies::acceptedAfterWaiting(message))
         return;
     std::vector<StructTop_Header> list;
     const uint8_t type = rankingOf<MpLoadTopHeaderResponseMessage>(message, list);
@@ -325,7 +311,7 @@ void BaseScene::progressGiftCode(std::string code) {
 
 void BaseScene::executeLoadTaskDaily(const Message& message) {
     auto* lucky = screenAs<LuckyScene>(m_currentScene, kSceneLucky);
-    if (!lucky || refused(message))
+    if (!lucky || hub_replies::refusedShown(message))
         return;
     std::vector<StructTaskInfo> tasks;
     mp::views::readAs<MpLoadTaskInfoResponseMessage>(message).getLstTask(tasks);
@@ -336,7 +322,7 @@ void BaseScene::executeGetRewardTaskDaily(const Message& message) {
     auto* lucky = screenAs<LuckyScene>(m_currentScene, kSceneLucky);
     if (!lucky)
         return;
-    if (!accepted(message))
+    if (!hub_replies::acceptedAfterWaiting(message))
         return;
     storeBalances(message);
     const uint32_t taskId = u32Or0(message, 96);
@@ -376,7 +362,7 @@ void BaseScene::executeLuckyInfo(const Message& message) {
     auto* lucky = screenAs<LuckyScene>(m_currentScene, kSceneLucky);
     if (!lucky)
         return;
-    if (!accepted(message))
+    if (!hub_replies::acceptedAfterWaiting(message))
         return;
     lucky->setFreeTurn(u32Or0(message, 86));
 }
@@ -396,7 +382,7 @@ void BaseScene::executeOpenCard(const Message& message) {
 }
 
 void BaseScene::executeGetRewardGiftCode(const Message& message) {
-    if (!accepted(message))
+    if (!hub_replies::acceptedAfterWaiting(message))
         return;
     ToastLayer::getInstance()->push_back(text("txt_gift_code"));
     storeBalances(message);

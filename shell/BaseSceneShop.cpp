@@ -54,19 +54,6 @@ std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
 }
 
-bool refused(const Message& message) {
-    if (codeOf(message) == 0)
-        return false;
-    hub_replies::showServerError(message);
-    return true;
-}
-
-// Hides the waiting indicator; whether the reply went well (a refusal is shown).
-bool accepted(const Message& message) {
-    hub_replies::hideWaiting();
-    return !refused(message);
-}
-
 Message* withItem(unsigned int type, uint32_t id) {
     Message* request = newRequest(type);
     request->addUInt32(34, id);
@@ -165,7 +152,7 @@ void BaseScene::executeGetDetailItem(const Message& message) {
     auto* profile = screenAs<PlayerInfoScene>(m_currentScene, kScenePlayerInfo);
     if (!shop && !profile)
         return;
-    if (!accepted(message))
+    if (!hub_replies::acceptedAfterWaiting(message))
         return;
     const auto reply = mp::views::readAs<MpLoadItemDetailResponseMessage>(message);
     uint32_t price = 0;
@@ -186,7 +173,7 @@ void BaseScene::executeBuyItem(const Message& message) {
     auto* shop = screenAs<ShopScene>(m_currentScene, kSceneShop);
     if (!shop)
         return;
-    if (!accepted(message))
+    if (!hub_replies::acceptedAfterWaiting(message))
         return;
     shop->buyItemSuccess();
 }
@@ -195,7 +182,7 @@ void BaseScene::executeLoadInventory(const Message& message) {
     auto* profile = screenAs<PlayerInfoScene>(m_currentScene, kScenePlayerInfo);
     if (!profile)
         return;
-    if (!accepted(message))
+    if (!hub_replies::acceptedAfterWaiting(message))
         return;
     const auto reply = mp::views::readAs<MpLoadInventoryResponseMessage>(message);
     uint8_t type = 0;
@@ -259,7 +246,7 @@ void BaseScene::executeLoadRewardVip(const Message& message) {
     auto* reward = screenAs<RewardScene>(m_currentScene, kSceneReward);
     if (!reward)
         return;
-    if (!accepted(message))
+    if (!hub_replies::acceptedAfterWaiting(message))
         return;
     const auto reply = mp::views::readAs<MpLoadRewardVipResponseMessage>(message);
     uint8_t type = 0;
@@ -276,7 +263,7 @@ void BaseScene::executeTakeReward(const Message& message) {
     auto* reward = screenAs<RewardScene>(m_currentScene, kSceneReward);
     if (!reward)
         return;
-    if (!accepted(message))
+    if (!hub_replies::acceptedAfterWaiting(message))
         return;
     uint8_t type = 0;
     message.getUInt8(54, type);
@@ -316,7 +303,7 @@ void BaseScene::executeLoadListHistoryReward(const Message& message) {
     ExchangeScreen* screen = exchangeScreen(m_currentScene);
     if (!screen)
         return;
-    if (!accepted(message))
+    if (!hub_replies::acceptedAfterWaiting(message))
         return;
     std::string bytes;
     message.getDataByTag(85, bytes);
@@ -327,7 +314,7 @@ void BaseScene::executeLoadListAgents(const Message& message) {
     ExchangeScreen* screen = exchangeScreen(m_currentScene);
     if (!screen)
         return;
-    if (!accepted(message))
+    if (!hub_replies::acceptedAfterWaiting(message))
         return;
     screen->showListAgents(message.getString(79, ""));
 }

@@ -435,24 +435,31 @@ void HallRewards::giftCode(Request& request) {
 
 // --- The shop, the inventory and avatars ---
 
-void HallRewards::itemDetail(Request& request) {
+// The item the request names in tag 34; null, with the request refused, when there is none.
+const HallRewards::Item* HallRewards::askedItem(Request& request) {
     uint32_t id = 0;
     if (!request.u32(34, "item id", id))
-        return;
+        return nullptr;
     const Item* item = findItem(id);
     if (!item)
-        return request.refuse(kNoSuchThing, "There is no such item.");
+        request.refuse(kNoSuchThing, "There is no such item.");
+    return item;
+}
+
+void HallRewards::itemDetail(Request& request) {
+    const Item* item = askedItem(request);
+    if (!item)
+        return;
+    const uint32_t id = item->id;
     const bool owned = m_records[request.account].itemsOwned.count(id) != 0;
     request.answer = request.ok().u32(36, item->price).u32(35, item->lifetime).u8(54, owned ? 0 : 1);
 }
 
 void HallRewards::buyItem(Request& request) {
-    uint32_t id = 0;
-    if (!request.u32(34, "item id", id))
-        return;
-    const Item* item = findItem(id);
+    const Item* item = askedItem(request);
     if (!item)
-        return request.refuse(kNoSuchThing, "There is no such item.");
+        return;
+    const uint32_t id = item->id;
     if (m_records[request.account].itemsOwned.count(id))
         return request.refuse(kAlreadyTaken, "You have that item already.");
     const Account* account = m_accounts.find(request.account);

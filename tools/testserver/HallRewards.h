@@ -121,6 +121,7 @@ private:
     void luckyRoll(Request& request);
     void openCard(Request& request);
     void giftCode(Request& request);
+    static const Item* askedItem(Request& request);
     void itemDetail(Request& request);
     void buyItem(Request& request);
     void inventory(Request& request);
