@@ -301,16 +301,29 @@ TEST_F(HubRewardsTest, TheClaimFormIsCheckedInOrderBeforeAnythingIsSent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clearToasts();
+        forgetSent();
         hub->progressTakeRewardVip(2, c.form);
         EXPECT_EQ(toasts(), Lines{text(c.key)});
-        EXPECT_FALSE(box()->isVisible());
+        EXPECT_TRUE(sentTypes().empty());
     }
-    // A good form, and a card claim whatever its form, wait for the server.
+    // A good form goes with seven fields after the token, a card claim whatever its form with two.
     for (unsigned char type : {2, 0}) {
+        SCOPED_TRACE(static_cast<int>(type));
         clearToasts();
+        forgetSent();
         hub->progressTakeRewardVip(type, type == 0 ? StructTakeReward{} : good);
         EXPECT_EQ(toasts(), Lines{});
         EXPECT_TRUE(box()->isEnableProcess());
+        ASSERT_EQ(sentTypes(), std::vector<unsigned int>{128});
+        const auto* sent = lastSent(128);
+        EXPECT_EQ(sent->getInt(54), type);
+        EXPECT_EQ(sent->getString(34, ""), type == 0 ? "" : "R-7");
+        std::string value;
+        for (unsigned int tag : {15u, 25u, 94u, 4u, 17u})
+            EXPECT_EQ(sent->getString(tag, value), type != 0) << tag;
+        if (type != 0) {
+            EXPECT_EQ(sent->getString(4, ""), "123456789");
+        }
         TopLayer::getInstance()->dialogHidden(-1);
     }
 }
