@@ -27,6 +27,8 @@
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallRewards.h"
 
+using hub_road::calledText;
+using hub_road::tagsOf;
 using testserver::HallRewards;
 using testserver::Output;
 using testserver::Packet;
@@ -35,20 +37,6 @@ using testserver::Received;
 namespace {
 
 constexpr const char* kKey = "rewards-road-key";
-
-std::vector<int32_t> tagsOf(const Received& message) {
-    std::vector<int32_t> tags;
-    for (const auto& param : message.params)
-        tags.push_back(param.tag);
-    return tags;
-}
-
-std::string calledText(StandInScreen* screen) {
-    std::string all;
-    for (const std::string& call : screen->calls())
-        all += call + ";";
-    return all;
-}
 
 std::string be32(uint32_t v) {
     return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
