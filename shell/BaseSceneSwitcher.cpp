@@ -362,7 +362,8 @@ engine::Node* BaseScene::createEvent() {
     EventScene* event = EventScene::scene();
     event->setTag(kSceneEvent);
     event->setFuncLoadTopGame([this](int gameId, unsigned char type) { progressGetTopGame(gameId, type); });
-    event->setFuncLoadTopHeader([this] { progressGetTopHeader(0); });
+    // The events' categories are the ones of a non-zero type; type 0 asks for the rankings'.
+    event->setFuncLoadTopHeader([this] { progressGetTopHeader(1); });
     event->setFuncGoToInfoScene(
         [this](SceneType type, int value, std::string flag) { replaceScene(type, value, std::move(flag)); });
     event->setFuncLoadPlayerInfo([this](unsigned char type, std::string user, unsigned char gameId) {

@@ -30,6 +30,18 @@ void showServerCode(const mp::protocol::MpMessage& reply) {
                                                     nullptr);
 }
 
+bool refusedShown(const mp::protocol::MpMessage& reply) {
+    if (codeOf(reply) == 0)
+        return false;
+    showServerError(reply);
+    return true;
+}
+
+bool acceptedAfterWaiting(const mp::protocol::MpMessage& reply) {
+    hideWaiting();
+    return !refusedShown(reply);
+}
+
 mp::protocol::MpMessage* newRequest(unsigned int type) {
     auto* request = new mp::protocol::MpMessage(type);
     request->addString(0, UserInfo::getInstance()->getTokenId());

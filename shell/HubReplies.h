@@ -27,6 +27,11 @@ void hideWaiting();
 void showServerError(const mp::protocol::MpMessage& reply);
 void showServerCode(const mp::protocol::MpMessage& reply);
 
+// Whether the reply is refused (its code is not 0); shows the code with the reply's text then.
+bool refusedShown(const mp::protocol::MpMessage& reply);
+// Closes the waiting indicator, then whether the reply went well (a refusal is shown).
+bool acceptedAfterWaiting(const mp::protocol::MpMessage& reply);
+
 // A request of the type carrying the sign-in token in tag 0, the tag every lobby request begins with.
 mp::protocol::MpMessage* newRequest(unsigned int type);
 

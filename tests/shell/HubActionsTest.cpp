@@ -78,6 +78,8 @@ TEST_F(HubActionsTest, WhatThePlayerTypesNeverReachesTheLog) {
     hub->replaceScene(kSceneLucky, 0, "");
     TopLayer::getInstance()->insertGiftCode([this](std::string code) { hub->progressGiftCode(code); });
     typeAndOk("GIFT-77-SECRET");
+    // The code went on to its request, which waits for the server's answer.
+    EXPECT_TRUE(box()->isEnableProcess());
     TopLayer::getInstance()->insertPINCode([this](std::string pin) { hub->progressGiftCode(pin); });
     typeAndOk("864200");
     hub->replaceScene(kSceneLogin, 0, "");
@@ -85,7 +87,6 @@ TEST_F(HubActionsTest, WhatThePlayerTypesNeverReachesTheLog) {
     const std::string log = rig.logText();
     for (const char* secret : {"tablePw9", "GIFT-77-SECRET", "864200", "pa55word!"})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
-    EXPECT_TRUE(called("BaseScene::progressGiftCode"));
 }
 
 TEST_F(HubActionsTest, TheRegistrationNoticeActsOnlyOnTheLoginScreen) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "account/ChacScene.h"
+#include "account/RewardScene.h"
 #include "lobby/MainScene.h"
 #include "mplib/connection/MpManager.h"
 #include "mplib/support/Deliver.h"
@@ -21,12 +22,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-struct Case {
-    unsigned int type;
-    const char* handler;
-};
-
-// The dispatch table as the hub documents it, written out here on its own. The sign-in road's
+// The dispatch table as the hub documents it, counted here by area. The sign-in road's
 // replies (1, 3, 5, 7 and 9) are built: their tests follow each to what it does.
 constexpr size_t kSignInReplies = 5;
 // So are the friends, mail and chat room replies (82, 84, 109, 111, 113, 116, 225 and the push
@@ -43,19 +39,9 @@ constexpr size_t kTopUpReplies = 8;
 // So are the lottery's and the tournaments' replies (255, 513, 515 and 518 to 528), and the two
 // invitations, which change hands (below).
 constexpr size_t kLotteryReplies = 9;
-const Case kHandlers[] = {
-    {17, "executeGetListTopBalance"},   {19, "executeGetListTopLevel"},
-    {21, "executeGetListTopGame"},      {23, "executeGetListTopHeader"},
-    {25, "executeGetDetailItem"},       {27, "executeBuyItem"},
-    {103, "executeLoadInventory"},      {105, "executeUseItem"},
-    {127, "executeLoadRewardVip"},      {129, "executeTakeReward"},
-    {168, "executeLoadBlackMarket"},    {101, "executeLuckyRoll"},
-    {141, "executeGetRewardGiftCode"},  {155, "executeLuckyInfo"},
-    {157, "executeOpenCard"},           {163, "executeLoadTaskDaily"},
-    {165, "executeGetRewardTaskDaily"}, {170, "executeCheckPoint"},
-    {172, "executeExchangeCoinToChip"}, {252, "executeLoadListHistoryReward"},
-    {536, "executeLoadListAgents"},
-};
+// The rankings, events and lucky-screen replies (17, 19, 21, 23, 101, 141, 155, 157, 163, 165, 168,
+// 170 and 172) and the shop, item and reward replies (25, 27, 103, 105, 127, 129, 252 and 536).
+constexpr size_t kRewardsReplies = 21;
 
 class HubDispatchTest : public HubFixture {
 public:
@@ -75,19 +61,12 @@ public:
 
 }  // namespace
 
-TEST_F(HubDispatchTest, EveryTypeOfTheTableReachesItsHandlerAndOnlyIt) {
-    for (const Case& c : kHandlers) {
-        SCOPED_TRACE(c.type);
-        rig.clearLog();
-        view_fixture::deliver(c.type, {});
-        tick();
-        EXPECT_EQ(calls(), Lines{std::string("BaseScene::") + c.handler});
-    }
-    // The table in the code holds exactly these types, with 289 (below) and without the two
-    // invitations.
+TEST_F(HubDispatchTest, TheTableHoldsEveryDocumentedType) {
+    // Each area's tests follow its replies to what they do; the table in the code holds exactly
+    // their types, with 289 (below) and without the two invitations.
     EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size(),
-              std::size(kHandlers) + kSignInReplies + kSocialReplies + kProfileReplies + kRoomTraffic +
-                  kTopUpReplies + kLotteryReplies + 1);
+              kSignInReplies + kSocialReplies + kProfileReplies + kRoomTraffic + kTopUpReplies +
+                  kLotteryReplies + kRewardsReplies + 1);
 }
 
 TEST_F(HubDispatchTest, TheLobbyChatLineReachesTheHubAndThenTheOverlay) {
@@ -184,18 +163,23 @@ TEST_F(HubDispatchTest, TheFanPageLinkIsStoredWithoutAHandler) {
 }
 
 TEST_F(HubDispatchTest, OneMessageIsTakenPerTenthOfASecond) {
+    // The agents' reply, whose screen records each one it is handed.
+    hub->replaceScene(kSceneReward, 0, "");
+    auto* reward = current<RewardScene>();
+    reward->clearCalls();
     for (int i = 0; i < 3; ++i)
-        view_fixture::deliver(536, {});
+        view_fixture::deliver(536, {{1, std::string(4, '\0')}, {79, "agents"}});
+    const auto handled = [reward] { return static_cast<int>(reward->calls().size()); };
     std::vector<int> handledAt;
     for (int frame = 1; frame <= 12 && handledAt.size() < 3; ++frame) {
         rig.frame();
-        if (count("BaseScene::executeLoadListAgents") > static_cast<int>(handledAt.size()))
+        if (handled() > static_cast<int>(handledAt.size()))
             handledAt.push_back(frame);
-        EXPECT_LE(count("BaseScene::executeLoadListAgents"), static_cast<int>(handledAt.size()));
+        EXPECT_LE(handled(), static_cast<int>(handledAt.size()));
     }
     // Four frames of 0.025 s make one tick, and each tick takes one message.
     ASSERT_EQ(handledAt.size(), 3u);
     EXPECT_EQ(handledAt[1] - handledAt[0], 4);
     EXPECT_EQ(handledAt[2] - handledAt[1], 4);
-    EXPECT_EQ(count("BaseScene::executeLoadListAgents"), 3);
+    EXPECT_EQ(handled(), 3);
 }

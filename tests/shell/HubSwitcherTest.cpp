@@ -254,42 +254,13 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
     auto room = [](engine::Node* n) { return static_cast<RoomScene*>(n); };
     auto top = [](engine::Node* n) { return static_cast<TopScene*>(n); };
     auto info = [](engine::Node* n) { return static_cast<PlayerInfoScene*>(n); };
-    auto lucky = [](engine::Node* n) { return static_cast<LuckyScene*>(n); };
     auto event = [](engine::Node* n) { return static_cast<EventScene*>(n); };
-    auto shop = [](engine::Node* n) { return static_cast<ShopScene*>(n); };
     // The login screen's five callbacks and the profile change are built: the sign-in road's
     // tests follow them to their requests; the friends and mail screens' are followed to theirs
     // by the social traffic's tests, and the profile and account callbacks (player info,
-    // password, share, connect account, top-up link) by their own.
-    const std::vector<Wire> wires = {
-        {kSceneShop, "item", [&](auto n) { shop(n)->getFuncItemClicked()(3); }, "progressGetDetailItem"},
-        {kSceneShop, "buy", [&](auto n) { shop(n)->getFuncBuyItem()(3); }, "progressBuyItem"},
-        {kSceneShop, "rewards", [&](auto n) { shop(n)->getFuncLoadListReward()(1); },
-         "progressLoadRewardVip"},
-        {kSceneShop, "take", [&](auto n) { shop(n)->getFuncTakeReward()(1, {}); }, "progressTakeRewardVip"},
-        {kSceneTop, "balance", [&](auto n) { top(n)->getFuncLoadTopBalance()(1); }, "progressGetTopBalance"},
-        {kSceneTop, "level", [&](auto n) { top(n)->getFuncLoadTopLevel()(1); }, "progressGetTopLevel"},
-        {kSceneTop, "game", [&](auto n) { top(n)->getFuncLoadTopGame()(12, 1); }, "progressGetTopGame"},
-        {kScenePlayerInfo, "inventory", [&](auto n) { info(n)->getFuncLoadInventory()(1, "ann"); },
-         "progressLoadInventory"},
-        {kScenePlayerInfo, "use", [&](auto n) { info(n)->getFuncUseItem()(4); }, "progressUseItemRequest"},
-        {kScenePlayerInfo, "item", [&](auto n) { info(n)->getFuncItemClicked()(4); },
-         "progressGetDetailItem"},
-        {kSceneLucky, "roll", [&](auto n) { lucky(n)->getFuncStartRoll()(1); }, "progressLuckyRoll"},
-        {kSceneLucky, "open card", [&](auto n) { lucky(n)->getFuncStartOpenCard()(); }, "progressOpenCard"},
-        {kSceneLucky, "tasks", [&](auto n) { lucky(n)->getFuncLoadTask()(); }, "progressLoadTaskDaily"},
-        {kSceneLucky, "reward", [&](auto n) { lucky(n)->getFuncGetReward()("7"); },
-         "progressGetRewardTaskDaily"},
-        {kSceneLucky, "gift code", [&](auto n) { lucky(n)->getFuncGiftCode()("CODE"); }, "progressGiftCode"},
-        {kSceneEvent, "top game", [&](auto n) { event(n)->getFuncLoadTopGame()(12, 1); },
-         "progressGetTopGame"},
-        {kSceneEvent, "header", [&](auto n) { event(n)->getFuncLoadTopHeader()(); }, "progressGetTopHeader"},
-        {kSceneEvent, "black market", [&](auto n) { event(n)->getFuncLoadBlackMarket()(true); },
-         "progressLoadBlackMarket"},
-        {kSceneEvent, "check point", [&](auto n) { event(n)->getFuncCheckPoint()(); }, "progressCheckPoint"},
-        {kSceneEvent, "exchange", [&](auto n) { event(n)->getFuncExchange()(100); },
-         "progressExchangeCoinToChip"},
-    };
+    // password, share, connect account, top-up link) by their own, as are the rankings, events,
+    // lucky, shop, item and reward callbacks.
+    const std::vector<Wire> wires = {};
     for (const Wire& w : wires) {
         SCOPED_TRACE(w.name);
         hub->replaceScene(kSceneMain, 0, "");
@@ -319,21 +290,20 @@ TEST_F(HubSwitcherTest, EveryScreenCallbackReachesItsHubMember) {
         r.fire(hub->getCurrentScene());
         EXPECT_EQ(sentTypes(), r.sends);
     }
-    // The reward callbacks of the top-up and reward screens; their money callbacks are followed
-    // to their requests by the top-up traffic's tests.
+    // The reward callbacks of the top-up and reward screens, followed to the requests they queue
+    // (an item claim with an empty form is refused before it is sent); their money callbacks are
+    // followed to their requests by the top-up traffic's tests.
     for (SceneType type : {kSceneShorecha, kSceneReward}) {
         SCOPED_TRACE(type);
         hub->replaceScene(kSceneMain, 0, "");
         hub->replaceScene(type, 0, "");
         auto* screen = static_cast<ExchangeScreen*>(hub->getCurrentScene());
-        rig.clearLog();
+        forgetSent();
         screen->getFuncLoadListReward()(1);
         screen->getFuncTakeReward()(1, {});
         screen->getFuncLoadAgents()();
         screen->getFuncLoadHisstoryReward()();
-        EXPECT_EQ(calls(),
-                  (Lines{"BaseScene::progressLoadRewardVip", "BaseScene::progressTakeRewardVip",
-                         "BaseScene::progressLoadListAgents", "BaseScene::progressLoadListHistoryReward"}));
+        EXPECT_EQ(sentTypes(), (std::vector<unsigned int>{126, 535, 251}));
     }
     // The switches the screens ask for.
     const struct {

@@ -342,10 +342,16 @@ TEST_F(ProfileHall, TheShareLinkTheOneTimeLinkRewardAndTheTopUpPage) {
 
     // The main screen's gifts button asks for the share link.
     shown<MainScene>()->getFuncLuckyShow()();
-    ASSERT_TRUE(quietUntil([this] { return screen() == kSceneLucky && !box()->isVisible(); }, 800));
+    // The lucky screen asks for its free turns as it opens; the share box shows first.
+    ASSERT_TRUE(quietUntil(
+        [this] {
+            return screen() == kSceneLucky && !box()->isVisible() &&
+                   calledText(shown<LuckyScene>()).find("setFreeTurn(") != std::string::npos;
+        },
+        800));
     auto* lucky = shown<LuckyScene>();
-    EXPECT_EQ(calledText(lucky),
-              "showBoxShare(0," + std::string(testserver::profile::kPagesBase) + "invite/demo_player,0);");
+    EXPECT_EQ(calledText(lucky), "showBoxShare(0," + std::string(testserver::profile::kPagesBase) +
+                                     "invite/demo_player,0);setFreeTurn(1);");
 
     lucky->clearCalls();
     lucky->getFuncConnectAcount()("brought_by1");

@@ -349,6 +349,20 @@ const Hall::Route* Hall::route(uint32_t type) {
         if (route.type == type)
             return &route;
     }
+    // Tasks, the wheel, the card, gift codes, items, VIP rewards and agents.
+    static const Route kRewardRoutes[] = {
+        {24, 25, &Hall::rewardsRequest, false},   {26, 27, &Hall::rewardsRequest, false},
+        {100, 101, &Hall::rewardsRequest, false}, {102, 103, &Hall::rewardsRequest, false},
+        {104, 105, &Hall::rewardsRequest, false}, {126, 127, &Hall::rewardsRequest, false},
+        {128, 129, &Hall::rewardsRequest, false}, {140, 141, &Hall::rewardsRequest, false},
+        {154, 155, &Hall::rewardsRequest, false}, {156, 157, &Hall::rewardsRequest, false},
+        {162, 163, &Hall::rewardsRequest, false}, {164, 165, &Hall::rewardsRequest, false},
+        {251, 252, &Hall::rewardsRequest, false}, {535, 536, &Hall::rewardsRequest, false},
+    };
+    for (const Route& route : kRewardRoutes) {
+        if (route.type == type)
+            return &route;
+    }
     // The account's own edits, and the social sign-ins this hall turns down.
     static const Route kAccountRoutes[] = {
         {2, 3, &Hall::socialSignIn, false},    {537, 3, &Hall::socialSignIn, false},
@@ -388,6 +402,7 @@ Hall::Hall(HallSettings settings)
     };
     m_lobby = std::make_unique<HallLobby>(m_settings.dataFolder, m_accounts, now, m_settings.log);
     m_mail = std::make_unique<Mailboxes>(m_settings.dataFolder, m_settings.log);
+    m_rewards = std::make_unique<HallRewards>(m_settings.dataFolder, m_accounts, now, m_settings.log);
 }
 
 Hall::~Hall() {
@@ -1156,6 +1171,17 @@ void Hall::logOut(Exchange& exchange) {
     m_sessions.erase(exchange.in().value(0));
     m_tokens.erase(account);
     m_miniGame.erase(account);
+}
+
+void Hall::rewardsRequest(Exchange& exchange) {
+    const Received& in = exchange.in();
+    const Session* player = session(in);
+    if (!player || !m_rewards) {
+        exchange.reply(failure(HallRewards::replyOf(in.type), kNotSignedIn, kNotSignedInText));
+        return;
+    }
+    if (auto answer = m_rewards->handle(in, player->account))
+        exchange.reply(*answer);
 }
 
 void Hall::lobbyRequest(Exchange& exchange) {

@@ -24,6 +24,7 @@
 #include "tools/testserver/HallCatalogue.h"
 #include "tools/testserver/HallLobby.h"
 #include "tools/testserver/HallMail.h"
+#include "tools/testserver/HallRewards.h"
 #include "tools/testserver/HallTopUp.h"
 #include "tools/testserver/TestServer.h"
 #include "tools/testserver/WorkerPool.h"
@@ -267,6 +268,8 @@ private:
     void logOut(Exchange& exchange);
     // Profiles, rankings, events and friends: the lobby's requests.
     void lobbyRequest(Exchange& exchange);
+    // Daily tasks, the wheel, the card and gift codes, items, VIP rewards and agents.
+    void rewardsRequest(Exchange& exchange);
     // Invitations to a table and to the game, kicks and reports (HallInvites.cpp).
     void inviteList(Exchange& exchange);
     void invite(Exchange& exchange);
@@ -339,6 +342,7 @@ private:
     std::map<std::string, Tries> m_accountTries;  // by account key; known accounts only
     std::unique_ptr<HallLobby> m_lobby;           // made once the accounts are read
     std::unique_ptr<Mailboxes> m_mail;            // made once the accounts are read
+    std::unique_ptr<HallRewards> m_rewards;       // made once the accounts are read
     games::GameTables m_games;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids
     std::map<std::string, uint32_t> m_miniGame;  // account key to the mini game table it watches

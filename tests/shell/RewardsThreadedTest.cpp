@@ -1,0 +1,518 @@
+// The rankings, events, lucky-screen, shop, item and reward traffic end to end: the callbacks the
+// switcher binds send their requests through the real connection manager, and either the scripted
+// loopback server answers with the refusals the hall never gives, or the game hall program answers
+// as it plays: tasks, the wheel, the card, gift codes, the shop and inventory, VIP reward claims
+// with their history kept over a restart, and the agents.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "account/LuckyScene.h"
+#include "account/PlayerInfoScene.h"
+#include "account/RewardScene.h"
+#include "account/ShopScene.h"
+#include "lobby/EventScene.h"
+#include "lobby/TopScene.h"
+#include "mplib/connection/MpClientManager.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
+#include "shell/UserInfo.h"
+#include "shell/support/HubRoad.h"
+#include "tools/testserver/Accounts.h"
+#include "tools/testserver/HallRewards.h"
+
+using hub_road::calledText;
+using hub_road::tagsOf;
+using testserver::HallRewards;
+using testserver::Output;
+using testserver::Packet;
+using testserver::Received;
+
+namespace {
+
+constexpr const char* kKey = "rewards-road-key";
+
+std::string be32(uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+class RewardsRoad : public hub_road::HubRoad {
+public:
+    RewardsRoad() : HubRoad(kKey) {}
+};
+
+}  // namespace
+
+// Each builder's request as its screen sends it, answered with what the hall never sends.
+TEST_F(RewardsRoad, EachCallbackSendsItsTagsAndTheFixedRefusalsShowNoServerText) {
+    UserInfo::getInstance()->setTokenId("token-9");
+    std::map<uint32_t, Packet> answers;
+    const uint32_t kRequests[] = {16,  18,  20,  22,  24,  26,  100, 102, 104, 126, 128,
+                                  140, 154, 156, 162, 164, 167, 169, 171, 251, 535, 28};
+    for (uint32_t type : kRequests) {
+        server.respond(type, [&answers, type](const Received&) {
+            auto it = answers.find(type);
+            if (it == answers.end())
+                return std::vector<Output>{};
+            return std::vector<Output>{Output::message(it->second)};
+        });
+    }
+    TopLayer* top = TopLayer::getInstance();
+    const auto codeAlone = [this, top](int code) {
+        return [this, top, code](engine::Node*) {
+            EXPECT_TRUE(quietUntil([&] { return top->getErrorCode() == code; }, 200)) << message();
+            EXPECT_NE(message(), "server words");
+            EXPECT_FALSE(box()->isEnableProcess());
+        };
+    };
+    const auto textShown = [this](const std::string& shown) {
+        return [this, shown](engine::Node*) {
+            EXPECT_TRUE(quietUntil([&] { return message() == shown; }, 200)) << message();
+            EXPECT_FALSE(box()->isEnableProcess());
+        };
+    };
+    const auto screenShows = [this](const std::string& calls) {
+        return [this, calls](engine::Node* n) {
+            auto* screen = static_cast<StandInScreen*>(n);
+            EXPECT_TRUE(quietUntil([&] { return calledText(screen) == calls; }, 200)) << calledText(screen);
+        };
+    };
+    const StructTakeReward form{"SHIRT", "Lan Pham", "12 Le Loi", "0912345678", "123456789", "lan@mail.vn"};
+    struct Case {
+        const char* what;
+        SceneType type;
+        std::function<void(engine::Node*)> press;
+        uint32_t request;
+        std::vector<int32_t> tags;
+        std::map<int32_t, std::string> values;
+        Packet answer;
+        std::function<void(engine::Node*)> check;
+    };
+    const auto event = [](engine::Node* n) { return static_cast<EventScene*>(n); };
+    const auto lucky = [](engine::Node* n) { return static_cast<LuckyScene*>(n); };
+    const auto rankings = [](engine::Node* n) { return static_cast<TopScene*>(n); };
+    const auto exchange = [](engine::Node* n) { return static_cast<ExchangeScreen*>(n); };
+    const std::vector<Case> cases = {
+        {"chip ranking",
+         kSceneTop,
+         [&](auto n) { rankings(n)->getFuncLoadTopBalance()(1); },
+         16,
+         {0, 54},
+         {{54, "\x01"}},
+         Packet(17).u32(1, 99).text(2, "Rankings are closed."),
+         textShown("Rankings are closed.")},
+        {"level ranking",
+         kSceneTop,
+         [&](auto n) { rankings(n)->getFuncLoadTopLevel()(0); },
+         18,
+         {0, 54},
+         {{54, std::string(1, '\0')}},
+         Packet(19).u32(1, 0).u8(54, 0),
+         screenShows("setListTopLevel(0);reloadTableView(2);")},
+        {"game ranking",
+         kSceneTop,
+         [&](auto n) { rankings(n)->getFuncLoadTopGame()(12, 0); },
+         20,
+         {0, 27, 54},
+         {{27, "\x0c"}, {54, std::string(1, '\0')}},
+         Packet(21).u32(1, 0).u8(54, 0),
+         screenShows("setListTopGame(0);reloadTableView(2);")},
+        {"event categories",
+         kSceneEvent,
+         [&](auto n) { event(n)->getFuncLoadTopHeader()(); },
+         22,
+         {0, 54},
+         {{54, "\x01"}},
+         Packet(23).u32(1, 99).text(2, "No events."),
+         textShown("No events.")},
+        {"offer out of hours",
+         kSceneEvent,
+         [&](auto n) { event(n)->getFuncLoadBlackMarket()(true); },
+         167,
+         {0},
+         {},
+         Packet(168).u32(1, 62).text(2, "server words"),
+         codeAlone(62)},
+        {"check-in closed",
+         kSceneEvent,
+         [&](auto n) { event(n)->getFuncCheckPoint()(); },
+         169,
+         {0},
+         {},
+         Packet(170).u32(1, 64).text(2, "server words"),
+         codeAlone(64)},
+        {"checked in already",
+         kSceneEvent,
+         [&](auto n) { event(n)->getFuncCheckPoint()(); },
+         169,
+         {0},
+         {},
+         Packet(170).u32(1, 65).text(2, "server words"),
+         codeAlone(65)},
+        {"exchange refused 66",
+         kSceneEvent,
+         [&](auto n) { event(n)->getFuncExchange()(3); },
+         171,
+         {0, 80},
+         {{80, be32(3)}},
+         Packet(172).u32(1, 66).text(2, "server words"),
+         codeAlone(66)},
+        {"exchange refused 67",
+         kSceneEvent,
+         [&](auto n) { event(n)->getFuncExchange()(3); },
+         171,
+         {0, 80},
+         {},
+         Packet(172).u32(1, 67).text(2, "server words"),
+         codeAlone(67)},
+        {"exchange refused 71",
+         kSceneEvent,
+         [&](auto n) { event(n)->getFuncExchange()(3); },
+         171,
+         {0, 80},
+         {},
+         Packet(172).u32(1, 71).text(2, "server words"),
+         codeAlone(71)},
+        {"tasks",
+         kSceneLucky,
+         [&](auto n) { lucky(n)->getFuncLoadTask()(); },
+         162,
+         {0},
+         {},
+         Packet(163).u32(1, 99).text(2, "No tasks today."),
+         textShown("No tasks today.")},
+        {"task reward",
+         kSceneLucky,
+         [&](auto n) { lucky(n)->getFuncGetReward()("12"); },
+         164,
+         {0, 96},
+         {{96, be32(12)}},
+         Packet(165).u32(1, 99).text(2, "Not done."),
+         textShown("Not done.")},
+        {"wheel",
+         kSceneLucky,
+         [&](auto n) { lucky(n)->getFuncStartRoll()(1); },
+         100,
+         {0, 54},
+         {{54, "\x01"}},
+         Packet(101).u32(1, 99).text(2, "Wheel closed."),
+         textShown("Wheel closed.")},
+        {"card",
+         kSceneLucky,
+         [&](auto n) { lucky(n)->getFuncStartOpenCard()(); },
+         156,
+         {0},
+         {},
+         Packet(157).u32(1, 0).u8(54, 3).u32(18, 700),
+         screenShows("setResultOpenCard(3,700);")},
+        {"gift code",
+         kSceneLucky,
+         [&](auto n) { lucky(n)->getFuncGiftCode()("GIFT-1"); },
+         140,
+         {0, 101},
+         {{101, "GIFT-1"}},
+         Packet(141).u32(1, 99).text(2, "No such code."),
+         textShown("No such code.")},
+        {"item detail",
+         kSceneShop,
+         [](auto n) { static_cast<ShopScene*>(n)->getFuncItemClicked()(101); },
+         24,
+         {0, 34},
+         {{34, be32(101)}},
+         Packet(25).u32(1, 0).u32(36, 50).u32(35, 7).u8(54, 1),
+         screenShows("showItemDetail(50,7,true);")},
+        {"buy",
+         kSceneShop,
+         [](auto n) { static_cast<ShopScene*>(n)->getFuncBuyItem()(101); },
+         26,
+         {0, 34},
+         {{34, be32(101)}},
+         Packet(27).u32(1, 99).text(2, "Sold out."),
+         textShown("Sold out.")},
+        {"inventory",
+         kScenePlayerInfo,
+         [](auto n) { static_cast<PlayerInfoScene*>(n)->getFuncLoadInventory()(4, "lan_pham"); },
+         102,
+         {0, 54, 4},
+         {{54, "\x04"}, {4, "lan_pham"}},
+         Packet(103).u32(1, 0).u8(54, 4).bytes(85, ""),
+         screenShows("showAssetNode();")},
+        {"avatar not usable",
+         kScenePlayerInfo,
+         [](auto n) { static_cast<PlayerInfoScene*>(n)->getFuncUseItem()(40); },
+         104,
+         {0, 34},
+         {{34, be32(40)}},
+         Packet(105).u32(1, 11).text(2, "server words"),
+         codeAlone(11)},
+        {"offers",
+         kSceneReward,
+         [&](auto n) { exchange(n)->getFuncLoadListReward()(0); },
+         126,
+         {0, 54},
+         {{54, std::string(1, '\0')}},
+         Packet(127).u32(1, 99).text(2, "No offers."),
+         textShown("No offers.")},
+        {"an item claim",
+         kSceneReward,
+         [&](auto n) { exchange(n)->getFuncTakeReward()(2, form); },
+         128,
+         {0, 54, 34, 15, 25, 94, 4, 17},
+         {{54, "\x02"},
+          {34, "SHIRT"},
+          {15, "Lan Pham"},
+          {25, "0912345678"},
+          {94, "12 Le Loi"},
+          {4, "123456789"},
+          {17, "lan@mail.vn"}},
+         Packet(129).u32(1, 99).text(2, "Out of stock."),
+         textShown("Out of stock.")},
+        {"a card claim with an empty form",
+         kSceneReward,
+         [&](auto n) { exchange(n)->getFuncTakeReward()(0, {}); },
+         128,
+         {0, 54, 34},
+         {{54, std::string(1, '\0')}, {34, ""}},
+         Packet(129).u32(1, 99).text(2, "No cards."),
+         textShown("No cards.")},
+        {"history",
+         kSceneShorecha,
+         [&](auto n) { exchange(n)->getFuncLoadHisstoryReward()(); },
+         251,
+         {0},
+         {},
+         Packet(252).u32(1, 99).text(2, "No history."),
+         textShown("No history.")},
+        {"agents",
+         kSceneShorecha,
+         [&](auto n) { exchange(n)->getFuncLoadAgents()(); },
+         535,
+         {0},
+         {},
+         Packet(536).u32(1, 0).text(79, "Agent Minh"),
+         screenShows("showListAgents(Agent Minh);")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->replaceScene(c.type, 0, "lan_pham");
+        quietFrames(20);
+        top->dialogHidden(-1);
+        if (auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene()))
+            screen->clearCalls();
+        answers.emplace(c.request, c.answer);
+        const size_t before = server.received().size();
+        c.press(hub->getCurrentScene());
+        const Received sent = awaitType(c.request, before);
+        EXPECT_EQ(tagsOf(sent), c.tags);
+        EXPECT_EQ(sent.value(0), "token-9");
+        for (const auto& [tag, bytes] : c.values)
+            EXPECT_EQ(sent.value(tag), bytes) << "tag " << tag;
+        c.check(hub->getCurrentScene());
+        answers.erase(c.request);
+        top->dialogHidden(-1);
+    }
+
+    // Exchange error 63: the offer is asked for again, without the waiting indicator.
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->replaceScene(kSceneEvent, 0, "");
+    quietFrames(20);
+    answers.emplace(171, Packet(172).u32(1, 63).text(2, "server words"));
+    const size_t before = server.received().size();
+    static_cast<EventScene*>(hub->getCurrentScene())->getFuncExchange()(5);
+    awaitType(171, before);
+    awaitType(167, before);
+    codeAlone(63)(hub->getCurrentScene());
+    expectNoSecretLogged({"GIFT-1"});
+}
+
+namespace {
+
+class RewardsHall : public hub_road::HallRoad {
+public:
+    RewardsHall() : HallRoad(kKey, {}) {}
+
+    void SetUp() override {
+        HallRoad::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        signIn();
+    }
+    void signIn() {
+        hub->replaceScene(kSceneLogin, 0, "");
+        TopLayer::getInstance()->dialogHidden(-1);
+        hub->progressLogin(testserver::Accounts::kDemoName, demoPassword);
+        ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain && !box()->isVisible(); }, 800))
+            << message();
+    }
+    // Shows the screen, with what opening it asked for answered and forgotten.
+    template <class Screen>
+    Screen* open(SceneType type, const std::string& flag = "") {
+        hub->replaceScene(kSceneMain, 0, "");
+        hub->replaceScene(type, 0, flag);
+        quietFrames(30);
+        TopLayer::getInstance()->dialogHidden(-1);
+        auto* screen = shown<Screen>();
+        EXPECT_NE(screen, nullptr);
+        if (screen)
+            screen->clearCalls();
+        return screen;
+    }
+    bool awaitCalls(StandInScreen* screen, const std::string& calls) {
+        const bool seen = quietUntil([&] { return calledText(screen) == calls; }, 800);
+        EXPECT_TRUE(seen) << calledText(screen);
+        screen->clearCalls();
+        return seen;
+    }
+    void expectMessage(const std::string& shown) {
+        EXPECT_TRUE(quietUntil([&] { return message() == shown; }, 800)) << message();
+        TopLayer::getInstance()->dialogHidden(-1);
+    }
+    bool toasted(const std::string& toast) {
+        return quietUntil(
+            [&] {
+                const auto& queue = ToastLayer::getInstance()->getQueue();
+                return std::find(queue.begin(), queue.end(), toast) != queue.end();
+            },
+            800);
+    }
+};
+
+}  // namespace
+
+TEST_F(RewardsHall, TheLuckyScreenPaysTasksTheWheelTheCardAndGiftCodesOnce) {
+    UserInfo* user = UserInfo::getInstance();
+    const uint32_t coins = testserver::Accounts::kStartFree;
+    const uint32_t chips = testserver::Accounts::kStartGold;
+    auto* lucky = open<LuckyScene>(kSceneLucky);
+    lucky->getFuncLoadTask()();
+    awaitCalls(lucky, "updateListTask(3);");
+
+    // The daily visit is done by signing in; the first win is not.
+    lucky->getFuncGetReward()("1");
+    awaitCalls(lucky, "completeTask(1);");
+    EXPECT_TRUE(toasted(text("txt_complete_task_reward") + " 5.000 coins"));
+    EXPECT_EQ(user->getBalanceFree(), coins + 5000);
+    lucky->getFuncGetReward()("1");
+    expectMessage("You have had that task's reward today.");
+    lucky->getFuncGetReward()("2");
+    expectMessage("That task is not done yet.");
+
+    // One free turn a day, then paid ones; the first turn stops on the first prize.
+    lucky->getFuncStartRoll()(0);
+    ASSERT_TRUE(quietUntil(
+        [&] { return user->getBalanceFree() == coins + 5000 + HallRewards::wheel()[0].coins; }, 800));
+    EXPECT_FALSE(box()->isVisible());
+    lucky->getFuncStartRoll()(0);
+    expectMessage("You have no free turn left today.");
+    EXPECT_EQ(calledText(lucky), "stopRule();");
+    lucky->clearCalls();
+    const uint32_t beforePaid = user->getBalanceFree();
+    lucky->getFuncStartRoll()(1);
+    ASSERT_TRUE(
+        quietUntil([&] { return user->getBalanceGold() == chips + HallRewards::wheel()[1].chips; }, 800));
+    EXPECT_EQ(user->getBalanceFree(), beforePaid - HallRewards::kRollPrice);
+
+    // Today's card, once.
+    lucky->getFuncStartOpenCard()();
+    ASSERT_TRUE(quietUntil([&] { return calledText(lucky).rfind("setResultOpenCard(", 0) == 0; }, 800));
+    lucky->clearCalls();
+    lucky->getFuncStartOpenCard()();
+    expectMessage("You have turned today's card already.");
+
+    // A gift code pays once, whatever the letter case. (The card's reply carries no balance, so
+    // the coins shown are the hall's again only now; the chips were known.)
+    const uint32_t chipsBefore = user->getBalanceGold();
+    lucky->getFuncGiftCode()("tablora");
+    EXPECT_TRUE(toasted(text("txt_gift_code")));
+    EXPECT_EQ(user->getBalanceGold(), chipsBefore + 2);
+    lucky->getFuncGiftCode()("TABLORA");
+    expectMessage("You have used that gift code already.");
+    lucky->getFuncGiftCode()("welcome");
+    EXPECT_TRUE(toasted(text("txt_gift_code")));
+    lucky->getFuncGiftCode()("WELCOME");
+    expectMessage("You have used that gift code already.");
+    lucky->getFuncGiftCode()("NOPE");
+    expectMessage("There is no such gift code.");
+}
+
+TEST_F(RewardsHall, TheRankingsAndTheEventsComeFromTheHall) {
+    // Opening the rankings asks for the categories, which ask for the first one.
+    hub->replaceScene(kSceneTop, 0, "");
+    auto* top = shown<TopScene>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(quietUntil([&] { return calledText(top).find("_itemClicked(") != std::string::npos; }, 800))
+        << calledText(top);
+    top->clearCalls();
+    top->getFuncLoadTopBalance()(1);
+    ASSERT_TRUE(quietUntil([&] { return calledText(top).rfind("set_listTopBalanceNormal(", 0) == 0; }, 800))
+        << calledText(top);
+
+    auto* event = open<EventScene>(kSceneEvent);
+    event->getFuncLoadTopHeader()();
+    ASSERT_TRUE(quietUntil([&] { return calledText(event).rfind("showInfo(", 0) == 0; }, 800))
+        << calledText(event);
+    EXPECT_NE(calledText(event).find("setListTopHeader("), std::string::npos);
+    event->clearCalls();
+    event->getFuncLoadBlackMarket()(true);
+    ASSERT_TRUE(quietUntil([&] { return calledText(event).rfind("showExchangePackage(", 0) == 0; }, 800));
+    event->clearCalls();
+    UserInfo* user = UserInfo::getInstance();
+    const uint32_t coins = user->getBalanceFree();
+    event->getFuncCheckPoint()();
+    ASSERT_TRUE(quietUntil([&] { return TopLayer::getInstance()->getErrorCode() == 69; }, 800));
+    EXPECT_GT(user->getBalanceFree(), coins);
+}
+
+TEST_F(RewardsHall, ItemsRewardsAndTheirHistoryOutliveARestart) {
+    UserInfo* user = UserInfo::getInstance();
+    auto* shop = open<ShopScene>(kSceneShop, "pemrol");
+    shop->getFuncItemClicked()(101);
+    awaitCalls(shop, "showItemDetail(50,7,true);");
+    shop->getFuncBuyItem()(101);
+    awaitCalls(shop, "buyItemSuccess();");
+    EXPECT_EQ(user->getBalanceGold(), testserver::Accounts::kStartGold - 50);
+    shop->getFuncBuyItem()(101);
+    expectMessage("You have that item already.");
+
+    auto* profile = open<PlayerInfoScene>(kScenePlayerInfo, testserver::Accounts::kDemoName);
+    profile->getFuncLoadInventory()(4, testserver::Accounts::kDemoName);
+    awaitCalls(profile, "showAssetNode();");
+    profile->getFuncLoadInventory()(0, testserver::Accounts::kDemoName);
+    awaitCalls(profile, "showBoxChooseAvatar(8);");
+    profile->getFuncUseItem()(5);
+    awaitCalls(profile, "changeAvatarSuccess();");
+
+    auto* reward = open<RewardScene>(kSceneReward);
+    reward->getFuncLoadListReward()(0);
+    awaitCalls(reward, "showCardsReward(2);");
+    reward->getFuncTakeReward()(0, StructTakeReward{"CARD50", "", "", "", "", ""});
+    expectMessage(text("txt_box_reward_reward_card_success"));
+    EXPECT_EQ(calledText(reward), "rewardItemSuccess();");
+    reward->clearCalls();
+    reward->getFuncTakeReward()(
+        1, StructTakeReward{"CUP", "Demo Player", "1 Hang Bac", "0912345678", "123456789", "demo@mail.vn"});
+    expectMessage(text("txt_box_reward_reward_item_success"));
+    reward->clearCalls();
+    reward->getFuncLoadAgents()();
+    awaitCalls(reward, "showListAgents(" + std::string(HallRewards::agents()) + ");");
+
+    MpClientManager::getInstance()->disconnect(false);
+    hallLog();
+    startHall();
+    ASSERT_FALSE(HasFatalFailure());
+    signIn();
+    EXPECT_EQ(user->getBalanceGold(), testserver::Accounts::kStartGold - 50 - 500 - 800);
+    reward = open<RewardScene>(kSceneReward);
+    reward->getFuncLoadHisstoryReward()();
+    awaitCalls(reward, "showHistoryReward(2);");
+    profile = open<PlayerInfoScene>(kScenePlayerInfo, testserver::Accounts::kDemoName);
+    profile->getFuncLoadInventory()(4, testserver::Accounts::kDemoName);
+    awaitCalls(profile, "showAssetNode();");
+    EXPECT_EQ(profile->getInfo().avatarId, 5);
+}

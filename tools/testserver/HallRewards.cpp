@@ -1,0 +1,569 @@
+// The rewards file holds one line per field of a player's record, keyed "<account key>.<field>":
+// taskday, tasks, turnday, turns, rolls, cardday, codes, items, claims and history (claims as
+// "id|name|state|value" joined by ";"; the lists by ",").
+#include "tools/testserver/HallRewards.h"
+
+#include <algorithm>
+#include <limits>
+#include <sstream>
+
+#include "engine/Files.h"
+#include "engine/Settings.h"
+#include "tools/testserver/DataFiles.h"
+#include "tools/testserver/Events.h"
+#include "tools/testserver/HallExchange.h"
+
+namespace testserver {
+namespace {
+
+std::string str(const std::string& text) {
+    return text + '\0';
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    if (text.empty())
+        return parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+template <class Set>
+std::string joined(const Set& values) {
+    std::string out;
+    for (const auto& value : values) {
+        std::ostringstream one;
+        one << value;
+        out += (out.empty() ? "" : ",") + one.str();
+    }
+    return out;
+}
+
+bool numbers(const std::string& text, std::set<uint32_t>& out) {
+    for (const std::string& part : split(text, ',')) {
+        uint32_t value = 0;
+        if (!datafiles::number(part, value))
+            return false;
+        out.insert(value);
+    }
+    return true;
+}
+
+// The balance changed by the amount, kept between 0 and its most.
+uint32_t moved(uint32_t balance, int64_t amount) {
+    const int64_t sum = static_cast<int64_t>(balance) + amount;
+    return static_cast<uint32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<uint32_t>::max()));
+}
+
+const HallRewards::Item* findItem(uint32_t id) {
+    for (const HallRewards::Item& item : HallRewards::items()) {
+        if (item.id == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+const char* const kNotStoredText = "The hall could not store that; nothing was changed.";
+
+}  // namespace
+
+const std::vector<HallRewards::Task>& HallRewards::tasks() {
+    static const std::vector<Task> kTasks = {
+        {1, "Daily visit", "Sign in today.", 0, 5000, 0},
+        {2, "First win", "Win a game.", 1, 0, 5},
+        {3, "Ten wins", "Win ten games.", 10, 20000, 10},
+    };
+    return kTasks;
+}
+
+const std::vector<HallRewards::Prize>& HallRewards::wheel() {
+    static const std::vector<Prize> kWheel = {{5000, 0}, {0, 2},    {1000, 0}, {20000, 0},
+                                              {0, 0},    {2000, 0}, {0, 10},   {500, 0}};
+    return kWheel;
+}
+
+const std::vector<uint32_t>& HallRewards::cardPrizes() {
+    static const std::vector<uint32_t> kCards = {1000, 3000, 500, 10000};
+    return kCards;
+}
+
+const std::vector<HallRewards::GiftCode>& HallRewards::giftCodes() {
+    static const std::vector<GiftCode> kCodes = {
+        {"WELCOME", 10000, 0},
+        {"CHIPS5", 0, 5},
+        {"TABLORA", 5000, 2},
+    };
+    return kCodes;
+}
+
+const std::vector<HallRewards::Item>& HallRewards::items() {
+    static const std::vector<Item> kItems = {{101, 50, 7}, {102, 200, 30}, {103, 50000, 0}};
+    return kItems;
+}
+
+const std::vector<HallRewards::Offer>& HallRewards::offers() {
+    static const std::vector<Offer> kOffers = {
+        {0, "CARD50", "Phone card 50.000", 50000, 500},
+        {0, "CARD100", "Phone card 100.000", 100000, 1000},
+        {1, "SHIRT", "Tablora T-shirt", 1, 2000},
+        {1, "CUP", "Tablora cup", 1, 800},
+    };
+    return kOffers;
+}
+
+const char* HallRewards::agents() {
+    return "Agent Minh: 0912 345 678, Ha Noi\nAgent Lan: 0987 654 321, Da Nang";
+}
+
+// One request being answered.
+class HallRewards::Request {
+public:
+    Request(const Received& in, const std::string& account) : in(in), account(account) {}
+
+    const Received& in;
+    const std::string& account;
+    std::optional<Packet> answer;
+
+    bool byte(int32_t tag, const char* what, uint8_t& out) {
+        return (in.value(tag).size() == 1 && readU8(in, tag, out)) || bad(what);
+    }
+    bool u32(int32_t tag, const char* what, uint32_t& out) {
+        return (in.value(tag).size() == 4 && readU32(in, tag, out)) || bad(what);
+    }
+    bool bad(const char* what) {
+        refuse(kBadField, std::string("The request has no valid ") + what + ".");
+        return false;
+    }
+    void refuse(uint32_t code, const std::string& text) {
+        Packet reply(replyOf(in.type));
+        reply.u32(1, code).text(2, text);
+        answer = std::move(reply);
+    }
+    Packet ok() const {
+        Packet reply(replyOf(in.type));
+        reply.u32(1, 0);
+        return reply;
+    }
+};
+
+namespace {
+
+struct Route {
+    uint32_t type;
+    uint32_t reply;
+};
+const Route kRoutes[] = {{24, 25},   {26, 27},   {100, 101}, {102, 103}, {104, 105}, {126, 127}, {128, 129},
+                         {140, 141}, {154, 155}, {156, 157}, {162, 163}, {164, 165}, {251, 252}, {535, 536}};
+
+}  // namespace
+
+bool HallRewards::serves(uint32_t type) {
+    return replyOf(type) != 0;
+}
+
+uint32_t HallRewards::replyOf(uint32_t type) {
+    for (const Route& route : kRoutes) {
+        if (route.type == type)
+            return route.reply;
+    }
+    return 0;
+}
+
+HallRewards::HallRewards(const std::string& dataFolder, Accounts& accounts, std::function<int64_t()> now,
+                         std::function<void(const std::string&)> log)
+    : m_accounts(accounts), m_now(std::move(now)) {
+    m_path = datafiles::pathIn(dataFolder, kFileName);
+    std::string problem;
+    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
+    if (datafiles::load(m_path, parse, problem) != datafiles::Loaded::Refused)
+        return;
+    m_records.clear();
+    m_refused = true;
+    if (log)
+        log(problem + "; the file is left as it is and the rewards of this run are not stored");
+}
+
+bool HallRewards::load(const std::string& text, std::string& error) {
+    auto lines = datafiles::readLines(text, error);
+    if (!lines)
+        return false;
+    for (const datafiles::Line& line : *lines) {
+        const size_t dot = line.key.rfind('.');
+        const std::string key = dot == std::string::npos ? std::string() : line.key.substr(0, dot);
+        const std::string field = dot == std::string::npos ? std::string() : line.key.substr(dot + 1);
+        Record& record = m_records[key];
+        const std::map<std::string, uint32_t*> counts = {
+            {"taskday", &record.taskDay}, {"turnday", &record.turnDay}, {"turns", &record.turnsTaken},
+            {"rolls", &record.rolls},     {"cardday", &record.cardDay}, {"claims", &record.claims},
+        };
+        bool read = !key.empty();
+        if (!read) {
+        } else if (auto count = counts.find(field); count != counts.end()) {
+            read = datafiles::number(line.value, *count->second);
+        } else if (field == "tasks") {
+            read = numbers(line.value, record.tasksTaken);
+        } else if (field == "items") {
+            read = numbers(line.value, record.itemsOwned);
+        } else if (field == "codes") {
+            for (const std::string& code : split(line.value, ','))
+                record.codesUsed.insert(code);
+        } else if (field == "history") {
+            for (const std::string& entry : split(line.value, ';')) {
+                const std::vector<std::string> parts = split(entry, '|');
+                Record::Claim claim;
+                read = read && parts.size() == 4 && datafiles::number(parts[0], claim.id) &&
+                       datafiles::number(parts[3], claim.value);
+                if (!read)
+                    break;
+                claim.name = parts[1];
+                claim.state = parts[2];
+                record.history.push_back(claim);
+            }
+        } else {
+            read = false;
+        }
+        if (!read) {
+            error = "line " + std::to_string(line.number) + ": \"" + datafiles::printable(line.key) +
+                    "\" is no field of a player's rewards, or its value does not read";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HallRewards::change(const std::string& account, const std::function<void(Record&)>& edit) {
+    const std::map<std::string, Record> before = m_records;
+    edit(m_records[account]);
+    if (m_refused)
+        return true;
+    std::map<std::string, std::string> values;
+    for (const auto& [key, record] : m_records) {
+        const std::string at = key + ".";
+        values[at + "taskday"] = std::to_string(record.taskDay);
+        values[at + "tasks"] = joined(record.tasksTaken);
+        values[at + "turnday"] = std::to_string(record.turnDay);
+        values[at + "turns"] = std::to_string(record.turnsTaken);
+        values[at + "rolls"] = std::to_string(record.rolls);
+        values[at + "cardday"] = std::to_string(record.cardDay);
+        values[at + "codes"] = joined(record.codesUsed);
+        values[at + "items"] = joined(record.itemsOwned);
+        values[at + "claims"] = std::to_string(record.claims);
+        std::string history;
+        for (const Record::Claim& claim : record.history) {
+            history += (history.empty() ? "" : ";") + std::to_string(claim.id) + "|" + claim.name + "|" +
+                       claim.state + "|" + std::to_string(claim.value);
+        }
+        values[at + "history"] = history;
+    }
+    if (engine::Files::writeAll(m_path, engine::Settings::encode(values), 0600))
+        return true;
+    m_records = before;
+    return false;
+}
+
+uint32_t HallRewards::today() const {
+    return Events::dayOf(m_now ? m_now() : 0);
+}
+
+std::optional<Packet> HallRewards::handle(const Received& in, const std::string& account) {
+    using Handler = void (HallRewards::*)(Request&);
+    static const std::map<uint32_t, Handler> kHandlers = {
+        {24, &HallRewards::itemDetail},     {26, &HallRewards::buyItem},    {100, &HallRewards::luckyRoll},
+        {102, &HallRewards::inventory},     {104, &HallRewards::useItem},   {126, &HallRewards::rewardOffers},
+        {128, &HallRewards::takeReward},    {140, &HallRewards::giftCode},  {154, &HallRewards::luckyInfo},
+        {156, &HallRewards::openCard},      {162, &HallRewards::taskList},  {164, &HallRewards::taskReward},
+        {251, &HallRewards::rewardHistory}, {535, &HallRewards::agentList},
+    };
+    const auto handler = kHandlers.find(in.type);
+    if (handler == kHandlers.end())
+        return std::nullopt;
+    Request request(in, account);
+    (this->*handler->second)(request);
+    return request.answer;
+}
+
+bool HallRewards::pay(Request& request, int64_t coins, int64_t chips,
+                      const std::function<void(Record&)>& edit) {
+    const Account* before = m_accounts.find(request.account);
+    if (!before) {
+        request.refuse(kNotStored, kNotStoredText);
+        return false;
+    }
+    const uint32_t free = before->freeBalance;
+    const uint32_t gold = before->goldBalance;
+    const bool paid = m_accounts.update(request.account, [&](Account& account) {
+        account.freeBalance = moved(account.freeBalance, coins);
+        account.goldBalance = moved(account.goldBalance, chips);
+    });
+    if (paid && change(request.account, edit))
+        return true;
+    if (paid)
+        m_accounts.update(request.account, [&](Account& account) {
+            account.freeBalance = free;
+            account.goldBalance = gold;
+        });
+    request.refuse(kNotStored, kNotStoredText);
+    return false;
+}
+
+// --- Daily tasks ---
+
+void HallRewards::taskList(Request& request) {
+    const Account* account = m_accounts.find(request.account);
+    const Record& record = m_records[request.account];
+    std::string rows;
+    for (const Task& task : tasks()) {
+        const uint32_t target = std::max<uint32_t>(task.wins, 1);
+        const uint32_t progress = task.wins == 0 ? 1 : std::min(account ? account->numbers.wins : 0, target);
+        const bool taken = record.taskDay == today() && record.tasksTaken.count(task.id);
+        const uint8_t state = taken ? 2 : progress >= target ? 1 : 0;
+        rows += bigEndian(task.id, 4) + bigEndian(progress, 4) + bigEndian(target, 4) +
+                bigEndian(task.coins, 4) + bigEndian(task.chips, 4) + bigEndian(state, 1) + str(task.name) +
+                str(task.detail);
+    }
+    request.answer = request.ok().bytes(95, rows);
+}
+
+void HallRewards::taskReward(Request& request) {
+    uint32_t id = 0;
+    if (!request.u32(96, "task id", id))
+        return;
+    const auto task =
+        std::find_if(tasks().begin(), tasks().end(), [id](const Task& t) { return t.id == id; });
+    if (task == tasks().end())
+        return request.refuse(kNoSuchThing, "There is no such task.");
+    const Account* account = m_accounts.find(request.account);
+    if (!account || account->numbers.wins < task->wins)
+        return request.refuse(kNotYet, "That task is not done yet.");
+    const Record& record = m_records[request.account];
+    const uint32_t day = today();
+    if (record.taskDay == day && record.tasksTaken.count(id))
+        return request.refuse(kAlreadyTaken, "You have had that task's reward today.");
+    if (!pay(request, task->coins, task->chips, [day, id](Record& r) {
+            if (r.taskDay != day)
+                r.tasksTaken.clear();
+            r.taskDay = day;
+            r.tasksTaken.insert(id);
+        }))
+        return;
+    account = m_accounts.find(request.account);
+    Packet reply = request.ok();
+    reply.u32(18, account->freeBalance).u32(96, id).u32(80, account->goldBalance);
+    if (task->coins)
+        reply.u32(97, task->coins);
+    if (task->chips)
+        reply.u32(102, task->chips);
+    request.answer = reply;
+}
+
+// --- The wheel, the card and gift codes ---
+
+void HallRewards::luckyInfo(Request& request) {
+    const Record& record = m_records[request.account];
+    const uint32_t taken = record.turnDay == today() ? record.turnsTaken : 0;
+    request.answer = request.ok().u32(86, kFreeTurnsADay - std::min(taken, kFreeTurnsADay));
+}
+
+void HallRewards::luckyRoll(Request& request) {
+    uint8_t type = 0;
+    if (!request.byte(54, "turn type (0 free, 1 paid)", type))
+        return;
+    if (type > 1)
+        return request.refuse(kBadField, "The turn type is 0 (free) or 1 (paid).");
+    const uint32_t day = today();
+    const Record& record = m_records[request.account];
+    const uint32_t taken = record.turnDay == day ? record.turnsTaken : 0;
+    const Account* account = m_accounts.find(request.account);
+    if (!account)
+        return request.refuse(kNotStored, kNotStoredText);
+    if (type == 0 && taken >= kFreeTurnsADay)
+        return request.refuse(kAlreadyTaken, "You have no free turn left today.");
+    if (type == 1 && account->freeBalance < kRollPrice)
+        return request.refuse(kTooLittle, "A turn costs " + std::to_string(kRollPrice) + " coins.");
+    const uint32_t slot = record.rolls % wheel().size();
+    const Prize prize = wheel()[slot];
+    // A paid turn's price comes off the prize.
+    const int64_t price = type == 1 ? kRollPrice : 0;
+    const bool paid = pay(request, int64_t{prize.coins} - price, prize.chips, [day, type](Record& r) {
+        if (r.turnDay != day)
+            r.turnsTaken = 0;
+        r.turnDay = day;
+        if (type == 0)
+            ++r.turnsTaken;
+        ++r.rolls;
+    });
+    if (!paid)
+        return;
+    account = m_accounts.find(request.account);
+    request.answer = request.ok()
+                         .u8(34, static_cast<uint8_t>(slot))
+                         .u32(18, account->freeBalance)
+                         .u32(80, account->goldBalance);
+}
+
+void HallRewards::openCard(Request& request) {
+    const uint32_t day = today();
+    if (m_records[request.account].cardDay == day)
+        return request.refuse(kAlreadyTaken, "You have turned today's card already.");
+    // The card of the day: the same for one player all day, and another the next day.
+    const size_t card = (std::hash<std::string>()(request.account) + day) % cardPrizes().size();
+    if (!pay(request, cardPrizes()[card], 0, [day](Record& r) { r.cardDay = day; }))
+        return;
+    request.answer = request.ok().u8(54, static_cast<uint8_t>(card)).u32(18, cardPrizes()[card]);
+}
+
+void HallRewards::giftCode(Request& request) {
+    std::string code = request.in.value(101);
+    std::transform(code.begin(), code.end(), code.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const auto found = std::find_if(giftCodes().begin(), giftCodes().end(),
+                                    [&code](const GiftCode& g) { return code == g.code; });
+    if (found == giftCodes().end())
+        return request.refuse(kNoSuchThing, "There is no such gift code.");
+    if (m_records[request.account].codesUsed.count(code))
+        return request.refuse(kCodeUsed, "You have used that gift code already.");
+    if (!pay(request, found->coins, found->chips, [&code](Record& r) { r.codesUsed.insert(code); }))
+        return;
+    const Account* account = m_accounts.find(request.account);
+    request.answer = request.ok().u32(80, account->goldBalance).u32(18, account->freeBalance);
+}
+
+// --- The shop, the inventory and avatars ---
+
+// The item the request names in tag 34; null, with the request refused, when there is none.
+const HallRewards::Item* HallRewards::askedItem(Request& request) {
+    uint32_t id = 0;
+    if (!request.u32(34, "item id", id))
+        return nullptr;
+    const Item* item = findItem(id);
+    if (!item)
+        request.refuse(kNoSuchThing, "There is no such item.");
+    return item;
+}
+
+void HallRewards::itemDetail(Request& request) {
+    const Item* item = askedItem(request);
+    if (!item)
+        return;
+    const uint32_t id = item->id;
+    const bool owned = m_records[request.account].itemsOwned.count(id) != 0;
+    request.answer = request.ok().u32(36, item->price).u32(35, item->lifetime).u8(54, owned ? 0 : 1);
+}
+
+void HallRewards::buyItem(Request& request) {
+    const Item* item = askedItem(request);
+    if (!item)
+        return;
+    const uint32_t id = item->id;
+    if (m_records[request.account].itemsOwned.count(id))
+        return request.refuse(kAlreadyTaken, "You have that item already.");
+    const Account* account = m_accounts.find(request.account);
+    if (!account || account->goldBalance < item->price)
+        return request.refuse(kTooLittle, "That item costs " + std::to_string(item->price) + " chips.");
+    if (pay(request, 0, -int64_t{item->price}, [id](Record& r) { r.itemsOwned.insert(id); }))
+        request.answer = request.ok();
+}
+
+void HallRewards::inventory(Request& request) {
+    uint8_t type = 0;
+    if (!request.byte(54, "inventory type (0 avatars, 4 items)", type))
+        return;
+    std::string name = request.in.value(4);
+    const Account* account = m_accounts.find(name.empty() ? request.account : name);
+    if (!account)
+        return request.refuse(kNoSuchThing, "There is no such player.");
+    std::string rows;
+    if (type == 0) {
+        for (uint32_t avatar = 1; avatar <= kAvatars; ++avatar)
+            rows += bigEndian(avatar, 4) + bigEndian(0, 4) + bigEndian(0, 4) +
+                    bigEndian(avatar == account->numbers.avatar ? 1 : 0, 1);
+    } else if (type == 4) {
+        for (uint32_t id : m_records[Accounts::keyOf(account->name)].itemsOwned)
+            rows += bigEndian(id, 4) + bigEndian(findItem(id) ? findItem(id)->lifetime : 0, 4) +
+                    bigEndian(0, 4) + bigEndian(0, 1);
+    }
+    request.answer = request.ok().u8(54, type).bytes(85, rows);
+}
+
+void HallRewards::useItem(Request& request) {
+    uint32_t id = 0;
+    if (!request.u32(34, "item id", id))
+        return;
+    // The avatars are the items a player uses from the profile.
+    if (id < 1 || id > kAvatars)
+        return request.refuse(kItemNotUsable, "That item cannot be used.");
+    if (!m_accounts.update(request.account, [id](Account& a) { a.numbers.avatar = id; }))
+        return request.refuse(kNotStored, kNotStoredText);
+    request.answer = request.ok();
+}
+
+// --- VIP rewards, their history and the agents ---
+
+void HallRewards::rewardOffers(Request& request) {
+    uint8_t type = 0;
+    if (!request.byte(54, "reward type (0 cards, 1 items)", type))
+        return;
+    std::string rows;
+    for (const Offer& offer : offers()) {
+        if (offer.type == type)
+            rows += str(offer.code) + str(offer.name) + str(std::string("reward_") + offer.code + ".png") +
+                    bigEndian(offer.value, 4) + bigEndian(offer.price, 4);
+    }
+    request.answer = request.ok().u8(54, type).bytes(85, rows);
+}
+
+void HallRewards::takeReward(Request& request) {
+    uint8_t type = 0;
+    if (!request.byte(54, "reward type (0 cards, 1 items)", type))
+        return;
+    const std::string code = request.in.value(34);
+    const auto offer = std::find_if(offers().begin(), offers().end(), [&](const Offer& o) {
+        return o.code == code && (o.type == 0) == (type == 0);
+    });
+    if (offer == offers().end())
+        return request.refuse(kNoSuchThing, "There is no such reward.");
+    if (type != 0) {
+        for (int32_t tag : {15, 25, 94, 4, 17}) {
+            if (request.in.value(tag).empty())
+                return request.refuse(kBadField, "The delivery address is not complete.");
+        }
+    }
+    const Account* account = m_accounts.find(request.account);
+    if (!account || account->goldBalance < offer->price)
+        return request.refuse(kTooLittle, "That reward costs " + std::to_string(offer->price) + " chips.");
+    const uint32_t claim = m_records[request.account].claims + 1;
+    const bool stored = pay(request, 0, -int64_t{offer->price}, [&](Record& r) {
+        r.claims = claim;
+        r.history.push_back({claim, offer->name, type == 0 ? "Sent" : "Being delivered", offer->price});
+        if (r.history.size() > kHistoryKept)
+            r.history.erase(r.history.begin());
+    });
+    if (!stored)
+        return;
+    Packet reply = request.ok();
+    reply.u8(54, type);
+    if (type == 0) {
+        // Test cards: plainly not real ones.
+        reply.text(78, "TEST-" + std::to_string(100000 + claim)).text(77, "SERIAL-" + std::to_string(claim));
+    }
+    request.answer = reply;
+}
+
+void HallRewards::rewardHistory(Request& request) {
+    std::string rows;
+    for (const Record::Claim& claim : m_records[request.account].history)
+        rows += bigEndian(claim.id, 4) + str(claim.name) + str(claim.state) + bigEndian(0, 4) +
+                bigEndian(claim.value, 4);
+    request.answer = request.ok().bytes(85, rows);
+}
+
+void HallRewards::agentList(Request& request) {
+    request.answer = request.ok().text(79, agents());
+}
+
+}  // namespace testserver

@@ -1,0 +1,144 @@
+// The hall's rewards and goods: daily tasks with their rewards, the lucky wheel, the free card of
+// the day and a few gift codes; a small shop of items, the avatars and each player's inventory;
+// VIP reward offers, their claims and history; and the list of agents. Small fixed catalogues of
+// its own; balances and avatars change only through the accounts store, and what each player has
+// done (tasks claimed, turns taken, codes used, items owned, rewards claimed) is kept in a file of
+// its own in the data folder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/testserver/Accounts.h"
+#include "tools/testserver/BerWriter.h"
+#include "tools/testserver/Script.h"
+
+namespace testserver {
+
+class HallRewards {
+public:
+    static constexpr const char* kFileName = "rewards.txt";
+
+    // Error codes of the replies, each sent with a text the client shows.
+    static constexpr uint32_t kBadField = 21;
+    static constexpr uint32_t kItemNotUsable = 11;
+    static constexpr uint32_t kNotStored = 30;
+    static constexpr uint32_t kNotYet = 80;        // a task not done yet
+    static constexpr uint32_t kAlreadyTaken = 81;  // today's task reward, free turn or card
+    static constexpr uint32_t kNoSuchThing = 82;   // no such task, item, offer or gift code
+    static constexpr uint32_t kTooLittle = 83;     // the balance does not cover the price
+    static constexpr uint32_t kCodeUsed = 84;
+
+    // What a wheel turn costs in coins when no free turn is left (type 1), and the free turns a day.
+    static constexpr uint32_t kRollPrice = 1000;
+    static constexpr uint32_t kFreeTurnsADay = 1;
+    // The history entries kept per account, the newest.
+    static constexpr size_t kHistoryKept = 30;
+    // The avatars every player may choose from, numbered 1 to this.
+    static constexpr uint32_t kAvatars = 8;
+
+    struct Task {
+        uint32_t id;
+        const char* name;
+        const char* detail;
+        uint32_t wins;  // the wins that complete it; 0: signing in does
+        uint32_t coins;
+        uint32_t chips;
+    };
+    struct Prize {
+        uint32_t coins;
+        uint32_t chips;
+    };
+    struct GiftCode {
+        const char* code;
+        uint32_t coins;
+        uint32_t chips;
+    };
+    struct Item {
+        uint32_t id;
+        uint32_t price;     // chips
+        uint32_t lifetime;  // days
+    };
+    struct Offer {
+        uint8_t type;  // 0 a card, 1 an item delivered
+        const char* code;
+        const char* name;
+        uint32_t value;
+        uint32_t price;  // chips
+    };
+    static const std::vector<Task>& tasks();
+    static const std::vector<Prize>& wheel();
+    static const std::vector<uint32_t>& cardPrizes();
+    static const std::vector<GiftCode>& giftCodes();
+    static const std::vector<Item>& items();
+    static const std::vector<Offer>& offers();
+    static const char* agents();
+
+    // `now` gives the calendar time in seconds since 1970.
+    HallRewards(const std::string& dataFolder, Accounts& accounts, std::function<int64_t()> now,
+                std::function<void(const std::string&)> log);
+
+    static bool serves(uint32_t type);
+    static uint32_t replyOf(uint32_t type);
+    // The answer to a request of a signed-in account (its key); none for a type it does not serve.
+    std::optional<Packet> handle(const Received& in, const std::string& account);
+
+private:
+    // What one player has done.
+    struct Record {
+        uint32_t taskDay = 0;
+        std::set<uint32_t> tasksTaken;  // on taskDay
+        uint32_t turnDay = 0;
+        uint32_t turnsTaken = 0;  // free turns on turnDay
+        uint32_t rolls = 0;       // every turn ever, which picks the prize
+        uint32_t cardDay = 0;
+        std::set<std::string> codesUsed;
+        std::set<uint32_t> itemsOwned;
+        struct Claim {
+            uint32_t id = 0;
+            std::string name;
+            std::string state;
+            uint32_t value = 0;
+        };
+        std::vector<Claim> history;
+        uint32_t claims = 0;
+    };
+    class Request;
+
+    bool load(const std::string& text, std::string& error);
+    // Changes the player's record and writes the file; false, with nothing changed, when it cannot.
+    bool change(const std::string& account, const std::function<void(Record&)>& edit);
+    uint32_t today() const;
+
+    void taskList(Request& request);
+    void taskReward(Request& request);
+    void luckyInfo(Request& request);
+    void luckyRoll(Request& request);
+    void openCard(Request& request);
+    void giftCode(Request& request);
+    static const Item* askedItem(Request& request);
+    void itemDetail(Request& request);
+    void buyItem(Request& request);
+    void inventory(Request& request);
+    void useItem(Request& request);
+    void rewardOffers(Request& request);
+    void takeReward(Request& request);
+    void rewardHistory(Request& request);
+    void agentList(Request& request);
+    // Moves the account's coins and chips by the amounts (a price is negative) and then records the
+    // change; false, with both undone and the request refused, when either cannot be stored.
+    bool pay(Request& request, int64_t coins, int64_t chips, const std::function<void(Record&)>& edit);
+
+    Accounts& m_accounts;
+    std::function<int64_t()> m_now;
+    std::string m_path;
+    std::map<std::string, Record> m_records;  // by account key
+    bool m_refused = false;
+};
+
+}  // namespace testserver
