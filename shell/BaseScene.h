@@ -334,8 +334,6 @@ private:
     bool showInvitationNow(std::unique_ptr<Message>& message, const std::string& userName);
     // After an invitation notice went up: the oldest pending invitation and the first name go.
     void dropAfterShown();
-    // The one log line of a builder or handler whose Part is not built yet.
-    static void notBuiltYet(const char* name);
     // The sign-in road's steps.
     void startSignIn();
     void startSocialSignIn(bool facebook);
