@@ -80,7 +80,7 @@ bool BoxBets::touchBegan(engine::Touch*, engine::Event*) {
     return isVisible();
 }
 
-// --- Parts ---
+// --- Building the box ---
 
 void BoxBets::initBox() {
     const engine::Size size = getContentSize();
