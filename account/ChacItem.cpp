@@ -16,7 +16,10 @@ ChacItem* ChacItem::create(unsigned char kind) {
 bool ChacItem::init() {
     // The row is placed by its centre, like its pieces.
     const engine::Vec2 centre(0.5f, 0.5f);
-    WSprite* background = WSprite::create("img_chac_item_bg.png");
+    // An exchange offer is a narrow tile that the offer lists lay out side by side.
+    const bool exchange = m_kind == kExchangeRow;
+    WSprite* background =
+        WSprite::create(exchange ? "img_chac_item_exchange_bg.png" : "img_chac_item_bg.png");
     background->setAnchorPoint(centre);
     background->setOnTouchFunc([this] {
         if (m_kind == kExchangeRow && m_funcExchange)
@@ -30,11 +33,14 @@ bool ChacItem::init() {
     setContentSize(background->getContentSize());
     m_icon = WSprite::create();
     m_icon->setAnchorPoint(centre);
-    m_icon->setPosition(-background->getContentSize().width / 2 + 40, 0);
+    const engine::Size size = background->getContentSize();
+    m_icon->setPosition(exchange ? engine::Vec2(0, size.height / 4) : engine::Vec2(-size.width / 2 + 40, 0));
     addChild(m_icon);
     m_price = engine::Label::createWithBMFont("font.fnt", "");
     m_price->setAnchorPoint(centre);
     m_price->setScale(0.45f);
+    if (exchange)
+        m_price->setPosition(0, -size.height / 4);
     addChild(m_price);
     return true;
 }

@@ -440,7 +440,7 @@ TEST_F(MessageCodesTest, LostConnectionAndOtherSignInCloseTheMiniGames) {
         window->setVisible(true);
         top->showRechacInGame();
         top->getMiniHomeIcon()->clearCalls();
-        topUp->clearCalls();
+        topUp->getSerialField()->setText("SER12345");
         client(code);
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(top->getMiniHomeIcon()->calls(), std::vector<std::string>{"resetStateAll"});
@@ -448,8 +448,7 @@ TEST_F(MessageCodesTest, LostConnectionAndOtherSignInCloseTheMiniGames) {
         EXPECT_EQ(buttons(), kOk);
         // Only another sign-in takes the top-up box down with its fields.
         EXPECT_EQ(topUp->isVisible(), code == 1);
-        EXPECT_EQ(topUp->calls(),
-                  code == 1 ? std::vector<std::string>{} : std::vector<std::string>{"resetEdittext"});
+        EXPECT_EQ(topUp->getSerialField()->getText(), code == 1 ? "SER12345" : "");
         if (code == 144) {
             EXPECT_EQ(topUp->getPosition(), engine::Vec2(800, 0));
         }

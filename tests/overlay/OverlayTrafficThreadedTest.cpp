@@ -220,8 +220,9 @@ TEST_F(OverlayPackets, AnswersFillTheirBoxesToastsAndBalances) {
         {"exchange offers", Packet(159).u32(1, 0).bytes(79, offers).u8(54, 1),
          [&] {
              BoxRechacIngame* topUp = top->getBoxRechacInGame();
-             EXPECT_EQ(topUp->calls(),
-                       (Calls{"showNodeRechargeXu", "setListExchangeRubToCoin(2)", "showExchangeItems"}));
+             EXPECT_EQ(topUp->getNodeRechargeXu()->getPosition(), engine::Vec2());
+             EXPECT_EQ(topUp->getListExchangeRubToCoin().size(), 2u);
+             EXPECT_EQ(topUp->getOfferView()->getContainer()->getChildren().size(), 2u);
              EXPECT_TRUE(topUp->isVisible());
              EXPECT_EQ(topUp->getPosition(), engine::Vec2());
          }},
