@@ -191,7 +191,8 @@ void BoxRechacIngame::buildExchangePage() {
     m_offerView = engine::ScrollView::create(engine::Size(kViewWidth, kViewHeight));
     m_offerView->setDirection(engine::ScrollView::Direction::Horizontal);
     m_offerView->setBounceable(false);
-    m_offerView->setContentSize(engine::Size(0, 0));
+    // Empty until filled; the full height from the start keeps the rows' line where it is.
+    m_offerView->setContentSize(engine::Size(0, kViewHeight));
     clip->addChild(m_offerView);
     m_btnClose = addButton(m_nodeRechargeXu, "img_btn_3.png", "txt_setting_ignore",
                            m_frame->getContentSize().width / 2, [this] { btnIgnoreClicked(); });
