@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "account/ChacItem.h"
 #include "engine/Label.h"
 #include "engine/Pacer.h"
 #include "engine/Scene.h"
@@ -739,4 +740,28 @@ TEST_F(OverlayRequests, TheWindowsCallbacksReachTheOverlay) {
     // Its close is the overlay's, which refreshes the balance once more.
     miniGameBaCay->getFuncClose()(MINI_BA_CAY);
     EXPECT_EQ(reloads, 2);
+}
+
+TEST_F(OverlayPackets, TheTopUpBoxShowsAnEmptyOfferListAndMoreThan255OffersInOrder) {
+    BoxRechacIngame* topUp = top->getBoxRechacInGame();
+    const auto laidOut = [topUp] { return topUp->getOfferView()->getContainer()->getChildren(); };
+    arrive(Packet(159).u32(1, 0).u8(54, 0));
+    EXPECT_TRUE(topUp->isVisible());
+    EXPECT_TRUE(laidOut().empty());
+    EXPECT_EQ(topUp->getOfferView()->getContentSize().width, 0);
+
+    std::vector<StructXMoney> many;
+    for (uint32_t i = 0; i < 300; ++i)
+        many.push_back({"OFFER-" + std::to_string(i), 1000 * (i + 1), 10 * (i + 1)});
+    arrive(Packet(159).u32(1, 0).bytes(79, offerBytes(many)).u8(54, 0));
+    const std::vector<engine::Node*> rows = laidOut();
+    ASSERT_EQ(rows.size(), 300u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto* row = static_cast<const ChacItem*>(rows[i]);
+        EXPECT_EQ(row->getOffer().offerId, many[i].offerId);
+        EXPECT_EQ(row->getOffer().price, many[i].price);
+        if (i > 0) {
+            EXPECT_GT(row->getPositionX(), rows[i - 1]->getPositionX());
+        }
+    }
 }
