@@ -16,6 +16,7 @@
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxInvite.h"
 #include "overlay/BoxPlayerInfo.h"
+#include "overlay/BoxRechacIngame.h"
 #include "overlay/NotificationLayer.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
@@ -117,4 +118,46 @@ TEST(OverlaySnapshot, ThePlayerBoxAndTheInvitationBoxReadOnTheirPictures) {
     list.paint(rig.draws());
     list.writePng(TABLORA_SNAPSHOT_DIR "/overlay-invite-box.png");
     EXPECT_TRUE(paintedIn(list, invite->getInviteItembyId(0).money, engine::Color3(255, 255, 0), 64));
+}
+
+// The in-game top-up box above the main screen: the card page with a typed serial, and the
+// exchange page with more offers than its view shows.
+TEST(OverlaySnapshot, TheInGameTopUpBoxsTwoPages) {
+    engine::TestRig rig;
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    BaseScene* hub = BaseScene::getInstance();
+    rig.stage().replaceScene(hub);
+    rig.frame();
+    hub->replaceScene(kSceneMain, 0, "");
+    TopLayer* top = TopLayer::getInstance();
+    BoxRechacIngame* topUp = top->getBoxRechacInGame();
+    topUp->showNodeRechargeGold();
+    top->showRechacInGame();
+    rig.typeText(topUp->getSerialField(), "SER-10000001");
+    rig.frame();
+    desktop::Snapshot card;
+    ASSERT_TRUE(card.isValid());
+    card.paint(rig.draws());
+    card.writePng(TABLORA_SNAPSHOT_DIR "/overlay-topup-card.png");
+    EXPECT_TRUE(paintedIn(card, topUp->getSerialField(), engine::Color3(255, 255, 255), 64));
+    EXPECT_TRUE(paintedIn(card, topUp->getOperator(0)->getChildByTag(BoxRechacIngame::kCaptionTag),
+                          engine::Color3(255, 255, 0), 64));
+
+    topUp->showNodeRechargeXu();
+    topUp->setListExchangeRubToCoin({{"X100K", 100000, 1000},
+                                     {"X500K", 500000, 5500},
+                                     {"X1M", 1000000, 12000},
+                                     {"X2M", 2000000, 25000},
+                                     {"X5M", 5000000, 70000}});
+    topUp->showExchangeItems();
+    rig.advance(0.2);
+    desktop::Snapshot offers;
+    offers.paint(rig.draws());
+    offers.writePng(TABLORA_SNAPSHOT_DIR "/overlay-topup-exchange.png");
+    // The offers past the view's right edge are clipped away.
+    const std::vector<engine::Node*>& rows = topUp->getOfferView()->getContainer()->getChildren();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_TRUE(topUp->getOfferView()->isNodeVisible(rows[0]));
+    EXPECT_FALSE(topUp->getOfferView()->isNodeVisible(rows[4]));
 }

@@ -199,3 +199,18 @@ TEST_F(BoxRechacIngameTest, PickingAnOfferAsksToConfirmAndOkHandsItsIdOn) {
     EXPECT_EQ(exchanged, std::vector<std::string>{"X1"});
     EXPECT_FALSE(topUp->isVisible());
 }
+
+TEST_F(BoxRechacIngameTest, DraggingTheListBringsLaterOffersUnderTheMouse) {
+    openOffers(8);
+    engine::ScrollView* view = topUp->getOfferView();
+    EXPECT_FALSE(view->isNodeVisible(rows()[7]));
+    const engine::Vec2 middle = view->convertToWorldSpace(engine::Vec2(400, 100));
+    rig.drag(middle, middle - engine::Vec2(350, 0), 10);
+    rig.advance(1.0);
+    EXPECT_LT(view->getContentOffset().x, 0);
+    EXPECT_GE(view->getContentOffset().x, view->minContainerOffset().x);
+    ASSERT_TRUE(view->isNodeVisible(rows()[7]));
+    ASSERT_TRUE(rig.tap(rows()[7]));
+    press(1);
+    EXPECT_EQ(exchanged, std::vector<std::string>{"X7"});
+}
