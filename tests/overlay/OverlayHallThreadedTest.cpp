@@ -1,10 +1,15 @@
 // The overlay's traffic against the game hall, signed in as the demo player with the hub polling:
 // the sign-in notice in its colour on the notice strip, the social invitations (142 and 143 open
 // the box, the friends the platform reports invited go as 136, 137 pays the reward), the report that reaches
-// the hall's log, and the card top-up whose serial and number reach no log.
+// the hall's log, and the card top-up whose serial and number reach no log; and, seated at a
+// table, the in-game top-up box through the mouse: in a gold room the card page, whose checks stop
+// a bad card before anything is sent and let a good test card through to the hall's balance push;
+// in a chip room the offers, one of them confirmed and exchanged with both balances stored.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,8 +17,12 @@
 #include "engine/Label.h"
 #include "engine/Pacer.h"
 #include "engine/Stage.h"
+#include "kit/TextFormat.h"
+#include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
+#include "lobby/RoomScene.h"
 #include "mplib/connection/MpClientManager.h"
+#include "mplib/connection/MpManager.h"
 #include "mplib/support/ConnectionFixture.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxInviteFacebook.h"
@@ -27,8 +36,11 @@
 #include "shell/BaseScene.h"
 #include "shell/SceneType.h"
 #include "shell/UserInfo.h"
+#include "tables/common/BaseGameScene.h"
 #include "testserver/support/ServedHall.h"
 #include "testserver/support/WirePeer.h"
+#include "tools/testserver/Accounts.h"
+#include "tools/testserver/HallTopUp.h"
 
 namespace {
 
@@ -82,6 +94,8 @@ public:
                                         settings.signInNotice = kNotice;
                                         settings.signInNoticeColour = kNoticeColour;
                                         settings.logLevel = testserver::LogLevel::Requests;
+                                        // A card's balance push follows its answer at once.
+                                        settings.topUpDelay = std::chrono::milliseconds(0);
                                         settings.log = [this](const std::string& line) {
                                             std::lock_guard<std::mutex> lock(logMutex);
                                             hallLog.push_back(line);
@@ -174,4 +188,116 @@ TEST_F(OverlayHall, TheTopUpCardsSerialAndNumberReachNoLog) {
         EXPECT_FALSE(logged(secret)) << secret;
         EXPECT_EQ(rig.logText().find(secret), std::string::npos) << secret;
     }
+}
+
+namespace {
+
+constexpr int kWait = 800;
+// Room levels whose money is gold (1) and chips (2).
+constexpr int kGoldRoom = 1;
+constexpr int kChipRoom = 2;
+
+// The same, seated at a Lieng table of the hall with the mouse, for the in-game top-up box.
+class OverlayHallTable : public OverlayHall {
+public:
+    void SetUp() override {
+        OverlayHall::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        topUp = top->getBoxRechacInGame();
+        ASSERT_TRUE(quietUntil([this] { return rig.findByText("Lieng") != nullptr; }, kWait)) << message();
+        ASSERT_TRUE(rig.tap(rig.findByText("Lieng")));
+        auto* room = dynamic_cast<RoomScene*>(hub->getCurrentScene());
+        ASSERT_NE(room, nullptr);
+        ASSERT_TRUE(quietUntil([&] { return !room->getRoomButtons().empty() && !waiting(); }, kWait));
+        ASSERT_TRUE(rig.tap(room->getRoomButtons().front()));
+        ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
+    }
+    BaseGameScene* table() { return dynamic_cast<BaseGameScene*>(rig.scene()); }
+    BoxDialog* box() const { return top->getBoxDialog(); }
+    bool waiting() const { return box()->isVisible() && box()->isEnableProcess(); }
+    std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }
+    void typeCard(const std::string& serial, const std::string& number) {
+        topUp->resetEdittext();
+        rig.typeText(topUp->getSerialField(), serial);
+        rig.typeText(topUp->getNumberField(), number);
+    }
+    static std::string hex32(uint32_t value) {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", value);
+        return digits;
+    }
+
+    BoxRechacIngame* topUp = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OverlayHallTable, InAGoldRoomTheCardPageChecksTheCardAndAGoodOneBringsTheNewBalance) {
+    UserInfo::getInstance()->setRoomLevel(kGoldRoom);
+    ASSERT_TRUE(rig.tap(table()->getTopUpButton()));
+    ASSERT_TRUE(topUp->isVisible());
+    EXPECT_EQ(topUp->getPosition(), engine::Vec2());
+    EXPECT_EQ(topUp->getNodeRechargeGold()->getPosition(), engine::Vec2());
+
+    const testserver::topup::TestCard card = testserver::topup::defaultTestCards().front();
+    ASSERT_EQ(card.telco, "VTT");
+    struct Refused {
+        std::string serial;
+        std::string number;
+        const char* key;
+    };
+    const Refused kRefused[] = {
+        {card.serial.substr(0, 7), card.number, "txt_charge_serial_number_invalid"},
+        {card.serial, card.number.substr(0, 7), "txt_charge_card_number_invalid"},
+        {card.serial, "1111X2223333", "txt_charge_card_number_invalid2"},
+    };
+    for (const Refused& r : kRefused) {
+        SCOPED_TRACE(r.key);
+        typeCard(r.serial, r.number);
+        ASSERT_TRUE(rig.tap(topUp->getAgreeButton()));
+        EXPECT_EQ(lastToast(), text(r.key));
+        EXPECT_TRUE(topUp->isVisible());
+    }
+    quietSeconds(0.2);
+    EXPECT_FALSE(logged("<- 89"));
+
+    typeCard(card.serial, card.number);
+    ASSERT_TRUE(rig.tap(topUp->getAgreeButton()));
+    EXPECT_EQ(message(), text("txt_charge_notify_rechac_success"));
+    EXPECT_FALSE(topUp->isVisible());
+    const uint32_t gold = testserver::Accounts::kStartGold + card.gold;
+    // The hall's balance push names the player and carries the gold the card added.
+    const std::string push =
+        "-> 275 (balance push) 4=\"demo_player\" 54=00 18=" + hex32(testserver::Accounts::kStartFree) +
+        " 80=" + hex32(gold);
+    ASSERT_TRUE(quietUntil([&] { return logged(push); }, kWait)) << push;
+    EXPECT_TRUE(logged("<- 89"));
+    // The table took the push from the queue.
+    quietSeconds(0.2);
+    EXPECT_EQ(MpManager::getInstance()->takeMessenger(), nullptr);
+    EXPECT_NE(table(), nullptr);
+}
+
+TEST_F(OverlayHallTable, InAChipRoomAConfirmedOfferIsExchangedAndBothBalancesStored) {
+    UserInfo* user = UserInfo::getInstance();
+    user->setRoomLevel(kChipRoom);
+    ASSERT_TRUE(rig.tap(table()->getTopUpButton()));
+    EXPECT_TRUE(waiting());
+    ASSERT_TRUE(quietUntil([&] { return topUp->isVisible() && !waiting(); }, kWait)) << message();
+    EXPECT_TRUE(logged("<- 158"));
+    EXPECT_EQ(topUp->getNodeRechargeXu()->getPosition(), engine::Vec2());
+    const std::vector<engine::Node*> rows = topUp->getOfferView()->getContainer()->getChildren();
+    ASSERT_EQ(rows.size(), std::size(testserver::topup::kExchangeOffers));
+
+    const testserver::topup::ExchangeOffer& offer = testserver::topup::kExchangeOffers[0];
+    ASSERT_TRUE(rig.tap(rows[0]));
+    EXPECT_FALSE(topUp->isVisible());
+    EXPECT_EQ(message(), TextFormat::fill(text("txt_exchange_exchange_confirm_Rub"),
+                                          WSupport::convertMoneyAndAddDot(offer.chips),
+                                          WSupport::convertMoneyAndAddDot(offer.coins)));
+    ASSERT_TRUE(rig.tap(box()->getButton(1)));
+    ASSERT_TRUE(quietUntil([&] { return message() == text("txt_exchange_success"); }, kWait)) << message();
+    EXPECT_TRUE(logged("<- 160"));
+    EXPECT_EQ(user->getBalanceFree(), testserver::Accounts::kStartFree - offer.chips);
+    EXPECT_EQ(user->getBalanceGold(), testserver::Accounts::kStartGold + offer.coins);
 }
