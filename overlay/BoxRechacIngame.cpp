@@ -229,8 +229,8 @@ void BoxRechacIngame::showExchangeItems() {
         row->setPosition(kRowScale * kRowWidth / 2 + step * static_cast<float>(i) + 10, kRowY);
         row->setFuncExchange([this](StructXMoney chosen) { showConfirmExchange(std::move(chosen)); });
         row->setFuncReChac([] {});
-        // The row only picks its icon by the index, so a long list keeps the last icon from the
-        // 256th offer on instead of starting over.
+        // The row's index is one byte: from the 256th offer on it stays at its top value rather
+        // than wrapping round to the first offer's.
         const size_t index = std::min<size_t>(i, std::numeric_limits<unsigned char>::max());
         row->setExchangeInfo(ChacItem::kExchangeRow, static_cast<unsigned char>(index), offer);
         m_offerView->addChild(row, 0, kOfferRowTag);
