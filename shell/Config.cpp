@@ -38,6 +38,7 @@ const EnvironmentKey kEnvironment[] = {
     {"TABLORA_SIGNING_KEY", "signing_key"},
     {"TABLORA_SIGNING_KEY_FILE", "signing_key_file"},
     {"TABLORA_NOTIFICATION_PAGE", "notification_page"},
+    {"TABLORA_LOTTERY_RULES_PAGE", "lottery_rules_page"},
 };
 
 std::string deploymentValue(const std::string& key, const std::string& fallback = "") {
@@ -178,6 +179,10 @@ std::string Config::getHotline() {
 
 std::string Config::getNoticePage() {
     return deploymentValue("notification_page");
+}
+
+std::string Config::getLotteryRulesPage() {
+    return deploymentValue("lottery_rules_page");
 }
 
 std::string Config::getKeyMD5() {

@@ -45,6 +45,9 @@ public:
     static std::string getHotline();
     // The operator's notice page (key notification_page, TABLORA_NOTIFICATION_PAGE); no built-in address.
     static std::string getNoticePage();
+    // The rules page of the lottery (key lottery_rules_page, TABLORA_LOTTERY_RULES_PAGE); no
+    // built-in address.
+    static std::string getLotteryRulesPage();
     // The signing key shared with the server. It has no built-in value: empty until the
     // deployment gives one, and then sign-in must refuse. Never log or show it.
     static std::string getKeyMD5();

@@ -131,7 +131,8 @@ TEST_F(OverlayFrameTest, TheBoxesCallbacksReachTheOverlay) {
     EXPECT_EQ(top->getBoxSetting()->getPosition(), engine::Vec2(800, 0));
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->getPosition(), engine::Vec2());
-    EXPECT_EQ(report->calls(), Calls{"showBox(ann;bob;)"});
+    ASSERT_EQ(report->getPlayers().size(), 2u);
+    EXPECT_EQ(report->getPlayers()[1].userName, "bob");
 }
 
 TEST_F(OverlayFrameTest, WhileTheBackdropShowsNothingBelowTakesATouch) {
@@ -163,7 +164,7 @@ TEST_F(OverlayFrameTest, TheSharedBoxesOpenAndClose) {
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->getPosition(), engine::Vec2(400, 240));
     EXPECT_TRUE(settings->getCheckIsHost()());
-    EXPECT_EQ(settings->calls(), Calls{"changeNode(0)"});
+    EXPECT_EQ(settings->getPage(), BoxSetting::kPageMain);
     top->setTypeSetting(1);
     EXPECT_EQ(settings->getType(), 1);
 

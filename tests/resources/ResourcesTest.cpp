@@ -50,6 +50,11 @@ const Pattern kPicturePatterns[] = {
     {"img_acc_%d.png", 1, 3, 0, 0},
     // The built-in player pictures by avatar number.
     {"img_avatar_%d.png", 0, 20, 0, 0},
+    // The game icons of the rules list, by game id.
+    {"img_gamesicon_%d.png", 1, 2, 0, 0},
+    {"img_gamesicon_%d.png", 9, 17, 0, 0},
+    {"img_gamesicon_%d.png", 19, 22, 0, 0},
+    {"img_gamesicon_%d.png", 55, 55, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
