@@ -26,9 +26,12 @@ TEST(DesktopHost, AnswersNetworkAndDeviceDataFromSettings) {
 
     EXPECT_EQ(host.callStatic(kClass, "loginFacebook", "()V", {}), std::nullopt);
     EXPECT_EQ(host.callStatic(kClass, "vibrator", "(II)V", {300, 0}), std::nullopt);
+    // A game's rules page is the platform's own.
+    EXPECT_EQ(host.callStatic(kClass, "openRule", "(II)V", {12, 0}), std::nullopt);
     EXPECT_EQ(rig.logLines(),
               (std::vector<std::string>{"Platform method not available on the desktop: loginFacebook ()V",
-                                        "Platform method not available on the desktop: vibrator (II)V"}));
+                                        "Platform method not available on the desktop: vibrator (II)V",
+                                        "Platform method not available on the desktop: openRule (II)V"}));
 }
 
 TEST(DesktopHost, OpensOnlyWebAddressesWithTheSystemOpener) {
