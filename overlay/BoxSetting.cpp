@@ -134,8 +134,7 @@ void BoxSetting::initBox() {
 
     m_entries.assign(4, nullptr);
     m_entryIcons.assign(4, nullptr);
-    setCaption(addEntry(kEntryRules, "icon_rule.png", [this] { btnRuleClicked(); }),
-               "txt_setting_title_rule");
+    setCaption(addEntry(kEntryRules, "icon_rule.png", [this] { btnRuleClicked(); }), "txt_setting_rules");
     addEntry(kEntryVibrate, "icon_vibrateon.png", [this] { btnVibrateClicked(); });
     addEntry(kEntrySound, "icon_soundon.png", [this] { btnSoundClicked(); });
     addEntry(kEntryFourth, "icon_notice_boxsetting.png", [this] { btnChangePassClicked(); });
