@@ -72,8 +72,9 @@ void BoxReport::initBox() {
 
     for (float y : kSlotRows) {
         for (float x : kSlotColumns) {
-            WSprite* avatar = centred(WSprite::create(
-                TextFormat::fill("img_avatar_%d.png", engine::Random::nextInt(0, kPlaceholderAvatars - 1))));
+            Avatar* avatar = Avatar::create();
+            avatar->getAvatar()->setFrame(
+                TextFormat::fill("img_avatar_%d.png", engine::Random::nextInt(0, kPlaceholderAvatars - 1)));
             avatar->setScale(kAvatarScale);
             avatar->setPosition(x, y);
             avatar->setVisible(false);
@@ -162,7 +163,7 @@ void BoxReport::showBox(std::vector<StructTaLaPlayer> players) {
         name->setOpacity(255);
         name->setVisible(false);
         name->setColor(kWhite);
-        WSprite* avatar = m_avatars[static_cast<size_t>(i)];
+        Avatar* avatar = m_avatars[static_cast<size_t>(i)];
         avatar->setOpacity(255);
         avatar->setVisible(false);
     }
@@ -173,8 +174,8 @@ void BoxReport::showBox(std::vector<StructTaLaPlayer> players) {
     const std::string self = UserInfo::getInstance()->getUserName();
     for (size_t i = 0; i < m_players.size() && i < static_cast<size_t>(kSlots); ++i) {
         const StructTaLaPlayer& player = m_players[i];
-        WSprite* avatar = m_avatars[i];
-        avatar->setFrame(TextFormat::fill("img_avatar_%d.png", int(player.avatarId)));
+        Avatar* avatar = m_avatars[i];
+        avatar->setAvatarId(player.avatarId, player.facebookId, "");
         engine::Label* name = m_names[i];
         name->setString(cutUserName(player.fullName));
         WButtonSprite* box = m_checkBoxes[i];

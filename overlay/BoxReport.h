@@ -9,6 +9,7 @@
 
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "kit/Avatar.h"
 #include "kit/WButtonSprite.h"
 #include "kit/WSprite.h"
 #include "mplib/StructTaLaPlayer.h"
@@ -53,7 +54,7 @@ public:
     // The pieces, for tests.
     WSprite* getBackground() const { return m_background; }
     WButtonSprite* getCheckBox(int slot) const { return m_checkBoxes[static_cast<size_t>(slot)]; }
-    WSprite* getAvatar(int slot) const { return m_avatars[static_cast<size_t>(slot)]; }
+    Avatar* getAvatar(int slot) const { return m_avatars[static_cast<size_t>(slot)]; }
     engine::Label* getName(int slot) const { return m_names[static_cast<size_t>(slot)]; }
     WButtonSprite* getReason(int index) const { return index == 0 ? m_firstReason : m_secondReason; }
     WButtonSprite* getReportButton() const { return m_reportButton; }
@@ -76,8 +77,7 @@ private:
     WButtonSprite* m_firstReason = nullptr;
     WButtonSprite* m_secondReason = nullptr;
     std::vector<WButtonSprite*> m_checkBoxes;
-    // The player pictures: the built-in picture of the player's avatar number.
-    std::vector<WSprite*> m_avatars;
+    std::vector<Avatar*> m_avatars;
     std::vector<engine::Label*> m_names;
     std::vector<WButtonSprite*> m_buttons;
     std::vector<StructTaLaPlayer> m_players;

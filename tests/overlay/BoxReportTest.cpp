@@ -104,7 +104,7 @@ TEST_F(BoxReportTest, AFullTableShowsSixSlotsAndTheOwnSlotIsDimmed) {
     EXPECT_EQ(rig.findByText("P6"), nullptr);
     EXPECT_EQ(report->getCheckBox(1)->getOpacity(), BoxReport::kDimmed);
     EXPECT_EQ(report->getName(1)->getOpacity(), BoxReport::kDimmed);
-    EXPECT_EQ(report->getAvatar(1)->getOpacity(), BoxReport::kDimmed);
+    EXPECT_EQ(report->getAvatar(1)->getAvatar()->getOpacity(), BoxReport::kDimmed);
     EXPECT_EQ(report->getCheckBox(0)->getOpacity(), 255);
     // The own slot takes no tick; the tap falls on the box, which keeps it.
     rig.tap(report->getCheckBox(1)->getParent()->convertToWorldSpace(report->getCheckBox(1)->getPosition()));
