@@ -6,12 +6,14 @@
 #include "engine/Utf8.h"
 #include "kit/TextFormat.h"
 #include "kit/TouchBinding.h"
-#include "kit/WAudioControl.h"
-#include "kit/WXmlReader.h"
+#include "overlay/BoxParts.h"
 #include "overlay/ToastLayer.h"
 #include "shell/UserInfo.h"
 
 namespace {
+using box_parts::centred;
+using box_parts::clickSound;
+using box_parts::text;
 const engine::Color3 kWhite(255, 255, 255);
 const engine::Color3 kYellow(255, 255, 0);
 constexpr float kSlotRows[] = {315, 235};
@@ -19,20 +21,6 @@ constexpr float kSlotColumns[] = {90, 320, 550};
 constexpr float kAvatarScale = 0.6f;
 constexpr float kLabelScale = 0.4f;
 constexpr int kPlaceholderAvatars = 5;
-
-std::string text(const std::string& key) {
-    return WXmlReader::getInstance()->getNodeTextByTagName(key);
-}
-
-void clickSound() {
-    WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
-}
-
-template <class T>
-T* centred(T* node) {
-    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    return node;
-}
 
 engine::Label* fontLabel(const std::string& content) {
     engine::Label* label = centred(engine::Label::createWithBMFont("font.fnt", content));

@@ -4,39 +4,23 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "kit/TextFormat.h"
-#include "kit/WAudioControl.h"
 #include "kit/WHelper.h"
 #include "kit/WScale9Sprite.h"
-#include "kit/WXmlReader.h"
+#include "overlay/BoxParts.h"
 #include "shell/Config.h"
 #include "shell/UserInfo.h"
 
 namespace {
+using box_parts::centred;
+using box_parts::centreOf;
+using box_parts::clickSound;
+using box_parts::text;
 const char kKeyMusic[] = "KEY_MUSIC";
 const char kKeySound[] = "KEY_SOUND";
 const char kKeyVibrate[] = "KEY_VIBRATE";
-const char kClickSound[] = "snd_button_clicked.mp3";
 constexpr float kCaptionScale = 0.45f;
 constexpr float kRuleIconScale = 0.6f;
 const engine::Color3 kWhite(255, 255, 255);
-
-std::string text(const std::string& key) {
-    return WXmlReader::getInstance()->getNodeTextByTagName(key);
-}
-
-void clickSound() {
-    WAudioControl::getInstance()->playEffectSound(kClickSound, false, nullptr);
-}
-
-template <class T>
-T* centred(T* node) {
-    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    return node;
-}
-
-engine::Vec2 centreOf(const engine::Node* node) {
-    return engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
-}
 
 // Pressed entries and rows dim instead of changing their frame.
 WButtonSprite* dimmingButton(const std::string& picture) {
