@@ -215,6 +215,21 @@ TEST(Resources, EveryFontIsShipped) {
     }
 }
 
+TEST(Resources, TextKeysAreUnique) {
+    // The reader keeps the last of two entries with one key, so a second entry silently hides
+    // the first one's text.
+    tinyxml2::XMLDocument doc;
+    const std::string path = std::string(TABLORA_RESOURCES_DIR) + "/strings.xml";
+    ASSERT_EQ(doc.LoadFile(path.c_str()), tinyxml2::XML_SUCCESS) << "cannot parse " << path;
+    const tinyxml2::XMLElement* root = doc.FirstChildElement();
+    ASSERT_NE(root, nullptr);
+    std::set<std::string> seen;
+    for (const auto* e = root->FirstChildElement("string"); e; e = e->NextSiblingElement()) {
+        if (const char* name = e->Attribute("name"))
+            EXPECT_TRUE(seen.insert(name).second) << "text key listed twice: " << name;
+    }
+}
+
 TEST(Resources, ManifestNamesAreUnique) {
     std::ifstream in(std::string(TABLORA_RESOURCES_DIR) + "/pictures.manifest");
     std::set<std::string> seen;
