@@ -87,6 +87,9 @@ bool TopLayer::init() {
     m_requestClock = WClock::create();
     m_connectionClock = WClock::create();
     buildBoxes();
+    m_starPoints = {{215, 204}, {285, 204}, {310, 206}, {361, 206}, {433, 204}, {506, 204}, {528, 206},
+                    {580, 206}, {475, 233}, {261, 240}, {552, 258}, {215, 270}, {287, 270}, {321, 278},
+                    {433, 270}, {505, 270}, {519, 270}, {589, 270}, {549, 290}, {377, 305}};
     registerBackdropTouch();
     MpClientManager::setNotificationInClient([](int code, Callback one, Callback two) {
         TopLayer::getInstance()->notificationInClient(code, std::move(one), std::move(two));

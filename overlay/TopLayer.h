@@ -22,6 +22,10 @@
 #include "overlay/StructPlayerInfo.h"
 #include "tables/dice/MiniGameWindow.h"
 
+namespace engine {
+class Label;
+}
+
 class BaCayMini;
 class BoxChat;
 class BoxDialog;
@@ -156,10 +160,22 @@ public:
     // jackpot icon.
     void noHuInGame(unsigned int amount);
     void showHelpHuInGame();
-    // Close the top-list popup and the jackpot popup: each is removed and made anew by the next
-    // answer that needs it.
+    // Close the top-list popup, the jackpot popup and the guide: each is removed and made anew by
+    // the next call that needs it.
     void hideTopMiniGame();
     void hideBoxHu();
+    void hideGuide();
+    // One burst of the coin rain, and one step of the won amount's count-up; the effects schedule
+    // them.
+    void updateNoHu(float dt);
+    void updatePoinNoHu(float dt);
+    // The amount label of the running effect (null when none counts), the amount it shows, the
+    // guide popup (null until shown and after its close).
+    engine::Label* getJackpotLabel() const { return m_labelNoHu; }
+    unsigned int getShownJackpot() const { return m_pointNoHu; }
+    WButtonSprite* getGuide() const { return m_guide; }
+    // The landing points of the stars of a table jackpot.
+    const std::vector<engine::Vec2>& getStarPoints() const { return m_starPoints; }
 
     // --- The message box ---
     void dialogShow();
@@ -303,6 +319,11 @@ private:
     void progressJoinMiniGame(MiniGameId id);
     // Shows a popup made on demand at the centre, with the backdrop, unfolding vertically.
     void unfoldPopup(engine::Node* popup);
+    // The jackpot effects' common start: the rain restarted, the label counting from the target's
+    // last digit after 2 s; and their common end after 10 s.
+    void startJackpot(unsigned int amount, const engine::Vec2& labelAt);
+    void endJackpot(engine::Node* effect, engine::Label* label, engine::Action* effectOut,
+                    engine::Action* labelOut);
 
     std::function<void(std::string, std::string, std::string)> m_funcChangePass;
     std::function<void(std::string)> m_funLoadInfo;
@@ -338,5 +359,14 @@ private:
     BoxHuInGame* m_boxHuInGame = nullptr;
     BoxPlayerInfo* m_boxPlayerInfo = nullptr;
     WButtonSprite* m_guide = nullptr;
+    // The jackpot effects: coin pictures ("hurub" when set, else "huxu"), the target and the shown
+    // amount, the label that counts, and the number of the latest effect, so that an earlier
+    // effect's end leaves the later one's rain and count-up running.
+    bool m_currencyHuRub = false;
+    unsigned int m_targetNoHu = 0;
+    unsigned int m_pointNoHu = 0;
+    engine::Label* m_labelNoHu = nullptr;
+    unsigned int m_jackpotRun = 0;
+    std::vector<engine::Vec2> m_starPoints;
     engine::Size m_size;
 };

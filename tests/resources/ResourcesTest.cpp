@@ -55,6 +55,16 @@ const Pattern kPicturePatterns[] = {
     {"img_gamesicon_%d.png", 9, 17, 0, 0},
     {"img_gamesicon_%d.png", 19, 22, 0, 0},
     {"img_gamesicon_%d.png", 55, 55, 0, 0},
+    // The jackpot pictures: the rules of each game id, the effects' frames and coins, the guides.
+    {"img_thele_game_%d.png", 1, 2, 0, 0},
+    {"img_thele_game_%d.png", 9, 17, 0, 0},
+    {"img_thele_game_%d.png", 19, 22, 0, 0},
+    {"img_thele_game_%d.png", 55, 55, 0, 0},
+    {"img_nohumini%d.png", 1, 3, 0, 0},
+    {"bg_nohuingame_%d.png", 1, 3, 0, 0},
+    {"img_hurub%d.png", 1, 10, 0, 0},
+    {"img_huxu%d.png", 1, 10, 0, 0},
+    {"img_guild_mini_%d.png", 1, 3, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
