@@ -52,7 +52,8 @@ engine::Action* forever(const char* format, int last, float delay) {
 // below it, in wide arithmetic so that none wraps; the target itself when none does.
 unsigned int nextShown(unsigned int shown, unsigned int target, bool& reached) {
     const uint64_t c = shown;
-    const uint64_t candidates[] = {2 * c, c + c / 2, c + 1567345, c + 156734, c + 13243, c + 1436, c + 145, c + 16};
+    const uint64_t candidates[] = {2 * c,     c + c / 2, c + 1567345, c + 156734,
+                                   c + 13243, c + 1436,  c + 145,     c + 16};
     for (uint64_t next : candidates) {
         if (next < target) {
             reached = false;
@@ -72,7 +73,8 @@ void TopLayer::startJackpot(unsigned int amount, const engine::Vec2& labelAt) {
     m_targetNoHu = amount;
     unschedule(kRainKey);
     unschedule(kCountKey);
-    schedule(kRainKey, [this](float dt) { updateNoHu(dt); }, 0.2);
+    schedule(
+        kRainKey, [this](float dt) { updateNoHu(dt); }, 0.2);
     engine::Label* label = engine::Label::createWithBMFont("font_8.fnt", "0");
     if (!label) {
         label = engine::Label::create();
@@ -84,10 +86,12 @@ void TopLayer::startJackpot(unsigned int amount, const engine::Vec2& labelAt) {
     addChild(label, kEffectZ);
     m_labelNoHu = label;
     m_pointNoHu = amount % 10 == 0 ? 9 : amount % 10;
-    label->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kCountDelaySeconds), engine::Show::create(), engine::CallFunc::create([this] {
-             schedule(kCountKey, [this](float dt) { updatePoinNoHu(dt); }, 0.02);
-         })}));
+    label->runAction(engine::Sequence::create({engine::DelayTime::create(kCountDelaySeconds),
+                                               engine::Show::create(), engine::CallFunc::create([this] {
+                                                   schedule(
+                                                       kCountKey, [this](float dt) { updatePoinNoHu(dt); },
+                                                       0.02);
+                                               })}));
 }
 
 // The end belongs to one effect: it removes that effect's picture and label; the rain and the
@@ -122,9 +126,11 @@ void TopLayer::noHuMiniGame(unsigned int amount, unsigned char currency) {
     button->setPosition(centre());
     button->setScale(10);
     addChild(button, kEffectZ);
-    button->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3, 0.7f), engine::ScaleTo::create(0.1, 1.0f)}));
-    button->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::DelayTime::create(1), engine::ScaleTo::create(0.1, 1.2f), engine::ScaleTo::create(0.1, 1.0f)})));
+    button->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.3, 0.7f), engine::ScaleTo::create(0.1, 1.0f)}));
+    button->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::DelayTime::create(1), engine::ScaleTo::create(0.1, 1.2f),
+                                  engine::ScaleTo::create(0.1, 1.0f)})));
     engine::Sprite* shine = centred(WSprite::create("img_nohumini1.png"));
     const engine::Size& size = button->getContentSize();
     shine->setPosition(size.width / 2, size.height / 2 + 60);
@@ -132,10 +138,11 @@ void TopLayer::noHuMiniGame(unsigned int amount, unsigned char currency) {
     shine->runAction(forever("img_nohumini%d.png", 3, 0.2f));
 
     startJackpot(amount, engine::Vec2(m_size.width / 2, button->getPosition().y - 60));
-    auto* out = engine::Sequence::create(
-        {engine::ScaleTo::create(0.1, 0.7f), engine::ScaleTo::create(0.3, 2.0f), engine::RemoveSelf::create()});
-    auto* labelOut = engine::Sequence::create(
-        {engine::ScaleTo::create(0.1, 0.7f), engine::ScaleTo::create(0.3, 2.0f), engine::RemoveSelf::create()});
+    auto* out = engine::Sequence::create({engine::ScaleTo::create(0.1, 0.7f),
+                                          engine::ScaleTo::create(0.3, 2.0f), engine::RemoveSelf::create()});
+    auto* labelOut =
+        engine::Sequence::create({engine::ScaleTo::create(0.1, 0.7f), engine::ScaleTo::create(0.3, 2.0f),
+                                  engine::RemoveSelf::create()});
     endJackpot(button, m_labelNoHu, out, labelOut);
 }
 
@@ -160,8 +167,8 @@ void TopLayer::noHuInGame(unsigned int amount) {
                                   engine::Easing::QuarticOut)}));
         const double shrink = engine::Random::nextInt(8, 15) / 100.0;
         const double grow = engine::Random::nextInt(8, 15) / 100.0;
-        star->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::ScaleTo::create(shrink, 0.6f), engine::ScaleTo::create(grow, 1.0f)})));
+        star->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::ScaleTo::create(shrink, 0.6f), engine::ScaleTo::create(grow, 1.0f)})));
     }
 
     auto* out = engine::Sequence::create(

@@ -13,6 +13,7 @@
 #include "engine/Label.h"
 #include "engine/Pacer.h"
 #include "engine/Scene.h"
+#include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
 #include "mplib/MpViews.h"
@@ -360,7 +361,8 @@ TEST_F(OverlayPackets, TopListsJackpotWinnersAndTurnDetailsOpenTheirPopups) {
 
     arrive(Packet(214).text(64, "ann|1234567|11"));
     ASSERT_NE(top->getBoxHuInGame(), nullptr);
-    EXPECT_EQ(top->getBoxHuInGame()->calls(), Calls{"showArchievement(ann|1234567|11)"});
+    EXPECT_EQ(top->getBoxHuInGame()->getWinnerLabel(0, 1)->getString(), "1234567");
+    EXPECT_EQ(top->getBoxHuInGame()->getWinnerLabel(0, 2)->getString(), "11");
     EXPECT_TRUE(top->getBoxHuInGame()->isVisible());
 
     arrive(
@@ -734,9 +736,11 @@ TEST_F(OverlayRequests, TheWindowsCallbacksReachTheOverlay) {
     EXPECT_EQ(reloads, 1);
     miniGameBaCay->getFuncShowGuide()(MINI_BA_CAY);
     miniGameBaCay->getFuncNoHu()(1500000, 1);
-    const std::string log = rig.logText();
-    EXPECT_NE(log.find("TopLayer::showGuide(3)"), std::string::npos);
-    EXPECT_NE(log.find("TopLayer::noHuMiniGame(1500000,1)"), std::string::npos);
+    ASSERT_NE(top->getGuide(), nullptr);
+    EXPECT_EQ(top->getGuide()->getShownPicture(), "img_guild_mini_3.png");
+    ASSERT_NE(top->getJackpotLabel(), nullptr);
+    quietSeconds(3);
+    EXPECT_EQ(top->getShownJackpot(), 1500000u);
     // Its close is the overlay's, which refreshes the balance once more.
     miniGameBaCay->getFuncClose()(MINI_BA_CAY);
     EXPECT_EQ(reloads, 2);

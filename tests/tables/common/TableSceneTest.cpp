@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Label.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/TextFormat.h"
@@ -256,10 +257,14 @@ TEST_F(TableSceneTest, TheBalancePushStoresTheVipLevelAndTheOverlayTypesReachThe
     jackpot->setType(10);
     jackpot->setDescription("250000");
     MpManager::getInstance()->push_back(jackpot);
-    rig.clearLog();
     rig.frame();
-    const std::vector<std::string> lines = rig.logLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "TopLayer::noHuInGame(250000)"), lines.end());
+    EXPECT_TRUE(std::any_of(top->getChildren().begin(), top->getChildren().end(), [](engine::Node* n) {
+        return n->getShownPicture().rfind("bg_nohuingame_", 0) == 0;
+    }));
+    ASSERT_NE(top->getJackpotLabel(), nullptr);
+    rig.advance(3);
+    EXPECT_EQ(top->getShownJackpot(), 250000u);
+    EXPECT_EQ(top->getJackpotLabel()->getString(), "250.000");
 }
 
 TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
@@ -290,7 +295,8 @@ TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
     }
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->calls(), (std::vector<std::string>{"showHelp(12)"}));
+    EXPECT_EQ(help->getRulesPicture()->getShownPicture(), "img_thele_game_12.png");
+    EXPECT_TRUE(help->getRulesPicture()->isVisible());
     help->getFuncClose()();
     rig.advance(1);
     const auto& children = top->getChildren();
