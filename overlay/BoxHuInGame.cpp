@@ -59,6 +59,8 @@ BoxHuInGame* BoxHuInGame::create() {
 
 void BoxHuInGame::initBox() {
     WButtonSprite::init("box_huingame_bg.png", "box_huingame_bg.png");
+    // Placed by its centre, as the overlay places its popups.
+    centred(this);
     const engine::Size box = getContentSize();
 
     m_close = centred(WButtonSprite::create("btn_close_box-changeavatar.png", ""));

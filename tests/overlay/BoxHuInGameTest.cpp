@@ -106,6 +106,10 @@ TEST_F(BoxHuInGameTest, TheOverlayOpensTheRulesAndTheCloseRemovesThePopup) {
     rig.advance(0.6);
     EXPECT_TRUE(popup->isVisible());
     EXPECT_FLOAT_EQ(popup->getScaleY(), 1.0f);
+    const engine::Size size = popup->getContentSize();
+    const engine::Vec2 middle = popup->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    EXPECT_NEAR(middle.x, 400, 0.01);
+    EXPECT_NEAR(middle.y, 240, 0.01);
     EXPECT_EQ(popup->getRulesPicture()->getShownPicture(), "img_thele_game_12.png");
     ASSERT_TRUE(rig.tap(popup->getCloseButton()));
     rig.advance(0.6);
