@@ -38,6 +38,18 @@ void foldAway(engine::Node* popup, std::function<void()> gone) {
                                   engine::CallFunc::create(std::move(gone)), engine::RemoveSelf::create()}));
 }
 
+// Folds away the popup the overlay's slot holds, and clears the slot at its removal unless a
+// newer popup took the slot meanwhile. The slot is a member of the overlay, which outlives its
+// children's actions.
+template <class Popup>
+void foldAwayAndForget(Popup*& slot) {
+    if (Popup* popup = slot)
+        foldAway(popup, [&slot, popup] {
+            if (slot == popup)
+                slot = nullptr;
+        });
+}
+
 template <class T>
 T* centred(T* node) {
     node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -242,26 +254,14 @@ void TopLayer::showGuide(MiniGameId id) {
 
 void TopLayer::hideGuide() {
     WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
-    if (WButtonSprite* popup = m_guide)
-        foldAway(popup, [this, popup] {
-            if (m_guide == popup)
-                m_guide = nullptr;
-        });
+    foldAwayAndForget(m_guide);
 }
 
 void TopLayer::hideTopMiniGame() {
-    if (BoxTopMiniGame* popup = m_boxTopMiniGame)
-        foldAway(popup, [this, popup] {
-            if (m_boxTopMiniGame == popup)
-                m_boxTopMiniGame = nullptr;
-        });
+    foldAwayAndForget(m_boxTopMiniGame);
 }
 
 void TopLayer::hideBoxHu() {
     WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
-    if (BoxHuInGame* popup = m_boxHuInGame)
-        foldAway(popup, [this, popup] {
-            if (m_boxHuInGame == popup)
-                m_boxHuInGame = nullptr;
-        });
+    foldAwayAndForget(m_boxHuInGame);
 }

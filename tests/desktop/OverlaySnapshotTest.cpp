@@ -50,6 +50,16 @@ bool paintedIn(const desktop::Snapshot& snapshot, const engine::Node* node, engi
     return false;
 }
 
+// The hub on its main screen, with the shipped pictures and texts.
+void openMainScreen(engine::TestRig& rig) {
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    BaseScene* hub = BaseScene::getInstance();
+    rig.stage().replaceScene(hub);
+    rig.frame();
+    hub->replaceScene(kSceneMain, 0, "");
+}
+
 }  // namespace
 
 TEST(OverlaySnapshot, ANoticeScrollsInItsColourAndAToastShowsBelow) {
@@ -82,12 +92,7 @@ TEST(OverlaySnapshot, ANoticeScrollsInItsColourAndAToastShowsBelow) {
 // rows, one already invited: every text legible on its picture.
 TEST(OverlaySnapshot, ThePlayerBoxAndTheInvitationBoxReadOnTheirPictures) {
     engine::TestRig rig;
-    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
-    WXmlReader::getInstance()->preload("strings.xml");
-    BaseScene* hub = BaseScene::getInstance();
-    rig.stage().replaceScene(hub);
-    rig.frame();
-    hub->replaceScene(kSceneMain, 0, "");
+    openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     StructPlayerInfo player;
     player.userName = "lan_pham";
@@ -124,12 +129,7 @@ TEST(OverlaySnapshot, ThePlayerBoxAndTheInvitationBoxReadOnTheirPictures) {
 // exchange page with more offers than its view shows.
 TEST(OverlaySnapshot, TheInGameTopUpBoxsTwoPages) {
     engine::TestRig rig;
-    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
-    WXmlReader::getInstance()->preload("strings.xml");
-    BaseScene* hub = BaseScene::getInstance();
-    rig.stage().replaceScene(hub);
-    rig.frame();
-    hub->replaceScene(kSceneMain, 0, "");
+    openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     BoxRechacIngame* topUp = top->getBoxRechacInGame();
     topUp->showNodeRechargeGold();
