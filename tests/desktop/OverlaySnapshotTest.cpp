@@ -14,6 +14,7 @@
 #include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
 #include "mplib/support/Deliver.h"
+#include "overlay/BoxHuInGame.h"
 #include "overlay/BoxInvite.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/BoxRechacIngame.h"
@@ -160,4 +161,36 @@ TEST(OverlaySnapshot, TheInGameTopUpBoxsTwoPages) {
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_TRUE(topUp->getOfferView()->isNodeVisible(rows[0]));
     EXPECT_FALSE(topUp->getOfferView()->isNodeVisible(rows[4]));
+}
+
+// The jackpot popup's winners, then a table jackpot's celebration.
+TEST(OverlaySnapshot, TheJackpotWinnersAndATableJackpot) {
+    engine::TestRig rig;
+    openMainScreen(rig);
+    TopLayer* top = TopLayer::getInstance();
+    view_fixture::deliver(214,
+                          {{64, "1700000000|ann_tran|1234567|500|20000!1700003600|binh_le|98000|100|5000"}});
+    rig.advance(1.0);
+    ASSERT_NE(top->getBoxHuInGame(), nullptr);
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/overlay-jackpot-winners.png");
+    std::vector<std::string> texts = rig.drawnTexts();
+    for (const char* text : {"binh_le", "ann_tran", "1.234.567", "98.000", "20.000"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    top->hideBoxHu();
+    rig.advance(1.0);
+
+    top->noHuInGame(2500000);
+    rig.advance(3.0);
+    desktop::Snapshot effect;
+    effect.paint(rig.draws());
+    effect.writePng(TABLORA_SNAPSHOT_DIR "/overlay-jackpot-table.png");
+    texts = rig.drawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "2.500.000"), texts.end());
+    const std::vector<std::string> pictures = rig.drawnPictures();
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), "img_starhuingame.png"), pictures.end());
+    EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(),
+                            [](const std::string& p) { return p.rfind("img_hurub", 0) == 0; }));
 }
