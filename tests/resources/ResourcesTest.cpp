@@ -235,8 +235,9 @@ TEST(Resources, TextKeysAreUnique) {
     ASSERT_NE(root, nullptr);
     std::set<std::string> seen;
     for (const auto* e = root->FirstChildElement("string"); e; e = e->NextSiblingElement()) {
-        if (const char* name = e->Attribute("name"))
+        if (const char* name = e->Attribute("name")) {
             EXPECT_TRUE(seen.insert(name).second) << "text key listed twice: " << name;
+        }
     }
 }
 
