@@ -75,16 +75,7 @@ TEST_F(ProfileRoad, EachCallbackSendsItsTagsAndEveryRefusalIsShownAsItsReplySays
             return std::vector<Output>{Output::message(answer)};
         });
     }
-    struct Case {
-        const char* what;
-        SceneType type;
-        std::function<void(engine::Node*)> press;
-        uint32_t request;
-        std::vector<int32_t> tags;
-        std::map<int32_t, std::string> values;
-        Packet answer;
-        std::function<void(engine::Node*)> check;
-    };
+    using Case = ScreenCase;
     TopLayer* top = TopLayer::getInstance();
     const auto codeShown = [this, top](int code) {
         return [this, top, code](engine::Node*) {
@@ -196,26 +187,7 @@ TEST_F(ProfileRoad, EachCallbackSendsItsTagsAndEveryRefusalIsShownAsItsReplySays
              EXPECT_EQ(calledText(shown<ChacScene>()), "");
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        hub->replaceScene(kSceneMain, 0, "");
-        hub->replaceScene(c.type, 0, "lan_pham");
-        // What opening the screen asked for has been answered.
-        quietFrames(20);
-        top->dialogHidden(-1);
-        if (auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene()))
-            screen->clearCalls();
-        answers.emplace(c.request, c.answer);
-        const size_t before = server.received().size();
-        c.press(hub->getCurrentScene());
-        const Received sent = awaitType(c.request, before);
-        EXPECT_EQ(tagsOf(sent), c.tags);
-        EXPECT_EQ(sent.value(0), "token-7");
-        for (const auto& [tag, bytes] : c.values)
-            EXPECT_EQ(sent.value(tag), bytes) << "tag " << tag;
-        c.check(hub->getCurrentScene());
-        answers.erase(c.request);
-    }
+    runScreenCases(cases, answers, "token-7", false);
     expectNoSecretLogged({"old_pass1", "new_pass1", oldDigest, newDigest});
 }
 

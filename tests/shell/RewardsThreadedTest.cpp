@@ -84,16 +84,7 @@ TEST_F(RewardsRoad, EachCallbackSendsItsTagsAndTheFixedRefusalsShowNoServerText)
         };
     };
     const StructTakeReward form{"SHIRT", "Lan Pham", "12 Le Loi", "0912345678", "123456789", "lan@mail.vn"};
-    struct Case {
-        const char* what;
-        SceneType type;
-        std::function<void(engine::Node*)> press;
-        uint32_t request;
-        std::vector<int32_t> tags;
-        std::map<int32_t, std::string> values;
-        Packet answer;
-        std::function<void(engine::Node*)> check;
-    };
+    using Case = ScreenCase;
     const auto event = [](engine::Node* n) { return static_cast<EventScene*>(n); };
     const auto lucky = [](engine::Node* n) { return static_cast<LuckyScene*>(n); };
     const auto rankings = [](engine::Node* n) { return static_cast<TopScene*>(n); };
@@ -298,26 +289,7 @@ TEST_F(RewardsRoad, EachCallbackSendsItsTagsAndTheFixedRefusalsShowNoServerText)
          Packet(536).u32(1, 0).text(79, "Agent Minh"),
          screenShows("showListAgents(Agent Minh);")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        hub->replaceScene(kSceneMain, 0, "");
-        hub->replaceScene(c.type, 0, "lan_pham");
-        quietFrames(20);
-        top->dialogHidden(-1);
-        if (auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene()))
-            screen->clearCalls();
-        answers.emplace(c.request, c.answer);
-        const size_t before = server.received().size();
-        c.press(hub->getCurrentScene());
-        const Received sent = awaitType(c.request, before);
-        EXPECT_EQ(tagsOf(sent), c.tags);
-        EXPECT_EQ(sent.value(0), "token-9");
-        for (const auto& [tag, bytes] : c.values)
-            EXPECT_EQ(sent.value(tag), bytes) << "tag " << tag;
-        c.check(hub->getCurrentScene());
-        answers.erase(c.request);
-        top->dialogHidden(-1);
-    }
+    runScreenCases(cases, answers, "token-9", true);
 
     // Exchange error 63: the offer is asked for again, without the waiting indicator.
     hub->replaceScene(kSceneMain, 0, "");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "shell/BaseScene.h"
 #include "shell/Config.h"
 #include "testserver/support/HallProcess.h"
+#include "tools/testserver/BerWriter.h"
 
 namespace hub_road {
 
@@ -94,6 +97,46 @@ public:
             800))
             << "no message " << type;
         return found;
+    }
+    // One screen callback's road against the scripted server: the screen opened from the main
+    // screen (what opening it asked for answered), the callback pressed, the request it sent with
+    // its tags in order and the token first, then the effect of `answer`.
+    struct ScreenCase {
+        const char* what;
+        SceneType type;
+        std::function<void(engine::Node*)> press;
+        uint32_t request;
+        std::vector<int32_t> tags;
+        std::map<int32_t, std::string> values;
+        testserver::Packet answer;
+        std::function<void(engine::Node*)> check;
+    };
+    // `answers`: what the test's responders answer by request type; `hideAfter` closes the
+    // message box after each case.
+    void runScreenCases(const std::vector<ScreenCase>& cases, std::map<uint32_t, testserver::Packet>& answers,
+                        const std::string& token, bool hideAfter) {
+        TopLayer* top = TopLayer::getInstance();
+        for (const ScreenCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            hub->replaceScene(kSceneMain, 0, "");
+            hub->replaceScene(c.type, 0, "lan_pham");
+            quietFrames(20);
+            top->dialogHidden(-1);
+            if (auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene()))
+                screen->clearCalls();
+            answers.emplace(c.request, c.answer);
+            const size_t before = server.received().size();
+            c.press(hub->getCurrentScene());
+            const testserver::Received sent = awaitType(c.request, before);
+            EXPECT_EQ(tagsOf(sent), c.tags);
+            EXPECT_EQ(sent.value(0), token);
+            for (const auto& [tag, bytes] : c.values)
+                EXPECT_EQ(sent.value(tag), bytes) << "tag " << tag;
+            c.check(hub->getCurrentScene());
+            answers.erase(c.request);
+            if (hideAfter)
+                top->dialogHidden(-1);
+        }
     }
     void expectNoSecretLogged(const std::vector<std::string>& secrets) const {
         for (const std::string& line : rig.logLines()) {
