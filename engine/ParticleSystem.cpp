@@ -13,6 +13,25 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(int total) {
     return system;
 }
 
+ParticleSystem* ParticleSystem::createFlower() {
+    ParticleSystem* system = createWithTotalParticles(250);
+    system->setDuration(kDurationInfinity);
+    system->setEmitterMode(EmitterMode::Gravity);
+    system->setGravity(Vec2(0, 0));
+    system->setSpeed(80);
+    system->setSpeedVar(10);
+    system->setAngle(90);
+    system->setAngleVar(360);
+    system->setLife(4);
+    system->setLifeVar(1);
+    system->setStartSize(30);
+    system->setEndSize(30);
+    system->setStartColor(Color4F(0.5f, 0.5f, 0.5f, 1));
+    system->setStartColorVar(Color4F(0.5f, 0.5f, 0.5f, 0.5f));
+    system->setEndColor(Color4F(0, 0, 0, 1));
+    return system;
+}
+
 float ParticleSystem::getEmissionRate() const {
     if (m_emissionRate >= 0)
         return m_emissionRate;

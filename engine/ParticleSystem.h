@@ -30,6 +30,9 @@ public:
     enum class EmitterMode { Gravity, Radius };
 
     static ParticleSystem* createWithTotalParticles(int total);
+    // The flower preset: an endless gravity emitter that throws particles out in every direction
+    // and lets them fade from a light colour to none. Callers tune it afterwards.
+    static ParticleSystem* createFlower();
 
     // --- Parameters (kept as given) ---
     void setPicture(const std::string& picture) { m_picture = picture; }

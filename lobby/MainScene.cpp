@@ -1,19 +1,14 @@
 // The main lobby's stand-in.
 #include "lobby/MainScene.h"
 
-#include "engine/Settings.h"
 #include "kit/TextFormat.h"
+#include "kit/WNodeCutted.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "lobby/ChatColour.h"
 #include "shell/UserInfo.h"
 
 namespace {
-// The game buttons' grid, under the title bar.
-constexpr float kGridTop = 340;
-constexpr float kGridLeft = 130;
-constexpr float kGridStepX = 180;
-constexpr float kGridStepY = 62;
 // The menu rows at the bottom: six buttons a row, smaller than the game buttons.
 constexpr int kMenuPerRow = 6;
 constexpr float kMenuScale = 0.75f;
@@ -38,6 +33,12 @@ bool MainScene::init() {
     m_chatLine = addLabel("", engine::Vec2(getVisibleSize().width * 3 / 4, kChatY), 0.35f);
     addMenu();
     reloadMoney();
+    // The game area: the strip's scroll views are drawn only inside it.
+    const engine::Size& size = getVisibleSize();
+    WNodeCutted* gameArea = WNodeCutted::create(engine::Rect(0, 0, 800, 320));
+    gameArea->setPosition(size.width / 2 - 400, size.height / 2 - 172);
+    addChild(gameArea);
+    _initGameStrip(gameArea);
     return true;
 }
 
@@ -56,7 +57,6 @@ void MainScene::addMenu() {
         {"txt_main_btn_mission", [this] { call(m_FuncMissionShow); }},
         {"txt_main_btn_match", [this] { call(m_FuncGoToMatch); }},
         {"txt_main_btn_charge", [this] { call(m_FuncChargeShow, 0); }},
-        {"txt_main_btn_taixiu", [this] { call(m_FuncLoadRoomTaiXiu); }},
     };
     int index = 0;
     for (const auto& entry : entries) {
@@ -74,37 +74,6 @@ void MainScene::addMenu() {
         }
         ++index;
     }
-}
-
-void MainScene::setListGame(const std::vector<unsigned char>& gameIds) {
-    note("setListGame(" + WSupport::convertVectorIntToString(gameIds) + ")");
-    engine::Settings::instance().setString("LG", WSupport::convertVectorIntToString(gameIds));
-    for (WButtonSprite* button : m_gameButtons)
-        button->removeFromParent();
-    m_gameButtons.clear();
-    int index = 0;
-    for (unsigned char id : gameIds) {
-        const std::string key = TextFormat::fill("txt_game_%d_name", int(id));
-        const engine::Vec2 at(kGridLeft + kGridStepX * (index % kGamesPerRow),
-                              kGridTop - kGridStepY * (index / kGamesPerRow));
-        const int gameId = id;
-        m_gameButtons.push_back(
-            addKeyButton(this, key, at, [this, gameId] { call(m_FuncGoRoom, gameId, 1); }));
-        ++index;
-    }
-}
-
-void MainScene::setLstStateHuOfGame(std::vector<unsigned char> states) {
-    note("setLstStateHuOfGame(" + WSupport::convertVectorIntToString(states) + ")");
-    m_stateHu = std::move(states);
-}
-
-void MainScene::showEffect() {
-    note("showEffect()");
-}
-
-void MainScene::reloadBalanceHuInGames(const std::string& text) {
-    note("reloadBalanceHuInGames(" + text + ")");
 }
 
 void MainScene::refreshCounterUnreadMess() {

@@ -1,4 +1,4 @@
-// The main lobby: the games of the hall as buttons that open their rooms, the player's balances,
+// The main lobby: the strip of the hall's games that open their rooms, the player's balances,
 // and the buttons that lead to the other lobby screens. A plain stand-in of the full lobby.
 #pragma once
 
@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Label.h"
+#include "engine/ScrollView.h"
+#include "lobby/IcoGame.h"
 #include "lobby/StandInScreen.h"
 #include "mplib/MpMessage.h"
 #include "shell/SceneType.h"
@@ -26,19 +29,10 @@ class MainScene : public StandInScreen {
     SCREEN_CALLBACK(FuncGoToInfoScene, void(SceneType type, int value, std::string flag))
 
 public:
-    // The games shown per row of buttons.
-    static constexpr int kGamesPerRow = 4;
-
     static MainScene* scene();
     bool init() override;
 
-    // Stores the game ids under the setting "LG" and shows one button per game, captioned with
-    // the game's name, whose press asks for the game's rooms at level 1.
-    void setListGame(const std::vector<unsigned char>& gameIds);
-    void setLstStateHuOfGame(std::vector<unsigned char> states);
     void reloadEventStatus() {}
-    void showEffect();
-    void reloadBalanceHuInGames(const std::string& text);
     // The unread-mail badge on the mail button; none when the count is 0.
     void refreshCounterUnreadMess();
     // The free and gold balances in the top bar.
@@ -48,8 +42,7 @@ public:
     void reloadFullnameForFacebook();
     void updateAccountListInFile() {}
 
-    // The game buttons in order, and the balance and badge labels (tests).
-    const std::vector<WButtonSprite*>& getGameButtons() const { return m_gameButtons; }
+    // The balance and badge labels (tests).
     engine::Label* getMoneyLabel() const { return m_money; }
     engine::Label* getMailBadge() const { return m_mailBadge; }
     // The lobby chat room's history and its last line.
@@ -62,10 +55,66 @@ public:
 private:
     void addMenu();
 
-    std::vector<WButtonSprite*> m_gameButtons;
-    std::vector<unsigned char> m_stateHu;
     engine::Label* m_money = nullptr;
     engine::Label* m_mailBadge = nullptr;
     engine::Label* m_chatHistory = nullptr;
     engine::Label* m_chatLine = nullptr;
+
+    // --- The game strip, its jackpots and the Tai Xiu level chooser (MainSceneStrip.cpp) ---
+public:
+    // A list of games holds at most this many ids; longer ones are cut, never wrapped.
+    static constexpr size_t kMaxGames = 255;
+    static constexpr int kTaiXiuId = 14;
+    static constexpr int kLotteryId = 55;
+
+    // Makes the strip's two scroll views in the game area and the two arrows on the screen, then
+    // builds the strip with icon mode 0; called once while the screen is built.
+    void _initGameStrip(engine::Node* area);
+    // Builds the strip from the stored order "LG", or the configuration's games when none is
+    // stored.
+    void preloadListGameInVector();
+    // Stores the server's order under "LG" for the next build; the strip on screen stays.
+    void setListGame(const std::vector<unsigned char>& gameIds);
+    virtual std::vector<unsigned char> getLstStateHuOfGame() const { return m_LstStateHuOfGame; }
+    virtual void setLstStateHuOfGame(std::vector<unsigned char> states);
+    // Puts a jackpot overlay on the icon of every jackpot game.
+    void showEffect();
+    // Writes "id:amount|..." into the jackpot labels; a text with any bad entry changes nothing.
+    void reloadBalanceHuInGames(const std::string& text);
+    // Opens or closes the Tai Xiu level chooser; nothing while either view runs an action.
+    void selectGaming(bool open);
+    void clearAndRebuildLevel(bool fade);
+    // The pieces between separators; an empty last piece is dropped.
+    static std::vector<std::string> split(const std::string& text, char separator);
+    // Every character a digit (an empty text too).
+    static bool isNumber(const std::string& text);
+
+    const std::vector<IcoGame*>& getListIcon() const { return m_listIcon; }
+    const std::vector<engine::Label*>& getListLabelHu() const { return m_listLabelHu; }
+    engine::ScrollView* getGameScrollView() const { return m_gameScrollView; }
+    engine::ScrollView* getLevelScrollView() const { return m_levelScrollView; }
+    // 0 closed, 1 open.
+    int getChooserState() const { return m_chooserState; }
+    int getSelectedGame() const { return m_selectedGame; }
+
+private:
+    // The strip order: Tai Xiu (and the lottery when it is open) right after the first game, every
+    // other 14 and 55 dropped, at most kMaxGames ids.
+    static std::vector<unsigned char> _orderGames(const std::vector<unsigned char>& games, bool withLottery);
+    void _addGameIcon(size_t index, unsigned char gameId);
+    void _onGameTapped(int gameId);
+    void _addLevelButton(const char* picture, const engine::Vec2& from, const engine::Vec2& to, bool fade,
+                         int roomLevel);
+    void _showChildren(engine::ScrollView* view, bool visible);
+
+    engine::ScrollView* m_gameScrollView = nullptr;
+    engine::ScrollView* m_levelScrollView = nullptr;
+    WSprite* m_arrowLeft = nullptr;
+    WSprite* m_arrowRight = nullptr;
+    std::vector<IcoGame*> m_listIcon;
+    std::vector<engine::Label*> m_listLabelHu;
+    std::vector<unsigned char> m_LstStateHuOfGame;
+    int m_iconMode = 0;
+    int m_chooserState = 0;
+    int m_selectedGame = 0;
 };

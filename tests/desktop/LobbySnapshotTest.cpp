@@ -1,4 +1,4 @@
-// The lobby's plain screens as the window paints them: the main screen with its game buttons and
+// The lobby's screens as the window paints them: the main screen with its game strip, jackpots and
 // balances and a room screen with its bet rooms, each written to the snapshot folder, with their
 // buttons painted where the player taps them.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 
 #include "desktop/Snapshot.h"
 #include "engine/Files.h"
+#include "engine/Settings.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/WXmlReader.h"
@@ -51,16 +52,22 @@ public:
 }  // namespace
 
 TEST_F(LobbySnapshot, TheMainScreenAndARoomScreenShowTheirButtons) {
+    rig.settings().setString("LG", "12,16,15,11,1,14,55,");
     hub->replaceScene(kSceneMain, 0, "");
     auto* main = static_cast<MainScene*>(hub->getCurrentScene());
-    main->setListGame({12, 16, 15, 11, 1, 14, 55});
-    rig.frame();
+    main->setLstStateHuOfGame({14, 12});
+    main->showEffect();
+    main->reloadBalanceHuInGames("14:1500000|12:250000");
+    // The last column has entered.
+    rig.advance(1.5);
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/lobby-main.png");
-    for (WButtonSprite* button : main->getGameButtons())
-        EXPECT_TRUE(painted(button));
+    for (IcoGame* icon : main->getListIcon())
+        EXPECT_TRUE(painted(icon));
 
-    ASSERT_TRUE(rig.tap(rig.findByText("Sam")));
+    IcoGame* sam = main->getListIcon().front();
+    ASSERT_EQ(sam->getType(), 12);
+    ASSERT_TRUE(rig.tap(sam));
     rig.frame();
     auto* room = static_cast<RoomScene*>(hub->getCurrentScene());
     std::vector<StructRoomBet> rooms;

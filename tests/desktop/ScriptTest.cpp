@@ -193,8 +193,9 @@ TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
     const ScriptRun run = runScript(
         folder,
         signInSteps(passwordFile) +
-            "wait until text \"Lieng\" 10\n"
-            "tap text \"Lieng\"\n"
+            "wait until picture ico_game_0_9.png 10\n"
+            "wait 1\n"
+            "tap picture ico_game_0_9.png\n"
             "wait until screen kSceneRoom 10\n"
             "wait until text \"100\" 10\n"
             "wait 0.5\n"

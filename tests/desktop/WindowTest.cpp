@@ -412,7 +412,8 @@ TEST_F(Window, APersonSignsInThroughTheProgramsWindowAndTheSettingsOutliveIt) {
                     folder.path() +
                     "hall.demo-password\n"
                     "tap key txt_login_login\nwait until screen kSceneMain 20\n"
-                    "wait 0.5\nsnapshot " +
+                    // Past the game strip's entrance.
+                    "wait 1.5\nsnapshot " +
                     mainPicture + "\n"));
     std::vector<std::string> headless = {TABLORA_PROGRAM, "--headless", "--script", script};
     headless.insert(headless.end(), deployment.begin(), deployment.end());

@@ -31,6 +31,10 @@ const Pattern kKeyPatterns[] = {
     {"txt_game_%d_name", 9, 17, 0, 0},
     {"txt_game_%d_name", 19, 22, 0, 0},
     {"txt_game_%d_name", 55, 55, 0, 0},
+    {"txt_game_%d_name_top", 1, 2, 0, 0},
+    {"txt_game_%d_name_top", 9, 17, 0, 0},
+    {"txt_game_%d_name_top", 19, 22, 0, 0},
+    {"txt_game_%d_name_top", 55, 55, 0, 0},
     // The tournament invitation's rounds.
     {"txt_match_invite_rank_%d", 1, 4, 0, 0},
     {nullptr, 0, 0, 0, 0},
@@ -55,6 +59,10 @@ const Pattern kPicturePatterns[] = {
     {"img_gamesicon_%d.png", 9, 17, 0, 0},
     {"img_gamesicon_%d.png", 19, 22, 0, 0},
     {"img_gamesicon_%d.png", 55, 55, 0, 0},
+    {"ico_game_%d_%d.png", 0, 1, 1, 2},
+    {"ico_game_%d_%d.png", 0, 1, 9, 17},
+    {"ico_game_%d_%d.png", 0, 1, 19, 22},
+    {"ico_game_%d_%d.png", 0, 1, 55, 55},
     // The jackpot pictures: the rules of each game id, the effects' frames and coins, the guides.
     {"img_thele_game_%d.png", 1, 2, 0, 0},
     {"img_thele_game_%d.png", 9, 17, 0, 0},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Settings.h"
 #include "engine/Stage.h"
 #include "kit/WXmlReader.h"
 #include "lobby/MainScene.h"
@@ -291,15 +292,16 @@ TEST_F(HubRoomsTest, AKickPushActsOnlyForTheOwnPlayer) {
 TEST_F(HubRoomsTest, GameListAndJackpotsReachOnlyTheHomeScreen) {
     hub->replaceScene(kSceneMain, 0, "");
     auto* main = current<MainScene>();
-    main->clearCalls();
     view_fixture::deliver(11,
-                          {{1, be32(0)}, {26, std::string{12, 16}}, {18, std::string{1, 0}}, {103, "\x01"}});
+                          {{1, be32(0)}, {26, std::string{12, 16}}, {18, std::string{12}}, {103, "\x01"}});
     tick();
     view_fixture::deliver(216, {{18, "12:5000|16:700"}});
     tick();
-    EXPECT_EQ(main->calls(),
-              (std::vector<std::string>{"setLstStateHuOfGame(1,0,)", "setListGame(12,16,)", "showEffect()",
-                                        "reloadBalanceHuInGames(12:5000|16:700)"}));
+    // The order is kept for the next home screen; the jackpot of Sam shows its amount.
+    EXPECT_EQ(rig.settings().getString("LG"), "12,14,55,16,");
+    EXPECT_EQ(main->getLstStateHuOfGame(), (std::vector<unsigned char>{12}));
+    ASSERT_EQ(main->getListLabelHu().size(), 1u);
+    EXPECT_EQ(main->getListLabelHu()[0]->getString(), "5.000");
     EXPECT_TRUE(user->getEventOpen());
     hub->replaceScene(kSceneRoom, 12, "1");
     view_fixture::deliver(216, {{18, "12:1"}});

@@ -75,10 +75,19 @@ public:
         return WXmlReader::getInstance()->getNodeTextByTagName(key);
     }
     bool waitingIndicatorGone() const { return !box()->isVisible() || !box()->isEnableProcess(); }
-    // From the main screen: the game's button, then the room screen's bet rooms.
+    // The home screen's icon of the game on its strip; null when the strip has none.
+    IcoGame* iconOf(int gameId) {
+        auto* main = dynamic_cast<MainScene*>(BaseScene::existing()->getCurrentScene());
+        for (IcoGame* icon : main ? main->getListIcon() : std::vector<IcoGame*>{}) {
+            if (icon->getType() == gameId)
+                return icon;
+        }
+        return nullptr;
+    }
+    // From the main screen: the game's icon, then the room screen's bet rooms.
     RoomScene* openRooms() {
-        EXPECT_TRUE(quietUntil([this] { return rig.findByText("Lieng") != nullptr; }, kWait));
-        EXPECT_TRUE(rig.tap(rig.findByText("Lieng")));
+        EXPECT_TRUE(quietUntil([this] { return iconOf(kLieng) != nullptr; }, kWait));
+        EXPECT_TRUE(rig.tap(iconOf(kLieng)));
         EXPECT_EQ(screen(), kSceneRoom);
         auto* room = dynamic_cast<RoomScene*>(BaseScene::existing()->getCurrentScene());
         EXPECT_TRUE(quietUntil(
@@ -134,7 +143,8 @@ TEST_F(RoomsRoad, QuickPlaySeatsThePlayerAtATableOfTheGame) {
 }
 
 TEST_F(RoomsRoad, TheHomeScreensTaiXiuEntrySitsAtTheMiniGamesTableAndLeavesToTheHome) {
-    ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_main_btn_taixiu")));
+    ASSERT_TRUE(rig.tap(iconOf(14)));
+    ASSERT_TRUE(rig.tap(rig.findByPicture("ico_level_taixiu0.png")));
     ASSERT_TRUE(quietUntil([this] { return dynamic_cast<TaiXiuScene*>(rig.scene()) != nullptr; }, kWait))
         << message();
     EXPECT_EQ(UserInfo::getInstance()->getGameId(), 50);
