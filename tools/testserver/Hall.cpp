@@ -138,6 +138,8 @@ const char* typeName(int64_t type) {
         {185, "bet rooms reply"},
         {186, "bet room"},
         {187, "bet room reply"},
+        {215, "jackpots"},
+        {216, "jackpots reply"},
         {537, "Google sign-in"},
         {256, "seat taken"},
         {257, "seat left"},
@@ -292,6 +294,7 @@ const Hall::Route* Hall::route(uint32_t type) {
         {134, 135, &Hall::askToLeave, false},
         {184, 185, &Hall::betRooms, false},
         {186, 187, &Hall::joinBetRoom, false},
+        {215, 216, &Hall::jackpots, true},  // every 5 s from the home screen
         // The card tables answer with pushes only.
         {40, 0, &Hall::tablePlay, false},
         {41, 0, &Hall::tablePlay, false},
@@ -815,12 +818,28 @@ void Hall::gameList(Exchange& exchange) {
         exchange.reply(failure(11, kNotSignedIn, kNotSignedInText));
         return;
     }
-    std::string ids, states;
-    for (const GameInfo& game : HallCatalogue::games()) {
-        ids += static_cast<char>(game.id);
-        states += '\0';
+    // The hall's own order of its games, and the games that carry a jackpot.
+    std::string ids, jackpots;
+    for (uint8_t id : kGameOrder)
+        ids += static_cast<char>(id);
+    for (const Jackpot& jackpot : kJackpots)
+        jackpots += static_cast<char>(jackpot.game);
+    exchange.reply(success(11).bytes(26, ids).bytes(18, jackpots).u8(103, 0));
+}
+
+// Each answer finds every jackpot grown by its step.
+void Hall::jackpots(Exchange& exchange) {
+    if (!session(exchange.in())) {
+        exchange.reply(failure(216, kNotSignedIn, kNotSignedInText));
+        return;
     }
-    exchange.reply(success(11).bytes(26, ids).bytes(18, states).u8(103, 0));
+    ++m_jackpotRounds;
+    std::string amounts;
+    for (const Jackpot& jackpot : kJackpots) {
+        amounts += std::to_string(jackpot.game) + ":" +
+                   std::to_string(jackpot.start + uint64_t{jackpot.step} * m_jackpotRounds) + "|";
+    }
+    exchange.reply(success(216).text(18, amounts));
 }
 
 void Hall::roomList(Exchange& exchange) {
@@ -830,6 +849,9 @@ void Hall::roomList(Exchange& exchange) {
     Packet reply(13);
     if (!player) {
         reply = failure(13, kNotSignedIn, kNotSignedInText);
+    } else if (readU8(in, 27, game) && game == kMiniTaiXiu) {
+        // The floating Tai Xiu's rooms are its two tables, which the client joins by their ids.
+        reply = success(13);
     } else if (!readU8(in, 27, game) || !readU8(in, 28, level) || !HallCatalogue::game(game) ||
                !HallCatalogue::isLevel(level)) {
         reply = failure(13, kNoGame, kNoGameText);

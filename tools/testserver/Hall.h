@@ -106,6 +106,17 @@ public:
     static constexpr uint32_t kKickRefused = 277;
     // The floating mini game's tables, one per money kind; joined with tag 54 = 1.
     static constexpr uint32_t kMiniGameTables[] = {50000000, 50000001};
+    // The home screen: the order the game list names the games in, and the games with a jackpot,
+    // each starting at an amount that grows by its step with every jackpot answer (216).
+    static constexpr uint8_t kGameOrder[] = {12, 16, 15, 20, 22, 9, 1, 11, 17, 19, 10, 13, 14, 2, 21};
+    struct Jackpot {
+        uint8_t game;
+        uint32_t start;
+        uint32_t step;
+    };
+    static constexpr Jackpot kJackpots[] = {{14, 1500000, 1250}, {12, 250000, 500}};
+    // The floating Tai Xiu's game id in its room request (12).
+    static constexpr uint8_t kMiniTaiXiu = 50;
     // The table of every room that asks for a password.
     static constexpr int kLockedTable = HallCatalogue::kTablesPerRoom;
     // The free chips paid per social-network friend invited, for the first few.
@@ -252,6 +263,7 @@ private:
     void linkAccount(Exchange& exchange);
     void privateLink(Exchange& exchange);
     void gameList(Exchange& exchange);
+    void jackpots(Exchange& exchange);
     void roomList(Exchange& exchange);
     void tableList(Exchange& exchange);
     void betRooms(Exchange& exchange);
@@ -346,6 +358,7 @@ private:
     games::GameTables m_games;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids
     std::map<std::string, uint32_t> m_miniGame;  // account key to the mini game table it watches
+    uint32_t m_jackpotRounds = 0;  // jackpot answers given
     struct LotteryBet {
         uint8_t kind = 0;
         std::vector<uint8_t> numbers;
