@@ -11,6 +11,7 @@
 
 #include "engine/Files.h"
 #include "engine/Pacer.h"
+#include "engine/Settings.h"
 #include "engine/Stage.h"
 #include "kit/WXmlReader.h"
 #include "lobby/MainScene.h"
@@ -84,6 +85,13 @@ public:
         }
         return nullptr;
     }
+    std::vector<int> stripTypes() {
+        std::vector<int> types;
+        auto* main = dynamic_cast<MainScene*>(BaseScene::existing()->getCurrentScene());
+        for (IcoGame* icon : main ? main->getListIcon() : std::vector<IcoGame*>{})
+            types.push_back(icon->getType());
+        return types;
+    }
     // From the main screen: the game's icon, then the room screen's bet rooms.
     RoomScene* openRooms() {
         EXPECT_TRUE(quietUntil([this] { return iconOf(kLieng) != nullptr; }, kWait));
@@ -130,8 +138,9 @@ TEST_F(RoomsRoad, AGamesBetRoomSeatsThePlayerAndStandingUpReturnsToTheRooms) {
     auto* again = dynamic_cast<RoomScene*>(BaseScene::existing()->getCurrentScene());
     ASSERT_TRUE(quietUntil([&] { return again && !again->getRoomButtons().empty(); }, kWait));
     const std::string log = hallLog();
-    for (const char* line :
-         {"<- 184 (bet rooms)", "<- 186 (bet room)", "<- 30 (sit down)", "<- 14 (table list)"})
+    // The home screen's tap asks for the bet rooms of level 3.
+    for (const char* line : {"<- 184 (bet rooms) 0=<hidden> 27=09 28=03", "<- 186 (bet room)",
+                             "<- 30 (sit down)", "<- 14 (table list)"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
@@ -143,14 +152,59 @@ TEST_F(RoomsRoad, QuickPlaySeatsThePlayerAtATableOfTheGame) {
 }
 
 TEST_F(RoomsRoad, TheHomeScreensTaiXiuEntrySitsAtTheMiniGamesTableAndLeavesToTheHome) {
+    // Tai Xiu opens the level chooser; its upper level (the free chips' table) sits down there.
     ASSERT_TRUE(rig.tap(iconOf(14)));
     ASSERT_TRUE(rig.tap(rig.findByPicture("ico_level_taixiu0.png")));
     ASSERT_TRUE(quietUntil([this] { return dynamic_cast<TaiXiuScene*>(rig.scene()) != nullptr; }, kWait))
         << message();
     EXPECT_EQ(UserInfo::getInstance()->getGameId(), 50);
+    EXPECT_EQ(UserInfo::getInstance()->getRoomLevel(), 2);
     ASSERT_TRUE(rig.tap(static_cast<BaseGameScene*>(rig.scene())->getLeaveButton()));
     ASSERT_TRUE(
         quietUntil([this] { return screen() == kSceneMain && rig.scene() == BaseScene::existing(); }, kWait));
+    // The rooms of game 50 (the byte "2") are answered without error; the join names the free chips' table.
+    const std::string log = hallLog();
+    EXPECT_NE(log.find("<- 12 (room list) 0=<hidden> 27=\"2\""), std::string::npos) << log;
+    EXPECT_NE(log.find("-> 13 (room list reply) 1=00000000"), std::string::npos) << log;
+    const size_t join = log.find("<- 30 (sit down)");
+    ASSERT_NE(join, std::string::npos) << log;
+    EXPECT_NE(log.substr(join, log.find('\n', join) - join).find("32=02faf080"), std::string::npos) << log;
+}
+
+// The home screen against the hall: the configured games at the first sign-in, the jackpots of
+// the hall's jackpot games with the amounts of its answers, and the hall's order once the home
+// screen is built again.
+TEST_F(RoomsRoad, TheHomeScreenShowsTheHallsJackpotsAndItsOrderOnceBuiltAgain) {
+    const std::vector<int> configured = {1, 14, 2, 9, 10, 11, 12, 15, 16, 17, 19, 20, 21};
+    EXPECT_EQ(stripTypes(), configured);
+    auto* main = dynamic_cast<MainScene*>(hub->getCurrentScene());
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(quietUntil([&] { return main->getListLabelHu().size() == 2; }, kWait));
+    EXPECT_EQ(main->getListLabelHu()[0]->getParent()->getParent(), iconOf(14));
+    EXPECT_EQ(main->getListLabelHu()[1]->getParent()->getParent(), iconOf(12));
+    // The jackpot answers: each one's amounts show, and grow with the next.
+    std::string before;
+    for (int answer = 0; answer < 2; ++answer) {
+        auto* ask = new mp::protocol::MpMessage(215);
+        ask->addString(0, UserInfo::getInstance()->getTokenId());
+        MpClientManager::getInstance()->sendMessage(ask, false);
+        ASSERT_TRUE(quietUntil(
+            [&] {
+                const std::string shown = main->getListLabelHu()[0]->getString();
+                return shown != "0" && shown != before;
+            },
+            kWait));
+        before = main->getListLabelHu()[0]->getString();
+    }
+    EXPECT_NE(main->getListLabelHu()[1]->getString(), "0");
+
+    hub->replaceScene(kSceneTop, 0, "");
+    rig.frame();
+    hub->replaceScene(kSceneMain, 0, "");
+    rig.frame();
+    // The hall's order with Tai Xiu second; Xoc Dia (13) and Ta La 8 (22) are not enabled.
+    EXPECT_EQ(stripTypes(), (std::vector<int>{12, 14, 16, 15, 20, 9, 1, 11, 17, 19, 10, 2, 21}));
+    EXPECT_EQ(rig.settings().getString("LG"), "12,14,55,16,15,20,22,9,1,11,17,19,10,13,2,21,");
 }
 
 // The host at a table: a guest who sits down is opened in the player box from the profile the

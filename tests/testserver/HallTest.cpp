@@ -272,8 +272,7 @@ TEST(Hall, LobbyListsNameTheGameServer) {
     ASSERT_EQ(games.type(), 11);
     EXPECT_EQ(Fixture::number(games, 1), 0u);
     EXPECT_EQ(Fixture::value(games, 26).size(), HallCatalogue::games().size());
-    EXPECT_EQ(Fixture::value(games, 26)[0], 1);
-    EXPECT_EQ(Fixture::value(games, 18), std::string(HallCatalogue::games().size(), '\0'));
+    // Its order and jackpot games: HallHomeThreadedTest.
 
     Packet bets = f.ask(0, 184, {{0, token}, {27, "\x10"}, {28, "\x02"}});
     ASSERT_EQ(bets.type(), 185);
