@@ -204,8 +204,10 @@ public:
         OverlayHall::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         topUp = top->getBoxRechacInGame();
-        ASSERT_TRUE(quietUntil([this] { return rig.findByText("Lieng") != nullptr; }, kWait)) << message();
-        ASSERT_TRUE(rig.tap(rig.findByText("Lieng")));
+        // Lieng's icon on the home screen's strip.
+        ASSERT_TRUE(quietUntil([this] { return rig.findByPicture("ico_game_0_9.png") != nullptr; }, kWait))
+            << message();
+        ASSERT_TRUE(rig.tap(rig.findByPicture("ico_game_0_9.png")));
         auto* room = dynamic_cast<RoomScene*>(hub->getCurrentScene());
         ASSERT_NE(room, nullptr);
         ASSERT_TRUE(quietUntil([&] { return !room->getRoomButtons().empty() && !waiting(); }, kWait));
