@@ -454,6 +454,22 @@ void MpClientManager::close() {
     disconnect(false);
 }
 
+void MpClientManager::flushQueue() {
+    {
+        Lock lock(managerMutex());
+        // Without a working connection the queue stays as it is: nothing could take it.
+        if (!m_client || m_clientStatus != MpClientStatus::Connected || getState() == 1)
+            return;
+        for (auto it = m_messages.rbegin(); it != m_messages.rend(); ++it) {
+            try {
+                m_client->sendMessage(it->get());
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    clearQueue();
+}
+
 // --- The client, under the lock ---
 
 int MpClientManager::getState() {

@@ -88,6 +88,10 @@ public:
     // The log-out flush: sends every queued message at once, newest first, then disconnects
     // without a notice.
     void close();
+    // Sends every queued message at once, oldest first, over the current connection and empties
+    // the queue; the connection stays. Without a connection it does nothing. Called before a connect
+    // elsewhere, which would discard what is still queued for this server.
+    void flushQueue();
     // The per-frame step while a connection is wanted.
     void update(float seconds);
     bool isReady() const { return m_ready.load(); }

@@ -29,18 +29,23 @@
 
 namespace {
 
-constexpr int kLayersZ = 998;
 constexpr unsigned int kSeatTaken = 256;
 constexpr unsigned int kSeatLeft = 257;
-constexpr unsigned int kBalanceChange = 275;
 constexpr unsigned int kKeepAlive = 32;
+constexpr unsigned int kLeaveGame = 94;
+constexpr unsigned int kAskLeave = 134;
 constexpr unsigned int kLeaveTable = 42;
+constexpr int kSamGameId = 12;
 constexpr uint8_t kJackpotChange = 10;
 constexpr uint8_t kReasonOutOfMoney = 2;
 constexpr uint8_t kReasonIdle = 3;
 constexpr uint8_t kReasonSignedInElsewhere = 4;
+constexpr int kCannotConnect = 1;
+constexpr int kPenaltyNotice = 34;
 constexpr int kKickedIdle = 145;
 constexpr int kSignedInElsewhere = 144;
+constexpr int kLeaveRefusedToast = 43;
+constexpr int kLeavePenalty = 44;
 constexpr size_t kMaxTablePassword = 10;
 
 const engine::Color4 kFelt(18, 70, 48, 255);
@@ -50,6 +55,7 @@ constexpr float kSeatTop = 330;
 constexpr float kSeatStep = 30;
 
 // The overlay's and the floating mini games' messages, which reach the overlay at a table too.
+// The overlay knows a few more (137, 143, 288, 289): at a table those are the table's.
 bool forOverlay(unsigned int type) {
     switch (type) {
         case 29:
@@ -81,15 +87,29 @@ engine::Label* addLabel(engine::Node* parent, const engine::Vec2& at, float scal
     return label;
 }
 
-// The hub, made the running scene at once, on the room list of the game or on the main screen.
-void backToLobby() {
+void sendTokenOnly(unsigned int type) {
+    auto* message = new mp::protocol::MpMessage(type);
+    message->addString(0, UserInfo::getInstance()->getTokenId());
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+// The hub, made the running scene at once, on a lobby screen. The hub's screens talk to the lobby
+// server, and a connect there discards the queue: what is still queued for the game server (the
+// leave request, a last move) goes out first.
+void toHub(SceneType type) {
+    MpClientManager::getInstance()->flushQueue();
     UserInfo* user = UserInfo::getInstance();
     BaseScene* hub = BaseScene::getInstance();
-    if (user->getGameId() == BaseGameScene::kMiniGameId)
-        hub->replaceScene(kSceneMain, 0, "");
-    else
+    if (type == kSceneRoom)
         hub->jumpScene(kSceneRoom, user->getGameId(), 1);
+    else
+        hub->replaceScene(type, 0, "");
     engine::Stage::instance().replaceScene(hub);
+}
+
+// The room list of the game, or the main screen for a mini-game table.
+void backToLobby() {
+    toHub(UserInfo::getInstance()->getGameId() == BaseGameScene::kMiniGameId ? kSceneMain : kSceneRoom);
 }
 
 // The notice of a removal that sends the player to the login screen when its button is pressed.
@@ -99,16 +119,32 @@ void toLoginAfter(int code) {
         [] {
             TopLayer::getInstance()->dialogHidden(-1);
             WHelper::getInstance()->closeKeyboard();
-            BaseScene* hub = BaseScene::getInstance();
-            hub->replaceScene(kSceneLogin, 0, "");
-            engine::Stage::instance().replaceScene(hub);
+            toHub(kSceneLogin);
         },
         nullptr);
+}
+
+// A jackpot amount as the server writes it: decimal digits only, within 32 bits.
+bool parseAmount(const std::string& digits, unsigned int& amount) {
+    if (digits.empty())
+        return false;
+    uint64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > UINT32_MAX)
+            return false;
+    }
+    amount = static_cast<unsigned int>(value);
+    return true;
 }
 
 }  // namespace
 
 BaseGameScene::BaseGameScene(Look look) : m_look(look) {
+    // The hall takes the player off the lobby's lists while he sits at a table.
+    sendTokenOnly(kLeaveGame);
     TopLayer* top = TopLayer::getInstance();
     top->setTypeSetting(1);
     top->getBoxSetting()->setFuncOnChangePassClickedInGame([this] { showDialogChangeInfoTable(""); });
@@ -124,6 +160,8 @@ BaseGameScene::~BaseGameScene() {
     if (!BaseScene::existing())
         return;
     MpClientManager* manager = MpClientManager::getInstance();
+    // What was queued for the game server since the hub was built goes out before the connect.
+    manager->flushQueue();
     manager->connect(configuration::Config::getHostIp(), configuration::Config::getHostPort(), false);
     TopLayer* top = TopLayer::getInstance();
     top->getBoxChat()->clearEmo();
@@ -134,6 +172,7 @@ BaseGameScene::~BaseGameScene() {
     top->setIsBaseScene(false);
     // The overlay's callbacks must not reach this table once it is gone.
     top->getBoxSetting()->setFuncOnChangePassClickedInGame([] {});
+    top->setFuncReloadBalance([] {});
     auto* refresh = new MpLoadTableRequestMessage();
     refresh->setTokenId(UserInfo::getInstance()->getTokenId());
     refresh->setRoomID(static_cast<uint32_t>(UserInfo::getInstance()->getRoomId()));
@@ -170,8 +209,10 @@ void BaseGameScene::initScene() {
         addChild(layer, kLayersZ);
         layer->release();
     }
+    createLayerThrowItem();
     schedule(
         "updateExcuteMsg", [this](float dt) { updateExcuteMsg(dt); }, 0);
+    // The first keep-alive goes one period after this, not at once.
     schedule(
         "keepAlive", [this](float) { sendKeepAlive(); }, kKeepAliveSeconds);
     registerKeyback();
@@ -189,7 +230,7 @@ void BaseGameScene::layOut() {
                                          "txt_table_players");
     m_note = addLabel(this, engine::Vec2(size.width / 2, 120), 0.45f);
     m_leave = StandInScreen::addKeyButton(this, "txt_table_leave", engine::Vec2(110, 50),
-                                          [this] { progressQuitTable(); });
+                                          [this] { btnBackClick(); });
     if (m_look.topUp)
         m_topUp = StandInScreen::addKeyButton(this, "txt_table_top_up", engine::Vec2(size.width - 110, 50),
                                               [] { topUpClicked(); });
@@ -238,21 +279,54 @@ void BaseGameScene::updateExcuteMsg(float) {
     if (m_leaving)
         return;
     std::unique_ptr<Message> message = MpManager::getInstance()->takeMessenger();
-    if (!message)
-        return;
+    if (message)
+        dispatch(std::move(message));
+}
+
+void BaseGameScene::dispatch(std::unique_ptr<Message> message) {
+    // The base's own handlers. The message is freed when the handler returns, unless the
+    // handler hands it on to the table's executePacket, which then owns it.
+    using Owned = std::unique_ptr<Message>;
+    struct Route {
+        unsigned int type;
+        void (*handle)(BaseGameScene& table, Owned& message);
+    };
+    static const Route kRoutes[] = {
+        {135, [](BaseGameScene& t, Owned& m) { t.executeAskQuitGameResponse(*m); }},
+        {166, [](BaseGameScene& t, Owned& m) { t.executeThrowItem(*m); }},
+        {257, [](BaseGameScene& t, Owned& m) { t.executeKickBecauseNotReadyNotify(m); }},
+        {275, [](BaseGameScene& t, Owned& m) { t.executeBalanceChangeNotify(*m); }},
+        {292, [](BaseGameScene& t, Owned& m) { t.executeInviteToTournamentNotify(m.get()); }},
+        {528, [](BaseGameScene& t, Owned& m) { t.executeJoinTableTournament(*m); }},
+        {260,
+         [](BaseGameScene& t, Owned& m) {
+             // A new deal: the last result goes.
+             if (t.resultBoard)
+                 t.resultBoard->setVisible(false);
+             t.executePacket(std::move(m));
+         }},
+        {265,
+         [](BaseGameScene& t, Owned& m) {
+             if (UserInfo::getInstance()->getGameId() == kSamGameId) {
+                 std::vector<StructTaLaPlayer> players;
+                 mp::views::readAs<MpResultGameNotifyMessage>(*m).getLstPlayer(players);
+                 t.showBoxResult(std::move(players));
+             }
+             t.executePacket(std::move(m));
+         }},
+    };
     const unsigned int type = message->getType();
     if (forOverlay(type)) {
         TopLayer::getInstance()->executePacket(message.get());
-    } else if (type == kSeatLeft) {
-        executeKickBecauseNotReadyNotify(*message);
-        uint8_t reason = 0;
-        if (!BaseScene::isOwnKick(*message, reason))
-            executePacket(std::move(message));
-    } else if (type == kBalanceChange) {
-        executeBalanceChangeNotify(*message);
-    } else {
-        executePacket(std::move(message));
+        return;
     }
+    for (const Route& route : kRoutes) {
+        if (route.type == type) {
+            route.handle(*this, message);
+            return;
+        }
+    }
+    executePacket(std::move(message));
 }
 
 void BaseGameScene::executePacket(std::unique_ptr<Message> message) {
@@ -285,23 +359,59 @@ void BaseGameScene::executePacket(std::unique_ptr<Message> message) {
     }
 }
 
-void BaseGameScene::executeKickBecauseNotReadyNotify(const Message& message) {
+void BaseGameScene::executeKickBecauseNotReadyNotify(std::unique_ptr<Message>& message) {
+    const auto push = mp::views::readAs<MpLeaveTableNotifyMessage>(*message);
+    std::string name;
     uint8_t reason = 0;
-    if (!BaseScene::isOwnKick(message, reason))
+    push.getUsername(name);
+    push.getReason(reason);
+    if (!rememberedName.empty() && name == rememberedName)
+        closeLayerThrowItem();
+    if (name != UserInfo::getInstance()->getUserName()) {
+        executePacket(std::move(message));
         return;
+    }
+    executeOwnRemoval(reason);
+}
+
+void BaseGameScene::executeOwnRemoval(uint8_t reason) {
     TopLayer* top = TopLayer::getInstance();
     top->dialogHidden(-1);
     WHelper::getInstance()->closeKeyboard();
-    if (reason == kReasonIdle) {
+    // What the player is told, and where he lands at once (none: a notice whose button leads to
+    // the login screen).
+    struct Removal {
+        uint8_t reason;
+        const char* toast;
+        bool landsAtOnce;
+        SceneType lands;
+    };
+    static const Removal kRemovals[] = {
+        {1, "txt_kick_not_ready", true, kSceneRoom},
+        {2, nullptr, true, kSceneRoom},
+        {5, "txt_kick_by_host", true, kSceneRoom},
+        {6, "txt_kick_by_not_play_in_long_time", true, kSceneMain},
+        {7, "txt_kick_by_end_tournament", true, kSceneMatch},
+    };
+    const Removal* removal = nullptr;
+    for (const Removal& r : kRemovals) {
+        if (r.reason == reason)
+            removal = &r;
+    }
+    if (removal) {
+        if (removal->toast)
+            ToastLayer::getInstance()->push_back(text(removal->toast));
+        if (reason == kReasonOutOfMoney)
+            UserInfo::getInstance()->setIsKickByOutMoney(true);
+        m_leaving = true;
+        toHub(removal->lands);
+    } else if (reason == kReasonIdle) {
         toLoginAfter(kKickedIdle);
     } else if (reason == kReasonSignedInElsewhere) {
         BaseScene::dropSignedInElsewhere();
         toLoginAfter(kSignedInElsewhere);
     } else {
-        if (reason == kReasonOutOfMoney)
-            UserInfo::getInstance()->setIsKickByOutMoney(true);
-        m_leaving = true;
-        backToLobby();
+        toLoginAfter(kCannotConnect);
     }
     top->getBoxChat()->clearChat();
     top->hideBoxPlayerInfo();
@@ -311,27 +421,82 @@ void BaseGameScene::executeBalanceChangeNotify(const Message& message) {
     const auto push = mp::views::readAs<MpBalanceChangeNotifyMessage>(message);
     UserInfo* user = UserInfo::getInstance();
     std::string name;
-    push.getUsername(name);
-    if (name != user->getUserName())
-        return;
+    std::string description;
     uint8_t type = 0;
+    push.getUsername(name);
+    push.getDescription(description);
     push.getType(type);
-    if (type == kJackpotChange) {
-        std::string description;
-        push.getDescription(description);
-        TopLayer::getInstance()->noHuInGame(
-            static_cast<unsigned>(std::strtoul(description.c_str(), nullptr, 10)));
+    const bool own = name == user->getUserName();
+    // A tag the push leaves out keeps the value the table shows: the own player's from UserInfo,
+    // another player's from his seat.
+    uint32_t free = 0;
+    uint32_t gold = 0;
+    uint32_t vipLevel = 0;
+    if (own) {
+        free = user->getBalanceFree();
+        gold = user->getBalanceGold();
+        vipLevel = static_cast<uint32_t>(user->getVipLevel());
+    } else {
+        const StructTaLaPlayer seated = getInfoByUserName(name);
+        free = gold = seated.balance;
+        vipLevel = seated.vipLevel;
+    }
+    const bool hasFree = push.getBalance(free);
+    const bool hasGold = push.getGoldBalance(gold);
+    const bool hasVipLevel = push.getVipLevel(vipLevel);
+    TopLayer* top = TopLayer::getInstance();
+    ToastLayer* toast = ToastLayer::getInstance();
+    if (type == kJackpotChange && own) {
+        updateChangeBalance(name, gold, free, static_cast<int>(vipLevel));
+        unsigned int amount = 0;
+        if (parseAmount(description, amount))
+            top->noHuInGame(amount);
+        else
+            engine::Log::print("BaseGameScene: jackpot amount \"%s\" is not a number\n", description.c_str());
         return;
     }
-    uint32_t points = 0;
-    if (push.getVipExp(points))
-        user->setVipExp(static_cast<int>(points));
-    uint32_t level = 0;
-    if (push.getVipLevel(level) && static_cast<int>(level) > user->getVipLevel()) {
-        user->setVipLevel(static_cast<int>(level));
-        TopLayer::getInstance()->showBoxVip(1, static_cast<int>(level));
+    if (!description.empty() && own) {
+        toast->push_back(description);
+        updateChangeBalance(name, gold, free, user->getVipLevel());
+        top->reloadBalanceMiniGames();
+        return;
     }
+    if (own) {
+        if (hasFree)
+            toast->push_back(text("txt_rechac_coin_notify") + WSupport::convertMoneyAndAddDot(free));
+        if (hasGold)
+            toast->push_back(text("txt_rechac_gem_notify") + WSupport::convertMoneyAndAddDot(gold));
+        uint32_t points = 0;
+        if (push.getVipExp(points))
+            user->setVipExp(static_cast<int>(points));
+        if (hasVipLevel && static_cast<int>(vipLevel) > user->getVipLevel()) {
+            user->setVipLevel(static_cast<int>(vipLevel));
+            top->showBoxVip(1, static_cast<int>(vipLevel));
+        }
+    }
+    updateChangeBalance(name, gold, free, static_cast<int>(vipLevel));
 }
+
+// ---- table-wide services ----
+// Stand-in bodies, replaced as the services are built.
+
+void BaseGameScene::executeThrowItem(const Message&) {}
+
+void BaseGameScene::executeInviteToTournamentNotify(const Message*) {}
+
+void BaseGameScene::executeJoinTableTournament(const Message&) {}
+
+void BaseGameScene::showBoxResult(std::vector<StructTaLaPlayer>) {}
+
+void BaseGameScene::processLoadPlayerInfo(unsigned char, std::string, bool) {}
+
+void BaseGameScene::throwItem(int) {}
+
+void BaseGameScene::createLayerThrowItem() {}
+
+void BaseGameScene::closeLayerThrowItem() {}
+
+// ---- end of the table-wide services ----
 
 void BaseGameScene::showDialogChangeInfoTable(std::string current) {
     TopLayer* top = TopLayer::getInstance();
@@ -360,21 +525,92 @@ void BaseGameScene::showDialogChangeInfoTable(std::string current) {
 }
 
 void BaseGameScene::onKeyBack() {
-    if (TopLayer::getInstance()->onKeyBack())
+    if (overlayKeyBack())
         return;
-    progressQuitTable();
+    btnBackClick();
+}
+
+bool BaseGameScene::overlayKeyBack() {
+    return TopLayer::getInstance()->onKeyBack();
+}
+
+void BaseGameScene::btnBackClick() {
+    playEffect("snd_click.mp3");
+    processAskQuitGame();
+}
+
+void BaseGameScene::processAskQuitGame() {
+    TopLayer::getInstance()->showProcess();
+    sendTokenOnly(kAskLeave);
+}
+
+void BaseGameScene::executeAskQuitGameResponse(const Message& message) {
+    TopLayer* top = TopLayer::getInstance();
+    top->dialogHidden(-1);
+    const auto answer = mp::views::readAs<MpAskLeaveTableResponseMessage>(message);
+    const int code = static_cast<int>(answer.getErrorCode());
+    if (code == 0) {
+        top->dialogHidden(-1);
+        WHelper::getInstance()->closeKeyboard();
+        uint8_t tournament = 0;
+        message.getUInt8(105, tournament);
+        m_leaving = true;
+        if (tournament == 1)
+            toHub(kSceneMatch);
+        else
+            backToLobby();
+    } else if (code == kLeaveRefusedToast) {
+        ToastLayer::getInstance()->push_back(text("txt_three_tree_out_when_gaming"));
+    } else if (code == kLeavePenalty) {
+        uint32_t penalty = 0;
+        answer.getPenaltyBalance(penalty);
+        top->notificationInClient(
+            kPenaltyNotice, WSupport::convertMoneyAndAddDot(penalty),
+            [penalty] {
+                // The penalty is paid in the room's money kind.
+                UserInfo* user = UserInfo::getInstance();
+                const bool gold = configuration::Config::getTypeMoneyForGameLevel(-1) == 1;
+                const int64_t balance = gold ? user->getBalanceGold() : user->getBalanceFree();
+                const auto left = static_cast<unsigned>(std::max<int64_t>(0, balance - penalty));
+                if (gold)
+                    user->setBalanceGold(left);
+                else
+                    user->setBalanceFree(left);
+                // The notice may outlive the table that showed it: the running table leaves.
+                if (auto* table = dynamic_cast<BaseGameScene*>(engine::Stage::instance().getRunningScene()))
+                    table->progressQuitTable();
+                TopLayer::getInstance()->reloadBalanceMiniGames();
+            },
+            [] {});
+    } else {
+        top->notificationFromServer(code, answer.getErrorDesciption(), nullptr, nullptr, nullptr);
+    }
 }
 
 void BaseGameScene::progressQuitTable() {
     if (m_leaving)
         return;
     m_leaving = true;
-    auto* leave = new Message(kLeaveTable);
-    leave->addString(0, UserInfo::getInstance()->getTokenId());
-    MpClientManager::getInstance()->sendMessage(leave, false);
+    sendTokenOnly(kLeaveTable);
     TopLayer::getInstance()->dialogHidden(-1);
     WHelper::getInstance()->closeKeyboard();
     backToLobby();
+}
+
+std::string BaseGameScene::itos(int value) {
+    return TextFormat::fill("%02d", value);
+}
+
+bool BaseGameScene::isPlaying() {
+    return false;
+}
+
+StructTaLaPlayer BaseGameScene::getInfoByUserName(std::string userName) {
+    for (const StructTaLaPlayer& player : m_players) {
+        if (player.userName == userName)
+            return player;
+    }
+    return {};
 }
 
 void BaseGameScene::updateChangeBalance(std::string userName, unsigned int gold, unsigned int free, int) {

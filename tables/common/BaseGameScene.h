@@ -19,6 +19,7 @@
 #include "mplib/StructTaLaPlayer.h"
 
 class IconHuInGame;
+class LayerThrowItem;
 
 class BaseGameScene : public WScene {
 public:
@@ -32,6 +33,9 @@ public:
     static constexpr int kMiniGameId = 50;
     // The most seats a table shows.
     static constexpr size_t kMaxSeats = 9;
+    // The depths of the global layers (overlay, notices, toasts) and of the throw-item layer.
+    static constexpr int kLayersZ = 998;
+    static constexpr int kThrowLayerZ = 997;
 
     ~BaseGameScene() override;
 
@@ -40,21 +44,37 @@ public:
     void initScene();
     // The poll: at most one message a frame.
     void updateExcuteMsg(float seconds);
-    // The overlay's share of the back key first; otherwise the key leaves the table.
+    // The overlay's share of the back key first; otherwise the key asks to leave the table.
     void onKeyBack() override;
+    // The back key handed to the overlay; whether it did something with it.
+    bool overlayKeyBack();
+    // The leave button: the click, then the leave request.
+    virtual void btnBackClick();
+    // Asks the hall whether the player may leave (134), under the waiting indicator.
+    void processAskQuitGame();
+    // 135: leave (code 0), stay with a toast (43), pay a penalty to leave (44), or the server's
+    // refusal.
+    void executeAskQuitGameResponse(const Message& message);
 
     // Leaves at once: the hall's leave request, then a new hub on the room list of the game (the
     // main screen for a mini-game table), made the running scene.
     void progressQuitTable();
+    // A number in decimal, at least two digits ("05", "123").
+    static std::string itos(int value);
     // The settings box's table entry: the password of the table, in the overlay's input dialog.
     void showDialogChangeInfoTable(std::string text);
     // 275: the own VIP points and level, and a jackpot won at the table.
     void executeBalanceChangeNotify(const Message& message);
-    // 257: another player left (the table drops the seat), or the own player was sent away.
-    void executeKickBecauseNotReadyNotify(const Message& message);
+    // 257: another player left (the message goes on to the table's executePacket, which takes it
+    // over), or the own player was sent away.
+    void executeKickBecauseNotReadyNotify(std::unique_ptr<Message>& message);
     // The table's handler of every other message; it owns the message. The stand-in keeps the
     // seats of 256 and 257 up to date and drops the rest.
     virtual void executePacket(std::unique_ptr<Message> message);
+    // Whether the own player takes part in a running game; a player's record ({} when not
+    // seated).
+    virtual bool isPlaying();
+    virtual StructTaLaPlayer getInfoByUserName(std::string userName);
     // The money of one player changed (the own one after a mini game).
     virtual void updateChangeBalance(std::string userName, unsigned int gold, unsigned int free,
                                      int vipLevel);
@@ -63,13 +83,33 @@ public:
     // Whether the signed-in player hosts the table; the screen point of a player's seat ((0, 0)
     // for a name not seated).
     bool isHost() const;
-    engine::Vec2 getPositionByUserName(const std::string& userName) const;
+    virtual engine::Vec2 getPositionByUserName(const std::string& userName) const;
     // The seated players, in the server's seat order.
     const std::vector<StructTaLaPlayer>& getPlayers() const { return m_players; }
 
     // The top-up button (which plays the click sound itself): the card page of the in-game top-up box at a
     // gold table, else the exchange offers.
     static void topUpClicked();
+
+    // ---- table-wide services ----
+    // The handlers and actions the poll and the throw-item layer reach; the stand-in bodies do
+    // nothing until the services are built.
+    void executeThrowItem(const Message& message);
+    void executeInviteToTournamentNotify(const Message* message);
+    void executeJoinTableTournament(const Message& message);
+    void showBoxResult(std::vector<StructTaLaPlayer> players);
+    void processLoadPlayerInfo(unsigned char kind, std::string userName, bool throwMode);
+    void throwItem(int item);
+    // Builds the throw-item layer at kThrowLayerZ and stores it in layerThrowItem, hidden and
+    // closed; closes it.
+    void createLayerThrowItem();
+    void closeLayerThrowItem();
+    // ---- end of the table-wide services ----
+
+    LayerThrowItem* getLayerThrowItem() const { return layerThrowItem; }
+    const std::string& getRememberedName() const { return rememberedName; }
+    engine::Node* getResultBoard() const { return resultBoard; }
+    bool getInviteAllowed() const { return inviteAllowed; }
 
     // The stand-in's widgets (tests).
     engine::Label* getTitleLabel() const { return m_title; }
@@ -93,7 +133,20 @@ protected:
     // A line under the seats (a table without a player list shows its count there).
     void setNote(const std::string& text);
 
+    // The item-throwing layer, a child at kThrowLayerZ (null until initScene).
+    LayerThrowItem* layerThrowItem = nullptr;
+    // The player whose information was last asked for or who was last chosen as a throw target.
+    std::string rememberedName;
+    // The shared result board, a child of the scene; null until first shown.
+    engine::Node* resultBoard = nullptr;
+    // False for a while after an invitation.
+    bool inviteAllowed = true;
+
 private:
+    // The poll's first dispatch of one received message, which it owns.
+    void dispatch(std::unique_ptr<Message> message);
+    // Where the own player lands after a removal, by the push's reason.
+    void executeOwnRemoval(uint8_t reason);
     void layOut();
     void showSeats();
     void sendKeepAlive();

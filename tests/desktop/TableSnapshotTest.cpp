@@ -69,6 +69,9 @@ TEST(TableSnapshot, ATableShowsItsGameItsPlayersAndItsButtons) {
         EXPECT_NE(snapshot.pixel(static_cast<int>(at.x), static_cast<int>(480 - at.y)), 0xFF124630u);
     }
     ASSERT_TRUE(rig.tap(table->getLeaveButton()));
+    // The hall lets the player go.
+    MpManager::getInstance()->push_back(new MpAskLeaveTableResponseMessage());
+    rig.frame();
     rig.frame();
     EXPECT_EQ(rig.scene(), BaseScene::existing());
 }

@@ -117,6 +117,13 @@ public:
         return dynamic_cast<BaseGameScene*>(rig.scene());
     }
 
+    // The hall's answer to the leave request: the player may go.
+    void letGo() {
+        MpManager::getInstance()->push_back(new MpAskLeaveTableResponseMessage());
+        rig.frame();
+        rig.frame();
+    }
+
     engine::TestRig rig;
     UserInfo* user = nullptr;
     BaseScene* hub = nullptr;
@@ -150,7 +157,8 @@ TEST_F(TableSceneTest, EveryGamesTableShowsItsNameItsPlayersAndStandsUpIntoTheRo
 
         MpClientManager::getInstance()->disconnect(false);
         ASSERT_TRUE(rig.tap(table->getLeaveButton()));
-        rig.frame();
+        EXPECT_TRUE(queuedType(134));
+        letGo();
         hub = BaseScene::existing();
         ASSERT_NE(hub, nullptr);
         EXPECT_EQ(rig.scene(), hub);
@@ -168,8 +176,10 @@ TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo
     BaseGameScene* table = sitDown(kGames[7], {});
     ASSERT_NE(table, nullptr);
     user->setGameId(50);
+    MpClientManager::getInstance()->disconnect(false);
     table->onKeyBack();
-    rig.frame();
+    EXPECT_TRUE(queuedType(134));
+    letGo();
     hub = BaseScene::existing();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->getCurrentScene()->getTag(), kSceneMain);
