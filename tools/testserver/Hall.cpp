@@ -1181,6 +1181,30 @@ std::vector<Delivery> Hall::swapSeats(uint32_t tableId, int a, int b) {
     return exchange.take();
 }
 
+std::vector<Delivery> Hall::pushToAccount(const std::string& accountName, Packet packet) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Received none;
+    none.connection = -1;
+    Exchange exchange(*this, none);
+    const auto token = m_tokens.find(Accounts::keyOf(accountName));
+    const auto player = token == m_tokens.end() ? m_sessions.end() : m_sessions.find(token->second);
+    if (player != m_sessions.end() && player->second.connection >= 0)
+        exchange.send(player->second.connection, packet);
+    return exchange.take();
+}
+
+std::vector<Delivery> Hall::pushRemoval(const std::string& accountName, uint8_t reason) {
+    return pushToAccount(accountName, Packet(kLeftPush).text(4, accountName).u8(45, reason));
+}
+
+std::vector<Delivery> Hall::pushBalanceChange(const std::string& accountName, const Packet& tags) {
+    Packet push(275);
+    push.text(4, accountName);
+    for (const Param& param : tags.params())
+        push.bytes(param.tag, param.value);
+    return pushToAccount(accountName, push);
+}
+
 void Hall::logOut(Exchange& exchange) {
     Session* player = session(exchange.in());
     if (!player)

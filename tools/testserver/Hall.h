@@ -181,6 +181,11 @@ public:
     // an eight-card Ta La table between games (push 281).
     void fixNextDeal(uint32_t tableId, const std::vector<games::Card>& cards);
     std::vector<Delivery> swapSeats(uint32_t tableId, int a, int b);
+    // Test hooks of the table-wide pushes, to the signed-in account's last connection (nothing
+    // when it has no session): its removal (257) for the reason the test chooses, and a balance
+    // push (275) naming it (tag 4) with the further tags of `tags` as the test sets them.
+    std::vector<Delivery> pushRemoval(const std::string& accountName, uint8_t reason);
+    std::vector<Delivery> pushBalanceChange(const std::string& accountName, const Packet& tags);
     // Makes the hall the server's last resort for every message and ended connection, and starts
     // the hash workers, until the hall is destroyed. The server must outlive the hall.
     void serveOn(TestServer& server);
@@ -278,6 +283,8 @@ private:
     void deliver(Exchange& exchange, games::Outbox& out);
     void keepAlive(Exchange& exchange);
     void logOut(Exchange& exchange);
+    // One test push to an account's last connection.
+    std::vector<Delivery> pushToAccount(const std::string& accountName, Packet packet);
     // Profiles, rankings, events and friends: the lobby's requests.
     void lobbyRequest(Exchange& exchange);
     // Daily tasks, the wheel, the card and gift codes, items, VIP rewards and agents.

@@ -91,6 +91,18 @@ bool GameDesk::swapSeats(uint32_t tableId, int a, int b) {
     return !deliveries.empty();
 }
 
+bool GameDesk::pushRemoval(const std::string& name, uint8_t reason) {
+    const std::vector<testserver::Delivery> deliveries = m_hall->pushRemoval(name, reason);
+    keep(deliveries);
+    return !deliveries.empty();
+}
+
+bool GameDesk::pushBalanceChange(const std::string& name, const testserver::Packet& tags) {
+    const std::vector<testserver::Delivery> deliveries = m_hall->pushBalanceChange(name, tags);
+    keep(deliveries);
+    return !deliveries.empty();
+}
+
 void GameDesk::advance(std::chrono::milliseconds by) {
     m_now += by;
     keep(m_hall->tick());

@@ -36,6 +36,9 @@ public:
     void drop(const DeskPlayer& player);
     // The hall swaps two seats of an eight-card Ta La table; false when it sent nothing.
     bool swapSeats(uint32_t tableId, int a, int b);
+    // The hall's test pushes of a removal and a balance change; whether anything went.
+    bool pushRemoval(const std::string& name, uint8_t reason);
+    bool pushBalanceChange(const std::string& name, const testserver::Packet& tags);
     // The hall's clock moves on, then the hall runs what fell due.
     void advance(std::chrono::milliseconds by);
 
