@@ -139,8 +139,9 @@ TEST_F(RoomsRoad, AGamesBetRoomSeatsThePlayerAndStandingUpReturnsToTheRooms) {
     ASSERT_TRUE(quietUntil([&] { return again && !again->getRoomButtons().empty(); }, kWait));
     const std::string log = hallLog();
     // The home screen's tap asks for the bet rooms of level 3.
-    for (const char* line : {"<- 184 (bet rooms) 0=<hidden> 27=09 28=03", "<- 186 (bet room)",
-                             "<- 30 (sit down)", "<- 14 (table list)"})
+    for (const char* line :
+         {"<- 184 (bet rooms) 0=<hidden> 27=09 28=03", "<- 186 (bet room)", "<- 30 (sit down)",
+          "<- 94 (left the lobby)", "<- 134 (ask to leave)", "<- 14 (table list)"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 

@@ -126,6 +126,7 @@ const char* typeName(int64_t type) {
         {86, "read mail"},
         {125, "unread count"},
         {278, "unread count push"},
+        {94, "left the lobby"},
         {134, "ask to leave"},
         {135, "leave reply"},
         {167, "black market"},
@@ -289,6 +290,8 @@ const Hall::Route* Hall::route(uint32_t type) {
         {32, 0, &Hall::keepAlive, true},
         {34, 0, &Hall::logOut, false},
         {42, 0, &Hall::leave, false},
+        // A table's word that the player left the lobby's lists: nothing to answer.
+        {94, 0, &Hall::keepAlive, false},
         {80, 0, &Hall::chat, false},
         {98, 99, &Hall::quickPlay, false},
         {134, 135, &Hall::askToLeave, false},
