@@ -2,7 +2,7 @@
 #include "tables/common/BaseGameScene.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
@@ -172,7 +172,6 @@ BaseGameScene::~BaseGameScene() {
     top->setIsBaseScene(false);
     // The overlay's callbacks must not reach this table once it is gone.
     top->getBoxSetting()->setFuncOnChangePassClickedInGame([] {});
-    top->setFuncReloadBalance([] {});
     auto* refresh = new MpLoadTableRequestMessage();
     refresh->setTokenId(UserInfo::getInstance()->getTokenId());
     refresh->setRoomID(static_cast<uint32_t>(UserInfo::getInstance()->getRoomId()));

@@ -24,6 +24,7 @@
 #include "shell/BaseScene.h"
 #include "shell/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
+#include "tables/common/support/QueuedTypes.h"
 
 namespace {
 
@@ -88,17 +89,8 @@ public:
         rig.frame();
         TopLayer::getInstance()->dialogHidden(-1);
     }
-    static std::vector<unsigned int> queued() {
-        std::vector<unsigned int> types;
-        const auto& messages = MpClientManager::getInstance()->getQueuedMessages();
-        for (auto it = messages.rbegin(); it != messages.rend(); ++it)
-            types.push_back((*it)->getType());
-        return types;
-    }
-    static size_t queuedCount(unsigned int type) {
-        const std::vector<unsigned int> types = queued();
-        return static_cast<size_t>(std::count(types.begin(), types.end(), type));
-    }
+    static std::vector<unsigned int> queued() { return table_support::queuedTypes(); }
+    static size_t queuedCount(unsigned int type) { return table_support::queuedCount(type); }
     static std::string text(const std::string& key) {
         return WXmlReader::getInstance()->getNodeTextByTagName(key);
     }

@@ -27,6 +27,7 @@
 #include "shell/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/IconHuInGame.h"
+#include "tables/common/support/QueuedTypes.h"
 
 using mp::wire::PlayerLayout;
 
@@ -83,17 +84,8 @@ public:
     static std::string text(const std::string& key) {
         return WXmlReader::getInstance()->getNodeTextByTagName(key);
     }
-    static std::vector<unsigned int> queued() {
-        std::vector<unsigned int> types;
-        const auto& messages = MpClientManager::getInstance()->getQueuedMessages();
-        for (auto it = messages.rbegin(); it != messages.rend(); ++it)
-            types.push_back((*it)->getType());
-        return types;
-    }
-    static bool queuedType(unsigned int type) {
-        const std::vector<unsigned int> types = queued();
-        return std::find(types.begin(), types.end(), type) != types.end();
-    }
+    static std::vector<unsigned int> queued() { return table_support::queuedTypes(); }
+    static bool queuedType(unsigned int type) { return table_support::queuedCount(type) > 0; }
     // The join reply of the game with the players in its own form, delivered on the room screen;
     // the table it opened.
     BaseGameScene* sitDown(const Game& game, const std::vector<StructTaLaPlayer>& players) {
