@@ -1,32 +1,44 @@
 #include "lobby/ChatColour.h"
 
 #include <cstdint>
+#include <vector>
+
+namespace {
+// The pieces between commas; a trailing comma adds no empty piece, an empty text gives none.
+std::vector<std::string> pieces(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t comma = text.find(',', start);
+        if (comma == std::string::npos) {
+            out.push_back(text.substr(start));
+            break;
+        }
+        out.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return out;
+}
+
+// The number a piece starts with (blanks and a sign first, then digits; none gives 0), kept to
+// its low 8 bits while it is read so that no length of digits can overflow.
+uint8_t lowByteOf(const std::string& piece) {
+    size_t i = 0;
+    while (i < piece.size() && (piece[i] == ' ' || piece[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < piece.size() && (piece[i] == '-' || piece[i] == '+'))
+        negative = piece[i++] == '-';
+    unsigned value = 0;
+    for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i)
+        value = (value * 10 + unsigned(piece[i] - '0')) & 0xFFu;
+    return static_cast<uint8_t>(negative ? (0x100u - value) & 0xFFu : value);
+}
+}  // namespace
 
 engine::Color3 readChatColour(const std::string& text) {
-    constexpr int kParts = 3;
-    int parts[kParts] = {};
-    int part = 0;
-    int digits = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        const char c = i < text.size() ? text[i] : ',';
-        if (c == ',') {
-            if (digits == 0 || part >= kParts)
-                return engine::Color3::white();
-            ++part;
-            digits = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || part >= kParts)
-            return engine::Color3::white();
-        // Three digits at most: no value can run past what a colour holds.
-        if (++digits > 3)
-            return engine::Color3::white();
-        parts[part] = parts[part] * 10 + (c - '0');
-        if (parts[part] > 255)
-            return engine::Color3::white();
-    }
-    if (part != kParts)
-        return engine::Color3::white();
-    return engine::Color3(static_cast<uint8_t>(parts[0]), static_cast<uint8_t>(parts[1]),
-                          static_cast<uint8_t>(parts[2]));
+    const std::vector<std::string> parts = pieces(text);
+    if (parts.size() != 3)
+        return engine::Color3(0, 255, 0);
+    return engine::Color3(lowByteOf(parts[0]), lowByteOf(parts[1]), lowByteOf(parts[2]));
 }

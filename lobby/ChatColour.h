@@ -6,6 +6,6 @@
 
 #include "engine/Geometry.h"
 
-// The colour the text names; white when a part is missing, is no number of 0 to 255 or when
-// more than three parts come.
+// The colour the text names: with exactly three comma-separated parts, each part's number taken
+// to its low 8 bits (300 gives 44); any other text gives green.
 engine::Color3 readChatColour(const std::string& text);

@@ -1,24 +1,54 @@
-// The main lobby's stand-in.
+// The lobby's home screen.
 #include "lobby/MainScene.h"
 
+#include <algorithm>
+
+#include "engine/ActionCompose.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
+#include "engine/Settings.h"
 #include "kit/TextFormat.h"
-#include "kit/WNodeCutted.h"
+#include "kit/WAudioControl.h"
+#include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
+#include "lobby/BoxChat.h"
 #include "lobby/ChatColour.h"
+#include "mplib/connection/MpClientManager.h"
+#include "overlay/TopLayer.h"
+#include "shell/Config.h"
 #include "shell/UserInfo.h"
+#include "tables/dice/MiniHomeIcon.h"
 
 namespace {
-// The menu rows at the bottom: six buttons a row, smaller than the game buttons.
-constexpr int kMenuPerRow = 6;
-constexpr float kMenuScale = 0.75f;
-constexpr float kMenuLeft = 75;
-constexpr float kMenuStepX = 130;
-constexpr float kMenuTop = 95;
-constexpr float kMenuStepY = 50;
-// The lobby chat room's row under the title bar: its history on the left, the last line said on
-// the right.
-constexpr float kChatY = 378;
+constexpr const char* kClick = "snd_button_clicked.mp3";
+constexpr const char* kBadge = "notifi_mail.png";
+const engine::Vec2 kCentre(0.5f, 0.5f);
+const engine::Color3 kYellow(255, 255, 0);
+constexpr float kCaptionScale = 0.4f;
+constexpr float kBadgeLabelScale = 0.3f;
+constexpr float kBadgeScale = 0.85f;
+// The shop button's frames.
+constexpr int kShopFrames = 4;
+constexpr float kShopFrameSeconds = 0.1f;
+// The game area, and where the strip stands with the chat box closed and open.
+const engine::Rect kAreaWide(0, 0, 800, 320);
+const engine::Rect kAreaNarrow(0, 0, 590, 320);
+const engine::Vec2 kAreaAtWide(0, 68);
+const engine::Vec2 kAreaAtNarrow(200, 68);
+constexpr unsigned int kJackpotRequest = 215;
+constexpr unsigned int kFanpageRequest = 227;
+
+WSprite* centredSprite(const std::string& picture) {
+    WSprite* sprite = WSprite::create(picture);
+    sprite->setAnchorPoint(kCentre);
+    return sprite;
+}
+
+engine::Action* elasticMove(const engine::Vec2& to) {
+    return engine::Ease::create(engine::MoveTo::create(MainScene::kSlideSeconds, to),
+                                engine::Easing::ElasticOut, 1.0f);
+}
 }  // namespace
 
 MainScene* MainScene::scene() {
@@ -26,86 +56,366 @@ MainScene* MainScene::scene() {
 }
 
 bool MainScene::init() {
-    if (!StandInScreen::init())
+    if (!WScene::init())
         return false;
-    m_money = addLabel("", engine::Vec2(620, getVisibleSize().height - 35), 0.4f);
-    m_chatHistory = addLabel("", engine::Vec2(getVisibleSize().width / 4, kChatY), 0.35f);
-    m_chatLine = addLabel("", engine::Vec2(getVisibleSize().width * 3 / 4, kChatY), 0.35f);
-    addMenu();
-    reloadMoney();
-    // The game area: the strip's scroll views are drawn only inside it.
+    registerTouch(true);
     const engine::Size& size = getVisibleSize();
-    WNodeCutted* gameArea = WNodeCutted::create(engine::Rect(0, 0, 800, 320));
-    gameArea->setPosition(size.width / 2 - 400, size.height / 2 - 172);
-    addChild(gameArea);
-    _initGameStrip(gameArea);
+    if (engine::Node* mini = TopLayer::getInstance()->getMiniHomeIcon())
+        mini->setVisible(true);
+    WSprite* background = centredSprite("background_shopscene.png");
+    background->setPosition(size.width / 2, size.height / 2);
+    addChild(background);
+    _buildTopBar();
+    _buildBottomBar();
+    m_gameArea = WNodeCutted::create(kAreaWide);
+    m_gameArea->setPosition(size.width / 2 - 400, size.height / 2 - 172);
+    addChild(m_gameArea);
+    m_boxChat = BoxChatRoomscene::create();
+    m_boxChat->setAnchorPoint(kCentre);
+    m_boxChat->setPosition(-m_boxChat->getContentSize().width / 2, size.height / 2 - 5);
+    m_boxChat->setFuncMoveCallBack([this] { showHideBoxChat(); });
+    addChild(m_boxChat, 5);
+    // The table chat of the overlay starts empty in the lobby.
+    BoxChat* chat = TopLayer::getInstance()->getBoxChat();
+    chat->clearEmo();
+    chat->clearChat();
+    _initGameStrip(m_gameArea);
+    _sendToken(kJackpotRequest);
+    schedule(
+        "jackpots", [this](float) { _sendToken(kJackpotRequest); }, kJackpotSeconds);
+    MpClientManager::getInstance()->connect(configuration::Config::getHostIp(),
+                                            configuration::Config::getHostPort(), false);
+    _sendToken(kFanpageRequest);
+    scheduleUpdate();
     return true;
 }
 
-void MainScene::addMenu() {
-    const struct {
-        const char* key;
-        std::function<void()> press;
-    } entries[] = {
-        {"txt_main_btn_setting", [this] { call(m_funcSettingShow); }},
-        {"txt_main_btn_top", [this] { call(m_funcTopShow); }},
-        {"txt_main_btn_shop", [this] { call(m_FuncShopShow); }},
-        {"txt_main_btn_friend", [this] { call(m_FuncFriendShow); }},
-        {"txt_main_btn_mail", [this] { call(m_funcMailShow); }},
-        {"txt_main_btn_lucky", [this] { call(m_FuncLuckyShow); }},
-        {"txt_main_btn_event", [this] { call(m_FuncEventShow); }},
-        {"txt_main_btn_mission", [this] { call(m_FuncMissionShow); }},
-        {"txt_main_btn_match", [this] { call(m_FuncGoToMatch); }},
-        {"txt_main_btn_charge", [this] { call(m_FuncChargeShow, 0); }},
+void MainScene::_buildTopBar() {
+    const engine::Size& size = getVisibleSize();
+    UserInfo* user = UserInfo::getInstance();
+    m_topBar = centredSprite("img_underlinebg_top.png");
+    m_topBar->setPosition(size.width / 2, size.height - 70);
+    addChild(m_topBar, 1);
+    const engine::Size bar = m_topBar->getContentSize();
+
+    m_exitButton = _addButton(
+        m_topBar, "btn_main_exit.png", engine::Vec2(50, 0), 2, "txt_main_btn_out", [this] { onKeyBack(); },
+        false, 1);
+    m_exitButton->setPositionY(65 - m_exitButton->getContentSize().height / 2);
+
+    m_avatar = Avatar::create();
+    m_avatar->setScale(0.7f);
+    m_avatar->setPosition(110, bar.height / 2 + 37);
+    m_avatar->setName(user->getFullName());
+    m_avatar->setVipLevel(user->getVipLevel());
+    m_avatar->setAvatarId(user->getAvatar(), user->getLoginFacebook() ? user->getFacebookId() : std::string(),
+                          "");
+    m_avatar->showInfor(true);
+    m_avatar->enableTouch(true);
+    m_avatar->setFuncShowInfo([this] {
+        _click();
+        if (m_FuncGoToInfoScene)
+            m_FuncGoToInfoScene(kScenePlayerInfo, 0, UserInfo::getInstance()->getUserName());
+    });
+    m_topBar->addChild(m_avatar, 1);
+    m_avatar->resetPostionNameAndVipIcon();
+
+    m_levelLabel = engine::Label::createWithBMFont("font.fnt", "Level: " + std::to_string(user->getLevel()));
+    m_levelLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
+    m_levelLabel->setScale(0.4f);
+    m_levelLabel->setColor(engine::Color3(255, 255, 255));
+    m_levelLabel->setPosition(m_avatar->getPositionX() + m_avatar->getContentSize().width / 2 - 3,
+                              m_avatar->getPositionY() - 15);
+    m_topBar->addChild(m_levelLabel);
+
+    const auto panel = [this](const char* icon, const char* plus, int tab) {
+        WSprite* sprite = centredSprite("img_balancebg_mainscene.png");
+        const engine::Size box = sprite->getContentSize();
+        WSprite* currency = centredSprite(icon);
+        currency->setPosition(currency->getContentSize().width / 2 + 7, box.height / 2);
+        sprite->addChild(currency);
+        WButtonSprite* add = _addButton(
+            sprite, plus, engine::Vec2(0, box.height / 2), 2, nullptr,
+            [this, tab] {
+                if (m_FuncChargeShow)
+                    m_FuncChargeShow(tab);
+            },
+            false);
+        add->setPositionX(box.width - add->getContentSize().width / 2);
+        m_topBar->addChild(sprite);
+        return sprite;
     };
-    int index = 0;
-    for (const auto& entry : entries) {
-        const engine::Vec2 at(kMenuLeft + kMenuStepX * (index % kMenuPerRow),
-                              kMenuTop - kMenuStepY * (index / kMenuPerRow));
-        WButtonSprite* button = addKeyButton(this, entry.key, at, entry.press);
-        button->setScale(kMenuScale);
-        if (std::string(entry.key) == "txt_main_btn_mail") {
-            m_mailBadge = engine::Label::createWithBMFont("font.fnt", "");
-            m_mailBadge->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-            m_mailBadge->setPosition(button->getContentSize().width - 8, button->getContentSize().height - 4);
-            m_mailBadge->setScale(0.5f);
-            m_mailBadge->setColor(engine::Color3(255, 210, 0));
-            button->addChild(m_mailBadge, 1);
-        }
-        ++index;
-    }
+    m_coinPanel = panel("img_task_1.png", "btn_add_balance_xu.png", 3);
+    const float panelWidth = m_coinPanel->getContentSize().width;
+    m_coinPanel->setPosition(size.width / 2 - panelWidth / 2 + 42, 35);
+    m_chipPanel = panel("img_task_2.png", "btn_add_balance_chip.png", 0);
+    m_chipPanel->setPosition(size.width / 2 + panelWidth / 2 + 45, m_coinPanel->getPositionY());
+    m_coinLabel = engine::Label::createWithBMFont("font.fnt", "0");
+    m_coinLabel->setScale(0.425f);
+    m_topBar->addChild(m_coinLabel, 1);
+    m_chipLabel = engine::Label::createWithBMFont("font.fnt", "0");
+    m_chipLabel->setScale(0.425f);
+    m_chipLabel->setColor(kYellow);
+    m_topBar->addChild(m_chipLabel, 1);
+    reloadMoney();
+
+    m_settingsButton = _addButton(
+        m_topBar, "btn_main_setting.png", engine::Vec2(776, m_exitButton->getPositionY()), 2,
+        "txt_main_btn_setting",
+        [this] {
+            if (m_funcSettingShow)
+                m_funcSettingShow();
+        },
+        true, 2);
+    _addButton(m_topBar, "btn_main_leader.png", engine::Vec2(700, m_settingsButton->getPositionY()), 2,
+               "txt_main_btn_top", [this] {
+                   if (m_funcTopShow)
+                       m_funcTopShow();
+               });
 }
 
-void MainScene::refreshCounterUnreadMess() {
-    const int count = UserInfo::getInstance()->getUnreadMessCounter();
-    note("refreshCounterUnreadMess()");
-    if (m_mailBadge)
-        m_mailBadge->setString(count > 0 ? std::to_string(count) : std::string());
+void MainScene::_buildBottomBar() {
+    const engine::Size& size = getVisibleSize();
+    UserInfo* user = UserInfo::getInstance();
+    m_bottomBar = centredSprite("img_underlinebg_bottom.png");
+    m_bottomBar->setPosition(size.width / 2, m_bottomBar->getContentSize().height / 2);
+    addChild(m_bottomBar, 1);
+    const float half = m_bottomBar->getContentSize().height / 2;
+    const float mailY = half + 7;
+
+    _addButton(m_bottomBar, "btn_main_friend.png", engine::Vec2(70, mailY), 0, "txt_main_btn_friend", [this] {
+        if (m_FuncFriendShow)
+            m_FuncFriendShow();
+    });
+
+    // The event button lets the touch go on and takes it even while faded.
+    m_eventButton = centredSprite("btn_main_event_0.png");
+    m_eventButton->setTag(kEventButtonTag);
+    m_eventButton->setPosition(size.width / 8, m_topBar->getContentSize().height / 2 - 27);
+    WSprite* giftBox = centredSprite("spr_animate_giftbox.png");
+    giftBox->setPosition(m_eventButton->getContentSize().width / 2,
+                         m_eventButton->getContentSize().height / 2);
+    m_eventButton->addChild(giftBox);
+    m_eventButton->registerTouch();
+    m_eventButton->enableSwallow(false);
+    m_eventButton->enableOpacity(true);
+    m_eventButton->setOnTouchFunc([this] {
+        _click();
+        if (m_FuncEventShow)
+            m_FuncEventShow();
+    });
+    if (user->getEventStatus() == 1) {
+        const engine::Size button = m_eventButton->getContentSize();
+        _addBadge(m_eventButton, kBadgeTag, 1.0f, engine::Vec2(button.width - 10, button.height - 10), "1", 0,
+                  m_eventButton);
+    }
+    m_bottomBar->addChild(m_eventButton, 1);
+
+    m_mailButton = _addButton(
+        m_bottomBar, "btn_main_mail.png", engine::Vec2(192, mailY), 2, "txt_main_btn_mail",
+        [this] {
+            if (m_funcMailShow)
+                m_funcMailShow();
+        },
+        false);
+
+    const bool reward = user->getPurcharseStatus() != 0;
+    const std::string frames = reward ? "btn_main_thuongdoi%d.png" : "btn_main_cuahang%d.png";
+    m_shopButton = _addButton(m_bottomBar, reward ? "btn_main_thuongdoi1.png" : "btn_main_cuahang1.png",
+                              engine::Vec2(size.width / 2, half - 2), 2, nullptr, [this] {
+                                  if (m_FuncShopShow)
+                                      m_FuncShopShow();
+                              });
+    if (engine::Animate* animate =
+            WSupport::createAnimateFrom(frames.c_str(), 1, kShopFrames, kShopFrameSeconds, false))
+        m_shopButton->runAction(engine::RepeatForever::create(animate));
+
+    m_giftButton = _addButton(m_bottomBar, "btn_main_gift.png", engine::Vec2(611, mailY), 2,
+                              "txt_main_btn_mission", [this] {
+                                  if (m_FuncMissionShow)
+                                      m_FuncMissionShow();
+                              });
+    const engine::Size gift = m_giftButton->getContentSize();
+    const uint32_t counter = user->getGiftCounter();
+    WSprite* badge =
+        _addBadge(m_giftButton, kBadgeTag, kBadgeScale, engine::Vec2(gift.width - 10, gift.height - 5),
+                  std::to_string(counter), kBadgeLabelTag, m_giftButton);
+    if (counter == 0) {
+        badge->setVisible(false);
+        m_giftButton->getChildByTag(kBadgeLabelTag)->setVisible(false);
+    }
+
+    _addButton(m_bottomBar, "btn_main_fanpage.png", engine::Vec2(725, mailY), 0, "txt_main_btn_fanpage", [] {
+        // The helper opens plain http and https addresses only.
+        WHelper::getInstance()->openFanpageForApp(UserInfo::getInstance()->getFanpageLink());
+    });
+}
+
+WButtonSprite* MainScene::_addButton(engine::Node* parent, const std::string& picture,
+                                     const engine::Vec2& position, int effect, const char* captionKey,
+                                     std::function<void()> action, bool click, int z) {
+    WButtonSprite* button = WButtonSprite::create(picture, "");
+    button->setAnchorPoint(kCentre);
+    button->setPosition(position);
+    button->setEffect(effect, 1.0f);
+    button->setOnTouchFunc([this, action = std::move(action), click] {
+        if (click)
+            _click();
+        action();
+    });
+    if (captionKey)
+        _setTextForButton(button, captionKey);
+    parent->addChild(button, z);
+    return button;
+}
+
+void MainScene::_setTextForButton(engine::Node* button, const char* key) {
+    engine::Label* label =
+        engine::Label::createWithBMFont("font.fnt", WXmlReader::getInstance()->getNodeTextByTagName(key));
+    label->setTextKey(key);
+    label->setAnchorPoint(kCentre);
+    label->setScale(kCaptionScale);
+    label->setPosition(button->getContentSize().width / 2, -10);
+    button->addChild(label);
+}
+
+WSprite* MainScene::_addBadge(engine::Node* button, int tag, float scale, const engine::Vec2& position,
+                              const std::string& count, int labelTag, engine::Node* labelParent) {
+    WSprite* badge = centredSprite(kBadge);
+    badge->setTag(tag);
+    badge->setScale(scale);
+    badge->setPosition(position);
+    button->addChild(badge, 1);
+    engine::Label* label = engine::Label::createWithBMFont("font.fnt", count);
+    label->setTag(labelTag);
+    label->setAnchorPoint(kCentre);
+    label->setColor(kYellow);
+    label->setScale(kBadgeLabelScale);
+    // A count too wide for the badge is shrunk to the badge's width.
+    const float width = label->getContentSize().width;
+    const float badgeWidth = badge->getContentSize().width;
+    if (width * kBadgeLabelScale > badgeWidth && width > 0)
+        label->setScale(badgeWidth / width);
+    if (labelParent == badge)
+        label->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
+    else
+        label->setPosition(position);
+    labelParent->addChild(label, 2);
+    return badge;
+}
+
+void MainScene::_sendToken(unsigned int type) {
+    auto* message = new mp::protocol::MpMessage(type);
+    message->addString(0, UserInfo::getInstance()->getTokenId());
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+void MainScene::_click() {
+    WAudioControl::getInstance()->playEffectSound(kClick, false, nullptr);
+}
+
+void MainScene::setMoney(int kind, unsigned int value) {
+    engine::Label* label = kind == 1 ? m_coinLabel : m_chipLabel;
+    WSprite* panel = kind == 1 ? m_coinPanel : m_chipPanel;
+    label->setAnchorPoint(kCentre);
+    label->setString(WSupport::convertMoneyAndAddText(value));
+    if (kind == 1)
+        label->setPosition(panel->getPositionX() - 100 + panel->getContentSize().width / 2,
+                           panel->getPositionY());
+    else
+        label->setPosition(panel->getPosition());
 }
 
 void MainScene::reloadMoney() {
     note("reloadMoney()");
-    UserInfo* user = UserInfo::getInstance();
-    m_money->setString(TextFormat::fill(WXmlReader::getInstance()->getNodeTextByTagName("txt_lobby_balances"),
-                                        WSupport::convertMoneyAndAddDot(user->getBalanceFree()),
-                                        WSupport::convertMoneyAndAddDot(user->getBalanceGold())));
+    setMoney(1, UserInfo::getInstance()->getBalanceFree());
+    setMoney(2, UserInfo::getInstance()->getBalanceGold());
 }
 
-// The server's texts are shown as they are: never as a format.
+void MainScene::refreshCounterUnreadMess() {
+    note("refreshCounterUnreadMess()");
+    const int counter = UserInfo::getInstance()->getUnreadMessCounter();
+    m_mailButton->removeChildByTag(kMailBadgeTag);
+    if (counter <= 0)
+        return;
+    const engine::Size button = m_mailButton->getContentSize();
+    WSprite* badge = centredSprite(kBadge);
+    badge->setTag(kMailBadgeTag);
+    badge->setScale(kBadgeScale);
+    badge->setPosition(button.width, button.height);
+    m_mailButton->addChild(badge, 1);
+    engine::Label* label = engine::Label::createWithBMFont("font.fnt", std::to_string(counter));
+    label->setAnchorPoint(kCentre);
+    label->setColor(kYellow);
+    label->setScale(kBadgeLabelScale);
+    const float width = label->getContentSize().width;
+    if (width * kBadgeLabelScale > badge->getContentSize().width && width > 0)
+        label->setScale(badge->getContentSize().width / width);
+    label->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
+    badge->addChild(label);
+}
+
+std::string MainScene::getMailBadgeCount() const {
+    engine::Node* badge = m_mailButton->getChildByTag(kMailBadgeTag);
+    if (!badge || badge->getChildren().empty())
+        return "";
+    return static_cast<engine::Label*>(badge->getChildren().front())->getString();
+}
+
 void MainScene::showChatHistory(const std::string& history) {
     note("showChatHistory(" + history + ")");
-    m_chatHistory->setString(history);
+    m_boxChat->ShowHistoryChat(history);
 }
 
 void MainScene::executeChatRoomNotify(const mp::protocol::MpMessage& message) {
     const std::string sender = message.getString(4, "");
     const std::string text = message.getString(64, "");
-    const engine::Color3 colour = readChatColour(message.getString(100, ""));
     note("executeChatRoomNotify(" + sender + "," + text + ")");
-    m_chatLine->setString(sender + ": " + text);
-    m_chatLine->setColor(colour);
+    m_boxChat->addMessage(0, "", sender, text, readChatColour(message.getString(100, "")));
 }
 
 void MainScene::reloadFullnameForFacebook() {
     note("reloadFullnameForFacebook()");
+    m_avatar->setName(UserInfo::getInstance()->getFullName());
+}
+
+void MainScene::update(float) {
+    m_avatar->setName(UserInfo::getInstance()->getFullName());
+    m_avatar->setLevel(UserInfo::getInstance()->getLevel());
+}
+
+void MainScene::onKeyBack() {
+    if (m_chooserState == 1) {
+        selectGaming(false);
+        _click();
+        return;
+    }
+    _click();
+    if (m_FuncBack)
+        m_FuncBack();
+}
+
+void MainScene::showHideBoxChat() {
+    const float half = m_boxChat->getContentSize().width / 2;
+    const float x = m_boxChat->getPositionX();
+    const float y = m_boxChat->getPositionY();
+    if (x == half) {
+        m_boxChat->runAction(elasticMove(engine::Vec2(-half, y)));
+        m_gameArea->setRect(kAreaWide);
+        m_gameArea->runAction(
+            engine::Sequence::create({engine::DelayTime::create(kSlideDelay), elasticMove(kAreaAtWide)}));
+        if (m_gameScrollView)
+            m_gameScrollView->setViewSize(engine::Size(kAreaWide.size.width, kAreaWide.size.height));
+    } else if (x == -half) {
+        m_boxChat->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kSlideDelay), elasticMove(engine::Vec2(half, y))}));
+        m_gameArea->setRect(kAreaNarrow);
+        m_gameArea->runAction(elasticMove(kAreaAtNarrow));
+        if (m_gameScrollView)
+            m_gameScrollView->setViewSize(engine::Size(kAreaNarrow.size.width, kAreaNarrow.size.height));
+    } else {
+        return;  // still moving
+    }
+    if (m_gameScrollView)
+        m_gameScrollView->setPositionX(0);
 }

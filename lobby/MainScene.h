@@ -1,5 +1,6 @@
-// The main lobby: the strip of the hall's games that open their rooms, the player's balances,
-// and the buttons that lead to the other lobby screens. A plain stand-in of the full lobby.
+// The lobby's home screen: a top bar with the player's avatar, level and balances, a bottom bar
+// with the ways to the other lobby screens, the game area between them and the lobby chat box that
+// slides in from the left. It asks the server for the jackpot amounts every 5 seconds.
 #pragma once
 
 #include <functional>
@@ -8,57 +9,120 @@
 
 #include "engine/Label.h"
 #include "engine/ScrollView.h"
+#include "kit/Avatar.h"
+#include "kit/WButtonSprite.h"
+#include "kit/WNodeCutted.h"
+#include "kit/WScene.h"
+#include "kit/WSprite.h"
+#include "lobby/BoxChatRoomscene.h"
 #include "lobby/IcoGame.h"
 #include "lobby/StandInScreen.h"
 #include "mplib/MpMessage.h"
+#include "overlay/StandInJournal.h"
 #include "shell/SceneType.h"
 
-class MainScene : public StandInScreen {
+class MainScene : public WScene, public StandInJournal {
+    SCREEN_CALLBACK(FuncBack, void())
     SCREEN_CALLBACK(FuncGoRoom, void(int gameId, int level))
     SCREEN_CALLBACK(FuncLoadRoomTaiXiu, void())
     SCREEN_CALLBACK(funcSettingShow, void())
     SCREEN_CALLBACK(funcTopShow, void())
+    SCREEN_CALLBACK(funcMailShow, void())
     SCREEN_CALLBACK(FuncShopShow, void())
     SCREEN_CALLBACK(FuncFriendShow, void())
-    SCREEN_CALLBACK(funcMailShow, void())
+    SCREEN_CALLBACK(FuncChargeShow, void(int tab))
     SCREEN_CALLBACK(FuncLuckyShow, void())
     SCREEN_CALLBACK(FuncEventShow, void())
     SCREEN_CALLBACK(FuncMissionShow, void())
     SCREEN_CALLBACK(FuncGoToMatch, void())
-    SCREEN_CALLBACK(FuncChargeShow, void(int tab))
     SCREEN_CALLBACK(FuncGoToInfoScene, void(SceneType type, int value, std::string flag))
 
 public:
+    // The jackpot request's period.
+    static constexpr double kJackpotSeconds = 5.0;
+    // Tags of the badges on the bar buttons and of the gift counter's label.
+    static constexpr int kBadgeTag = 1;
+    static constexpr int kBadgeLabelTag = 2;
+    static constexpr int kMailBadgeTag = 10;
+    static constexpr int kEventButtonTag = 999;
+    // The slide of the chat box.
+    static constexpr double kSlideSeconds = 1.4;
+    static constexpr double kSlideDelay = 0.05;
+
     static MainScene* scene();
     bool init() override;
 
     void reloadEventStatus() {}
-    // The unread-mail badge on the mail button; none when the count is 0.
+    // Puts the counter on the mail button's badge; none when the counter is 0 or less.
     void refreshCounterUnreadMess();
-    // The free and gold balances in the top bar.
+    // Shows UserInfo's coin and chip balances.
     void reloadMoney();
+    // Shows `value` in the short form (K, M, B): kind 1 on the coin label, else on the chip one.
+    void setMoney(int kind, unsigned int value);
     void showChatHistory(const std::string& history);
     void executeChatRoomNotify(const mp::protocol::MpMessage& message);
     void reloadFullnameForFacebook();
     void updateAccountListInFile() {}
+    void update(float seconds) override;
+    // Closes the Tai Xiu chooser when it is open, else asks to log out.
+    void onKeyBack() override;
+    bool onTouchBegan(engine::Touch*, engine::Event*) override { return false; }
+    void onTouchMoved(engine::Touch*, engine::Event*) override {}
+    void onTouchEnded(engine::Touch*, engine::Event*) override {}
+    // The chat box's handle: slides the box in when it is closed, out when it is open, and does
+    // nothing while it moves.
+    void showHideBoxChat();
 
-    // The balance and badge labels (tests).
-    engine::Label* getMoneyLabel() const { return m_money; }
-    engine::Label* getMailBadge() const { return m_mailBadge; }
-    // The lobby chat room's history and its last line.
-    engine::Label* getChatHistoryLabel() const { return m_chatHistory; }
-    engine::Label* getChatLineLabel() const { return m_chatLine; }
+    // The parts of the bars and the chat box (tests and the snapshot).
+    WSprite* getTopBar() const { return m_topBar; }
+    WSprite* getBottomBar() const { return m_bottomBar; }
+    WButtonSprite* getExitButton() const { return m_exitButton; }
+    WButtonSprite* getSettingsButton() const { return m_settingsButton; }
+    Avatar* getAvatar() const { return m_avatar; }
+    engine::Label* getLevelLabel() const { return m_levelLabel; }
+    engine::Label* getCoinLabel() const { return m_coinLabel; }
+    engine::Label* getChipLabel() const { return m_chipLabel; }
+    WButtonSprite* getMailButton() const { return m_mailButton; }
+    WButtonSprite* getShopButton() const { return m_shopButton; }
+    WButtonSprite* getGiftButton() const { return m_giftButton; }
+    WSprite* getEventButton() const { return m_eventButton; }
+    WNodeCutted* getGameArea() const { return m_gameArea; }
+    BoxChatRoomscene* getBoxChat() const { return m_boxChat; }
+    // The count on the mail badge; empty without a badge.
+    std::string getMailBadgeCount() const;
 
-public:
-    MainScene() : StandInScreen("txt_title_main_scene") {}
+    MainScene() = default;
 
 private:
-    void addMenu();
+    void _buildTopBar();
+    void _buildBottomBar();
+    WButtonSprite* _addButton(engine::Node* parent, const std::string& picture, const engine::Vec2& position,
+                              int effect, const char* captionKey, std::function<void()> action,
+                              bool click = true, int z = 0);
+    void _setTextForButton(engine::Node* button, const char* key);
+    // Puts a "notifi_mail.png" badge with a yellow count on `button`; the count is shrunk to the
+    // badge's width.
+    static WSprite* _addBadge(engine::Node* button, int tag, float scale, const engine::Vec2& position,
+                              const std::string& count, int labelTag, engine::Node* labelParent);
+    void _sendToken(unsigned int type);
+    void _click();
 
-    engine::Label* m_money = nullptr;
-    engine::Label* m_mailBadge = nullptr;
-    engine::Label* m_chatHistory = nullptr;
-    engine::Label* m_chatLine = nullptr;
+    WSprite* m_topBar = nullptr;
+    WSprite* m_bottomBar = nullptr;
+    WButtonSprite* m_exitButton = nullptr;
+    WButtonSprite* m_settingsButton = nullptr;
+    Avatar* m_avatar = nullptr;
+    engine::Label* m_levelLabel = nullptr;
+    WSprite* m_coinPanel = nullptr;
+    WSprite* m_chipPanel = nullptr;
+    engine::Label* m_coinLabel = nullptr;
+    engine::Label* m_chipLabel = nullptr;
+    WButtonSprite* m_mailButton = nullptr;
+    WButtonSprite* m_shopButton = nullptr;
+    WButtonSprite* m_giftButton = nullptr;
+    WSprite* m_eventButton = nullptr;
+    WNodeCutted* m_gameArea = nullptr;
+    BoxChatRoomscene* m_boxChat = nullptr;
 
     // --- The game strip, its jackpots and the Tai Xiu level chooser (MainSceneStrip.cpp) ---
 public:

@@ -46,6 +46,10 @@ const Pattern kPicturePatterns[] = {
     {"ico_vip_disable%d.png", 1, 7, 0, 0},
     {"title_vip%d.png", 1, 7, 0, 0},
     {"img_process_%d.png", 1, 12, 0, 0},
+    // The home screen's shop button and the lobby chat box's handle.
+    {"btn_main_cuahang%d.png", 1, 4, 0, 0},
+    {"btn_main_thuongdoi%d.png", 1, 4, 0, 0},
+    {"img_chatroom_fream%d.png", 1, 10, 0, 0},
     {"img_btn_%d.png", 1, 3, 0, 0},
     {"img_btn_%d.png", 6, 8, 0, 0},
     {"img_card_%d.png", 1, 13, 0, 0},

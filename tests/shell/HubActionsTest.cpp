@@ -213,6 +213,13 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
         SCOPED_TRACE(c.type);
         hub->replaceScene(kSceneLogin, 0, "");
         hub->replaceScene(c.type, 12, "");
+        // The home screen keeps its record as the stand-ins do.
+        if (auto* main = dynamic_cast<MainScene*>(hub->getCurrentScene())) {
+            main->clearCalls();
+            TopLayer::getInstance()->getFuncReloadBalance()();
+            EXPECT_EQ(main->calls(), c.calls);
+            continue;
+        }
         auto* screen = current<StandInScreen>();
         screen->clearCalls();
         TopLayer::getInstance()->getFuncReloadBalance()();

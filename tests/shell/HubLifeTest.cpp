@@ -113,7 +113,8 @@ TEST_F(HubLifeTest, APlayerWalksWithTapsFromTheMainScreenToABetRoom) {
     main->setListGame({12, 16, 55});
     rig.frame();
     EXPECT_EQ(rig.settings().getString("LG"), "12,14,55,16,");
-    EXPECT_EQ(main->getMoneyLabel()->getString(), "Chips 1.234.567   Gold 8.900");
+    EXPECT_EQ(main->getCoinLabel()->getString(), "1234.56K");
+    EXPECT_EQ(main->getChipLabel()->getString(), "8900");
     // The strip on screen is the configuration's until the home screen is built again.
     IcoGame* sam = nullptr;
     for (IcoGame* icon : main->getListIcon())

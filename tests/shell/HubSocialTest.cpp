@@ -186,9 +186,9 @@ TEST_F(HubSocialTest, TheUnreadCountFollowsItsPushAndOnlyTheMainScreenRedraws) {
     ASSERT_NE(main, nullptr);
     reply(278, {{92, be32(2)}});
     EXPECT_EQ(main->calls(), Lines{"refreshCounterUnreadMess()"});
-    EXPECT_EQ(main->getMailBadge()->getString(), "2");
+    EXPECT_EQ(main->getMailBadgeCount(), "2");
     reply(278, {{92, be32(0)}});
-    EXPECT_EQ(main->getMailBadge()->getString(), "");
+    EXPECT_EQ(main->getMailBadgeCount(), "");
 }
 
 TEST_F(HubSocialTest, FriendListsReachTheFriendsScreenOnly) {
@@ -245,37 +245,33 @@ TEST_F(HubSocialTest, TheChatRoomsHistoryAndLinesReachTheMainScreenAsTheyCame) {
 
     auto* main = show<MainScene>(kSceneMain);
     ASSERT_NE(main, nullptr);
-    reply(225, {{64, "ann: %s %d%n"}});
-    EXPECT_EQ(main->calls(), Lines{"showChatHistory(ann: %s %d%n)"});
-    EXPECT_EQ(main->getChatHistoryLabel()->getString(), "ann: %s %d%n");
+    reply(225, {{64, "ann;%s %d%n|dan;hey;0,0,255"}});
+    EXPECT_EQ(main->calls(), Lines{"showChatHistory(ann;%s %d%n|dan;hey;0,0,255)"});
+    const BoxChatRoomscene* box = main->getBoxChat();
+    ASSERT_EQ(box->getLines().size(), 2u);
+    EXPECT_EQ(box->getLines()[0].fullName, "ann");
+    EXPECT_EQ(box->getLines()[0].text, "%s %d%n");
+    EXPECT_EQ(box->getLines()[1].colour, engine::Color3(0, 0, 255));
     reply(289, {{4, "bob"}, {64, "100% %s"}, {100, "10,200,30"}});
-    EXPECT_EQ(main->getChatLineLabel()->getString(), "bob: 100% %s");
-    EXPECT_EQ(main->getChatLineLabel()->getColor(), engine::Color3(10, 200, 30));
+    EXPECT_EQ(box->getLastLineLabel()->getString(), "bob: 100% %s");
+    EXPECT_EQ(box->getLastLineLabel()->getColor(), engine::Color3(10, 200, 30));
     reply(289, {{4, "cat"}, {64, "plain"}});
-    EXPECT_EQ(main->getChatLineLabel()->getColor(), engine::Color3::white());
+    EXPECT_EQ(box->getLastLineLabel()->getColor(), engine::Color3(0, 255, 0));
 }
 
-TEST(ChatColour, ReadsThreeNumbersOrLeavesWhite) {
-    const engine::Color3 white = engine::Color3::white();
+TEST(ChatColour, ReadsThreeNumbersToTheirLowBytesOrGivesGreen) {
+    const engine::Color3 green(0, 255, 0);
     const struct {
         const char* text;
         engine::Color3 colour;
     } cases[] = {
-        {"255,0,0", {255, 0, 0}},
-        {"0,0,0", {0, 0, 0}},
-        {"7,08,255", {7, 8, 255}},
-        {"", white},
-        {"255,0", white},
-        {"255,0,", white},
-        {",0,0", white},
-        {"1,2,3,4", white},
-        {"256,0,0", white},
-        {"1,a,3", white},
-        {" 1,2,3", white},
-        {"1,2,3,", white},
-        {"0001,2,3", white},
-        {"-1,2,3", white},
-        {"99999999999999999999,1,1", white},
+        {"255,0,0", {255, 0, 0}},   {"0,0,0", {0, 0, 0}},
+        {"7,08,255", {7, 8, 255}},  {"300,0,0", {44, 0, 0}},
+        {"256,511,1", {0, 255, 1}}, {"99999999999999999999,1,1", {255, 1, 1}},
+        {"-1,2,3", {255, 2, 3}},    {"1,a,3", {1, 0, 3}},
+        {"1,2,3,", {1, 2, 3}},      {"", green},
+        {"255,0", green},           {"255,0,", green},
+        {"1,2,3,4", green},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

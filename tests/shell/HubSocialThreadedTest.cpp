@@ -151,6 +151,8 @@ TEST_F(ScriptedSocial, EveryFriendsAndMailCallbackSendsItsRequestWithItsTags) {
         std::vector<std::pair<int32_t, std::string>> values;
     } expected[] = {
         {10, {0}, {}},   // the main screen's game list
+        {215, {0}, {}},  // the main screen's own jackpot and fan-page questions
+        {227, {0}, {}},
         {125, {0}, {}},  // the main screen's one unread-count question of this hub
         {224, {0}, {}},
         {108, {0, 54, 70}, {{54, std::string(1, '\0')}, {70, be32(0)}}},  // the screen's first page
@@ -206,7 +208,7 @@ TEST_F(ScriptedSocial, TheScreensLeaveTheLobbyChatRoomByTheRule) {
     };
     // The main screen asks for the games, joins the room, and asks once per hub for the unread mail.
     hub->replaceScene(kSceneMain, 0, "");
-    EXPECT_EQ(typesSinceMarker(), (std::vector<uint32_t>{10, 125, 224}));
+    EXPECT_EQ(typesSinceMarker(), (std::vector<uint32_t>{10, 215, 227, 125, 224}));
     EXPECT_FALSE(hub->isMailCheckPending());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + (c.fromMain ? " from the main screen" : " from the room"));
@@ -220,7 +222,7 @@ TEST_F(ScriptedSocial, TheScreensLeaveTheLobbyChatRoomByTheRule) {
     hub->replaceScene(kSceneLogin, 0, "");
     sentSinceMarker();
     hub->replaceScene(kSceneMain, 0, "");
-    EXPECT_EQ(typesSinceMarker(), (std::vector<uint32_t>{10, 224}));
+    EXPECT_EQ(typesSinceMarker(), (std::vector<uint32_t>{10, 215, 227, 224}));
 
     // The main screen's Back signs out after asking: the log-out goes out and the connection
     // closes, so the room's leaves behind it (the log-out's, the login screen's) are not sent.
@@ -243,15 +245,16 @@ TEST_F(ScriptedSocial, TheScreensLeaveTheLobbyChatRoomByTheRule) {
 }
 
 TEST_F(ScriptedSocial, TheChatRoomsHistoryReachesTheMainScreenAndALineBothItAndTheOverlay) {
-    server.respond(224, {Output::message(Packet(225).text(64, "ann: hello %s"))});
+    server.respond(224, {Output::message(Packet(225).text(64, "ann;hello %s"))});
     hub->replaceScene(kSceneMain, 0, "");
     MainScene* main = screen<MainScene>();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(quietUntil([&] { return main->getChatHistoryLabel()->getString() == "ann: hello %s"; }, 400));
+    engine::Label* line = main->getBoxChat()->getLastLineLabel();
+    ASSERT_TRUE(quietUntil([&] { return line->getString() == "ann: hello %s"; }, 400));
     rig.clearLog();
     pushNewest({Packet(289).text(4, "bob").text(64, "hi all").text(100, "255,0,0")});
-    ASSERT_TRUE(quietUntil([&] { return main->getChatLineLabel()->getString() == "bob: hi all"; }, 400));
-    EXPECT_EQ(main->getChatLineLabel()->getColor(), engine::Color3(255, 0, 0));
+    ASSERT_TRUE(quietUntil([&] { return line->getString() == "bob: hi all"; }, 400));
+    EXPECT_EQ(line->getColor(), engine::Color3(255, 0, 0));
     ASSERT_TRUE(quietUntil(
         [&] { return rig.logText().find("TopLayer::executePacket 289") != std::string::npos; }, 40));
 }
@@ -351,7 +354,7 @@ TEST_F(HallSocial, MailBetweenTheTwoPlayersReachesEachInboxAndRaisesTheCounter) 
         0u);
     MainScene* main = screen<MainScene>();
     ASSERT_TRUE(quietUntil([&] { return UserInfo::getInstance()->getUnreadMessCounter() == 1; }, 400));
-    EXPECT_EQ(main->getMailBadge()->getString(), "1");
+    EXPECT_EQ(main->getMailBadgeCount(), "1");
     main->getfuncMailShow()();
     MailScene* mail = screen<MailScene>();
     ASSERT_NE(mail, nullptr);

@@ -38,6 +38,11 @@ class HubSwitcherTest : public HubFixture {
 public:
     // Presses the current screen's Back.
     void back() {
+        if (auto* main = dynamic_cast<MainScene*>(hub->getCurrentScene())) {
+            ASSERT_TRUE(main->getFuncBack());
+            main->getFuncBack()();
+            return;
+        }
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->getFuncBack()) << "the screen has no Back";

@@ -52,6 +52,8 @@ const char* typeName(int64_t type) {
         {176, "link account reply"},
         {182, "top-up page"},
         {183, "top-up page reply"},
+        {227, "fan-page link"},
+        {228, "fan-page link reply"},
         {89, "scratch card"},
         {90, "scratch card reply"},
         {91, "card packages"},
@@ -374,7 +376,7 @@ const Hall::Route* Hall::route(uint32_t type) {
         {2, 3, &Hall::socialSignIn, false},    {537, 3, &Hall::socialSignIn, false},
         {8, 9, &Hall::changeProfile, false},   {38, 39, &Hall::changePassword, false},
         {173, 174, &Hall::shareLink, false},   {175, 176, &Hall::linkAccount, false},
-        {182, 183, &Hall::privateLink, false},
+        {182, 183, &Hall::privateLink, false}, {227, 228, &Hall::fanpageLink, false},
     };
     for (const Route& route : kAccountRoutes) {
         if (route.type == type)
@@ -744,6 +746,9 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
     reply.u32(18, account->freeBalance).u32(80, account->goldBalance);
     reply.u8(19, 1).u8(20, static_cast<uint8_t>(account->numbers.gender)).u16(21, 1).u32(87, 0).u32(88, 0);
     reply.u32(16, account->birthday);
+    // The events are open, the free card turns left show on the gift badge, and this hall runs
+    // no lottery.
+    reply.u8(103, 1).u32(86, m_rewards ? m_rewards->freeTurnsLeft(key) : 0).u8(180, 0);
     if (const auto table = m_games.rejoinTable(key)) {
         // A running game the player dropped out of waits for him there.
         TablePlace place;

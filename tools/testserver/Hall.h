@@ -48,6 +48,8 @@ struct HallSettings {
     uint16_t gamePort = 0;  // the game server that the room replies name
     // The support telephone text every sign-in reply carries (tag 183); empty: none.
     std::string hotline;
+    // The fan-page address that answer 228 carries (tag 122).
+    std::string fanpageLink = "http://tablora.example/fanpage";
     std::function<void(const std::string&)> log;
     LogLevel logLevel = LogLevel::Requests;
     // The threads that hash passwords while the hall serves on a server; each hash takes 64 MiB.
@@ -267,6 +269,8 @@ private:
     void shareLink(Exchange& exchange);
     void linkAccount(Exchange& exchange);
     void privateLink(Exchange& exchange);
+    // The home screen's fan-page link: 227 is answered by 228.
+    void fanpageLink(Exchange& exchange);
     void gameList(Exchange& exchange);
     void jackpots(Exchange& exchange);
     void roomList(Exchange& exchange);

@@ -256,4 +256,12 @@ void Hall::privateLink(Exchange& exchange) {
     exchange.reply(accepted(183).bytes(79, tabs).text(104, page));
 }
 
+void Hall::fanpageLink(Exchange& exchange) {
+    if (!session(exchange.in())) {
+        exchange.reply(failure(228, kNotSignedIn, kNotSignedInText));
+        return;
+    }
+    exchange.reply(accepted(228).text(122, m_settings.fanpageLink));
+}
+
 }  // namespace testserver

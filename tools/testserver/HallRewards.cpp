@@ -363,10 +363,14 @@ void HallRewards::taskReward(Request& request) {
 
 // --- The wheel, the card and gift codes ---
 
-void HallRewards::luckyInfo(Request& request) {
-    const Record& record = m_records[request.account];
+uint32_t HallRewards::freeTurnsLeft(const std::string& account) {
+    const Record& record = m_records[account];
     const uint32_t taken = record.turnDay == today() ? record.turnsTaken : 0;
-    request.answer = request.ok().u32(86, kFreeTurnsADay - std::min(taken, kFreeTurnsADay));
+    return kFreeTurnsADay - std::min(taken, kFreeTurnsADay);
+}
+
+void HallRewards::luckyInfo(Request& request) {
+    request.answer = request.ok().u32(86, freeTurnsLeft(request.account));
 }
 
 void HallRewards::luckyRoll(Request& request) {

@@ -87,6 +87,8 @@ public:
     static uint32_t replyOf(uint32_t type);
     // The answer to a request of a signed-in account (its key); none for a type it does not serve.
     std::optional<Packet> handle(const Received& in, const std::string& account);
+    // The free wheel turns the account has left today (the gift counter of the sign-in reply).
+    uint32_t freeTurnsLeft(const std::string& account);
 
 private:
     // What one player has done.
