@@ -22,7 +22,8 @@ constexpr const char* kKey = "home-road-key";
 
 class HomeHall : public hub_road::HallRoad {
 public:
-    HomeHall() : HallRoad(kKey, {}) {}
+    // The full log level: the jackpot request is a quiet one.
+    HomeHall() : HallRoad(kKey, {"--log-level", "full"}) {}
 
     void signIn() {
         TopLayer::getInstance()->dialogHidden(-1);

@@ -155,6 +155,8 @@ TEST_F(RoomsRoad, QuickPlaySeatsThePlayerAtATableOfTheGame) {
 TEST_F(RoomsRoad, TheHomeScreensTaiXiuEntrySitsAtTheMiniGamesTableAndLeavesToTheHome) {
     // Tai Xiu opens the level chooser; its upper level (the free chips' table) sits down there.
     ASSERT_TRUE(rig.tap(iconOf(14)));
+    // The level buttons slide in from the edges (under the parked chat box at first).
+    quietSeconds(1.5);
     ASSERT_TRUE(rig.tap(rig.findByPicture("ico_level_taixiu0.png")));
     ASSERT_TRUE(quietUntil([this] { return dynamic_cast<TaiXiuScene*>(rig.scene()) != nullptr; }, kWait))
         << message();
