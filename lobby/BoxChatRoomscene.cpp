@@ -4,6 +4,7 @@
 #include "engine/ActionInterval.h"
 #include "kit/WSupport.h"
 #include "lobby/ChatColour.h"
+#include "overlay/BoxHuInGame.h"
 
 namespace {
 constexpr const char* kBackground = "background_chat_roomscene.png";
@@ -11,21 +12,6 @@ constexpr const char* kHandle = "img_chatroom_fream1.png";
 // The room keeps this many lines, the oldest going first; a history is read up to its 255th.
 constexpr size_t kMaxLines = 100;
 constexpr size_t kMaxHistoryLines = 255;
-
-std::vector<std::string> splitAt(const std::string& text, char separator) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            out.push_back(text.substr(start));
-            break;
-        }
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
 }  // namespace
 
 BoxChatRoomscene* BoxChatRoomscene::create() {
@@ -66,9 +52,9 @@ void BoxChatRoomscene::addMessage(int vip, const std::string& userName, const st
 }
 
 void BoxChatRoomscene::ShowHistoryChat(const std::string& history) {
-    const std::vector<std::string> lines = splitAt(history, '|');
+    const std::vector<std::string> lines = BoxHuInGame::split(history, '|');
     for (size_t i = 0; i < lines.size() && i < kMaxHistoryLines; ++i) {
-        const std::vector<std::string> fields = splitAt(lines[i], ';');
+        const std::vector<std::string> fields = BoxHuInGame::split(lines[i], ';');
         if (fields.size() < 2)
             continue;
         addMessage(0, "", fields[0], fields[1], readChatColour(fields.size() > 2 ? fields[2] : ""));
