@@ -479,8 +479,6 @@ void BaseGameScene::executeBalanceChangeNotify(const Message& message) {
 // ---- table-wide services ----
 // Stand-in bodies, replaced as the services are built.
 
-void BaseGameScene::executeThrowItem(const Message&) {}
-
 void BaseGameScene::executeInviteToTournamentNotify(const Message*) {}
 
 void BaseGameScene::executeJoinTableTournament(const Message&) {}
@@ -488,12 +486,6 @@ void BaseGameScene::executeJoinTableTournament(const Message&) {}
 void BaseGameScene::showBoxResult(std::vector<StructTaLaPlayer>) {}
 
 void BaseGameScene::processLoadPlayerInfo(unsigned char, std::string, bool) {}
-
-void BaseGameScene::throwItem(int) {}
-
-void BaseGameScene::createLayerThrowItem() {}
-
-void BaseGameScene::closeLayerThrowItem() {}
 
 // ---- end of the table-wide services ----
 

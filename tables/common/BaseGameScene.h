@@ -94,22 +94,34 @@ public:
     // ---- table-wide services ----
     // The handlers and actions the poll and the throw-item layer reach; the stand-in bodies do
     // nothing until the services are built.
-    void executeThrowItem(const Message& message);
     void executeInviteToTournamentNotify(const Message* message);
     void executeJoinTableTournament(const Message& message);
     void showBoxResult(std::vector<StructTaLaPlayer> players);
     void processLoadPlayerInfo(unsigned char kind, std::string userName, bool throwMode);
-    void throwItem(int item);
-    // Builds the throw-item layer at kThrowLayerZ and stores it in layerThrowItem, hidden and
-    // closed; closes it.
-    void createLayerThrowItem();
-    void closeLayerThrowItem();
     // ---- end of the table-wide services ----
 
-    LayerThrowItem* getLayerThrowItem() const { return layerThrowItem; }
     const std::string& getRememberedName() const { return rememberedName; }
     engine::Node* getResultBoard() const { return resultBoard; }
     bool getInviteAllowed() const { return inviteAllowed; }
+
+    // ---- thrown items (BaseGameSceneThrow.cpp) ----
+    // The thrown-item message, both ways: tag 4 names the thrower, tag 113 the target.
+    static constexpr unsigned int kThrowItem = 166;
+    static constexpr unsigned int kThrowTargetTag = 113;
+    // Builds the throw-item layer at kThrowLayerZ and stores it in layerThrowItem, hidden and
+    // closed: its items throw at the remembered player, its information button asks for that
+    // player's profile.
+    void createLayerThrowItem();
+    void closeLayerThrowItem();
+    // An item of the layer: thrown at the remembered player.
+    void throwItem(int item);
+    // Sends the throw of an item at a player.
+    void processThrowItem(int item, std::string target);
+    // 166: a throw seen by the table (the own ones too) flies from the thrower's seat to the
+    // target's.
+    void executeThrowItem(const Message& message);
+    LayerThrowItem* getLayerThrowItem() const { return layerThrowItem; }
+    // ---- end of thrown items ----
 
     // The stand-in's widgets (tests).
     engine::Label* getTitleLabel() const { return m_title; }

@@ -163,6 +163,9 @@ const char* typeName(int64_t type) {
         {264, "passed or laid down"},
         {265, "result"},
         {268, "sent"},
+        {166, "thrown item"},
+        {213, "jackpot winners"},
+        {214, "jackpot winners reply"},
     };
     for (const Name& name : kNames) {
         if (name.type == type)
@@ -344,6 +347,15 @@ const Hall::Route* Hall::route(uint32_t type) {
             return &route;
     }
     for (const Route& route : kInviteRoutes) {
+        if (route.type == type)
+            return &route;
+    }
+    // Items thrown at a table and the table's jackpot winners.
+    static const Route kTableItemRoutes[] = {
+        {166, 0, &Hall::throwItem, false},
+        {213, 214, &Hall::jackpotWinners, false},
+    };
+    for (const Route& route : kTableItemRoutes) {
         if (route.type == type)
             return &route;
     }

@@ -300,6 +300,10 @@ private:
     void report(Exchange& exchange);
     void socialInvite(Exchange& exchange);
     void socialInviteOpen(Exchange& exchange);
+    // The table's items (HallTableItems.cpp): a throw (166) goes to everyone at the thrower's
+    // table, the thrower too; the jackpot winners (213) are answered with a fixed list (214).
+    void throwItem(Exchange& exchange);
+    void jackpotWinners(Exchange& exchange);
     // Money (HallTopUp.cpp): the SMS packages 148, the card-payment packages 91, the card bonus
     // steps 138, the scratch card 89 (its balance push 275 after the top-up delay), the exchange
     // offers 158 and the exchange 160, the transfer information 247 and the transfer 249, whose
