@@ -106,13 +106,14 @@ void IconHuInGame::btnArrowclicked() {
     m_icon->stopActionByTag(kSlideTag);
     m_isOpen = !m_isOpen;
     // Folded to no width, the box is hidden too, so that its buttons take no touches.
-    engine::Action* scale = engine::Ease::create(engine::ScaleTo::create(kSlideSeconds, m_isOpen ? 1.0f : 0.0f, 1.0f),
-                                                 engine::Easing::QuarticInOut);
+    engine::Action* scale = engine::Ease::create(
+        engine::ScaleTo::create(kSlideSeconds, m_isOpen ? 1.0f : 0.0f, 1.0f), engine::Easing::QuarticInOut);
     engine::Action* fold = m_isOpen ? engine::Sequence::create({engine::Show::create(), scale})
                                     : engine::Sequence::create({scale, engine::Hide::create()});
     fold->setTag(kSlideTag);
     m_box->runAction(fold);
-    m_icon->runAction(eased(engine::MoveBy::create(kSlideSeconds, engine::Vec2(m_isOpen ? -slide : slide, 0))));
+    m_icon->runAction(
+        eased(engine::MoveBy::create(kSlideSeconds, engine::Vec2(m_isOpen ? -slide : slide, 0))));
 }
 
 void IconHuInGame::loadHelp() {

@@ -34,7 +34,8 @@ void LayerThrowItem::initLayerThrowItem() {
         item->setTag(kItemTag + i);
         item->setOnTouchFunc([this, i] { chooseItem(i); });
         addChild(item);
-        engine::ProgressTimer* countdown = engine::ProgressTimer::create(engine::Sprite::create(kCountdownPicture));
+        engine::ProgressTimer* countdown =
+            engine::ProgressTimer::create(engine::Sprite::create(kCountdownPicture));
         countdown->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         countdown->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
         countdown->setOpacity(kCountdownOpacity);
@@ -61,8 +62,8 @@ void LayerThrowItem::showAtPosition(engine::Vec2 seat) {
         item->setVisible(true);
         item->stopActionByTag(kGlideTag);
         item->setPosition(seat);
-        const engine::Vec2 spot =
-            WSupport::getPointInCircle(seat, kFanRadius, towardsCentre - 90 + kItemStep * static_cast<float>(i));
+        const engine::Vec2 spot = WSupport::getPointInCircle(
+            seat, kFanRadius, towardsCentre - 90 + kItemStep * static_cast<float>(i));
         engine::Action* glide = engine::MoveTo::create(kOpenSeconds, spot);
         glide->setTag(kGlideTag);
         item->runAction(glide);
@@ -89,8 +90,9 @@ void LayerThrowItem::chooseItem(int item) {
         countdown->setPercentage(100);
         // The first countdown also ends the lock for every item.
         if (i == 0) {
-            countdown->runAction(engine::Sequence::create(
-                {engine::ProgressFromTo::create(kLockSeconds, 100, 0), engine::CallFunc::create([this] { unlock(); })}));
+            countdown->runAction(
+                engine::Sequence::create({engine::ProgressFromTo::create(kLockSeconds, 100, 0),
+                                          engine::CallFunc::create([this] { unlock(); })}));
         } else {
             countdown->runAction(engine::ProgressFromTo::create(kLockSeconds, 100, 0));
         }
@@ -108,14 +110,16 @@ void LayerThrowItem::close() {
     for (int i = 0; i < ThrowItemAnimTable::kItems; ++i) {
         WButtonSprite* item = m_items[i];
         item->stopActionByTag(kGlideTag);
-        engine::Action* back = engine::Sequence::create({engine::MoveTo::create(kCloseSeconds, m_seat), engine::Hide::create()});
+        engine::Action* back =
+            engine::Sequence::create({engine::MoveTo::create(kCloseSeconds, m_seat), engine::Hide::create()});
         back->setTag(kGlideTag);
         item->runAction(back);
     }
     m_info->setVisible(false);
     // The layer hides once the glide is over; a new opening in the meantime keeps it shown.
     stopActionByTag(kGlideTag);
-    engine::Action* hide = engine::Sequence::create({engine::DelayTime::create(kCloseSeconds), engine::Hide::create()});
+    engine::Action* hide =
+        engine::Sequence::create({engine::DelayTime::create(kCloseSeconds), engine::Hide::create()});
     hide->setTag(kGlideTag);
     runAction(hide);
 }
@@ -130,11 +134,11 @@ void LayerThrowItem::effectStart(int item, engine::Vec2 from, engine::Vec2 to) {
     table->addChild(flying, getZOrder());
     const ThrowItemAnimTable anim = ThrowItemAnimTable::of(item);
     const float flight = WSupport::countDistance(from, to) / kFlightSpeed;
-    engine::Animate* hit = WSupport::createAnimateFrom(ThrowItemAnimTable::framePattern(item).c_str(), 1, anim.frames,
-                                                       ThrowItemAnimTable::kFrameSeconds, true);
-    flying->runAction(engine::Sequence::create({engine::MoveTo::create(flight, to),
-                                                engine::Repeat::create(hit, static_cast<unsigned>(anim.repeats)),
-                                                engine::RemoveSelf::create()}));
+    engine::Animate* hit = WSupport::createAnimateFrom(ThrowItemAnimTable::framePattern(item).c_str(), 1,
+                                                       anim.frames, ThrowItemAnimTable::kFrameSeconds, true);
+    flying->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(flight, to), engine::Repeat::create(hit, static_cast<unsigned>(anim.repeats)),
+         engine::RemoveSelf::create()}));
 }
 
 bool LayerThrowItem::onTouchBegan(engine::Touch*, engine::Event*) {

@@ -70,7 +70,8 @@ TEST_F(TableItemsTest, EachItemsHitHasItsRepeatsAndFrames) {
         int repeats;
         int frames;
     };
-    const Case cases[] = {{0, 3, 3}, {1, 1, 15}, {2, 3, 4}, {3, 1, 8}, {4, 1, 8}, {5, 3, 4}, {-1, 1, 1}, {6, 1, 1}};
+    const Case cases[] = {{0, 3, 3}, {1, 1, 15}, {2, 3, 4},  {3, 1, 8},
+                          {4, 1, 8}, {5, 3, 4},  {-1, 1, 1}, {6, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         EXPECT_EQ(ThrowItemAnimTable::of(c.item).repeats, c.repeats);
@@ -276,10 +277,17 @@ TEST_F(TableItemsTest, AJackpotTextIsAnAmountOnlyWhenItIsPlainDigitsWithin32Bits
         bool ok;
         unsigned int amount;
     };
-    const Case cases[] = {{"250000", true, 250000},   {"0", true, 0},          {"4294967295", true, 4294967295u},
-                          {"4294967296", false, 0},   {"99999999999", false, 0}, {"", false, 0},
-                          {"-5", false, 0},           {"+5", false, 0},          {" 5", false, 0},
-                          {"12abc", false, 0},        {"1.000", false, 0}};
+    const Case cases[] = {{"250000", true, 250000},
+                          {"0", true, 0},
+                          {"4294967295", true, 4294967295u},
+                          {"4294967296", false, 0},
+                          {"99999999999", false, 0},
+                          {"", false, 0},
+                          {"-5", false, 0},
+                          {"+5", false, 0},
+                          {" 5", false, 0},
+                          {"12abc", false, 0},
+                          {"1.000", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         unsigned int amount = 7;
