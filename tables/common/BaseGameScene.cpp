@@ -235,7 +235,8 @@ void BaseGameScene::layOut() {
                                               [] { topUpClicked(); });
     if (m_look.jackpot) {
         m_jackpot = IconHuInGame::create();
-        m_jackpot->setPosition(size.width - 60, size.height - kRailHeight / 2);
+        // The icon stands left of and above the icon's own point: its button on the rail.
+        m_jackpot->setPosition(size.width - 35, size.height - kRailHeight / 2 - 32);
         addChild(m_jackpot);
     }
 }

@@ -1,6 +1,6 @@
 // A table stand-in as the window paints it: the game's name, the seated players with the host
 // marked and the own seat in colour, and the stand-up, top-up and jackpot buttons where the player
-// taps them, written to the snapshot folder.
+// taps them, and the throw fan, a flight and the open jackpot box, written to the snapshot folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "shell/UserInfo.h"
 #include "tables/betting/LiengScene.h"
 #include "tables/common/IconHuInGame.h"
+#include "tables/common/LayerThrowItem.h"
 
 namespace {
 
@@ -30,12 +31,8 @@ StructTaLaPlayer player(const std::string& userName, const std::string& fullName
     return p;
 }
 
-}  // namespace
-
-TEST(TableSnapshot, ATableShowsItsGameItsPlayersAndItsButtons) {
-    engine::TestRig rig;
-    desktop::Snapshot snapshot;
-    ASSERT_TRUE(snapshot.isValid());
+// The Lieng table with three players, reached from its room screen as the player reaches it.
+LiengScene* seatAtLieng(engine::TestRig& rig) {
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
     WXmlReader::getInstance()->preload("strings.xml");
     UserInfo::getInstance()->setUserName("demo_player");
@@ -52,7 +49,16 @@ TEST(TableSnapshot, ATableShowsItsGameItsPlayersAndItsButtons) {
     MpManager::getInstance()->push_back(reply);
     rig.advance(BaseScene::kPollSeconds);
     rig.frame();
-    auto* table = dynamic_cast<LiengScene*>(rig.scene());
+    return dynamic_cast<LiengScene*>(rig.scene());
+}
+
+}  // namespace
+
+TEST(TableSnapshot, ATableShowsItsGameItsPlayersAndItsButtons) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    auto* table = seatAtLieng(rig);
     ASSERT_NE(table, nullptr);
     rig.frame();
     snapshot.paint(rig.draws());
@@ -74,4 +80,27 @@ TEST(TableSnapshot, ATableShowsItsGameItsPlayersAndItsButtons) {
     rig.frame();
     rig.frame();
     EXPECT_EQ(rig.scene(), BaseScene::existing());
+}
+
+TEST(TableSnapshot, TheThrowFanAFlightAndTheOpenJackpotBox) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    auto* table = seatAtLieng(rig);
+    ASSERT_NE(table, nullptr);
+    LayerThrowItem* layer = table->getLayerThrowItem();
+    ASSERT_NE(layer, nullptr);
+    layer->showAtPosition(engine::Vec2(480, 110));
+    layer->effectStart(2, table->getPositionByUserName("demo_player"), engine::Vec2(800, 300));
+    table->getJackpotIcon()->btnArrowclicked();
+    for (int i = 0; i < 20; ++i)
+        rig.frame(0.02);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-items.png");
+    // Every item of the fan is painted where it stands.
+    for (int i = 0; i < ThrowItemAnimTable::kItems; ++i) {
+        const engine::Vec2 at = layer->getItem(i)->getPosition();
+        EXPECT_NE(snapshot.pixel(static_cast<int>(at.x), static_cast<int>(480 - at.y)), 0xFF124630u) << i;
+    }
+    EXPECT_TRUE(table->getJackpotIcon()->isOpen());
 }

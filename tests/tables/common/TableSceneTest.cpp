@@ -322,3 +322,20 @@ TEST_F(TableSceneTest, TheKeepAliveGoesEveryTenSeconds) {
     rig.advance(0.2);
     EXPECT_EQ(queued(), (std::vector<unsigned int>{32}));
 }
+
+TEST_F(TableSceneTest, AJackpotPushWhoseTextIsNoAmountShowsNoJackpotEffect) {
+    ASSERT_NE(sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, false)}), nullptr);
+    TopLayer* top = TopLayer::getInstance();
+    for (const char* description : {"", "25x", "-250", "4294967296"}) {
+        SCOPED_TRACE(description);
+        auto* jackpot = new MpBalanceChangeNotifyMessage();
+        jackpot->setUsername("lan_pham");
+        jackpot->setType(10);
+        jackpot->setDescription(description);
+        MpManager::getInstance()->push_back(jackpot);
+        rig.frame();
+        EXPECT_FALSE(std::any_of(top->getChildren().begin(), top->getChildren().end(), [](engine::Node* n) {
+            return n->getShownPicture().rfind("bg_nohuingame_", 0) == 0;
+        }));
+    }
+}
