@@ -21,5 +21,8 @@ std::string ThrowItemAnimTable::picture(int item) {
 }
 
 std::string ThrowItemAnimTable::framePattern(int item) {
-    return TextFormat::fill("effect_throw%d_", item + 1) + "%d.png";
+    // The item number goes into the first placeholder; the second stays for the frame.
+    std::string pattern = "effect_throw%d_%d.png";
+    pattern.replace(pattern.find("%d"), 2, std::to_string(item + 1));
+    return pattern;
 }

@@ -77,6 +77,12 @@ const Pattern kPicturePatterns[] = {
     {"img_hurub%d.png", 1, 10, 0, 0},
     {"img_huxu%d.png", 1, 10, 0, 0},
     {"img_guild_mini_%d.png", 1, 3, 0, 0},
+    {"icon_throw%d.png", 1, 6, 0, 0},
+    {"effect_throw%d_%d.png", 1, 1, 1, 3},
+    {"effect_throw%d_%d.png", 2, 2, 1, 15},
+    {"effect_throw%d_%d.png", 3, 3, 1, 4},
+    {"effect_throw%d_%d.png", 4, 5, 1, 8},
+    {"effect_throw%d_%d.png", 6, 6, 1, 4},
     {nullptr, 0, 0, 0, 0},
 };
 
