@@ -200,6 +200,15 @@ TEST_F(TableItemsTest, AThrownItemFliesAtEightHundredPointsASecondThenPlaysItsHi
         EXPECT_EQ(flying->getParent(), nullptr);
         flying->release();
     }
+    // An item the table has no pictures for flies the same way and goes once its one frame's
+    // time is over at the latest.
+    const size_t before = scene->getChildren().size();
+    layer->effectStart(9, engine::Vec2(100, 200), engine::Vec2(500, 200));
+    ASSERT_EQ(scene->getChildren().size(), before + 1);
+    pass(0.45);
+    EXPECT_EQ(scene->getChildren().size(), before + 1);
+    pass(0.05 + ThrowItemAnimTable::kFrameSeconds + 0.03);
+    EXPECT_EQ(scene->getChildren().size(), before);
 }
 
 TEST_F(TableItemsTest, TheJackpotIconSlidesItsBoxOpenAndShut) {
