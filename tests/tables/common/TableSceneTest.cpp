@@ -27,6 +27,7 @@
 #include "shell/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/IconHuInGame.h"
+#include "tables/common/LayerThrowItem.h"
 #include "tables/common/support/QueuedTypes.h"
 
 using mp::wire::PlayerLayout;
@@ -338,4 +339,41 @@ TEST_F(TableSceneTest, AJackpotPushWhoseTextIsNoAmountShowsNoJackpotEffect) {
             return n->getShownPicture().rfind("bg_nohuingame_", 0) == 0;
         }));
     }
+}
+
+TEST_F(TableSceneTest, TheThrowFanTakesTheTouchThatClosesItAndAPolledThrowFliesBetweenSeats) {
+    BaseGameScene* table = sitDown(
+        kGames[2], {player("ann", "Ann Tran", 12000, true), player("lan_pham", "Lan Pham", 800, false)});
+    ASSERT_NE(table, nullptr);
+    LayerThrowItem* layer = table->getLayerThrowItem();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getParent(), table);
+    EXPECT_EQ(layer->getZOrder(), BaseGameScene::kThrowLayerZ);
+    EXPECT_FALSE(layer->isVisible());
+
+    layer->showAtPosition(table->getPositionByUserName("ann"));
+    rig.advance(LayerThrowItem::kOpenSeconds);
+    rig.frame();
+    // The touch on Stand up only closes the fan.
+    rig.tap(table->getLeaveButton()->getPosition());
+    rig.frame();
+    EXPECT_EQ(rig.scene(), table);
+    rig.advance(LayerThrowItem::kCloseSeconds);
+    rig.frame();
+    EXPECT_FALSE(layer->isVisible());
+
+    auto* thrown = new MpThrowItemRequestMessage();
+    thrown->setUsername("ann");
+    thrown->setItemID(3);
+    thrown->addString(BaseGameScene::kThrowTargetTag, "lan_pham");
+    MpManager::getInstance()->push_back(thrown);
+    rig.frame();
+    engine::Node* flying = nullptr;
+    for (engine::Node* child : table->getChildren()) {
+        if (child->getShownPicture() == "icon_throw4.png")
+            flying = child;
+    }
+    ASSERT_NE(flying, nullptr);
+    EXPECT_EQ(flying->getZOrder(), BaseGameScene::kThrowLayerZ);
+    EXPECT_EQ(flying->getPosition(), table->getPositionByUserName("ann"));
 }
