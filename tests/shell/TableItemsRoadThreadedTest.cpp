@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "lobby/IcoGame.h"
+#include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
 #include "mplib/MpViews.h"
 #include "overlay/BoxHuInGame.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr const char* kKey = "table-items-key";
 constexpr int kWait = 800;
+constexpr int kLieng = 9;
 
 class TableItemsRoad : public hub_road::HallRoad {
 public:
@@ -33,8 +36,17 @@ public:
         ASSERT_FALSE(HasFatalFailure());
         hub->progressLogin("demo_player", demoPassword);
         ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain; }, kWait)) << message();
-        ASSERT_TRUE(quietUntil([this] { return rig.findByText("Lieng") != nullptr; }, kWait));
-        ASSERT_TRUE(rig.tap(rig.findByText("Lieng")));
+        // Lieng's icon on the home screen's strip.
+        IcoGame* lieng = nullptr;
+        ASSERT_TRUE(quietUntil(
+            [&] {
+                auto* home = shown<MainScene>();
+                for (IcoGame* icon : home ? home->getListIcon() : std::vector<IcoGame*>{})
+                    lieng = icon->getType() == kLieng ? icon : lieng;
+                return lieng != nullptr;
+            },
+            kWait));
+        ASSERT_TRUE(rig.tap(lieng));
         auto* room = shown<RoomScene>();
         ASSERT_NE(room, nullptr);
         ASSERT_TRUE(quietUntil([&] { return !room->getRoomButtons().empty(); }, kWait)) << message();
