@@ -10,6 +10,7 @@
 void BaseGameScene::createLayerThrowItem() {
     layerThrowItem = LayerThrowItem::createLayer();
     addChild(layerThrowItem, kThrowLayerZ);
+    layerThrowItem->setOnTouchButtonInfo([this] { processLoadPlayerInfo(1, rememberedName, false); });
     layerThrowItem->setOnTouchThrowItem([this](int item) { throwItem(item); });
     layerThrowItem->setVisible(false);
     layerThrowItem->close();

@@ -1,7 +1,5 @@
 #include "tables/common/IconHuInGame.h"
 
-#include <limits>
-
 #include "engine/ActionCompose.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -127,21 +125,4 @@ void IconHuInGame::loadArchievement() {
     auto* request = new MpRequestMessage(kWinnersRequest);
     request->setTokenId(UserInfo::getInstance()->getTokenId());
     MpClientManager::getInstance()->sendMessage(request, true);
-}
-
-bool IconHuInGame::parseAmount(const std::string& text, unsigned int& amount) {
-    if (text.empty())
-        return false;
-    unsigned int value = 0;
-    constexpr unsigned int kMax = std::numeric_limits<unsigned int>::max();
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        const unsigned int digit = static_cast<unsigned int>(c - '0');
-        if (value > (kMax - digit) / 10)
-            return false;
-        value = value * 10 + digit;
-    }
-    amount = value;
-    return true;
 }

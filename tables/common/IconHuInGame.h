@@ -33,10 +33,6 @@ public:
     // Toggles the box, then asks the hall for the jackpot winners behind the waiting indicator.
     void loadArchievement();
 
-    // A jackpot amount as the server writes it into a text: decimal digits only, within 32 bits.
-    // Anything else (empty, a sign, spaces, other characters, too large) is no amount.
-    static bool parseAmount(const std::string& text, unsigned int& amount);
-
     // The widgets (tests).
     bool isOpen() const { return m_isOpen; }
     engine::Sprite* getBox() const { return m_box; }

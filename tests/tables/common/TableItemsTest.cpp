@@ -279,28 +279,3 @@ TEST_F(TableItemsTest, TheWinnersButtonAsksWithTheTokenOnlyAndWaitsForTheOverlay
     EXPECT_TRUE(rig.findByText("minh_tran"));
     scene->removeChild(top);
 }
-
-TEST_F(TableItemsTest, AJackpotTextIsAnAmountOnlyWhenItIsPlainDigitsWithin32Bits) {
-    struct Case {
-        const char* text;
-        bool ok;
-        unsigned int amount;
-    };
-    const Case cases[] = {{"250000", true, 250000},
-                          {"0", true, 0},
-                          {"4294967295", true, 4294967295u},
-                          {"4294967296", false, 0},
-                          {"99999999999", false, 0},
-                          {"", false, 0},
-                          {"-5", false, 0},
-                          {"+5", false, 0},
-                          {" 5", false, 0},
-                          {"12abc", false, 0},
-                          {"1.000", false, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        unsigned int amount = 7;
-        EXPECT_EQ(IconHuInGame::parseAmount(c.text, amount), c.ok);
-        EXPECT_EQ(amount, c.ok ? c.amount : 7u);
-    }
-}

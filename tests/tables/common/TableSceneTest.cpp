@@ -327,7 +327,8 @@ TEST_F(TableSceneTest, TheKeepAliveGoesEveryTenSeconds) {
 TEST_F(TableSceneTest, AJackpotPushWhoseTextIsNoAmountShowsNoJackpotEffect) {
     ASSERT_NE(sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, false)}), nullptr);
     TopLayer* top = TopLayer::getInstance();
-    for (const char* description : {"", "25x", "-250", "4294967296"}) {
+    for (const char* description :
+         {"", "25x", "-250", "+250", " 250", "1.000", "4294967296", "99999999999"}) {
         SCOPED_TRACE(description);
         auto* jackpot = new MpBalanceChangeNotifyMessage();
         jackpot->setUsername("lan_pham");
