@@ -287,11 +287,55 @@ def button(c, name, w, h, m):
                lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
     c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.9, 0.45 - shade / 2), width=max(1, min(w, h) / 20))
     c.glaze(w * 0.12, h * 0.12, w * 0.88, h * 0.42, r * 0.6, (255, 255, 255, 70))
-    # A square button that goes back or closes shows which, as its label may stand outside it.
+    # A square button that goes back or closes shows which, as its label may stand outside it. The
+    # lobby bars' buttons carry their captions under them, so each shows the symbol of what it opens.
     painter = symbol_of(name)
     if painter in (symbol_arrow, symbol_cross) and w < h * 1.3:
         side = min(w, h) * 0.5
         painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
+    elif "add" in words and w < h * 1.3:
+        side = min(w, h) * 0.56
+        symbol_plus(c, (w - side) / 2, (h - side) / 2, side, WHITE)
+    elif os.path.basename(name).startswith("btn_main_"):
+        painter = bar_button_symbol(name)
+        if painter:
+            side = min(w, h) * 0.56
+            painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
+
+
+def bar_button_symbol(name):
+    for word in words_of(name):
+        painter = BAR_BUTTON_SYMBOLS.get(re.sub(r"\d+$", "", word))
+        if painter:
+            return painter
+    return symbol_of(name)
+
+
+# The games of the hall by the family of their play: dice and bowl games, the lottery, and cards.
+DICE_GAMES = (2, 13, 14, 21)
+LOTTERY_GAMES = (55,)
+
+
+def game_icon(c, name, w, h, m):
+    # A disc in the game's own colour with what the game is played with: dice, a ticket or two cards.
+    # Mode 1 is the same disc brighter, with a light ring.
+    mode, game = int(m.group(1)), int(m.group(2))
+    hue = name_hue("game %d" % game)
+    side = min(w, h) - 2
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    bright = 0.12 if mode else 0.0
+    c.gradient(hsv(hue, 0.55, 0.9 + bright / 2), hsv(hue, 0.85, 0.62 + bright),
+               lambda d: d.ellipse(c.box(x0, y0, x0 + side, y0 + side), fill=255))
+    c.ellipse(x0, y0, x0 + side, y0 + side, outline=(255, 244, 200, 255) if mode else hsv(hue, 0.9, 0.4),
+              width=max(2, side / 22))
+    inner = side * 0.5
+    ix, iy = (w - inner) / 2, (h - inner) / 2
+    if game in DICE_GAMES:
+        symbol_dice(c, ix, iy, inner, game)
+    elif game in LOTTERY_GAMES:
+        symbol_ticket(c, ix, iy, inner, WHITE)
+    else:
+        symbol_cards(c, ix, iy, inner, game % 4 + 1)
 
 
 def icon(c, name, w, h, m):
@@ -598,6 +642,89 @@ def symbol_suit(suit):
     return SUIT_SYMBOLS[suit]
 
 
+def symbol_plus(c, x0, y0, s, fill):
+    c.rounded(x0 + s * 0.38, y0 + s * 0.06, x0 + s * 0.62, y0 + s * 0.94, s * 0.06, fill=fill)
+    c.rounded(x0 + s * 0.06, y0 + s * 0.38, x0 + s * 0.94, y0 + s * 0.62, s * 0.06, fill=fill)
+
+
+def symbol_chip(c, x0, y0, s, fill):
+    # A gaming chip: a red disc with white edge marks and a light centre.
+    red, light = (196, 40, 52, 255), (250, 246, 236, 255)
+    c.ellipse(x0 + s * 0.04, y0 + s * 0.04, x0 + s * 0.96, y0 + s * 0.96, fill=red, outline=(120, 20, 30, 255),
+              width=s * 0.05)
+    cx, cy = x0 + s / 2, y0 + s / 2
+    for i in range(6):
+        angle = i * math.pi / 3
+        px, py = cx + s * 0.36 * math.cos(angle), cy + s * 0.36 * math.sin(angle)
+        c.ellipse(px - s * 0.07, py - s * 0.07, px + s * 0.07, py + s * 0.07, fill=light)
+    c.ellipse(cx - s * 0.2, cy - s * 0.2, cx + s * 0.2, cy + s * 0.2, fill=light)
+
+
+def money_icon(c, name, w, h, m):
+    # The two money kinds: 1 the gold coin, 2 the chip.
+    side = min(w, h) - 2
+    painter = symbol_coin if m.group(1) == "1" else symbol_chip
+    painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
+
+
+def symbol_gear(c, x0, y0, s, fill):
+    cx, cy = x0 + s / 2, y0 + s / 2
+    points = []
+    for i in range(32):
+        angle = i * math.pi / 16
+        radius = 0.48 if (i // 2) % 2 == 0 else 0.36
+        points.append((cx + s * radius * math.cos(angle), cy + s * radius * math.sin(angle)))
+    c.polygon(points, fill)
+    c.ellipse(cx - s * 0.14, cy - s * 0.14, cx + s * 0.14, cy + s * 0.14, fill=(60, 60, 70, 255))
+
+
+def symbol_bag(c, x0, y0, s, fill):
+    c.rounded(x0 + s * 0.3, y0 + s * 0.04, x0 + s * 0.7, y0 + s * 0.46, s * 0.18, outline=fill, width=s * 0.08)
+    c.rounded(x0 + s * 0.1, y0 + s * 0.3, x0 + s * 0.9, y0 + s * 0.96, s * 0.08, fill=fill)
+
+
+def symbol_flag(c, x0, y0, s, fill):
+    c.rounded(x0 + s * 0.14, y0 + s * 0.04, x0 + s * 0.24, y0 + s * 0.98, s * 0.04, fill=fill)
+    c.polygon([(x0 + s * 0.24, y0 + s * 0.08), (x0 + s * 0.9, y0 + s * 0.28), (x0 + s * 0.24, y0 + s * 0.56)], fill)
+
+
+def symbol_ticket(c, x0, y0, s, fill):
+    c.rounded(x0 + s * 0.02, y0 + s * 0.2, x0 + s * 0.98, y0 + s * 0.8, s * 0.08, fill=fill)
+    for i in range(3):
+        cx = x0 + s * (0.26 + i * 0.24)
+        c.ellipse(cx - s * 0.08, y0 + s * 0.42, cx + s * 0.08, y0 + s * 0.58, fill=(200, 48, 56, 255))
+
+
+def symbol_dice(c, x0, y0, s, seed):
+    # Two dice, the front one showing a face of its own for each game.
+    back, front = (236, 236, 240, 255), (255, 255, 255, 255)
+    pip = (40, 40, 48, 255)
+    c.rounded(x0 + s * 0.36, y0, x0 + s * 1.0, y0 + s * 0.64, s * 0.1, fill=back, outline=pip, width=s * 0.03)
+    c.rounded(x0, y0 + s * 0.36, x0 + s * 0.64, y0 + s * 1.0, s * 0.1, fill=front, outline=pip, width=s * 0.03)
+    faces = {2: [(0.5, 0.5)], 3: [(0.25, 0.25), (0.5, 0.5), (0.75, 0.75)],
+             4: [(0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)],
+             5: [(0.25, 0.25), (0.75, 0.25), (0.5, 0.5), (0.25, 0.75), (0.75, 0.75)]}
+    for u, v in faces[seed % 4 + 2]:
+        px, py = x0 + s * 0.64 * u, y0 + s * 0.36 + s * 0.64 * v
+        c.ellipse(px - s * 0.06, py - s * 0.06, px + s * 0.06, py + s * 0.06, fill=pip)
+    for u, v in ((0.25, 0.25), (0.75, 0.75)):
+        px, py = x0 + s * 0.36 + s * 0.64 * u, y0 + s * 0.64 * v
+        if px > x0 + s * 0.7 or py < y0 + s * 0.3:
+            c.ellipse(px - s * 0.05, py - s * 0.05, px + s * 0.05, py + s * 0.05, fill=pip)
+
+
+def symbol_cards(c, x0, y0, s, suit):
+    # Two cards fanned out, the front one with a suit.
+    edge = (120, 120, 130, 255)
+    c.polygon([(x0 + s * 0.08, y0 + s * 0.16), (x0 + s * 0.5, y0 + s * 0.02), (x0 + s * 0.72, y0 + s * 0.8),
+               (x0 + s * 0.3, y0 + s * 0.94)], edge)
+    c.polygon([(x0 + s * 0.11, y0 + s * 0.19), (x0 + s * 0.48, y0 + s * 0.07), (x0 + s * 0.68, y0 + s * 0.77),
+               (x0 + s * 0.32, y0 + s * 0.89)], (250, 246, 236, 255))
+    c.rounded(x0 + s * 0.34, y0 + s * 0.06, x0 + s * 0.96, y0 + s * 0.98, s * 0.07, fill=(255, 255, 255, 255),
+              outline=edge, width=s * 0.03)
+    suit_shape(c, suit, x0 + s * 0.45, y0 + s * 0.3, s * 0.4, suit_colour(suit))
+
+
 SUIT_SYMBOLS = {suit: (lambda suit: lambda c, x0, y0, s, fill: suit_shape(c, suit, x0, y0, s, suit_colour(suit)))(suit)
                 for suit in SUIT_NAMES}
 # Symbols drawn in colours of their own, which show on a coloured disc as they are.
@@ -617,6 +744,13 @@ SYMBOLS = {
     "back": symbol_arrow, "return": symbol_arrow, "recaptcha": symbol_check,
     "spade": symbol_suit(4), "heart": symbol_suit(2), "club": symbol_suit(3), "diamond": symbol_suit(1),
     "card": symbol_suit(4),
+}
+
+
+# The lobby bars' buttons: what each opens.
+BAR_BUTTON_SYMBOLS = {
+    "setting": symbol_gear, "leader": symbol_star, "cuahang": symbol_bag, "thuongdoi": symbol_gift,
+    "fanpage": symbol_flag, "friend": symbol_person, "event": symbol_star,
 }
 
 
@@ -658,6 +792,8 @@ FAMILIES = [
     (r"(?:^|/)img_(?:acc_\d|recaptcha)\.png$", icon),
     (r"(?:^|/)img_(?:editbox_login|login_singin_textbox|hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
     (r"(?:^|/)(?:img_)?btn_", button),
+    (r"(?:^|/)img_task_([12])\.png$", money_icon),
+    (r"(?:^|/)ico_game_(\d+)_(\d+)\.png$", game_icon),
     (r"(?:^|_)(?:banner|baner|logo)(?:_|\.|\d)", banner),
     # Bars, their tracks and knobs (before the backdrops: a bar's track is often named "..._bg").
     (r"process(?:bar|bg)|progress|(?:^|_)(?:bar|track|slider)(?:_|\.|\d)", bar),
