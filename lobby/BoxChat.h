@@ -28,8 +28,23 @@ public:
     void excuteChatNotify(const mp::protocol::MpMessage& message);
     void excuteChatRoomNotify(const mp::protocol::MpMessage& message);
 
+    // --- At a table ---
+    using NewMessageCallback = std::function<void(const std::string& userName)>;
+    // True: what the player types goes out as table chat.
+    void setIsChatInGame(bool inGame);
+    bool getIsChatInGame() const { return m_isChatInGame; }
+    // The list's background at 190; in the lobby (true) the quick-chat button takes no touch.
+    void resetChatBackground(bool lobby);
+    // The quick-chat phrases of the current game.
+    void refreshQuickChat();
+    // Run with the sender's user name for every table chat line shown; an empty one is skipped.
+    void setFuncNewMessageCallback(NewMessageCallback fn) { m_newMessageCallback = std::move(fn); }
+    NewMessageCallback getFuncNewMessageCallback() const { return m_newMessageCallback; }
+
     BoxChat() = default;
 
 private:
     PositionOfPlayer m_positionOfPlayer;
+    NewMessageCallback m_newMessageCallback;
+    bool m_isChatInGame = false;
 };

@@ -46,7 +46,6 @@ constexpr int kKickedIdle = 145;
 constexpr int kSignedInElsewhere = 144;
 constexpr int kLeaveRefusedToast = 43;
 constexpr int kLeavePenalty = 44;
-constexpr size_t kMaxTablePassword = 10;
 
 const engine::Color4 kFelt(18, 70, 48, 255);
 const engine::Color4 kRail(10, 38, 26, 255);
@@ -475,45 +474,6 @@ void BaseGameScene::executeBalanceChangeNotify(const Message& message) {
         }
     }
     updateChangeBalance(name, gold, free, static_cast<int>(vipLevel));
-}
-
-// ---- table-wide services ----
-// Stand-in bodies, replaced as the services are built.
-
-void BaseGameScene::executeInviteToTournamentNotify(const Message*) {}
-
-void BaseGameScene::executeJoinTableTournament(const Message&) {}
-
-void BaseGameScene::showBoxResult(std::vector<StructTaLaPlayer>) {}
-
-void BaseGameScene::processLoadPlayerInfo(unsigned char, std::string, bool) {}
-
-// ---- end of the table-wide services ----
-
-void BaseGameScene::showDialogChangeInfoTable(std::string current) {
-    TopLayer* top = TopLayer::getInstance();
-    top->hideBoxSetting();
-    top->showEditTextDialog(
-        text("txt_title_setting_table"), text("txt_login_password_hint"),
-        [] {
-            TopLayer* overlay = TopLayer::getInstance();
-            const std::string password = overlay->getBoxDialog()->getText();
-            if (password.size() > kMaxTablePassword) {
-                ToastLayer::getInstance()->push_back(text("txt_login_password_table_error"));
-                return;
-            }
-            auto* change = new MpChangeTableInfoRequestMessage();
-            change->setTokenId(UserInfo::getInstance()->getTokenId());
-            change->setPassword(password);
-            MpClientManager::getInstance()->sendMessage(change, false);
-            overlay->dialogHidden(-1);
-            overlay->showBoxSetting();
-        },
-        [] {
-            TopLayer::getInstance()->dialogHidden(-1);
-            TopLayer::getInstance()->showBoxSetting();
-        });
-    top->getBoxDialog()->setText(current);
 }
 
 void BaseGameScene::onKeyBack() {

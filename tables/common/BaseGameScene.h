@@ -20,6 +20,7 @@
 
 class IconHuInGame;
 class LayerThrowItem;
+class ResultBoard;
 
 class BaseGameScene : public WScene {
 public:
@@ -129,6 +130,21 @@ public:
     WButtonSprite* getLeaveButton() const { return m_leave; }
     WButtonSprite* getTopUpButton() const { return m_topUp; }
     IconHuInGame* getJackpotIcon() const { return m_jackpot; }
+
+    // --- Table-wide services: invitations, the table password, the game information and the
+    // result board (BaseGameSceneServices.cpp) ---
+    // The most bytes a table password has.
+    static constexpr size_t kMaxTablePassword = 10;
+    // How long after an invitation the next one may go, in seconds.
+    static constexpr double kInviteWaitSeconds = 30;
+    // The table's invite button.
+    void processLoadInvite();
+    // The new password of the table (an empty one opens it).
+    void processChangeInfoTable(std::string password);
+    // The result board, null until first shown.
+    ResultBoard* getBoxResult() const;
+    // The game information notice: game, level, table number and the bet.
+    void processShowInfoGame(unsigned int betMoney);
 
 protected:
     // What a game's table shows of the base: its game id (for its name) and whether it has the

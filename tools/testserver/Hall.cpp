@@ -309,7 +309,7 @@ const Hall::Route* Hall::route(uint32_t type) {
         {43, 0, &Hall::tablePlay, false},
         {44, 0, &Hall::tablePlay, false},
         {45, 0, &Hall::tablePlay, false},
-        {47, 0, &Hall::tablePlay, false},
+        {47, 0, &Hall::changeTableInfo, false},
         {48, 0, &Hall::tablePlay, false},
         {49, 0, &Hall::tablePlay, false},
         {77, 0, &Hall::tablePlay, false},
@@ -1012,9 +1012,12 @@ void Hall::joinTable(Exchange& exchange) {
     }
     auto seated = m_seatedAt.find(player->account);
     const bool there = tableOfAccount(player->account) == tableId;
-    if (place.table == kLockedTable && !there) {
+    // What the last host of a table that emptied since set is forgotten.
+    if (seatedCount(tableId) == 0)
+        m_tablePasswords.erase(tableId);
+    const std::string password = passwordOf(tableId);
+    if (!password.empty() && !there) {
         const std::string given = in.value(5);
-        const std::string& password = m_settings.lockedTablePassword;
         if (given.size() != password.size() ||
             sodium_memcmp(given.data(), password.data(), password.size()) != 0) {
             exchange.reply(failure(type, kWrongTablePassword, "Wrong table password."));
@@ -1314,10 +1317,12 @@ uint32_t Hall::tableForNewcomer(uint8_t game, uint8_t level, int room) const {
     const int seats = HallCatalogue::seats(game, level);
     uint32_t best = 0;
     int bestCount = -1;
+
     for (int table = 1; table <= HallCatalogue::kTablesPerRoom; ++table) {
         const uint32_t id = HallCatalogue::tableId(TablePlace{game, level, room, table});
         const int count = seatedCount(id);
-        if (table != kLockedTable && count < seats && count > bestCount) {
+        // Quick play never seats anyone at a table that asks for a password.
+        if (passwordOf(id).empty() && count < seats && count > bestCount) {
             best = id;
             bestCount = count;
         }

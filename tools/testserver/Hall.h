@@ -61,7 +61,8 @@ struct HallSettings {
     std::function<std::chrono::system_clock::time_point()> wallClock;
     // How the card tables of Sam, Tien len and Ta La play: their bots, times and shuffle.
     games::GameSettings games;
-    // The password of the one locked table of every room (its last table).
+    // The password of the one locked table of every room (its last table) until a host sets
+    // another.
     std::string lockedTablePassword = "secret";
     // A session that sends nothing but keep-alives this long is ended (push 257, reason 3);
     // zero: never.
@@ -151,6 +152,7 @@ public:
     // A full mailbox page of ten mails at these lengths stays within what the client reads.
     static constexpr size_t kMaxMailText = 1500;
     static constexpr size_t kMaxOtherText = 1024;  // every other parameter of every request
+    static constexpr size_t kMaxTablePassword = 10;
     // The most the client reads as one message; the hall never sends a longer one.
     static constexpr size_t kClientReadLimit = 20240;
     // Failed sign-ins for one account or from one connection that go unhindered; each further
@@ -298,6 +300,12 @@ private:
     void invite(Exchange& exchange);
     void kick(Exchange& exchange);
     void report(Exchange& exchange);
+    // Request 47: the host's new table password (tag 5; empty opens the table), and a bet (tag
+    // 18) for the card tables.
+    void changeTableInfo(Exchange& exchange);
+    // The password a newcomer to the table must give; empty: none.
+    std::string passwordOf(uint32_t tableId) const;
+    bool hosts(const std::string& account, uint32_t tableId) const;
     void socialInvite(Exchange& exchange);
     void socialInviteOpen(Exchange& exchange);
     // The table's items (HallTableItems.cpp): a throw (166) goes to everyone at the thrower's
@@ -371,6 +379,8 @@ private:
     std::unique_ptr<Mailboxes> m_mail;            // made once the accounts are read
     std::unique_ptr<HallRewards> m_rewards;       // made once the accounts are read
     games::GameTables m_games;
+    // The passwords the hosts set, by table id; an empty one opens even the locked table.
+    std::map<uint32_t, std::string> m_tablePasswords;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids
     std::map<std::string, uint32_t> m_miniGame;  // account key to the mini game table it watches
     uint32_t m_jackpotRounds = 0;                // jackpot answers given

@@ -70,6 +70,11 @@ void Hall::invite(Exchange& exchange) {
         exchange.reply(notice(kNoTable, "Sit down at a table to invite a player to it."));
         return;
     }
+    // The table's invite button names no one: it asks for the players one may invite.
+    if (in.value(4).empty()) {
+        inviteList(exchange);
+        return;
+    }
     const Account* invitee = m_accounts.find(in.value(4));
     const auto token = invitee ? m_tokens.find(Accounts::keyOf(invitee->name)) : m_tokens.end();
     const auto session = token != m_tokens.end() ? m_sessions.find(token->second) : m_sessions.end();
@@ -213,6 +218,51 @@ void Hall::endIdleSessions(Exchange& exchange) {
         m_tokens.erase(ended.account);
         m_miniGame.erase(ended.account);
     }
+}
+
+std::string Hall::passwordOf(uint32_t tableId) const {
+    auto set = m_tablePasswords.find(tableId);
+    if (set != m_tablePasswords.end())
+        return set->second;
+    TablePlace place;
+    return HallCatalogue::placeOfTable(tableId, place) && place.table == kLockedTable
+               ? m_settings.lockedTablePassword
+               : std::string();
+}
+
+bool Hall::hosts(const std::string& account, uint32_t tableId) const {
+    if (games::GameTables::serves(static_cast<int>(tableId / 1000000)))
+        return m_games.hosts(account, tableId);
+    auto table = m_tables.find(tableId);
+    if (table == m_tables.end() || table->second.host < 0)
+        return false;
+    const auto& seat = table->second.seats[static_cast<size_t>(table->second.host)];
+    return seat && seat->account == account;
+}
+
+void Hall::changeTableInfo(Exchange& exchange) {
+    const Received& in = exchange.in();
+    const Session* player = session(in);
+    if (!player)
+        return;
+    const bool withPassword =
+        std::any_of(in.params.begin(), in.params.end(), [](const auto& param) { return param.tag == 5; });
+    if (withPassword) {
+        const auto table = tableOfAccount(player->account);
+        const std::string password = in.value(5);
+        if (!table || !hosts(player->account, *table)) {
+            exchange.reply(notice(kNoTable, "Only the host of a table sets its password."));
+        } else if (password.size() > kMaxTablePassword) {
+            exchange.reply(notice(kContentInvalid, "A table password has at most 10 characters."));
+        } else {
+            m_tablePasswords[*table] = password;
+            log("table " + std::to_string(*table) + (password.empty() ? " opened" : " locked") +
+                " by its host");
+        }
+    }
+    // A bet in the same request is the card tables' to judge.
+    if (!in.value(18).empty())
+        tablePlay(exchange);
 }
 
 }  // namespace testserver

@@ -109,6 +109,11 @@ void GameTables::advance(Outbox& out) {
     }
 }
 
+bool GameTables::hosts(const std::string& account, uint32_t tableId) const {
+    const Table* table = find(tableId);
+    return table && table->hosts(account);
+}
+
 int GameTables::seatedCount(uint32_t tableId) const {
     const Table* table = find(tableId);
     return table ? table->seatedCount() : 0;

@@ -43,6 +43,8 @@ public:
     // The table of the running game the account dropped out of, to rejoin.
     std::optional<uint32_t> rejoinTable(const std::string& account) const;
     std::vector<int> audience(uint32_t tableId) const;
+    // Whether the account hosts the table.
+    bool hosts(const std::string& account, uint32_t tableId) const;
 
     // Test hooks: the order of a table's next deal; a swap of two seats (eight-card Ta La).
     void fixNextDeal(uint32_t tableId, const Cards& cards);

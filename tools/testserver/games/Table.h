@@ -112,6 +112,7 @@ public:
     int lastWinner() const { return m_lastWinner; }
     void setLastWinner(int s) { m_lastWinner = s; }
     uint64_t jackpot() const { return m_jackpot; }
+    bool hosts(const std::string& account) const { return m_host >= 0 && seatOf(account) == m_host; }
 
     void send(int s, const Packet& packet);
     // Every seat and watcher.

@@ -1,0 +1,40 @@
+// The result board that a Sam table shows at the end of a game: one row per player with the
+// player's picture, full name and the cards left in hand. It is built once and shown again for
+// every result; rows and cards of an earlier result that the new one does not fill stay hidden.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/WButtonSprite.h"
+#include "kit/WSprite.h"
+#include "mplib/StructTaLaPlayer.h"
+
+class ResultBoard : public WSprite {
+public:
+    // The rows the board has and the cards a row has room for; a result with more players or
+    // cards shows these and logs what it left out.
+    static constexpr int kRows = 5;
+    static constexpr int kCardsPerRow = 13;
+    // The board's place among the table's children.
+    static constexpr int kZOrder = 997;
+
+    // The seated record of a player of the result, for the full name and the picture.
+    using RecordOf = std::function<StructTaLaPlayer(const std::string& userName)>;
+
+    static ResultBoard* create();
+    bool init() override;
+
+    // Shows the board with one row per player of the result, in order.
+    void showResult(const std::vector<StructTaLaPlayer>& players, const RecordOf& recordOf);
+
+    // Row d (0 to 4) and its card i, null when absent; the tag a card of row d has.
+    engine::Node* getRow(int d) const { return getChildByTag(d + 1); }
+    engine::Node* getCard(int d, int i) const { return getChildByTag(cardTag(d, i)); }
+    static int cardTag(int d, int i) { return (d + 1) * 100 + i; }
+    WButtonSprite* getCloseButton() const { return m_close; }
+
+private:
+    WButtonSprite* m_close = nullptr;
+};
