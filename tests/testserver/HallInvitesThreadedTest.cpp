@@ -319,3 +319,51 @@ TEST(HallInvites, TheLotteryDrawsPastDaysKeepsBetsByKindAndTakesGold) {
     EXPECT_EQ(number(player.ask(player.request(514).u8(158, 5).u8(54, 1).u32(18, 1), 515), 1),
               Hall::kBalanceTooLow);
 }
+
+// The host's password (47, tag 5) locks his table for newcomers until he opens it again or the
+// table empties; only the host sets it, and never more than ten bytes.
+TEST(HallInvites, TheHostsTablePasswordLocksTheTableForNewcomers) {
+    Fixture f;
+    Player host(f, "locking_host");
+    Player guest(f, "locked_out_guest");
+    // A request of the host's answered: what he sent before it has been handled.
+    auto handled = [](Player& p) { p.ask(p.request(95).u8(54, 0), 96); };
+    ASSERT_EQ(number(host.sitAt(kTable), 1), 0u);
+    host.peer.send(host.request(47).text(5, "twelve_bytes"));
+    EXPECT_EQ(number(host.peer.nextOfType(Hall::kNotice), 1), Hall::kContentInvalid);
+    host.peer.send(host.request(47).text(5, "door7"));
+    handled(host);
+    EXPECT_EQ(number(guest.sitAt(kTable), 1), Hall::kWrongTablePassword);
+    EXPECT_EQ(number(guest.sitAt(kTable, "door8"), 1), Hall::kWrongTablePassword);
+    EXPECT_EQ(number(guest.sitAt(kTable, "door7"), 1), 0u);
+    EXPECT_FALSE(f.logged("door7"));
+    EXPECT_TRUE(f.logged("table 9201001 locked by its host"));
+    // A guest is no host.
+    guest.peer.send(guest.request(47).text(5, ""));
+    EXPECT_EQ(number(guest.peer.nextOfType(Hall::kNotice), 1), Hall::kNoTable);
+
+    // An empty password opens the table, and so does the table emptying.
+    Player third(f, "third_guest");
+    host.peer.send(host.request(47).text(5, ""));
+    handled(host);
+    EXPECT_EQ(number(third.sitAt(kTable), 1), 0u);
+    host.peer.send(host.request(47).text(5, "door9"));
+    handled(host);
+    for (Player* p : {&host, &guest, &third}) {
+        p->peer.send(p->request(42));
+        handled(*p);
+    }
+    Player late(f, "late_guest");
+    EXPECT_EQ(number(late.sitAt(kTable), 1), 0u);
+}
+
+// The table's invite button (97 with the token only) asks for the players one may invite.
+TEST(HallInvites, TheTablesInviteButtonGetsThePlayersToInvite) {
+    Fixture f;
+    Player host(f, "button_host");
+    Player free(f, "button_guest");
+    ASSERT_EQ(number(host.sitAt(kTable), 1), 0u);
+    const Packet list = host.ask(host.request(97), 96);
+    EXPECT_EQ(number(list, 1), 0u);
+    EXPECT_EQ(value(list, 39).rfind(std::string("button_guest\0button_guest\0", 26), 0), 0u);
+}
