@@ -232,7 +232,9 @@ std::optional<HallLobby::Player> HallLobby::namedPlayer(Request& request) const 
 void HallLobby::profile(Request& request) {
     std::string name;
     uint8_t type = 0, game = 0;
-    if (!request.text(4, "user name", name) || !request.byte(54, "profile type", type) ||
+    // A table asks without a profile type: the plain profile.
+    const bool typed = !request.in.value(54).empty();
+    if (!request.text(4, "user name", name) || (typed && !request.byte(54, "profile type", type)) ||
         !request.byte(27, "game id", game))
         return;
     if (game != 0 && !HallCatalogue::game(game))
