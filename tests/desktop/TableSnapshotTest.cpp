@@ -31,17 +31,19 @@ StructTaLaPlayer player(const std::string& userName, const std::string& fullName
     return p;
 }
 
-// The Lieng table with three players, reached from its room screen as the player reaches it.
-LiengScene* seatAtLieng(engine::TestRig& rig) {
+// The table of the game with three players, reached from its room screen as the player reaches it.
+template <class JoinReply>
+engine::Scene* sitAt(engine::TestRig& rig, int gameId) {
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
     WXmlReader::getInstance()->preload("strings.xml");
     UserInfo::getInstance()->setUserName("demo_player");
+    UserInfo::getInstance()->setGameId(gameId);
     BaseScene* hub = BaseScene::getInstance();
     rig.stage().replaceScene(hub);
     rig.frame();
-    hub->replaceScene(kSceneRoom, 9, "1");
+    hub->replaceScene(kSceneRoom, gameId, "1");
     TopLayer::getInstance()->dialogHidden(-1);
-    auto* reply = new MpJoinTableLiengResponseMessage();
+    auto* reply = new JoinReply();
     reply->setErrorCode(0);
     reply->setLstPlayer({player("ann", "Ann Tran", 125000, true),
                          player("demo_player", "Demo Player", 20000, false),
@@ -49,7 +51,11 @@ LiengScene* seatAtLieng(engine::TestRig& rig) {
     MpManager::getInstance()->push_back(reply);
     rig.advance(BaseScene::kPollSeconds);
     rig.frame();
-    return dynamic_cast<LiengScene*>(rig.scene());
+    return rig.scene();
+}
+
+LiengScene* seatAtLieng(engine::TestRig& rig) {
+    return dynamic_cast<LiengScene*>(sitAt<MpJoinTableLiengResponseMessage>(rig, 9));
 }
 
 }  // namespace
@@ -103,4 +109,27 @@ TEST(TableSnapshot, TheThrowFanAFlightAndTheOpenJackpotBox) {
         EXPECT_NE(snapshot.pixel(static_cast<int>(at.x), static_cast<int>(480 - at.y)), 0xFF124630u) << i;
     }
     EXPECT_TRUE(table->getJackpotIcon()->isOpen());
+}
+
+// The Sam result board over the table: a row per player with the name and the cards left.
+TEST(TableSnapshot, TheSamResultBoard) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    auto* table = dynamic_cast<BaseGameScene*>(sitAt<MpJoinTableSamResponseMessage>(rig, 12));
+    ASSERT_NE(table, nullptr);
+    std::vector<StructTaLaPlayer> result(3);
+    const char* names[] = {"ann", "demo_player", "binh"};
+    for (size_t p = 0; p < result.size(); ++p) {
+        result[p].userName = names[p];
+        for (uint8_t c = 0; c < 4 * p + 2; ++c)
+            result[p].cards.emplace_back(static_cast<uint8_t>(c % 13 + 1), static_cast<uint8_t>(c % 4 + 1));
+    }
+    table->showBoxResult(result);
+    rig.frame();
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-sam-result.png");
+    const std::vector<std::string> texts = rig.drawnTexts();
+    for (const char* line : {"Ann Tran", "Demo Player", "Binh Le"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
 }

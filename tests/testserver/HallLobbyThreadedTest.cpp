@@ -406,13 +406,18 @@ TEST(HallLobby, ProfilesShowTheFieldsTheFriendFlagAndTheOwnContactsOnly) {
     EXPECT_EQ(value(seen, 25), "");
     EXPECT_EQ(value(seen, 17), "");
 
+    // A table asks without a type: the plain profile.
+    const Packet untyped = player.ask(player.request(28).text(4, "resident07").u8(27, 12));
+    EXPECT_EQ(number(untyped, 1), 0u);
+    EXPECT_EQ(value(untyped, 54), be(0, 1));
+
     const std::vector<Refusal> refusals = {
         {"an unknown user", player.request(28).text(4, "nobody_at_all").u8(54, 1).u8(27, 0),
          HallLobby::kNoPlayer, "No player has that user name."},
         {"no user", player.request(28).u8(54, 1).u8(27, 0), HallLobby::kBadField,
          "The request has no valid user name."},
-        {"no type", player.request(28).text(4, "resident07").u8(27, 0), HallLobby::kBadField,
-         "The request has no valid profile type."},
+        {"a type of two bytes", player.request(28).text(4, "resident07").u16(54, 1).u8(27, 0),
+         HallLobby::kBadField, "The request has no valid profile type."},
         {"a game the hall lacks", player.request(28).text(4, "resident07").u8(54, 1).u8(27, 3),
          HallLobby::kNoGame, "This hall has no such game."},
         {"a user name too long", player.request(28).text(4, std::string(31, 'a')).u8(54, 1).u8(27, 0),
