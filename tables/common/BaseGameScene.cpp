@@ -150,6 +150,9 @@ BaseGameScene::BaseGameScene(Look look) : m_look(look) {
     top->setFuncReloadBalance([this] { reloadBalanceByMiniGame(); });
     top->getBoxChat()->clearEmo();
     top->getBoxChat()->clearChat();
+    // The chat box speaks for the table.
+    top->getBoxChat()->setIsChatInGame(true);
+    top->getBoxChat()->resetChatBackground(false);
 }
 
 BaseGameScene::~BaseGameScene() {
@@ -176,6 +179,7 @@ BaseGameScene::~BaseGameScene() {
     refresh->setRoomID(static_cast<uint32_t>(UserInfo::getInstance()->getRoomId()));
     manager->sendMessage(refresh, false);
     top->getBoxChat()->setVisible(false, false);
+    top->getBoxChat()->setFuncNewMessageCallback(nullptr);
 }
 
 bool BaseGameScene::init() {
@@ -208,6 +212,7 @@ void BaseGameScene::initScene() {
         layer->release();
     }
     createLayerThrowItem();
+    top->getBoxChat()->refreshQuickChat();
     schedule(
         "updateExcuteMsg", [this](float dt) { updateExcuteMsg(dt); }, 0);
     // The first keep-alive goes one period after this, not at once.

@@ -327,6 +327,13 @@ TEST_F(TableServicesTest, TheResultBoardShowsFiveRowsOfThirteenCardsAndHidesWhat
 
 TEST_F(TableServicesTest, TheChatBoxTellsTheTableOfEveryChatLine) {
     BoxChat* chat = TopLayer::getInstance()->getBoxChat();
+    // The table set the box up for table chat when it was built.
+    const std::vector<std::string>& calls = chat->calls();
+    auto at = [&calls](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
+    EXPECT_TRUE(chat->getIsChatInGame());
+    ASSERT_NE(at("resetChatBackground(false)"), calls.end());
+    EXPECT_LT(at("clearChat"), at("setIsChatInGame(true)"));
+    EXPECT_LT(at("setIsChatInGame(true)"), at("refreshQuickChat"));
     std::vector<std::string> senders;
     mp::protocol::MpMessage line(80);
     line.addString(4, "ann");
@@ -337,8 +344,12 @@ TEST_F(TableServicesTest, TheChatBoxTellsTheTableOfEveryChatLine) {
     chat->setFuncNewMessageCallback(nullptr);
     chat->excuteChatNotify(line);
     EXPECT_EQ(senders, std::vector<std::string>{"ann"});
-    chat->setIsChatInGame(true);
-    EXPECT_TRUE(chat->getIsChatInGame());
-    chat->setIsChatInGame(false);
-    EXPECT_FALSE(chat->getIsChatInGame());
+
+    // A table that goes takes its callback back.
+    chat->setFuncNewMessageCallback([&senders](const std::string& name) { senders.push_back(name); });
+    BaseScene* lobby = BaseScene::getInstance();
+    rig.stage().replaceScene(lobby);
+    rig.frame();
+    rig.frame();
+    EXPECT_FALSE(chat->getFuncNewMessageCallback());
 }
