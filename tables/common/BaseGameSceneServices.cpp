@@ -17,6 +17,7 @@
 #include "shell/Config.h"
 #include "shell/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
+#include "tables/common/LayerThrowItem.h"
 #include "tables/common/ResultBoard.h"
 
 namespace {
@@ -79,7 +80,10 @@ void BaseGameScene::processLoadInvite() {
 void BaseGameScene::processLoadPlayerInfo(unsigned char, std::string userName, bool throwMode) {
     UserInfo* user = UserInfo::getInstance();
     const bool own = userName == user->getUserName();
-    if (!throwMode || own) {
+    if (throwMode && !own) {
+        if (layerThrowItem)
+            layerThrowItem->showAtPosition(getPositionByUserName(userName));
+    } else {
         if (own && isPlaying())
             return;
         auto* ask = new MpLoadInfoRequestMessage();

@@ -23,6 +23,7 @@
 #include "shell/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/CardItem.h"
+#include "tables/common/LayerThrowItem.h"
 #include "tables/common/ResultBoard.h"
 
 namespace {
@@ -156,6 +157,9 @@ TEST_F(TableServicesTest, TheOwnSeatAsksForNoProfileDuringAGame) {
         table->playing = c.playing;
         table->processLoadPlayerInfo(1, c.name, c.throwMode);
         EXPECT_EQ(table->getRememberedName(), c.remembered);
+        // Throw mode at another seat opens the throw fan instead.
+        EXPECT_EQ(table->getLayerThrowItem()->isVisible(), c.throwMode && std::string(c.name) != "lan_pham");
+        table->getLayerThrowItem()->setVisible(false);
         ASSERT_EQ(queued().size(), c.asks ? 1u : 0u);
         if (!c.asks)
             continue;
