@@ -75,8 +75,10 @@ bool MainScene::init() {
     m_boxChat->setPosition(-m_boxChat->getContentSize().width / 2, size.height / 2 - 5);
     m_boxChat->setFuncMoveCallBack([this] { showHideBoxChat(); });
     addChild(m_boxChat, 5);
-    // The table chat of the overlay starts empty in the lobby.
+    // The overlay's chat is the lobby's again (a table switched it to table chat), and empty.
     BoxChat* chat = TopLayer::getInstance()->getBoxChat();
+    chat->resetChatBackground(true);
+    chat->setIsChatInGame(false);
     chat->clearEmo();
     chat->clearChat();
     _initGameStrip(m_gameArea);

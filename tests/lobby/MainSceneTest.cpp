@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/TestRig.h"
 #include "kit/WXmlReader.h"
+#include "lobby/BoxChat.h"
 #include "lobby/MainScene.h"
 #include "mplib/MpMessage.h"
 #include "mplib/connection/MpClientManager.h"
@@ -273,6 +274,19 @@ TEST_F(HomeScreen, TheBackKeyClosesTheChooserFirstElseAsksToLogOut) {
     main->setFuncBack(nullptr);
     main->onKeyBack();
     EXPECT_EQ(backs, 1);
+}
+
+TEST_F(HomeScreen, TurnsTheOverlaysChatBackToTheLobbysAfterATable) {
+    BoxChat* chat = TopLayer::getInstance()->getBoxChat();
+    chat->setIsChatInGame(true);
+    chat->resetChatBackground(false);
+    build();
+    EXPECT_FALSE(chat->getIsChatInGame());
+    const auto& calls = chat->calls();
+    auto last = std::find_if(calls.rbegin(), calls.rend(),
+                             [](const std::string& c) { return c.rfind("resetChatBackground", 0) == 0; });
+    ASSERT_NE(last, calls.rend());
+    EXPECT_EQ(*last, "resetChatBackground(true)");
 }
 
 TEST_F(HomeScreen, RoomChatLinesReachTheChatBoxInTheirColours) {
