@@ -63,6 +63,9 @@ const Pattern kPicturePatterns[] = {
     {"img_gamesicon_%d.png", 9, 17, 0, 0},
     {"img_gamesicon_%d.png", 19, 22, 0, 0},
     {"img_gamesicon_%d.png", 55, 55, 0, 0},
+    // The leaderboard's icons of its fixed rankings and its medals of ranks 1 to 3.
+    {"img_gamesicon_%d.png", -3, 0, 0, 0},
+    {"icon_top%d.png", 1, 3, 0, 0},
     {"ico_game_%d_%d.png", 0, 1, 1, 2},
     {"ico_game_%d_%d.png", 0, 1, 9, 17},
     {"ico_game_%d_%d.png", 0, 1, 19, 22},
@@ -268,5 +271,36 @@ TEST(Resources, ManifestNamesAreUnique) {
             continue;
         std::string name = line.substr(0, line.find(' '));
         EXPECT_TRUE(seen.insert(name).second) << "picture listed twice: " << name;
+    }
+}
+
+// A ranking's play time fills its pattern with two-digit texts, days first, then hours, then
+// minutes: each pattern holds exactly that many text placeholders and no other.
+TEST(Resources, ThePlayTimePatternsHoldTextPlaceholdersForDaysHoursAndMinutes) {
+    tinyxml2::XMLDocument doc;
+    const std::string path = std::string(TABLORA_RESOURCES_DIR) + "/strings.xml";
+    ASSERT_EQ(doc.LoadFile(path.c_str()), tinyxml2::XML_SUCCESS) << "cannot parse " << path;
+    std::map<std::string, std::string> texts;
+    for (const auto* e = doc.FirstChildElement()->FirstChildElement("string"); e;
+         e = e->NextSiblingElement()) {
+        if (e->Attribute("name"))
+            texts[e->Attribute("name")] = e->GetText() ? e->GetText() : "";
+    }
+    const std::regex placeholder("%[^%]|%%");
+    const struct {
+        const char* key;
+        int texts;
+    } kPatterns[] = {
+        {"txt_top_item_has_day", 3}, {"txt_top_item_hasnot_day", 2}, {"txt_top_item_has_minute", 1}};
+    for (const auto& p : kPatterns) {
+        SCOPED_TRACE(p.key);
+        ASSERT_TRUE(texts.count(p.key));
+        std::vector<std::string> found;
+        const std::string& text = texts[p.key];
+        for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it) {
+            if (it->str() != "%%")
+                found.push_back(it->str());
+        }
+        EXPECT_EQ(found, std::vector<std::string>(p.texts, "%s"));
     }
 }

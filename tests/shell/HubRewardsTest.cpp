@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "account/LuckyScene.h"
@@ -13,6 +14,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/EventScene.h"
 #include "lobby/MainScene.h"
+#include "lobby/TopItem.h"
 #include "lobby/TopScene.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
@@ -57,7 +59,8 @@ public:
         tick();
         TopLayer::getInstance()->dialogHidden(-1);
         Screen* screen = current<Screen>();
-        screen->clearCalls();
+        if constexpr (std::is_base_of_v<StandInScreen, Screen>)
+            screen->clearCalls();
         clearToasts();
         return screen;
     }
@@ -87,28 +90,43 @@ public:
 
 }  // namespace
 
+namespace {
+// The user names of a ranking list, in order.
+Lines namesOf(const std::vector<StructTopInfo>& list) {
+    Lines names;
+    for (const StructTopInfo& row : list)
+        names.push_back(row.userName);
+    return names;
+}
+}  // namespace
+
 TEST_F(HubRewardsTest, EachRankingReplyFillsTheListOfItsTypeOnTheRankingsScreen) {
+    using List = std::vector<StructTopInfo> (TopScene::*)() const;
     const struct {
         unsigned int type;
         int kind;
-        const char* call;
+        List list;
     } kCases[] = {
-        {17, 1, "set_listTopBalanceNormal(2)"}, {17, 0, "set_listTopBalanceGem(2)"},
-        {19, 1, "setListTopTime(2)"},           {19, 0, "setListTopLevel(2)"},
-        {21, 0, "setListTopGame(2)"},
+        {17, 1, &TopScene::get_listTopBalanceNormal}, {17, 0, &TopScene::get_listTopBalanceGem},
+        {19, 1, &TopScene::getListTopTime},           {19, 0, &TopScene::getListTopLevel},
+        {21, 0, &TopScene::getListTopGame},
     };
+    const Lines both = {"ann_le", "binh_vo"};
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::to_string(c.type) + " type " + std::to_string(c.kind));
         auto* top = open<TopScene>(kSceneTop);
         TopLayer::getInstance()->showProcess();
         reply(c.type, {{1, be32(0)}, {33, topRow("ann_le") + topRow("binh_vo")}, {54, byte(c.kind)}});
-        EXPECT_EQ(top->calls(), (Lines{c.call, "reloadTableView(2)"}));
+        EXPECT_EQ(namesOf((top->*c.list)()), both);
         EXPECT_FALSE(box()->isVisible());
     }
-    // A game ranking of another type is the events screen's: the rankings screen stays as it was.
+    // The rows table is redrawn from the list of the kind it shows: the chip ranking at first.
     auto* top = open<TopScene>(kSceneTop);
+    reply(17, {{1, be32(0)}, {33, topRow("ann_le") + topRow("binh_vo")}, {54, byte(0)}});
+    EXPECT_EQ(top->getRowsTable()->getCellCount(), 2);
+    // A game ranking of another type is the events screen's: the rankings screen stays as it was.
     reply(21, {{1, be32(0)}, {33, topRow("ann_le")}, {54, byte(1)}});
-    EXPECT_EQ(top->calls(), Lines{});
+    EXPECT_TRUE(top->getListTopGame().empty());
     auto* event = open<EventScene>(kSceneEvent);
     reply(21, {{1, be32(0)}, {33, topRow("ann_le")}, {54, byte(1)}});
     EXPECT_EQ(event->calls(), (Lines{"setListTopGame(1)", "reloadTableView()"}));
@@ -124,23 +142,40 @@ TEST_F(HubRewardsTest, EachRankingReplyFillsTheListOfItsTypeOnTheRankingsScreen)
 }
 
 TEST_F(HubRewardsTest, TheCategoriesRedrawAndAskForTheFirstOne) {
+    std::vector<int> chipAsks;
     auto* top = open<TopScene>(kSceneTop);
+    top->setFuncLoadTopBalance([&](unsigned char type) { chipAsks.push_back(type); });
     reply(23, {{1, be32(0)}, {33, header(100, "Chips") + header(101, "Level")}, {54, byte(0)}});
-    EXPECT_EQ(top->calls(), (Lines{"setListTopHeader(2)", "reloadTableView(1)", "_itemClicked(100,0)"}));
+    EXPECT_EQ(top->getCategoryTable()->getCellCount(), 2);
+    EXPECT_EQ(chipAsks, std::vector<int>{0});
+    EXPECT_FALSE(top->isFirstSelection());
 
-    top->clearCalls();
+    // No categories: both tables empty, nothing chosen, nothing asked for.
+    top = open<TopScene>(kSceneTop);
+    top->setFuncLoadTopBalance([&](unsigned char type) { chipAsks.push_back(type); });
     reply(23, {{1, be32(0)}, {33, ""}, {54, byte(0)}});
-    EXPECT_EQ(top->calls(), (Lines{"setListTopHeader(0)", "reloadTableView(1)"}));
+    EXPECT_EQ(top->getCategoryTable()->getCellCount(), 0);
+    EXPECT_EQ(top->getRowsTable()->getCellCount(), 0);
+    EXPECT_TRUE(top->isFirstSelection());
+    EXPECT_EQ(chipAsks, std::vector<int>{0});
 
-    // The rankings screen opened for the balances sorts the categories first.
+    // The rankings screen opened for the current game puts its category fifth.
+    user->setGameId(12);
+    std::vector<int> gameAsks;
     top = open<TopScene>(kSceneTop, "wexo");
-    reply(23, {{1, be32(0)}, {33, header(7, "Sam")}, {54, byte(0)}});
-    EXPECT_EQ(top->calls(), (Lines{"setListTopHeader(1)", "resortListGame(true)", "reloadTableView(1)",
-                                   "_itemClicked(7,0)"}));
+    top->setFuncLoadTopGame([&](int game, unsigned char) { gameAsks.push_back(game); });
+    reply(23, {{1, be32(0)},
+               {33, header(100, "a") + header(101, "b") + header(102, "c") + header(103, "d") +
+                        header(9, "e") + header(12, "f")},
+               {54, byte(0)}});
+    const std::vector<StructTop_Header> sorted = top->getListTopHeader();
+    ASSERT_EQ(sorted.size(), 6u);
+    EXPECT_EQ(sorted[4].code, 12);
+    EXPECT_EQ(sorted[5].code, 9);
     // The events' categories change nothing here.
-    top->clearCalls();
     reply(23, {{1, be32(0)}, {33, header(7, "Sam")}, {54, byte(1)}});
-    EXPECT_EQ(top->calls(), Lines{});
+    EXPECT_EQ(top->getListTopHeader().size(), 6u);
+    EXPECT_TRUE(gameAsks.empty());
 
     auto* event = open<EventScene>(kSceneEvent);
     reply(23, {{1, be32(0)},
@@ -151,6 +186,25 @@ TEST_F(HubRewardsTest, TheCategoriesRedrawAndAskForTheFirstOne) {
                {104, "https://pages.example/events"}});
     EXPECT_EQ(event->calls(), (Lines{"showInfo(https://pages.example/events,1,3600)", "setListTopHeader(1)",
                                      "reloadTableView()"}));
+}
+
+// A refused ranking keeps the rows shown and the category the player chose.
+TEST_F(HubRewardsTest, ARefusedRankingKeepsTheRowsAndTheChosenCategory) {
+    auto* top = open<TopScene>(kSceneTop);
+    reply(23, {{1, be32(0)}, {33, header(100, "Chips") + header(101, "Level")}, {54, byte(0)}});
+    reply(17, {{1, be32(0)}, {33, topRow("ann_le") + topRow("binh_vo")}, {54, byte(0)}});
+    ASSERT_EQ(top->getRowsTable()->getCellCount(), 2);
+    auto* level = dynamic_cast<TopItem*>(top->getCategoryTable()->cellAtIndex(1)->getChildren().at(0));
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(rig.tap(level));
+    EXPECT_EQ(top->getCurrentKind(), TopScene::kKindLevel);
+    reply(19, {{1, be32(99)}, {2, "Rankings are closed."}});
+    EXPECT_EQ(message(), "Rankings are closed.");
+    EXPECT_EQ(top->getRowsTable()->getCellCount(), 2);
+    EXPECT_EQ(namesOf(top->get_listTopBalanceGem()), (Lines{"ann_le", "binh_vo"}));
+    EXPECT_EQ(top->getSelectedIndex(), 1);
+    EXPECT_EQ(top->getHighlight()->getParent(), level);
+    EXPECT_EQ(top->getTitleLabel()->getTextKey(), "txt_top_title_level_item_top");
 }
 
 TEST_F(HubRewardsTest, TheCheckInRewardSaysWhatCameInAmountsWithDots) {

@@ -43,6 +43,11 @@ public:
             main->getFuncBack()();
             return;
         }
+        if (auto* top = dynamic_cast<TopScene*>(hub->getCurrentScene())) {
+            ASSERT_TRUE(top->getFuncBack());
+            top->getFuncBack()();
+            return;
+        }
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->getFuncBack()) << "the screen has no Back";

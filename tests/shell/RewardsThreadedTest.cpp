@@ -41,6 +41,10 @@ constexpr const char* kKey = "rewards-road-key";
 std::string be32(uint32_t v) {
     return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
 }
+// A ranking row as the answers carry it.
+std::string rankingRow(const std::string& name) {
+    return name + '\0' + "Shown " + name + '\0' + '\0' + be32(3) + be32(900) + be32(70);
+}
 
 class RewardsRoad : public hub_road::HubRoad {
 public:
@@ -83,6 +87,14 @@ TEST_F(RewardsRoad, EachCallbackSendsItsTagsAndTheFixedRefusalsShowNoServerText)
             EXPECT_TRUE(quietUntil([&] { return calledText(screen) == calls; }, 200)) << calledText(screen);
         };
     };
+    // The rankings screen shows the one row of its answer.
+    const auto rankingShown = [this](std::vector<StructTopInfo> (TopScene::*list)() const) {
+        return [this, list](engine::Node* n) {
+            auto* top = static_cast<TopScene*>(n);
+            EXPECT_TRUE(quietUntil([&] { return (top->*list)().size() == 1; }, 200));
+            EXPECT_EQ((top->*list)().front().userName, "ann_le");
+        };
+    };
     const StructTakeReward form{"SHIRT", "Lan Pham", "12 Le Loi", "0912345678", "123456789", "lan@mail.vn"};
     using Case = ScreenCase;
     const auto event = [](engine::Node* n) { return static_cast<EventScene*>(n); };
@@ -104,16 +116,16 @@ TEST_F(RewardsRoad, EachCallbackSendsItsTagsAndTheFixedRefusalsShowNoServerText)
          18,
          {0, 54},
          {{54, std::string(1, '\0')}},
-         Packet(19).u32(1, 0).u8(54, 0),
-         screenShows("setListTopLevel(0);reloadTableView(2);")},
+         Packet(19).u32(1, 0).u8(54, 0).bytes(33, rankingRow("ann_le")),
+         rankingShown(&TopScene::getListTopLevel)},
         {"game ranking",
          kSceneTop,
          [&](auto n) { rankings(n)->getFuncLoadTopGame()(12, 0); },
          20,
          {0, 27, 54},
          {{27, "\x0c"}, {54, std::string(1, '\0')}},
-         Packet(21).u32(1, 0).u8(54, 0),
-         screenShows("setListTopGame(0);reloadTableView(2);")},
+         Packet(21).u32(1, 0).u8(54, 0).bytes(33, rankingRow("ann_le")),
+         rankingShown(&TopScene::getListTopGame)},
         {"event categories",
          kSceneEvent,
          [&](auto n) { event(n)->getFuncLoadTopHeader()(); },
@@ -418,12 +430,9 @@ TEST_F(RewardsHall, TheRankingsAndTheEventsComeFromTheHall) {
     hub->replaceScene(kSceneTop, 0, "");
     auto* top = shown<TopScene>();
     ASSERT_NE(top, nullptr);
-    ASSERT_TRUE(quietUntil([&] { return calledText(top).find("_itemClicked(") != std::string::npos; }, 800))
-        << calledText(top);
-    top->clearCalls();
+    ASSERT_TRUE(quietUntil([&] { return !top->get_listTopBalanceGem().empty(); }, 800)) << message();
     top->getFuncLoadTopBalance()(1);
-    ASSERT_TRUE(quietUntil([&] { return calledText(top).rfind("set_listTopBalanceNormal(", 0) == 0; }, 800))
-        << calledText(top);
+    ASSERT_TRUE(quietUntil([&] { return !top->get_listTopBalanceNormal().empty(); }, 800)) << message();
 
     auto* event = open<EventScene>(kSceneEvent);
     event->getFuncLoadTopHeader()();
