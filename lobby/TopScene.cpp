@@ -2,6 +2,7 @@
 #include "lobby/TopScene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/Log.h"
@@ -187,45 +188,39 @@ void TopScene::reloadTableView(unsigned char which) {
 }
 
 void TopScene::_itemClicked(int code, TopItem* target, unsigned char index) {
+    // The fixed rankings: the kind the rows show and the request, by the level or the balance
+    // callback, with its type.
+    struct Fixed {
+        int code;
+        uint8_t kind;
+        bool byLevel;
+        unsigned char type;
+    };
+    static const Fixed kFixed[] = {
+        {TopItem::kChipBalance, kKindChip, false, 0},
+        {TopItem::kCoinBalance, kKindCoin, false, 1},
+        {TopItem::kLevel, kKindLevel, true, 0},
+        {TopItem::kPlayTime, kKindTime, true, 1},
+    };
     m_selectedIndex = index;
-    switch (code) {
-        case TopItem::kChipBalance:
-            if (!m_firstSelection)
-                _click();
-            m_firstSelection = false;
-            m_currentKind = kKindChip;
-            m_currentGame = 0;
-            if (m_funcLoadTopBalance)
-                m_funcLoadTopBalance(0);
-            break;
-        case TopItem::kCoinBalance:
-            _click();
-            m_currentKind = kKindCoin;
-            m_currentGame = 0;
-            if (m_funcLoadTopBalance)
-                m_funcLoadTopBalance(1);
-            break;
-        case TopItem::kLevel:
-            _click();
-            m_currentKind = kKindLevel;
-            m_currentGame = 0;
-            if (m_funcLoadTopLevel)
-                m_funcLoadTopLevel(0);
-            break;
-        case TopItem::kPlayTime:
-            _click();
-            m_currentKind = kKindTime;
-            m_currentGame = 0;
-            if (m_funcLoadTopLevel)
-                m_funcLoadTopLevel(1);
-            break;
-        default:
-            _click();
-            m_currentKind = kKindGame;
-            m_currentGame = code;
-            if (m_funcLoadTopGame)
-                m_funcLoadTopGame(code, 0);
-            break;
+    // The hub's own first choice of the chip ranking is silent.
+    if (code != TopItem::kChipBalance || !m_firstSelection)
+        _click();
+    if (code == TopItem::kChipBalance)
+        m_firstSelection = false;
+    const auto fixed =
+        std::find_if(std::begin(kFixed), std::end(kFixed), [code](const Fixed& f) { return f.code == code; });
+    if (fixed != std::end(kFixed)) {
+        m_currentKind = fixed->kind;
+        m_currentGame = 0;
+        const LoadByType& load = fixed->byLevel ? m_funcLoadTopLevel : m_funcLoadTopBalance;
+        if (load)
+            load(fixed->type);
+    } else {
+        m_currentKind = kKindGame;
+        m_currentGame = code;
+        if (m_funcLoadTopGame)
+            m_funcLoadTopGame(code, 0);
     }
     if (target) {
         _highlight(target, static_cast<unsigned char>(code));

@@ -17,7 +17,6 @@
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/Config.h"
 #include "shell/UserInfo.h"
 #include "shell/support/HubRoad.h"
 #include "testserver/support/ServedHall.h"
@@ -43,12 +42,7 @@ public:
         HubRoad::SetUp();
         served = std::make_unique<testing_hall::ServedHall>(kKey);
         served->server.keepRecords(true);
-        // The hall names its game server by address: the system's resolver reads it as it is.
-        configuration::Config::destroyInstance();
-        configuration::Config::setLookup(nullptr);
-        configuration::Config::setDeploymentValue("host", "127.0.0.1");
-        configuration::Config::setDeploymentValue("port", std::to_string(served->server.port()));
-        configuration::Config::getInstance();
+        useHallAt(served->server.port());
         hub->progressLogin(testserver::Accounts::kDemoName, served->demoPassword);
         ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain; }, kWait)) << message();
     }

@@ -66,6 +66,15 @@ public:
 
     const std::string& signingKey() const { return m_signingKey; }
     void serveOn(uint16_t port) { configuration::Config::setDeploymentValue("port", std::to_string(port)); }
+    // Points the client at a hall on this machine. The hall names its game server by address:
+    // the system's resolver reads it as it is.
+    void useHallAt(uint16_t port) {
+        configuration::Config::destroyInstance();
+        configuration::Config::setLookup(nullptr);
+        configuration::Config::setDeploymentValue("host", "127.0.0.1");
+        serveOn(port);
+        configuration::Config::getInstance();
+    }
     int screen() const { return hub->getCurrentScene() ? hub->getCurrentScene()->getTag() : -1; }
     // The current screen as that class; null when it is another.
     template <class Screen>
@@ -165,12 +174,7 @@ public:
         startHall();
         ASSERT_FALSE(HasFatalFailure());
         demoPassword = hall->demoPassword();
-        // The hall names its game server by address: the system's resolver reads it as it is.
-        configuration::Config::destroyInstance();
-        configuration::Config::setLookup(nullptr);
-        configuration::Config::setDeploymentValue("host", "127.0.0.1");
-        serveOn(hall->lobbyPort());
-        configuration::Config::getInstance();
+        useHallAt(hall->lobbyPort());
     }
     // Starts the hall over the data folder (again, after a stop: it keeps what it stored) and
     // points the client at its new port.
