@@ -1,6 +1,8 @@
 // The ranking screens' cell in its three forms.
 #include "lobby/TopItem.h"
 
+#include <utility>
+
 #include "engine/ActionCompose.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -97,46 +99,33 @@ std::string TopItem::durationText(uint32_t seconds) {
     return TextFormat::fill(text("txt_top_item_has_minute"), itos(static_cast<int>(minutes)));
 }
 
-TopItem* TopItem::_finish(TopItem* item) {
-    if (!item)
+// Built with the form's initItem, taking taps without swallowing them (the table under the cell
+// still scrolls), also while faded.
+template <class... Args>
+TopItem* TopItem::_make(Args&&... args) {
+    auto* item = new TopItem();
+    if (!item->init() || !item->initItem(std::forward<Args>(args)...)) {
+        item->release();
         return nullptr;
+    }
+    item->autorelease();
     item->registerTouch();
     item->enableOpacity(true);
-    // The table under the cell still scrolls.
     item->enableSwallow(false);
     return item;
 }
 
 TopItem* TopItem::create(unsigned char code, bool) {
-    auto* item = new TopItem();
-    if (!item->init() || !item->initItem(code, false)) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return _finish(item);
+    return _make(code, false);
 }
 
 TopItem* TopItem::create(const StructTop_Header& header, bool wide) {
-    auto* item = new TopItem();
-    if (!item->init() || !item->initItem(header, wide)) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return _finish(item);
+    return _make(header, wide);
 }
 
 TopItem* TopItem::create(int rank, int avatarId, const std::string& name, const std::string& socialId,
                          int value, int kind, bool noValue, bool alternative, bool far, bool duration) {
-    auto* item = new TopItem();
-    if (!item->init() ||
-        !item->initItem(rank, avatarId, name, socialId, value, kind, noValue, alternative, far, duration)) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return _finish(item);
+    return _make(rank, avatarId, name, socialId, value, kind, noValue, alternative, far, duration);
 }
 
 void TopItem::_background(const char* picture) {

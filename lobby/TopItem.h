@@ -74,7 +74,8 @@ public:
     TopItem() = default;
 
 private:
-    static TopItem* _finish(TopItem* item);
+    template <class... Args>
+    static TopItem* _make(Args&&... args);
     void _background(const char* picture);
     engine::Label* _label(const std::string& text, float scale, const engine::Vec2& anchor,
                           const engine::Vec2& position);
