@@ -73,6 +73,8 @@ void BaseScene::executeFriendLoad(const Message& message) {
     hub_replies::hideWaiting();
     if (codeOf(message) != 0) {
         hub_replies::showServerError(message);
+        // The screen waits for this answer: it must not stay frozen behind the notice.
+        friends->showListAsItWas();
         return;
     }
     std::vector<StructFriend> list;
@@ -103,6 +105,7 @@ void BaseScene::executeFriendFindUser(const Message& message) {
         return;
     if (codeOf(message) != 0) {
         hub_replies::showServerError(message);
+        friends->showListAsItWas();
         return;
     }
     std::vector<StructFriend> found;

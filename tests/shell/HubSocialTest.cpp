@@ -69,9 +69,16 @@ public:
         hub->replaceScene(type, 0, "");
         auto* screen = current<Screen>();
         if (screen)
-            screen->clearCalls();
+            forgetCalls(screen, 0);
         return screen;
     }
+    // Screens that record the hub's calls start their record afresh.
+    template <class Screen>
+    static auto forgetCalls(Screen* screen, int) -> decltype(screen->clearCalls(), void()) {
+        screen->clearCalls();
+    }
+    template <class Screen>
+    static void forgetCalls(Screen*, long) {}
     // A fresh mail screen, from the main screen.
     MailScene* reopenMail() {
         hub->replaceScene(kSceneMain, 0, "");
@@ -180,7 +187,7 @@ TEST_F(HubSocialTest, TheUnreadCountFollowsItsPushAndOnlyTheMainScreenRedraws) {
     reply(278, {{92, be32(0xFFFFFFFF)}});
     reply(278, {});
     EXPECT_EQ(user->getUnreadMessCounter(), std::numeric_limits<int>::max());
-    EXPECT_TRUE(friends->calls().empty());
+    EXPECT_TRUE(friends->getRows().empty());
 
     auto* main = show<MainScene>(kSceneMain);
     ASSERT_NE(main, nullptr);
@@ -194,17 +201,23 @@ TEST_F(HubSocialTest, TheUnreadCountFollowsItsPushAndOnlyTheMainScreenRedraws) {
 TEST_F(HubSocialTest, FriendListsReachTheFriendsScreenOnly) {
     auto* friends = show<FriendScene>(kSceneFriend);
     ASSERT_NE(friends, nullptr);
+    EXPECT_TRUE(friends->getSpinner()->isVisible());
     reply(109, {{1, be32(0)}, {39, friendRecord("bob_player") + friendRecord("cat_player")}});
-    EXPECT_EQ(friends->calls(), Lines{"setFriendLoad(2)"});
-    ASSERT_EQ(friends->getShownList().size(), 2u);
-    EXPECT_EQ(friends->getShownList()[1].userName, "cat_player");
-    EXPECT_EQ(friends->getShownList()[1].level, 3);
+    ASSERT_EQ(friends->getRows().size(), 2u);
+    EXPECT_EQ(friends->getRows()[1]->getUserName(), "cat_player");
+    EXPECT_EQ(friends->getRows()[1]->getLevelLabel()->getString(), "3");
+    EXPECT_FALSE(friends->getSpinner()->isVisible());
+    // A search answer is not for the list tab.
     reply(116, {{1, be32(0)}, {39, friendRecord("dan_player")}});
-    EXPECT_EQ(friends->getShownList().size(), 1u);
-    friends->clearCalls();
+    EXPECT_EQ(friends->getRows().size(), 2u);
+    // A refused page shows the server's text, and the list as it was comes back from waiting.
+    hub->progressFriendLoad(0);
+    EXPECT_TRUE(friends->getSpinner()->isVisible());
     reply(109, {{1, be32(300)}, {2, "Later."}});
     EXPECT_EQ(message(), "Later.");
-    EXPECT_TRUE(friends->calls().empty());
+    EXPECT_FALSE(friends->getSpinner()->isVisible());
+    EXPECT_TRUE(friends->getList()->isVisible());
+    EXPECT_EQ(friends->getRows().size(), 2u);
 
     // On the mail screen both lists are ignored.
     auto* mail = show<MailScene>(kSceneMail);
@@ -241,7 +254,7 @@ TEST_F(HubSocialTest, TheChatRoomsHistoryAndLinesReachTheMainScreenAsTheyCame) {
     auto* friends = show<FriendScene>(kSceneFriend);
     reply(225, {{64, "history"}});
     reply(289, {{4, "ann"}, {64, "hi"}});
-    EXPECT_TRUE(friends->calls().empty());
+    EXPECT_TRUE(friends->getRows().empty());
 
     auto* main = show<MainScene>(kSceneMain);
     ASSERT_NE(main, nullptr);

@@ -404,11 +404,8 @@ TEST_F(HallSocial, AFriendRequestAnsweredOnTheFriendsScreenShowsInBothLists) {
     FriendScene* friends = screen<FriendScene>();
     ASSERT_NE(friends, nullptr);
     const auto shownStatus = [&]() -> int {
-        for (const StructFriend& f : friends->getShownList()) {
-            if (f.userName == "bob_player")
-                return f.friendStatus;
-        }
-        return -1;
+        const FriendItem* row = friends->rowOf("bob_player");
+        return row ? row->getStatusFriend() : -1;
     };
     ASSERT_TRUE(quietUntil([&] { return shownStatus() == 0; }, 400));  // asked, waiting for the answer
     friends->getFuncProgressAnswer()("bob_player", 1);
@@ -426,10 +423,13 @@ TEST_F(HallSocial, SearchingRemovingReadingAndDeletingGoThroughTheHall) {
     screen<MainScene>()->getFuncFriendShow()();
     FriendScene* friends = screen<FriendScene>();
     ASSERT_NE(friends, nullptr);
-    friends->getFuncProgressFindUser()("bob_");
+    ASSERT_TRUE(quietUntil([&] { return !friends->getSpinner()->isVisible(); }, 400));
+    ASSERT_TRUE(rig.tap(friends->getTabButton(FriendScene::kTabSearch)));
+    friends->getSearchBox()->setText("bob_");
+    ASSERT_TRUE(rig.tap(friends->getSearchButton()));
     ASSERT_TRUE(quietUntil(
         [&] {
-            return friends->getShownList().size() == 1 && friends->getShownList()[0].userName == "bob_player";
+            return friends->getRows().size() == 1 && friends->getRows()[0]->getUserName() == "bob_player";
         },
         400));
     const auto& toasts = ToastLayer::getInstance()->getQueue();

@@ -48,6 +48,11 @@ public:
             top->getFuncBack()();
             return;
         }
+        if (auto* friends = dynamic_cast<FriendScene*>(hub->getCurrentScene())) {
+            ASSERT_TRUE(friends->getFuncBack()) << "the screen has no Back";
+            friends->getFuncBack()();
+            return;
+        }
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->getFuncBack()) << "the screen has no Back";
