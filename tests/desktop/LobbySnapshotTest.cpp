@@ -1,6 +1,6 @@
 // The lobby's screens as the window paints them: the main screen with its game strip, jackpots and
-// balances and a room screen with its bet rooms, each written to the snapshot folder, with their
-// buttons painted where the player taps them.
+// balances, a room screen with its bet rooms and the friends screen with its rows, each written to the
+// snapshot folder, with their buttons painted where the player taps them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/WXmlReader.h"
+#include "lobby/FriendScene.h"
 #include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
 #include "overlay/BoxVip.h"
@@ -103,4 +104,35 @@ TEST_F(LobbySnapshot, TheVipListShowsReachedRowsAndBars) {
     const engine::Vec2 top = row->getParent()->convertToWorldSpace(row->getPosition());
     EXPECT_GT(top.y, 5);
     EXPECT_LT(top.y, 5 + BoxVip::kListHeight + row->getContentSize().height);
+}
+
+TEST_F(LobbySnapshot, TheFriendsScreenShowsItsTabsAndRows) {
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->replaceScene(kSceneFriend, 0, "");
+    auto* friends = static_cast<FriendScene*>(hub->getCurrentScene());
+    std::vector<StructFriend> list;
+    const struct {
+        const char* user;
+        const char* name;
+        uint8_t state;
+        uint8_t online;
+    } rows[] = {{"bob_player", "Bob Tran", 0, 1}, {"ann_le", "Ann Le", 1, 1}, {"cuong_vo", "Cuong Vo", 1, 0}};
+    for (const auto& r : rows) {
+        StructFriend f;
+        f.userName = r.user;
+        f.fullName = r.name;
+        f.avatarId = 3;
+        f.level = 12;
+        f.balanceGold = 2500000;
+        f.friendStatus = r.state;
+        f.onlineStatus = r.online;
+        list.push_back(f);
+    }
+    friends->setFriendLoad(list);
+    rig.frames(2);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/lobby-friends.png");
+    EXPECT_TRUE(painted(friends->getTabButton(FriendScene::kTabList)));
+    EXPECT_TRUE(painted(friends->rowOf("ann_le")->getMoneyBox(1)));
+    EXPECT_TRUE(painted(friends->rowOf("bob_player")->getAcceptButton()));
 }

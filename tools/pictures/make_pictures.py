@@ -408,6 +408,16 @@ def strip(c, name, w, h, m):
     c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.35, 0.7, 200), width=max(1, min(w, h) / 30))
 
 
+def side_column(c, name, w, h, m):
+    # A screen-sized frame whose left quarter is a column behind a screen's tabs; the rest stays
+    # clear, since the screen's list shows through it.
+    hue = CALM_HUES[zlib.crc32(name.encode("utf-8")) % len(CALM_HUES)]
+    column = w / 4
+    box = c.box(0, 0, column, h)
+    c.gradient(hsv(hue, 0.5, 0.34), hsv(hue, 0.6, 0.18), lambda d: d.rectangle(box, fill=255))
+    c.rounded(0, 0, column, h, 0, outline=hsv(hue, 0.35, 0.6, 200), width=2)
+
+
 def banner(c, name, w, h, m):
     # The product's word mark on a clean panel with the four suits; the same for every banner name.
     r = min(w, h) * 0.1
@@ -779,6 +789,7 @@ WORD_MARK = "Tablora"
 
 FAMILIES = [
     (r"img_card_bg\.png$", card_background),
+    (r"(?:^|/)background_topscene_root\.png$", side_column),
     (r"img_card_0_(\d+)\.png$", card_suit),
     (r"img_card_c_(\d+)\.png$", card_court),
     (r"img_card_(\d+)\.png$", card_rank),
