@@ -10,28 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/Pacer.h"
 #include "engine/Stage.h"
 #include "kit/WXmlReader.h"
 #include "lobby/FriendItem.h"
 #include "lobby/FriendScene.h"
 #include "lobby/MainScene.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
-#include "mplib/support/ConnectionFixture.h"
-#include "overlay/BoxDialog.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
 #include "shell/UserInfo.h"
+#include "shell/support/HubRoad.h"
 #include "testserver/support/HallPlayer.h"
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/Friends.h"
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/Md5.h"
 
+using hub_road::tagsOf;
 using mp::protocol::MpMessage;
 using testserver::Received;
 
@@ -41,13 +38,6 @@ constexpr const char* kKey = "friends-road-key";
 
 std::string be32(uint32_t v) {
     return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
-
-std::vector<int32_t> tagsOf(const Received& message) {
-    std::vector<int32_t> tags;
-    for (const auto& param : message.params)
-        tags.push_back(param.tag);
-    return tags;
 }
 
 std::string resident(int number) {
@@ -104,21 +94,13 @@ struct Peer {
 
 // The hub signed in as the hall's demo player on the home screen. `seededFriends` residents are
 // the demo player's friends from the start, written through the hall's own store.
-class FriendsRoad : public testing_net::ConnectionFixture {
+class FriendsRoad : public hub_road::HubRoad {
 public:
-    explicit FriendsRoad(int seededFriends = 1) : ConnectionFixture(2), m_seeded(seededFriends) {}
+    explicit FriendsRoad(int seededFriends = 1) : HubRoad(kKey), m_seeded(seededFriends) {}
 
     void SetUp() override {
-        ConnectionFixture::SetUp();
-        configuration::Config::setDeploymentValue("signing_key", kKey);
-        WXmlReader::getInstance()->preload("strings.xml");
-        platform::ScriptedHost::install().answer("isNetwork", "1");
-        hub = BaseScene::getInstance();
-        rig.stage().replaceScene(hub);
-        MpClientManager::getInstance();
-        ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
-        rig.frame();
-
+        HubRoad::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         testserver::HallSettings settings;
         settings.dataFolder = rig.writableFolder() + "hall";
         std::filesystem::create_directories(settings.dataFolder);
@@ -138,15 +120,9 @@ public:
     }
     void TearDown() override {
         hall.reset();
-        ConnectionFixture::TearDown();
+        HubRoad::TearDown();
     }
 
-    template <class Screen>
-    Screen* shown() const {
-        return dynamic_cast<Screen*>(hub->getCurrentScene());
-    }
-    BoxDialog* box() const { return TopLayer::getInstance()->getBoxDialog(); }
-    std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }
     size_t countOf(uint32_t type) const {
         size_t count = 0;
         for (const Received& message : server.received())
@@ -189,7 +165,6 @@ public:
     }
 
     std::unique_ptr<testserver::Hall> hall;  // ends before the server it serves on
-    BaseScene* hub = nullptr;
 
 private:
     int m_seeded;
