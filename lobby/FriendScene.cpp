@@ -143,7 +143,7 @@ bool FriendScene::init() {
     m_list->addChild(m_loadMore, 20, 0);
 
     _buildTabs();
-    registerKeyback();
+    // The back key reaches the screen through the hub (onKeyBack), which the overlay may take first.
     m_infoBox = TopLayer::getInstance()->getBoxPlayerInfo();
     return true;
 }

@@ -16,6 +16,7 @@
 #include "lobby/FriendScene.h"
 #include "lobby/MainScene.h"
 #include "mplib/MpViews.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
@@ -348,7 +349,10 @@ TEST_F(FriendsRoad, ARefusedListShowsTheHallsTextAndLeavesTheScreenUsable) {
     TopLayer::getInstance()->dialogHidden(-1);
     ASSERT_TRUE(rig.tap(friends->getTabButton(FriendScene::kTabSearch)));
     EXPECT_EQ(friends->getTab(), FriendScene::kTabSearch);
-    ASSERT_TRUE(rig.tap(friends->getBackButton()));
+    // The back key, through the hub, goes back once: home, with no log-out question.
+    rig.keyDown(6);
+    rig.keyUp(6);
     rig.frame();
     EXPECT_NE(shown<MainScene>(), nullptr);
+    EXPECT_FALSE(box()->isVisible());
 }
