@@ -135,4 +135,14 @@ TEST_F(LobbySnapshot, TheFriendsScreenShowsItsTabsAndRows) {
     EXPECT_TRUE(painted(friends->getTabButton(FriendScene::kTabList)));
     EXPECT_TRUE(painted(friends->rowOf("ann_le")->getMoneyBox(1)));
     EXPECT_TRUE(painted(friends->rowOf("bob_player")->getAcceptButton()));
+
+    // The search tab with the box and its button above the rows found.
+    ASSERT_TRUE(rig.tap(friends->getTabButton(FriendScene::kTabSearch)));
+    friends->getSearchBox()->setText("ann");
+    friends->setFriendFind({list[1]});
+    rig.advance(FriendScene::kArrowSeconds);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/lobby-friends-search.png");
+    EXPECT_TRUE(painted(friends->getSearchButton()));
+    EXPECT_TRUE(painted(friends->rowOf("ann_le")->getMoneyBox(1)));
 }
