@@ -263,11 +263,15 @@ void BaseScene::executeGetListTable(const Message&) {
 void BaseScene::executeLoadBetTables(const Message& message) {
     TopLayer* top = TopLayer::getInstance();
     top->dialogHidden(-1);
+    const bool roomShows = m_currentScene && m_currentScene->getTag() == kSceneRoom;
     if (errorOf(message) != 0) {
         showServerError(message);
+        // The filters locked by the refused request open again, or they would stay locked.
+        if (roomShows)
+            static_cast<RoomScene*>(m_currentScene)->loadTablesRefused();
         return;
     }
-    if (m_currentScene && m_currentScene->getTag() == kSceneRoom) {
+    if (roomShows) {
         const auto reply = mp::views::readAs<MpProcessLoadRoomBetResponseMessage>(message);
         std::string ip;
         std::string port;

@@ -216,10 +216,13 @@ engine::Node* BaseScene::createRoom(int value, const std::string& flag1) {
     room->setFuncJoinTable([this](int roomId) { progressJoinRoom(roomId); });
     room->setFuncQuickplay([this] { progressQuickplay(); });
     progressLeaveChatRoom();
-    if (flag1 == kReloadLevelOne)
-        progressLoadBetMoney(1, 1);
-    else
-        progressLoadBetMoney(user->getPlayType(), user->getCoinType());
+    // The first list's pair is stored as a filter tap stores its own, so that the screen shows
+    // and compares against the filter of the list it shows.
+    if (flag1 == kReloadLevelOne) {
+        user->setPlayType(RoomScene::kFourPlayers);
+        user->setCoinType(RoomScene::kChip);
+    }
+    progressLoadBetMoney(user->getPlayType(), user->getCoinType());
     return room;
 }
 
@@ -444,7 +447,7 @@ void BaseScene::reloadBalanceForMiniGame() {
             break;
         case kSceneRoom:
             static_cast<RoomScene*>(m_currentScene)->setMoney(1, free);
-            static_cast<RoomScene*>(m_currentScene)->setMoney(0, gold);
+            static_cast<RoomScene*>(m_currentScene)->setMoney(2, gold);
             break;
         case kSceneTop:
             static_cast<TopScene*>(m_currentScene)->reloadMoney();

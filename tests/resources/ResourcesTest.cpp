@@ -86,6 +86,10 @@ const Pattern kPicturePatterns[] = {
     {"effect_throw%d_%d.png", 3, 3, 1, 4},
     {"effect_throw%d_%d.png", 4, 5, 1, 8},
     {"effect_throw%d_%d.png", 6, 6, 1, 4},
+    // The room screen's title picture of each game id.
+    {"txt_game_%d.png", 1, 2, 0, 0},
+    {"txt_game_%d.png", 9, 17, 0, 0},
+    {"txt_game_%d.png", 19, 22, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

@@ -201,7 +201,6 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
         Lines calls;
     } cases[] = {
         {kSceneMain, {"reloadMoney()"}},
-        {kSceneRoom, {"setMoney(1,1500)", "setMoney(0,70)"}},
         {kSceneShorecha, {"setMoney(1,1500)", "setMoney(2,70)"}},
         {kSceneReward, {"setMoney(1,1500)", "setMoney(2,70)"}},
         {kSceneEvent, {"exchangeSuccess(0)"}},
@@ -225,6 +224,13 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
         TopLayer::getInstance()->getFuncReloadBalance()();
         EXPECT_EQ(screen->calls(), c.calls);
     }
+    // The room screen shows both on its labels.
+    hub->replaceScene(kSceneRoom, 12, "");
+    auto* room = current<RoomScene>();
+    UserInfo::getInstance()->setBalanceFree(25000);
+    TopLayer::getInstance()->getFuncReloadBalance()();
+    EXPECT_EQ(room->getCoinLabel()->getString(), "25K");
+    EXPECT_EQ(room->getChipLabel()->getString(), "70");
 }
 
 TEST_F(HubActionsTest, SplitReadsDelimiterEndedPieces) {
