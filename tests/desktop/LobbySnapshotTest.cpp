@@ -80,10 +80,11 @@ TEST_F(LobbySnapshot, TheMainScreenAndARoomScreenShowTheirButtons) {
     }
     room->loadTables(rooms);
     room->setMoney(1, 1250000);
-    room->setMoney(0, 4200);
+    room->setMoney(2, 4200);
     // The bet rooms' reply closes the waiting indicator of their request.
     TopLayer::getInstance()->dialogHidden(-1);
-    rig.frame();
+    // The last row has risen and faded in.
+    rig.advance(1);
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/lobby-room.png");
     for (WButtonSprite* button : room->getRoomButtons())

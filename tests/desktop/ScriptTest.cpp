@@ -198,7 +198,8 @@ TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
             "tap picture ico_game_0_9.png\n"
             "wait until screen kSceneRoom 10\n"
             "wait until text \"100\" 10\n"
-            "wait 0.5\n"
+            // The rooms fade in before they take taps.
+            "wait 1\n"
             "snapshot " TABLORA_SNAPSHOT_DIR
             "/script-room.png\n"
             "tap text \"100\"\n"

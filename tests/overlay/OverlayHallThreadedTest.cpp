@@ -210,7 +210,13 @@ public:
         ASSERT_TRUE(rig.tap(rig.findByPicture("ico_game_0_9.png")));
         auto* room = dynamic_cast<RoomScene*>(hub->getCurrentScene());
         ASSERT_NE(room, nullptr);
-        ASSERT_TRUE(quietUntil([&] { return !room->getRoomButtons().empty() && !waiting(); }, kWait));
+        // The rooms take taps once they stand in full.
+        ASSERT_TRUE(quietUntil(
+            [&] {
+                return !room->getRoomButtons().empty() &&
+                       room->getRoomButtons().back()->getOpacity() == 255 && !waiting();
+            },
+            kWait));
         ASSERT_TRUE(rig.tap(room->getRoomButtons().front()));
         ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
     }

@@ -136,7 +136,8 @@ TEST_F(HubLifeTest, APlayerWalksWithTapsFromTheMainScreenToABetRoom) {
     // The bet rooms' reply closes the waiting indicator of their request.
     TopLayer::getInstance()->dialogHidden(-1);
     room->loadTables({small, big});
-    rig.frame();
+    // The rooms take taps once they have faded in.
+    rig.advance(1);
     rig.clearLog();
     ASSERT_TRUE(rig.tap(rig.findByText("50.000")));
     // The join request waits for its answer under the waiting indicator.

@@ -38,25 +38,24 @@ class HubSwitcherTest : public HubFixture {
 public:
     // Presses the current screen's Back.
     void back() {
-        if (auto* main = dynamic_cast<MainScene*>(hub->getCurrentScene())) {
-            ASSERT_TRUE(main->getFuncBack());
-            main->getFuncBack()();
+        if (pressBack<MainScene>() || pressBack<TopScene>() || pressBack<FriendScene>() ||
+            pressBack<RoomScene>())
             return;
-        }
-        if (auto* top = dynamic_cast<TopScene*>(hub->getCurrentScene())) {
-            ASSERT_TRUE(top->getFuncBack());
-            top->getFuncBack()();
-            return;
-        }
-        if (auto* friends = dynamic_cast<FriendScene*>(hub->getCurrentScene())) {
-            ASSERT_TRUE(friends->getFuncBack()) << "the screen has no Back";
-            friends->getFuncBack()();
-            return;
-        }
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->getFuncBack()) << "the screen has no Back";
         screen->getFuncBack()();
+    }
+    // Presses Back when the current screen is of that class; whether it is.
+    template <class Screen>
+    bool pressBack() {
+        auto* screen = dynamic_cast<Screen*>(hub->getCurrentScene());
+        if (!screen)
+            return false;
+        EXPECT_TRUE(screen->getFuncBack()) << "the screen has no Back";
+        if (screen->getFuncBack())
+            screen->getFuncBack()();
+        return true;
     }
 };
 
@@ -102,8 +101,13 @@ TEST_F(HubSwitcherTest, TheRoomScreenTwiceLoadsTheBetRoomsOnceAtLevelOne) {
     // (1, 1) asks for room level 3.
     ASSERT_EQ(sentTypes(), (std::vector<unsigned int>{184}));
     EXPECT_EQ(lastSent(184)->getInt(28), 3);
+    // The pair asked for is stored, as a filter tap stores its own.
+    EXPECT_EQ(UserInfo::getInstance()->getPlayType(), 1);
+    EXPECT_EQ(UserInfo::getInstance()->getCoinType(), 1);
     // Without the sentinel the stored play and coin kinds are asked for: (2, 2) is level 5.
     hub->replaceScene(kSceneMain, 0, "");
+    UserInfo::getInstance()->setPlayType(2);
+    UserInfo::getInstance()->setCoinType(2);
     forgetSent();
     hub->replaceScene(kSceneRoom, 16, "");
     ASSERT_NE(lastSent(184), nullptr);

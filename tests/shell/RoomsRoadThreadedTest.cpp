@@ -99,7 +99,12 @@ public:
         EXPECT_EQ(screen(), kSceneRoom);
         auto* room = dynamic_cast<RoomScene*>(BaseScene::existing()->getCurrentScene());
         EXPECT_TRUE(quietUntil(
-            [&] { return room && !room->getRoomButtons().empty() && waitingIndicatorGone(); }, kWait))
+            [&] {
+                // The rooms take taps once they stand in full.
+                return room && !room->getRoomButtons().empty() &&
+                       room->getRoomButtons().back()->getOpacity() == 255 && waitingIndicatorGone();
+            },
+            kWait))
             << message();
         return room;
     }
@@ -146,8 +151,9 @@ TEST_F(RoomsRoad, AGamesBetRoomSeatsThePlayerAndStandingUpReturnsToTheRooms) {
 }
 
 TEST_F(RoomsRoad, QuickPlaySeatsThePlayerAtATableOfTheGame) {
-    ASSERT_NE(openRooms(), nullptr);
-    ASSERT_TRUE(rig.tap(rig.findByTextKey("txt_room_quickplay")));
+    RoomScene* room = openRooms();
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(rig.tap(room->getQuickplayButton()));
     ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
     EXPECT_EQ(UserInfo::getInstance()->getGameId(), kLieng);
 }
