@@ -130,35 +130,11 @@ void MainScene::_buildTopBar() {
                               m_avatar->getPositionY() - 15);
     m_topBar->addChild(m_levelLabel);
 
-    const auto panel = [this](const char* icon, const char* plus, int tab) {
-        WSprite* sprite = centredSprite("img_balancebg_mainscene.png");
-        const engine::Size box = sprite->getContentSize();
-        WSprite* currency = centredSprite(icon);
-        currency->setPosition(currency->getContentSize().width / 2 + 7, box.height / 2);
-        sprite->addChild(currency);
-        WButtonSprite* add = _addButton(
-            sprite, plus, engine::Vec2(0, box.height / 2), 2, nullptr,
-            [this, tab] {
-                if (m_FuncChargeShow)
-                    m_FuncChargeShow(tab);
-            },
-            false);
-        add->setPositionX(box.width - add->getContentSize().width / 2);
-        m_topBar->addChild(sprite);
-        return sprite;
-    };
-    m_coinPanel = panel("img_task_1.png", "btn_add_balance_xu.png", 3);
-    const float panelWidth = m_coinPanel->getContentSize().width;
-    m_coinPanel->setPosition(size.width / 2 - panelWidth / 2 + 42, 35);
-    m_chipPanel = panel("img_task_2.png", "btn_add_balance_chip.png", 0);
-    m_chipPanel->setPosition(size.width / 2 + panelWidth / 2 + 45, m_coinPanel->getPositionY());
-    m_coinLabel = engine::Label::createWithBMFont("font.fnt", "0");
-    m_coinLabel->setScale(0.425f);
-    m_topBar->addChild(m_coinLabel, 1);
-    m_chipLabel = engine::Label::createWithBMFont("font.fnt", "0");
-    m_chipLabel->setScale(0.425f);
-    m_chipLabel->setColor(kYellow);
-    m_topBar->addChild(m_chipLabel, 1);
+    // The top-up buttons play no click of their own.
+    m_balances.build(m_topBar, size.width, [this](int tab) {
+        if (m_FuncChargeShow)
+            m_FuncChargeShow(tab);
+    });
     reloadMoney();
 
     m_settingsButton = _addButton(
@@ -317,15 +293,7 @@ void MainScene::_click() {
 }
 
 void MainScene::setMoney(int kind, unsigned int value) {
-    engine::Label* label = kind == 1 ? m_coinLabel : m_chipLabel;
-    WSprite* panel = kind == 1 ? m_coinPanel : m_chipPanel;
-    label->setAnchorPoint(kCentre);
-    label->setString(WSupport::convertMoneyAndAddText(value));
-    if (kind == 1)
-        label->setPosition(panel->getPositionX() - 100 + panel->getContentSize().width / 2,
-                           panel->getPositionY());
-    else
-        label->setPosition(panel->getPosition());
+    m_balances.setMoney(kind, value);
 }
 
 void MainScene::reloadMoney() {

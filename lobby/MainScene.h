@@ -14,6 +14,7 @@
 #include "kit/WNodeCutted.h"
 #include "kit/WScene.h"
 #include "kit/WSprite.h"
+#include "lobby/BalancePanels.h"
 #include "lobby/BoxChatRoomscene.h"
 #include "lobby/IcoGame.h"
 #include "lobby/StandInScreen.h"
@@ -80,8 +81,8 @@ public:
     WButtonSprite* getSettingsButton() const { return m_settingsButton; }
     Avatar* getAvatar() const { return m_avatar; }
     engine::Label* getLevelLabel() const { return m_levelLabel; }
-    engine::Label* getCoinLabel() const { return m_coinLabel; }
-    engine::Label* getChipLabel() const { return m_chipLabel; }
+    engine::Label* getCoinLabel() const { return m_balances.coinLabel; }
+    engine::Label* getChipLabel() const { return m_balances.chipLabel; }
     WButtonSprite* getMailButton() const { return m_mailButton; }
     WButtonSprite* getShopButton() const { return m_shopButton; }
     WButtonSprite* getGiftButton() const { return m_giftButton; }
@@ -113,10 +114,7 @@ private:
     WButtonSprite* m_settingsButton = nullptr;
     Avatar* m_avatar = nullptr;
     engine::Label* m_levelLabel = nullptr;
-    WSprite* m_coinPanel = nullptr;
-    WSprite* m_chipPanel = nullptr;
-    engine::Label* m_coinLabel = nullptr;
-    engine::Label* m_chipLabel = nullptr;
+    BalancePanels m_balances;
     WButtonSprite* m_mailButton = nullptr;
     WButtonSprite* m_shopButton = nullptr;
     WButtonSprite* m_giftButton = nullptr;

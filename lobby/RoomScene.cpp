@@ -7,19 +7,16 @@
 #include "engine/ActionCompose.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
-#include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
-#include "kit/WXmlReader.h"
+#include "overlay/BoxParts.h"
 #include "overlay/TopLayer.h"
 #include "shell/Config.h"
 #include "shell/UserInfo.h"
 
 namespace {
-constexpr const char* kClick = "snd_button_clicked.mp3";
 const engine::Vec2 kCentre(0.5f, 0.5f);
 const engine::Color3 kYellow(255, 255, 0);
 constexpr float kCaptionScale = 0.4f;
-constexpr float kBalanceScale = 0.425f;
 constexpr float kBetScale = 0.4f;
 // The rooms' columns step by this share of the room picture's width.
 constexpr float kColumnStep = 1.2f;
@@ -28,17 +25,13 @@ constexpr float kRowTop = 110;
 constexpr float kBetX = 85;
 
 WSprite* centredSprite(const std::string& picture) {
-    WSprite* sprite = WSprite::create(picture);
-    sprite->setAnchorPoint(kCentre);
-    return sprite;
+    return box_parts::centred(WSprite::create(picture));
 }
 
+// A caption 10 units below the button's middle.
 void addCaption(engine::Node* button, const char* key) {
-    engine::Label* label =
-        engine::Label::createWithBMFont("font.fnt", WXmlReader::getInstance()->getNodeTextByTagName(key));
+    engine::Label* label = box_parts::fontLabel(box_parts::text(key), kCaptionScale, kCentre);
     label->setTextKey(key);
-    label->setAnchorPoint(kCentre);
-    label->setScale(kCaptionScale);
     label->setPosition(button->getContentSize().width / 2, -10);
     button->addChild(label);
 }
@@ -108,18 +101,11 @@ void RoomScene::_buildTopBar() {
                        m_avatar->getPositionY() - 15);
     m_topBar->addChild(level);
 
-    m_coinPanel = _addPanel("img_task_1.png", "btn_add_balance_xu.png", 3);
-    const float panelWidth = m_coinPanel->getContentSize().width;
-    m_coinPanel->setPosition(size.width / 2 - panelWidth / 2 + 42, 35);
-    m_chipPanel = _addPanel("img_task_2.png", "btn_add_balance_chip.png", 0);
-    m_chipPanel->setPosition(size.width / 2 + panelWidth / 2 + 45, m_coinPanel->getPositionY());
-    m_coinLabel = engine::Label::createWithBMFont("font.fnt", "0");
-    m_coinLabel->setScale(kBalanceScale);
-    m_topBar->addChild(m_coinLabel, 1);
-    m_chipLabel = engine::Label::createWithBMFont("font.fnt", "0");
-    m_chipLabel->setScale(kBalanceScale);
-    m_chipLabel->setColor(kYellow);
-    m_topBar->addChild(m_chipLabel, 1);
+    m_balances.build(m_topBar, size.width, [this](int tab) {
+        _click();
+        if (m_funcChargeShow)
+            m_funcChargeShow(tab);
+    });
     setMoney(1, static_cast<int>(user->getBalanceFree()));
     setMoney(2, static_cast<int>(user->getBalanceGold()));
 
@@ -132,21 +118,6 @@ void RoomScene::_buildTopBar() {
             m_funcBack();
     });
     addCaption(m_exitButton, "txt_btn_back");
-}
-
-WSprite* RoomScene::_addPanel(const char* icon, const char* plus, int tab) {
-    WSprite* panel = centredSprite("img_balancebg_mainscene.png");
-    const engine::Size box = panel->getContentSize();
-    WSprite* currency = centredSprite(icon);
-    currency->setPosition(currency->getContentSize().width / 2 + 7, box.height / 2);
-    panel->addChild(currency);
-    WButtonSprite* add = _addButton(panel, plus, engine::Vec2(0, box.height / 2), 2, [this, tab] {
-        if (m_funcChargeShow)
-            m_funcChargeShow(tab);
-    });
-    add->setPositionX(box.width - add->getContentSize().width / 2);
-    m_topBar->addChild(panel);
-    return panel;
 }
 
 void RoomScene::_buildFilterBar() {
@@ -229,7 +200,7 @@ WButtonSprite* RoomScene::_addButton(engine::Node* parent, const std::string& pi
 }
 
 void RoomScene::_click() {
-    WAudioControl::getInstance()->playEffectSound(kClick, false, nullptr);
+    box_parts::clickSound();
 }
 
 void RoomScene::onKeyBack() {
@@ -338,13 +309,5 @@ void RoomScene::_showFilters() {
 }
 
 void RoomScene::setMoney(int kind, int value) {
-    engine::Label* label = kind == 1 ? m_coinLabel : m_chipLabel;
-    WSprite* panel = kind == 1 ? m_coinPanel : m_chipPanel;
-    label->setAnchorPoint(kCentre);
-    label->setString(WSupport::convertMoneyAndAddText(static_cast<unsigned int>(value)));
-    if (kind == 1)
-        label->setPosition(panel->getPositionX() - 100 + panel->getContentSize().width / 2,
-                           panel->getPositionY());
-    else
-        label->setPosition(panel->getPosition());
+    m_balances.setMoney(kind, static_cast<unsigned int>(value));
 }

@@ -16,6 +16,7 @@
 #include "kit/WButtonSprite.h"
 #include "kit/WScene.h"
 #include "kit/WSprite.h"
+#include "lobby/BalancePanels.h"
 #include "mplib/Records.h"
 #include "shell/SceneType.h"
 
@@ -93,8 +94,8 @@ public:
     WSprite* getTopBar() const { return m_topBar; }
     WSprite* getFilterBar() const { return m_filterBar; }
     Avatar* getAvatar() const { return m_avatar; }
-    engine::Label* getCoinLabel() const { return m_coinLabel; }
-    engine::Label* getChipLabel() const { return m_chipLabel; }
+    engine::Label* getCoinLabel() const { return m_balances.coinLabel; }
+    engine::Label* getChipLabel() const { return m_balances.chipLabel; }
 
     RoomScene() = default;
 
@@ -104,7 +105,6 @@ private:
     void _buildRoomArea();
     WButtonSprite* _addButton(engine::Node* parent, const std::string& picture, const engine::Vec2& position,
                               int effect, Callback action, int z = 0);
-    WSprite* _addPanel(const char* icon, const char* plus, int tab);
     // The filter step: locks the filters, asks for the list of the screen's pair and stores the
     // pair in UserInfo.
     void progressLoadTable();
@@ -128,10 +128,7 @@ private:
     WSprite* m_topBar = nullptr;
     WSprite* m_filterBar = nullptr;
     Avatar* m_avatar = nullptr;
-    WSprite* m_coinPanel = nullptr;
-    WSprite* m_chipPanel = nullptr;
-    engine::Label* m_coinLabel = nullptr;
-    engine::Label* m_chipLabel = nullptr;
+    BalancePanels m_balances;
     WButtonSprite* m_exitButton = nullptr;
     WButtonSprite* m_settingsButton = nullptr;
     WButtonSprite* m_chipButton = nullptr;

@@ -39,9 +39,9 @@ std::string frameOf(engine::Node* node) {
 }
 
 // The hub of the moment: a table replaces it and leaving the table builds a new one.
-class RoomsRoad : public hub_road::HubRoad {
+class BetRoomsRoad : public hub_road::HubRoad {
 public:
-    RoomsRoad() : HubRoad(kKey) {}
+    BetRoomsRoad() : HubRoad(kKey) {}
 
     int shownScreen() const {
         BaseScene* current = BaseScene::existing();
@@ -76,10 +76,10 @@ public:
     }
 };
 
-class RoomsHall : public RoomsRoad {
+class BetRoomsHall : public BetRoomsRoad {
 public:
     void SetUp() override {
-        RoomsRoad::SetUp();
+        BetRoomsRoad::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         served = std::make_unique<testing_hall::ServedHall>(kKey);
         served->server.keepRecords(true);
@@ -118,7 +118,7 @@ public:
 
 }  // namespace
 
-TEST_F(RoomsHall, TheSamIconsRoomsJoinATableOnTheGamePortNamedByTheRooms) {
+TEST_F(BetRoomsHall, TheSamIconsRoomsJoinATableOnTheGamePortNamedByTheRooms) {
     openSam();
     const Received rooms = awaitOn(184, 0);
     EXPECT_EQ(rooms.value(27), std::string(1, char(kSam)));
@@ -150,7 +150,7 @@ TEST_F(RoomsHall, TheSamIconsRoomsJoinATableOnTheGamePortNamedByTheRooms) {
     EXPECT_EQ(sam()->getPlayers()[0].userName, testserver::Accounts::kDemoName);
 }
 
-TEST_F(RoomsHall, QuickPlaySitsAtASamTableWithTheTypeTag) {
+TEST_F(BetRoomsHall, QuickPlaySitsAtASamTableWithTheTypeTag) {
     openSam();
     const size_t before = hall().received().size();
     ASSERT_TRUE(rig.tap(room()->getQuickplayButton()));
@@ -161,7 +161,7 @@ TEST_F(RoomsHall, QuickPlaySitsAtASamTableWithTheTypeTag) {
     EXPECT_EQ(UserInfo::getInstance()->getGameId(), kSam);
 }
 
-TEST_F(RoomsHall, TheFourFilterPairsAskForTheirLevelsAndTheScreenShowsTheListsFilter) {
+TEST_F(BetRoomsHall, TheFourFilterPairsAskForTheirLevelsAndTheScreenShowsTheListsFilter) {
     openSam();
     const struct {
         const char* what;
@@ -212,7 +212,7 @@ TEST_F(RoomsHall, TheFourFilterPairsAskForTheirLevelsAndTheScreenShowsTheListsFi
     EXPECT_EQ(frameOf(room()->getRoomButtons().front()), "img_roomxu.png");
 }
 
-TEST_F(RoomsHall, AfterATableAndAfterTheTopUpsBackTheFiltersAreThoseOfTheListShown) {
+TEST_F(BetRoomsHall, AfterATableAndAfterTheTopUpsBackTheFiltersAreThoseOfTheListShown) {
     openSam();
     EXPECT_EQ(filterLevel(room()->getCoinButton()), 2);
     ASSERT_TRUE(rig.tap(room()->getRoomButtons().front()));
@@ -243,7 +243,7 @@ TEST_F(RoomsHall, AfterATableAndAfterTheTopUpsBackTheFiltersAreThoseOfTheListSho
     EXPECT_EQ(UserInfo::getInstance()->getCoinType(), 1);
 }
 
-TEST_F(RoomsHall, ABalancePushRefreshesBothLabelsAndBackReturnsHome) {
+TEST_F(BetRoomsHall, ABalancePushRefreshesBothLabelsAndBackReturnsHome) {
     openSam();
     served->server.post(served->hall->pushBalanceChange(testserver::Accounts::kDemoName,
                                                         Packet(0).u32(18, 7654321).u32(80, 4321)));
@@ -260,7 +260,7 @@ TEST_F(RoomsHall, ABalancePushRefreshesBothLabelsAndBackReturnsHome) {
 
 // A refused room list, from the scripted server: the server's text shows, the grid stays, and
 // the filters are not left locked: the same tap asks again.
-TEST_F(RoomsRoad, ARefusedRoomListShowsTheServersTextAndTheSameTapAsksAgain) {
+TEST_F(BetRoomsRoad, ARefusedRoomListShowsTheServersTextAndTheSameTapAsksAgain) {
     UserInfo::getInstance()->setTokenId("token-7");
     int asked = 0;
     server.respond(184, [&asked](const Received&) {
