@@ -49,7 +49,13 @@ public:
         ASSERT_TRUE(rig.tap(lieng));
         auto* room = shown<RoomScene>();
         ASSERT_NE(room, nullptr);
-        ASSERT_TRUE(quietUntil([&] { return !room->getRoomButtons().empty(); }, kWait)) << message();
+        // The rooms take taps once they have faded in.
+        ASSERT_TRUE(quietUntil(
+            [&] {
+                return !room->getRoomButtons().empty() && room->getRoomButtons().back()->getOpacity() == 255;
+            },
+            kWait))
+            << message();
         TopLayer::getInstance()->dialogHidden(-1);
         ASSERT_TRUE(rig.tap(room->getRoomButtons().front()));
         ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
