@@ -26,6 +26,7 @@ constexpr int kFriendRemoved = BoxPlayerInfo::kFriendRemoved;
 constexpr float kSpinnerFrameSeconds = 0.1f;
 // The list sits below this margin; rows leave room for it at the top.
 constexpr float kListTopMargin = 30;
+constexpr float kListClearOfBar = 140;
 
 void click() {
     WAudioControl::getInstance()->playEffectSound(kClick, false, nullptr);
@@ -87,8 +88,9 @@ bool FriendScene::init() {
     m_spinner->setPosition((w + 176) / 2, (h - m_topBar->getContentSize().height + 20) / 2);
     m_background->addChild(m_spinner, 50);
 
-    // The list of rows.
-    m_list = engine::ScrollView::create(engine::Size(w - 200, h - 100));
+    // The list of rows. It ends under the top bar rather than 100 points below the screen's top:
+    // the bar's picture reaches 115 points down and would cover the upper part of the first row.
+    m_list = engine::ScrollView::create(engine::Size(w - 200, h - kListClearOfBar));
     m_list->setDirection(engine::ScrollView::Direction::Vertical);
     m_list->setBounceable(false);
     m_list->setClippingToBounds(false);
@@ -273,7 +275,7 @@ void FriendScene::changeTab() {
         m_searchButton->setPositionY(size.height - 140);
     } else {
         _showWaiting(true);
-        m_list->setViewSize(engine::Size(size.width - 200, size.height - 100));
+        m_list->setViewSize(engine::Size(size.width - 200, size.height - kListClearOfBar));
         m_searchBox->setPositionY(size.height + 140);
         m_searchButton->setPositionY(size.height + 140);
         if (auto load = m_funcLoadFriend)

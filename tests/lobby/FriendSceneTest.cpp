@@ -109,7 +109,7 @@ TEST_F(FriendSceneTest, TheFrameStartsOnTheListTabWithItsTintsAndTheSearchOffScr
     EXPECT_EQ(screen->getSearchBox()->getTag(), 1);
     EXPECT_FLOAT_EQ(screen->getSearchButton()->getPositionX() - screen->getSearchBox()->getPositionX(),
                     257.0f / 2 + screen->getSearchButton()->getContentSize().width / 2 + 10);
-    EXPECT_EQ(screen->getList()->getViewSize(), engine::Size(600, 380));
+    EXPECT_EQ(screen->getList()->getViewSize(), engine::Size(600, 340));
     EXPECT_FALSE(screen->getSpinner()->isVisible());
 
     // Back, from its button and from the key, plays the click and calls the hub.
@@ -146,7 +146,7 @@ TEST_F(FriendSceneTest, RowsAreLaidOutFromTheTopWithRoomForTheLoadMoreRowOnAFull
         bool more;
         float contentHeight;
     } cases[] = {
-        {3, false, 380 - 30},
+        {3, false, 340 - 30},
         {49, false, 49 * 66 - 30},
         {50, true, 51 * 66 - 30},
     };

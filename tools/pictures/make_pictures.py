@@ -525,6 +525,18 @@ CAPTIONS = {
     "txt_splash_load": "LOADING",
     "img_text_loginaccs": "ACCOUNTS",
     "img_login_register_title": "REGISTER",
+    # The numbered title pictures of the screens and boxes.
+    "img_txt_1": "FRIENDS",
+    "img_txt_4": "INFORMATION",
+    "img_txt_6": "SETTINGS",
+    "img_txt_8": "SETTINGS",
+    "img_txt_9": "RULES",
+    "img_txt_10": "BET",
+    "img_txt_11": "INVITE",
+    "img_txt_20": "TOP UP",
+    "img_txt_21": "PLEASE WAIT",
+    "img_txt_22": "MULTIPLY",
+    "img_txt_28": "INVITE FRIENDS",
 }
 
 
