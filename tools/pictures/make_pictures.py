@@ -293,6 +293,10 @@ def button(c, name, w, h, m):
     if painter in (symbol_arrow, symbol_cross) and w < h * 1.3:
         side = min(w, h) * 0.5
         painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
+    elif BUTTON_LABELS.get(re.sub(r"_\d+$", "", os.path.splitext(os.path.basename(name))[0])):
+        # A button whose words the code does not write: the picture carries them.
+        label = BUTTON_LABELS[re.sub(r"_\d+$", "", os.path.splitext(os.path.basename(name))[0])]
+        c.text(label, w / 2, h / 2, w * 0.82, h * 0.5, WHITE, bold=True, outline=hsv(hue, 0.9, 0.35))
     elif "add" in words and w < h * 1.3:
         side = min(w, h) * 0.56
         symbol_plus(c, (w - side) / 2, (h - side) / 2, side, WHITE)
@@ -309,6 +313,36 @@ def bar_button_symbol(name):
         if painter:
             return painter
     return symbol_of(name)
+
+
+# Buttons that show words only their pictures carry (a trailing _0 or _1 is the state).
+BUTTON_LABELS = {
+    "btn_playfour": "4 PLAYERS", "btn_playtwo": "2 PLAYERS", "btn_tablegold_room": "CHIP",
+    "btn_tablexu_room": "COIN", "btn_main_quickplay": "QUICK PLAY",
+}
+
+# The games' names, for their title pictures.
+GAME_NAMES = {
+    1: "BA CAY", 2: "TOM CUA CA", 9: "LIENG", 10: "MAU BINH", 11: "POKER", 12: "SAM", 13: "XOC DIA",
+    14: "TAI XIU", 15: "TA LA", 16: "TIEN LEN", 17: "XI TO", 19: "XI DZACH", 20: "TIEN LEN DEM LA",
+    21: "XOC DIA BAN CUA", 22: "TA LA 8 CAY", 55: "XO SO",
+}
+
+
+def room_plate(c, name, w, h, m):
+    # A room of the grid: a plate with the money kind's icon at its left (the bet is written over it).
+    hue = 0.1 if m.group(1) == "xu" else 0.0
+    r = min(w, h) * 0.18
+    c.gradient(hsv(0.58, 0.35, 0.42), hsv(0.6, 0.45, 0.26),
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(200, 210, 225, 255), width=max(1, h / 30))
+    side = h * 0.5
+    painter = symbol_coin if m.group(1) == "xu" else symbol_chip
+    painter(c, h * 0.2, (h - side) / 2, side, WHITE)
+
+
+def game_title(c, name, w, h, m):
+    caption(c, name, w, h, m, GAME_NAMES.get(int(m.group(1)), "GAME %s" % m.group(1)))
 
 
 # The games of the hall by the family of their play: dice and bowl games, the lottery, and cards.
@@ -540,12 +574,13 @@ CAPTIONS = {
 }
 
 
-def caption(c, name, w, h, m):
+def caption(c, name, w, h, m, label=None):
     # A ribbon with the words of its name; a ribbon only numbered stays plain.
     hue = name_hue(name)
     stem = os.path.splitext(os.path.basename(name))[0]
     words = [x for x in words_of(name) if x not in ("txt", "text", "img", "title")]
-    label = CAPTIONS.get(stem, " ".join(words).upper())
+    if label is None:
+        label = CAPTIONS.get(stem, " ".join(words).upper())
     notch = min(h * 0.35, w * 0.1)
     c.polygon([(0, 0), (w, 0), (w - notch, h / 2), (w, h), (0, h), (notch, h / 2)], hsv(hue, 0.75, 0.7))
     if label and not label.replace(" ", "").isdigit():
@@ -815,6 +850,8 @@ FAMILIES = [
     (r"(?:^|/)img_(?:acc_\d|recaptcha)\.png$", icon),
     (r"(?:^|/)img_(?:editbox_login|login_singin_textbox|hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
     (r"(?:^|/)(?:img_)?btn_", button),
+    (r"(?:^|/)img_room(xu|gold)\.png$", room_plate),
+    (r"(?:^|/)txt_game_(\d+)\.png$", game_title),
     (r"(?:^|/)img_task_([12])\.png$", money_icon),
     (r"(?:^|/)ico_game_(\d+)_(\d+)\.png$", game_icon),
     (r"(?:^|_)(?:banner|baner|logo)(?:_|\.|\d)", banner),
