@@ -39,6 +39,7 @@ const EnvironmentKey kEnvironment[] = {
     {"TABLORA_SIGNING_KEY_FILE", "signing_key_file"},
     {"TABLORA_NOTIFICATION_PAGE", "notification_page"},
     {"TABLORA_LOTTERY_RULES_PAGE", "lottery_rules_page"},
+    {"TABLORA_TOURNAMENT_RULES_SITE", "tournament_rules_site"},
 };
 
 std::string deploymentValue(const std::string& key, const std::string& fallback = "") {
@@ -183,6 +184,10 @@ std::string Config::getNoticePage() {
 
 std::string Config::getLotteryRulesPage() {
     return deploymentValue("lottery_rules_page");
+}
+
+std::string Config::getTournamentRulesSite() {
+    return deploymentValue("tournament_rules_site");
 }
 
 std::string Config::getKeyMD5() {

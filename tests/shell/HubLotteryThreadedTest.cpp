@@ -193,10 +193,10 @@ TEST_F(LotteryRoad, ABetSendsTheNumbersItsKindHolds) {
 
 TEST_F(LotteryRoad, TheTournamentScreensRequestsAndTheirAnswers) {
     UserInfo::getInstance()->setTokenId("cup-token");
-    server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, "1|Spring cup;2|Summer cup"))});
+    server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, "1,Spring cup,1;2,Summer cup,0"))});
     server.respond(519, {Output::message(Packet(520)
                                              .u32(1, 0)
-                                             .text(164, "Spring cup")
+                                             .text(164, "8,Spring cup,9,x,1,2,0,2")
                                              .u32(165, 90)
                                              .text(166, "rules")
                                              .text(168, "open")
@@ -205,10 +205,12 @@ TEST_F(LotteryRoad, TheTournamentScreensRequestsAndTheirAnswers) {
     auto* match = shown<MatchScene>();
     ASSERT_NE(match, nullptr);
     EXPECT_TRUE(box()->isEnableProcess());
-    ASSERT_TRUE(untilCalled(match, "showListTournament(1|Spring cup;2|Summer cup)"));
-    EXPECT_FALSE(box()->isVisible());
+    ASSERT_TRUE(quietUntil([&] { return match->getTournaments().size() == 2; }, 800));
+    EXPECT_EQ(match->getTournaments()[0].name, "Summer cup");
     const Received list = awaitType(517, 0);
     EXPECT_EQ(tagsOf(list), std::vector<int32_t>{0});
+    // The list asks for the detail of its first row at once.
+    EXPECT_EQ(awaitType(519, 0).value(163), be32(2));
 
     const struct {
         uint32_t type;
@@ -228,8 +230,11 @@ TEST_F(LotteryRoad, TheTournamentScreensRequestsAndTheirAnswers) {
         EXPECT_EQ(sent.value(0), "cup-token");
         EXPECT_EQ(sent.value(163), be32(8));
     }
-    // The detail's fields in the screen's order: 168 before 166.
-    EXPECT_TRUE(untilCalled(match, "showTournamentDetail(Spring cup,90,open,rules,2)"));
+    // The detail's fields in the screen's order: 168 (the extra labels) before 166 (the players).
+    EXPECT_TRUE(quietUntil([&] { return match->getExtraLabel(0)->getString() == "open"; }, 800));
+    EXPECT_EQ(match->getAmountLabel()->getString(), "90 Xu");
+    EXPECT_EQ(match->getCountLabel()->getString(), "1");
+    EXPECT_NE(rig.findByText("rules"), nullptr);
 }
 
 TEST_F(LotteryRoad, TournamentRefusalsAreShownByTheirKeysAndOthersWithTheServersText) {
@@ -246,7 +251,8 @@ TEST_F(LotteryRoad, TournamentRefusalsAreShownByTheirKeysAndOthersWithTheServers
     server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, ""))});
     hub->replaceScene(kSceneMatch, 0, "");
     auto* match = shown<MatchScene>();
-    ASSERT_TRUE(untilCalled(match, "showListTournament()"));
+    ASSERT_TRUE(untilMessage(text("txt_match_not_have"))) << message();
+    TopLayer::getInstance()->dialogHidden(-1);
     const struct {
         const char* what;
         std::function<void()> fire;
@@ -270,7 +276,7 @@ TEST_F(LotteryRoad, TournamentRefusalsAreShownByTheirKeysAndOthersWithTheServers
         c.fire();
         EXPECT_TRUE(untilMessage(c.key ? text(c.key) : "server says no")) << message();
     }
-    EXPECT_EQ(match->calls(), Lines{"showListTournament()"});
+    EXPECT_TRUE(match->getTournaments().empty());
 }
 
 TEST_F(LotteryRoad, TheTablesReplyIsSplitAtItsCommas) {
@@ -280,32 +286,42 @@ TEST_F(LotteryRoad, TheTablesReplyIsSplitAtItsCommas) {
     server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, "list"))});
     hub->replaceScene(kSceneMatch, 0, "");
     auto* match = shown<MatchScene>();
-    ASSERT_TRUE(untilCalled(match, "showListTournament(list)"));
+    ASSERT_TRUE(untilMessage(text("txt_match_not_have"))) << message();
     const struct {
         uint8_t state;
-        const char* title;
         const char* tables;
-        const char* shown;  // null: client message 69 with "txt_match_loadtables_state"
+        bool shown;  // false: client message 69 with "txt_match_loadtables_state"
+        unsigned int avatar;
+        const char* social;
     } kCases[] = {
-        {2, "Round 2", "ann,7,fb-12", "showTables(2,Round 2,7,fb-12)"},
-        {2, "Round 2", "ann,7,fb-12,more", "showTables(2,Round 2,7,fb-12)"},
-        {2, "Round 2", "ann,7", "showTables(2,Round 2,0,)"},
-        {3, "Round 3", ",x9,", "showTables(3,Round 3,0,)"},
-        {3, "Round 3", ",,z", "showTables(3,Round 3,0,z)"},
-        {4, "Final", "ann,12,", "showTables(4,Final,0,)"},
-        {4, "", "ann,12,fb-1", nullptr},
+        {2, "ann,7,fb-12", true, 7, "fb-12"},
+        {2, "ann,7,fb-12,more", true, 7, "fb-12"},
+        {2, "ann,7", true, 0, ""},
+        {3, ",x9,", true, 0, ""},
+        {3, ",,z", true, 0, "z"},
+        {4, "ann,12,", true, 0, ""},
+        {4, "ann,12,fb-1", false, 0, ""},
     };
+    int number = 0;
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.tables);
-        reply.set(Packet(526).u32(1, 0).text(164, c.title).u8(170, c.state).text(33, c.tables));
-        match->clearCalls();
+        ++number;
+        // Each answer names a table of its own number, so that the screen shows which one came.
+        const std::string title = c.shown ? std::to_string(number) + ";ann" : "";
+        reply.set(Packet(526).u32(1, 0).text(164, title).u8(170, c.state).text(33, c.tables));
         TopLayer::getInstance()->dialogHidden(-1);
         match->getFuncLoadTablesTournament()(5);
         if (c.shown) {
-            EXPECT_TRUE(untilCalled(match, c.shown)) << (match->calls().empty() ? "" : match->calls().back());
+            EXPECT_TRUE(quietUntil(
+                [&] { return match->getTables().size() == 1 && match->getTables()[0].number == number; },
+                800));
+            EXPECT_EQ(match->getWinnerAvatarId(), c.avatar);
+            EXPECT_EQ(match->getWinnerSocialId(), c.social);
+            if (c.state == 4)
+                EXPECT_EQ(match->getPlayerWinRound1(), c.tables);
         } else {
             EXPECT_TRUE(untilMessage(text("txt_match_loadtables_state"))) << message();
-            EXPECT_TRUE(match->calls().empty());
+            EXPECT_NE(match->getPlayerWinRound1(), c.tables);
         }
     }
 }
@@ -320,7 +336,8 @@ TEST_F(LotteryRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
     server.respond(517, {Output::message(Packet(518).u32(1, 0).text(162, "list"))});
     hub->replaceScene(kSceneMatch, 0, "");
     auto* match = shown<MatchScene>();
-    ASSERT_TRUE(untilCalled(match, "showListTournament(list)"));
+    ASSERT_TRUE(untilMessage(text("txt_match_not_have"))) << message();
+    TopLayer::getInstance()->dialogHidden(-1);
     const struct {
         uint32_t code;
         const char* key;  // null: the screen shows the round
@@ -334,7 +351,6 @@ TEST_F(LotteryRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.code);
         code.set(c.code);
-        match->clearCalls();
         const size_t before = server.received().size();
         // The invitation names the tournament's game server; its Join asks that server. It comes
         // on the connection the client has: the lobby's first, the game server's after a join.
@@ -360,7 +376,7 @@ TEST_F(LotteryRoad, ATournamentInvitationJoinsItsTableOnTheGameServerItNames) {
         if (c.key) {
             EXPECT_TRUE(untilMessage(text(c.key))) << message();
         } else {
-            EXPECT_TRUE(untilCalled(match, "showTopRound1(Top 16)"));
+            EXPECT_TRUE(quietUntil([&] { return match->isRound1Loaded(); }, 800));
         }
     }
 }
