@@ -317,8 +317,9 @@ TEST_F(LotteryRoad, TheTablesReplyIsSplitAtItsCommas) {
                 800));
             EXPECT_EQ(match->getWinnerAvatarId(), c.avatar);
             EXPECT_EQ(match->getWinnerSocialId(), c.social);
-            if (c.state == 4)
+            if (c.state == 4) {
                 EXPECT_EQ(match->getPlayerWinRound1(), c.tables);
+            }
         } else {
             EXPECT_TRUE(untilMessage(text("txt_match_loadtables_state"))) << message();
             EXPECT_NE(match->getPlayerWinRound1(), c.tables);

@@ -166,6 +166,19 @@ const char* typeName(int64_t type) {
         {166, "thrown item"},
         {213, "jackpot winners"},
         {214, "jackpot winners reply"},
+        {517, "tournaments"},
+        {518, "tournaments reply"},
+        {519, "tournament"},
+        {520, "tournament reply"},
+        {521, "tournament registration"},
+        {522, "tournament registration reply"},
+        {523, "first round ranking"},
+        {524, "first round ranking reply"},
+        {525, "tournament tables"},
+        {526, "tournament tables reply"},
+        {527, "tournament table"},
+        {528, "tournament table reply"},
+        {529, "watch tournament table"},
     };
     for (const Name& name : kNames) {
         if (name.type == type)
@@ -405,6 +418,17 @@ const Hall::Route* Hall::route(uint32_t type) {
         if (route.type == type)
             return &route;
     }
+    // Tournaments; watching a table (529) is answered with the game's join reply.
+    static const Route kTournamentRoutes[] = {
+        {517, 518, &Hall::tournamentRequest, false}, {519, 520, &Hall::tournamentRequest, false},
+        {521, 522, &Hall::tournamentRequest, false}, {523, 524, &Hall::tournamentRequest, false},
+        {525, 526, &Hall::tournamentRequest, false}, {527, 528, &Hall::tournamentRequest, false},
+        {529, 0, &Hall::tournamentRequest, false},
+    };
+    for (const Route& route : kTournamentRoutes) {
+        if (route.type == type)
+            return &route;
+    }
     return nullptr;
 }
 
@@ -423,6 +447,9 @@ Hall::Hall(HallSettings settings)
     m_lobby = std::make_unique<HallLobby>(m_settings.dataFolder, m_accounts, now, m_settings.log);
     m_mail = std::make_unique<Mailboxes>(m_settings.dataFolder, m_settings.log);
     m_rewards = std::make_unique<HallRewards>(m_settings.dataFolder, m_accounts, now, m_settings.log);
+    m_tournaments =
+        std::make_unique<HallTournaments>(m_settings.dataFolder, m_lobby->residents().all(), m_settings.log);
+    m_startedAt = this->now();
 }
 
 Hall::~Hall() {
@@ -1121,6 +1148,8 @@ void Hall::leave(Exchange& exchange) {
 }
 
 void Hall::askToLeave(Exchange& exchange) {
+    if (leaveTournamentTable(exchange))
+        return;
     if (Session* player = session(exchange.in())) {
         games::Outbox out;
         if (m_games.askToLeave(player->account, exchange.in().connection, out)) {
@@ -1182,6 +1211,8 @@ std::vector<Delivery> Hall::tick() {
     Exchange exchange(*this, none);
     endIdleSessions(exchange);
     pushDueTopUps(exchange);
+    if (m_tournaments)
+        seatDueTournaments();
     games::Outbox out;
     m_games.advance(out);
     deliver(exchange, out);

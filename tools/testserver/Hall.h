@@ -26,6 +26,7 @@
 #include "tools/testserver/HallMail.h"
 #include "tools/testserver/HallRewards.h"
 #include "tools/testserver/HallTopUp.h"
+#include "tools/testserver/HallTournaments.h"
 #include "tools/testserver/TestServer.h"
 #include "tools/testserver/WorkerPool.h"
 #include "tools/testserver/games/GameTables.h"
@@ -350,6 +351,17 @@ private:
     // A value as the log shows it: quoted when printable, else as hexadecimal digits.
     static std::string logged(const std::string& value);
 
+    // Tournaments (HallTournamentRequests.cpp): the list 517, a detail 519, registration 521 (the
+    // fee from the coins), the first round's ranking 523, the tables 525, sitting at a table 527
+    // (528, then the game's join reply) and watching one 529; an open tournament whose countdown
+    // ended on the hall's clock is seated in round 4.
+    void tournamentRequest(Exchange& exchange);
+    void seatDueTournaments();
+    uint32_t secondsToNextStep(const Tournament& tournament) const;
+    void joinTournamentTable(Exchange& exchange, bool seat);
+    // A leave request (134) at a tournament table: answered with 135 and tag 105 = 1.
+    bool leaveTournamentTable(Exchange& exchange);
+
     void log(const std::string& line) const;
     Session* session(const Received& message);
     bool signatureMatches(const Received& message) const;
@@ -396,6 +408,10 @@ private:
         uint8_t kind = 0;     // topup::kBalanceChanged or kCardRefused
     };
     std::vector<PendingTopUp> m_pendingTopUps;  // in the order of their cards
+    // Tournaments: made once the residents are read; the countdowns run from the hall's start.
+    std::unique_ptr<HallTournaments> m_tournaments;
+    std::chrono::steady_clock::time_point m_startedAt{};
+    std::map<std::string, uint32_t> m_tournamentSeats;  // account key to tournament table id
 };
 
 }  // namespace testserver

@@ -1,0 +1,65 @@
+// The hall's tournaments: one file in the data folder, made with the defaults when it is absent.
+// Each tournament has a game, a fee in coins, a prize, its state and round, the players who
+// registered (by the names they show), and, once it plays, its tables, the first round's ranking
+// and its winners in the texts the tournament screen reads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/testserver/Residents.h"
+
+namespace testserver {
+
+struct Tournament {
+    uint32_t id = 0;
+    std::string name;
+    uint8_t game = 9;
+    uint32_t fee = 0;    // coins, taken at registration
+    uint32_t prize = 0;  // coins, for the winner
+    // 0 cancelled by the operator, 1 cancelled for want of players, 2 not open yet, 3 open for
+    // registration, 4 and on its rounds (6 to 8 the bracket), 10 ended.
+    uint8_t state = 3;
+    uint32_t countdown = 0;  // seconds from the hall's start to the next step (open: to its start)
+    std::vector<std::string> players;
+    // "number;name,name,name,name;0;state;table id" records joined by "/"; the last one first.
+    std::string tables;
+    std::string ranking;  // "name,points,games" rows joined by ";"
+    // The names that went through, then the winner's avatar and social id, each piece ended by
+    // a comma so that an empty social id still counts as a piece.
+    std::string winners;
+};
+
+class HallTournaments {
+public:
+    static constexpr const char* kFileName = "tournaments.txt";
+    static constexpr size_t kMaxTournaments = 20;
+    // Tournament table ids: below one million, apart from every game's own tables.
+    static constexpr uint32_t kFirstTableId = 100000;
+    static constexpr size_t kSeatsPerTable = 4;
+
+    // Reads <folder>/tournaments.txt; when it does not exist, the defaults are written to it
+    // (0600). A file that does not read back whole is left as it is, with a log line, and the
+    // defaults are used.
+    HallTournaments(const std::string& folder, const std::vector<Resident>& residents,
+                    const std::function<void(const std::string&)>& log);
+
+    std::vector<Tournament>& all() { return m_tournaments; }
+    Tournament* find(uint32_t id);
+    // Seats the players of an open tournament whose countdown ended in round 4, tables of four,
+    // residents filling the seats the registered players leave.
+    void seat(Tournament& tournament, const std::vector<Resident>& residents) const;
+    static std::vector<Tournament> defaults(const std::vector<Resident>& residents);
+    static std::vector<std::string> split(const std::string& text, char separator);
+    // The file's text for the tournaments.
+    static std::string encode(const std::vector<Tournament>& tournaments);
+
+private:
+    bool load(const std::string& text, std::string& error);
+
+    std::vector<Tournament> m_tournaments;
+};
+
+}  // namespace testserver
