@@ -38,6 +38,13 @@ bool tableNames(const std::string& record, uint32_t tableId, std::vector<std::st
     return true;
 }
 
+// The name the tournament lists the account by: the one it shows, else its user name.
+std::string shownNameOf(const Account* account) {
+    if (!account)
+        return std::string();
+    return account->fullName.empty() ? account->name : account->fullName;
+}
+
 }  // namespace
 
 uint32_t Hall::secondsToNextStep(const Tournament& tournament) const {
@@ -86,7 +93,7 @@ void Hall::tournamentRequest(Exchange& exchange) {
         return;
     }
     const Account* account = m_accounts.find(player->account);
-    const std::string shownName = account ? account->fullName : std::string();
+    const std::string shownName = shownNameOf(account);
     const bool registered = std::find(tournament->players.begin(), tournament->players.end(), shownName) !=
                             tournament->players.end();
     switch (in.type) {
@@ -175,7 +182,7 @@ void Hall::joinTournamentTable(Exchange& exchange, bool seat) {
         return;
     }
     const Account* account = m_accounts.find(player->account);
-    const std::string shownName = account ? account->fullName : std::string();
+    const std::string shownName = shownNameOf(account);
     const bool listed = std::find(names.begin(), names.end(), shownName) != names.end();
     if (seat) {
         if (!listed) {
