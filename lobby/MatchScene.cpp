@@ -60,13 +60,8 @@ std::string text(const std::string& key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
 }
 
-const std::string& piece(const std::vector<std::string>& pieces, size_t index) {
-    static const std::string kNone;
-    return index < pieces.size() ? pieces[index] : kNone;
-}
-
 int number(const std::vector<std::string>& pieces, size_t index) {
-    return WSupport::convertStringToInt(piece(pieces, index));
+    return WSupport::convertStringToInt(MatchScene::_piece(pieces, index));
 }
 
 engine::Label* label(const std::string& shown, float scale) {
@@ -110,6 +105,11 @@ std::vector<std::string> MatchScene::split(const std::string& text, char separat
     while (std::getline(in, item, separator))
         pieces.push_back(item);
     return pieces;
+}
+
+const std::string& MatchScene::_piece(const std::vector<std::string>& pieces, size_t index) {
+    static const std::string kNone;
+    return index < pieces.size() ? pieces[index] : kNone;
 }
 
 std::string MatchScene::itos(int value) {
@@ -420,7 +420,7 @@ void MatchScene::showTournamentDetail(std::string info, unsigned int amount, std
     const std::vector<std::string> fields = split(info, ',');
     for (size_t j = 0; j < fields.size() && j != kSecondsField; ++j) {
         if (j < 3) {
-            m_detailLabels[j]->setString(piece(fields, j + 1));
+            m_detailLabels[j]->setString(_piece(fields, j + 1));
         } else if (j == 3) {
             const std::string count = TextFormat::fill("%d", static_cast<int>(names.size()));
             m_detailLabels[j]->setString(count);

@@ -66,6 +66,8 @@ public:
     void progressJoinTableToViewMatch(uint32_t tableId, bool join);
     static std::vector<std::string> split(const std::string& text, char separator);
     static std::string itos(int value);
+    // The piece at the index, empty past the end: every text from the server is read this way.
+    static const std::string& _piece(const std::vector<std::string>& pieces, size_t index);
 
     // What the screen shows, for its owner's checks.
     const std::vector<StructTournamentItem>& getTournaments() const { return m_tournaments; }

@@ -29,22 +29,17 @@ constexpr size_t kRankingColumns = 3;
 const float kColumnX[kRankingColumns] = {10, 188, 260};
 const engine::Color3 kOrange(255, 165, 0);
 
-const std::string& piece(const std::vector<std::string>& pieces, size_t index) {
-    static const std::string kNone;
-    return index < pieces.size() ? pieces[index] : kNone;
-}
-
 // One record of the tables answer: "number;names;unused;state[;table id]".
 StructTableTournamentInfo readTable(const std::string& entry) {
     const std::vector<std::string> parts = MatchScene::split(entry, ';');
-    const std::vector<std::string> names = MatchScene::split(piece(parts, 1), ',');
+    const std::vector<std::string> names = MatchScene::split(MatchScene::_piece(parts, 1), ',');
     StructTableTournamentInfo record;
-    record.number = WSupport::convertStringToInt(piece(parts, 0));
-    record.name1 = piece(names, 0);
-    record.name2 = piece(names, 1);
-    record.name3 = piece(names, 2);
-    record.name4 = piece(names, 3);
-    record.state = static_cast<unsigned char>(WSupport::convertStringToInt(piece(parts, 3)));
+    record.number = WSupport::convertStringToInt(MatchScene::_piece(parts, 0));
+    record.name1 = MatchScene::_piece(names, 0);
+    record.name2 = MatchScene::_piece(names, 1);
+    record.name3 = MatchScene::_piece(names, 2);
+    record.name4 = MatchScene::_piece(names, 3);
+    record.state = static_cast<unsigned char>(WSupport::convertStringToInt(MatchScene::_piece(parts, 3)));
     if (parts.size() == 5)
         record.tableId = static_cast<uint32_t>(std::strtoul(parts[4].c_str(), nullptr, 10));
     return record;
@@ -187,7 +182,7 @@ void MatchScene::showTopRound1(std::string text) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::vector<std::string> fields = split(rows[i], ',');
         const float y = (height - 15) - kRankingStep * static_cast<float>(i);
-        const bool mine = !own.empty() && piece(fields, 0) == own;
+        const bool mine = !own.empty() && MatchScene::_piece(fields, 0) == own;
         std::vector<engine::Label*> labels;
         // Fields past the three columns are left out.
         for (size_t j = 0; j < fields.size() && j < kRankingColumns; ++j) {
