@@ -119,7 +119,7 @@ std::string MatchScene::itos(int value) {
 bool MatchScene::init() {
     if (!WScene::init())
         return false;
-    registerKeyback();
+    // The hub hands the back key on to the screen it shows.
     const engine::Size& size = getVisibleSize();
     WSprite* background = WSprite::create("background_shopscene.png");
     background->setAnchorPoint(kCentre);

@@ -15,6 +15,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/EventScene.h"
 #include "lobby/MainScene.h"
+#include "lobby/MatchScene.h"
 #include "lobby/RoomScene.h"
 #include "mplib/connection/MpManager.h"
 #include "overlay/BoxDialog.h"
@@ -205,7 +206,6 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
         {kSceneReward, {"setMoney(1,1500)", "setMoney(2,70)"}},
         {kSceneEvent, {"exchangeSuccess(0)"}},
         {kSceneXoso, {"reloadMoney()"}},
-        {kSceneMatch, {"reloadMoney()"}},
         {kSceneMail, {}},
     };
     for (const auto& c : cases) {
@@ -231,6 +231,13 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
     TopLayer::getInstance()->getFuncReloadBalance()();
     EXPECT_EQ(room->getCoinLabel()->getString(), "25K");
     EXPECT_EQ(room->getChipLabel()->getString(), "70");
+    // The tournament screen shows the chip balance again.
+    hub->replaceScene(kSceneMatch, 0, "");
+    auto* match = dynamic_cast<MatchScene*>(hub->getCurrentScene());
+    ASSERT_NE(match, nullptr);
+    UserInfo::getInstance()->setBalanceGold(12345);
+    TopLayer::getInstance()->getFuncReloadBalance()();
+    EXPECT_EQ(match->getChipLabel()->getString(), "12.34K");
 }
 
 TEST_F(HubActionsTest, SplitReadsDelimiterEndedPieces) {
