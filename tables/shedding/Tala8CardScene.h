@@ -1,9 +1,24 @@
 // The eight-card Ta La table.
 #pragma once
 
-#include "tables/common/TableStandIn.h"
+#include <vector>
 
-class Tala8CardScene : public TableStandIn<Tala8CardScene, MpJoinTableTaLa8CardResponseMessage> {
+#include "mplib/views/JoinReplies.h"
+#include "tables/shedding/SheddingScene.h"
+
+class Tala8CardScene : public SheddingScene {
 public:
-    Tala8CardScene() : TableStandIn({22, true, true}) {}
+    using JoinReply = MpJoinTableTaLa8CardResponseMessage::Reader;
+
+    static Tala8CardScene* scene() { return engine::makeNode<Tala8CardScene>(); }
+    // Called by the hub once, right after scene(), with the join reply.
+    void executeJoinTable(const JoinReply& reply) {
+        std::vector<StructTaLaPlayer> players;
+        reply.getLstPlayer(players);
+        uint8_t roomState = 0;
+        reply.getStateRoom(roomState);
+        enterTable(std::move(players), roomState);
+    }
+
+    Tala8CardScene() : SheddingScene(kTala8Variant) {}
 };

@@ -1,9 +1,24 @@
 // The Ta La table.
 #pragma once
 
-#include "tables/common/TableStandIn.h"
+#include <vector>
 
-class TalaScene : public TableStandIn<TalaScene, MpJoinTableTalaResponseMessage> {
+#include "mplib/views/JoinReplies.h"
+#include "tables/shedding/SheddingScene.h"
+
+class TalaScene : public SheddingScene {
 public:
-    TalaScene() : TableStandIn({15, true, true}) {}
+    using JoinReply = MpJoinTableTalaResponseMessage::Reader;
+
+    static TalaScene* scene() { return engine::makeNode<TalaScene>(); }
+    // Called by the hub once, right after scene(), with the join reply.
+    void executeJoinTable(const JoinReply& reply) {
+        std::vector<StructTaLaPlayer> players;
+        reply.getLstPlayer(players);
+        uint8_t roomState = 0;
+        reply.getStateRoom(roomState);
+        enterTable(std::move(players), roomState);
+    }
+
+    TalaScene() : SheddingScene(kTalaVariant) {}
 };

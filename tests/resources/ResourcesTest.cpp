@@ -46,6 +46,12 @@ const Pattern kPicturePatterns[] = {
     {"ico_vip_disable%d.png", 1, 7, 0, 0},
     {"title_vip%d.png", 1, 7, 0, 0},
     {"img_process_%d.png", 1, 12, 0, 0},
+    // The shedding tables' centre pictures by game id, and the U chooser's six labels.
+    {"img_bg_center_%d.png", 12, 12, 0, 0},
+    {"img_bg_center_%d.png", 15, 16, 0, 0},
+    {"img_bg_center_%d.png", 20, 20, 0, 0},
+    {"img_bg_center_%d.png", 22, 22, 0, 0},
+    {"sprite_choose_xuong%d.png", 1, 6, 0, 0},
     // The home screen's shop button and the lobby chat box's handle.
     {"btn_main_cuahang%d.png", 1, 4, 0, 0},
     {"btn_main_thuongdoi%d.png", 1, 4, 0, 0},

@@ -162,9 +162,9 @@ TEST_F(HubRoomsTest, ASuccessfulJoinHandsTheReplyToTheTableAndTheHubGoes) {
     auto* table = dynamic_cast<SamScene*>(rig.scene());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(BaseScene::existing(), nullptr);
-    ASSERT_EQ(table->getPlayers().size(), 1u);
-    EXPECT_EQ(table->getPlayers()[0].userName, "ann");
-    EXPECT_TRUE(rig.findByText("Sam"));
+    ASSERT_EQ(table->allPlayers().size(), 1u);
+    EXPECT_EQ(table->allPlayers()[0].userName, "ann");
+    EXPECT_TRUE(rig.findByPicture("img_bg_center_12.png"));
     // Without tag 2166 the floating mini games close.
     EXPECT_FALSE(TopLayer::getInstance()->getMiniHomeIcon()->isVisible());
     EXPECT_FALSE(user->getIsInTournament());

@@ -62,7 +62,7 @@ TEST_F(ReportRoad, FromTheSettingsBoxAtATableTheReportReachesTheHallAndClosingLe
     rig.frame();
     EXPECT_EQ(settings->getType(), 1);
     // The table's password entry follows the table's own host test.
-    EXPECT_EQ(settings->getEntry(BoxSetting::kEntryFourth)->isVisible(), table()->isHost());
+    EXPECT_EQ(settings->getEntry(BoxSetting::kEntryFourth)->isVisible(), table()->_isHost());
 
     const std::vector<StructTaLaPlayer> players = UserInfo::getInstance()->getLstPlayer();
     const int botSlot = players[0].userName == "demo_player" ? 1 : 0;

@@ -1,4 +1,4 @@
-// The table base and the fifteen table scenes on it, reached the way a player reaches them: a
+// The table base and the ten table scenes that still stand in on it, reached the way a player reaches them: a
 // join reply on the room screen opens the game's table with the seated players of the reply, the
 // leave button stands the player up into a new hub on the room list, and the table's poll, seat
 // pushes, balance push, top-up button and jackpot icon do their share.
@@ -43,22 +43,13 @@ struct Game {
     bool jackpot;
 };
 
+// The tables that still stand in (the shedding tables are drawn in full and tested on their own).
 const Game kGames[] = {
-    {46, 1, PlayerLayout::Betting, true, true, true},
-    {146, 2, PlayerLayout::Dice, true, true, false},
-    {50, 9, PlayerLayout::Betting, true, true, true},
-    {57, 10, PlayerLayout::Hand, true, true, true},
-    {75, 11, PlayerLayout::Poker, true, true, true},
-    {76, 12, PlayerLayout::Hand, true, true, true},
-    {150, 13, PlayerLayout::Dice, true, true, false},
-    {178, 14, PlayerLayout::Betting, false, false, false},
-    {31, 15, PlayerLayout::Shedding, true, true, true},
-    {52, 16, PlayerLayout::Shedding, true, true, true},
-    {53, 17, PlayerLayout::Betting, true, true, true},
-    {79, 19, PlayerLayout::Betting, true, true, true},
-    {177, 20, PlayerLayout::Shedding, true, true, true},
-    {179, 21, PlayerLayout::Dice, true, true, false},
-    {181, 22, PlayerLayout::Shedding, true, true, true},
+    {46, 1, PlayerLayout::Betting, true, true, true},      {146, 2, PlayerLayout::Dice, true, true, false},
+    {50, 9, PlayerLayout::Betting, true, true, true},      {57, 10, PlayerLayout::Hand, true, true, true},
+    {75, 11, PlayerLayout::Poker, true, true, true},       {150, 13, PlayerLayout::Dice, true, true, false},
+    {178, 14, PlayerLayout::Betting, false, false, false}, {53, 17, PlayerLayout::Betting, true, true, true},
+    {79, 19, PlayerLayout::Betting, true, true, true},     {179, 21, PlayerLayout::Dice, true, true, false},
 };
 
 StructTaLaPlayer player(const std::string& userName, const std::string& fullName, uint32_t balance,
@@ -166,7 +157,7 @@ TEST_F(TableSceneTest, EveryGamesTableShowsItsNameItsPlayersAndStandsUpIntoTheRo
 
 TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo) {
     user->setGameId(50);
-    BaseGameScene* table = sitDown(kGames[7], {});
+    BaseGameScene* table = sitDown(kGames[6], {});
     ASSERT_NE(table, nullptr);
     user->setGameId(50);
     MpClientManager::getInstance()->disconnect(false);
@@ -179,7 +170,7 @@ TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo
 }
 
 TEST_F(TableSceneTest, SeatPushesKeepTheSeatsAndTheOwnRemovalLeaves) {
-    BaseGameScene* table = sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, true)});
+    BaseGameScene* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isHost());
     auto* seated = new MpJoinTableNotifyMessage();
@@ -210,7 +201,7 @@ TEST_F(TableSceneTest, SeatPushesKeepTheSeatsAndTheOwnRemovalLeaves) {
 }
 
 TEST_F(TableSceneTest, SignedInElsewhereAtATableAsksAndThenShowsTheLoginScreen) {
-    BaseGameScene* table = sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, true)});
+    BaseGameScene* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     auto* push = new MpLeaveTableNotifyMessage();
     push->setUsername("lan_pham");
@@ -230,7 +221,7 @@ TEST_F(TableSceneTest, SignedInElsewhereAtATableAsksAndThenShowsTheLoginScreen) 
 
 TEST_F(TableSceneTest, TheBalancePushStoresTheVipLevelAndTheOverlayTypesReachTheOverlay) {
     user->setVipLevel(2);
-    BaseGameScene* table = sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, true)});
+    BaseGameScene* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     struct Case {
         const char* name;
@@ -271,7 +262,7 @@ TEST_F(TableSceneTest, TheBalancePushStoresTheVipLevelAndTheOverlayTypesReachThe
 }
 
 TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
-    BaseGameScene* table = sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, true)});
+    BaseGameScene* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     TopLayer* top = TopLayer::getInstance();
     // A free-chips room (level 2) asks for the exchange offers; a gold room (level 1) opens the
@@ -315,7 +306,7 @@ TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
 }
 
 TEST_F(TableSceneTest, TheKeepAliveGoesEveryTenSeconds) {
-    BaseGameScene* table = sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, true)});
+    BaseGameScene* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     MpClientManager::getInstance()->disconnect(false);
     rig.advance(9.9);
@@ -325,7 +316,7 @@ TEST_F(TableSceneTest, TheKeepAliveGoesEveryTenSeconds) {
 }
 
 TEST_F(TableSceneTest, AJackpotPushWhoseTextIsNoAmountShowsNoJackpotEffect) {
-    ASSERT_NE(sitDown(kGames[5], {player("lan_pham", "Lan Pham", 800, false)}), nullptr);
+    ASSERT_NE(sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, false)}), nullptr);
     TopLayer* top = TopLayer::getInstance();
     for (const char* description :
          {"", "25x", "-250", "+250", " 250", "1.000", "4294967296", "99999999999"}) {

@@ -1,0 +1,345 @@
+// The frame loop's button rules: the ready caption, and the visibility, caption and art of the
+// action buttons, Sam and Tien len by the turn, Ta La by the turn mode.
+#include "kit/WXmlReader.h"
+#include "tables/shedding/SheddingScene.h"
+
+namespace {
+
+// Where a button's art puts it: a bottom corner, or just left of the other action button.
+enum class ArtPlace { BottomLeft, BottomRight, LeftOfOther };
+
+// The picture, flip, place and caption offset that a frame rule gives a button, named by its tag.
+struct Art {
+    int tag;
+    const char* picture;
+    bool flipped;
+    ArtPlace place;
+    float offset;
+};
+
+constexpr Art kSamRightDeclare{1, "btn_game_eat.png", false, ArtPlace::BottomRight, 0};
+constexpr Art kSamLeftDeclare{1, "btn_game_bottom1.png", true, ArtPlace::LeftOfOther, 10};
+constexpr Art kSamRightPass{2, "btn_game_bottom.png", true, ArtPlace::BottomRight, 10};
+constexpr Art kSamLeftWithQuick{3, "btn_game_eat.png", true, ArtPlace::BottomLeft, 0};
+constexpr Art kSamLeftAlone{4, "btn_game_bottom.png", false, ArtPlace::BottomLeft, 0};
+
+// When a Ta La button shows on the own turn.
+enum class When { Never, Seated, SeatedLayDown, SeatedSend, Free, FreeSeated, Unchanged };
+enum class Caption { None, Draw, Eat, Put, LayDown, Send, Resume };
+enum class Bet { Keep, HiddenWithOwnSeat, Hidden };
+enum class Which { None, Left, Right };
+
+struct TurnArt {
+    Which button;
+    Art art;
+};
+
+// One turn mode of the Ta La tables on the own turn. sendPhase: -1 either, else the flag.
+struct TurnRow {
+    int mode;
+    int sendPhase;
+    Caption left;
+    Caption right;
+    When leftShown;
+    When rightShown;
+    When sortShown;
+    Bet bet;
+    TurnArt first;
+    TurnArt second;
+};
+
+constexpr Art kTaLaPlain(int tag) {
+    return {tag, "btn_game_bottom.png", true, ArtPlace::BottomRight, 10};
+}
+constexpr TurnArt kNoArt{Which::None, {0, nullptr, false, ArtPlace::BottomLeft, 0}};
+
+constexpr TurnRow kTurnRows[] = {
+    {0,
+     -1,
+     Caption::Draw,
+     Caption::Eat,
+     When::Seated,
+     When::Seated,
+     When::Free,
+     Bet::Keep,
+     {Which::Right, {10, "btn_game_eat.png", false, ArtPlace::BottomRight, 0}},
+     {Which::Left, {10, "btn_game_bottom1.png", true, ArtPlace::LeftOfOther, 10}}},
+    {1,
+     -1,
+     Caption::None,
+     Caption::Draw,
+     When::Never,
+     When::Seated,
+     When::FreeSeated,
+     Bet::Keep,
+     {Which::Right, kTaLaPlain(11)},
+     kNoArt},
+    {2,
+     -1,
+     Caption::None,
+     Caption::Put,
+     When::Never,
+     When::Seated,
+     When::Free,
+     Bet::Keep,
+     {Which::Right, kTaLaPlain(12)},
+     kNoArt},
+    {3,
+     -1,
+     Caption::None,
+     Caption::LayDown,
+     When::Never,
+     When::SeatedLayDown,
+     When::FreeSeated,
+     Bet::Keep,
+     {Which::Right, kTaLaPlain(13)},
+     kNoArt},
+    {4,
+     1,
+     Caption::Send,
+     Caption::Put,
+     When::SeatedSend,
+     When::Seated,
+     When::FreeSeated,
+     Bet::Keep,
+     {Which::Left, {14, "btn_game_eat.png", false, ArtPlace::BottomRight, -10}},
+     {Which::Right, {14, "btn_game_bottom1.png", true, ArtPlace::LeftOfOther, 10}}},
+    {4,
+     0,
+     Caption::Send,
+     Caption::Put,
+     When::Never,
+     When::Seated,
+     When::FreeSeated,
+     Bet::Keep,
+     {Which::Right, kTaLaPlain(15)},
+     kNoArt},
+    {5,
+     -1,
+     Caption::Resume,
+     Caption::None,
+     When::Seated,
+     When::Never,
+     When::Never,
+     Bet::HiddenWithOwnSeat,
+     {Which::Left, {16, "btn_game_bottom.png", false, ArtPlace::BottomLeft, -10}},
+     kNoArt},
+    {6, -1, Caption::None, Caption::None, When::Never, When::Never, When::Unchanged, Bet::Hidden, kNoArt,
+     kNoArt},
+};
+
+void setCaption(engine::Label* caption, const std::string& text) {
+    if (caption->getString() != text)
+        caption->setString(text);
+}
+
+// Applies the art once: only when the button's tag names another art.
+void applyArt(WButtonSprite* button, engine::Label* caption, const Art& art, const WButtonSprite* other,
+              float width) {
+    if (button->getTag() == art.tag)
+        return;
+    button->setFrame(art.picture, "", true);
+    button->setFlippedX(art.flipped);
+    const engine::Size size = button->getContentSize();
+    float x = size.width / 2;
+    if (art.place == ArtPlace::BottomRight) {
+        x = width - size.width / 2;
+    } else if (art.place == ArtPlace::LeftOfOther) {
+        x = other->getPositionX() - other->getContentSize().width / 2 - size.width / 2;
+    }
+    button->setPosition(x, size.height / 2);
+    if (caption)
+        caption->setPosition(size.width / 2 + art.offset, size.height / 2);
+    button->setTag(art.tag);
+}
+
+}  // namespace
+
+void SheddingScene::_frameReadyCaption() {
+    engine::Label* caption = m_screen.readyCaption;
+    if (m_variant.family == SheddingFamily::TaLa) {
+        setCaption(caption, m_texts.ready);
+        return;
+    }
+    const bool resume = m_state.afterResult && !m_state.watching;
+    if (m_variant.bit == kBitSam) {
+        // The Sam table looks its texts up whenever it sets them.
+        WXmlReader::getInstance()->setTextOf(caption, resume ? "txt_gaming_resume" : "txt_three_tree_ready");
+        return;
+    }
+    setCaption(caption, resume ? m_texts.resume : m_texts.ready);
+}
+
+void SheddingScene::_frameActionButtons() {
+    if (m_variant.family == SheddingFamily::TaLa)
+        _frameTaLaButtons();
+    else
+        _frameSamTienLenButtons();
+}
+
+void SheddingScene::_frameSamTienLenButtons() {
+    const bool sam = m_variant.bit == kBitSam;
+    WButtonSprite* play = sam ? m_screen.left : m_screen.right;
+    WButtonSprite* pass = sam ? m_screen.right : m_screen.left;
+    WButtonSprite* quick = m_screen.quickPlay;
+    bool general = true;
+    if (sam) {
+        if (m_state.watching) {
+            for (WButtonSprite* button : {m_screen.left, m_screen.right, m_screen.bet, quick})
+                button->setVisible(false);
+            general = false;
+        } else if (m_state.ownState == 4 && isSeated()) {
+            m_screen.left->setVisible(true);
+            m_screen.right->setVisible(true);
+            m_screen.bet->setVisible(false);
+            quick->setVisible(false);
+            general = false;
+        } else if (m_state.ownState == 5) {
+            for (WButtonSprite* button : {m_screen.left, m_screen.right, m_screen.bet, quick})
+                button->setVisible(false);
+            general = false;
+        }
+    }
+    if (general) {
+        if (m_state.roomState == 3 && isSeated()) {
+            m_screen.bet->setVisible(false);
+            // On the own turn the pass button stays as the turn handlers left it.
+            if (m_state.currentSeat != 0)
+                pass->setVisible(false);
+            play->setVisible(m_state.currentSeat == 0);
+            quick->setVisible(m_state.currentSeat == 0);
+        } else {
+            if (ownAvatar())
+                m_screen.bet->setVisible(false);
+            play->setVisible(false);
+            pass->setVisible(false);
+            quick->setVisible(false);
+        }
+    }
+    if (sam && !m_state.watching)
+        _frameSamArt();
+}
+
+void SheddingScene::_frameSamArt() {
+    const float width = getVisibleSize().width;
+    WButtonSprite* left = m_screen.left;
+    WButtonSprite* right = m_screen.right;
+    WButtonSprite* quick = m_screen.quickPlay;
+    if (m_state.ownState == 4) {
+        applyArt(right, m_screen.rightCaption, kSamRightDeclare, left, width);
+        applyArt(left, m_screen.leftCaption, kSamLeftDeclare, right, width);
+        quick->setVisible(false);
+        return;
+    }
+    if (quick->isVisible()) {
+        if (left->getTag() != kSamLeftWithQuick.tag) {
+            applyArt(left, m_screen.leftCaption, kSamLeftWithQuick, right, width);
+            quick->setPosition(
+                left->getPositionX() + left->getContentSize().width / 2 + quick->getContentSize().width / 2,
+                quick->getContentSize().height / 2);
+        }
+    } else {
+        applyArt(left, m_screen.leftCaption, kSamLeftAlone, right, width);
+    }
+    applyArt(right, m_screen.rightCaption, kSamRightPass, left, width);
+}
+
+void SheddingScene::_frameTaLaButtons() {
+    WButtonSprite* left = m_screen.left;
+    WButtonSprite* right = m_screen.right;
+    WButtonSprite* sort = m_screen.sort;
+    WButtonSprite* bet = m_screen.bet;
+    const SheddingState& st = m_state;
+    if (st.roomState == 3) {
+        bet->setVisible(false);
+    } else if (st.roomState != 1) {
+        if (ownAvatar())
+            bet->setVisible(false);
+        left->setVisible(false);
+        right->setVisible(false);
+        sort->setVisible(false);
+        return;
+    }
+    const bool seated = isSeated();
+    const bool free = !st.dealing && !st.watching;
+    if (st.currentSeat != 0) {
+        left->setVisible(false);
+        right->setVisible(false);
+        if (st.ownState == 6) {
+            bet->setVisible(false);
+            sort->setVisible(false);
+        } else {
+            sort->setVisible(free && seated);
+        }
+        return;
+    }
+    const TurnRow* row = nullptr;
+    for (const TurnRow& r : kTurnRows) {
+        if (r.mode == st.ownState && (r.sendPhase < 0 || r.sendPhase == (st.sendPhase ? 1 : 0))) {
+            row = &r;
+            break;
+        }
+    }
+    if (!row)
+        return;
+    auto caption = [this](Caption c) -> const std::string* {
+        switch (c) {
+            case Caption::Draw:
+                return &m_texts.draw;
+            case Caption::Eat:
+                return &m_texts.eat;
+            case Caption::Put:
+                return &m_texts.put;
+            case Caption::LayDown:
+                return &m_texts.layDown;
+            case Caption::Send:
+                return &m_texts.send;
+            case Caption::Resume:
+                return &m_texts.resume;
+            case Caption::None:
+                break;
+        }
+        return nullptr;
+    };
+    auto shown = [&](When when, WButtonSprite* button) {
+        switch (when) {
+            case When::Never:
+                return false;
+            case When::Seated:
+                return seated;
+            case When::SeatedLayDown:
+                return seated && st.layDown;
+            case When::SeatedSend:
+                return seated && st.send;
+            case When::Free:
+                return free;
+            case When::FreeSeated:
+                return free && seated;
+            case When::Unchanged:
+                break;
+        }
+        return button->isVisible();
+    };
+    if (const std::string* text = caption(row->left))
+        setCaption(m_screen.leftCaption, *text);
+    if (const std::string* text = caption(row->right))
+        setCaption(m_screen.rightCaption, *text);
+    left->setVisible(shown(row->leftShown, left));
+    // Ta La 8 offers the discard of turn mode 2 only once the U chooser is closed.
+    if (row->mode == 2 && m_screen.chooser) {
+        if (!m_screen.chooser->isVisible())
+            right->setVisible(true);
+    } else {
+        right->setVisible(shown(row->rightShown, right));
+    }
+    sort->setVisible(shown(row->sortShown, sort));
+    if (row->bet == Bet::Hidden || (row->bet == Bet::HiddenWithOwnSeat && ownAvatar()))
+        bet->setVisible(false);
+    const float width = getVisibleSize().width;
+    for (const TurnArt* art : {&row->first, &row->second}) {
+        if (art->button == Which::Left)
+            applyArt(left, m_screen.leftCaption, art->art, right, width);
+        else if (art->button == Which::Right)
+            applyArt(right, m_screen.rightCaption, art->art, left, width);
+    }
+}

@@ -1,0 +1,197 @@
+// The frame loop's rules for the seats, the host's ready button, the sort button, the draw pile,
+// the parked card pool and the cards' glides.
+#include <algorithm>
+
+#include "tables/common/SamAlgorithm.h"
+#include "tables/common/TLMNAlgorithm.h"
+#include "tables/shedding/SheddingScene.h"
+
+namespace {
+
+constexpr uint8_t kHostOpacity = 255;
+constexpr uint8_t kGuestOpacity = 100;
+// Ta La: the draw pile shows while more cards than these lie in the pool.
+constexpr size_t kPoolKept = 8;
+constexpr int kParkedTopZ = 150;
+constexpr int kPileActionTag = 99;
+
+}  // namespace
+
+void SheddingScene::_frameInviteOpacity() {
+    if (m_variant.inviteOpacity == InviteOpacityRule::None)
+        return;
+    const uint8_t opacity = ownSeatIsHost() ? kHostOpacity : kGuestOpacity;
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    for (int s = 0; s < count; ++s) {
+        WButtonSprite* invite = m_seats[static_cast<size_t>(s)].invite;
+        if (!invite)
+            continue;
+        if (m_variant.inviteOpacity == InviteOpacityRule::EveryFrame || invite->getOpacity() != opacity)
+            invite->setOpacity(opacity);
+    }
+}
+
+void SheddingScene::_frameSeats() {
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    for (int s = 0; s < count; ++s) {
+        SheddingSeat& seat = m_seats[static_cast<size_t>(s)];
+        if (!seat.invite) {
+            if (seat.avatar)
+                seat.avatar->setVisible(false);
+            continue;
+        }
+        if (m_variant.family != SheddingFamily::TaLa || !seat.avatar)
+            continue;
+        if (m_state.roomState != 0 && m_state.ownState != 5) {
+            if (seat.readyMark)
+                seat.readyMark->setVisible(false);
+            m_screen.ready->setVisible(false);
+        } else {
+            seat.invite->setVisible(!seat.avatar->isVisible() && isSeated());
+        }
+    }
+}
+
+void SheddingScene::_frameLonePlayer() {
+    if (m_allPlayers.size() > 1)
+        return;
+    if (isSeated()) {
+        if (SheddingSeat* own = m_state.seatCount > 0 ? &m_seats[0] : nullptr) {
+            if (own->readyMark)
+                own->readyMark->setVisible(false);
+        }
+    } else if (m_allPlayers.size() == 1) {
+        // A watcher sees every player at his server seat.
+        if (SheddingSeat* seat = seatAt(m_allPlayers[0].position)) {
+            if (seat->readyMark)
+                seat->readyMark->setVisible(false);
+        }
+    }
+}
+
+void SheddingScene::_frameHostReady() {
+    if (!ownSeatIsHost())
+        return;
+    const bool samTienLen = m_variant.family == SheddingFamily::SamTienLen;
+    if (samTienLen && m_state.afterResult)
+        return;
+    if ((m_variant.hostReady == HostReadyRule::Tlmn || m_variant.hostReady == HostReadyRule::Tlmn123) &&
+        !isSeated())
+        return;
+    const WSprite* ownReady = m_seats[0].readyMark;
+    const bool ownReadyShown = ownReady && ownReady->isVisible();
+    const bool enough = m_sortedPlayers.size() >= 2;
+    bool shown = false;
+    switch (m_variant.hostReady) {
+        case HostReadyRule::Sam:
+            shown = enough && isSeated() && m_state.roomState <= 1 && !ownReadyShown && !isTournament();
+            break;
+        case HostReadyRule::Tlmn:
+            shown = enough && m_state.roomState <= 1 && !ownReadyShown && !isTournament();
+            break;
+        case HostReadyRule::Tlmn123:
+            shown = enough && m_state.roomState <= 1 && !ownReadyShown;
+            break;
+        case HostReadyRule::TaLa:
+            shown = enough && m_state.roomState <= 1 && !ownReadyShown && isSeated();
+            break;
+    }
+    m_screen.ready->setVisible(shown);
+}
+
+bool SheddingScene::_ownHandSorted() const {
+    std::vector<StructCard> hand;
+    for (CardItem* card : m_ownHand)
+        hand.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                          static_cast<uint8_t>(card->getCardType()));
+    std::vector<StructCard> sorted = hand;
+    if (m_variant.bit == kBitSam)
+        SamAlgorithm::create()->sortCardByNumber(sorted);
+    else
+        TLMNAlgorithm::create()->sortCardByNumber(sorted);
+    return std::equal(
+        hand.begin(), hand.end(), sorted.begin(), sorted.end(),
+        [](const StructCard& a, const StructCard& b) { return a.number == b.number && a.suit == b.suit; });
+}
+
+void SheddingScene::_frameSortButton() {
+    if (m_variant.family != SheddingFamily::SamTienLen)
+        return;
+    m_screen.sort->setVisible(m_state.roomState == 3 && m_state.firstPlay && !m_state.watching &&
+                              isSeated() && m_state.currentSeat != 0 && !_ownHandSorted());
+}
+
+void SheddingScene::_frameDrawPile() {
+    if (m_variant.family != SheddingFamily::TaLa)
+        return;
+    const bool shown = m_state.roomState == 3 && m_state.ownState != 5 && m_cardPool.size() > kPoolKept;
+    const engine::Size& size = getVisibleSize();
+    m_screen.drawPile->setPosition(size.width / 2, size.height / 2);
+    m_screen.drawPile->setVisible(shown);
+    m_screen.deckCount->setVisible(shown);
+    const size_t left = m_cardPool.size() > kPoolKept ? m_cardPool.size() - kPoolKept : 0;
+    m_screen.deckCount->setString(std::to_string(left));
+}
+
+void SheddingScene::_frameParkPool() {
+    if (m_variant.family != SheddingFamily::SamTienLen)
+        return;
+    const engine::Size& size = getVisibleSize();
+    for (size_t k = m_cardPool.size(); k-- > 0;) {
+        CardItem* card = m_cardPool[k];
+        const float step = 0.2f * static_cast<float>(std::min<size_t>(k, 10));
+        const engine::Vec2 at(size.width / 2 - step, size.height / 2 - step);
+        card->setZOrder(kParkedTopZ - static_cast<int>(k));
+        card->setScale(0.15f);
+        card->setPosition(at);
+        card->setPositionPrivate(at);
+        card->setColor(engine::Color3::white());
+        card->setVisible(false);
+        card->setTag(0);
+        card->downCard();
+    }
+    m_screen.deckCount->setVisible(false);
+}
+
+void SheddingScene::_frameCards(float dt) {
+    const bool taLa = m_variant.family == SheddingFamily::TaLa;
+    for (CardItem* card : m_ownHand) {
+        if (!taLa || card->isVisible())
+            card->update(dt);
+    }
+    if (m_variant.bit == kBitSam) {
+        for (CardItem* card : m_tablePile) {
+            card->update(dt);
+            card->stopActionByTag(kPileActionTag);
+            if (card->getNumberOfRunningActions() == 0)
+                card->setRotation(0);
+            if (!m_state.dealing)
+                card->setOpacity(255);
+        }
+        return;
+    }
+    if (!taLa) {
+        std::vector<CardItem*> cards = m_tablePile;
+        for (int s = 0; s < 4; ++s) {
+            const auto& seatCards = m_seats[static_cast<size_t>(s)].cards;
+            cards.insert(cards.end(), seatCards.begin(), seatCards.end());
+        }
+        for (CardItem* card : cards) {
+            card->update(dt);
+            if (!m_state.dealing)
+                card->setOpacity(255);
+        }
+        return;
+    }
+    for (SheddingSeat& seat : m_seats) {
+        for (auto* list : {&seat.hand, &seat.discards, &seat.laidDown}) {
+            for (CardItem* card : *list) {
+                if (!card->isVisible())
+                    continue;
+                card->update(dt);
+                card->setCardDeck(false);
+                card->setCardMain(false);
+            }
+        }
+    }
+}

@@ -1,0 +1,215 @@
+// The table template: state, queue and dispatch, the back key, the chat badge and the seats.
+#include "tables/shedding/SheddingScene.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "kit/WAudioControl.h"
+#include "kit/WSupport.h"
+#include "lobby/BoxChat.h"
+#include "mplib/CheckedIndex.h"
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
+#include "overlay/TopLayer.h"
+#include "shell/UserInfo.h"
+#include "tables/common/TaLa8CardAlgorithm.h"
+#include "tables/common/TalaAlgorithm.h"
+
+namespace {
+
+constexpr unsigned int kResult = 265;
+constexpr int kResultTypeTag = 48;
+constexpr uint8_t kResultAtOnce = 1;
+constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
+constexpr uint8_t kTaLaTables = kBitTala | kBitTala8;
+constexpr unsigned int kChatBadgeLimit = 99;
+
+using S = SheddingScene;
+
+// Every type a shedding table handles but its own sit answer, and which tables handle it.
+constexpr S::Route kRoutes[] = {
+    {256, &S::excuteJoinTableNotify, "excuteJoinTableNotify", kAllTables},
+    {257, &S::excuteLeaveTableNotify, "excuteLeaveTableNotify", kAllTables},
+    {258, &S::excuteNewHostNotify, "excuteNewHostNotify", kAllTables},
+    {259, &S::excuteReadyNotify, "excuteReadyNotify", kAllTables},
+    {260, &S::excuteStartNotify, "excuteStartNotify", kAllTables},
+    {261, &S::excutePutCardNotify, "excutePutCardNotify", kAllTables},
+    {262, &S::excuteGetCardNotify, "excuteGetCardNotify", kTaLaTables},
+    {263, &S::excuteEatCardNotify, "excuteEatCardNotify", kTaLaTables},
+    {264, &S::excuteDownCardNotify, "excuteDownCardNotify", kAllTables},
+    {265, &S::excuteResultNotify, "excuteResultNotify", kAllTables},
+    {266, &S::excuteChangeTableInfo, "excuteChangeTableInfo", kAllTables},
+    {268, &S::excuteSendCardNotify, "excuteSendCardNotify", kTaLaTables},
+    {273, &S::excuteSamNotify, "excuteSamNotify", kBitSam},
+    {274, &S::excuteSamOneCardNotify, "excuteSamOneCardNotify", kBitSam},
+    {281, &S::excuteSwapPosition, "excuteSwapPosition", kBitTala8},
+    {287, &S::executeGetHuBalanceNotify, "executeGetHuBalanceNotify", kBitSam | kBitTlmn},
+};
+
+constexpr S::Route kOwnSitAnswer{0, &S::executeSitAndPlay, "executeSitAndPlay", kAllTables};
+
+}  // namespace
+
+SheddingScene::SheddingScene(const SheddingVariant& variant)
+    : BaseGameScene(Look{variant.gameId, false, false}), m_variant(variant) {
+    m_state.ownState = variant.startOwnState;
+    // The meld engines keep the sort mode of the last hand: each Ta La table starts afresh.
+    if (variant.bit == kBitTala) {
+        TalaAlgorithm::create()->reset();
+    } else if (variant.bit == kBitTala8) {
+        TaLa8CardAlgorithm::getInstance()->reset();
+    }
+}
+
+// The queued messages go with the queue; the base takes the chat box's callback back.
+SheddingScene::~SheddingScene() = default;
+
+bool SheddingScene::init() {
+    if (!WScene::init())
+        return false;
+    initScene();
+    scheduleUpdate();
+    registerTouch(true);
+    registerKeyback();
+    return true;
+}
+
+void SheddingScene::enterTable(std::vector<StructTaLaPlayer> players, int roomState) {
+    m_state.roomState = roomState;
+    m_allPlayers = std::move(players);
+    UserInfo::getInstance()->setLstPlayer(m_allPlayers);
+    // The join request's waiting indicator ends with the table on screen.
+    TopLayer::getInstance()->dialogHidden(-1);
+}
+
+void SheddingScene::executePacket(std::unique_ptr<Message> message) {
+    uint8_t resultType = 0;
+    if (message->getType() == kResult && message->getUInt8(kResultTypeTag, resultType) &&
+        resultType == kResultAtOnce) {
+        excuteResultNotify(*message);
+        return;
+    }
+    m_messageQueue.push_back(std::move(message));
+}
+
+const SheddingScene::Route* SheddingScene::routeOf(unsigned int type) const {
+    if (m_variant.ownJoinReply != 0 && type == m_variant.ownJoinReply)
+        return &kOwnSitAnswer;
+    for (const Route& route : kRoutes) {
+        if (route.type == type)
+            return (route.tables & m_variant.bit) ? &route : nullptr;
+    }
+    return nullptr;
+}
+
+void SheddingScene::executeNotWaitPacket(const Message& message) {
+    if (const Route* route = routeOf(message.getType()))
+        (this->*(route->handler))(message);
+}
+
+void SheddingScene::update(float dt) {
+    _frameInviteOpacity();
+    _frameReadyCaption();
+    _frameActionButtons();
+    _frameSeats();
+    _frameLonePlayer();
+    _frameHostReady();
+    _frameSortButton();
+    _frameDrawPile();
+    _frameParkPool();
+    _frameCards(dt);
+    _frameQueue();
+}
+
+void SheddingScene::_frameQueue() {
+    if (m_state.dealing || m_messageQueue.empty())
+        return;
+    std::unique_ptr<Message> message = std::move(m_messageQueue.front());
+    m_messageQueue.pop_front();
+    executeNotWaitPacket(*message);
+}
+
+void SheddingScene::onExit() {
+    if (m_betBox)
+        m_betBox->removeFromParent(engine::Cleanup::Yes);
+    BaseGameScene::onExit();
+}
+
+void SheddingScene::onKeyBack() {
+    if (m_betBox && m_betBox->isVisible()) {
+        m_betBox->setVisible(false);
+        return;
+    }
+    BaseGameScene::onKeyBack();
+}
+
+bool SheddingScene::isPlaying() {
+    return m_state.roomState == 3 && m_state.ownState != m_variant.notPlaying;
+}
+
+SheddingSeat* SheddingScene::seatAt(int seat) {
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    if (!mp::inRange(seat, static_cast<size_t>(std::max(count, 0)), "screen seat"))
+        return nullptr;
+    return &m_seats[static_cast<size_t>(seat)];
+}
+
+const SheddingSeat* SheddingScene::seatAt(int seat) const {
+    return const_cast<SheddingScene*>(this)->seatAt(seat);
+}
+
+SheddingAvatar* SheddingScene::ownAvatar() const {
+    // Seat 0 is always in the arrays; it is a seat once the layout counts one.
+    return m_state.seatCount > 0 ? m_seats[0].avatar : nullptr;
+}
+
+bool SheddingScene::ownSeatIsHost() const {
+    SheddingAvatar* own = ownAvatar();
+    return own && own->getRoomMaster();
+}
+
+engine::Vec2 SheddingScene::getPositionByUserName(const std::string& userName) const {
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    for (int s = 0; s < count; ++s) {
+        const SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
+        if (avatar && avatar->isVisible() && avatar->getName() == userName)
+            return avatar->getPosition();
+    }
+    return engine::Vec2(-400, -100);
+}
+
+void SheddingScene::updateChangeBalance(std::string, unsigned int, unsigned int, int) {
+    // The seats' balances come with the seat layout.
+}
+
+bool SheddingScene::_isHost() {
+    if (m_variant.seatFlags && (!m_state.seated || m_state.tournament))
+        return false;
+    return !isPlaying() && ownSeatIsHost();
+}
+
+void SheddingScene::newMessageEffect(std::string userName) {
+    if (userName == UserInfo::getInstance()->getUserName())
+        return;
+    if (std::any_of(m_allPlayers.begin(), m_allPlayers.end(),
+                    [&](const StructTaLaPlayer& p) { return p.userName == userName; }))
+        return;
+    if (!m_screen.chatBadge)
+        return;
+    if (TopLayer::getInstance()->getBoxChat()->isVisible()) {
+        m_screen.chatBadge->setVisible(false);
+        return;
+    }
+    WAudioControl::getInstance()->playEffectSound("sound_new_message.mp3", false, nullptr);
+    ++m_state.unreadChat;
+    m_screen.chatCount->setString(
+        m_state.unreadChat > kChatBadgeLimit ? "99+" : WSupport::convertMoneyAndAddDot(m_state.unreadChat));
+    m_screen.chatBadge->setVisible(true);
+}
+
+void SheddingScene::_sendBinGo(uint8_t level) {
+    auto* message = new MpCallBingoRequestMessage();
+    message->setTokenId(UserInfo::getInstance()->getTokenId());
+    message->setLevelBingo(level);
+    MpClientManager::getInstance()->sendMessage(message, false);
+}

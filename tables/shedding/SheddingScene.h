@@ -1,0 +1,307 @@
+// The table template of the five shedding and rummy tables (Sam, both Tien len tables, both Ta La
+// tables): the table state every part of these games shares, the queue that holds the table's
+// messages behind the dealing gate, the dispatch to the handlers, the frame loop that redraws the
+// buttons and seats from the state, the chat badge, the back key and the screen.
+//
+// The five classes differ by a SheddingVariant record (values and flags) and by the code of their
+// family (Sam and Tien len, Ta La).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Label.h"
+#include "engine/Ref.h"
+#include "kit/WButtonSprite.h"
+#include "kit/WSprite.h"
+#include "mplib/Records.h"
+#include "mplib/StructTaLaPlayer.h"
+#include "tables/common/BaseGameScene.h"
+#include "tables/common/BoxBets.h"
+#include "tables/common/CardItem.h"
+#include "tables/shedding/BoxXuongU.h"
+#include "tables/shedding/SheddingAvatar.h"
+#include "tables/shedding/SheddingVariant.h"
+
+// The state of a table that the handlers change and the frame loop reads.
+struct SheddingState {
+    // 3: a game is running.
+    int roomState = 0;
+    // Sam and Tien len: 3 not taking part, 4 (Sam) the declaration window, 5 (Sam) dealt. Ta La:
+    // the turn mode 0 to 6, 5 not taking part.
+    int ownState = 0;
+    // The screen seat whose turn it is (0 the own seat), -1 none.
+    int currentSeat = -1;
+    int seatCount = 0;
+    // The last put notify's id, echoed by a pass; all bits set when there is none.
+    uint32_t messageId = 0xFFFFFFFFu;
+    // Not kept at Ta La 8: read through SheddingScene::isSeated and the like.
+    bool seated = false;
+    bool tournament = false;
+    bool maySit = false;
+    bool watching = false;
+    bool freeLead = true;
+    bool afterResult = false;
+    bool firstPlay = false;
+    // While set the queue stands still.
+    bool dealing = false;
+    CardItem* touchedCard = nullptr;
+    bool dragging = false;
+    engine::Vec2 touchStart;
+    uint8_t readyCountdownStart = 15;
+    uint8_t readyCountdown = 15;
+    uint8_t turnCountdown = 5;
+    uint32_t unreadChat = 0;
+    // Ta La.
+    bool drawn = true;
+    bool layDown = true;
+    bool send = true;
+    bool sendPhase = true;
+    std::string startingPlayer;
+    std::string lastDiscarder;
+    // Ta La 8.
+    bool uChoice = false;
+    int declaredLevel = -1;
+};
+
+// What the table shows and keeps for one screen seat. Entries above the seat count stay empty.
+struct SheddingSeat {
+    WButtonSprite* invite = nullptr;
+    SheddingAvatar* avatar = nullptr;
+    WSprite* readyMark = nullptr;
+    WSprite* passMark = nullptr;
+    WSprite* announce = nullptr;
+    WSprite* rankSign = nullptr;
+    // Sam and Tien len: the cards shown for the seat.
+    std::vector<CardItem*> cards;
+    // Ta La: the face-down hand (seats 1 to 3), the discards and the laid-down melds.
+    std::vector<CardItem*> hand;
+    std::vector<CardItem*> discards;
+    std::vector<CardItem*> laidDown;
+    bool laidDownFlag = false;
+    // TLMN123: money labels shown since the game began.
+    int moneyLabels = 0;
+};
+
+// The texts the Tien len and Ta La tables look up once.
+struct SheddingTexts {
+    std::string eat;
+    std::string sort;
+    std::string put;
+    std::string ready;
+    std::string draw;
+    std::string layDown;
+    std::string send;
+    std::string resume;
+    // Ta La 8: the ready text kept aside while the ready caption reads the resume text.
+    std::string savedReady;
+};
+
+// The nodes of the screen, made once by initScene.
+struct SheddingScreen {
+    WSprite* background = nullptr;
+    WSprite* centre = nullptr;
+    WSprite* drawPile = nullptr;
+    WButtonSprite* exit = nullptr;
+    WSprite* stakePlate = nullptr;
+    WButtonSprite* addMoney = nullptr;
+    engine::Label* stakeLabel = nullptr;
+    engine::Label* tableNumber = nullptr;
+    WButtonSprite* setting = nullptr;
+    WButtonSprite* chat = nullptr;
+    WSprite* chatBadge = nullptr;
+    engine::Label* chatCount = nullptr;
+    WButtonSprite* left = nullptr;
+    WButtonSprite* right = nullptr;
+    WButtonSprite* sort = nullptr;
+    WButtonSprite* ready = nullptr;
+    WButtonSprite* quickPlay = nullptr;
+    WButtonSprite* bet = nullptr;
+    engine::Label* leftCaption = nullptr;
+    engine::Label* rightCaption = nullptr;
+    engine::Label* sortCaption = nullptr;
+    engine::Label* readyCaption = nullptr;
+    engine::Label* deckCount = nullptr;
+    WSprite* readyClock = nullptr;
+    engine::Label* readyNumber = nullptr;
+    WSprite* passHint = nullptr;
+    engine::Label* turnNumber = nullptr;
+    WButtonSprite* sit = nullptr;
+    BoxXuongU* chooser = nullptr;
+    WSprite* waitHolder = nullptr;
+    std::vector<WSprite*> freeSprites;
+    std::vector<WSprite*> usedSprites;
+    std::vector<engine::Label*> freeLabels;
+    std::vector<engine::Label*> usedLabels;
+};
+
+class SheddingScene : public BaseGameScene {
+public:
+    using Handler = void (SheddingScene::*)(const Message&);
+    // One row of the dispatch: a message type, its handler and the tables that have it.
+    struct Route {
+        unsigned int type;
+        Handler handler;
+        const char* name;
+        uint8_t tables;
+    };
+    // The most per-seat entries a table has (Sam's five).
+    static constexpr int kMaxSeats = 5;
+    // The art tags the frame loop stores on the left and right buttons.
+    static constexpr int kNoArt = 0;
+
+    ~SheddingScene() override;
+
+    const SheddingVariant& variant() const { return m_variant; }
+    SheddingFamily family() const { return m_variant.family; }
+
+    // Builds the screen, runs the frame loop, takes single touches and the back key.
+    bool init() override;
+    void initScene();
+
+    // The join reply's players and room state, handed over by each table's executeJoinTable.
+    void enterTable(std::vector<StructTaLaPlayer> players, int roomState);
+
+    // The poll's messages: a result of result type 1 at once, everything else queued.
+    void executePacket(std::unique_ptr<Message> message) override;
+    // Hands one message to its handler; a type the table has no handler for is dropped.
+    void executeNotWaitPacket(const Message& message);
+    // The row that handles a message type at this table, or null.
+    const Route* routeOf(unsigned int type) const;
+    size_t queuedCount() const { return m_messageQueue.size(); }
+
+    // The frame hook and the exit hook.
+    void update(float dt) override;
+    void onExit() override;
+    // The bet box first; otherwise the overlay and the leave question.
+    void onKeyBack() override;
+    bool isPlaying() override;
+    engine::Vec2 getPositionByUserName(const std::string& userName) const override;
+    void updateChangeBalance(std::string userName, unsigned int gold, unsigned int free,
+                             int vipLevel) override;
+
+    // The chat box's callback for every chat line shown at the table.
+    void newMessageEffect(std::string userName);
+
+    // Ta La 8 keeps no seated, tournament or may-sit flag: it acts as seated, never a tournament,
+    // and may not sit.
+    bool isSeated() const { return m_variant.seatFlags ? m_state.seated : true; }
+    bool isTournament() const { return m_variant.seatFlags && m_state.tournament; }
+    bool maySit() const { return m_variant.seatFlags && m_state.maySit; }
+
+    // The one way to a seat from a seat number: null for a seat outside the table's arrays or
+    // not below the seat count (with a log line).
+    SheddingSeat* seatAt(int seat);
+    const SheddingSeat* seatAt(int seat) const;
+    // The seat slots themselves, for the seat layout.
+    std::array<SheddingSeat, kMaxSeats>& seatSlots() { return m_seats; }
+    // The own seat's widget, or null.
+    SheddingAvatar* ownAvatar() const;
+    // Whether the own seat's player hosts the table.
+    bool ownSeatIsHost() const;
+
+    SheddingState& state() { return m_state; }
+    const SheddingState& state() const { return m_state; }
+    const SheddingScreen& screen() const { return m_screen; }
+    SheddingTexts& texts() { return m_texts; }
+    BoxBets* getBetBox() const { return m_betBox.get(); }
+    engine::Sprite* getResultGlow() const { return m_resultGlow.get(); }
+
+    std::vector<StructTaLaPlayer>& allPlayers() { return m_allPlayers; }
+    std::vector<StructTaLaPlayer>& sortedPlayers() { return m_sortedPlayers; }
+    std::vector<StructPlayerGaming>& inGamePlayers() { return m_inGame; }
+    std::vector<CardItem*>& ownHand() { return m_ownHand; }
+    std::vector<CardItem*>& cardPool() { return m_cardPool; }
+    std::vector<CardItem*>& tablePile() { return m_tablePile; }
+
+    // ---- Handlers and actions of the parts still to come: they do nothing yet ----
+    void executeSitAndPlay(const Message& message);
+    void excuteJoinTableNotify(const Message& message);
+    void excuteLeaveTableNotify(const Message& message);
+    void excuteNewHostNotify(const Message& message);
+    void excuteReadyNotify(const Message& message);
+    void excuteStartNotify(const Message& message);
+    void excutePutCardNotify(const Message& message);
+    void excuteGetCardNotify(const Message& message);
+    void excuteEatCardNotify(const Message& message);
+    void excuteDownCardNotify(const Message& message);
+    void excuteResultNotify(const Message& message);
+    void excuteChangeTableInfo(const Message& message);
+    void excuteSendCardNotify(const Message& message);
+    void excuteSamNotify(const Message& message);
+    void excuteSamOneCardNotify(const Message& message);
+    void excuteSwapPosition(const Message& message);
+    void executeGetHuBalanceNotify(const Message& message);
+    void _actionExecuteLeft();
+    void _actionExecuteRight();
+    void _actionExecuteSort();
+    void processReady();
+    void processQuickUp();
+    void progressSitAndPlay();
+    bool ccTouchBegan(engine::Touch* touch, engine::Event* event);
+    void ccTouchMoved(engine::Touch* touch, engine::Event* event);
+    void ccTouchEnded(engine::Touch* touch, engine::Event* event);
+    void _sendChangeBetsMoneyMessage(unsigned amount);
+    void _sendChangeTableInfoMessage(unsigned stake);
+    // ---- end of the parts still to come ----
+
+    // The overlay's host test: seated (no tournament), not in a running game, the own seat hosts.
+    bool _isHost();
+    // Ta La 8: the U declaration of the chooser box.
+    void _sendBinGo(uint8_t level);
+
+protected:
+    explicit SheddingScene(const SheddingVariant& variant);
+
+private:
+    // initScene's parts (SheddingScreen.cpp).
+    void _makePools();
+    void _makeTopBar();
+    void _makeActionButtons();
+    void _makeLowerParts();
+    WButtonSprite* _addButton(const std::string& picture, int effect, const engine::Vec2& at, bool flipped);
+    engine::Label* _addCaption(WButtonSprite* button, const std::string& text, float offset);
+    void _chatClicked();
+    void _betClicked();
+    void _addMoneyClicked();
+
+    // The frame loop's steps (SheddingFrame.cpp, SheddingButtons.cpp).
+    void _frameInviteOpacity();
+    void _frameReadyCaption();
+    void _frameActionButtons();
+    void _frameSamTienLenButtons();
+    void _frameSamArt();
+    void _frameTaLaButtons();
+    void _frameSeats();
+    void _frameLonePlayer();
+    void _frameHostReady();
+    void _frameSortButton();
+    void _frameDrawPile();
+    void _frameParkPool();
+    void _frameCards(float dt);
+    void _frameQueue();
+    bool _ownHandSorted() const;
+
+    const SheddingVariant& m_variant;
+    SheddingState m_state;
+    SheddingTexts m_texts;
+    SheddingScreen m_screen;
+    std::array<SheddingSeat, kMaxSeats> m_seats;
+    std::vector<StructTaLaPlayer> m_allPlayers;
+    std::vector<StructTaLaPlayer> m_sortedPlayers;
+    std::vector<StructPlayerGaming> m_inGame;
+    std::vector<CardItem*> m_ownHand;
+    std::vector<CardItem*> m_cardPool;
+    std::vector<CardItem*> m_tablePile;
+    // Each queued message has the queue as its one owner until its handler has run.
+    std::deque<std::unique_ptr<Message>> m_messageQueue;
+    // Kept beyond the overlay's own hold: the exit hook takes the box off the overlay, and the back
+    // key may still ask it afterwards.
+    engine::RefPtr<BoxBets> m_betBox;
+    // Held outside the node tree until a Ta La result shows it.
+    engine::RefPtr<engine::Sprite> m_resultGlow;
+};

@@ -1,0 +1,433 @@
+// The screen of the shedding tables: what initScene builds, in its order, and the taps the
+// screen answers itself.
+#include <string>
+
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "kit/TextFormat.h"
+#include "kit/WAudioControl.h"
+#include "kit/WXmlReader.h"
+#include "lobby/BoxChat.h"
+#include "overlay/TopLayer.h"
+#include "shell/Config.h"
+#include "shell/UserInfo.h"
+#include "tables/shedding/SheddingScene.h"
+
+namespace {
+
+const engine::Color3 kYellow(255, 255, 0);
+constexpr const char* kClick = "snd_button_clicked.mp3";
+constexpr int kBetBoxZ = 5;
+constexpr int kDeckCountZ = 200;
+constexpr int kChooserZ = 500;
+constexpr int kWaitHolderZ = 100;
+constexpr int kWaitHolderTag = 100;
+constexpr int kSmallEffect = 2;
+constexpr int kActionEffect = 6;
+
+std::string text(const char* key) {
+    return WXmlReader::getInstance()->getNodeTextByTagName(key);
+}
+
+void click() {
+    WAudioControl::getInstance()->playEffectSound(kClick, false, nullptr);
+}
+
+engine::Label* addLabel(engine::Node* parent, const char* font, const std::string& shown, float scale,
+                        const engine::Vec2& at, int z = 0) {
+    engine::Label* label = engine::Label::createWithBMFont(font, shown);
+    label->setScale(scale);
+    label->setPosition(at);
+    parent->addChild(label, z);
+    return label;
+}
+
+int moneyKind() {
+    return configuration::Config::getTypeMoneyForGameLevel(-1);
+}
+
+// The three pictures chosen by room level and money kind.
+const char* byLevel(const char* levelOne, const char* chips, const char* coins) {
+    if (UserInfo::getInstance()->getRoomLevel() == 1)
+        return levelOne;
+    return moneyKind() == 1 ? chips : coins;
+}
+
+}  // namespace
+
+void SheddingScene::initScene() {
+    BaseGameScene::initScene();
+    UserInfo* user = UserInfo::getInstance();
+    if (m_variant.gameId != 0)
+        user->setGameId(m_variant.gameId);
+    if (m_variant.family == SheddingFamily::TaLa) {
+        m_texts.eat = text("txt_gaming_eat_card");
+        m_texts.sort = text("txt_gaming_sort_card");
+        m_texts.put = text("txt_gaming_put_card");
+        m_texts.ready = text("txt_three_tree_ready");
+        m_texts.draw = text("txt_gaming_get_card");
+        m_texts.layDown = text("txt_gaming_down_card");
+        m_texts.send = text("txt_gaming_send_card");
+        m_texts.resume = text("txt_gaming_resume");
+        m_texts.savedReady = m_texts.ready;
+    } else if (m_variant.bit != kBitSam) {
+        m_texts.resume = text("txt_gaming_resume");
+        m_texts.ready = text("txt_three_tree_ready");
+    }
+    _makePools();
+    TopLayer* top = TopLayer::getInstance();
+    top->setFuncGetPositionByName([this](const std::string& name) { return getPositionByUserName(name); });
+    top->setCheckIsHost([this] { return _isHost(); });
+    if (m_variant.chatBadge)
+        top->getBoxChat()->setFuncNewMessageCallback(
+            [this](const std::string& name) { newMessageEffect(name); });
+    _makeTopBar();
+    _makeActionButtons();
+    const engine::Size& size = getVisibleSize();
+    m_screen.deckCount =
+        addLabel(this, "font.fnt", std::to_string(m_cardPool.size()), m_variant.deckLabelScale,
+                 engine::Vec2(size.width / 2 + 40, size.height / 2), kDeckCountZ);
+    m_screen.deckCount->setColor(engine::Color3::white());
+    m_screen.deckCount->setVisible(false);
+    m_betBox = BoxBets::create();
+    m_betBox->setVisible(false);
+    m_betBox->setPosition(0, 0);
+    top->addChild(m_betBox.get(), kBetBoxZ);
+    m_betBox->setFunChangeBets([this](unsigned amount) { _sendChangeBetsMoneyMessage(amount); });
+    m_betBox->setFunChangeTableInfo([this](unsigned stake) { _sendChangeTableInfoMessage(stake); });
+    if (m_variant.chooserBox) {
+        m_screen.chooser = BoxXuongU::createBoxXuongU();
+        addChild(m_screen.chooser);
+        m_screen.chooser->setBasePosition(engine::Vec2(size.width / 2, 240));
+        m_screen.chooser->setFuncXuongU([this](int level) { _sendBinGo(static_cast<uint8_t>(level)); });
+        m_screen.chooser->chooseXuong(0);
+        m_screen.chooser->closeBox();
+        m_screen.chooser->setZOrder(kChooserZ);
+        m_screen.waitHolder = WSprite::create();
+        addChild(m_screen.waitHolder, kWaitHolderZ, kWaitHolderTag);
+        m_screen.waitHolder->setVisible(false);
+    }
+    setFuncTouchBegan([this](engine::Touch* t, engine::Event* e) { return ccTouchBegan(t, e); });
+    setFuncTouchMoved([this](engine::Touch* t, engine::Event* e) { ccTouchMoved(t, e); });
+    setFuncTouchEnded([this](engine::Touch* t, engine::Event* e) { ccTouchEnded(t, e); });
+    _makeLowerParts();
+}
+
+void SheddingScene::_makePools() {
+    const int z = m_variant.z;
+    for (int i = 0; i < m_variant.cardPool; ++i) {
+        CardItem* card = CardItem::create();
+        card->setVisible(false);
+        card->setScale(0.15f);
+        addChild(card, 0);
+        if (m_variant.family == SheddingFamily::TaLa)
+            card->runAction(engine::Hide::create());
+        m_cardPool.push_back(card);
+    }
+    for (int s = 0; s < m_variant.seats; ++s) {
+        WSprite* sign = WSprite::create();
+        sign->setVisible(false);
+        addChild(sign, z);
+        m_seats[static_cast<size_t>(s)].rankSign = sign;
+    }
+    for (int i = 0; i < m_variant.nodePool; ++i) {
+        WSprite* sprite = WSprite::create();
+        sprite->setVisible(false);
+        addChild(sprite, z);
+        m_screen.freeSprites.push_back(sprite);
+    }
+    for (int i = 0; i < m_variant.nodePool; ++i) {
+        engine::Label* label = engine::Label::createWithBMFont("font_score_1.fnt", "");
+        label->setVisible(false);
+        addChild(label, z);
+        m_screen.freeLabels.push_back(label);
+    }
+    if (m_variant.family == SheddingFamily::TaLa) {
+        m_resultGlow = engine::Sprite::create("img_result_6_0.png");
+        m_resultGlow->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0, 45)));
+        m_resultGlow->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::FadeIn::create(1.0), engine::FadeOut::create(1.0)})));
+    }
+}
+
+WButtonSprite* SheddingScene::_addButton(const std::string& picture, int effect, const engine::Vec2& at,
+                                         bool flipped) {
+    WButtonSprite* button = WButtonSprite::create(picture, "");
+    button->setEffect(effect, 1);
+    button->setFlippedX(flipped);
+    button->setPosition(at);
+    addChild(button, m_variant.z, 0);
+    return button;
+}
+
+engine::Label* SheddingScene::_addCaption(WButtonSprite* button, const std::string& shown, float offset) {
+    const engine::Size size = button->getContentSize();
+    return addLabel(button, "font.fnt", shown, 0.45f, engine::Vec2(size.width / 2 + offset, size.height / 2));
+}
+
+void SheddingScene::_makeTopBar() {
+    const engine::Size& size = getVisibleSize();
+    const float width = size.width;
+    const float height = size.height;
+    m_screen.background = WSprite::create("img_table_bg_1.png");
+    m_screen.background->setPosition(width / 2, height / 2);
+    m_screen.background->setFrame(byLevel("img_table_bg_1.png", "img_table_bg_3.png", "img_table_bg_2.png"));
+    addChild(m_screen.background);
+    m_screen.centre =
+        WSprite::create(TextFormat::fill("img_bg_center_%d.png", UserInfo::getInstance()->getGameId()));
+    const engine::Size bg = m_screen.background->getContentSize();
+    m_screen.centre->setPosition(bg.width / 2, bg.height / 2);
+    m_screen.background->addChild(m_screen.centre);
+    if (m_variant.family == SheddingFamily::TaLa) {
+        m_screen.drawPile = WSprite::create("img_tala_loc.png");
+        m_screen.drawPile->setFrame(byLevel("img_tala_loc.png", "img_tala_loc1.png", "img_tala_loc.png"));
+        m_screen.drawPile->setVisible(false);
+        addChild(m_screen.drawPile);
+    }
+    const int z = m_variant.z;
+    m_screen.exit = WButtonSprite::create("img_btn_exit.png", "");
+    m_screen.exit->setEffect(kSmallEffect, 1);
+    const engine::Size exit = m_screen.exit->getContentSize();
+    m_screen.exit->setPosition(exit.width / 2 + 3, height - exit.height / 2 - 3);
+    m_screen.exit->setOnTouchFunc([this] {
+        click();
+        processAskQuitGame();
+    });
+    addChild(m_screen.exit, z);
+    m_screen.stakePlate =
+        WSprite::create(moneyKind() == 1 ? "img_balance_chip_bg.png" : "img_balance_xu_bg.png");
+    const engine::Size plate = m_screen.stakePlate->getContentSize();
+    m_screen.stakePlate->setPosition(m_screen.exit->getPositionX() + exit.width / 2 + plate.width / 2,
+                                     m_screen.exit->getPositionY() + 10);
+    addChild(m_screen.stakePlate, z);
+    m_screen.addMoney = WButtonSprite::create("btn_add_balance.png", "");
+    m_screen.addMoney->setEffect(kSmallEffect, 1);
+    m_screen.addMoney->setPosition(m_screen.stakePlate->getPositionX() + plate.width / 2 +
+                                       m_screen.addMoney->getContentSize().width / 2 + 7,
+                                   m_screen.stakePlate->getPositionY() + 1);
+    m_screen.addMoney->setVisible(UserInfo::getInstance()->getRechacInGameStatus() != 0);
+    m_screen.addMoney->setOnTouchFunc([this] { _addMoneyClicked(); });
+    addChild(m_screen.addMoney, z);
+    m_screen.stakeLabel = addLabel(m_screen.stakePlate, "font.fnt", "0", 0.425f,
+                                   engine::Vec2(plate.width - 8, plate.height / 2));
+    m_screen.stakeLabel->setColor(kYellow);
+    m_screen.stakeLabel->setAnchorPoint(engine::Vec2(1, 0.5f));
+    m_screen.tableNumber = addLabel(m_screen.stakePlate, "font.fnt", "#123", 0.42f, engine::Vec2(3, -4));
+    m_screen.tableNumber->setColor(kYellow);
+    m_screen.tableNumber->setAnchorPoint(engine::Vec2(0, 1));
+    m_screen.setting = WButtonSprite::create("img_btn_setting.png", "");
+    m_screen.setting->setEffect(kSmallEffect, 1);
+    const engine::Size setting = m_screen.setting->getContentSize();
+    m_screen.setting->setPosition(width - setting.width / 2 - 3, height - setting.height / 2 - 3);
+    m_screen.setting->setOnTouchFunc([] {
+        click();
+        TopLayer::getInstance()->showBoxSetting();
+    });
+    addChild(m_screen.setting, z);
+    m_screen.chat = WButtonSprite::create("img_btn_chat.png", "");
+    m_screen.chat->setEffect(kSmallEffect, 1);
+    m_screen.chat->setPosition(
+        m_screen.setting->getPositionX() - setting.width / 2 - m_screen.chat->getContentSize().width / 2 + 4,
+        m_screen.setting->getPositionY());
+    m_screen.chat->setOnTouchFunc([this] { _chatClicked(); });
+    addChild(m_screen.chat, z);
+    if (m_variant.chatBadge) {
+        m_screen.chatBadge = WSprite::create("notifi_mail.png");
+        m_screen.chatBadge->setPosition(10, 10);
+        m_screen.chatBadge->setVisible(false);
+        m_screen.chat->addChild(m_screen.chatBadge);
+        const engine::Size badge = m_screen.chatBadge->getContentSize();
+        m_screen.chatCount = addLabel(m_screen.chatBadge, "font.fnt", "0", 0.425f,
+                                      engine::Vec2(badge.width / 2, badge.height / 2));
+        m_screen.chatCount->setColor(kYellow);
+    }
+}
+
+namespace {
+
+enum class Slot { Left, Sort, Right, Ready, QuickPlay };
+// Where an action button stands: bottom left, bottom right, or just right of the right button.
+enum class Place { BottomLeft, BottomRight, RightOfRight };
+// A caption from the text table, or one of the texts the Ta La tables keep.
+enum class Kept { None, Eat, Sort, Put, Ready };
+
+struct ButtonRow {
+    Slot slot;
+    const char* picture;
+    bool flipped;
+    Place place;
+    const char* key;
+    Kept kept;
+    float offset;
+    bool shown;
+};
+
+constexpr ButtonRow kSamButtons[] = {
+    {Slot::Left, "btn_game_bottom.png", false, Place::BottomLeft, "txt_gaming_put_card", Kept::None, 0, true},
+    {Slot::Sort, "btn_game_bottom.png", true, Place::BottomRight, "txt_gaming_sort_card", Kept::None, -10,
+     true},
+    {Slot::Right, "btn_game_bottom.png", true, Place::BottomRight, "txt_gaming_cancel_turn", Kept::None, 10,
+     true},
+    {Slot::Ready, "btn_game_bottom.png", false, Place::BottomLeft, "txt_three_tree_ready", Kept::None, -10,
+     true},
+    {Slot::QuickPlay, "btn_game_bottom1.png", false, Place::BottomLeft, "txt_gaming_quickup_card", Kept::None,
+     -10, false},
+};
+
+constexpr ButtonRow kTienLenButtons[] = {
+    {Slot::Left, "btn_game_bottom.png", true, Place::BottomRight, "txt_gaming_cancel_turn", Kept::None, 10,
+     true},
+    {Slot::Sort, "btn_game_bottom.png", true, Place::BottomRight, "txt_gaming_sort_card", Kept::None, 10,
+     true},
+    {Slot::Right, "btn_game_eat.png", true, Place::BottomLeft, "txt_gaming_put_card", Kept::None, 0, true},
+    {Slot::QuickPlay, "btn_game_bottom.png", false, Place::RightOfRight, "txt_gaming_quickup_card",
+     Kept::None, -10, false},
+    {Slot::Ready, "btn_game_bottom.png", false, Place::BottomLeft, "txt_three_tree_ready", Kept::None, -10,
+     true},
+};
+
+constexpr ButtonRow kTaLaButtons[] = {
+    {Slot::Left, "btn_game_bottom.png", false, Place::BottomLeft, nullptr, Kept::Eat, -10, true},
+    {Slot::Sort, "btn_game_bottom.png", false, Place::BottomLeft, nullptr, Kept::Sort, -10, true},
+    {Slot::Right, "btn_game_bottom.png", true, Place::BottomRight, nullptr, Kept::Put, 10, true},
+    {Slot::Ready, "btn_game_bottom.png", false, Place::BottomLeft, nullptr, Kept::Ready, -10, true},
+};
+
+}  // namespace
+
+void SheddingScene::_makeActionButtons() {
+    const bool taLa = m_variant.family == SheddingFamily::TaLa;
+    const bool sam = m_variant.bit == kBitSam;
+    const ButtonRow* rows = taLa ? kTaLaButtons : sam ? kSamButtons : kTienLenButtons;
+    const size_t count = taLa ? std::size(kTaLaButtons) : std::size(kSamButtons);
+    const float width = getVisibleSize().width;
+    for (size_t i = 0; i < count; ++i) {
+        const ButtonRow& row = rows[i];
+        WButtonSprite* button = _addButton(row.picture, kActionEffect, engine::Vec2(), row.flipped);
+        const engine::Size size = button->getContentSize();
+        float x = size.width / 2;
+        if (row.place == Place::BottomRight)
+            x = width - size.width / 2;
+        else if (row.place == Place::RightOfRight)
+            x = m_screen.right->getContentSize().width + size.width / 2;
+        button->setPosition(x, size.height / 2);
+        button->setVisible(row.shown);
+        const std::string kept = row.kept == Kept::Eat     ? m_texts.eat
+                                 : row.kept == Kept::Sort  ? m_texts.sort
+                                 : row.kept == Kept::Put   ? m_texts.put
+                                 : row.kept == Kept::Ready ? m_texts.ready
+                                                           : std::string();
+        engine::Label* caption = _addCaption(button, kept, row.offset);
+        if (row.key)
+            WXmlReader::getInstance()->setTextOf(caption, row.key);
+        switch (row.slot) {
+            case Slot::Left:
+                m_screen.left = button;
+                m_screen.leftCaption = caption;
+                button->setOnTouchFunc([this] { _actionExecuteLeft(); });
+                break;
+            case Slot::Sort:
+                m_screen.sort = button;
+                m_screen.sortCaption = caption;
+                button->setOnTouchFunc([this] { _actionExecuteSort(); });
+                break;
+            case Slot::Right:
+                m_screen.right = button;
+                m_screen.rightCaption = caption;
+                button->setOnTouchFunc([this] { _actionExecuteRight(); });
+                break;
+            case Slot::Ready:
+                m_screen.ready = button;
+                m_screen.readyCaption = caption;
+                button->setOnTouchFunc([this] { processReady(); });
+                break;
+            case Slot::QuickPlay:
+                m_screen.quickPlay = button;
+                button->setOnTouchFunc([this] { processQuickUp(); });
+                break;
+        }
+    }
+    m_screen.bet = _addButton("btn_game_bottom.png", kActionEffect, engine::Vec2(), true);
+    const engine::Size ready = m_screen.ready->getContentSize();
+    m_screen.bet->setPosition(width - ready.width / 2, ready.height / 2);
+    m_screen.bet->setVisible(false);
+    WXmlReader::getInstance()->setTextOf(_addCaption(m_screen.bet, "", 10), "txt_three_tree_setting_bets");
+    m_screen.bet->setOnTouchFunc([this] { _betClicked(); });
+}
+
+void SheddingScene::_makeLowerParts() {
+    const engine::Size& size = getVisibleSize();
+    m_screen.readyClock = WSprite::create("img_autoready_ingame.png");
+    m_screen.readyClock->setPosition(size.width / 2, size.height / 2 - m_variant.readyClockDrop);
+    m_screen.readyClock->setVisible(false);
+    addChild(m_screen.readyClock);
+    m_screen.readyNumber = addLabel(m_screen.readyClock, "font.fnt", "5", 0.55f, engine::Vec2(198, 22));
+    m_screen.readyNumber->setColor(kYellow);
+    m_screen.readyNumber->setAnchorPoint(engine::Vec2(0, 0.5f));
+    if (m_variant.turnCountdown) {
+        WButtonSprite* pass = m_variant.bit == kBitSam ? m_screen.right : m_screen.left;
+        m_screen.passHint = WSprite::create("img_suggest_open_tcc.png");
+        m_screen.passHint->setScale(0.35f);
+        m_screen.passHint->setRotation(210);
+        m_screen.passHint->setPosition(
+            pass->getPositionX(),
+            pass->getPositionY() + m_screen.passHint->getContentSize().height * 0.35f + 10);
+        m_screen.passHint->setVisible(false);
+        m_screen.passHint->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::MoveBy::create(0.7, engine::Vec2(0, -25)),
+                                      engine::MoveBy::create(0.3, engine::Vec2(0, 25))})));
+        addChild(m_screen.passHint, m_variant.z);
+        m_screen.turnNumber =
+            addLabel(this, "font_score_4.fnt", "5", 0.7f,
+                     m_screen.passHint->getPosition() + engine::Vec2(40, m_variant.countdownDy), m_variant.z);
+        m_screen.turnNumber->setVisible(false);
+    }
+    if (m_variant.sitButton) {
+        m_screen.sit = WButtonSprite::create("btn_game_bottom.png", "");
+        m_screen.sit->setEffect(kSmallEffect, 1);
+        const engine::Size sit = m_screen.sit->getContentSize();
+        m_screen.sit->setPosition(sit.width / 2, sit.height / 2 - 3);
+        m_screen.sit->setVisible(false);
+        m_screen.sit->setOnTouchFunc([this] { progressSitAndPlay(); });
+        addChild(m_screen.sit);
+        engine::Label* caption = addLabel(m_screen.sit, "font.fnt", "", 0.45f,
+                                          engine::Vec2(sit.width / 2 - 10, sit.height / 2 + 2));
+        WXmlReader::getInstance()->setTextOf(caption, "txt_join_to_play");
+    }
+}
+
+void SheddingScene::_addMoneyClicked() {
+    click();
+    BaseGameScene::topUpClicked();
+}
+
+void SheddingScene::_chatClicked() {
+    if (m_screen.chatBadge) {
+        m_screen.chatBadge->setVisible(false);
+        m_state.unreadChat = 0;
+        m_screen.chatCount->setString("0");
+    }
+    click();
+    BoxChat* chat = TopLayer::getInstance()->getBoxChat();
+    chat->setVisible(!chat->isVisible(), true);
+}
+
+void SheddingScene::_betClicked() {
+    playEffect("snd_click.mp3");
+    if (m_variant.seatFlags && UserInfo::getInstance()->getIsInTournament())
+        return;
+    m_betBox->setVisible(true);
+    const std::string& own = UserInfo::getInstance()->getUserName();
+    for (const StructTaLaPlayer& player : m_sortedPlayers) {
+        if (player.userName != own)
+            continue;
+        if (player.roomMaster == 1) {
+            m_betBox->showBox(1, 0);
+            m_betBox->refreshDisplayBetForHost();
+        } else {
+            m_betBox->showBox(2, 0);
+        }
+        return;
+    }
+}
