@@ -1,6 +1,7 @@
 // The Sam table.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "mplib/views/JoinReplies.h"
@@ -18,6 +19,15 @@ public:
         uint8_t roomState = 0;
         reply.getStateRoom(roomState);
         enterTable(std::move(players), roomState);
+    }
+
+    // The seated player's record for the shared result board; an empty one for a name not seated.
+    StructTaLaPlayer getInfoByUserName(std::string userName) override {
+        for (const StructTaLaPlayer& player : sortedPlayers()) {
+            if (player.userName == userName)
+                return player;
+        }
+        return StructTaLaPlayer();
     }
 
     SamScene() : SheddingScene(kSamVariant) {}

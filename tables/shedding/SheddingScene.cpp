@@ -78,6 +78,11 @@ void SheddingScene::enterTable(std::vector<StructTaLaPlayer> players, int roomSt
     m_state.roomState = roomState;
     m_allPlayers = std::move(players);
     UserInfo::getInstance()->setLstPlayer(m_allPlayers);
+    // In seat order; the seat layout puts the own player first when he is seated.
+    m_sortedPlayers = m_allPlayers;
+    std::stable_sort(
+        m_sortedPlayers.begin(), m_sortedPlayers.end(),
+        [](const StructTaLaPlayer& a, const StructTaLaPlayer& b) { return a.position < b.position; });
     // The join request's waiting indicator ends with the table on screen.
     TopLayer::getInstance()->dialogHidden(-1);
 }
