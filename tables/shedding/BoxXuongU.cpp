@@ -10,6 +10,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Stage.h"
 #include "kit/TextFormat.h"
+#include "overlay/BoxParts.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void BoxXuongU::initBoxXuongU() {
     m_dim = engine::LayerColor::create(engine::Color4(0, 0, 0, kDimOpacity), kDimWidth, kDimHeight);
     m_dim->setPosition(-kDimWidth / 2, -kDimHeight / 2);
     addChild(m_dim);
-    m_confirm = WButtonSprite::create("button_xuong_u.png", "");
+    m_confirm = box_parts::centred(WButtonSprite::create("button_xuong_u.png", ""));
     m_confirm->setPosition(0, -kDimHeight / 2 + 3 + m_confirm->getContentSize().height / 2);
     m_confirm->setOnTouchFunc([this] {
         if (m_funcXuongU)
@@ -46,7 +47,7 @@ void BoxXuongU::initBoxXuongU() {
     });
     addChild(m_confirm);
     for (int i = 0; i < kChoices; ++i) {
-        WSprite* choice = WSprite::create(kChoice);
+        WSprite* choice = box_parts::centred(WSprite::create(kChoice));
         const engine::Size size = choice->getContentSize();
         const float x = -(2 * size.width + 20) / 2 + static_cast<float>(i % 3) * (size.width + 10);
         const float y = kDimHeight / 2 - size.height / 2 - 5 - static_cast<float>(i / 3) * size.height;
@@ -54,7 +55,8 @@ void BoxXuongU::initBoxXuongU() {
         choice->registerTouch();
         choice->setOnTouchFunc([this, i] { chooseXuong(i); });
         addChild(choice, 0, i + 1);
-        WSprite* label = WSprite::create(TextFormat::fill("sprite_choose_xuong%d.png", i + 1));
+        WSprite* label =
+            box_parts::centred(WSprite::create(TextFormat::fill("sprite_choose_xuong%d.png", i + 1)));
         label->setPosition(x, y);
         addChild(label);
     }

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "kit/TextFormat.h"
 #include "kit/WSupport.h"
+#include "overlay/BoxParts.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ const engine::Color3 kYellow(255, 255, 0);
 
 engine::Label* addLabel(engine::Node* parent, const engine::Vec2& at) {
     engine::Label* label = engine::Label::createWithBMFont("font.fnt", "", engine::TextHAlignment::Left);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setScale(SheddingAvatar::kLabelScale);
     label->setPosition(at);
     parent->addChild(label);
@@ -23,6 +25,8 @@ engine::Label* addLabel(engine::Node* parent, const engine::Vec2& at) {
 }  // namespace
 
 void SheddingAvatar::initAvatar() {
+    // The table places each seat by its centre.
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     if (m_kind == Kind::TaLa) {
         setFrame(kFrame, true);
     } else {
@@ -36,12 +40,12 @@ void SheddingAvatar::initAvatar() {
     m_avatar->setScale(0.75f);
     m_avatar->setPosition(engine::Vec2(w / 2, h / 2 + 1));
     addChild(m_avatar);
-    m_vipIcon = WSprite::create();
+    m_vipIcon = box_parts::centred(WSprite::create());
     m_vipIcon->setScale(0.45f);
     m_vipIcon->setPosition(engine::Vec2(w - 25, h / 2));
     m_vipIcon->setVisible(false);
     addChild(m_vipIcon);
-    m_ring = engine::ProgressTimer::create(WSprite::create(kRing));
+    m_ring = box_parts::centred(engine::ProgressTimer::create(WSprite::create(kRing)));
     m_ring->setType(engine::ProgressTimer::Type::Radial);
     m_ring->setReverseDirection(true);
     m_ring->setPercentage(0);
@@ -50,13 +54,13 @@ void SheddingAvatar::initAvatar() {
     m_nameLabel = addLabel(this, engine::Vec2(w / 2, h - 25));
     m_moneyLabel = addLabel(this, engine::Vec2(w / 2, 25));
     m_moneyLabel->setColor(kYellow);
-    m_hostMark = WSprite::create(kHostMark);
+    m_hostMark = box_parts::centred(WSprite::create(kHostMark));
     const engine::Size mark = m_hostMark->getContentSize();
     m_hostMark->setPosition(engine::Vec2(mark.width / 2 + 5, h - mark.height / 2));
     m_hostMark->setVisible(false);
     addChild(m_hostMark);
     if (m_kind == Kind::Sam) {
-        m_samBadge = WSprite::create(kSamBadge);
+        m_samBadge = box_parts::centred(WSprite::create(kSamBadge));
         m_samBadge->setPosition(engine::Vec2(w - 13, h - 10));
         m_samBadge->setVisible(false);
         addChild(m_samBadge);

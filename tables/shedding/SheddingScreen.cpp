@@ -9,6 +9,7 @@
 #include "kit/WAudioControl.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
+#include "overlay/BoxParts.h"
 #include "overlay/TopLayer.h"
 #include "shell/Config.h"
 #include "shell/UserInfo.h"
@@ -37,6 +38,7 @@ void click() {
 engine::Label* addLabel(engine::Node* parent, const char* font, const std::string& shown, float scale,
                         const engine::Vec2& at, int z = 0) {
     engine::Label* label = engine::Label::createWithBMFont(font, shown);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setScale(scale);
     label->setPosition(at);
     parent->addChild(label, z);
@@ -104,7 +106,7 @@ void SheddingScene::initScene() {
         m_screen.chooser->chooseXuong(0);
         m_screen.chooser->closeBox();
         m_screen.chooser->setZOrder(kChooserZ);
-        m_screen.waitHolder = WSprite::create();
+        m_screen.waitHolder = box_parts::centred(WSprite::create());
         addChild(m_screen.waitHolder, kWaitHolderZ, kWaitHolderTag);
         m_screen.waitHolder->setVisible(false);
     }
@@ -126,25 +128,26 @@ void SheddingScene::_makePools() {
         m_cardPool.push_back(card);
     }
     for (int s = 0; s < m_variant.seats; ++s) {
-        WSprite* sign = WSprite::create();
+        WSprite* sign = box_parts::centred(WSprite::create());
         sign->setVisible(false);
         addChild(sign, z);
         m_seats[static_cast<size_t>(s)].rankSign = sign;
     }
     for (int i = 0; i < m_variant.nodePool; ++i) {
-        WSprite* sprite = WSprite::create();
+        WSprite* sprite = box_parts::centred(WSprite::create());
         sprite->setVisible(false);
         addChild(sprite, z);
         m_screen.freeSprites.push_back(sprite);
     }
     for (int i = 0; i < m_variant.nodePool; ++i) {
         engine::Label* label = engine::Label::createWithBMFont("font_score_1.fnt", "");
+        label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setVisible(false);
         addChild(label, z);
         m_screen.freeLabels.push_back(label);
     }
     if (m_variant.family == SheddingFamily::TaLa) {
-        m_resultGlow = engine::Sprite::create("img_result_6_0.png");
+        m_resultGlow = box_parts::centred(engine::Sprite::create("img_result_6_0.png"));
         m_resultGlow->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0, 45)));
         m_resultGlow->runAction(engine::RepeatForever::create(
             engine::Sequence::create({engine::FadeIn::create(1.0), engine::FadeOut::create(1.0)})));
@@ -153,7 +156,7 @@ void SheddingScene::_makePools() {
 
 WButtonSprite* SheddingScene::_addButton(const std::string& picture, int effect, const engine::Vec2& at,
                                          bool flipped) {
-    WButtonSprite* button = WButtonSprite::create(picture, "");
+    WButtonSprite* button = box_parts::centred(WButtonSprite::create(picture, ""));
     button->setEffect(effect, 1);
     button->setFlippedX(flipped);
     button->setPosition(at);
@@ -170,23 +173,23 @@ void SheddingScene::_makeTopBar() {
     const engine::Size& size = getVisibleSize();
     const float width = size.width;
     const float height = size.height;
-    m_screen.background = WSprite::create("img_table_bg_1.png");
+    m_screen.background = box_parts::centred(WSprite::create("img_table_bg_1.png"));
     m_screen.background->setPosition(width / 2, height / 2);
     m_screen.background->setFrame(byLevel("img_table_bg_1.png", "img_table_bg_3.png", "img_table_bg_2.png"));
     addChild(m_screen.background);
-    m_screen.centre =
-        WSprite::create(TextFormat::fill("img_bg_center_%d.png", UserInfo::getInstance()->getGameId()));
+    m_screen.centre = box_parts::centred(
+        WSprite::create(TextFormat::fill("img_bg_center_%d.png", UserInfo::getInstance()->getGameId())));
     const engine::Size bg = m_screen.background->getContentSize();
     m_screen.centre->setPosition(bg.width / 2, bg.height / 2);
     m_screen.background->addChild(m_screen.centre);
     if (m_variant.family == SheddingFamily::TaLa) {
-        m_screen.drawPile = WSprite::create("img_tala_loc.png");
+        m_screen.drawPile = box_parts::centred(WSprite::create("img_tala_loc.png"));
         m_screen.drawPile->setFrame(byLevel("img_tala_loc.png", "img_tala_loc1.png", "img_tala_loc.png"));
         m_screen.drawPile->setVisible(false);
         addChild(m_screen.drawPile);
     }
     const int z = m_variant.z;
-    m_screen.exit = WButtonSprite::create("img_btn_exit.png", "");
+    m_screen.exit = box_parts::centred(WButtonSprite::create("img_btn_exit.png", ""));
     m_screen.exit->setEffect(kSmallEffect, 1);
     const engine::Size exit = m_screen.exit->getContentSize();
     m_screen.exit->setPosition(exit.width / 2 + 3, height - exit.height / 2 - 3);
@@ -195,13 +198,13 @@ void SheddingScene::_makeTopBar() {
         processAskQuitGame();
     });
     addChild(m_screen.exit, z);
-    m_screen.stakePlate =
-        WSprite::create(moneyKind() == 1 ? "img_balance_chip_bg.png" : "img_balance_xu_bg.png");
+    m_screen.stakePlate = box_parts::centred(
+        WSprite::create(moneyKind() == 1 ? "img_balance_chip_bg.png" : "img_balance_xu_bg.png"));
     const engine::Size plate = m_screen.stakePlate->getContentSize();
     m_screen.stakePlate->setPosition(m_screen.exit->getPositionX() + exit.width / 2 + plate.width / 2,
                                      m_screen.exit->getPositionY() + 10);
     addChild(m_screen.stakePlate, z);
-    m_screen.addMoney = WButtonSprite::create("btn_add_balance.png", "");
+    m_screen.addMoney = box_parts::centred(WButtonSprite::create("btn_add_balance.png", ""));
     m_screen.addMoney->setEffect(kSmallEffect, 1);
     m_screen.addMoney->setPosition(m_screen.stakePlate->getPositionX() + plate.width / 2 +
                                        m_screen.addMoney->getContentSize().width / 2 + 7,
@@ -216,7 +219,7 @@ void SheddingScene::_makeTopBar() {
     m_screen.tableNumber = addLabel(m_screen.stakePlate, "font.fnt", "#123", 0.42f, engine::Vec2(3, -4));
     m_screen.tableNumber->setColor(kYellow);
     m_screen.tableNumber->setAnchorPoint(engine::Vec2(0, 1));
-    m_screen.setting = WButtonSprite::create("img_btn_setting.png", "");
+    m_screen.setting = box_parts::centred(WButtonSprite::create("img_btn_setting.png", ""));
     m_screen.setting->setEffect(kSmallEffect, 1);
     const engine::Size setting = m_screen.setting->getContentSize();
     m_screen.setting->setPosition(width - setting.width / 2 - 3, height - setting.height / 2 - 3);
@@ -225,7 +228,7 @@ void SheddingScene::_makeTopBar() {
         TopLayer::getInstance()->showBoxSetting();
     });
     addChild(m_screen.setting, z);
-    m_screen.chat = WButtonSprite::create("img_btn_chat.png", "");
+    m_screen.chat = box_parts::centred(WButtonSprite::create("img_btn_chat.png", ""));
     m_screen.chat->setEffect(kSmallEffect, 1);
     m_screen.chat->setPosition(
         m_screen.setting->getPositionX() - setting.width / 2 - m_screen.chat->getContentSize().width / 2 + 4,
@@ -233,7 +236,7 @@ void SheddingScene::_makeTopBar() {
     m_screen.chat->setOnTouchFunc([this] { _chatClicked(); });
     addChild(m_screen.chat, z);
     if (m_variant.chatBadge) {
-        m_screen.chatBadge = WSprite::create("notifi_mail.png");
+        m_screen.chatBadge = box_parts::centred(WSprite::create("notifi_mail.png"));
         m_screen.chatBadge->setPosition(10, 10);
         m_screen.chatBadge->setVisible(false);
         m_screen.chat->addChild(m_screen.chatBadge);
@@ -358,7 +361,7 @@ void SheddingScene::_makeActionButtons() {
 
 void SheddingScene::_makeLowerParts() {
     const engine::Size& size = getVisibleSize();
-    m_screen.readyClock = WSprite::create("img_autoready_ingame.png");
+    m_screen.readyClock = box_parts::centred(WSprite::create("img_autoready_ingame.png"));
     m_screen.readyClock->setPosition(size.width / 2, size.height / 2 - m_variant.readyClockDrop);
     m_screen.readyClock->setVisible(false);
     addChild(m_screen.readyClock);
@@ -367,7 +370,7 @@ void SheddingScene::_makeLowerParts() {
     m_screen.readyNumber->setAnchorPoint(engine::Vec2(0, 0.5f));
     if (m_variant.turnCountdown) {
         WButtonSprite* pass = m_variant.bit == kBitSam ? m_screen.right : m_screen.left;
-        m_screen.passHint = WSprite::create("img_suggest_open_tcc.png");
+        m_screen.passHint = box_parts::centred(WSprite::create("img_suggest_open_tcc.png"));
         m_screen.passHint->setScale(0.35f);
         m_screen.passHint->setRotation(210);
         m_screen.passHint->setPosition(
@@ -384,7 +387,7 @@ void SheddingScene::_makeLowerParts() {
         m_screen.turnNumber->setVisible(false);
     }
     if (m_variant.sitButton) {
-        m_screen.sit = WButtonSprite::create("btn_game_bottom.png", "");
+        m_screen.sit = box_parts::centred(WButtonSprite::create("btn_game_bottom.png", ""));
         m_screen.sit->setEffect(kSmallEffect, 1);
         const engine::Size sit = m_screen.sit->getContentSize();
         m_screen.sit->setPosition(sit.width / 2, sit.height / 2 - 3);

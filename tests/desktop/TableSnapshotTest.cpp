@@ -18,6 +18,7 @@
 #include "tables/betting/LiengScene.h"
 #include "tables/common/IconHuInGame.h"
 #include "tables/common/LayerThrowItem.h"
+#include "tables/shedding/TLMN123Scene.h"
 
 namespace {
 
@@ -132,4 +133,49 @@ TEST(TableSnapshot, TheSamResultBoard) {
     const std::vector<std::string> texts = rig.drawnTexts();
     for (const char* line : {"Ann Tran", "Demo Player", "Binh Le"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
+}
+
+// Each shedding table's screen between games: the felt and the game's centre picture, the top
+// bar, the action buttons and, at Ta La 8, the U chooser opened over the table.
+TEST(TableSnapshot, TheSheddingTablesScreens) {
+    struct Case {
+        int gameId;
+        engine::Scene* (*sit)(engine::TestRig&);
+    };
+    const Case cases[] = {
+        {12, [](engine::TestRig& rig) { return sitAt<MpJoinTableSamResponseMessage>(rig, 12); }},
+        {16, [](engine::TestRig& rig) { return sitAt<MpJoinTableTLMNResponseMessage>(rig, 16); }},
+        // Its reply travels as 177, which a built view cannot stamp: the table is opened as the hub
+        // opens it, over the Tien len reply's players.
+        {20,
+         [](engine::TestRig& rig) {
+             sitAt<MpJoinTableTLMNResponseMessage>(rig, 16);
+             TLMN123Scene* table = TLMN123Scene::scene();
+             table->enterTable(static_cast<SheddingScene*>(rig.scene())->allPlayers(), 0);
+             rig.stage().replaceScene(table);
+             rig.frame();
+             return static_cast<engine::Scene*>(table);
+         }},
+        {15, [](engine::TestRig& rig) { return sitAt<MpJoinTableTalaResponseMessage>(rig, 15); }},
+        {22, [](engine::TestRig& rig) { return sitAt<MpJoinTableTaLa8CardResponseMessage>(rig, 22); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameId);
+        engine::TestRig rig;
+        desktop::Snapshot snapshot;
+        ASSERT_TRUE(snapshot.isValid());
+        UserInfo::getInstance()->setRoomLevel(3);
+        auto* table = dynamic_cast<SheddingScene*>(c.sit(rig));
+        ASSERT_NE(table, nullptr);
+        if (BoxXuongU* chooser = table->screen().chooser)
+            chooser->showBox();
+        rig.advance(0.5);
+        snapshot.paint(rig.draws());
+        snapshot.writePng(std::string(TABLORA_SNAPSHOT_DIR) + "/table-shedding-" + std::to_string(c.gameId) +
+                          ".png");
+        const std::vector<std::string> pictures = rig.drawnPictures();
+        for (const std::string picture : {std::string("img_table_bg_3.png"), std::string("img_btn_exit.png"),
+                                          "img_bg_center_" + std::to_string(c.gameId) + ".png"})
+            EXPECT_NE(std::find(pictures.begin(), pictures.end(), picture), pictures.end()) << picture;
+    }
 }
