@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "mplib/views/JoinReplies.h"
 #include "tables/shedding/SheddingScene.h"
@@ -12,15 +11,6 @@ public:
     using JoinReply = MpJoinTableSamResponseMessage::Reader;
 
     static SamScene* scene() { return engine::makeNode<SamScene>(); }
-    // Called by the hub once, right after scene(), with the join reply.
-    void executeJoinTable(const JoinReply& reply) {
-        std::vector<StructTaLaPlayer> players;
-        reply.getLstPlayer(players);
-        uint8_t roomState = 0;
-        reply.getStateRoom(roomState);
-        enterTable(std::move(players), roomState);
-    }
-
     // The seated player's record for the shared result board; an empty one for a name not seated.
     StructTaLaPlayer getInfoByUserName(std::string userName) override {
         for (const StructTaLaPlayer& player : sortedPlayers()) {

@@ -163,7 +163,16 @@ public:
     bool init() override;
     void initScene();
 
-    // The join reply's players and room state, handed over by each table's executeJoinTable.
+    // Called by the hub once, right after scene(), with the table's typed join reply.
+    template <class JoinReply>
+    void executeJoinTable(const JoinReply& reply) {
+        std::vector<StructTaLaPlayer> players;
+        reply.getLstPlayer(players);
+        uint8_t roomState = 0;
+        reply.getStateRoom(roomState);
+        enterTable(std::move(players), roomState);
+    }
+    // The join reply's players and room state.
     void enterTable(std::vector<StructTaLaPlayer> players, int roomState);
 
     // The poll's messages: a result of result type 1 at once, everything else queued.
