@@ -131,8 +131,9 @@ TEST(TableSnapshot, TheSamResultBoard) {
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-sam-result.png");
     const std::vector<std::string> texts = rig.drawnTexts();
-    for (const char* line : {"Ann Tran", "Demo Player", "Binh Le"})
+    for (const char* line : {"Ann Tran", "Demo Player", "Binh Le"}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
+    }
 }
 
 // Each shedding table's screen between games: the felt and the game's centre picture, the top
@@ -174,8 +175,8 @@ TEST(TableSnapshot, TheSheddingTablesScreens) {
         snapshot.writePng(std::string(TABLORA_SNAPSHOT_DIR) + "/table-shedding-" + std::to_string(c.gameId) +
                           ".png");
         const std::vector<std::string> pictures = rig.drawnPictures();
-        for (const std::string picture : {std::string("img_table_bg_3.png"), std::string("img_btn_exit.png"),
-                                          "img_bg_center_" + std::to_string(c.gameId) + ".png"})
+        for (const std::string& picture : {std::string("img_table_bg_3.png"), std::string("img_btn_exit.png"),
+                                           "img_bg_center_" + std::to_string(c.gameId) + ".png"})
             EXPECT_NE(std::find(pictures.begin(), pictures.end(), picture), pictures.end()) << picture;
     }
 }

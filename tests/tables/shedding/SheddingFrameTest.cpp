@@ -31,8 +31,9 @@ TEST_F(SheddingFrameTest, InviteButtonsFollowTheOwnHostMarkAtSamAndTaLa8) {
         SheddingScene* table = open(c.table);
         seat(table, 4, c.host);
         rig.frame();
-        for (int s = 0; s < 4; ++s)
+        for (int s = 0; s < 4; ++s) {
             EXPECT_EQ(table->seatAt(s)->invite->getOpacity(), c.opacity) << s;
+        }
     }
 }
 
@@ -104,8 +105,9 @@ TEST_F(SheddingFrameTest, ALonePlayerSeesNoReadyMark) {
         for (int s = 0; s < 4; ++s)
             table->seatAt(s)->readyMark->setVisible(true);
         rig.frame();
-        for (int s = 0; s < 4; ++s)
+        for (int s = 0; s < 4; ++s) {
             EXPECT_EQ(table->seatAt(s)->readyMark->isVisible(), s != c.hiddenSeat) << s;
+        }
     }
 }
 
@@ -348,8 +350,9 @@ TEST_F(SheddingFrameTest, TaLaTurnModesOnTheOwnTurn) {
             rig.frame();
             EXPECT_EQ(s.rightCaption->getString(), text(c.rightCaption));
         }
-        if (c.leftCaption)
+        if (c.leftCaption) {
             EXPECT_EQ(s.leftCaption->getString(), text(c.leftCaption));
+        }
         EXPECT_EQ(s.left->isVisible(), c.left);
         EXPECT_EQ(s.right->isVisible(), c.right);
         EXPECT_EQ(s.sort->isVisible(), c.sort);

@@ -154,8 +154,9 @@ TEST_F(SheddingSceneTest, TheChatBadgeCountsLinesOfStrangersWhileTheChatIsClosed
     EXPECT_EQ(table->state().unreadChat, 0u);
     for (int i = 1; i <= 100; ++i) {
         table->newMessageEffect("guest");
-        if (i == 99)
+        if (i == 99) {
             EXPECT_EQ(table->screen().chatCount->getString(), "99");
+        }
     }
     EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(table->screen().chatCount->getString(), "99+");
@@ -229,8 +230,9 @@ TEST_F(SheddingSceneTest, ASeatOutsideTheArraysOrTheSeatCountIsNoSeat) {
     SheddingScene* sam = open(kSam);
     seat(sam, 5);
     EXPECT_NE(sam->seatAt(4), nullptr);
-    for (int s : {-1, 5, 7, 255})
+    for (int s : {-1, 5, 7, 255}) {
         EXPECT_EQ(sam->seatAt(s), nullptr) << s;
+    }
     SheddingScene* tala = open(kTala);
     seat(tala, 2);
     EXPECT_NE(tala->seatAt(1), nullptr);

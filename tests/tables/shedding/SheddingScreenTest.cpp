@@ -68,24 +68,27 @@ TEST_F(SheddingScreenTest, EachTableBuildsItsElementTable) {
         const std::vector<engine::Node*> onTop = {s.exit, s.stakePlate,     s.setting,      s.chat,
                                                   s.left, s.right,          s.sort,         s.ready,
                                                   s.bet,  s.freeSprites[0], s.freeLabels[0]};
-        for (const engine::Node* node : onTop)
+        for (const engine::Node* node : onTop) {
             EXPECT_EQ(node->getZOrder(), e.z);
+        }
         EXPECT_EQ(table->cardPool().size(), e.cards);
         EXPECT_EQ(s.freeSprites.size(), e.pool);
         EXPECT_EQ(s.freeLabels.size(), e.pool);
         for (int seat = 0; seat < 5; ++seat) {
             WSprite* sign = table->seatSlots()[static_cast<size_t>(seat)].rankSign;
             EXPECT_EQ(sign != nullptr, seat < table->variant().seats);
-            if (sign)
+            if (sign) {
                 EXPECT_FALSE(sign->isVisible());
+            }
         }
         EXPECT_EQ(s.leftCaption->getString(), text(e.leftCaption));
         EXPECT_EQ(s.rightCaption->getString(), text(e.rightCaption));
         EXPECT_EQ(caption(s.bet), text("txt_three_tree_setting_bets"));
         EXPECT_FALSE(s.bet->isVisible());
         EXPECT_EQ(s.quickPlay != nullptr, e.quickPlay);
-        if (s.quickPlay)
+        if (s.quickPlay) {
             EXPECT_FALSE(s.quickPlay->isVisible());
+        }
         EXPECT_EQ(s.passHint != nullptr, e.passHint);
         EXPECT_EQ(s.turnNumber != nullptr, e.passHint);
         EXPECT_EQ(s.drawPile != nullptr, e.drawPile);
@@ -175,8 +178,9 @@ TEST_F(SheddingScreenTest, TheOpenChooserSwallowsATouchOnTheTableUnderIt) {
     // Closed, the touch goes on to the table.
     chooser->closeBox();
     rig.touchDown(engine::Vec2(440, 180));
-    for (engine::TouchListener* claimer : rig.stage().input().claimersOf(0))
+    for (engine::TouchListener* claimer : rig.stage().input().claimersOf(0)) {
         EXPECT_NE(claimer, claimers[0]);
+    }
     rig.touchUp(engine::Vec2(440, 180));
 }
 
@@ -192,8 +196,9 @@ TEST_F(SheddingScreenTest, TheChooserSendsTheChosenLevelAndCloses) {
         MpClientManager::getInstance()->disconnect(false);
         chooser->showBox();
         rig.advance(0.5);
-        if (c.choice >= 0)
+        if (c.choice >= 0) {
             ASSERT_TRUE(rig.tap(chooser->getChoiceButton(c.choice)));
+        }
         for (int i = 0; i < BoxXuongU::kChoices; ++i) {
             EXPECT_EQ(chooser->getChoiceButton(i)->getShownPicture(),
                       i == std::max(c.choice, 0) ? "button_choose_xuong2.png" : "button_choose_xuong1.png");
