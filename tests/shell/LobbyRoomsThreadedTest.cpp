@@ -146,8 +146,8 @@ TEST_F(BetRoomsHall, TheSamIconsRoomsJoinATableOnTheGamePortNamedByTheRooms) {
     const uint32_t table = static_cast<uint32_t>(UserInfo::getInstance()->getTableID());
     EXPECT_EQ(sit.value(32), testserver::bigEndian(table, 4));
     EXPECT_EQ(table / 100000, 123u);  // a Sam table of level 3
-    ASSERT_EQ(sam()->getPlayers().size(), 1u);
-    EXPECT_EQ(sam()->getPlayers()[0].userName, testserver::Accounts::kDemoName);
+    ASSERT_EQ(sam()->allPlayers().size(), 1u);
+    EXPECT_EQ(sam()->allPlayers()[0].userName, testserver::Accounts::kDemoName);
 }
 
 TEST_F(BetRoomsHall, QuickPlaySitsAtASamTableWithTheTypeTag) {
@@ -217,7 +217,7 @@ TEST_F(BetRoomsHall, AfterATableAndAfterTheTopUpsBackTheFiltersAreThoseOfTheList
     EXPECT_EQ(filterLevel(room()->getCoinButton()), 2);
     ASSERT_TRUE(rig.tap(room()->getRoomButtons().front()));
     ASSERT_TRUE(quietUntil([this] { return sam() != nullptr; }, kWait)) << message();
-    ASSERT_TRUE(rig.tap(sam()->getLeaveButton()));
+    ASSERT_TRUE(rig.tap(sam()->screen().exit));
     ASSERT_TRUE(quietUntil(
         [this] { return shownScreen() == kSceneRoom && rig.scene() == BaseScene::existing(); }, kWait))
         << message();
