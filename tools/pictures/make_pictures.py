@@ -433,6 +433,54 @@ def backdrop(c, name, w, h, m):
     c.faint(lattice, 14)
 
 
+def table_backdrop(c, name, w, h, m):
+    # A card table seen from above: a dark room, the wooden rim and the felt, lighter at its middle.
+    # The number of the name (the room level's picture) gives the felt its colour.
+    felt = {1: 0.38, 2: 0.58, 3: 0.0}.get(number_of(name) or 1, 0.38)
+    c.gradient(hsv(0.6, 0.35, 0.2), hsv(0.62, 0.45, 0.08))
+    rim = (w * 0.06, h * 0.12, w * 0.94, h * 0.9)
+    c.rounded(*rim, (rim[3] - rim[1]) / 2, fill=(96, 58, 30, 255), outline=(60, 34, 16, 255), width=max(2, h / 90))
+    inset = min(w, h) * 0.035
+    inner = (rim[0] + inset, rim[1] + inset, rim[2] - inset, rim[3] - inset)
+    c.gradient(hsv(felt, 0.65, 0.55), hsv(felt, 0.8, 0.32),
+               lambda d: d.rounded_rectangle(c.box(*inner), radius=(inner[3] - inner[1]) / 2 * c.k, fill=255))
+    c.rounded(*inner, (inner[3] - inner[1]) / 2, outline=hsv(felt, 0.5, 0.7), width=max(1, h / 200))
+
+
+def jackpot_burst(c, name, w, h, m):
+    # The jackpot's glow: golden rays around a soft disc, the word at the top; the amount is written
+    # over its lower middle. Transparent around, so the table shows through.
+    cx, cy = w / 2, h / 2
+    rays = 16
+    for i in range(rays):
+        a0 = i * 2 * math.pi / rays
+        a1 = a0 + math.pi / rays * 0.6
+        r = min(w, h) * 0.5
+        c.polygon([(cx, cy), (cx + r * 1.2 * math.cos(a0), cy + r * math.sin(a0)),
+                   (cx + r * 1.2 * math.cos(a1), cy + r * math.sin(a1))], (255, 214, 90, 60))
+    c.ellipse(cx - w * 0.32, cy - h * 0.3, cx + w * 0.32, cy + h * 0.3, fill=(120, 40, 20, 200),
+              outline=(255, 214, 90, 255), width=max(2, h / 80))
+    c.text("JACKPOT", cx, cy - h * 0.1, w * 0.5, h * 0.16, (255, 222, 110, 255), bold=True, outline=(120, 60, 10, 255))
+
+
+def jackpot_coin(c, name, w, h, m):
+    # One frame of a spinning coin: the disc narrows and widens over the frames.
+    frame = number_of(name) or 1
+    squeeze = abs(math.cos((frame - 1) * math.pi / 10))
+    side = min(w, h) - 2
+    half = max(side * 0.08, side / 2 * squeeze)
+    gold = (232, 184, 52, 255) if "huxu" in name else (210, 210, 222, 255)
+    c.ellipse(w / 2 - half, h / 2 - side / 2, w / 2 + half, h / 2 + side / 2, fill=gold, outline=(140, 100, 20, 255),
+              width=max(1, side / 14))
+
+
+def table_centre(c, name, w, h, m):
+    # The middle of the table: the game's name, faint on the felt.
+    game = int(m.group(1))
+    c.rounded(2, 2, w - 2, h - 2, h * 0.3, fill=(255, 255, 255, 26), outline=(255, 255, 255, 60), width=max(1, h / 60))
+    c.text(GAME_NAMES.get(game, "GAME %d" % game), w / 2, h / 2, w * 0.82, h * 0.42, (255, 255, 255, 120), bold=True)
+
+
 def strip(c, name, w, h, m):
     # A wide, low band behind a row or a heading: the panel's colours, no text.
     hue = CALM_HUES[zlib.crc32(name.encode("utf-8")) % len(CALM_HUES)]
@@ -851,6 +899,10 @@ FAMILIES = [
     (r"(?:^|/)img_(?:editbox_login|login_singin_textbox|hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
     (r"(?:^|/)(?:img_)?btn_", button),
     (r"(?:^|/)img_room(xu|gold)\.png$", room_plate),
+    (r"(?:^|/)img_table_bg_\d+\.png$", table_backdrop),
+    (r"(?:^|/)bg_nohuingame_\d+\.png$", jackpot_burst),
+    (r"(?:^|/)img_hu(?:rub|xu)\d+\.png$", jackpot_coin),
+    (r"(?:^|/)img_bg_center_(\d+)\.png$", table_centre),
     (r"(?:^|/)txt_game_(\d+)\.png$", game_title),
     (r"(?:^|/)img_task_([12])\.png$", money_icon),
     (r"(?:^|/)ico_game_(\d+)_(\d+)\.png$", game_icon),
@@ -889,7 +941,8 @@ def family_of(name):
 
 def painter_of(name, w, h):
     painter, m = family_of(name)
-    if painter is other and is_backdrop_name(name):
+    # A numbered backdrop (one per room level, say) is a backdrop, not the frame of an animation.
+    if painter in (other, animation_frame) and is_backdrop_name(name):
         return backdrop_or_strip(name, w, h), None
     return painter, m
 
