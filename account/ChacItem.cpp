@@ -2,6 +2,7 @@
 #include "account/ChacItem.h"
 
 #include "kit/TextFormat.h"
+#include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 
 namespace {
@@ -22,6 +23,10 @@ bool ChacItem::init() {
         WSprite::create(exchange ? "img_chac_item_exchange_bg.png" : "img_chac_item_bg.png");
     background->setAnchorPoint(centre);
     background->setOnTouchFunc([this] {
+        if (m_isBlackMarket) {
+            WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
+            return;
+        }
         if (m_kind == kExchangeRow && m_funcExchange)
             m_funcExchange(m_offer);
         else if (m_funcReChac)
@@ -30,6 +35,7 @@ bool ChacItem::init() {
     background->registerTouch();
     background->enableSwallow(false);
     addChild(background);
+    m_background = background;
     setContentSize(background->getContentSize());
     m_icon = WSprite::create();
     m_icon->setAnchorPoint(centre);
@@ -42,6 +48,13 @@ bool ChacItem::init() {
     if (exchange)
         m_price->setPosition(0, -size.height / 4);
     addChild(m_price);
+    m_amount = engine::Label::createWithBMFont("font.fnt", "");
+    m_amount->setAnchorPoint(centre);
+    m_amount->setScale(0.45f);
+    m_amount->setColor(engine::Color3(255, 255, 0));
+    m_amount->setPosition(0, size.height / 4 + 40);
+    m_amount->setVisible(false);
+    addChild(m_amount);
     return true;
 }
 
@@ -51,6 +64,15 @@ void ChacItem::setExchangeInfo(unsigned char kind, unsigned char index, StructXM
     const int icon = index < kOfferIcons ? index + 1 : kOfferIcons;
     m_icon->setFrame(TextFormat::fill("icon_exchange_%d.png", icon));
     m_price->setString(WSupport::convertMoneyAndAddDot(m_offer.price));
+    // An offer is a narrow tile whatever face the row was made with, its value over its icon.
+    m_background->setFrame("img_chac_item_exchange_bg.png");
+    const engine::Size size = m_background->getContentSize();
+    setContentSize(size);
+    m_icon->setPosition(0, size.height / 4);
+    m_price->setPosition(0, -size.height / 4);
+    m_amount->setPosition(0, size.height / 4 + 40);
+    m_amount->setString(WSupport::convertMoneyAndAddDot(m_offer.value));
+    m_amount->setVisible(true);
 }
 
 void ChacItem::itemClicked() {}

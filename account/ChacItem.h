@@ -26,6 +26,12 @@ public:
     void itemClicked();
     void sendEtemetClicked();
 
+    // A black-market row shows its offer but takes no action: a tap only clicks.
+    void setIsBlackMarket(bool flag) { m_isBlackMarket = flag; }
+    bool getIsBlackMarket() const { return m_isBlackMarket; }
+    // The offer's value with dot separators, shown above its price.
+    engine::Label* getAmountLabel() const { return m_amount; }
+
     unsigned char getKind() const { return m_kind; }
     const StructXMoney& getOffer() const { return m_offer; }
     engine::Label* getPriceLabel() const { return m_price; }
@@ -37,6 +43,9 @@ private:
     StructXMoney m_offer;
     WSprite* m_icon = nullptr;
     engine::Label* m_price = nullptr;
+    WSprite* m_background = nullptr;
+    engine::Label* m_amount = nullptr;
+    bool m_isBlackMarket = false;
     std::function<void(StructXMoney)> m_funcExchange;
     std::function<void()> m_funcReChac;
 };

@@ -72,6 +72,11 @@ const Pattern kPicturePatterns[] = {
     // The leaderboard's icons of its fixed rankings and its medals of ranks 1 to 3.
     {"img_gamesicon_%d.png", -3, 0, 0, 0},
     {"icon_top%d.png", 1, 3, 0, 0},
+    // The events screen's two icons (of index 0 and 2) and their words.
+    {"icon_event_%d.png", 1, 1, 0, 0},
+    {"icon_event_%d.png", 3, 3, 0, 0},
+    {"img_event_txt%d.png", 1, 1, 0, 0},
+    {"img_event_txt%d.png", 3, 3, 0, 0},
     {"ico_game_%d_%d.png", 0, 1, 1, 2},
     {"ico_game_%d_%d.png", 0, 1, 9, 17},
     {"ico_game_%d_%d.png", 0, 1, 19, 22},

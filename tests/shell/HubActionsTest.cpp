@@ -21,6 +21,7 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/BoxVip.h"
+#include "overlay/StandInJournal.h"
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/LoginScene.h"
@@ -212,11 +213,11 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
         SCOPED_TRACE(c.type);
         hub->replaceScene(kSceneLogin, 0, "");
         hub->replaceScene(c.type, 12, "");
-        // The home screen keeps its record as the stand-ins do.
-        if (auto* main = dynamic_cast<MainScene*>(hub->getCurrentScene())) {
-            main->clearCalls();
+        // The home and events screens keep their records as the stand-ins do.
+        if (auto* kept = dynamic_cast<StandInJournal*>(hub->getCurrentScene())) {
+            kept->clearCalls();
             TopLayer::getInstance()->getFuncReloadBalance()();
-            EXPECT_EQ(main->calls(), c.calls);
+            EXPECT_EQ(kept->calls(), c.calls);
             continue;
         }
         auto* screen = current<StandInScreen>();

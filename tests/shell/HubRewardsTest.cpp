@@ -59,7 +59,7 @@ public:
         tick();
         TopLayer::getInstance()->dialogHidden(-1);
         Screen* screen = current<Screen>();
-        if constexpr (std::is_base_of_v<StandInScreen, Screen>)
+        if constexpr (std::is_base_of_v<StandInScreen, Screen> || std::is_base_of_v<StandInJournal, Screen>)
             screen->clearCalls();
         clearToasts();
         return screen;

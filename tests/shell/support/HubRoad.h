@@ -38,8 +38,10 @@ inline std::vector<int32_t> tagsOf(const testserver::Received& message) {
     return tags;
 }
 
-// A stand-in screen's record as one text, each call ended by ";".
-inline std::string calledText(const StandInScreen* screen) {
+// A screen's record (a stand-in's, or a screen that keeps the hub's calls) as one text, each call
+// ended by ";".
+template <class Screen>
+std::string calledText(const Screen* screen) {
     std::string all;
     for (const std::string& call : screen->calls())
         all += call + ";";
