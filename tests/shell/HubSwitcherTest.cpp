@@ -39,7 +39,7 @@ public:
     // Presses the current screen's Back.
     void back() {
         if (pressBack<MainScene>() || pressBack<TopScene>() || pressBack<FriendScene>() ||
-            pressBack<RoomScene>() || pressBack<MatchScene>())
+            pressBack<RoomScene>() || pressBack<MatchScene>() || pressBack<EventScene>())
             return;
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);
