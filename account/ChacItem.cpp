@@ -52,7 +52,7 @@ bool ChacItem::init() {
     m_amount->setAnchorPoint(centre);
     m_amount->setScale(0.45f);
     m_amount->setColor(engine::Color3(255, 255, 0));
-    m_amount->setPosition(0, size.height / 4 + 40);
+    m_amount->setPosition(0, 0);
     m_amount->setVisible(false);
     addChild(m_amount);
     return true;
@@ -70,7 +70,7 @@ void ChacItem::setExchangeInfo(unsigned char kind, unsigned char index, StructXM
     setContentSize(size);
     m_icon->setPosition(0, size.height / 4);
     m_price->setPosition(0, -size.height / 4);
-    m_amount->setPosition(0, size.height / 4 + 40);
+    m_amount->setPosition(0, 0);
     m_amount->setString(WSupport::convertMoneyAndAddDot(m_offer.value));
     m_amount->setVisible(true);
 }

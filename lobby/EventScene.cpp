@@ -246,6 +246,8 @@ void EventScene::_buildMarket() {
     for (int i = 1; i <= 5; ++i) {
         ChacItem* row = ChacItem::create(0);
         row->setIsBlackMarket(true);
+        // Shown once an answer fills it with its offer.
+        row->setVisible(false);
         row->setPosition(static_cast<float>(i) * 150.943f - 53, H / 2 - 35);
         m_marketPanel->addChild(row);
         m_exchangeRows.push_back(row);

@@ -136,6 +136,7 @@ TEST_F(EventScreen, BuildsItsFrameAndPanels) {
     for (size_t i = 0; i < 5; ++i) {
         ChacItem* offer = event->getExchangeRows()[i];
         EXPECT_TRUE(offer->getIsBlackMarket());
+        EXPECT_FALSE(offer->isVisible());  // until an answer fills it
         EXPECT_NEAR(offer->getPositionX(), static_cast<float>(i + 1) * 150.943f - 53, 0.01);
         EXPECT_EQ(offer->getPositionY(), H / 2 - 35);
     }
