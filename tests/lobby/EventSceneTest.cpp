@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/TestRig.h"
 #include "kit/TextFormat.h"
+#include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "lobby/EventScene.h"
 #include "lobby/TopItem.h"
@@ -387,6 +388,8 @@ TEST_F(EventScreen, AnOfferWhosePriceDoesNotFitThirtyTwoBitsIsHidden) {
         SCOPED_TRACE(c.rate);
         EventScene* event = build();
         event->showExchangePackage(c.rate, 1);
+        EXPECT_EQ(event->getRateLabel()->getString(),
+                  WSupport::convertMoneyAndAddDot(c.rate) + " Xu / 1 Chip");
         for (size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(event->getExchangeRows()[i]->isVisible(), c.shown[i]) << i;
             if (c.shown[i]) {

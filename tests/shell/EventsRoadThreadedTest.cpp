@@ -165,9 +165,9 @@ TEST_F(EventsRoad, TheEventsTheirRankingsAPlayersBoxAndBackHome) {
     event->onKeyBack();
     EXPECT_FALSE(event->isShowingTop());
     EXPECT_EQ(event->getTable()->getCellCount(), 3);
-    event->onKeyBack();
+    ASSERT_TRUE(rig.tap(event->getBackButton()));
     EXPECT_EQ(event->getIconsPanel()->getPositionX(), 0);
-    event->onKeyBack();
+    ASSERT_TRUE(rig.tap(event->getBackButton()));
     EXPECT_TRUE(quietUntil([&] { return screen() == kSceneMain; }, kWait));
 }
 
