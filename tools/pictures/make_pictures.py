@@ -619,6 +619,10 @@ CAPTIONS = {
     "img_txt_21": "PLEASE WAIT",
     "img_txt_22": "MULTIPLY",
     "img_txt_28": "INVITE FRIENDS",
+    # The events screen's titles: its icons, the black market, the event list.
+    "img_txt_23": "EVENTS",
+    "img_txt_24": "BLACK MARKET",
+    "img_txt_25": "EVENT LIST",
 }
 
 
