@@ -300,7 +300,7 @@ def button(c, name, w, h, m):
     elif "add" in words and w < h * 1.3:
         side = min(w, h) * 0.56
         symbol_plus(c, (w - side) / 2, (h - side) / 2, side, WHITE)
-    elif os.path.basename(name).startswith("btn_main_"):
+    elif os.path.basename(name).startswith(("btn_main_", "img_btn_setting", "img_btn_chat")):
         painter = bar_button_symbol(name)
         if painter:
             side = min(w, h) * 0.56
@@ -776,6 +776,11 @@ def money_icon(c, name, w, h, m):
     painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
 
 
+def symbol_speech(c, x0, y0, s, fill):
+    c.rounded(x0 + s * 0.04, y0 + s * 0.1, x0 + s * 0.96, y0 + s * 0.72, s * 0.2, fill=fill)
+    c.polygon([(x0 + s * 0.24, y0 + s * 0.66), (x0 + s * 0.44, y0 + s * 0.66), (x0 + s * 0.2, y0 + s * 0.94)], fill)
+
+
 def symbol_gear(c, x0, y0, s, fill):
     cx, cy = x0 + s / 2, y0 + s / 2
     points = []
@@ -859,7 +864,7 @@ SYMBOLS = {
 # The lobby bars' buttons: what each opens.
 BAR_BUTTON_SYMBOLS = {
     "setting": symbol_gear, "leader": symbol_star, "cuahang": symbol_bag, "thuongdoi": symbol_gift,
-    "fanpage": symbol_flag, "friend": symbol_person, "event": symbol_star,
+    "fanpage": symbol_flag, "friend": symbol_person, "event": symbol_star, "chat": symbol_speech,
 }
 
 
