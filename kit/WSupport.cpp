@@ -82,14 +82,24 @@ std::string WSupport::addSpaceInStdString(std::string text, int n) {
         return text;
     std::string out;
     out.reserve(text.size() + text.size() / static_cast<size_t>(n) + 1);
+    auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
     int run = 0;
-    for (char c : text) {
+    bool due = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         out += c;
         if (c == ' ') {
             run = 0;
-        } else if (++run == n) {
+            due = false;
+            continue;
+        }
+        if (!due && ++run >= n)
+            due = true;
+        // A space never parts a character: when the run ends inside one it waits for its end.
+        if (due && (i + 1 == text.size() || !continues(text[i + 1]))) {
             out += ' ';
             run = 0;
+            due = false;
         }
     }
     return out;

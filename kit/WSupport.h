@@ -27,7 +27,8 @@ public:
     // count -1 replaces every occurrence, never searching inserted text again; another positive
     // count makes up to that many replacements, each searching again from the start.
     static void replaceString(std::string& text, const std::string& from, const std::string& to, int count);
-    // Inserts a blank after every run of n bytes without one (so long words can wrap).
+    // Inserts a blank after every run of n bytes without one (so long words can wrap); a run that
+    // ends inside a UTF-8 character gets its blank after that character.
     static std::string addSpaceInStdString(std::string text, int n);
     // True when text (lower-cased) holds a byte other than a to z, "_", the digits when
     // allowDigits is set, and the bytes of allowed.

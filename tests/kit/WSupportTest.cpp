@@ -92,6 +92,11 @@ TEST(WSupport, AddSpaceAndSpecialCharacters) {
     EXPECT_EQ(WSupport::addSpaceInStdString("abcdef", 3), "abc def ");
     EXPECT_EQ(WSupport::addSpaceInStdString("ab cdef", 3), "ab cde f");
     EXPECT_EQ(WSupport::addSpaceInStdString("abcdef", 0), "abcdef");
+    // Vietnamese text: a run that ends inside a character gets its blank after that character.
+    // "Nguyễn" is N g u y (4 bytes), ễ (3 bytes), n.
+    EXPECT_EQ(WSupport::addSpaceInStdString("Nguy\xe1\xbb\x85nVanAnh", 5), "Nguy\xe1\xbb\x85 nVanA nh");
+    EXPECT_EQ(WSupport::addSpaceInStdString("abcdefg\xc3\xa9xyz", 8), "abcdefg\xc3\xa9 xyz");
+    EXPECT_EQ(WSupport::addSpaceInStdString("abcdefgh\xc3\xa9", 8), "abcdefgh \xc3\xa9");
 
     struct Case {
         std::string text;
