@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/Scale9Sprite.h"
+#include "kit/TextFormat.h"
 #include "kit/WSprite.h"
 #include "kit/WSupport.h"
 
@@ -196,13 +197,15 @@ void ItemChatBox::_animateEmotion(WSprite* sprite, int id) {
         sprite->clearTexture();
         return;
     }
-    const std::string first = "emo" + std::to_string(id) + "_1.png";
+    const std::string first = TextFormat::fill("emo%d_1.png", id);
     if (!WSupport::checkTextureCache(first.c_str(), true)) {
         sprite->clearTexture();
         return;
     }
     sprite->setFrame(first, true);
-    const std::string pattern = "emo" + std::to_string(id) + "_%d.png";
+    // The id's own frame pattern: the first number filled in, the frame number left open.
+    std::string pattern = "emo%d_%d.png";
+    pattern.replace(pattern.find("%d"), 2, std::to_string(id));
     engine::Animate* frames =
         WSupport::createAnimateFrom(pattern.c_str(), 1, kFrames, float(kFrameSeconds), true);
     engine::Action* forever = engine::RepeatForever::create(frames);

@@ -56,6 +56,9 @@ const Pattern kPicturePatterns[] = {
     {"btn_main_cuahang%d.png", 1, 4, 0, 0},
     {"btn_main_thuongdoi%d.png", 1, 4, 0, 0},
     {"img_chatroom_fream%d.png", 1, 10, 0, 0},
+    // The chat's emoticons: the still picture and the 12 frames of each of the 28.
+    {"emo%d_1.png", 0, 27, 0, 0},
+    {"emo%d_%d.png", 0, 27, 1, 12},
     {"img_btn_%d.png", 1, 3, 0, 0},
     {"img_btn_%d.png", 6, 8, 0, 0},
     {"img_card_%d.png", 1, 13, 0, 0},
