@@ -38,6 +38,7 @@ public:
     bool isRegisteredTouch() const;
 
     void enableTouch(bool enabled) { m_touchEnabled = enabled; }
+    bool isTouchEnabled() const { return m_touchEnabled; }
     // Only once the one-touch listener exists.
     void enableSwallow(bool swallow);
     // Lets a sprite of opacity 253 or less take touches.

@@ -1,50 +1,130 @@
-// The shared chat box, recording what it is told.
 #include "lobby/BoxChat.h"
 
+#include <exception>
 #include <string>
 
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Stage.h"
+#include "lobby/BoxChatNew.h"
+#include "lobby/ChatColour.h"
 #include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
+#include "shell/UserInfo.h"
+#include "tables/common/BaseGameScene.h"
+
+namespace {
+const engine::Color3 kGreen(0, 255, 0);
+}  // namespace
 
 BoxChat* BoxChat::create() {
     return engine::makeNode<BoxChat>();
 }
 
+bool BoxChat::init() {
+    if (!engine::Node::init())
+        return false;
+    m_boxChatNew = BoxChatNew::create();
+    m_boxChatNew->setVisible(false, false);
+    m_boxChatNew->setFuncSend([this](const std::string& text) { processChat(text); });
+    addChild(m_boxChatNew);
+    return true;
+}
+
+bool BoxChat::isVisible() const {
+    return m_boxChatNew->isVisible();
+}
+
 void BoxChat::setVisible(bool visible, bool animated) {
-    note(std::string("setVisible(") + (visible ? "true" : "false") + "," + (animated ? "true" : "false") +
-         ")");
-    engine::Node::setVisible(visible);
+    m_boxChatNew->setVisible(visible, animated);
 }
 
 void BoxChat::clearEmo() {
-    note("clearEmo");
+    m_boxChatNew->clearAnything();
 }
 
 void BoxChat::clearChat() {
-    note("clearChat");
-}
-
-void BoxChat::excuteChatNotify(const mp::protocol::MpMessage& message) {
-    note("excuteChatNotify(" + std::to_string(message.getType()) + ")");
-    if (!m_newMessageCallback)
-        return;
-    std::string sender;
-    mp::views::readAs<MpChatRequestMessage>(message).getUsername(sender);
-    m_newMessageCallback(sender);
-}
-
-void BoxChat::excuteChatRoomNotify(const mp::protocol::MpMessage& message) {
-    note("excuteChatRoomNotify(" + std::to_string(message.getType()) + ")");
-}
-
-void BoxChat::setIsChatInGame(bool inGame) {
-    m_isChatInGame = inGame;
-    note(std::string("setIsChatInGame(") + (inGame ? "true" : "false") + ")");
+    m_boxChatNew->clearAnything();
 }
 
 void BoxChat::resetChatBackground(bool lobby) {
-    note(std::string("resetChatBackground(") + (lobby ? "true" : "false") + ")");
+    m_boxChatNew->resetChatBackground(lobby);
 }
 
-void BoxChat::refreshQuickChat() {
-    note("refreshQuickChat");
+void BoxChat::processChat(const std::string& text) {
+    const std::string copy = text;
+    const bool inGame = m_isChatInGame;
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(kSendDelaySeconds),
+                                  engine::CallFunc::create([this, copy, inGame] { _send(copy, inGame); })}));
+}
+
+void BoxChat::_send(const std::string& text, bool inGame) {
+    engine::Scene* running = engine::Stage::instance().getRunningScene();
+    const std::string token = UserInfo::getInstance()->getTokenId();
+    if (inGame) {
+        // Table chat only while a table runs: a line typed as the table went is dropped.
+        if (!running || running->getTag() != BaseGameScene::kTableTag)
+            return;
+        auto* message = new MpChatRequestMessage();
+        message->setTokenId(token);
+        message->setText(text);
+        MpClientManager::getInstance()->sendMessage(message, false);
+        return;
+    }
+    if (!running)
+        return;
+    auto* message = new mp::protocol::MpMessage(kRoomChat);
+    message->addString(0, token);
+    message->addString(64, text);
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+void BoxChat::excuteChatNotify(const mp::protocol::MpMessage& message) {
+    // Nothing a notice carries (nor a lookup or callback it reaches) may stop the frame loop.
+    try {
+        _showChatNotify(message);
+    } catch (const std::exception& error) {
+        engine::Log::print("BoxChat: chat notice not shown: %s\n", error.what());
+    }
+}
+
+void BoxChat::_showChatNotify(const mp::protocol::MpMessage& message) {
+    const MpChatRequestMessage::Reader notice(message);
+    std::string userName;
+    std::string fullName;
+    std::string text;
+    uint8_t vip = 0;
+    uint32_t emoticon = 0;
+    notice.getUsername(userName);
+    notice.getFullname(fullName);
+    notice.getText(text);
+    notice.getVip(vip);
+    notice.getEmotionID(emoticon);
+    const engine::Color3 colour = readChatColour(message.getString(100, ""));
+    m_boxChatNew->addMessage(vip, userName, fullName, text, colour);
+    if (m_positionOfPlayer) {
+        engine::Vec2 seat = m_positionOfPlayer(userName);
+        seat.y += kBubbleRaise;
+        m_boxChatNew->addChatbox(userName, text, seat);
+    }
+    if (m_newMessageCallback)
+        m_newMessageCallback(userName);
+}
+
+void BoxChat::excuteChatRoomNotify(const mp::protocol::MpMessage& message) {
+    try {
+        const std::string sender = message.getString(4, "");
+        const std::string text = message.getString(64, "");
+        m_boxChatNew->addMessage(0, "", sender, text, kGreen);
+    } catch (const std::exception& error) {
+        engine::Log::print("BoxChat: room chat notice not shown: %s\n", error.what());
+    }
+}
+
+std::vector<std::string> BoxChat::split(const std::string& text, char delimiter) {
+    return BoxChatNew::split(text, delimiter);
 }

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Stage.h"
 #include "kit/TextFormat.h"
+#include "kit/WAudioControl.h"
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
@@ -169,7 +170,8 @@ BaseGameScene::~BaseGameScene() {
     top->getBoxChat()->clearEmo();
     top->getBoxChat()->clearChat();
     top->setTypeSetting(0);
-    top->setFuncGetPositionByName([](const std::string&) { return engine::Vec2(0, 0); });
+    // The seat lookup belongs to this table: a chat notice after it finds none and shows no bubble.
+    top->setFuncGetPositionByName(nullptr);
     top->setCheckIsHost(nullptr);
     top->setIsBaseScene(false);
     // The overlay's callbacks must not reach this table once it is gone.
@@ -213,6 +215,7 @@ void BaseGameScene::initScene() {
     }
     createLayerThrowItem();
     top->getBoxChat()->refreshQuickChat();
+    top->getBoxChat()->setFuncNewMessageCallback([this](const std::string& name) { newMessageEffect(name); });
     schedule(
         "updateExcuteMsg", [this](float dt) { updateExcuteMsg(dt); }, 0);
     // The first keep-alive goes one period after this, not at once.
@@ -237,6 +240,8 @@ void BaseGameScene::layOut() {
     if (m_look.topUp)
         m_topUp = StandInScreen::addKeyButton(this, "txt_table_top_up", engine::Vec2(size.width - 110, 50),
                                               [] { topUpClicked(); });
+    m_chatButton =
+        StandInScreen::addKeyButton(this, "txt_table_chat", engine::Vec2(290, 50), [this] { chatClicked(); });
     if (m_look.jackpot) {
         m_jackpot = IconHuInGame::create();
         // The icon stands left of and above the icon's own point: its button on the rail.
@@ -614,4 +619,22 @@ void BaseGameScene::sendKeepAlive() {
     auto* ping = new Message(kKeepAlive);
     ping->addString(0, UserInfo::getInstance()->getTokenId());
     MpClientManager::getInstance()->sendMessage(ping, false);
+}
+
+// --- Table chat ---
+
+void BaseGameScene::newMessageEffect(const std::string& userName) {
+    if (userName == UserInfo::getInstance()->getUserName())
+        return;
+    if (TopLayer::getInstance()->getBoxChat()->isVisible())
+        return;
+    WAudioControl::getInstance()->playEffectSound("sound_new_message.mp3", false, nullptr);
+    ++m_unreadChatCount;
+}
+
+void BaseGameScene::chatClicked() {
+    m_unreadChatCount = 0;
+    WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
+    BoxChat* chat = TopLayer::getInstance()->getBoxChat();
+    chat->setVisible(!chat->isVisible(), true);
 }

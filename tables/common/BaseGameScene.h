@@ -131,6 +131,16 @@ public:
     WButtonSprite* getTopUpButton() const { return m_topUp; }
     IconHuInGame* getJackpotIcon() const { return m_jackpot; }
 
+    // --- Table chat: the chat button and the count of lines not yet seen ---
+    // The chat panel's new-line signal: a line of another player while the panel is closed
+    // sounds and is counted.
+    void newMessageEffect(const std::string& userName);
+    // The chat button: the count back to 0, the panel opened or closed with its slide.
+    void chatClicked();
+    unsigned int getUnreadChatCount() const { return m_unreadChatCount; }
+    WButtonSprite* getChatButton() const { return m_chatButton; }
+    // ---- end of table chat ----
+
     // --- Table-wide services: invitations, the table password, the game information and the
     // result board (BaseGameSceneServices.cpp) ---
     // The most bytes a table password has.
@@ -188,4 +198,7 @@ private:
     WButtonSprite* m_topUp = nullptr;
     IconHuInGame* m_jackpot = nullptr;
     bool m_leaving = false;
+    // Table chat.
+    WButtonSprite* m_chatButton = nullptr;
+    unsigned int m_unreadChatCount = 0;
 };

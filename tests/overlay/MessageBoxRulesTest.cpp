@@ -10,6 +10,7 @@
 
 #include "engine/ResetRegistry.h"
 #include "lobby/BoxChat.h"
+#include "lobby/BoxChatNew.h"
 #include "overlay/BoxInvite.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/BoxSetting.h"
@@ -208,17 +209,19 @@ TEST_F(MessageBoxRulesTest, WithTheMessageBoxClosedTheBackKeyClosesTheFirstOpenB
     BoxInvite* invite = top->getBoxInvite();
     BoxPlayerInfo* info = top->getBoxPlayerInfo();
     vip->showBoxVip(0, 3);
-    chat->setVisible(true);
+    chat->setVisible(true, false);
     top->showBoxSetting();
     top->inviteShow();
     top->showBoxPlayerInfo(StructPlayerInfo(), true);
-    chat->clearCalls();
 
     EXPECT_TRUE(top->onKeyBack());
     EXPECT_FALSE(vip->isVisible());
     EXPECT_TRUE(chat->isVisible());
     EXPECT_TRUE(top->onKeyBack());
-    EXPECT_EQ(chat->calls(), std::vector<std::string>{"setVisible(false,true)"});
+    // The panel slides away.
+    EXPECT_GT(chat->getBoxChatNew()->getInputPanel()->getNumberOfRunningActions(), 0u);
+    rig.advance(0.4);
+    EXPECT_FALSE(chat->isVisible());
     EXPECT_TRUE(settings->isVisible());
     EXPECT_TRUE(top->onKeyBack());
     EXPECT_FALSE(settings->isVisible());

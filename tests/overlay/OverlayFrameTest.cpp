@@ -92,12 +92,13 @@ TEST_F(OverlayFrameTest, InitialisationBuildsEveryBoxClosedAndOutOfReach) {
         EXPECT_EQ(c.node->getParent(), top);
         EXPECT_EQ(c.node->getZOrder(), c.z);
         EXPECT_EQ(c.node->getPosition(), c.position);
-        EXPECT_FALSE(c.node->isVisible());
+        // The chat box itself stands for the bubbles; its panel is what is hidden.
+        EXPECT_EQ(c.node->isVisible(), c.node == top->getBoxChat());
     }
     EXPECT_EQ(backdrop()->getColor4(), engine::Color4(0, 0, 0, 200));
     EXPECT_EQ(backdrop()->getContentSize(), engine::Size(800, 480));
     EXPECT_FLOAT_EQ(top->getMiniHomeIcon()->getScale(), 0.85f);
-    EXPECT_EQ(top->getBoxChat()->calls(), Calls{"setVisible(false,true)"});
+    EXPECT_FALSE(top->getBoxChat()->isVisible());
     EXPECT_FALSE(top->getBoxVip()->isVisible());
     EXPECT_EQ(top->getErrorCode(), -1);
     EXPECT_EQ(top->getBoxInvite()->getButtonText(3), "txt_setting_close");

@@ -16,6 +16,7 @@
 #include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
+#include "lobby/BoxChatNew.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/connection/MpManager.h"
@@ -446,16 +447,16 @@ TEST_F(OverlayPackets, NoticesScrollInTheirColourAndServerTextsAreNeverFormats) 
 
 TEST_F(OverlayPackets, ChatLinesGoToTheChatBoxAndOtherTypesAreIgnored) {
     BoxChat* chat = top->getBoxChat();
-    chat->clearCalls();
-    arrive(Packet(80).text(4, "ann").text(64, "hi"));
+    chat->clearChat();
+    arrive(Packet(80).text(4, "ann").text(15, "Ann").text(64, "hi"));
     arrive(Packet(289).text(4, "bo").text(64, "hello"));
-    EXPECT_EQ(chat->calls(), (Calls{"excuteChatNotify(80)", "excuteChatRoomNotify(289)"}));
+    ASSERT_EQ(chat->getBoxChatNew()->getLines().size(), 2u);
 
     for (unsigned int type : {300u, 113u, 213u, 1u})
         arrive(Packet(type).u32(1, 0));
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(toasts(), 0u);
-    EXPECT_EQ(chat->calls().size(), 2u);
+    EXPECT_EQ(chat->getBoxChatNew()->getLines().size(), 2u);
     EXPECT_EQ(miniGameTaiXiu, nullptr);
     EXPECT_EQ(top->getBoxTopMiniGame(), nullptr);
 }

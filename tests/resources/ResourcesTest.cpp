@@ -27,6 +27,11 @@ struct Pattern {
 // A pattern whose numbers are not one run is declared once per run.
 const Pattern kKeyPatterns[] = {
     // The game names by game id.
+    // The eight quick-chat phrases of each game with a table.
+    {"quick_chat%d_%d", 1, 2, 1, 8},
+    {"quick_chat%d_%d", 9, 17, 1, 8},
+    {"quick_chat%d_%d", 19, 22, 1, 8},
+    {"quick_chat%d_%d", 50, 50, 1, 8},
     {"txt_game_%d_name", 1, 2, 0, 0},
     {"txt_game_%d_name", 9, 17, 0, 0},
     {"txt_game_%d_name", 19, 22, 0, 0},

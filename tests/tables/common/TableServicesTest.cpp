@@ -11,8 +11,10 @@
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/TextFormat.h"
+#include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
+#include "lobby/BoxChatNew.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxDialog.h"
@@ -331,13 +333,11 @@ TEST_F(TableServicesTest, TheResultBoardShowsFiveRowsOfThirteenCardsAndHidesWhat
 
 TEST_F(TableServicesTest, TheChatBoxTellsTheTableOfEveryChatLine) {
     BoxChat* chat = TopLayer::getInstance()->getBoxChat();
-    // The table set the box up for table chat when it was built.
-    const std::vector<std::string>& calls = chat->calls();
-    auto at = [&calls](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
+    // The table set the box up for table chat when it was built: empty, quick chat on.
     EXPECT_TRUE(chat->getIsChatInGame());
-    ASSERT_NE(at("resetChatBackground(false)"), calls.end());
-    EXPECT_LT(at("clearChat"), at("setIsChatInGame(true)"));
-    EXPECT_LT(at("setIsChatInGame(true)"), at("refreshQuickChat"));
+    EXPECT_TRUE(chat->getBoxChatNew()->getLines().empty());
+    EXPECT_TRUE(chat->getBoxChatNew()->getQuickChatButton()->isTouchEnabled());
+    EXPECT_EQ(chat->getBoxChatNew()->getListPanel()->getOpacity(), 190);
     std::vector<std::string> senders;
     mp::protocol::MpMessage line(80);
     line.addString(4, "ann");
