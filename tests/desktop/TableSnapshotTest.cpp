@@ -10,6 +10,9 @@
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/WXmlReader.h"
+#include "lobby/BoxChat.h"
+#include "lobby/BoxChatNew.h"
+#include "lobby/ItemChatBox.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpManager.h"
 #include "overlay/TopLayer.h"
@@ -179,4 +182,56 @@ TEST(TableSnapshot, TheSheddingTablesScreens) {
                                            "img_bg_center_" + std::to_string(c.gameId) + ".png"})
             EXPECT_NE(std::find(pictures.begin(), pictures.end(), picture), pictures.end()) << picture;
     }
+}
+
+// The chat panel open over the table with its lines, and a speech bubble at a player's seat.
+TEST(TableSnapshot, TheChatPanelAndASeatBubble) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    auto* table = seatAtLieng(rig);
+    ASSERT_NE(table, nullptr);
+    BoxChat* chat = TopLayer::getInstance()->getBoxChat();
+    const struct {
+        const char* user;
+        const char* name;
+        const char* text;
+        const char* colour;
+    } lines[] = {{"ann", "Ann Tran", "xin chao :)", "255,200,0"},
+                 {"binh", "Binh Le", "Good game! (y)", ""},
+                 {"ann", "Ann Tran", "one more round?", "255,200,0"}};
+    for (const auto& line : lines) {
+        mp::protocol::MpMessage notice(80);
+        notice.addString(4, line.user);
+        notice.addString(15, line.name);
+        notice.addString(64, line.text);
+        notice.addString(100, line.colour);
+        chat->excuteChatNotify(notice);
+    }
+    chat->setVisible(true, false);
+    for (int i = 0; i < 20; ++i)
+        rig.frame(0.02);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-chat.png");
+    BoxChatNew* panel = chat->getBoxChatNew();
+    ASSERT_EQ(panel->getLines().size(), 3u);
+    ASSERT_EQ(panel->getBubbles().size(), 1u);
+    const engine::Vec2 bubble = panel->getBubbles()[0]->getPosition();
+    EXPECT_EQ(bubble, table->getPositionByUserName("ann"));
+    const std::vector<std::string> texts = rig.drawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "one more round?"), texts.end());
+    // The panel is painted over the bottom of the table.
+    EXPECT_NE(snapshot.pixel(400, 480 - 40), 0xFF124630u);
+
+    // Closed, the bubbles stay at the seats.
+    chat->setVisible(false, false);
+    mp::protocol::MpMessage notice(80);
+    notice.addString(4, "binh");
+    notice.addString(64, "Vietnamese: ch\xc3\xa0o c\xe1\xba\xa3 nh\xc3\xa0 :D");
+    chat->excuteChatNotify(notice);
+    for (int i = 0; i < 20; ++i)
+        rig.frame(0.02);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-chat-bubble.png");
+    EXPECT_EQ(panel->getBubbles().size(), 1u);
 }
