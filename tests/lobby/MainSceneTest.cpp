@@ -11,8 +11,10 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TestRig.h"
+#include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
+#include "lobby/BoxChatNew.h"
 #include "lobby/MainScene.h"
 #include "mplib/MpMessage.h"
 #include "mplib/connection/MpClientManager.h"
@@ -282,11 +284,8 @@ TEST_F(HomeScreen, TurnsTheOverlaysChatBackToTheLobbysAfterATable) {
     chat->resetChatBackground(false);
     build();
     EXPECT_FALSE(chat->getIsChatInGame());
-    const auto& calls = chat->calls();
-    auto last = std::find_if(calls.rbegin(), calls.rend(),
-                             [](const std::string& c) { return c.rfind("resetChatBackground", 0) == 0; });
-    ASSERT_NE(last, calls.rend());
-    EXPECT_EQ(*last, "resetChatBackground(true)");
+    // No quick chat in the lobby.
+    EXPECT_FALSE(chat->getBoxChatNew()->getQuickChatButton()->isTouchEnabled());
 }
 
 TEST_F(HomeScreen, RoomChatLinesReachTheChatBoxInTheirColours) {
