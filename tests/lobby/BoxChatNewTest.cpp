@@ -17,29 +17,16 @@
 #include "lobby/BoxChat.h"
 #include "lobby/BoxChatNew.h"
 #include "lobby/ItemChatBox.h"
+#include "lobby/support/ChatLineText.h"
 #include "mplib/connection/MpClientManager.h"
 #include "shell/UserInfo.h"
 #include "tools/testserver/BerReader.h"
 
 namespace {
 
-const engine::Color3 kGreen(0, 255, 0);
+using chat_test::lineText;
 
-// The texts of a line, in element order, custom-node labels included.
-std::string lineText(const ItemChatBox* line) {
-    std::string all;
-    RichTextCustom* rich = line->getRichText();
-    for (size_t i = 0; i < rich->getElementCount(); ++i) {
-        engine::RichElement* element = rich->getElement(i);
-        if (element->getType() == engine::RichElement::Type::Text) {
-            all += static_cast<engine::RichElementText*>(element)->getText();
-        } else if (auto* label = dynamic_cast<engine::Label*>(
-                       static_cast<engine::RichElementCustomNode*>(element)->getNode())) {
-            all += label->getString();
-        }
-    }
-    return all;
-}
+const engine::Color3 kGreen(0, 255, 0);
 
 // The colour of a line's name element.
 engine::Color3 nameColour(const ItemChatBox* line) {

@@ -12,6 +12,7 @@
 #include "engine/TestRig.h"
 #include "kit/WSprite.h"
 #include "lobby/ItemChatBox.h"
+#include "lobby/support/ChatLineText.h"
 
 namespace {
 
@@ -28,23 +29,6 @@ std::string token(const std::string& digits) {
 }
 
 const engine::Color3 kGreen(0, 255, 0);
-
-// The rendered texts of a line's rich text, in element order (labels of custom nodes included).
-std::vector<std::string> shownTexts(const ItemChatBox* line) {
-    std::vector<std::string> texts;
-    RichTextCustom* rich = line->getRichText();
-    for (size_t i = 0; i < rich->getElementCount(); ++i) {
-        engine::RichElement* element = rich->getElement(i);
-        if (element->getType() == engine::RichElement::Type::Text)
-            texts.push_back(static_cast<engine::RichElementText*>(element)->getText());
-        else if (auto* label = dynamic_cast<engine::Label*>(
-                     static_cast<engine::RichElementCustomNode*>(element)->getNode()))
-            texts.push_back(label->getString());
-        else
-            texts.push_back("<emoticon>");
-    }
-    return texts;
-}
 
 }  // namespace
 
@@ -211,7 +195,7 @@ TEST(ItemChatBox, LineHeightsInTheTablesAndTheLobbysSizes) {
         line->setContent(c.vip, "lan_pham", c.name, c.text, engine::Vec2(), c.size, kGreen);
         EXPECT_FLOAT_EQ(line->getContentSize().height, c.height);
         EXPECT_FLOAT_EQ(line->getContentSize().width, c.size < 18 ? 175 : 780);
-        EXPECT_EQ(shownTexts(line), c.shown);
+        EXPECT_EQ(chat_test::pieceTexts(line), c.shown);
         // The line hangs down from the node's origin, its top left corner.
         RichTextCustom* rich = line->getRichText();
         EXPECT_FLOAT_EQ(rich->getPosition().y, -c.height / 2);
@@ -225,7 +209,7 @@ TEST(ItemChatBox, LinesShowTextAsItIsWithoutReadingMarkup) {
     rig.scene()->addChild(line);
     const std::string raw = "<color=#ff0000>big</color> %s %d {0}";
     line->setContent(0, "", "Bo", raw, engine::Vec2(), 18, engine::Color3(1, 2, 3));
-    EXPECT_EQ(shownTexts(line), (std::vector<std::string>{"Bo:  ", raw}));
+    EXPECT_EQ(chat_test::pieceTexts(line), (std::vector<std::string>{"Bo:  ", raw}));
     EXPECT_TRUE(rig.findByText(raw));
     auto* name = static_cast<engine::RichElementCustomNode*>(line->getRichText()->getElement(0));
     EXPECT_EQ(name->getColor(), engine::Color3(1, 2, 3));

@@ -19,6 +19,7 @@
 #include "lobby/ItemChatBox.h"
 #include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
+#include "lobby/support/ChatLineText.h"
 #include "mplib/connection/MpManager.h"
 #include "shell/UserInfo.h"
 #include "support/HubRoad.h"
@@ -75,19 +76,7 @@ public:
     BoxChatNew* panel() const { return chat()->getBoxChatNew(); }
     // The texts of the newest line.
     std::string lastLine() const {
-        if (panel()->getLines().empty())
-            return "";
-        std::string all;
-        RichTextCustom* rich = panel()->getLines().back()->getRichText();
-        for (size_t i = 0; i < rich->getElementCount(); ++i) {
-            engine::RichElement* element = rich->getElement(i);
-            if (element->getType() == engine::RichElement::Type::Text)
-                all += static_cast<engine::RichElementText*>(element)->getText();
-            else if (auto* label = dynamic_cast<engine::Label*>(
-                         static_cast<engine::RichElementCustomNode*>(element)->getNode()))
-                all += label->getString();
-        }
-        return all;
+        return panel()->getLines().empty() ? "" : chat_test::lineText(panel()->getLines().back());
     }
     // Types the line into the open panel and taps send.
     void say(const std::string& text) {
