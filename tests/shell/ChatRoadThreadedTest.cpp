@@ -61,7 +61,15 @@ public:
         ASSERT_TRUE(quietUntil([this] { return liengIcon() != nullptr; }, kWait));
         ASSERT_TRUE(rig.tap(liengIcon()));
         auto* room = dynamic_cast<RoomScene*>(BaseScene::existing()->getCurrentScene());
-        ASSERT_TRUE(quietUntil([&] { return room && !room->getRoomButtons().empty(); }, kWait)) << message();
+        // The rooms are tapped once they have faded in and the list's wait is over.
+        ASSERT_TRUE(quietUntil(
+            [&] {
+                return room && !room->getRoomButtons().empty() &&
+                       room->getRoomButtons().back()->getOpacity() == 255 &&
+                       (!box()->isVisible() || !box()->isEnableProcess());
+            },
+            kWait))
+            << message();
         ASSERT_TRUE(rig.tap(room->getRoomButtons().front()));
         ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
         lobbyGuest = std::make_unique<testing_hall::WirePeer>(hall->lobbyPort());
