@@ -215,7 +215,6 @@ void BaseGameScene::initScene() {
     }
     createLayerThrowItem();
     top->getBoxChat()->refreshQuickChat();
-    top->getBoxChat()->setFuncNewMessageCallback([this](const std::string& name) { newMessageEffect(name); });
     schedule(
         "updateExcuteMsg", [this](float dt) { updateExcuteMsg(dt); }, 0);
     // The first keep-alive goes one period after this, not at once.
@@ -242,6 +241,9 @@ void BaseGameScene::layOut() {
                                               [] { topUpClicked(); });
     m_chatButton =
         StandInScreen::addKeyButton(this, "txt_table_chat", engine::Vec2(290, 50), [this] { chatClicked(); });
+    // Until a game draws its own table, the base counts the chat lines behind its chat button.
+    TopLayer::getInstance()->getBoxChat()->setFuncNewMessageCallback(
+        [this](const std::string& name) { newMessageEffect(name); });
     if (m_look.jackpot) {
         m_jackpot = IconHuInGame::create();
         // The icon stands left of and above the icon's own point: its button on the rail.

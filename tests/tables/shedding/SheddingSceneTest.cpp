@@ -166,13 +166,15 @@ TEST_F(SheddingSceneTest, TheChatBadgeCountsLinesOfStrangersWhileTheChatIsClosed
     table->newMessageEffect("guest");
     EXPECT_FALSE(badge->isVisible());
     EXPECT_EQ(table->state().unreadChat, 100u);
-    // The chat button resets the count.
+    // The chat button resets the count and opens the chat (the open panel takes every touch).
+    chat->setVisible(false, false);
     table->newMessageEffect("guest");
     ASSERT_TRUE(rig.tap(table->screen().chat));
     EXPECT_FALSE(badge->isVisible());
     EXPECT_EQ(table->state().unreadChat, 0u);
     EXPECT_EQ(table->screen().chatCount->getString(), "0");
-    EXPECT_FALSE(chat->isVisible());
+    EXPECT_TRUE(chat->isVisible());
+    chat->setVisible(false, false);
 
     // Ta La 8 has no badge and hands the chat box no callback.
     chat->setFuncNewMessageCallback(nullptr);
