@@ -86,5 +86,24 @@ Loaded load(const std::string& path,
     return Loaded::Refused;
 }
 
+void loadOrUseDefaults(const std::string& path,
+                       const std::function<bool(const std::string& text, std::string& error)>& parse,
+                       const std::function<std::string()>& useDefaults, const std::string& defaultsName,
+                       const std::function<void(const std::string&)>& log) {
+    std::string problem;
+    const Loaded loaded = load(path, parse, problem);
+    if (loaded == Loaded::Read)
+        return;
+    const std::string text = useDefaults();
+    if (loaded == Loaded::Refused)
+        problem += "; the file is left as it is and the hall runs " + defaultsName;
+    else if (!engine::Files::writeAll(path, text, 0600))
+        problem = "cannot write " + path + "; the hall runs " + defaultsName;
+    else
+        return;
+    if (log)
+        log(problem);
+}
+
 }  // namespace datafiles
 }  // namespace testserver

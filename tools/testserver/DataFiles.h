@@ -43,5 +43,14 @@ Loaded load(const std::string& path,
             const std::function<bool(const std::string& text, std::string& error)>& parse,
             std::string& problem);
 
+// Reads the file into the hall's state through `parse`; when it is missing or refused, `useDefaults`
+// puts the defaults in place and returns their text, which is written as the new file if there was
+// none. A refused file is left as it is. What went wrong goes to `log`, saying that the hall runs
+// `defaultsName` (e.g. "the default season").
+void loadOrUseDefaults(const std::string& path,
+                       const std::function<bool(const std::string& text, std::string& error)>& parse,
+                       const std::function<std::string()>& useDefaults, const std::string& defaultsName,
+                       const std::function<void(const std::string&)>& log);
+
 }  // namespace datafiles
 }  // namespace testserver

@@ -29,21 +29,14 @@ uint32_t Events::dayOf(int64_t seconds) {
 }
 
 Events::Events(const std::string& folder, int64_t now, const std::function<void(const std::string&)>& log) {
-    const std::string path = datafiles::pathIn(folder, kFileName);
-    std::string problem;
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
-    if (loaded == datafiles::Loaded::Read)
-        return;
-    m_season = defaults(now);
-    if (loaded == datafiles::Loaded::Refused)
-        problem += "; the file is left as it is and the hall runs the default season";
-    else if (!engine::Files::writeAll(path, engine::Settings::encode(fileValues(m_season)), 0600))
-        problem = "cannot write " + path + "; the hall runs the default season";
-    else
-        return;
-    if (log)
-        log(problem);
+    datafiles::loadOrUseDefaults(
+        datafiles::pathIn(folder, kFileName),
+        [this](const std::string& text, std::string& error) { return load(text, error); },
+        [&] {
+            m_season = defaults(now);
+            return engine::Settings::encode(fileValues(m_season));
+        },
+        "the default season", log);
 }
 
 std::map<std::string, std::string> Events::fileValues(const Season& season) {

@@ -115,21 +115,14 @@ std::vector<Tournament> HallTournaments::defaults(const std::vector<Resident>& r
 
 HallTournaments::HallTournaments(const std::string& folder, const std::vector<Resident>& residents,
                                  const std::function<void(const std::string&)>& log) {
-    const std::string path = datafiles::pathIn(folder, kFileName);
-    std::string problem;
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
-    if (loaded == datafiles::Loaded::Read)
-        return;
-    m_tournaments = defaults(residents);
-    if (loaded == datafiles::Loaded::Refused)
-        problem += "; the file is left as it is and the hall runs the default tournaments";
-    else if (!engine::Files::writeAll(path, encode(m_tournaments), 0600))
-        problem = "cannot write " + path + "; the hall runs the default tournaments";
-    else
-        return;
-    if (log)
-        log(problem);
+    datafiles::loadOrUseDefaults(
+        datafiles::pathIn(folder, kFileName),
+        [this](const std::string& text, std::string& error) { return load(text, error); },
+        [&] {
+            m_tournaments = defaults(residents);
+            return encode(m_tournaments);
+        },
+        "the default tournaments", log);
 }
 
 Tournament* HallTournaments::find(uint32_t id) {
