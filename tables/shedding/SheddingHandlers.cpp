@@ -1,35 +1,41 @@
-// The handlers and actions that the joining, deal, turn, result and seat-swap parts of the
-// shedding tables fill in. Until then each message reaches its handler by name through the
-// dispatch and is dropped here, and each button does nothing.
+// The handlers and actions both families have: each goes to its family's own member, so the Sam
+// and Tien len code and the Ta La code stay apart. Ta La 8's seat swap lives here too.
 #include "tables/shedding/SheddingScene.h"
 
-void SheddingScene::executeSitAndPlay(const Message&) {}
-void SheddingScene::excuteJoinTableNotify(const Message&) {}
-void SheddingScene::excuteLeaveTableNotify(const Message&) {}
-void SheddingScene::excuteNewHostNotify(const Message&) {}
-void SheddingScene::excuteReadyNotify(const Message&) {}
-void SheddingScene::excuteStartNotify(const Message&) {}
-void SheddingScene::excutePutCardNotify(const Message&) {}
-void SheddingScene::excuteGetCardNotify(const Message&) {}
-void SheddingScene::excuteEatCardNotify(const Message&) {}
-void SheddingScene::excuteDownCardNotify(const Message&) {}
-void SheddingScene::excuteResultNotify(const Message&) {}
-void SheddingScene::excuteChangeTableInfo(const Message&) {}
-void SheddingScene::excuteSendCardNotify(const Message&) {}
-void SheddingScene::excuteSamNotify(const Message&) {}
-void SheddingScene::excuteSamOneCardNotify(const Message&) {}
-void SheddingScene::excuteSwapPosition(const Message&) {}
-void SheddingScene::executeGetHuBalanceNotify(const Message&) {}
-void SheddingScene::_actionExecuteLeft() {}
-void SheddingScene::_actionExecuteRight() {}
-void SheddingScene::_actionExecuteSort() {}
-void SheddingScene::processReady() {}
-void SheddingScene::processQuickUp() {}
-void SheddingScene::progressSitAndPlay() {}
-bool SheddingScene::ccTouchBegan(engine::Touch*, engine::Event*) {
-    return false;
+void SheddingScene::_actionExecuteLeft() {
+    if (family() == SheddingFamily::TaLa)
+        _taLaActionLeft();
+    else
+        _samActionLeft();
 }
-void SheddingScene::ccTouchMoved(engine::Touch*, engine::Event*) {}
-void SheddingScene::ccTouchEnded(engine::Touch*, engine::Event*) {}
-void SheddingScene::_sendChangeBetsMoneyMessage(unsigned) {}
-void SheddingScene::_sendChangeTableInfoMessage(unsigned) {}
+
+void SheddingScene::_actionExecuteRight() {
+    if (family() == SheddingFamily::TaLa)
+        _taLaActionRight();
+    else
+        _samActionRight();
+}
+
+void SheddingScene::excutePutCardNotify(const Message& message) {
+    if (family() == SheddingFamily::TaLa)
+        _taLaPutCardNotify(message);
+    else
+        _samPutCardNotify(message);
+}
+
+void SheddingScene::excuteDownCardNotify(const Message& message) {
+    if (family() == SheddingFamily::TaLa)
+        _taLaDownCardNotify(message);
+    else
+        _samDownCardNotify(message);
+}
+
+void SheddingScene::excuteResultNotify(const Message& message) {
+    if (family() == SheddingFamily::TaLa)
+        _taLaResultNotify(message);
+    else
+        _samResultNotify(message);
+}
+
+// Ta La 8's seat swap comes with the U declaration's outcome.
+void SheddingScene::excuteSwapPosition(const Message&) {}

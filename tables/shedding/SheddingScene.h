@@ -227,36 +227,67 @@ public:
     std::vector<CardItem*>& cardPool() { return m_cardPool; }
     std::vector<CardItem*>& tablePile() { return m_tablePile; }
 
-    // ---- Handlers and actions of the parts still to come: they do nothing yet ----
+    // ---- Seats, players and table settings (SheddingSeats.cpp) ----
+    void excuteChangeTableInfo(const Message& message);
+    void executeGetHuBalanceNotify(const Message& message);
+    void _sendChangeBetsMoneyMessage(unsigned amount);
+    void _sendChangeTableInfoMessage(unsigned stake);
+    // ---- end of seats ----
+
+    // ---- Joining, sitting down and readiness (SheddingJoin.cpp) ----
     void executeSitAndPlay(const Message& message);
     void excuteJoinTableNotify(const Message& message);
     void excuteLeaveTableNotify(const Message& message);
     void excuteNewHostNotify(const Message& message);
     void excuteReadyNotify(const Message& message);
-    void excuteStartNotify(const Message& message);
-    void excutePutCardNotify(const Message& message);
-    void excuteGetCardNotify(const Message& message);
-    void excuteEatCardNotify(const Message& message);
-    void excuteDownCardNotify(const Message& message);
-    void excuteResultNotify(const Message& message);
-    void excuteChangeTableInfo(const Message& message);
-    void excuteSendCardNotify(const Message& message);
-    void excuteSamNotify(const Message& message);
-    void excuteSamOneCardNotify(const Message& message);
-    void excuteSwapPosition(const Message& message);
-    void executeGetHuBalanceNotify(const Message& message);
-    void _actionExecuteLeft();
-    void _actionExecuteRight();
-    void _actionExecuteSort();
     void processReady();
-    void processQuickUp();
     void progressSitAndPlay();
+    // ---- end of joining ----
+
+    // ---- Dealing and card rows (SheddingDeal.cpp) ----
+    void excuteStartNotify(const Message& message);
+    // ---- end of dealing ----
+
+    // ---- Selecting, dragging and sorting the hand (SheddingTouch.cpp) ----
     bool ccTouchBegan(engine::Touch* touch, engine::Event* event);
     void ccTouchMoved(engine::Touch* touch, engine::Event* event);
     void ccTouchEnded(engine::Touch* touch, engine::Event* event);
-    void _sendChangeBetsMoneyMessage(unsigned amount);
-    void _sendChangeTableInfoMessage(unsigned stake);
-    // ---- end of the parts still to come ----
+    void _actionExecuteSort();
+    // ---- end of the hand ----
+
+    // ---- Shared by both families: each goes to its family's own member (SheddingHandlers.cpp) ----
+    void _actionExecuteLeft();
+    void _actionExecuteRight();
+    void excutePutCardNotify(const Message& message);
+    void excuteDownCardNotify(const Message& message);
+    void excuteResultNotify(const Message& message);
+    // ---- end of the shared ones ----
+
+    // ---- Sam and Tien len turns and results (SamTienLenPlay.cpp, SamTienLenResults.cpp) ----
+    void _samActionLeft();
+    void _samActionRight();
+    void processQuickUp();
+    void _samPutCardNotify(const Message& message);
+    void _samDownCardNotify(const Message& message);
+    void excuteSamNotify(const Message& message);
+    void excuteSamOneCardNotify(const Message& message);
+    void _samResultNotify(const Message& message);
+    // ---- end of Sam and Tien len ----
+
+    // ---- Ta La turns and results (TaLaPlay.cpp, TaLaResults.cpp) ----
+    void _taLaActionLeft();
+    void _taLaActionRight();
+    void excuteGetCardNotify(const Message& message);
+    void excuteEatCardNotify(const Message& message);
+    void _taLaPutCardNotify(const Message& message);
+    void _taLaDownCardNotify(const Message& message);
+    void excuteSendCardNotify(const Message& message);
+    void _taLaResultNotify(const Message& message);
+    // ---- end of Ta La ----
+
+    // ---- Ta La 8: the U declaration's outcome and the seat swap (SheddingHandlers.cpp) ----
+    void excuteSwapPosition(const Message& message);
+    // ---- end of Ta La 8 ----
 
     // The overlay's host test: seated (no tournament), not in a running game, the own seat hosts.
     bool _isHost();
