@@ -173,20 +173,6 @@ bool SheddingScene::ownSeatIsHost() const {
     return own && own->getRoomMaster();
 }
 
-engine::Vec2 SheddingScene::getPositionByUserName(const std::string& userName) const {
-    const int count = std::min(m_variant.seats, m_state.seatCount);
-    for (int s = 0; s < count; ++s) {
-        const SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
-        if (avatar && avatar->isVisible() && avatar->getName() == userName)
-            return avatar->getPosition();
-    }
-    return engine::Vec2(-400, -100);
-}
-
-void SheddingScene::updateChangeBalance(std::string, unsigned int, unsigned int, int) {
-    // The seats' balances come with the seat layout.
-}
-
 bool SheddingScene::_isHost() {
     if (m_variant.seatFlags && (!m_state.seated || m_state.tournament))
         return false;

@@ -137,6 +137,8 @@ struct SheddingScreen {
     std::vector<WSprite*> usedSprites;
     std::vector<engine::Label*> freeLabels;
     std::vector<engine::Label*> usedLabels;
+    // Seats: the jackpot icon (Sam and TLMN), made by the join when the reply carries a jackpot.
+    IconHuInGame* jackpot = nullptr;
 };
 
 class SheddingScene : public BaseGameScene {
@@ -227,11 +229,57 @@ public:
     std::vector<CardItem*>& cardPool() { return m_cardPool; }
     std::vector<CardItem*>& tablePile() { return m_tablePile; }
 
-    // ---- Seats, players and table settings (SheddingSeats.cpp) ----
+    // ---- Seats, players and table settings (SheddingSeats.cpp, SheddingLayout.cpp) ----
+    // Lays the seats out for `count` seats (invite buttons, seat widgets, ready marks, the pass
+    // marks and Sam's announce signs and centre sign); a count the table has no layout for builds
+    // no seats.
+    void _setMaxCounter(int count);
+    // Rebuilds the sorted players list from the all-players list: by server seat, turned so that
+    // a seated own player comes first.
+    void _sortPlayer();
+    // Replaces the all-players list by `players`, sorts it and shows each player on his seat.
+    void _setPlayerInfo(std::vector<StructTaLaPlayer> players);
+    // The screen seat of a listed user, -1 for one not in the sorted players list. It may lie at
+    // or above the seat count: such a player has no seat on screen (seatAt answers null).
+    int _getPlayer(const std::string& userName) const;
+    // The screen seat of the sorted players list's entry at `index` (-1 outside the list).
+    int screenSeatAt(size_t index) const;
+    // A copy of the listed record with the player's user name; an empty record with seat 255 when
+    // none is listed.
+    StructTaLaPlayer _getPlayer(const StructPlayerGaming& player) const;
+    // A copy of the record of `list` with the result's user name, or an empty record.
+    static StructTaLaPlayer _getPlayer(const StructPlayerResult& result,
+                                       const std::vector<StructTaLaPlayer>& list);
+    // The user name after `userName` in `list`, the first one when it is last or not listed, an
+    // empty one for an empty list.
+    static std::string _nextUser(const std::vector<StructTaLaPlayer>& list, const std::string& userName);
+    // The stake label: the dotted stake, never drawn wider than 225 x 17/40 units.
+    void _setBalanceMoney(unsigned stake);
+    // 266: the host changed the stake.
     void excuteChangeTableInfo(const Message& message);
+    // 287: the jackpot amount for the jackpot icon.
     void executeGetHuBalanceNotify(const Message& message);
+    // Sam and TLMN: the jackpot poll (212), which the join schedules every 10 s.
+    void progressGetHuBalance(float);
     void _sendChangeBetsMoneyMessage(unsigned amount);
     void _sendChangeTableInfoMessage(unsigned stake);
+    // The jackpot icon the join makes (Sam and TLMN; null elsewhere and without a jackpot).
+    IconHuInGame* jackpotIcon() const { return m_screen.jackpot; }
+    // Sam's centre sign (null elsewhere).
+    WSprite* centreSign() const { return m_centreSign; }
+    // The floating labels and sprites in use back to their free pools (hidden, actions stopped,
+    // the labels at scale 1 and full opacity).
+    void _returnFloatingNodes();
+
+private:
+    // The restart of the auto-ready countdown after a stake change.
+    void _restartReadyCountdown();
+    // The server seat of each sorted players list entry after the turn of _sortPlayer, in int so
+    // that adding the seat count never wraps a byte.
+    std::vector<int> m_sortedSeats;
+    WSprite* m_centreSign = nullptr;
+
+public:
     // ---- end of seats ----
 
     // ---- Joining, sitting down and readiness (SheddingJoin.cpp) ----

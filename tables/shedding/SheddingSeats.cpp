@@ -1,8 +1,251 @@
-// Seats, players and table settings: the seat layout, the players' records on their seats, the
-// stake change and the jackpot amount. (Still to come: each does nothing yet.)
+// Seats, players and table settings: the players' order and their screen seats, the records on
+// their seats, the look-ups by name, the seat balances and the stake label, the stake change and
+// the jackpot amount.
+#include <algorithm>
+#include <string>
+
+#include "kit/TextFormat.h"
+#include "kit/WSupport.h"
+#include "kit/WXmlReader.h"
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
+#include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
+#include "shell/Config.h"
+#include "shell/UserInfo.h"
+#include "tables/common/IconHuInGame.h"
 #include "tables/shedding/SheddingScene.h"
 
-void SheddingScene::excuteChangeTableInfo(const Message&) {}
-void SheddingScene::executeGetHuBalanceNotify(const Message&) {}
-void SheddingScene::_sendChangeBetsMoneyMessage(unsigned) {}
-void SheddingScene::_sendChangeTableInfoMessage(unsigned) {}
+namespace {
+
+constexpr unsigned int kJackpotPoll = 212;
+constexpr int kJackpotTag = 53;
+// The stake label's own scale, and the unscaled width above which it shrinks further.
+constexpr float kStakeScale = 17.0f / 40.0f;
+constexpr float kStakeWidth = 225;
+// A Sam tournament table seats four players on its five-seat layout: the turn adds 4.
+constexpr int kSamMatchTurn = 4;
+
+}  // namespace
+
+void SheddingScene::_sortPlayer() {
+    m_sortedPlayers = m_allPlayers;
+    std::stable_sort(
+        m_sortedPlayers.begin(), m_sortedPlayers.end(),
+        [](const StructTaLaPlayer& a, const StructTaLaPlayer& b) { return a.position < b.position; });
+    m_sortedSeats.clear();
+    for (const StructTaLaPlayer& player : m_sortedPlayers)
+        m_sortedSeats.push_back(player.position);
+    if (!isSeated())
+        return;
+    const int turn = m_variant.bit == kBitSam && isTournament() ? kSamMatchTurn : m_state.seatCount;
+    const std::string& own = UserInfo::getInstance()->getUserName();
+    for (size_t i = 0; i < m_sortedPlayers.size() && m_sortedPlayers.front().userName != own; ++i) {
+        std::rotate(m_sortedPlayers.begin(), m_sortedPlayers.begin() + 1, m_sortedPlayers.end());
+        std::rotate(m_sortedSeats.begin(), m_sortedSeats.begin() + 1, m_sortedSeats.end());
+        m_sortedSeats.back() += turn;
+    }
+}
+
+int SheddingScene::screenSeatAt(size_t index) const {
+    if (index >= m_sortedSeats.size())
+        return -1;
+    return isSeated() ? m_sortedSeats[index] - m_sortedSeats.front() : m_sortedSeats[index];
+}
+
+void SheddingScene::_setPlayerInfo(std::vector<StructTaLaPlayer> players) {
+    m_allPlayers = std::move(players);
+    _sortPlayer();
+    if (m_variant.bit == kBitTala8) {
+        for (SheddingSeat& seat : m_seats) {
+            if (seat.avatar)
+                seat.avatar->setVisible(false);
+            if (seat.readyMark)
+                seat.readyMark->setVisible(false);
+        }
+    }
+    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
+        SheddingSeat* seat = seatAt(screenSeatAt(i));
+        if (!seat)
+            continue;
+        const StructTaLaPlayer& player = m_sortedPlayers[i];
+        if (seat->readyMark)
+            seat->readyMark->setVisible(false);
+        if (!seat->avatar)
+            continue;
+        seat->avatar->setVisible(true);
+        seat->avatar->setStructTaLaPlayer(player);
+        if (seat->readyMark && player.ready != 0)
+            seat->readyMark->setVisible(true);
+        if (m_variant.bit == kBitSam)
+            seat->avatar->setSamState(player.state == 2);
+    }
+    // The cards of a game already running when the table is joined are put back on their seats
+    // by the restore of a running game, which comes here.
+}
+
+int SheddingScene::_getPlayer(const std::string& userName) const {
+    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
+        if (m_sortedPlayers[i].userName == userName)
+            return screenSeatAt(i);
+    }
+    return -1;
+}
+
+StructTaLaPlayer SheddingScene::_getPlayer(const StructPlayerGaming& player) const {
+    for (const StructTaLaPlayer& listed : m_sortedPlayers) {
+        if (listed.userName == player.userName)
+            return listed;
+    }
+    StructTaLaPlayer none;
+    none.position = 255;
+    return none;
+}
+
+StructTaLaPlayer SheddingScene::_getPlayer(const StructPlayerResult& result,
+                                           const std::vector<StructTaLaPlayer>& list) {
+    for (const StructTaLaPlayer& listed : list) {
+        if (listed.userName == result.userName)
+            return listed;
+    }
+    StructTaLaPlayer none;
+    none.position = 255;
+    return none;
+}
+
+std::string SheddingScene::_nextUser(const std::vector<StructTaLaPlayer>& list, const std::string& userName) {
+    if (list.empty())
+        return std::string();
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        if (list[i].userName == userName)
+            return list[i + 1].userName;
+    }
+    return list.front().userName;
+}
+
+engine::Vec2 SheddingScene::getPositionByUserName(const std::string& userName) const {
+    const int s = _getPlayer(userName);
+    const SheddingSeat* seat = s >= 0 ? seatAt(s) : nullptr;
+    if (!seat || !seat->avatar)
+        return engine::Vec2(-400, -100);
+    return seat->avatar->getPosition();
+}
+
+void SheddingScene::updateChangeBalance(std::string userName, unsigned int gold, unsigned int free,
+                                        int vipLevel) {
+    const int s = _getPlayer(userName);
+    if (s != -1 && !isTournament()) {
+        if (SheddingSeat* seat = seatAt(s); seat && seat->avatar) {
+            seat->avatar->setMoneyHaved(configuration::Config::getTypeMoneyForGameLevel(-1) == 1 ? gold
+                                                                                                 : free);
+            seat->avatar->setVipLevel(vipLevel);
+        }
+    }
+    UserInfo* user = UserInfo::getInstance();
+    if (userName != user->getUserName())
+        return;
+    user->setBalanceFree(free);
+    user->setBalanceGold(gold);
+    user->setVipLevel(vipLevel);
+    TopLayer::getInstance()->reloadBalanceMiniGames();
+}
+
+void SheddingScene::_setBalanceMoney(unsigned stake) {
+    engine::Label* label = m_screen.stakeLabel;
+    if (!label)
+        return;
+    label->setString(WSupport::convertMoneyAndAddDot(stake));
+    const float width = label->getContentSize().width;
+    label->setScale(width > kStakeWidth ? kStakeWidth / width * kStakeScale : kStakeScale);
+}
+
+void SheddingScene::_sendChangeTableInfoMessage(unsigned stake) {
+    auto* message = new MpChangeTableInfoRequestMessage();
+    message->setTokenId(UserInfo::getInstance()->getTokenId());
+    message->setBetsMoney(stake);
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+void SheddingScene::_sendChangeBetsMoneyMessage(unsigned amount) {
+    auto* message = new MpChangeBetsMoneyRequestMessage();
+    message->setTokenId(UserInfo::getInstance()->getTokenId());
+    message->setBetsMoney(amount);
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+void SheddingScene::_returnFloatingNodes() {
+    for (engine::Label* label : m_screen.usedLabels) {
+        label->setVisible(false);
+        label->stopAllActions();
+        label->setScale(1);
+        label->setOpacity(255);
+        m_screen.freeLabels.push_back(label);
+    }
+    m_screen.usedLabels.clear();
+    for (WSprite* sprite : m_screen.usedSprites) {
+        sprite->setVisible(false);
+        sprite->stopAllActions();
+        m_screen.freeSprites.push_back(sprite);
+    }
+    m_screen.usedSprites.clear();
+}
+
+void SheddingScene::_restartReadyCountdown() {
+    unschedule("autoReadyCountDown");
+    m_state.readyCountdown = m_state.readyCountdownStart;
+    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
+    m_screen.readyClock->setVisible(true);
+    // The one-second auto-ready step is scheduled here under the key "autoReadyCountDown".
+}
+
+void SheddingScene::excuteChangeTableInfo(const Message& message) {
+    const MpChangeTableInfoNotifyMessage::Reader notify(message);
+    unsigned stake = 0;
+    notify.getBetsMoney(stake);
+    m_betBox->setBet(stake);
+    _setBalanceMoney(stake);
+    const bool taLa = m_variant.family == SheddingFamily::TaLa;
+    const bool host = ownSeatIsHost();
+    if (!taLa && host) {
+        for (SheddingSeat& seat : m_seats) {
+            if (seat.passMark)
+                seat.passMark->setVisible(false);
+        }
+        _returnFloatingNodes();
+    }
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.avatar && seat.readyMark)
+            seat.readyMark->setVisible(false);
+    }
+    if (!host) {
+        const bool sam = m_variant.bit == kBitSam;
+        if (taLa || (isSeated() && !(sam && isTournament())))
+            m_screen.ready->setVisible(true);
+    }
+    if (taLa) {
+        _returnFloatingNodes();
+        m_state.roomState = 0;
+        m_state.ownState = m_variant.startOwnState;
+        m_state.currentSeat = -1;
+        m_state.drawn = true;
+        m_state.touchedCard = nullptr;
+        m_state.startingPlayer.clear();
+    }
+    if (m_allPlayers.size() >= 2 && isSeated())
+        _restartReadyCountdown();
+    const std::string pattern = WXmlReader::getInstance()->getNodeTextByTagName("txt_gaming_change_bets");
+    ToastLayer::getInstance()->push_back(TextFormat::fill(pattern, WSupport::convertMoneyAndAddDot(stake)));
+}
+
+void SheddingScene::progressGetHuBalance(float) {
+    auto* poll = new Message(kJackpotPoll);
+    poll->addString(0, UserInfo::getInstance()->getTokenId());
+    MpClientManager::getInstance()->sendMessage(poll, false);
+}
+
+void SheddingScene::executeGetHuBalanceNotify(const Message& message) {
+    uint32_t amount = 0;
+    message.getUInt32(kJackpotTag, amount);
+    if (m_screen.jackpot)
+        m_screen.jackpot->reloadBalance(amount);
+}

@@ -1,0 +1,172 @@
+// The seat layout of the shedding tables: where each seat's invite button and widget stand for
+// the table's seat count, and the nodes every seat is made of.
+#include <string>
+
+#include "kit/WAudioControl.h"
+#include "overlay/BoxParts.h"
+#include "tables/shedding/SamAvatar.h"
+#include "tables/shedding/SheddingScene.h"
+#include "tables/shedding/TLMNAvatar.h"
+#include "tables/shedding/TalaAvatar.h"
+
+namespace {
+
+constexpr const char* kInvitePicture = "btn_game_adduser.png";
+constexpr int kSeatZ = 10;
+constexpr int kSignZ = 500;
+// How far Sam's announce sign stands from its seat widget, towards the table's centre.
+constexpr float kAnnounceShift = 50;
+
+// The side of the table a seat faces: where its announce sign moves towards the centre from.
+enum class Side { Bottom, Right, Top, Left };
+
+// One coordinate of a seat point: base + the visible size and the picture's size taken in the
+// given shares (W, Wb or Wa for x; H, Hb or Ha for y).
+struct Term {
+    float base;
+    float screen;
+    float picture;
+};
+
+struct SeatPlace {
+    Side side;
+    Term inviteX, inviteY;
+    // The widget's picture share stands for the seat widget's size, the invite's for the button's.
+    Term widgetX, widgetY;
+};
+
+// The four-seat table; its seats 0 and 2 also make the two-seat table.
+constexpr SeatPlace kBottom{Side::Bottom, {5, 0.5f, 0}, {62, 0, 0}, {0, 0, 0.5f}, {102, 0, 0}};
+constexpr SeatPlace kRight{Side::Right, {-37, 1, -0.5f}, {0, 0.5f, 0}, {0, 1, -0.5f}, {0, 0.5f, 0}};
+constexpr SeatPlace kTop{Side::Top, {5, 0.5f, 0}, {-52, 1, 0}, {5, 0.5f, 0}, {0, 1, -0.5f}};
+constexpr SeatPlace kLeft{Side::Left, {40, 0, 0.5f}, {0, 0.5f, 0}, {0, 0, 0.5f}, {0, 0.5f, 0}};
+// Sam's five seats: the top is split in two.
+constexpr SeatPlace kTopRight{Side::Top, {155, 0.5f, 0}, {-52, 1, 0}, {155, 0.5f, 0}, {0, 1, -0.5f}};
+constexpr SeatPlace kTopLeft{Side::Top, {-65, 0.5f, 0}, {-52, 1, 0}, {-65, 0.5f, 0}, {0, 1, -0.5f}};
+// Sam's tournament table: the top and the left seat stand where their invite buttons do.
+constexpr SeatPlace kMatchTop{Side::Top, {5, 0.5f, 0}, {-52, 1, 0}, {5, 0.5f, 0}, {-52, 1, 0}};
+constexpr SeatPlace kMatchLeft{Side::Left, {40, 0, 0.5f}, {0, 0.5f, 0}, {40, 0, 0.5f}, {0, 0.5f, 0}};
+
+constexpr SeatPlace kFour[] = {kBottom, kRight, kTop, kLeft};
+constexpr SeatPlace kTwo[] = {kBottom, kTop};
+constexpr SeatPlace kSamFive[] = {kBottom, kRight, kTopRight, kTopLeft, kLeft};
+constexpr SeatPlace kSamMatch[] = {kBottom, kRight, kMatchTop, kMatchLeft, kLeft};
+
+float at(const Term& term, float screen, float picture) {
+    return term.base + term.screen * screen + term.picture * picture;
+}
+
+engine::Vec2 announceShift(Side side) {
+    switch (side) {
+        case Side::Right:
+            return engine::Vec2(-kAnnounceShift, 0);
+        case Side::Top:
+            return engine::Vec2(0, -kAnnounceShift);
+        case Side::Left:
+            return engine::Vec2(kAnnounceShift, 0);
+        case Side::Bottom:
+            break;
+    }
+    return engine::Vec2(0, 0);
+}
+
+}  // namespace
+
+void SheddingScene::_setMaxCounter(int count) {
+    m_state.seatCount = count;
+    for (SheddingSeat& seat : m_seats) {
+        for (engine::Node* node : std::initializer_list<engine::Node*>{
+                 seat.invite, seat.avatar, seat.readyMark, seat.passMark, seat.announce}) {
+            if (node)
+                node->removeFromParent(engine::Cleanup::Yes);
+        }
+        seat.invite = nullptr;
+        seat.avatar = nullptr;
+        seat.readyMark = nullptr;
+        seat.passMark = nullptr;
+        seat.announce = nullptr;
+    }
+    const bool sam = m_variant.bit == kBitSam;
+    const SeatPlace* places = nullptr;
+    size_t placed = 0;
+    if (count == 2) {
+        places = kTwo;
+        placed = std::size(kTwo);
+    } else if (sam && count == 5) {
+        places = isTournament() ? kSamMatch : kSamFive;
+        placed = std::size(kSamFive);
+    } else if (!sam && count == 4) {
+        places = kFour;
+        placed = std::size(kFour);
+    }
+    const engine::Size& size = getVisibleSize();
+    for (size_t s = 0; s < placed; ++s) {
+        const SeatPlace& place = places[s];
+        SheddingSeat& seat = m_seats[s];
+        seat.invite = box_parts::centred(WButtonSprite::create(kInvitePicture, ""));
+        const engine::Size button = seat.invite->getContentSize();
+        seat.invite->setPosition(at(place.inviteX, size.width, button.width),
+                                 at(place.inviteY, size.height, button.height));
+        if (s != 0)
+            seat.invite->setOnTouchFunc([this] { processLoadInvite(); });
+        addChild(seat.invite);
+        SheddingAvatar* avatar = nullptr;
+        if (sam)
+            avatar = SamAvatar::create();
+        else if (m_variant.family == SheddingFamily::TaLa)
+            avatar = TalaAvatar::create();
+        else
+            avatar = TLMNAvatar::create();
+        box_parts::centred(avatar);
+        seat.avatar = avatar;
+        const engine::Size frame = avatar->getContentSize();
+        const engine::Vec2 point(at(place.widgetX, size.width, frame.width),
+                                 at(place.widgetY, size.height, frame.height));
+        avatar->setPosition(point);
+        avatar->setVisible(false);
+        if (s == 0)
+            avatar->setMain(true);
+        addChild(avatar, kSeatZ);
+        seat.readyMark = box_parts::centred(WSprite::create("img_ready_status.png"));
+        seat.readyMark->setPosition(point);
+        seat.readyMark->setVisible(false);
+        if (s == 0)
+            seat.readyMark->setOnTouchFunc([this] { processReady(); });
+        addChild(seat.readyMark, kSeatZ);
+        if (m_variant.family == SheddingFamily::SamTienLen) {
+            seat.passMark = box_parts::centred(WSprite::create("img_tlmn_6.png"));
+            seat.passMark->setPosition(point);
+            seat.passMark->setVisible(false);
+            addChild(seat.passMark, kSeatZ);
+        }
+        if (sam) {
+            seat.announce = box_parts::centred(WSprite::create("img_sam_bao.png"));
+            seat.announce->setPosition(point + announceShift(place.side));
+            seat.announce->setVisible(false);
+            addChild(seat.announce, kSignZ);
+        }
+        // Seat 0's button is never shown; the others but where the table has no invitations.
+        const bool hidden = s == 0 || m_variant.bit == kBitTala8 || (m_variant.bit == kBitTala && s == 1) ||
+                            (sam && isTournament() && s == 4 && count == 5);
+        seat.invite->setVisible(!hidden);
+    }
+    const bool running = m_variant.family == SheddingFamily::SamTienLen && !sam ? m_state.roomState > 1
+                                                                                : m_state.roomState != 0;
+    if (running && m_screen.ready)
+        m_screen.ready->setVisible(false);
+    for (size_t s = 0; s < placed; ++s) {
+        SheddingAvatar* avatar = m_seats[s].avatar;
+        avatar->enableTouch(true);
+        avatar->registerTouch();
+        avatar->setOnTouchFunc([this, avatar] {
+            WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
+            processLoadPlayerInfo(0, avatar->getName(), m_variant.seatFlags && m_state.seated);
+        });
+    }
+    if (sam && !m_centreSign) {
+        m_centreSign = box_parts::centred(WSprite::create());
+        m_centreSign->setVisible(false);
+        m_centreSign->setRotation(-15);
+        addChild(m_centreSign, kSignZ);
+    }
+}
