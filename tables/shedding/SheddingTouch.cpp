@@ -1,9 +1,376 @@
-// Selecting, dragging and sorting the own hand. (Still to come: each does nothing yet.)
+// Selecting, dragging and sorting the own hand: a tap raises or lowers a card (the raised cards
+// are what the play buttons send), a drag moves a card to another place in the hand, and the
+// hand is put in rule order (by number at Sam and Tien len, melds first at Ta La).
+#include <algorithm>
+#include <cmath>
+
+#include "tables/common/SamAlgorithm.h"
+#include "tables/common/TLMNAlgorithm.h"
+#include "tables/common/TaLa8CardAlgorithm.h"
+#include "tables/common/TalaAlgorithm.h"
 #include "tables/shedding/SheddingScene.h"
 
-bool SheddingScene::ccTouchBegan(engine::Touch*, engine::Event*) {
-    return false;
+namespace {
+
+constexpr int kRaisedTag = 1;
+constexpr float kRaise = 40;
+// A touch that has moved this far (horizontally) from where it began is a drag.
+constexpr float kDragStart = 40;
+// A dragged card goes behind the first other card this close to it.
+constexpr float kDropDistance = 35;
+// Beyond these fractions of the width a dragged card goes to the front or the end of the hand.
+constexpr float kFrontEdge = 0.15f;
+constexpr float kEndEdge = 0.85f;
+constexpr int kSeatsOfTaLa = 4;
+
+bool sameCard(CardItem* a, CardItem* b) {
+    return a && b && a->getCardNumber() == b->getCardNumber() && a->getCardType() == b->getCardType();
 }
-void SheddingScene::ccTouchMoved(engine::Touch*, engine::Event*) {}
-void SheddingScene::ccTouchEnded(engine::Touch*, engine::Event*) {}
-void SheddingScene::_actionExecuteSort() {}
+
+bool isRaised(CardItem* card) {
+    return card->getTag() == kRaisedTag;
+}
+
+// Moves the card's target by dy and marks it raised or not; at once: the card is put there too.
+void shift(CardItem* card, float dy, bool now) {
+    const engine::Vec2 target = card->getPositionPrivate() + engine::Vec2(0, dy);
+    card->setPositionPrivate(target);
+    if (now)
+        card->setPosition(target);
+    card->setTag(dy > 0 ? kRaisedTag : 0);
+}
+
+void lower(CardItem* card, bool now) {
+    shift(card, -kRaise, now);
+}
+
+// The own card under a point: the one drawn on top, the earlier in hand order on equal z order.
+CardItem* cardAt(const std::vector<CardItem*>& hand, const engine::Vec2& point) {
+    CardItem* found = nullptr;
+    for (CardItem* card : hand) {
+        if (card->getBoundingBox().contains(point) && (!found || card->getZOrder() > found->getZOrder()))
+            found = card;
+    }
+    return found;
+}
+
+bool anyMoving(const std::vector<CardItem*>& hand) {
+    return std::any_of(hand.begin(), hand.end(), [](CardItem* card) { return card->isMove(); });
+}
+
+StructCard recordOf(CardItem* card) {
+    return StructCard(static_cast<uint8_t>(card->getCardNumber()), static_cast<uint8_t>(card->getCardType()),
+                      card->getCardEat() ? 1 : 0);
+}
+
+std::vector<StructCard> recordsOf(const std::vector<CardItem*>& cards) {
+    std::vector<StructCard> records;
+    records.reserve(cards.size());
+    for (CardItem* card : cards)
+        records.push_back(recordOf(card));
+    return records;
+}
+
+// From the last record to the first, the first sprite that matches moves to the front of the
+// list, so the list ends in the records' order; records without a sprite are passed over. The
+// matched sprites are handed to `visit`.
+template <class Match, class Visit>
+void bringToFront(std::vector<CardItem*>& cards, const std::vector<StructCard>& order, Match match,
+                  Visit visit) {
+    for (size_t k = order.size(); k-- > 0;) {
+        auto found = std::find_if(cards.begin(), cards.end(),
+                                  [&](CardItem* card) { return match(recordOf(card), order[k]); });
+        if (found == cards.end())
+            continue;
+        CardItem* card = *found;
+        cards.erase(found);
+        cards.insert(cards.begin(), card);
+        visit(card);
+    }
+}
+
+void bringToFront(std::vector<CardItem*>& cards, const std::vector<StructCard>& order) {
+    bringToFront(
+        cards, order, [](const StructCard& a, const StructCard& b) { return a == b; }, [](CardItem*) {});
+}
+
+// Moves a card of the list to the front (index 0) or the end (any index past the last).
+void moveTo(std::vector<CardItem*>& cards, CardItem* card, size_t index) {
+    cards.erase(std::find(cards.begin(), cards.end(), card));
+    cards.insert(cards.begin() + static_cast<std::ptrdiff_t>(std::min(index, cards.size())), card);
+}
+
+// Takes the card out of the list and puts it right after `after`.
+void moveBehind(std::vector<CardItem*>& cards, CardItem* card, CardItem* after) {
+    cards.erase(std::find(cards.begin(), cards.end(), card));
+    cards.insert(std::find(cards.begin(), cards.end(), after) + 1, card);
+}
+
+// The meld search of the table's game, behind one face.
+struct MeldSearch {
+    bool eight;
+
+    std::vector<std::vector<StructCard>> groups(const std::vector<StructCard>& cards) const {
+        return eight ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(cards)
+                     : TalaAlgorithm::create()->calculatorMultiCardDeck(cards);
+    }
+    std::vector<StructCard> merge(const std::vector<std::vector<StructCard>>& groups) const {
+        return eight ? TaLa8CardAlgorithm::getInstance()->_merge(groups)
+                     : TalaAlgorithm::create()->_merge(groups);
+    }
+    void sortByType(std::vector<StructCard>& cards) const {
+        if (eight)
+            TaLa8CardAlgorithm::getInstance()->sortCardByType(cards);
+        else
+            TalaAlgorithm::create()->sortCardByType(cards);
+    }
+    void changeSort() const {
+        if (eight)
+            TaLa8CardAlgorithm::getInstance()->changeTypeSort();
+        else
+            TalaAlgorithm::create()->changeTypeSort();
+    }
+};
+
+// ---- The own-hand row, until the card rows of the deal are in: scale 0.25 when seated, spread
+// over at most 0.7 of the width around seat 0's invite button. ----
+constexpr float kOwnRowShare = 0.7f;
+constexpr int kOwnRowZ = 400;
+
+float ownRowScale(SheddingScene& table) {
+    if (table.isSeated())
+        return 0.25f;
+    return table.state().seatCount == 4 ? 0.18f : 0.16f;
+}
+
+// The x of each own card in the row, in hand order.
+std::vector<float> ownRowXs(SheddingScene& table) {
+    std::vector<CardItem*>& hand = table.ownHand();
+    std::vector<float> xs;
+    const SheddingSeat* own = table.seatAt(0);
+    if (hand.empty() || !own || !own->invite)
+        return xs;
+    const float scale = ownRowScale(table);
+    const float w = hand.front()->getContentSize().width * scale - 3;
+    const float count = static_cast<float>(hand.size());
+    const float total = count * w;
+    const float limit = kOwnRowShare * table.getVisibleSize().width;
+    const float centre = own->invite->getPositionX();
+    for (size_t i = 0; i < hand.size(); ++i) {
+        const float at = static_cast<float>(i) + 0.5f;
+        xs.push_back(centre + (total < limit ? -total / 2 + at * w : -limit / 2 + at * limit / count));
+    }
+    return xs;
+}
+
+}  // namespace
+
+void SheddingScene::_layOutOwnHand(bool animate) {
+    std::vector<CardItem*>& hand = m_ownHand;
+    const std::vector<float> xs = ownRowXs(*this);
+    if (xs.empty())
+        return;
+    const bool taLa = family() == SheddingFamily::TaLa;
+    const float lowY = seatAt(0)->invite->getPositionY() + 20;
+    for (size_t i = 0; i < hand.size(); ++i) {
+        CardItem* card = hand[i];
+        card->setScale(ownRowScale(*this));
+        float y = card->getPositionPrivate().y;
+        if (taLa && m_state.ownState != 3) {
+            y = lowY;
+            card->setTag(0);
+        }
+        card->setZOrder(kOwnRowZ + static_cast<int>(i));
+        card->setColor(engine::Color3::white());
+        card->setPositionPrivate(engine::Vec2(xs[i], y));
+        if (!animate)
+            card->setPosition(card->getPositionPrivate());
+    }
+}
+// ---- end of the own-hand row ----
+
+bool SheddingScene::ccTouchBegan(engine::Touch* touch, engine::Event*) {
+    const int own = m_state.ownState;
+    if (own == m_variant.notPlaying || m_state.roomState != 3)
+        return false;
+    if (m_variant.bit == kBitSam && (own == 4 || own == 5))
+        return false;
+    m_state.touchStart = convertToNodeSpace(touch->getLocation());
+    m_state.dragging = false;
+    if (anyMoving(m_ownHand))
+        return false;
+    m_state.touchedCard = cardAt(m_ownHand, m_state.touchStart);
+    if (!m_state.touchedCard)
+        return true;
+    m_state.touchedCard->setCardMove(false);
+    return !m_state.touchedCard->getCardLock();
+}
+
+void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
+    if (m_state.ownState == m_variant.notPlaying)
+        ccTouchEnded(touch, event);
+    if (m_state.roomState != 3)
+        ccTouchEnded(touch, event);
+    CardItem* touched = m_state.touchedCard;
+    // A card that left the hand since the touch began (played, or back in the pool) is not
+    // dragged: it would be in two lists at once.
+    if (!touched || std::find(m_ownHand.begin(), m_ownHand.end(), touched) == m_ownHand.end())
+        return;
+    const float x = convertToNodeSpace(touch->getLocation()).x;
+    const float width = getVisibleSize().width;
+    if (x < kFrontEdge * width || x > kEndEdge * width) {
+        const bool front = x < kFrontEdge * width;
+        touched->setPositionX((front ? kFrontEdge : kEndEdge) * width);
+        moveTo(m_ownHand, touched, front ? 0 : m_ownHand.size());
+        _layOutOwnHand(true);
+        return;
+    }
+    if (std::fabs(x - m_state.touchStart.x) <= kDragStart && !m_state.dragging)
+        return;
+    m_state.dragging = true;
+    touched->setPositionX(x);
+    const bool taLa = m_variant.family == SheddingFamily::TaLa;
+    const int own = m_state.ownState;
+    const bool lowerRaised = taLa ? own != 3 && own != 4 : own == 1 || own == 2;
+    // The pass walks a copy: the touched card changes its place in the hand during it.
+    const std::vector<CardItem*> walk = m_ownHand;
+    bool placed = false;
+    for (CardItem* card : walk) {
+        if (lowerRaised && isRaised(card))
+            lower(card, false);
+        if (placed || sameCard(card, touched) || card->isMove())
+            continue;
+        if (std::fabs(card->getPositionX() - touched->getPositionX()) >= kDropDistance)
+            continue;
+        moveBehind(m_ownHand, touched, card);
+        _layOutOwnHand(true);
+        if (taLa)
+            return;
+        placed = true;
+    }
+}
+
+void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
+    CardItem* touched = m_state.touchedCard;
+    if (m_state.roomState == 3 && !m_state.dragging) {
+        CardItem* tapped = cardAt(m_ownHand, convertToNodeSpace(touch->getLocation()));
+        if (sameCard(tapped, touched)) {
+            if (m_variant.family == SheddingFamily::SamTienLen) {
+                if (isRaised(tapped))
+                    lower(tapped, true);
+                else
+                    _autoPickCard(tapped);
+            } else {
+                shift(tapped, isRaised(tapped) ? -kRaise : kRaise, true);
+                const int own = m_state.ownState;
+                if (own != 3 && own != 4) {
+                    for (CardItem* card : m_ownHand) {
+                        if (card != tapped && isRaised(card))
+                            lower(card, true);
+                    }
+                }
+                const std::vector<float> xs = ownRowXs(*this);
+                for (size_t i = 0; i < xs.size(); ++i)
+                    m_ownHand[i]->setPositionPrivate(
+                        engine::Vec2(xs[i], m_ownHand[i]->getPositionPrivate().y));
+            }
+        }
+    }
+    if (touched)
+        touched->setCardMove(true);
+    for (CardItem* card : m_ownHand) {
+        card->setCardMove(true);
+        card->clearPosTemp();
+    }
+}
+
+void SheddingScene::_autoPickCard(CardItem* card) {
+    if (!card || isRaised(card))
+        return;
+    shift(card, kRaise, true);
+}
+
+void SheddingScene::_actionExecuteSort() {
+    if (!isSeated() || anyMoving(m_ownHand))
+        return;
+    if (m_variant.family == SheddingFamily::SamTienLen) {
+        playEffect(m_variant.bit == kBitSam ? "snd_click.mp3" : "snd_dealcard1.mp3");
+        for (CardItem* card : m_ownHand) {
+            if (isRaised(card))
+                lower(card, true);
+        }
+    } else {
+        if (m_state.ownState == 6)
+            return;
+        playEffect("snd_click.mp3");
+        MeldSearch{m_variant.bit == kBitTala8}.changeSort();
+    }
+    _placementCardUser(0, true);
+    _layOutOwnHand(true);
+}
+
+void SheddingScene::_placementCardUser(int seat, bool full) {
+    if (m_variant.family == SheddingFamily::SamTienLen) {
+        if (seat != 0 || (m_variant.bit == kBitSam && !isSeated()))
+            return;
+        std::vector<StructCard> sorted;
+        for (CardItem* card : m_ownHand)
+            sorted.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                                static_cast<uint8_t>(card->getCardType()));
+        if (m_variant.bit == kBitSam)
+            SamAlgorithm::create()->sortCardByNumber(sorted);
+        else
+            TLMNAlgorithm::create()->sortCardByNumber(sorted);
+        bringToFront(m_ownHand, sorted);
+        return;
+    }
+    if (seat < 0 || seat >= kSeatsOfTaLa)
+        return;
+    const MeldSearch search{m_variant.bit == kBitTala8};
+    if (seat == 0 && isSeated()) {
+        const auto groups = search.groups(recordsOf(m_ownHand));
+        const auto melds = std::vector<std::vector<StructCard>>(groups.begin(), groups.end() - 1);
+        if (full) {
+            bringToFront(m_ownHand, search.merge(groups));
+        } else {
+            const std::vector<StructCard> meldCards = search.merge(melds);
+            const bool fresh = std::any_of(meldCards.rbegin(), meldCards.rend(), [&](const StructCard& c) {
+                auto found = std::find_if(m_ownHand.begin(), m_ownHand.end(),
+                                          [&](CardItem* card) { return recordOf(card) == c; });
+                return found != m_ownHand.end() && !(*found)->getCardMain();
+            });
+            if (fresh)
+                bringToFront(m_ownHand, meldCards);
+        }
+        // Meld cards carry the deck mark, the leftovers (the last group) not; all are the own.
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const bool deck = g + 1 < groups.size();
+            for (const StructCard& c : groups[g]) {
+                for (CardItem* card : m_ownHand) {
+                    if (recordOf(card) == c) {
+                        card->setCardMain(true);
+                        card->setCardDeck(deck);
+                        break;
+                    }
+                }
+            }
+        }
+    } else if (seat > 0) {
+        if (SheddingSeat* other = seatAt(seat)) {
+            std::vector<StructCard> order = recordsOf(other->hand);
+            search.sortByType(order);
+            order.erase(std::remove_if(order.begin(), order.end(),
+                                       [](const StructCard& c) { return c.compare(StructCard()); }),
+                        order.end());
+            bringToFront(
+                other->hand, order, [](const StructCard& a, const StructCard& b) { return a.compare(b); },
+                [](CardItem*) {});
+        }
+    }
+    if (SheddingSeat* laid = seatAt(seat)) {
+        bringToFront(
+            laid->laidDown, search.merge(search.groups(recordsOf(laid->laidDown))),
+            [](const StructCard& a, const StructCard& b) { return a == b; },
+            [](CardItem* card) { card->setCardDeck(false); });
+    }
+}
