@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
 #include "support/SheddingTables.h"
 #include "tables/common/TLMNAlgorithm.h"
 
@@ -64,12 +63,6 @@ public:
     // Where a touch picks the card: its left edge, which the next card does not cover.
     static engine::Vec2 on(CardItem* card) {
         return engine::Vec2(card->getBoundingBox().minX() + 4, card->getPositionY());
-    }
-    size_t playsOf(const std::string& file) const {
-        size_t n = 0;
-        for (const engine::AudioCall& call : rig.audio().calls())
-            n += call.what == "play" && call.file == file;
-        return n;
     }
 };
 

@@ -40,15 +40,7 @@ std::unique_ptr<mp::protocol::MpMessage> result(uint8_t resultType, int id, std:
     return message;
 }
 
-class SheddingSceneTest : public SheddingTables {
-public:
-    size_t playsOf(const std::string& file) const {
-        size_t n = 0;
-        for (const engine::AudioCall& call : rig.audio().calls())
-            n += call.what == "play" && call.file == file;
-        return n;
-    }
-};
+class SheddingSceneTest : public SheddingTables {};
 
 }  // namespace
 

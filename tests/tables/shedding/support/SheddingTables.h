@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/WXmlReader.h"
@@ -103,6 +104,13 @@ public:
             item->setCardType(card.suit);
             table->ownHand().push_back(item);
         }
+    }
+    // How often a sound has been started since the rig began (or its record was cleared).
+    size_t playsOf(const std::string& file) const {
+        size_t n = 0;
+        for (const engine::AudioCall& call : rig.audio().calls())
+            n += call.what == "play" && call.file == file;
+        return n;
     }
 
     engine::TestRig rig;
