@@ -37,10 +37,6 @@ constexpr double kFrameSeconds = 0.13;
 const engine::Color3 kWhite(255, 255, 255);
 const engine::Color3 kRed(255, 0, 0);
 
-bool isEmoticonId(int id) {
-    return id >= 0 && id < ItemChatBox::kEmoticonCount;
-}
-
 float singleLineWidth(const std::string& text, float fontSize) {
     engine::Label* probe = engine::Label::createWithTTF(text, ItemChatBox::kFont, fontSize);
     return probe->getContentSize().width;
@@ -189,6 +185,14 @@ int ItemChatBox::_getPosition9TypeByPositionVec2(const engine::Vec2& point, cons
     return row * 3 + column;
 }
 
+engine::Action* ItemChatBox::createEmoticonLoop(int id, int lastFrame, float delay) {
+    // The id's own frame pattern: the first number filled in, the frame number left open.
+    std::string pattern = "emo%d_%d.png";
+    pattern.replace(pattern.find("%d"), 2, std::to_string(id));
+    return engine::RepeatForever::create(
+        WSupport::createAnimateFrom(pattern.c_str(), 1, lastFrame, delay, true));
+}
+
 void ItemChatBox::_animateEmotion(WSprite* sprite, int id) {
     sprite->stopAllActions();
     sprite->setRotation(0);
@@ -203,12 +207,7 @@ void ItemChatBox::_animateEmotion(WSprite* sprite, int id) {
         return;
     }
     sprite->setFrame(first, true);
-    // The id's own frame pattern: the first number filled in, the frame number left open.
-    std::string pattern = "emo%d_%d.png";
-    pattern.replace(pattern.find("%d"), 2, std::to_string(id));
-    engine::Animate* frames =
-        WSupport::createAnimateFrom(pattern.c_str(), 1, kFrames, float(kFrameSeconds), true);
-    engine::Action* forever = engine::RepeatForever::create(frames);
+    engine::Action* forever = createEmoticonLoop(id, kFrames, float(kFrameSeconds));
     forever->setTag(kAnimationTag);
     sprite->runAction(forever);
     sprite->runAction(engine::Sequence::create(

@@ -15,6 +15,7 @@
 #include "engine/RichText.h"
 
 namespace engine {
+class Action;
 class Label;
 class Scale9Sprite;
 }  // namespace engine
@@ -100,6 +101,10 @@ public:
     int _getPosition9TypeByPositionVec2(const engine::Vec2& point) const {
         return _getPosition9TypeByPositionVec2(point, getContentSize());
     }
+    // The endless animation of the id's frames 1 to lastFrame, `delay` seconds a frame (it stops
+    // at the first frame that is missing).
+    static engine::Action* createEmoticonLoop(int id, int lastFrame, float delay);
+    static bool isEmoticonId(int id) { return id >= 0 && id < kEmoticonCount; }
     // Shows and animates the emoticon on the sprite; an id outside 0 to 27 leaves it blank.
     static void _animateEmotion(WSprite* sprite, int id);
     // The length in bytes of valid UTF-8; throws std::runtime_error on a malformed text.

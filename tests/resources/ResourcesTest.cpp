@@ -61,9 +61,10 @@ const Pattern kPicturePatterns[] = {
     {"btn_main_cuahang%d.png", 1, 4, 0, 0},
     {"btn_main_thuongdoi%d.png", 1, 4, 0, 0},
     {"img_chatroom_fream%d.png", 1, 10, 0, 0},
-    // The chat's emoticons: the still picture and the 12 frames of each of the 28.
+    // The chat's emoticons: the still picture and the 15 frames of each of the 28 (the chat lines
+    // and bubbles play the first 12, the tabbed panel and the three-piece bubble all 15).
     {"emo%d_1.png", 0, 27, 0, 0},
-    {"emo%d_%d.png", 0, 27, 1, 12},
+    {"emo%d_%d.png", 0, 27, 1, 15},
     {"img_btn_%d.png", 1, 3, 0, 0},
     {"img_btn_%d.png", 6, 8, 0, 0},
     {"img_card_%d.png", 1, 13, 0, 0},
