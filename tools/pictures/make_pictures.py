@@ -319,6 +319,7 @@ def bar_button_symbol(name):
 BUTTON_LABELS = {
     "btn_playfour": "4 PLAYERS", "btn_playtwo": "2 PLAYERS", "btn_tablegold_room": "CHIP",
     "btn_tablexu_room": "COIN", "btn_main_quickplay": "QUICK PLAY",
+    "btn_show_emo": ":)", "btn_show_text": "ABC", "btn_send_chat": "SEND",
 }
 
 # The games' names, for their title pictures.
@@ -668,6 +669,26 @@ def dark_row(c, name, w, h, m):
               width=max(1, min(w, h) / 30))
 
 
+def bubble_piece(c, name, w, h, m):
+    # The three-piece speech bubble: the cap rounds its top edge (mirrored, its bottom edge) and
+    # the middle band, stretched to the text's height, carries the two sides between the caps.
+    # Slate, so that the white text reads.
+    fill, edge, line = (60, 70, 92, 235), (196, 206, 226, 255), 1.5
+    if m.group(1) == "1":
+        r = min(w / 2, h) - 1
+        c.rounded(1, 1, w - 1, h + r + 2, r, fill=fill, outline=edge, width=line)
+        return
+    c.polygon([(1, 0), (w - 1, 0), (w - 1, h), (1, h)], fill)
+    for x in (1, w - 1 - line):
+        c.polygon([(x, 0), (x + line, 0), (x + line, h), (x, h)], edge)
+
+
+def tab_marker(c, name, w, h, m):
+    # The chosen tab's glow, a little larger than the tab buttons it frames.
+    c.rounded(0.5, 0.5, w - 0.5, h - 0.5, min(w, h) * 0.3, fill=(255, 214, 64, 255), outline=(255, 246, 190, 255),
+              width=2)
+
+
 def other(c, name, w, h, m):
     # Anything else: a neutral rounded panel with a soft border, and a symbol when a word of the
     # name asks for one. Never the name itself.
@@ -901,6 +922,10 @@ FAMILIES = [
     (r"img_card_(eat|deck)\.png$", card_mark),
     (r"(?:^|/)img_cc([a-z])\.png$", captcha_letter),
     (r"(?:^|/)(?:img_)?btn_login(?:with)?_?(google|facebook)\.png$", social_button),
+    (r"(?:^|/)chat_dis_box([12])\.png$", bubble_piece),
+    (r"(?:^|/)choose_tab_chat\.png$", tab_marker),
+    # The tabbed chat panel's message area and phrase buttons: dark, for the white texts on them.
+    (r"(?:^|/)box_(?:chat_output|quick_text)\.png$", dark_row),
     (r"(?:^|/)img_cbox_tick\.png$", tick),
     (r"(?:^|/)(?:img_acc_delete|btn_close_box-changeavatar)\.png$", cross),
     (r"(?:^|/)img_accs_bg_element\.png$", dark_row),
