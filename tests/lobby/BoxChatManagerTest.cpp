@@ -248,6 +248,10 @@ TEST(SpeechBubble, AnEmoticonHidesTheTextPiecesAndTheWidthBecomesZero) {
     rig.scene()->addChild(bubble);
     bubble->chatWithText("abcdefghijkl");
     EXPECT_EQ(bubble->getText()->getString(), "abcdefgh ijkl");
+    // The blank never splits a letter of two bytes.
+    const std::string d = "\xC4\x90";
+    bubble->chatWithText("a" + d + d + d + d + d);
+    EXPECT_EQ(bubble->getText()->getString(), "a" + d + d + d + d + " " + d);
     WSprite* middle = bubble->getMiddle();
     bubble->chatWithEmotion(5);
     EXPECT_FLOAT_EQ(bubble->getWidth(), 0);
