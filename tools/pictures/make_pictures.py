@@ -589,7 +589,10 @@ def avatar(c, name, w, h, m):
 
 def animation_frame(c, name, w, h, m):
     number = number_of(name) or 0
-    hue = name_hue(re.sub(r"\d+", "", os.path.basename(name)))
+    # One hue for every frame of an animation; the numbers before the frame's own (the id of an
+    # emoticon, say) tell one animation of a set from the others.
+    base = os.path.basename(name)
+    hue = name_hue(re.sub(r"\d+", "", base) + "".join(re.findall(r"\d+", base)[:-1]))
     count = ANIMATION_COUNTS.get(frame_family(name), 1)
     angle = 2 * math.pi * (number % max(1, count)) / max(1, count)
     side = min(w, h)
