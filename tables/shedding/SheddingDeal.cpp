@@ -1,4 +1,543 @@
-// Dealing and the card rows. (Still to come: does nothing yet.)
+// The start of a game and the deal: the start notify clears the table and deals behind the dealing
+// gate; the end of the deal opens the gate and puts the own hand in rule order. Every timed step
+// carries the number of its deal and does nothing once that deal is over or replaced.
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Log.h"
+#include "kit/WAudioControl.h"
+#include "kit/WXmlReader.h"
+#include "mplib/MpViews.h"
+#include "overlay/TopLayer.h"
+#include "shell/UserInfo.h"
+#include "tables/common/SamAlgorithm.h"
+#include "tables/common/TLMNAlgorithm.h"
+#include "tables/common/TaLa8CardAlgorithm.h"
+#include "tables/common/TalaAlgorithm.h"
 #include "tables/shedding/SheddingScene.h"
 
-void SheddingScene::excuteStartNotify(const Message&) {}
+namespace {
+
+constexpr int kTableNumberTag = 32;
+constexpr int kSamDeclaredTag = 34;
+// Sam deals ten cards to every other seat, Tien len thirteen.
+constexpr int kSamOtherCards = 10;
+constexpr int kTienLenOtherCards = 13;
+constexpr double kSamDealEnd = 1.3;
+constexpr double kTienLenDealEnd = 1.6;
+constexpr double kTaLaDealTail = 1.5;
+constexpr double kCardGap = 0.1;
+constexpr float kDealerDx = 70;
+constexpr float kDealerDy = 40;
+constexpr float kDropDy = -20;
+constexpr double kDrop = 0.2;
+constexpr double kOwnFadeIn = 0.5;
+
+void stopAndHide(WSprite* sign) {
+    if (sign)
+        sign->setVisible(false);
+}
+
+}  // namespace
+
+float SheddingScene::taLaDealStep(int players) {
+    const double step = 0.1 - 0.01 * players;
+    return static_cast<float>(step);
+}
+
+void SheddingScene::excuteStartNotify(const Message& message) {
+    if (m_variant.bit == kBitSam)
+        _startSamNotify(message);
+    else if (family() == SheddingFamily::TaLa)
+        _startTaLaNotify(message);
+    else
+        _startTienLenNotify(message);
+}
+
+void SheddingScene::_startCommon(const Message& message) {
+    unschedule("autoReadyCountDown");
+    m_betBox->setVisible(false);
+    m_betBox->setBet(m_betBox->getBetByHost());
+    if (m_variant.bit == kBitSam || m_variant.bit == kBitTlmn)
+        m_screen.readyClock->setVisible(false);
+    TopLayer::getInstance()->dialogHidden(-1);
+    uint32_t tableNumber = 0;
+    message.getUInt32(kTableNumberTag, tableNumber);
+    m_screen.tableNumber->setString("#" + std::to_string(tableNumber));
+}
+
+void SheddingScene::_startMatchesLeft(const Message&) {
+    // The matches-left sign comes with the tournament join; until the join builds it there is
+    // nothing to update.
+}
+
+void SheddingScene::_startTienLenNotify(const Message& message) {
+    _startCommon(message);
+    const MpTLMNStartGameNotifyMessage::Reader notify(message);
+    std::vector<StructCard> cards;
+    std::vector<StructPlayerGaming> players;
+    notify.getLstCard(cards);
+    notify.getLstPlayer(players);
+    const bool tlmn = m_variant.bit == kBitTlmn;
+    if (!tlmn) {
+        for (SheddingSeat& seat : m_seats)
+            seat.moneyLabels = 0;
+    }
+    _removeAllCardUser(-1);
+    for (int s = 0; s < m_variant.seats; ++s) {
+        if (seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
+            _removeAllCardUser(s);
+    }
+    for (SheddingSeat& seat : m_seats) {
+        if (tlmn)
+            stopAndHide(seat.readyMark);
+        stopAndHide(seat.rankSign);
+        stopAndHide(seat.passMark);
+    }
+    m_screen.ready->setVisible(false);
+    _dealReturnFloatingNodes();
+    m_state.firstPlay = false;
+    m_state.dealing = true;
+    m_inGame = players;
+    m_state.roomState = 3;
+    m_state.ownState = 1;
+    _dealCard(cards, players);
+    m_state.watching = false;
+    m_state.freeLead = true;
+    if (!tlmn) {
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.readyMark);
+    }
+    if (SheddingAvatar* own = ownAvatar())
+        own->enableTouch(false);
+    if (isTournament())
+        _startMatchesLeft(message);
+}
+
+void SheddingScene::_startTaLaNotify(const Message& message) {
+    _startCommon(message);
+    const MpTaLaStartGameNotifyMessage::Reader notify(message);
+    std::vector<StructCard> cards;
+    std::vector<StructPlayerGaming> players;
+    notify.getLstCard(cards);
+    notify.getLstPlayer(players);
+    const bool eight = m_variant.bit == kBitTala8;
+    if (eight) {
+        // The seats are shown again from the table's list before the table is cleared.
+        _dealSortPlayers();
+        m_state.uChoice = false;
+        m_state.declaredLevel = -1;
+    }
+    m_state.roomState = 0;
+    m_state.ownState = 1;
+    m_state.currentSeat = -1;
+    m_state.drawn = true;
+    m_state.touchedCard = nullptr;
+    m_state.startingPlayer.clear();
+    for (int s = 0; s < m_variant.seats; ++s) {
+        if (seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
+            _removeAllCardUser(s);
+    }
+    for (SheddingSeat& seat : m_seats) {
+        stopAndHide(seat.rankSign);
+        seat.laidDownFlag = false;
+    }
+    m_screen.ready->setVisible(false);
+    _dealReturnFloatingNodes();
+    m_state.dealing = true;
+    m_inGame = players;
+    m_state.roomState = 3;
+    m_state.ownState = 2;
+    m_state.layDown = true;
+    m_state.send = true;
+    m_state.sendPhase = true;
+    _dealCard(cards, players);
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.avatar)
+            seat.avatar->stopTime();
+    }
+    m_state.watching = false;
+    m_state.ownState = 6;
+    if (eight) {
+        TaLa8CardAlgorithm::getInstance()->reset();
+        std::vector<StructTaLaPlayer> inGame;
+        for (const StructTaLaPlayer& p : m_allPlayers) {
+            if (std::any_of(players.begin(), players.end(),
+                            [&](const StructPlayerGaming& g) { return g.userName == p.userName; }))
+                inGame.push_back(p);
+        }
+        UserInfo::getInstance()->setLstPlayer(inGame);
+    } else {
+        TalaAlgorithm::create()->reset();
+    }
+    if (SheddingAvatar* own = ownAvatar())
+        own->enableTouch(false);
+    if (isTournament())
+        _startMatchesLeft(message);
+}
+
+void SheddingScene::_startSamNotify(const Message& message) {
+    _startCommon(message);
+    const MpSamStartGameNotifyMessage::Reader notify(message);
+    std::vector<StructCard> cards;
+    std::vector<StructPlayerGaming> players;
+    const bool hasCards = notify.getLstCard(cards);
+    notify.getLstPlayer(players);
+    uint32_t seconds = 0;
+    notify.getTime(seconds);
+    uint8_t declared = 0;
+    message.getUInt8(kSamDeclaredTag, declared);
+    WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_sam_samcall");
+    WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_sam_sambreak");
+    const float time = static_cast<float>(seconds);
+
+    // The start of a game the own player watches: the last game goes, the cards are dealt face
+    // down and the players' clocks run; neither the gate nor the room state changes.
+    auto watchingStart = [&] {
+        m_state.afterResult = false;
+        for (SheddingSeat& seat : m_seats) {
+            stopAndHide(seat.rankSign);
+            if (seat.avatar)
+                seat.avatar->setSamState(false);
+        }
+        _removeAllCardUser(-1);
+        for (int s = 0; s < m_variant.seats; ++s) {
+            if (seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
+                _removeAllCardUser(s);
+        }
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.passMark);
+        _dealReturnFloatingNodes();
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.readyMark);
+        _dealCard(cards, players);
+        for (const StructPlayerGaming& p : players) {
+            if (SheddingSeat* seat = seatAt(_dealSeatOf(p.userName))) {
+                if (seat->avatar)
+                    seat->avatar->runTime(time);
+            }
+        }
+    };
+    auto startOrDeclared = [&] {
+        if (declared != 0)
+            m_state.ownState = 5;
+        else
+            watchingStart();
+    };
+
+    if (isTournament())
+        startOrDeclared();
+    if (isSeated()) {
+        if (!hasCards) {
+            // The declaration window: the dealt cards stay.
+            m_state.ownState = 4;
+            m_state.roomState = 3;
+            for (const StructPlayerGaming& p : m_inGame) {
+                if (SheddingSeat* seat = seatAt(_dealSeatOf(p.userName))) {
+                    if (seat->avatar)
+                        seat->avatar->runTime(time);
+                }
+            }
+            return;
+        }
+        m_state.ownState = 5;
+        m_state.dealing = true;
+        m_state.firstPlay = false;
+        m_inGame = players;
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.rankSign);
+        _removeAllCardUser(-1);
+        for (int s = 0; s < m_variant.seats; ++s) {
+            SheddingSeat* seat = seatAt(s);
+            if (!seat || !seat->avatar || !seat->avatar->isVisible())
+                continue;
+            _removeAllCardUser(s);
+            seat->avatar->runTime(time);
+        }
+        m_screen.ready->setVisible(false);
+        m_state.roomState = 3;
+        _dealCard(cards, players);
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.readyMark);
+        m_state.watching = false;
+        m_state.freeLead = true;
+        if (SheddingAvatar* own = ownAvatar())
+            own->enableTouch(false);
+    } else {
+        startOrDeclared();
+    }
+    if (declared == 0 && isTournament())
+        _startMatchesLeft(message);
+}
+
+void SheddingScene::_dealCard(std::vector<StructCard> cards, std::vector<StructPlayerGaming> players) {
+    ++m_state.dealNumber;
+    if (family() == SheddingFamily::TaLa)
+        _dealTaLa(cards, players);
+    else
+        _dealSamTienLen(cards, players);
+}
+
+void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
+                                    const std::vector<StructPlayerGaming>& players) {
+    const bool sam = m_variant.bit == kBitSam;
+    playEffect(sam ? "snd_startgame.mp3" : "snd_deal_card.mp3");
+    const engine::Size& size = getVisibleSize();
+    const unsigned deal = m_state.dealNumber;
+    // A card dealt from the dealer's corner: it waits for its turn, drops a little and then glides
+    // to its place while it fades in.
+    auto fromDealer = [&](CardItem* card, int j, float widgetY) {
+        card->setOpacity(0);
+        card->setCardMove(false);
+        card->setPosition(size.width - kDealerDx, widgetY + kDealerDy);
+        card->runAction(engine::Sequence::create({engine::DelayTime::create((j + 1) * kCardGap),
+                                                  engine::MoveBy::create(kDrop, engine::Vec2(0, kDropDy)),
+                                                  engine::CallFunc::create([this, card, deal] {
+                                                      if (deal != m_state.dealNumber)
+                                                          return;
+                                                      card->setCardMove(true);
+                                                      card->runAction(engine::FadeIn::create(kOwnFadeIn));
+                                                  })}));
+    };
+    for (const StructPlayerGaming& player : players) {
+        const int s = _dealSeatOf(player.userName);
+        SheddingSeat* seat = seatAt(s);
+        if (!seat || !seat->avatar)
+            continue;
+        const float widgetY = seat->avatar->getPositionY();
+        if (s == 0 && isSeated()) {
+            for (size_t j = 0; j < cards.size(); ++j) {
+                CardItem* card = _addUserExecute(0, cards[j].number, cards[j].suit, true);
+                if (card)
+                    fromDealer(card, static_cast<int>(j), widgetY);
+            }
+            continue;
+        }
+        if (sam) {
+            for (int j = 0; j < kSamOtherCards; ++j)
+                _addUserExecute(s, 0, 0, true, j * kCardGap, true);
+            continue;
+        }
+        const bool watchedOwnSeat = s == 0 && m_variant.bit == kBitTlmn;
+        for (int j = 0; j < kTienLenOtherCards; ++j) {
+            CardItem* card = _addUserExecute(s, 0, 0, true);
+            if (!card)
+                continue;
+            if (watchedOwnSeat) {
+                fromDealer(card, j, widgetY);
+                continue;
+            }
+            card->setOpacity(0);
+            card->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(j * kCardGap), engine::FadeIn::create(kOwnFadeIn)}));
+        }
+    }
+    runAction(engine::Sequence::create({engine::DelayTime::create(sam ? kSamDealEnd : kTienLenDealEnd),
+                                        engine::CallFunc::create([this, deal] { _dealEnded(deal); })}));
+}
+
+void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
+                              const std::vector<StructPlayerGaming>& players) {
+    playEffect("snd_startgame.mp3");
+    const bool eight = m_variant.bit == kBitTala8;
+    for (const StructPlayerGaming& player : players) {
+        if (player.value != 1)
+            continue;
+        m_state.currentSeat = _dealSeatOf(player.userName);
+        m_state.startingPlayer = player.userName;
+        break;
+    }
+    _dealSortPlayers();
+    std::vector<std::string> order;
+    for (const StructTaLaPlayer& p : m_sortedPlayers) {
+        if (std::any_of(players.begin(), players.end(),
+                        [&](const StructPlayerGaming& g) { return g.userName == p.userName; }))
+            order.push_back(p.userName);
+    }
+    const auto starter = std::find(order.begin(), order.end(), m_state.startingPlayer);
+    if (starter != order.end())
+        std::rotate(order.begin(), starter, order.end());
+    const int n = static_cast<int>(order.size());
+    const float step = taLaDealStep(n);
+    const unsigned deal = m_state.dealNumber;
+    const engine::Size& size = getVisibleSize();
+    const engine::Vec2 centre(size.width / 2, size.height / 2);
+    for (int k = 0; k < n; ++k) {
+        const int s = _dealSeatOf(order[static_cast<size_t>(k)]);
+        SheddingSeat* seat = seatAt(s);
+        if (!seat || !seat->avatar)
+            continue;
+        std::vector<StructCard> dealt;
+        if (s == 0 && isSeated()) {
+            dealt = cards;
+        } else {
+            const size_t count = (s == m_state.currentSeat ? 10u : 9u) - (eight ? 1u : 0u);
+            dealt.assign(count, StructCard());
+        }
+        for (size_t j = 0; j < dealt.size(); ++j) {
+            CardItem* card = _addUserExecute(s, dealt[j].number, dealt[j].suit, uint8_t{0}, true);
+            if (!card)
+                continue;
+            card->setOpacity(0);
+            card->setCardMove(false);
+            const double wait = (k + static_cast<float>(j) * n) * step;
+            seat->avatar->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(wait), engine::CallFunc::create([this, card, deal, centre] {
+                     if (deal != m_state.dealNumber)
+                         return;
+                     card->setPosition(centre);
+                     card->setOpacity(255);
+                     card->setCardMove(true);
+                 })}));
+        }
+    }
+    const double end = (n + 10) * step + kTaLaDealTail;
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(end), engine::CallFunc::create([this, deal] { _dealEnded(deal); })}));
+}
+
+void SheddingScene::_dealEnded(unsigned deal) {
+    if (deal != m_state.dealNumber || !m_state.dealing)
+        return;
+    _endDeal(false);
+}
+
+void SheddingScene::_endDeal(bool cutShort) {
+    m_state.dealing = false;
+    if (cutShort) {
+        for (CardItem* card : m_ownHand) {
+            if (card->getCardMove())
+                continue;
+            card->setCardMove(true);
+            card->stopAllActions();
+            card->setOpacity(255);
+        }
+    }
+    _dealPlacement(0);
+    _sortCardOtherUser(0, true);
+}
+
+bool SheddingScene::checkCardPool() const {
+    std::set<const CardItem*> seen;
+    size_t listed = 0;
+    bool intact = true;
+    auto visit = [&](const std::vector<CardItem*>& list, const char* name) {
+        for (const CardItem* card : list) {
+            ++listed;
+            if (!seen.insert(card).second) {
+                engine::Log::print("card pool: a card lies twice, again in %s\n", name);
+                intact = false;
+            }
+            if (card->getParent() != this) {
+                engine::Log::print("card pool: a card in %s is not on the table\n", name);
+                intact = false;
+            }
+        }
+    };
+    visit(m_cardPool, "the pool");
+    visit(m_ownHand, "the own hand");
+    visit(m_tablePile, "the table pile");
+    for (const SheddingSeat& seat : m_seats) {
+        visit(seat.cards, "seat cards");
+        visit(seat.hand, "a seat's hand");
+        visit(seat.discards, "a discard pile");
+        visit(seat.laidDown, "laid-down cards");
+    }
+    if (listed != static_cast<size_t>(m_variant.cardPool)) {
+        engine::Log::print("card pool: %zu cards listed, %d expected\n", listed, m_variant.cardPool);
+        intact = false;
+    }
+    return intact;
+}
+
+// ---- Stand-ins for the seats' and the hand's members ----
+
+int SheddingScene::_dealSeatOf(const std::string& userName) const {
+    if (m_sortedPlayers.empty())
+        return -1;
+    const int first = m_sortedPlayers.front().position;
+    for (const StructTaLaPlayer& p : m_sortedPlayers) {
+        if (p.userName == userName)
+            return isSeated() ? static_cast<int>(p.position) - first : static_cast<int>(p.position);
+    }
+    return -1;
+}
+
+void SheddingScene::_dealSortPlayers() {
+    m_sortedPlayers = m_allPlayers;
+    std::stable_sort(
+        m_sortedPlayers.begin(), m_sortedPlayers.end(),
+        [](const StructTaLaPlayer& a, const StructTaLaPlayer& b) { return a.position < b.position; });
+    if (!isSeated())
+        return;
+    const std::string& own = UserInfo::getInstance()->getUserName();
+    for (size_t turns = 0; turns < m_sortedPlayers.size(); ++turns) {
+        if (m_sortedPlayers.front().userName == own)
+            break;
+        StructTaLaPlayer first = m_sortedPlayers.front();
+        m_sortedPlayers.erase(m_sortedPlayers.begin());
+        first.position = static_cast<uint8_t>(first.position + m_state.seatCount);
+        m_sortedPlayers.push_back(first);
+    }
+}
+
+void SheddingScene::_dealPlacement(int seat) {
+    if (seat != 0)
+        return;
+    std::vector<StructCard> hand;
+    for (CardItem* card : m_ownHand)
+        hand.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                          static_cast<uint8_t>(card->getCardType()),
+                          static_cast<uint8_t>(card->getCardEat() ? 1 : 0));
+    std::vector<StructCard> order;
+    if (m_variant.bit == kBitSam) {
+        if (!isSeated())
+            return;
+        order = hand;
+        SamAlgorithm::create()->sortCardByNumber(order);
+    } else if (family() == SheddingFamily::SamTienLen) {
+        order = hand;
+        TLMNAlgorithm::create()->sortCardByNumber(order);
+    } else {
+        if (!isSeated())
+            return;
+        if (m_variant.bit == kBitTala8) {
+            TaLa8CardAlgorithm* search = TaLa8CardAlgorithm::getInstance();
+            order = search->_merge(search->calculatorMultiCardDeck(hand));
+        } else {
+            TalaAlgorithm* search = TalaAlgorithm::create();
+            order = search->_merge(search->calculatorMultiCardDeck(hand));
+        }
+    }
+    for (size_t k = order.size(); k-- > 0;) {
+        CardItem* card = _getCardItem(0, order[k].number, order[k].suit);
+        if (!card)
+            continue;
+        m_ownHand.erase(std::find(m_ownHand.begin(), m_ownHand.end(), card));
+        m_ownHand.insert(m_ownHand.begin(), card);
+    }
+}
+
+void SheddingScene::_dealReturnFloatingNodes() {
+    // Ta La 8 has no money labels of the last result to take back.
+    if (m_variant.bit != kBitTala8) {
+        for (engine::Label* label : m_screen.usedLabels) {
+            label->setVisible(false);
+            label->stopAllActions();
+            label->setScale(1);
+            label->setOpacity(255);
+            m_screen.freeLabels.push_back(label);
+        }
+        m_screen.usedLabels.clear();
+    }
+    for (WSprite* sprite : m_screen.usedSprites) {
+        sprite->setVisible(false);
+        sprite->stopAllActions();
+        m_screen.freeSprites.push_back(sprite);
+    }
+    m_screen.usedSprites.clear();
+}

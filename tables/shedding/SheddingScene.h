@@ -66,6 +66,8 @@ struct SheddingState {
     // Ta La 8.
     bool uChoice = false;
     int declaredLevel = -1;
+    // Dealing: the number of the running (or last) deal, counted by each start that deals.
+    unsigned dealNumber = 0;
 };
 
 // What the table shows and keeps for one screen seat. Entries above the seat count stay empty.
@@ -292,8 +294,71 @@ public:
     void progressSitAndPlay();
     // ---- end of joining ----
 
-    // ---- Dealing and card rows (SheddingDeal.cpp) ----
+    // ---- Dealing and card rows (SheddingDeal.cpp, SheddingRows.cpp) ----
+    // 260: a game starts; the table is cleared and the cards are dealt behind the dealing gate.
     void excuteStartNotify(const Message& message);
+    // The deal animation for the own cards (in the server's order) and the game's players.
+    void _dealCard(std::vector<StructCard> cards, std::vector<StructPlayerGaming> players);
+    // The end of the deal, one operation for the timed end and for a play notify that finds the
+    // deal still running: the dealing gate opens, the own hand is put in rule order and laid out.
+    // `cutShort` (the play notify's form): own cards still on their way are released at once
+    // (movable, actions stopped, opaque). The timed end of the same deal then does nothing.
+    void _endDeal(bool cutShort);
+    // Counts the deals: the timed end and the card waits of one deal act only while it runs.
+    unsigned dealNumber() const { return m_state.dealNumber; }
+    // Takes the pool's last sprite for a seat (the own hand for seat 0); null with an empty pool
+    // or a seat outside the layout (nothing is taken then). Either form serves every table (the
+    // other family's arguments are left aside). Sam and Tien len:
+    CardItem* _addUserExecute(int seat, int number, int suit, bool animate, double delay = 0,
+                              bool visible = true);
+    // The Ta La tables: `eaten` 1 shows the card face up with the eaten mark at any seat.
+    CardItem* _addUserExecute(int seat, int number, int suit, uint8_t eaten, bool animate);
+    // Every sprite of the seat (-1: the table pile) back to the pool, hidden, reset and still.
+    void _removeAllCardUser(int seat);
+    // The card's scale at that seat (-1: the table pile) for the seat count.
+    void _scaleItem(CardItem* card, int seat);
+    // Lays out the seat's rows (-1: the table pile); without `animate` the cards are put there at
+    // once, else they glide.
+    void _sortCardOtherUser(int seat, bool animate);
+    // The seat's played card to the table pile (Sam, Tien len) or its discard pile (Ta La).
+    void _addUserDropCard(int seat, int number, int suit);
+    // Reveals the seat's first face-down placeholder as that card.
+    void _addUserUpCard(int seat, int number, int suit);
+    // The first sprite of the seat's list with that number and suit, or null.
+    CardItem* _getCardItem(int seat, int number, int suit);
+    // A copy of the hand list of that user's seat; empty for a user without a seat.
+    std::vector<CardItem*> _getListCardByName(const std::string& userName);
+    // Every card sprite lies in exactly one list (pool, own hand, seat cards, table pile, Ta La
+    // hands, discards, laid-down cards), is this table's child, and the lists hold 52 (60 at Ta La)
+    // in all. Logs what is wrong when not.
+    bool checkCardPool() const;
+    // The Ta La deal step: 0.1 - 0.01 n seconds in double, kept as a 32-bit float.
+    static float taLaDealStep(int players);
+
+private:
+    void _startSamNotify(const Message& message);
+    void _startTienLenNotify(const Message& message);
+    void _startTaLaNotify(const Message& message);
+    void _startCommon(const Message& message);
+    void _startMatchesLeft(const Message& message);
+    void _dealSamTienLen(const std::vector<StructCard>& cards,
+                         const std::vector<StructPlayerGaming>& players);
+    void _dealTaLa(const std::vector<StructCard>& cards, const std::vector<StructPlayerGaming>& players);
+    // The timed end of deal `deal`: nothing once that deal is over or replaced.
+    void _dealEnded(unsigned deal);
+    // The cards of the seat's lists with the table's row rules.
+    void _sortSamTienLenRows(int seat, bool animate);
+    void _sortTaLaRows(int seat, bool animate);
+    void _returnCards(std::vector<CardItem*>& list);
+    CardItem* _takeFromPool(int seat);
+    // Stand-ins until the seats' and the hand's members are on this branch: the screen seat of a
+    // listed user (-1 none), the sorted players list rebuilt, and the own hand in rule order.
+    int _dealSeatOf(const std::string& userName) const;
+    void _dealSortPlayers();
+    void _dealPlacement(int seat);
+    void _dealReturnFloatingNodes();
+
+public:
     // ---- end of dealing ----
 
     // ---- Selecting, dragging and sorting the hand (SheddingTouch.cpp) ----

@@ -1,0 +1,522 @@
+// The card pool and the card rows: taking a sprite from the pool for a seat and giving it back,
+// the scale of a seat's cards, the rows every seat's cards are laid out in, and the helpers the
+// turns and results use to play, reveal and find cards. Lists that change while they are walked
+// are walked over a copy or taken out first.
+#include <algorithm>
+
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Random.h"
+#include "tables/shedding/SheddingScene.h"
+
+namespace {
+
+constexpr int kCardZ = 200;
+constexpr float kPoolScale = 0.15f;
+constexpr float kPileScale = 0.18f;
+constexpr float kOwnScale = 0.25f;
+constexpr float kOwnRaise = 40;
+constexpr double kFlip = 0.2;
+constexpr double kSamFadeOut = 0.1;
+constexpr float kCardSpacingTrim = 3;
+const engine::Color3 kGrey(190, 190, 190);
+
+enum class Colour { White, Grey, LastWhite };
+
+// One card row: its centre, its direction and limit, the z order of card i (zBase + zStep * i),
+// and what it does to each card.
+struct Row {
+    engine::Vec2 centre;
+    bool vertical = false;
+    float limit = 0;
+    int zBase = 0;
+    int zStep = 1;
+    // The own hand of Sam and Tien len (and Ta La in turn mode 3): each card keeps its target y.
+    bool keepY = false;
+    bool notMain = false;
+    bool lower = false;
+    Colour colour = Colour::White;
+};
+
+// Lays out the cards of one list (already scaled) in list order around the row's centre.
+void layRow(const std::vector<CardItem*>& list, const Row& row, bool animate) {
+    if (list.empty())
+        return;
+    const size_t count = list.size();
+    const float w = list.front()->getContentSize().width * list.front()->getScaleX() - kCardSpacingTrim;
+    const float total = static_cast<float>(count) * w;
+    for (size_t i = 0; i < count; ++i) {
+        CardItem* card = list[i];
+        const float at = static_cast<float>(i) + 0.5f;
+        const float offset = total < row.limit ? -total / 2 + at * w
+                                               : -row.limit / 2 + at * row.limit / static_cast<float>(count);
+        engine::Vec2 target = row.centre;
+        if (row.vertical)
+            target.y += offset;
+        else
+            target.x += offset;
+        if (row.keepY)
+            target.y = card->getPositionPrivate().y;
+        card->setZOrder(row.zBase + row.zStep * static_cast<int>(i));
+        const bool white = row.colour == Colour::White || (row.colour == Colour::LastWhite && i + 1 == count);
+        card->setColor(white ? engine::Color3::white() : kGrey);
+        if (row.notMain)
+            card->setCardMain(false);
+        if (row.lower)
+            card->setTag(0);
+        card->setPositionPrivate(target);
+        if (!animate)
+            card->setPosition(target);
+    }
+}
+
+}  // namespace
+
+CardItem* SheddingScene::_takeFromPool(int seat) {
+    if (m_cardPool.empty() || !seatAt(seat))
+        return nullptr;
+    CardItem* card = m_cardPool.back();
+    m_cardPool.pop_back();
+    const bool taLa = family() == SheddingFamily::TaLa;
+    if (m_variant.bit == kBitSam)
+        card->stopAllActions();
+    if (taLa)
+        card->setOpacity(255);
+    card->reset();
+    if (m_variant.bit == kBitSam || taLa)
+        card->setRotation(0);
+    const engine::Size& size = getVisibleSize();
+    card->setPosition(size.width / 2, size.height / 2);
+    engine::Vec2 target = seatAt(seat)->invite ? seatAt(seat)->invite->getPosition() : engine::Vec2();
+    if (seat == 0 && !taLa)
+        target.y += kOwnRaise;
+    card->setPositionPrivate(target);
+    return card;
+}
+
+CardItem* SheddingScene::_addUserExecute(int seat, int number, int suit, bool animate, double delay,
+                                         bool visible) {
+    if (family() == SheddingFamily::TaLa)
+        return _addUserExecute(seat, number, suit, uint8_t{0}, animate);
+    CardItem* card = _takeFromPool(seat);
+    if (!card)
+        return nullptr;
+    card->setCardType(suit);
+    card->setCardNumber(number);
+    card->setColor(engine::Color3::white());
+    card->setVisible(visible);
+    card->setZOrder(kCardZ);
+    _scaleItem(card, seat);
+    const bool own = seat == 0 && isSeated();
+    if (own)
+        card->upCard();
+    else
+        card->downCard();
+    card->setTag(0);
+    auto spinIn = [card] {
+        card->setVisible(true);
+        card->setOpacity(0);
+        card->runAction(engine::FadeIn::create(kFlip));
+        card->runAction(engine::RotateBy::create(kFlip, 360));
+    };
+    if (m_variant.bit == kBitSam) {
+        if (own) {
+            if (animate)
+                spinIn();
+            m_ownHand.push_back(card);
+        } else {
+            card->setCardMove(false);
+            const SheddingSeat* slot = seatAt(seat);
+            engine::Vec2 end = slot->avatar ? slot->avatar->getPosition() : card->getPositionPrivate();
+            if (seat == 1)
+                end.x -= 50;
+            else if (seat == 2 || seat == 3)
+                end.y -= 50;
+            else
+                end.x += 50;
+            card->setOpacity(0);
+            if (!animate) {
+                card->setPosition(end);
+            } else {
+                card->setVisible(true);
+                const float turn = seat == 0 ? 360.0f : static_cast<float>(engine::Random::nextInt(345, 375));
+                card->runAction(engine::Sequence::create(
+                    {engine::DelayTime::create(delay),
+                     engine::Spawn::create(
+                         {engine::FadeIn::create(kFlip), engine::RotateBy::create(kFlip, turn),
+                          engine::Sequence::create({engine::MoveTo::create(kFlip, end),
+                                                    engine::FadeOut::create(kSamFadeOut)})})}));
+            }
+            m_seats[static_cast<size_t>(seat)].cards.push_back(card);
+        }
+    } else {
+        if (animate)
+            spinIn();
+        if (own)
+            m_ownHand.push_back(card);
+        else
+            m_seats[static_cast<size_t>(seat)].cards.push_back(card);
+    }
+    _sortCardOtherUser(seat, animate);
+    return card;
+}
+
+CardItem* SheddingScene::_addUserExecute(int seat, int number, int suit, uint8_t eaten, bool animate) {
+    if (family() != SheddingFamily::TaLa)
+        return _addUserExecute(seat, number, suit, animate);
+    CardItem* card = _takeFromPool(seat);
+    if (!card)
+        return nullptr;
+    card->setCardType(suit);
+    card->setCardNumber(number);
+    card->setColor(engine::Color3::white());
+    card->setVisible(true);
+    card->setZOrder(kCardZ);
+    _scaleItem(card, seat);
+    if (seat == 0 && isSeated())
+        card->upCard();
+    else
+        card->downCard();
+    if (eaten == 1) {
+        card->upCard();
+        card->setCardEat(true);
+    }
+    card->setTag(0);
+    if (seat == 0)
+        m_ownHand.push_back(card);
+    else
+        m_seats[static_cast<size_t>(seat)].hand.push_back(card);
+    card->runAction(engine::Show::create());
+    _sortCardOtherUser(seat, animate);
+    return card;
+}
+
+void SheddingScene::_returnCards(std::vector<CardItem*>& list) {
+    // The list is taken out first: whatever a returned card sets off sees it empty.
+    std::vector<CardItem*> cards;
+    cards.swap(list);
+    const bool taLa = family() == SheddingFamily::TaLa;
+    for (CardItem* card : cards) {
+        // A returned card keeps nothing of its last game in flight: a step of an earlier deal
+        // never moves or shows it once the pool has given it to another.
+        card->stopAllActions();
+        if (taLa) {
+            card->reset();
+            card->runAction(engine::Hide::create());
+        } else {
+            card->setVisible(false);
+        }
+        card->reset();
+        m_cardPool.push_back(card);
+    }
+}
+
+void SheddingScene::_removeAllCardUser(int seat) {
+    if (family() == SheddingFamily::TaLa) {
+        SheddingSeat* slot = seat >= 0 && seat < kMaxSeats ? &m_seats[static_cast<size_t>(seat)] : nullptr;
+        if (!slot)
+            return;
+        _returnCards(seat == 0 ? m_ownHand : slot->hand);
+        _returnCards(slot->discards);
+        _returnCards(slot->laidDown);
+        return;
+    }
+    if (seat == -1) {
+        _returnCards(m_tablePile);
+    } else if (seat == 0 && isSeated()) {
+        _returnCards(m_ownHand);
+    } else if (seat >= 0 && seat < kMaxSeats) {
+        _returnCards(m_seats[static_cast<size_t>(seat)].cards);
+    }
+}
+
+void SheddingScene::_scaleItem(CardItem* card, int seat) {
+    if (!card)
+        return;
+    const int n = m_state.seatCount;
+    float scale = -1;
+    if (m_variant.bit == kBitSam) {
+        if (seat == -1)
+            scale = kPileScale;
+        else if (seat == 0)
+            scale = kOwnScale;
+        else if (seat == 1 || (n == 5 && seat >= 2 && seat <= 4))
+            scale = 0.13f;
+    } else if (m_variant.bit == kBitTala8) {
+        if (seat == 0)
+            scale = kOwnScale;
+        else if (n == 4)
+            scale = seat == 2 ? 0.15f : (seat == -1 || seat == 1 || seat == 3) ? 0.18f : -1;
+        else if (seat == 1)
+            scale = 0.16f;
+    } else {
+        const bool taLa = family() == SheddingFamily::TaLa;
+        if (n == 4) {
+            if (seat == 0)
+                scale = isSeated() ? kOwnScale : 0.18f;
+            else if (seat == -1 || seat == 1 || seat == 3)
+                scale = 0.18f;
+            else if (seat == 2)
+                scale = 0.15f;
+        } else {
+            if (seat == 0)
+                scale = isSeated() ? kOwnScale : 0.16f;
+            else if (seat == 1)
+                scale = 0.16f;
+            else if (seat == -1 && !taLa)
+                scale = kPileScale;
+        }
+    }
+    if (scale > 0)
+        card->setScale(scale);
+}
+
+void SheddingScene::_sortCardOtherUser(int seat, bool animate) {
+    if (family() == SheddingFamily::TaLa)
+        _sortTaLaRows(seat, animate);
+    else
+        _sortSamTienLenRows(seat, animate);
+}
+
+void SheddingScene::_sortSamTienLenRows(int seat, bool animate) {
+    const engine::Size& size = getVisibleSize();
+    const float W = size.width;
+    const float H = size.height;
+    const SheddingSeat* own = seatAt(0);
+    const engine::Vec2 ownButton =
+        own && own->invite ? own->invite->getPosition() : engine::Vec2(W / 2 + 5, 62);
+    std::vector<CardItem*>* list = nullptr;
+    Row row;
+    if (seat == -1) {
+        list = &m_tablePile;
+        row.centre = engine::Vec2(ownButton.x, H / 2);
+        row.limit = 0.4f * W;
+        row.zBase = 400;
+    } else if (seat == 0 && isSeated()) {
+        list = &m_ownHand;
+        row.centre = ownButton;
+        row.keepY = true;
+        row.limit = 0.7f * W;
+        row.zBase = 400;
+    } else {
+        if (m_variant.bit == kBitSam)
+            return;
+        const SheddingSeat* slot = seatAt(seat);
+        if (!slot || !slot->invite || seat > 3)
+            return;
+        list = &m_seats[static_cast<size_t>(seat)].cards;
+        const engine::Vec2 button = slot->invite->getPosition();
+        row.notMain = true;
+        row.lower = true;
+        if (seat == 0) {
+            row.centre = button + engine::Vec2(0, 30);
+            row.limit = 0.5f * W;
+            row.zBase = 100;
+        } else if (seat == 1 && m_state.seatCount == 4) {
+            row.vertical = true;
+            row.centre = button + engine::Vec2(-75, 30);
+            row.limit = 0.5f * H;
+            row.zBase = 300;
+            row.zStep = -1;
+        } else if (seat == 3) {
+            row.vertical = true;
+            row.centre = button + engine::Vec2(70, 30);
+            row.limit = 0.5f * H;
+            row.zBase = 100;
+            row.zStep = -1;
+        } else {
+            row.centre = button + engine::Vec2(0, -85);
+            row.limit = 0.38f * W;
+            row.zBase = 100;
+        }
+    }
+    for (CardItem* card : *list)
+        _scaleItem(card, seat);
+    layRow(*list, row, animate);
+}
+
+void SheddingScene::_sortTaLaRows(int seat, bool animate) {
+    const SheddingSeat* slot = seatAt(seat);
+    if (!slot || !slot->invite || seat > 3)
+        return;
+    const engine::Size& size = getVisibleSize();
+    const float W = size.width;
+    const float H = size.height;
+    const bool eight = m_variant.bit == kBitTala8;
+    const bool laid = slot->laidDownFlag;
+    const engine::Vec2 button = slot->invite->getPosition();
+    Row hand;
+    Row discards;
+    hand.notMain = true;
+    hand.lower = true;
+    discards.notMain = true;
+    discards.colour = Colour::LastWhite;
+    if (seat == 0) {
+        hand.notMain = false;
+        hand.lower = false;
+        hand.centre = button + engine::Vec2(0, 20);
+        hand.limit = 0.7f * W;
+        hand.zBase = 400;
+        if (m_state.ownState == 3)
+            hand.keepY = true;
+        else
+            hand.lower = true;
+        discards.notMain = false;
+        discards.colour = Colour::Grey;
+        discards.centre = button + engine::Vec2(0, laid ? 100 : 60);
+        discards.limit = 0.5f * W;
+        discards.zBase = 200;
+    } else if (seat == 1 && m_state.seatCount == 4) {
+        hand.vertical = true;
+        hand.centre = button + engine::Vec2(-75, 30);
+        hand.limit = 0.5f * H;
+        hand.zBase = 300;
+        hand.zStep = -1;
+        discards.vertical = true;
+        discards.centre = button + engine::Vec2(laid ? -145 : -110, 30);
+        discards.limit = 0.35f * H;
+        discards.zBase = 100;
+        discards.zStep = -1;
+    } else if (seat == 3) {
+        hand.vertical = true;
+        hand.centre = button + engine::Vec2(70, 30);
+        hand.limit = 0.5f * H;
+        hand.zBase = 100;
+        hand.zStep = -1;
+        discards.vertical = true;
+        discards.centre = button + engine::Vec2(laid ? 140 : 105, 30);
+        discards.limit = 0.35f * H;
+        discards.zBase = 300;
+        discards.zStep = -1;
+    } else {
+        // The top seat: seat 2, or seat 1 of a two-seat table.
+        hand.centre = button + engine::Vec2(0, eight ? -70 : -80);
+        hand.limit = 0.38f * W;
+        hand.zBase = 100;
+        float dy = laid ? -145.0f : -110.0f;
+        if (eight)
+            dy = laid ? -130.0f : -100.0f;
+        else if (seat == 2)
+            dy = laid ? -140.0f : -110.0f;
+        discards.centre = button + engine::Vec2(0, dy);
+        discards.limit = 0.32f * W;
+        discards.zBase = 300;
+    }
+    std::vector<CardItem*>& handList = seat == 0 ? m_ownHand : m_seats[static_cast<size_t>(seat)].hand;
+    std::vector<CardItem*>& discardList = m_seats[static_cast<size_t>(seat)].discards;
+    for (CardItem* card : handList)
+        _scaleItem(card, seat);
+    for (CardItem* card : discardList)
+        _scaleItem(card, seat);
+    layRow(handList, hand, animate);
+    layRow(discardList, discards, animate);
+}
+
+void SheddingScene::_addUserDropCard(int seat, int number, int suit) {
+    const bool sam = m_variant.bit == kBitSam;
+    if (family() == SheddingFamily::TaLa) {
+        SheddingSeat* slot = seatAt(seat);
+        if (!slot || seat > 3)
+            return;
+        std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : slot->hand;
+        CardItem* card = nullptr;
+        if (seat == 0) {
+            card = _getCardItem(0, number, suit);
+            if (!card && m_variant.bit == kBitTala && !isSeated() && !hand.empty())
+                card = hand.front();
+        } else {
+            for (size_t k = hand.size(); k-- > 0;) {
+                if (!hand[k]->isMove()) {
+                    card = hand[k];
+                    break;
+                }
+            }
+        }
+        if (!card)
+            return;
+        card->setCardNumber(number);
+        card->setCardType(suit);
+        card->upCard();
+        hand.erase(std::find(hand.begin(), hand.end(), card));
+        slot->discards.push_back(card);
+        card->setOpacity(255);
+        _sortCardOtherUser(seat, true);
+        return;
+    }
+    const bool own = seat == 0 && isSeated();
+    if (own) {
+        CardItem* card = _getCardItem(0, number, suit);
+        if (!card)
+            return;
+        if (sam)
+            card->runAction(engine::ScaleTo::create(kFlip, kPoolScale));
+        m_ownHand.erase(std::find(m_ownHand.begin(), m_ownHand.end(), card));
+        m_tablePile.push_back(card);
+        _sortCardOtherUser(0, true);
+        return;
+    }
+    if (seat < 0 || seat >= kMaxSeats || !seatAt(seat) || (!sam && seat > 3))
+        return;
+    std::vector<CardItem*>& cards = m_seats[static_cast<size_t>(seat)].cards;
+    if (cards.empty())
+        return;
+    CardItem* card = cards.back();
+    cards.pop_back();
+    card->setCardNumber(number);
+    card->setCardType(suit);
+    if (sam) {
+        card->setRotation(0);
+        card->runAction(engine::RotateBy::create(kFlip, 360));
+        card->upCard();
+        card->setScale(kPileScale);
+        card->setCardMove(true);
+        card->setOpacity(0);
+        card->runAction(engine::ScaleTo::create(kFlip, kPoolScale));
+        card->runAction(engine::FadeIn::create(kFlip));
+    } else {
+        card->upCard();
+    }
+    m_tablePile.push_back(card);
+    _sortCardOtherUser(sam && seat == 0 ? -1 : seat, true);
+}
+
+void SheddingScene::_addUserUpCard(int seat, int number, int suit) {
+    CardItem* card = _getCardItem(seat, 0, 0);
+    if (!card)
+        return;
+    card->setCardNumber(number);
+    card->setCardType(suit);
+    card->upCard();
+    if (family() == SheddingFamily::TaLa)
+        card->setOpacity(255);
+}
+
+CardItem* SheddingScene::_getCardItem(int seat, int number, int suit) {
+    const std::vector<CardItem*>* list = nullptr;
+    if (seat == 0) {
+        const bool own = m_variant.bit == kBitSam || family() == SheddingFamily::TaLa || isSeated();
+        list = own ? &m_ownHand : &m_seats[0].cards;
+    } else if (seat > 0 && seat < kMaxSeats && (m_variant.bit == kBitSam || seat <= 3)) {
+        const SheddingSeat& slot = m_seats[static_cast<size_t>(seat)];
+        list = family() == SheddingFamily::TaLa ? &slot.hand : &slot.cards;
+    }
+    if (!list)
+        return nullptr;
+    for (CardItem* card : *list) {
+        if (static_cast<uint8_t>(card->getCardNumber()) == static_cast<uint8_t>(number) &&
+            static_cast<uint8_t>(card->getCardType()) == static_cast<uint8_t>(suit))
+            return card;
+    }
+    return nullptr;
+}
+
+std::vector<CardItem*> SheddingScene::_getListCardByName(const std::string& userName) {
+    const int seat = _dealSeatOf(userName);
+    if (seat == 0)
+        return m_ownHand;
+    const SheddingSeat* slot = seatAt(seat);
+    if (!slot)
+        return {};
+    return family() == SheddingFamily::TaLa ? slot->hand : slot->cards;
+}
