@@ -128,7 +128,7 @@ void SheddingScene::_startTaLaNotify(const Message& message) {
     const bool eight = m_variant.bit == kBitTala8;
     if (eight) {
         // The seats are shown again from the table's list before the table is cleared.
-        _dealSortPlayers();
+        _setPlayerInfo(m_allPlayers);
         m_state.uChoice = false;
         m_state.declaredLevel = -1;
     }
@@ -212,11 +212,15 @@ void SheddingScene::_startSamNotify(const Message& message) {
         for (SheddingSeat& seat : m_seats)
             stopAndHide(seat.passMark);
         _dealReturnFloatingNodes();
+        if (WSprite* centre = centreSign()) {
+            centre->setOpacity(0);
+            centre->setVisible(false);
+        }
         for (SheddingSeat& seat : m_seats)
             stopAndHide(seat.readyMark);
         _dealCard(cards, players);
         for (const StructPlayerGaming& p : players) {
-            if (SheddingSeat* seat = seatAt(_dealSeatOf(p.userName))) {
+            if (SheddingSeat* seat = seatAt(_getPlayer(p.userName))) {
                 if (seat->avatar)
                     seat->avatar->runTime(time);
             }
@@ -237,7 +241,7 @@ void SheddingScene::_startSamNotify(const Message& message) {
             m_state.ownState = 4;
             m_state.roomState = 3;
             for (const StructPlayerGaming& p : m_inGame) {
-                if (SheddingSeat* seat = seatAt(_dealSeatOf(p.userName))) {
+                if (SheddingSeat* seat = seatAt(_getPlayer(p.userName))) {
                     if (seat->avatar)
                         seat->avatar->runTime(time);
                 }
@@ -304,7 +308,7 @@ void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
                                                   })}));
     };
     for (const StructPlayerGaming& player : players) {
-        const int s = _dealSeatOf(player.userName);
+        const int s = _getPlayer(player.userName);
         SheddingSeat* seat = seatAt(s);
         if (!seat || !seat->avatar)
             continue;
@@ -347,11 +351,11 @@ void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
     for (const StructPlayerGaming& player : players) {
         if (player.value != 1)
             continue;
-        m_state.currentSeat = _dealSeatOf(player.userName);
+        m_state.currentSeat = _getPlayer(player.userName);
         m_state.startingPlayer = player.userName;
         break;
     }
-    _dealSortPlayers();
+    _sortPlayer();
     std::vector<std::string> order;
     for (const StructTaLaPlayer& p : m_sortedPlayers) {
         if (std::any_of(players.begin(), players.end(),
@@ -367,7 +371,7 @@ void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
     const engine::Size& size = getVisibleSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
     for (int k = 0; k < n; ++k) {
-        const int s = _dealSeatOf(order[static_cast<size_t>(k)]);
+        const int s = _getPlayer(order[static_cast<size_t>(k)]);
         SheddingSeat* seat = seatAt(s);
         if (!seat || !seat->avatar)
             continue;
@@ -454,36 +458,7 @@ bool SheddingScene::checkCardPool() const {
     return intact;
 }
 
-// ---- Stand-ins for the seats' and the hand's members ----
-
-int SheddingScene::_dealSeatOf(const std::string& userName) const {
-    if (m_sortedPlayers.empty())
-        return -1;
-    const int first = m_sortedPlayers.front().position;
-    for (const StructTaLaPlayer& p : m_sortedPlayers) {
-        if (p.userName == userName)
-            return isSeated() ? static_cast<int>(p.position) - first : static_cast<int>(p.position);
-    }
-    return -1;
-}
-
-void SheddingScene::_dealSortPlayers() {
-    m_sortedPlayers = m_allPlayers;
-    std::stable_sort(
-        m_sortedPlayers.begin(), m_sortedPlayers.end(),
-        [](const StructTaLaPlayer& a, const StructTaLaPlayer& b) { return a.position < b.position; });
-    if (!isSeated())
-        return;
-    const std::string& own = UserInfo::getInstance()->getUserName();
-    for (size_t turns = 0; turns < m_sortedPlayers.size(); ++turns) {
-        if (m_sortedPlayers.front().userName == own)
-            break;
-        StructTaLaPlayer first = m_sortedPlayers.front();
-        m_sortedPlayers.erase(m_sortedPlayers.begin());
-        first.position = static_cast<uint8_t>(first.position + m_state.seatCount);
-        m_sortedPlayers.push_back(first);
-    }
-}
+// ---- Stand-in for the hand's rule order ----
 
 void SheddingScene::_dealPlacement(int seat) {
     if (seat != 0)
@@ -523,16 +498,10 @@ void SheddingScene::_dealPlacement(int seat) {
 }
 
 void SheddingScene::_dealReturnFloatingNodes() {
-    // Ta La 8 has no money labels of the last result to take back.
+    // Ta La 8 has no money labels of the last result to take back, only its effect sprites.
     if (m_variant.bit != kBitTala8) {
-        for (engine::Label* label : m_screen.usedLabels) {
-            label->setVisible(false);
-            label->stopAllActions();
-            label->setScale(1);
-            label->setOpacity(255);
-            m_screen.freeLabels.push_back(label);
-        }
-        m_screen.usedLabels.clear();
+        _returnFloatingNodes();
+        return;
     }
     for (WSprite* sprite : m_screen.usedSprites) {
         sprite->setVisible(false);

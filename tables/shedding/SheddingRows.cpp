@@ -512,7 +512,7 @@ CardItem* SheddingScene::_getCardItem(int seat, int number, int suit) {
 }
 
 std::vector<CardItem*> SheddingScene::_getListCardByName(const std::string& userName) {
-    const int seat = _dealSeatOf(userName);
+    const int seat = _getPlayer(userName);
     if (seat == 0)
         return m_ownHand;
     const SheddingSeat* slot = seatAt(seat);

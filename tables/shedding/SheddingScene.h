@@ -351,10 +351,7 @@ private:
     void _sortTaLaRows(int seat, bool animate);
     void _returnCards(std::vector<CardItem*>& list);
     CardItem* _takeFromPool(int seat);
-    // Stand-ins until the seats' and the hand's members are on this branch: the screen seat of a
-    // listed user (-1 none), the sorted players list rebuilt, and the own hand in rule order.
-    int _dealSeatOf(const std::string& userName) const;
-    void _dealSortPlayers();
+    // A stand-in until the hand's member is on this branch: the own hand in rule order.
     void _dealPlacement(int seat);
     void _dealReturnFloatingNodes();
 

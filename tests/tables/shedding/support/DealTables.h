@@ -70,6 +70,7 @@ public:
             slot.avatar->setVisible(true);
         }
         scene->state().seated = seated;
+        scene->_sortPlayer();
         return scene;
     }
 
