@@ -37,6 +37,15 @@ constexpr float kDropDy = -20;
 constexpr double kDrop = 0.2;
 constexpr double kOwnFadeIn = 0.5;
 
+// The own cards and the game's players of a start notify, through the table's view.
+template <class View>
+bool readStart(const mp::protocol::MpMessage& message, std::vector<StructCard>& cards,
+               std::vector<StructPlayerGaming>& players) {
+    const typename View::Reader notify(message);
+    notify.getLstPlayer(players);
+    return notify.getLstCard(cards);
+}
+
 void stopAndHide(WSprite* sign) {
     if (sign)
         sign->setVisible(false);
@@ -70,6 +79,13 @@ void SheddingScene::_startCommon(const Message& message) {
     m_screen.tableNumber->setString("#" + std::to_string(tableNumber));
 }
 
+void SheddingScene::_startTail(const Message& message) {
+    if (SheddingAvatar* own = ownAvatar())
+        own->enableTouch(false);
+    if (isTournament())
+        _startMatchesLeft(message);
+}
+
 void SheddingScene::_startMatchesLeft(const Message&) {
     // The matches-left sign comes with the tournament join; until the join builds it there is
     // nothing to update.
@@ -77,11 +93,9 @@ void SheddingScene::_startMatchesLeft(const Message&) {
 
 void SheddingScene::_startTienLenNotify(const Message& message) {
     _startCommon(message);
-    const MpTLMNStartGameNotifyMessage::Reader notify(message);
     std::vector<StructCard> cards;
     std::vector<StructPlayerGaming> players;
-    notify.getLstCard(cards);
-    notify.getLstPlayer(players);
+    readStart<MpTLMNStartGameNotifyMessage>(message, cards, players);
     const bool tlmn = m_variant.bit == kBitTlmn;
     if (!tlmn) {
         for (SheddingSeat& seat : m_seats)
@@ -112,19 +126,14 @@ void SheddingScene::_startTienLenNotify(const Message& message) {
         for (SheddingSeat& seat : m_seats)
             stopAndHide(seat.readyMark);
     }
-    if (SheddingAvatar* own = ownAvatar())
-        own->enableTouch(false);
-    if (isTournament())
-        _startMatchesLeft(message);
+    _startTail(message);
 }
 
 void SheddingScene::_startTaLaNotify(const Message& message) {
     _startCommon(message);
-    const MpTaLaStartGameNotifyMessage::Reader notify(message);
     std::vector<StructCard> cards;
     std::vector<StructPlayerGaming> players;
-    notify.getLstCard(cards);
-    notify.getLstPlayer(players);
+    readStart<MpTaLaStartGameNotifyMessage>(message, cards, players);
     const bool eight = m_variant.bit == kBitTala8;
     if (eight) {
         // The seats are shown again from the table's list before the table is cleared.
@@ -174,21 +183,16 @@ void SheddingScene::_startTaLaNotify(const Message& message) {
     } else {
         TalaAlgorithm::create()->reset();
     }
-    if (SheddingAvatar* own = ownAvatar())
-        own->enableTouch(false);
-    if (isTournament())
-        _startMatchesLeft(message);
+    _startTail(message);
 }
 
 void SheddingScene::_startSamNotify(const Message& message) {
     _startCommon(message);
-    const MpSamStartGameNotifyMessage::Reader notify(message);
     std::vector<StructCard> cards;
     std::vector<StructPlayerGaming> players;
-    const bool hasCards = notify.getLstCard(cards);
-    notify.getLstPlayer(players);
+    const bool hasCards = readStart<MpSamStartGameNotifyMessage>(message, cards, players);
     uint32_t seconds = 0;
-    notify.getTime(seconds);
+    MpSamStartGameNotifyMessage::Reader(message).getTime(seconds);
     uint8_t declared = 0;
     message.getUInt8(kSamDeclaredTag, declared);
     WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_sam_samcall");

@@ -39,6 +39,16 @@ struct Row {
     Colour colour = Colour::White;
 };
 
+Row rowAt(const engine::Vec2& centre, bool vertical, float limit, int zBase, int zStep = 1) {
+    Row row;
+    row.centre = centre;
+    row.vertical = vertical;
+    row.limit = limit;
+    row.zBase = zBase;
+    row.zStep = zStep;
+    return row;
+}
+
 // Lays out the cards of one list (already scaled) in list order around the row's centre.
 void layRow(const std::vector<CardItem*>& list, const Row& row, bool animate) {
     if (list.empty())
@@ -73,7 +83,7 @@ void layRow(const std::vector<CardItem*>& list, const Row& row, bool animate) {
 
 }  // namespace
 
-CardItem* SheddingScene::_takeFromPool(int seat) {
+CardItem* SheddingScene::_takeFromPool(int seat, int number, int suit, bool visible) {
     if (m_cardPool.empty() || !seatAt(seat))
         return nullptr;
     CardItem* card = m_cardPool.back();
@@ -92,6 +102,17 @@ CardItem* SheddingScene::_takeFromPool(int seat) {
     if (seat == 0 && !taLa)
         target.y += kOwnRaise;
     card->setPositionPrivate(target);
+    card->setCardType(suit);
+    card->setCardNumber(number);
+    card->setColor(engine::Color3::white());
+    card->setVisible(visible);
+    card->setZOrder(kCardZ);
+    _scaleItem(card, seat);
+    if (seat == 0 && isSeated())
+        card->upCard();
+    else
+        card->downCard();
+    card->setTag(0);
     return card;
 }
 
@@ -99,21 +120,10 @@ CardItem* SheddingScene::_addUserExecute(int seat, int number, int suit, bool an
                                          bool visible) {
     if (family() == SheddingFamily::TaLa)
         return _addUserExecute(seat, number, suit, uint8_t{0}, animate);
-    CardItem* card = _takeFromPool(seat);
+    CardItem* card = _takeFromPool(seat, number, suit, visible);
     if (!card)
         return nullptr;
-    card->setCardType(suit);
-    card->setCardNumber(number);
-    card->setColor(engine::Color3::white());
-    card->setVisible(visible);
-    card->setZOrder(kCardZ);
-    _scaleItem(card, seat);
     const bool own = seat == 0 && isSeated();
-    if (own)
-        card->upCard();
-    else
-        card->downCard();
-    card->setTag(0);
     auto spinIn = [card] {
         card->setVisible(true);
         card->setOpacity(0);
@@ -165,24 +175,13 @@ CardItem* SheddingScene::_addUserExecute(int seat, int number, int suit, bool an
 CardItem* SheddingScene::_addUserExecute(int seat, int number, int suit, uint8_t eaten, bool animate) {
     if (family() != SheddingFamily::TaLa)
         return _addUserExecute(seat, number, suit, animate);
-    CardItem* card = _takeFromPool(seat);
+    CardItem* card = _takeFromPool(seat, number, suit, true);
     if (!card)
         return nullptr;
-    card->setCardType(suit);
-    card->setCardNumber(number);
-    card->setColor(engine::Color3::white());
-    card->setVisible(true);
-    card->setZOrder(kCardZ);
-    _scaleItem(card, seat);
-    if (seat == 0 && isSeated())
-        card->upCard();
-    else
-        card->downCard();
     if (eaten == 1) {
         card->upCard();
         card->setCardEat(true);
     }
-    card->setTag(0);
     if (seat == 0)
         m_ownHand.push_back(card);
     else
@@ -307,29 +306,16 @@ void SheddingScene::_sortSamTienLenRows(int seat, bool animate) {
             return;
         list = &m_seats[static_cast<size_t>(seat)].cards;
         const engine::Vec2 button = slot->invite->getPosition();
+        if (seat == 0)
+            row = rowAt(button + engine::Vec2(0, 30), false, 0.5f * W, 100);
+        else if (seat == 1 && m_state.seatCount == 4)
+            row = rowAt(button + engine::Vec2(-75, 30), true, 0.5f * H, 300, -1);
+        else if (seat == 3)
+            row = rowAt(button + engine::Vec2(70, 30), true, 0.5f * H, 100, -1);
+        else
+            row = rowAt(button + engine::Vec2(0, -85), false, 0.38f * W, 100);
         row.notMain = true;
         row.lower = true;
-        if (seat == 0) {
-            row.centre = button + engine::Vec2(0, 30);
-            row.limit = 0.5f * W;
-            row.zBase = 100;
-        } else if (seat == 1 && m_state.seatCount == 4) {
-            row.vertical = true;
-            row.centre = button + engine::Vec2(-75, 30);
-            row.limit = 0.5f * H;
-            row.zBase = 300;
-            row.zStep = -1;
-        } else if (seat == 3) {
-            row.vertical = true;
-            row.centre = button + engine::Vec2(70, 30);
-            row.limit = 0.5f * H;
-            row.zBase = 100;
-            row.zStep = -1;
-        } else {
-            row.centre = button + engine::Vec2(0, -85);
-            row.limit = 0.38f * W;
-            row.zBase = 100;
-        }
     }
     for (CardItem* card : *list)
         _scaleItem(card, seat);
@@ -348,60 +334,34 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
     const engine::Vec2 button = slot->invite->getPosition();
     Row hand;
     Row discards;
-    hand.notMain = true;
-    hand.lower = true;
-    discards.notMain = true;
-    discards.colour = Colour::LastWhite;
     if (seat == 0) {
-        hand.notMain = false;
-        hand.lower = false;
-        hand.centre = button + engine::Vec2(0, 20);
-        hand.limit = 0.7f * W;
-        hand.zBase = 400;
-        if (m_state.ownState == 3)
-            hand.keepY = true;
-        else
-            hand.lower = true;
-        discards.notMain = false;
+        hand = rowAt(button + engine::Vec2(0, 20), false, 0.7f * W, 400);
+        // Outside laying down every own card comes down to the row.
+        hand.keepY = m_state.ownState == 3;
+        hand.lower = !hand.keepY;
+        discards = rowAt(button + engine::Vec2(0, laid ? 100 : 60), false, 0.5f * W, 200);
         discards.colour = Colour::Grey;
-        discards.centre = button + engine::Vec2(0, laid ? 100 : 60);
-        discards.limit = 0.5f * W;
-        discards.zBase = 200;
-    } else if (seat == 1 && m_state.seatCount == 4) {
-        hand.vertical = true;
-        hand.centre = button + engine::Vec2(-75, 30);
-        hand.limit = 0.5f * H;
-        hand.zBase = 300;
-        hand.zStep = -1;
-        discards.vertical = true;
-        discards.centre = button + engine::Vec2(laid ? -145 : -110, 30);
-        discards.limit = 0.35f * H;
-        discards.zBase = 100;
-        discards.zStep = -1;
-    } else if (seat == 3) {
-        hand.vertical = true;
-        hand.centre = button + engine::Vec2(70, 30);
-        hand.limit = 0.5f * H;
-        hand.zBase = 100;
-        hand.zStep = -1;
-        discards.vertical = true;
-        discards.centre = button + engine::Vec2(laid ? 140 : 105, 30);
-        discards.limit = 0.35f * H;
-        discards.zBase = 300;
-        discards.zStep = -1;
     } else {
-        // The top seat: seat 2, or seat 1 of a two-seat table.
-        hand.centre = button + engine::Vec2(0, eight ? -70 : -80);
-        hand.limit = 0.38f * W;
-        hand.zBase = 100;
-        float dy = laid ? -145.0f : -110.0f;
-        if (eight)
-            dy = laid ? -130.0f : -100.0f;
-        else if (seat == 2)
-            dy = laid ? -140.0f : -110.0f;
-        discards.centre = button + engine::Vec2(0, dy);
-        discards.limit = 0.32f * W;
-        discards.zBase = 300;
+        if (seat == 1 && m_state.seatCount == 4) {
+            hand = rowAt(button + engine::Vec2(-75, 30), true, 0.5f * H, 300, -1);
+            discards = rowAt(button + engine::Vec2(laid ? -145 : -110, 30), true, 0.35f * H, 100, -1);
+        } else if (seat == 3) {
+            hand = rowAt(button + engine::Vec2(70, 30), true, 0.5f * H, 100, -1);
+            discards = rowAt(button + engine::Vec2(laid ? 140 : 105, 30), true, 0.35f * H, 300, -1);
+        } else {
+            // The top seat: seat 2, or seat 1 of a two-seat table.
+            float dy = laid ? -145.0f : -110.0f;
+            if (eight)
+                dy = laid ? -130.0f : -100.0f;
+            else if (seat == 2)
+                dy = laid ? -140.0f : -110.0f;
+            hand = rowAt(button + engine::Vec2(0, eight ? -70 : -80), false, 0.38f * W, 100);
+            discards = rowAt(button + engine::Vec2(0, dy), false, 0.32f * W, 300);
+        }
+        hand.notMain = true;
+        hand.lower = true;
+        discards.notMain = true;
+        discards.colour = Colour::LastWhite;
     }
     std::vector<CardItem*>& handList = seat == 0 ? m_ownHand : m_seats[static_cast<size_t>(seat)].hand;
     std::vector<CardItem*>& discardList = m_seats[static_cast<size_t>(seat)].discards;

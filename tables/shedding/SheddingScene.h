@@ -340,6 +340,8 @@ private:
     void _startTienLenNotify(const Message& message);
     void _startTaLaNotify(const Message& message);
     void _startCommon(const Message& message);
+    // The own seat made untouchable and the tournament's matches left.
+    void _startTail(const Message& message);
     void _startMatchesLeft(const Message& message);
     void _dealSamTienLen(const std::vector<StructCard>& cards,
                          const std::vector<StructPlayerGaming>& players);
@@ -350,7 +352,10 @@ private:
     void _sortSamTienLenRows(int seat, bool animate);
     void _sortTaLaRows(int seat, bool animate);
     void _returnCards(std::vector<CardItem*>& list);
-    CardItem* _takeFromPool(int seat);
+    // The pool's last sprite made ready for the seat: reset, centred, its target the seat's
+    // place, the card given, white, z 200, scaled, face up for the own seated hand; null for an
+    // empty pool or a seat outside the layout.
+    CardItem* _takeFromPool(int seat, int number, int suit, bool visible);
     // A stand-in until the hand's member is on this branch: the own hand in rule order.
     void _dealPlacement(int seat);
     void _dealReturnFloatingNodes();
