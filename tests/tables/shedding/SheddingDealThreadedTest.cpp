@@ -1,0 +1,211 @@
+// The deal end to end against the game hall served in the test, with its bots and a deck the test
+// gives: at each of the five tables the demo player readies, the hall deals, and the table deals
+// behind its gate on the frames of the manual clock; the card pool stays whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
+#include "support/TableRoad.h"
+#include "tables/common/SamAlgorithm.h"
+#include "tables/common/TLMNAlgorithm.h"
+
+using namespace table_road;
+using testserver::games::Card;
+using testserver::games::Cards;
+
+namespace {
+
+Card cardOf(int index) {
+    return Card{static_cast<uint8_t>(index % 13 + 1), static_cast<uint8_t>(index / 13 + 1), 0};
+}
+
+// Hands of `size` cards dealt in turn from the deck's front: hand b takes the cards b, b + stride,
+// b + 2 stride... of the plain order, which leaves every hand without a winning deal or a meld.
+Cards strided(int hands, size_t size, int stride) {
+    Cards deck;
+    for (int b = 0; b < hands; ++b) {
+        for (size_t j = 0; j < size; ++j)
+            deck.push_back(cardOf(b + stride * static_cast<int>(j)));
+    }
+    return deck;
+}
+
+// Four Tien len hands of thirteen, each with one pair, one two and eleven ranks from three to the
+// ace: no winning deal.
+Cards tienLenDeck() {
+    const std::vector<std::vector<int>> ranks = {{1, 2, 3, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13},
+                                                 {1, 2, 4, 5, 6, 7, 8, 8, 9, 10, 11, 12, 13},
+                                                 {1, 2, 3, 4, 5, 6, 7, 8, 10, 10, 11, 12, 13},
+                                                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 11, 12, 13}};
+    int nextSuit[14] = {};
+    Cards deck;
+    for (const std::vector<int>& hand : ranks) {
+        for (int number : hand)
+            deck.push_back(Card{static_cast<uint8_t>(number), static_cast<uint8_t>(++nextSuit[number]), 0});
+    }
+    return deck;
+}
+
+std::vector<StructCard> asStruct(Cards::const_iterator from, Cards::const_iterator to) {
+    std::vector<StructCard> cards;
+    for (auto c = from; c != to; ++c)
+        cards.emplace_back(c->number, c->suit);
+    return cards;
+}
+
+std::vector<StructCard> cardsOf(const std::vector<CardItem*>& list) {
+    std::vector<StructCard> cards;
+    for (CardItem* card : list)
+        cards.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                           static_cast<uint8_t>(card->getCardType()));
+    return cards;
+}
+
+class SheddingDealRoad : public TableRoad {
+public:
+    // Sits the demo player at the game's table with `bots` bots, fixes the next deal and readies;
+    // steps until the table has handled the start notify. The table, or null.
+    SheddingScene* dealtAt(int game, int bots, const Cards& deck) {
+        openHall(bots);
+        if (HasFatalFailure())
+            return nullptr;
+        SheddingScene* at = sitAt(game);
+        if (!at)
+            return nullptr;
+        if (at->state().seatCount == 0) {
+            // Until the join lays the seats out itself.
+            at->state().seated = game != 22;
+            at->_setMaxCounter(game == 12 ? 5 : 4);
+            at->_setPlayerInfo(at->allPlayers());
+        }
+        EXPECT_TRUE(at->checkCardPool());
+        fixNextDeal(deck);
+        auto* ready = new MpReadyRequestMessage();
+        ready->setTokenId(UserInfo::getInstance()->getTokenId());
+        MpClientManager::getInstance()->sendMessage(ready, false);
+        EXPECT_TRUE(runUntil([&] { return at->dealNumber() > 0; })) << message();
+        return at;
+    }
+    // The frames from now until the deal's gate opens, the queue checked to serve nothing before.
+    int framesToDealEnd(SheddingScene* at) {
+        int frames = 0;
+        size_t queued = at->queuedCount();
+        while (at->state().dealing && frames < kWait) {
+            step();
+            ++frames;
+            EXPECT_GE(at->queuedCount(), queued) << "a message was served during the deal, frame " << frames;
+            queued = at->queuedCount();
+        }
+        return frames;
+    }
+    // The own player's block of the deck: the hall deals the seats in seat order from the first.
+    static size_t ownBlock(SheddingScene* at) {
+        for (const StructTaLaPlayer& p : at->allPlayers()) {
+            if (p.userName == UserInfo::getInstance()->getUserName())
+                return p.position;
+        }
+        return 0;
+    }
+    // The screen seat of the one other player.
+    static int otherSeat(SheddingScene* at) {
+        for (const StructTaLaPlayer& p : at->allPlayers()) {
+            if (p.userName != UserInfo::getInstance()->getUserName())
+                return at->_getPlayer(p.userName);
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+class TienLenDealRoad : public SheddingDealRoad, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TienLenDealRoad, ServesNothingFor1Point6SecondsThenTheOwnHandIsInNumberOrder) {
+    {
+        const int game = GetParam();
+        const Cards deck = tienLenDeck();
+        SheddingScene* at = dealtAt(game, 3, deck);
+        ASSERT_NE(at, nullptr) << message();
+        EXPECT_EQ(framesToDealEnd(at), 64);
+        const size_t block = ownBlock(at);
+        std::vector<StructCard> own = asStruct(deck.begin() + static_cast<long>(13 * block),
+                                               deck.begin() + static_cast<long>(13 * block + 13));
+        TLMNAlgorithm::create()->sortCardByNumber(own);
+        EXPECT_EQ(cardsOf(at->ownHand()), own);
+        for (int s = 1; s < 4; ++s)
+            EXPECT_EQ(at->seatAt(s)->cards.size(), 13u) << s;
+        EXPECT_TRUE(at->checkCardPool());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TienLenDealRoad, ::testing::Values(16, 20));
+
+TEST_F(SheddingDealRoad, SamEndsTheDealAt1Point3AndTheStartWithoutCardsOpensTheDeclarationWindow) {
+    const Cards deck = strided(5, 10, 5);
+    SheddingScene* at = dealtAt(12, 4, deck);
+    ASSERT_NE(at, nullptr) << message();
+    EXPECT_EQ(framesToDealEnd(at), 52);
+    const size_t block = ownBlock(at);
+    std::vector<StructCard> own = asStruct(deck.begin() + static_cast<long>(10 * block),
+                                           deck.begin() + static_cast<long>(10 * block + 10));
+    SamAlgorithm::create()->sortCardByNumber(own);
+    EXPECT_EQ(cardsOf(at->ownHand()), own);
+    EXPECT_TRUE(runUntil([&] { return at->state().ownState == 4; })) << message();
+    EXPECT_EQ(at->state().roomState, 3);
+    EXPECT_EQ(cardsOf(at->ownHand()), own);
+    for (int s = 1; s < 5; ++s)
+        EXPECT_EQ(at->seatAt(s)->cards.size(), 10u) << s;
+    EXPECT_TRUE(at->checkCardPool());
+}
+
+TEST_F(SheddingDealRoad, TaLaReleasesTheStartersTenthCardAt2Point16AndEndsAt2Point34) {
+    const Cards deck = strided(4, 9, 4);
+    SheddingScene* at = dealtAt(15, 3, deck);
+    ASSERT_NE(at, nullptr) << message();
+    ASSERT_EQ(at->state().startingPlayer, UserInfo::getInstance()->getUserName());
+    ASSERT_EQ(at->ownHand().size(), 10u);
+    CardItem* tenth = at->ownHand()[9];
+    int frames = 0;
+    while (tenth->getOpacity() == 0 && frames < kWait) {
+        step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 87);  // the first frame at or after 2.16 s
+    EXPECT_EQ(tenth->getPosition(), engine::Vec2(400, 240));
+    EXPECT_EQ(frames + framesToDealEnd(at), 94);  // 2.34 s
+    for (int s = 1; s < 4; ++s)
+        EXPECT_EQ(at->seatAt(s)->hand.size(), 9u) << s;
+    EXPECT_TRUE(at->checkCardPool());
+}
+
+TEST_F(SheddingDealRoad, TaLaOfTwoReleasesTheSecondPlayersNinthCardAt1Point36) {
+    const Cards deck = strided(4, 9, 4);
+    SheddingScene* at = dealtAt(15, 1, deck);
+    ASSERT_NE(at, nullptr) << message();
+    const std::vector<CardItem*>& other = at->seatAt(otherSeat(at))->hand;
+    ASSERT_EQ(other.size(), 9u);
+    CardItem* ninth = other[8];
+    int frames = 0;
+    while (ninth->getBack()->getOpacity() == 0 && frames < kWait) {
+        step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 55);  // the first frame at or after 1.36 s
+    EXPECT_TRUE(at->checkCardPool());
+}
+
+TEST_F(SheddingDealRoad, TaLa8ShowsTheOwnCardsFaceUp) {
+    const Cards deck = strided(4, 8, 4);
+    SheddingScene* at = dealtAt(22, 3, deck);
+    ASSERT_NE(at, nullptr) << message();
+    framesToDealEnd(at);
+    ASSERT_GE(at->ownHand().size(), 8u);
+    for (CardItem* card : at->ownHand()) {
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_FALSE(card->isFaceDown());
+    }
+    EXPECT_TRUE(at->checkCardPool());
+}
