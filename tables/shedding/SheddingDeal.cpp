@@ -9,13 +9,10 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Log.h"
-#include "kit/WAudioControl.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
 #include "overlay/TopLayer.h"
 #include "shell/UserInfo.h"
-#include "tables/common/SamAlgorithm.h"
-#include "tables/common/TLMNAlgorithm.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
 #include "tables/shedding/SheddingScene.h"
@@ -425,7 +422,7 @@ void SheddingScene::_endDeal(bool cutShort) {
             card->setOpacity(255);
         }
     }
-    _dealPlacement(0);
+    _placementCardUser(0, true);
     _sortCardOtherUser(0, true);
 }
 
@@ -460,45 +457,6 @@ bool SheddingScene::checkCardPool() const {
         intact = false;
     }
     return intact;
-}
-
-// ---- Stand-in for the hand's rule order ----
-
-void SheddingScene::_dealPlacement(int seat) {
-    if (seat != 0)
-        return;
-    std::vector<StructCard> hand;
-    for (CardItem* card : m_ownHand)
-        hand.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
-                          static_cast<uint8_t>(card->getCardType()),
-                          static_cast<uint8_t>(card->getCardEat() ? 1 : 0));
-    std::vector<StructCard> order;
-    if (m_variant.bit == kBitSam) {
-        if (!isSeated())
-            return;
-        order = hand;
-        SamAlgorithm::create()->sortCardByNumber(order);
-    } else if (family() == SheddingFamily::SamTienLen) {
-        order = hand;
-        TLMNAlgorithm::create()->sortCardByNumber(order);
-    } else {
-        if (!isSeated())
-            return;
-        if (m_variant.bit == kBitTala8) {
-            TaLa8CardAlgorithm* search = TaLa8CardAlgorithm::getInstance();
-            order = search->_merge(search->calculatorMultiCardDeck(hand));
-        } else {
-            TalaAlgorithm* search = TalaAlgorithm::create();
-            order = search->_merge(search->calculatorMultiCardDeck(hand));
-        }
-    }
-    for (size_t k = order.size(); k-- > 0;) {
-        CardItem* card = _getCardItem(0, order[k].number, order[k].suit);
-        if (!card)
-            continue;
-        m_ownHand.erase(std::find(m_ownHand.begin(), m_ownHand.end(), card));
-        m_ownHand.insert(m_ownHand.begin(), card);
-    }
 }
 
 void SheddingScene::_dealReturnFloatingNodes() {

@@ -356,8 +356,6 @@ private:
     // place, the card given, white, z 200, scaled, face up for the own seated hand; null for an
     // empty pool or a seat outside the layout.
     CardItem* _takeFromPool(int seat, int number, int suit, bool visible);
-    // A stand-in until the hand's member is on this branch: the own hand in rule order.
-    void _dealPlacement(int seat);
     void _dealReturnFloatingNodes();
 
 public:
