@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -968,4 +969,79 @@ TEST(Hall, TransfersKeepToTheirLimitsAndTheReceiverGetsTheAmountLessTheFee) {
     // The balances are in the accounts file.
     f.start();
     EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "secret1"), 80), 0u);
+}
+
+TEST(Hall, TheLobbyChatRoomPassesLinesToItsMembersAndKeepsTheLastThirty) {
+    Fixture f;
+    const std::string a = f.player(1, "room_ann"), b = f.player(2, "room_bob"), c = f.player(3, "room_cat");
+    Packet joined = f.ask(1, 224, {{0, a}});
+    EXPECT_EQ(joined.type(), 225);
+    EXPECT_EQ(Fixture::number(joined, 1), 0u);
+    EXPECT_TRUE(Fixture::has(joined, 64));
+    EXPECT_EQ(Fixture::value(joined, 64), "");
+    f.ask(2, 224, {{0, b}});
+
+    // A line goes to every member, the sender too, in the sender's name and colour.
+    std::vector<Delivery> said = f.send(2, 223, {{0, b}, {64, "hi; all|"}});
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].connection + said[1].connection, 3);
+    for (const Delivery& d : said) {
+        const Packet line = Fixture::decode(d);
+        EXPECT_EQ(line.type(), 289);
+        EXPECT_EQ(Fixture::value(line, 4), "room_bob");
+        EXPECT_EQ(Fixture::value(line, 64), "hi; all|");
+        EXPECT_EQ(Fixture::value(line, 100), "255,255,255");
+        EXPECT_EQ(Fixture::value(line, 105), std::string(1, '\0'));
+    }
+    EXPECT_EQ(f.send(1, 223, {{0, a}, {64, std::string(Hall::kMaxRoomLine, 'x')}}).size(), 2u);
+
+    // Lines the room does not pass on, each with a log line.
+    const struct {
+        const char* what;
+        int connection;
+        std::string token;
+        std::string text;
+    } refused[] = {
+        {"an empty line", 1, a, ""},
+        {"a line over the limit", 1, a, std::string(Hall::kMaxRoomLine + 1, 'x')},
+        {"a sender outside the room", 3, c, "let me in"},
+    };
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.what);
+        const size_t logged = f.log.size();
+        EXPECT_TRUE(f.send(k.connection, 223, {{0, k.token}, {64, k.text}}).empty());
+        ASSERT_GT(f.log.size(), logged + 1);
+        EXPECT_NE(f.log.back().find("lobby chat line not passed on"), std::string::npos) << f.log.back();
+    }
+
+    // After 226 the leaver hears nothing; joining again brings the history with what he missed:
+    // the last 30 lines, oldest first, the separators inside them blanked.
+    f.send(2, 226, {{0, b}});
+    for (int i = 0; i < 30; ++i) {
+        std::vector<Delivery> out = f.send(1, 223, {{0, a}, {64, "line " + std::to_string(i)}});
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].connection, 1);
+    }
+    std::string history = Fixture::value(f.ask(2, 224, {{0, b}}), 64);
+    EXPECT_EQ(history.substr(0, 27), "room_ann;line 0;255,255,255") << history;
+    EXPECT_EQ(history.substr(history.size() - 29), "|room_ann;line 29;255,255,255");
+    EXPECT_EQ(std::count(history.begin(), history.end(), '|'), 29);
+    f.send(1, 223, {{0, a}, {64, "bye"}});
+    f.send(1, 223, {{0, a}, {64, "for now"}});
+    f.send(2, 223, {{0, b}, {64, "a;b|c"}});
+    history = Fixture::value(f.ask(3, 224, {{0, c}}), 64);
+    EXPECT_EQ(history.substr(0, 27), "room_ann;line 3;255,255,255") << history;
+    EXPECT_EQ(history.substr(history.size() - 27), "|room_bob;a b c;255,255,255");
+
+    // A log-out and a dropped connection leave the room; the session of 224 must be known.
+    f.send(2, 34, {{0, b}});
+    f.hall->connectionEnded(3);
+    std::vector<Delivery> alone = f.send(1, 223, {{0, a}, {64, "anyone?"}});
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone[0].connection, 1);
+    f.hall->connectionEnded(1);
+    EXPECT_TRUE(f.send(4, 223, {{0, a}, {64, "from elsewhere"}}).empty());
+    const Packet refusedJoin = f.ask(2, 224, {{0, b}});
+    EXPECT_EQ(refusedJoin.type(), 225);
+    EXPECT_EQ(Fixture::number(refusedJoin, 1), Hall::kNotSignedIn);
 }

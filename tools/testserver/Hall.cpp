@@ -92,6 +92,11 @@ const char* typeName(int64_t type) {
         {34, "log-out"},
         {42, "leave table"},
         {80, "chat"},
+        {223, "lobby chat"},
+        {224, "join lobby chat"},
+        {225, "join lobby chat reply"},
+        {226, "leave lobby chat"},
+        {289, "lobby chat line"},
         {95, "players to invite"},
         {96, "players to invite reply"},
         {97, "invitation"},
@@ -311,6 +316,9 @@ const Hall::Route* Hall::route(uint32_t type) {
         // A table's word that the player left the lobby's lists: nothing to answer.
         {94, 0, &Hall::keepAlive, false},
         {80, 0, &Hall::chat, false},
+        {223, 0, &Hall::sayInChatRoom, false},
+        {224, 225, &Hall::joinChatRoom, false},
+        {226, 0, &Hall::leaveChatRoom, false},
         {98, 99, &Hall::quickPlay, false},
         {134, 135, &Hall::askToLeave, false},
         {184, 185, &Hall::betRooms, false},
@@ -697,6 +705,7 @@ std::vector<Delivery> Hall::connectionEnded(int connection) {
     games::Outbox out;
     m_games.connectionEnded(connection, out);
     deliver(exchange, out);
+    dropConnectionFromChatRoom(connection);
     m_peers.erase(connection);
     return exchange.take();
 }
@@ -768,6 +777,7 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
             exchange.send(ended->second.connection,
                           Packet(kLeftPush).text(4, account->name).u8(45, kSignedInElsewhere));
         m_sessions.erase(old->second);
+        dropFromChatRoom(key);
     }
     const std::string token = newToken();
     m_tokens[key] = token;
@@ -1271,6 +1281,7 @@ void Hall::logOut(Exchange& exchange) {
     m_sessions.erase(exchange.in().value(0));
     m_tokens.erase(account);
     m_miniGame.erase(account);
+    dropFromChatRoom(account);
 }
 
 void Hall::rewardsRequest(Exchange& exchange) {

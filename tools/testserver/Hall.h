@@ -1,11 +1,11 @@
 // The test game hall: the lobby that the desktop client and the end-to-end tests play against.
 // It signs players in (checking each request's signature against the signing key it is given),
 // registers accounts, lists games, rooms and tables, seats players and lets them leave, relays
-// table chat and invitations, lets a host kick, logs reports, runs a lottery, keeps what players
-// change of their own accounts (profile, password, link reward), and writes one log
-// line per request, reply and push with every secret masked.
-// Password hashes run on a few worker threads once the hall serves on a server, so that no other
-// connection waits for them; a connection's own requests are still answered in order.
+// table chat, the lobby chat room and invitations, lets a host kick, logs reports, runs a lottery, keeps what
+// players change of their own accounts (profile, password, link reward), and writes one log line per request,
+// reply and push with every secret masked. Password hashes run on a few worker threads once the hall serves
+// on a server, so that no other connection waits for them; a connection's own requests are still answered in
+// order.
 #pragma once
 
 #include <chrono>
@@ -149,6 +149,9 @@ public:
     static constexpr size_t kMaxFullName = 60;
     static constexpr size_t kMaxEmail = 254;
     static constexpr size_t kMaxChatLine = 500;
+    // The lobby chat room: the longest line it passes on, and the lines its history keeps.
+    static constexpr size_t kMaxRoomLine = 200;
+    static constexpr size_t kRoomHistoryLines = 30;
     static constexpr size_t kMaxMailTitle = 200;
     // A full mailbox page of ten mails at these lengths stays within what the client reads.
     static constexpr size_t kMaxMailText = 1500;
@@ -290,6 +293,14 @@ private:
     void deliver(Exchange& exchange, games::Outbox& out);
     void keepAlive(Exchange& exchange);
     void logOut(Exchange& exchange);
+    // The lobby chat room (HallChatRoom.cpp): 224 joins it and is answered with 225 and the
+    // room's last lines, 226 leaves it, 223 says a line to every member, the sender too (push
+    // 289). A log-out, an ended session or a dropped connection leaves it as well.
+    void joinChatRoom(Exchange& exchange);
+    void leaveChatRoom(Exchange& exchange);
+    void sayInChatRoom(Exchange& exchange);
+    void dropFromChatRoom(const std::string& account);
+    void dropConnectionFromChatRoom(int connection);
     // One test push to an account's last connection.
     std::vector<Delivery> pushToAccount(const std::string& accountName, Packet packet);
     // Profiles, rankings, events and friends: the lobby's requests.
@@ -412,6 +423,15 @@ private:
     std::unique_ptr<HallTournaments> m_tournaments;
     std::chrono::steady_clock::time_point m_startedAt{};
     std::map<std::string, uint32_t> m_tournamentSeats;  // account key to tournament table id
+    // The lobby chat room: its members with the connection each joined through, and its last
+    // lines, oldest first.
+    struct RoomLine {
+        std::string sender;
+        std::string text;
+        std::string colour;
+    };
+    std::map<std::string, int> m_chatRoom;  // by account key
+    std::deque<RoomLine> m_roomHistory;
 };
 
 }  // namespace testserver

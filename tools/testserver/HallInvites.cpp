@@ -217,6 +217,7 @@ void Hall::endIdleSessions(Exchange& exchange) {
         m_sessions.erase(token);
         m_tokens.erase(ended.account);
         m_miniGame.erase(ended.account);
+        dropFromChatRoom(ended.account);
     }
 }
 
