@@ -1,11 +1,11 @@
 // The test game hall: the lobby that the desktop client and the end-to-end tests play against.
 // It signs players in (checking each request's signature against the signing key it is given),
 // registers accounts, lists games, rooms and tables, seats players and lets them leave, relays
-// table chat, the lobby chat room and invitations, lets a host kick, logs reports, runs a lottery, keeps what
-// players change of their own accounts (profile, password, link reward), and writes one log line per request,
-// reply and push with every secret masked. Password hashes run on a few worker threads once the hall serves
-// on a server, so that no other connection waits for them; a connection's own requests are still answered in
-// order.
+// table chat and invitations, runs the lobby chat room, lets a host kick, logs reports, runs a
+// lottery, keeps what players change of their own accounts (profile, password, link reward),
+// and writes one log line per request, reply and push with every secret masked.
+// Password hashes run on a few worker threads once the hall serves on a server, so that no other
+// connection waits for them; a connection's own requests are still answered in order.
 #pragma once
 
 #include <chrono>
