@@ -6,6 +6,7 @@
 
 #include "engine/Geometry.h"
 
-// The colour the text names: with exactly three comma-separated parts, each part's number taken
-// to its low 8 bits (300 gives 44); any other text gives green.
+// The colour the text names: with exactly three comma-separated parts, each part's number held to
+// the range of a 32-bit int and then taken to its low 8 bits (300 gives 44, 4294967296 gives 255);
+// any other text gives green.
 engine::Color3 readChatColour(const std::string& text);

@@ -16,6 +16,7 @@
 #include "lobby/BoxChat.h"
 #include "lobby/BoxChatNew.h"
 #include "lobby/MainScene.h"
+#include "lobby/support/ChatLineText.h"
 #include "mplib/MpMessage.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
@@ -293,17 +294,16 @@ TEST_F(HomeScreen, RoomChatLinesReachTheChatBoxInTheirColours) {
     main->showChatHistory("ann;hi;255,0,0|bob;yo|broken|cat;hey;1,2");
     const auto& lines = main->getBoxChat()->getLines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].colour, engine::Color3(255, 0, 0));
-    EXPECT_EQ(lines[1].colour, engine::Color3(0, 255, 0));
-    EXPECT_EQ(lines[2].fullName, "cat");
+    EXPECT_EQ(chat_test::nameColour(lines[0]), engine::Color3(255, 0, 0));
+    EXPECT_EQ(chat_test::nameColour(lines[1]), engine::Color3(0, 255, 0));
+    EXPECT_EQ(chat_test::lineText(lines[2]), "cat:  hey");
     mp::protocol::MpMessage notice(289);
     notice.addString(4, "dan");
     notice.addString(64, "100% %s");
     notice.addString(100, "300,0,0");
     main->executeChatRoomNotify(notice);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[3].fullName, "dan");
-    EXPECT_EQ(lines[3].userName, "");
-    EXPECT_EQ(lines[3].colour, engine::Color3(44, 0, 0));
-    EXPECT_EQ(main->getBoxChat()->getLastLineLabel()->getString(), "dan: 100% %s");
+    EXPECT_EQ(chat_test::lineText(lines[3]), "dan:  100% %s");
+    EXPECT_EQ(lines[3]->getUsername(), "");
+    EXPECT_EQ(chat_test::nameColour(lines[3]), engine::Color3(44, 0, 0));
 }

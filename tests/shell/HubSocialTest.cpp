@@ -13,6 +13,7 @@
 #include "lobby/ChatColour.h"
 #include "lobby/FriendScene.h"
 #include "lobby/MainScene.h"
+#include "lobby/support/ChatLineText.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
@@ -262,14 +263,13 @@ TEST_F(HubSocialTest, TheChatRoomsHistoryAndLinesReachTheMainScreenAsTheyCame) {
     EXPECT_EQ(main->calls(), Lines{"showChatHistory(ann;%s %d%n|dan;hey;0,0,255)"});
     const BoxChatRoomscene* box = main->getBoxChat();
     ASSERT_EQ(box->getLines().size(), 2u);
-    EXPECT_EQ(box->getLines()[0].fullName, "ann");
-    EXPECT_EQ(box->getLines()[0].text, "%s %d%n");
-    EXPECT_EQ(box->getLines()[1].colour, engine::Color3(0, 0, 255));
+    EXPECT_EQ(chat_test::lineText(box->getLines()[0]), "ann:  %s %d%n");
+    EXPECT_EQ(chat_test::nameColour(box->getLines()[1]), engine::Color3(0, 0, 255));
     reply(289, {{4, "bob"}, {64, "100% %s"}, {100, "10,200,30"}});
-    EXPECT_EQ(box->getLastLineLabel()->getString(), "bob: 100% %s");
-    EXPECT_EQ(box->getLastLineLabel()->getColor(), engine::Color3(10, 200, 30));
+    EXPECT_EQ(chat_test::lineText(box->getLines().back()), "bob:  100% %s");
+    EXPECT_EQ(chat_test::nameColour(box->getLines().back()), engine::Color3(10, 200, 30));
     reply(289, {{4, "cat"}, {64, "plain"}});
-    EXPECT_EQ(box->getLastLineLabel()->getColor(), engine::Color3(0, 255, 0));
+    EXPECT_EQ(chat_test::nameColour(box->getLines().back()), engine::Color3(0, 255, 0));
 }
 
 TEST(ChatColour, ReadsThreeNumbersToTheirLowBytesOrGivesGreen) {
@@ -278,13 +278,22 @@ TEST(ChatColour, ReadsThreeNumbersToTheirLowBytesOrGivesGreen) {
         const char* text;
         engine::Color3 colour;
     } cases[] = {
-        {"255,0,0", {255, 0, 0}},   {"0,0,0", {0, 0, 0}},
-        {"7,08,255", {7, 8, 255}},  {"300,0,0", {44, 0, 0}},
-        {"256,511,1", {0, 255, 1}}, {"99999999999999999999,1,1", {255, 1, 1}},
-        {"-1,2,3", {255, 2, 3}},    {"1,a,3", {1, 0, 3}},
-        {"1,2,3,", {1, 2, 3}},      {"", green},
-        {"255,0", green},           {"255,0,", green},
+        {"255,0,0", {255, 0, 0}},
+        {"0,0,0", {0, 0, 0}},
+        {"7,08,255", {7, 8, 255}},
+        {"300,0,0", {44, 0, 0}},
+        {"256,511,1", {0, 255, 1}},
+        {"99999999999999999999,1,1", {255, 1, 1}},
+        {"-1,2,3", {255, 2, 3}},
+        {"1,a,3", {1, 0, 3}},
+        {"1,2,3,", {1, 2, 3}},
+        {"", green},
+        {"255,0", green},
+        {"255,0,", green},
         {"1,2,3,4", green},
+        {"4294967296,1,1", {255, 1, 1}},
+        {"-4294967296,1,1", {0, 1, 1}},
+        {"2147483647,-2147483648,-2147483649", {255, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -18,6 +18,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/FriendScene.h"
 #include "lobby/MainScene.h"
+#include "lobby/support/ChatLineText.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/support/ConnectionFixture.h"
@@ -249,12 +250,15 @@ TEST_F(ScriptedSocial, TheChatRoomsHistoryReachesTheMainScreenAndALineBothItAndT
     hub->replaceScene(kSceneMain, 0, "");
     MainScene* main = screen<MainScene>();
     ASSERT_NE(main, nullptr);
-    engine::Label* line = main->getBoxChat()->getLastLineLabel();
-    ASSERT_TRUE(quietUntil([&] { return line->getString() == "ann: hello %s"; }, 400));
+    const BoxChatRoomscene* chatBox = main->getBoxChat();
+    const auto newest = [chatBox] {
+        return chatBox->getLines().empty() ? std::string() : chat_test::lineText(chatBox->getLines().back());
+    };
+    ASSERT_TRUE(quietUntil([&] { return newest() == "ann:  hello %s"; }, 400));
     rig.clearLog();
     pushNewest({Packet(289).text(4, "bob").text(64, "hi all").text(100, "255,0,0")});
-    ASSERT_TRUE(quietUntil([&] { return line->getString() == "bob: hi all"; }, 400));
-    EXPECT_EQ(line->getColor(), engine::Color3(255, 0, 0));
+    ASSERT_TRUE(quietUntil([&] { return newest() == "bob:  hi all"; }, 400));
+    EXPECT_EQ(chat_test::nameColour(chatBox->getLines().back()), engine::Color3(255, 0, 0));
     ASSERT_TRUE(quietUntil(
         [&] { return rig.logText().find("TopLayer::executePacket 289") != std::string::npos; }, 40));
 }

@@ -38,4 +38,19 @@ inline std::string lineText(const ItemChatBox* line) {
     return all;
 }
 
+// The colour of the line's name (the piece after an optional VIP prefix); black without a name.
+inline engine::Color3 nameColour(const ItemChatBox* line) {
+    RichTextCustom* rich = line->getRichText();
+    for (size_t i = 0; i < rich->getElementCount(); ++i) {
+        engine::RichElement* element = rich->getElement(i);
+        if (element->getType() == engine::RichElement::Type::Text)
+            continue;
+        auto* label =
+            dynamic_cast<engine::Label*>(static_cast<engine::RichElementCustomNode*>(element)->getNode());
+        if (label && label->getString().rfind("[VIP", 0) != 0)
+            return label->getColor();
+    }
+    return engine::Color3(0, 0, 0);
+}
+
 }  // namespace chat_test
