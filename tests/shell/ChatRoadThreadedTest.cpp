@@ -178,13 +178,15 @@ TEST_F(ChatRoad, TableChatGoesThroughTheHallAndShowsLinesBubblesAndTheUnreadCoun
 TEST_F(ChatRoad, OnTheHomeScreenLinesGoOutAsLobbyChatAndRoomNoticesAreGreen) {
     EXPECT_FALSE(chat()->getIsChatInGame());
     say("hello lobby");
-    quietSeconds(0.5);
+    // The hall's room sends the line back to the player as a room notice.
+    ASSERT_TRUE(quietUntil([this] { return !panel()->getLines().empty(); }, kWait));
+    EXPECT_EQ(lastLine(), "Demo Player:  hello lobby");
     auto* notice = new mp::protocol::MpMessage(289);
     notice->addString(4, "Bo Nguyen");
     notice->addString(64, "welcome");
     notice->addString(100, "255,0,0");
     MpManager::getInstance()->push_back(notice);
-    ASSERT_TRUE(quietUntil([this] { return !panel()->getLines().empty(); }, kWait));
+    ASSERT_TRUE(quietUntil([this] { return panel()->getLines().size() == 2; }, kWait));
     EXPECT_EQ(lastLine(), "Bo Nguyen:  welcome");
     RichTextCustom* rich = panel()->getLines().back()->getRichText();
     EXPECT_EQ(rich->getElement(0)->getColor(), engine::Color3(0, 255, 0));
