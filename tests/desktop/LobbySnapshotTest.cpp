@@ -1,6 +1,7 @@
 // The lobby's screens as the window paints them: the main screen with its game strip, jackpots and
 // balances, a room screen with its bet rooms and the friends screen with its rows, each written to the
-// snapshot folder, with their buttons painted where the player taps them.
+// snapshot folder, with their buttons painted where the player taps them; and the home screen's chat
+// box closed and open.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +12,13 @@
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/WXmlReader.h"
+#include "lobby/BoxChatRoomscene.h"
 #include "lobby/FriendScene.h"
+#include "lobby/ItemChatBox.h"
 #include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
+#include "lobby/support/ChatLineText.h"
+#include "mplib/MpMessage.h"
 #include "overlay/BoxVip.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
@@ -90,6 +95,39 @@ TEST_F(LobbySnapshot, TheMainScreenAndARoomScreenShowTheirButtons) {
     for (WButtonSprite* button : room->getRoomButtons())
         EXPECT_TRUE(painted(button));
     EXPECT_TRUE(painted(room->getQuickplayButton()));
+}
+
+// The home screen's chat box: closed with only its handle and the unread badge showing, then slid
+// in with the room's lines beside the narrowed strip.
+TEST_F(LobbySnapshot, TheHomeScreensChatBoxClosedWithItsBadgeAndOpenWithItsLines) {
+    hub->replaceScene(kSceneMain, 0, "");
+    auto* main = static_cast<MainScene*>(hub->getCurrentScene());
+    main->showChatHistory(
+        "Minh Tran;chao ca nha;255,200,0|Thu Ha;ai choi Sam khong? :D;0,200,255|"
+        "Quang Le;vao ban 5000 nhe;255,255,255");
+    BoxChatRoomscene* box = main->getBoxChat();
+    for (const char* text : {"minh oi, cho minh vao voi", "ok"}) {
+        mp::protocol::MpMessage notice(289);
+        notice.addString(4, "Lan Pham");
+        notice.addString(64, text);
+        notice.addString(100, "120,255,120");
+        main->executeChatRoomNotify(notice);
+    }
+    rig.advance(1.5);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/lobby-chat-closed.png");
+    EXPECT_TRUE(painted(box->getHandle()));
+    EXPECT_TRUE(painted(box->getBadge()));
+    EXPECT_EQ(box->getCounterLabel()->getString(), "2");
+
+    ASSERT_TRUE(rig.tap(box->getHandle()));
+    rig.advance(1.5);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/lobby-chat-open.png");
+    EXPECT_FALSE(box->getBadge()->isVisible());
+    EXPECT_TRUE(painted(box->getOpenButton()));
+    for (ItemChatBox* line : box->getLines())
+        EXPECT_TRUE(painted(line->getRichText())) << chat_test::lineText(line);
 }
 
 TEST_F(LobbySnapshot, TheVipListShowsReachedRowsAndBars) {

@@ -319,7 +319,7 @@ def bar_button_symbol(name):
 BUTTON_LABELS = {
     "btn_playfour": "4 PLAYERS", "btn_playtwo": "2 PLAYERS", "btn_tablegold_room": "CHIP",
     "btn_tablexu_room": "COIN", "btn_main_quickplay": "QUICK PLAY",
-    "btn_show_emo": ":)", "btn_show_text": "ABC", "btn_send_chat": "SEND",
+    "btn_show_emo": ":)", "btn_show_text": "ABC", "btn_send_chat": "SEND", "btn_chat_roomscene": "CHAT",
 }
 
 # The games' names, for their title pictures.
@@ -630,6 +630,32 @@ CAPTIONS = {
 }
 
 
+def count_badge(c, name, w, h, m):
+    """The badge that carries a count (unread mail, gifts, chat lines): a red disc with a white
+    rim, plain so that the yellow number on it reads."""
+    rim = max(1, min(w, h) / 10)
+    c.ellipse(0.5, 0.5, w - 0.5, h - 0.5, fill=WHITE)
+    c.ellipse(rim, rim, w - rim, h - rim, fill=RED)
+
+
+def chat_handle(c, name, w, h, m):
+    """The lobby chat box's handle: a tab that sticks out of the screen's left edge (its first
+    10 units stay hidden) with a speech bubble whose three dots light up in turn, frame by frame."""
+    hue = 0.78
+    box = c.box(0, 1, w - 1, h - 1)
+    c.gradient(hsv(hue, 0.35, 0.95), hsv(hue, 0.75, 0.62),
+               lambda d: d.rounded_rectangle(box, radius=w * 0.45 * c.k, fill=255))
+    c.rounded(0, 1, w - 1, h - 1, w * 0.45, outline=hsv(hue, 0.85, 0.4), width=max(1, w / 20))
+    side = (w - 10) * 0.8
+    x0, y0 = 10 + (w - 10 - side) / 2, (h - side) / 2
+    symbol_speech(c, x0, y0, side, WHITE)
+    lit = ((int(m.group(1)) - 1) // 3) % 3 if m else 0
+    for i in range(3):
+        d = side * 0.08
+        x, y = x0 + side * (0.28 + i * 0.22), y0 + side * 0.41
+        c.ellipse(x - d, y - d, x + d, y + d, fill=hsv(hue, 0.9, 0.55 if i == lit else 0.85))
+
+
 def caption(c, name, w, h, m, label=None):
     # A ribbon with the words of its name; a ribbon only numbered stays plain.
     hue = name_hue(name)
@@ -935,6 +961,8 @@ FAMILIES = [
     (r"(?:^|/)img_(?:acc_\d|recaptcha)\.png$", icon),
     (r"(?:^|/)img_(?:editbox_login|login_singin_textbox|hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
     (r"(?:^|/)(?:img_)?btn_", button),
+    (r"(?:^|/)img_chatroom_fream(\d+)\.png$", chat_handle),
+    (r"(?:^|/)notifi_mail\.png$", count_badge),
     (r"(?:^|/)img_room(xu|gold)\.png$", room_plate),
     (r"(?:^|/)img_table_bg_\d+\.png$", table_backdrop),
     (r"(?:^|/)bg_nohuingame_\d+\.png$", jackpot_burst),
@@ -951,7 +979,7 @@ FAMILIES = [
     (r"(?:^|/)(?:img_)?avatar|(?:^|/)avt_", avatar),
     (r"(?:^|/)(?:img_)?(?:box|popup|dialog|panel|frame)[_.]", panel),
     # Fields and the backgrounds of values: plain panels, so that nothing is printed under the text.
-    (r"(?:^|/)editbox|edit_?box|_background\.png$", panel),
+    (r"(?:^|/)editbox|edit_?box|edit_?text|_background\.png$", panel),
     (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_|_title\.png$|(?:^|/)img_text_", caption),
 ]
 
