@@ -1,7 +1,5 @@
 #include "lobby/BoxChatNew.h"
 
-#include <algorithm>
-
 #include "engine/ActionCompose.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -13,10 +11,10 @@
 #include "kit/TextFormat.h"
 #include "kit/WAudioControl.h"
 #include "kit/WButtonSprite.h"
-#include "kit/WNodeCutted.h"
 #include "kit/WSprite.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
+#include "lobby/ChatLineStack.h"
 #include "lobby/ItemChatBox.h"
 #include "overlay/BoxHuInGame.h"
 #include "shell/UserInfo.h"
@@ -77,15 +75,9 @@ bool BoxChatNew::init() {
     (void)w;
 
     const engine::Size list = m_listPanel->getContentSize();
-    WNodeCutted* clip = WNodeCutted::create(engine::Rect(0, 0, kListWidth, kListHeight));
-    clip->setPosition((list.width - kListWidth) / 2, (list.height - kListHeight) / 2 + 1);
-    m_listPanel->addChild(clip);
-    m_listView = engine::ScrollView::create(engine::Size(kListWidth, kListHeight));
-    m_listView->setDirection(engine::ScrollView::Direction::Vertical);
-    m_listView->setBounceable(false);
-    m_listView->setClippingToBounds(false);
-    m_listView->setContentSize(engine::Size(kListWidth, kListHeight));
-    clip->addChild(m_listView);
+    m_listView = addClippedChatList(
+        m_listPanel, engine::Vec2((list.width - kListWidth) / 2, (list.height - kListHeight) / 2 + 1),
+        engine::Size(kListWidth, kListHeight));
 
     m_arrow = WSprite::create("img_main_arrow.png");
     m_arrow->setAnchorPoint(kCentre);
@@ -378,21 +370,8 @@ void BoxChatNew::addMessage(uint8_t vip, const std::string& userName, const std:
     } else {
         line->setPosition(0, h + kLineGap);
     }
-    float total = h + kLineGap;
-    for (ItemChatBox* earlier : m_lines)
-        total += earlier->getContentSize().height;
-    total = std::max(total, kListHeight);
-    const bool same = total == m_listView->getContentSize().height;
-    float y = h + kLineGap;
-    for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
-        ItemChatBox* earlier = *it;
-        y += earlier->getContentSize().height;
-        earlier->stopAllActions();
-        if (atBottom && same)
-            earlier->runAction(engine::MoveTo::create(kSlideSeconds, engine::Vec2(0, y)));
-        else
-            earlier->setPosition(0, y);
-    }
+    const float total = stackChatLines(m_lines, h, kLineGap, kListHeight, m_listView->getContentSize().height,
+                                       atBottom, kSlideSeconds);
     m_listView->setContentSize(engine::Size(kListWidth, total));
     m_lines.push_back(line);
     if (atBottom)

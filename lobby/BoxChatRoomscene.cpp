@@ -7,13 +7,13 @@
 #include "engine/Label.h"
 #include "engine/ScrollView.h"
 #include "kit/WAudioControl.h"
-#include "kit/WNodeCutted.h"
 #include "kit/WSprite.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
 #include "lobby/BoxChatNew.h"
 #include "lobby/ChatColour.h"
+#include "lobby/ChatLineStack.h"
 #include "lobby/ItemChatBox.h"
 #include "overlay/BoxHuInGame.h"
 #include "overlay/TopLayer.h"
@@ -47,15 +47,7 @@ bool BoxChatRoomscene::initBox() {
         return false;
     const engine::Size size = getContentSize();
 
-    WNodeCutted* clip = WNodeCutted::create(engine::Rect(0, 0, kListWidth, kListHeight));
-    clip->setPosition(12, 61);
-    addChild(clip);
-    m_listView = engine::ScrollView::create(engine::Size(kListWidth, kListHeight));
-    m_listView->setDirection(engine::ScrollView::Direction::Vertical);
-    m_listView->setBounceable(false);
-    m_listView->setClippingToBounds(false);
-    m_listView->setContentSize(engine::Size(kListWidth, kListHeight));
-    clip->addChild(m_listView);
+    m_listView = addClippedChatList(this, engine::Vec2(12, 61), engine::Size(kListWidth, kListHeight));
 
     m_openButton = WButtonSprite::create(kOpenButton, "");
     m_openButton->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -135,28 +127,15 @@ void BoxChatRoomscene::addMessageHistory(uint8_t vip, const std::string& userNam
     line->setPosition(0, -h);
     line->runAction(engine::MoveTo::create(kLineSeconds, engine::Vec2(0, h + kLineGap)));
 
-    float total = h + kLineGap;
-    for (ItemChatBox* earlier : m_lines)
-        total += earlier->getContentSize().height;
+    // The list keeps its newest lines, the oldest going first.
     if (m_lines.size() >= kMaxLines) {
         ItemChatBox* oldest = m_lines.front();
-        total -= oldest->getContentSize().height;
         oldest->stopAllActions();
         m_lines.erase(m_lines.begin());
         oldest->removeFromParent();
     }
-    total = std::max(total, kListHeight);
-    const bool sameHeight = total == m_listView->getContentSize().height;
-    float y = h + kLineGap;
-    for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
-        ItemChatBox* earlier = *it;
-        y += earlier->getContentSize().height;
-        earlier->stopAllActions();
-        if (sameHeight)
-            earlier->runAction(engine::MoveTo::create(kLineSeconds, engine::Vec2(0, y)));
-        else
-            earlier->setPosition(0, y);
-    }
+    const float total = stackChatLines(m_lines, h, kLineGap, kListHeight, m_listView->getContentSize().height,
+                                       true, kLineSeconds);
     m_listView->setContentSize(engine::Size(kListWidth, total));
     m_lines.push_back(line);
     m_listView->setContentOffsetInDuration(engine::Vec2(0, 0), kScrollSeconds);
