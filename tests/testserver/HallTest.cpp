@@ -1033,6 +1033,12 @@ TEST(Hall, TheLobbyChatRoomPassesLinesToItsMembersAndKeepsTheLastThirty) {
     EXPECT_EQ(history.substr(0, 27), "room_ann;line 3;255,255,255") << history;
     EXPECT_EQ(history.substr(history.size() - 27), "|room_bob;a b c;255,255,255");
 
+    // A new sign-in of the account elsewhere leaves the room: its old connection hears no more.
+    f.signIn(5, "room_cat", "secret1");  // the old connection hears why (257), beside the reply
+    std::vector<Delivery> pair = f.send(1, 223, {{0, a}, {64, "just us"}});
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(pair[0].connection + pair[1].connection, 3);
+
     // A log-out and a dropped connection leave the room; the session of 224 must be known.
     f.send(2, 34, {{0, b}});
     f.hall->connectionEnded(3);
