@@ -66,6 +66,13 @@ bool readSeconds(const std::string& word, double& seconds) {
     return end && *end == '\0' && !word.empty() && seconds >= 0;
 }
 
+// A number, or false.
+bool readNumber(const std::string& word, double& number) {
+    char* end = nullptr;
+    number = std::strtod(word.c_str(), &end);
+    return end && *end == '\0' && !word.empty();
+}
+
 std::string secondsText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", seconds);
@@ -80,7 +87,7 @@ struct StepShape {
 };
 constexpr StepShape kShapes[] = {
     {"wait", 1, 4},   {"tap", 2, 2},  {"type", 3, 4},     {"back", 0, 0},
-    {"expect", 2, 2}, {"dump", 0, 0}, {"snapshot", 1, 1},
+    {"expect", 2, 2}, {"dump", 0, 0}, {"snapshot", 1, 1}, {"touch", 3, 3},
 };
 
 }  // namespace
@@ -280,6 +287,22 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
         if (!box)
             return engine::describeNode(*node) + " is no edit box";
         box->insertText(*text);
+        return std::string();
+    }
+    if (name == "touch") {
+        double x = 0;
+        double y = 0;
+        if (!readNumber(words[2], x) || !readNumber(words[3], y))
+            return "a touch goes to a point X Y";
+        const engine::Vec2 at(static_cast<float>(x), static_cast<float>(y));
+        if (words[1] == "down")
+            m_stage.input().touchBegan(0, at);
+        else if (words[1] == "move")
+            m_stage.input().touchMoved(0, at);
+        else if (words[1] == "up")
+            m_stage.input().touchEnded(0, at);
+        else
+            return "touch down, move or up, not '" + words[1] + "'";
         return std::string();
     }
     if (name == "back") {

@@ -48,6 +48,7 @@ TEST(Script, StepsOverTheCardCheckScreenPassAndEndTheProgram) {
                                     "expect screen -1\n"
                                     "\n"
                                     "tap picture img_btn_1.png\n"
+                                    "touch down 400 240\ntouch move 420.5 240\ntouch up 420.5 240\n"
                                     "back\n"
                                     "wait 0.05\n"
                                     "expect picture \"img_card_bg.png\"\n"
@@ -76,6 +77,9 @@ TEST(Script, AFailingStepNamesItsLineAndEndsWithAFailure) {
         {"tap text \"Nowhere\"\n", 1, "steps.script:1: tap text \"Nowhere\": no node shows text \"Nowhere\""},
         {"wait until text \"Later\" 0.1\n", 1, "text \"Later\" did not come within 0.1 s"},
         {"type picture img_btn_1.png \"abc\"\n", 1, "is no edit box"},
+        {"touch sideways 1 2\n", 1,
+         "steps.script:1: touch sideways 1 2: touch down, move or up, not 'sideways'"},
+        {"touch down 1 here\n", 1, "a touch goes to a point X Y"},
         {"wait 0.05\ntype text \"User name\" file /nonexistent/pass\n", 1,
          "steps.script:2: type text \"User name\" file /nonexistent/pass: cannot read /nonexistent/pass"},
         {"type text \"User name\" \"abc\" more\n", 2, "wrong number of words for 'type'"},
