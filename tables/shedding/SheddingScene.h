@@ -372,8 +372,6 @@ public:
     // Puts a seat's cards in rule order (seat 0 the own hand); the caller lays them out. Ta La,
     // full: the whole hand melds first, then the leftovers; otherwise only the melds come first.
     void _placementCardUser(int seat, bool full);
-    // Lays out the own hand's row (with animate false the cards are put there at once).
-    void _layOutOwnHand(bool animate);
     // ---- end of the hand ----
 
     // ---- Shared by both families: each goes to its family's own member (SheddingHandlers.cpp) ----

@@ -3,6 +3,7 @@
 // hand is put in rule order (by number at Sam and Tien len, melds first at Ta La).
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"
@@ -132,62 +133,7 @@ struct MeldSearch {
     }
 };
 
-// ---- The own-hand row, until the card rows of the deal are in: scale 0.25 when seated, spread
-// over at most 0.7 of the width around seat 0's invite button. ----
-constexpr float kOwnRowShare = 0.7f;
-constexpr int kOwnRowZ = 400;
-
-float ownRowScale(SheddingScene& table) {
-    if (table.isSeated())
-        return 0.25f;
-    return table.state().seatCount == 4 ? 0.18f : 0.16f;
-}
-
-// The x of each own card in the row, in hand order.
-std::vector<float> ownRowXs(SheddingScene& table) {
-    std::vector<CardItem*>& hand = table.ownHand();
-    std::vector<float> xs;
-    const SheddingSeat* own = table.seatAt(0);
-    if (hand.empty() || !own || !own->invite)
-        return xs;
-    const float scale = ownRowScale(table);
-    const float w = hand.front()->getContentSize().width * scale - 3;
-    const float count = static_cast<float>(hand.size());
-    const float total = count * w;
-    const float limit = kOwnRowShare * table.getVisibleSize().width;
-    const float centre = own->invite->getPositionX();
-    for (size_t i = 0; i < hand.size(); ++i) {
-        const float at = static_cast<float>(i) + 0.5f;
-        xs.push_back(centre + (total < limit ? -total / 2 + at * w : -limit / 2 + at * limit / count));
-    }
-    return xs;
-}
-
 }  // namespace
-
-void SheddingScene::_layOutOwnHand(bool animate) {
-    std::vector<CardItem*>& hand = m_ownHand;
-    const std::vector<float> xs = ownRowXs(*this);
-    if (xs.empty())
-        return;
-    const bool taLa = family() == SheddingFamily::TaLa;
-    const float lowY = seatAt(0)->invite->getPositionY() + 20;
-    for (size_t i = 0; i < hand.size(); ++i) {
-        CardItem* card = hand[i];
-        card->setScale(ownRowScale(*this));
-        float y = card->getPositionPrivate().y;
-        if (taLa && m_state.ownState != 3) {
-            y = lowY;
-            card->setTag(0);
-        }
-        card->setZOrder(kOwnRowZ + static_cast<int>(i));
-        card->setColor(engine::Color3::white());
-        card->setPositionPrivate(engine::Vec2(xs[i], y));
-        if (!animate)
-            card->setPosition(card->getPositionPrivate());
-    }
-}
-// ---- end of the own-hand row ----
 
 bool SheddingScene::ccTouchBegan(engine::Touch* touch, engine::Event*) {
     const int own = m_state.ownState;
@@ -222,7 +168,7 @@ void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
         const bool front = x < kFrontEdge * width;
         touched->setPositionX((front ? kFrontEdge : kEndEdge) * width);
         moveTo(m_ownHand, touched, front ? 0 : m_ownHand.size());
-        _layOutOwnHand(true);
+        _sortCardOtherUser(0, true);
         return;
     }
     if (std::fabs(x - m_state.touchStart.x) <= kDragStart && !m_state.dragging)
@@ -243,7 +189,7 @@ void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
         if (std::fabs(card->getPositionX() - touched->getPositionX()) >= kDropDistance)
             continue;
         moveBehind(m_ownHand, touched, card);
-        _layOutOwnHand(true);
+        _sortCardOtherUser(0, true);
         if (taLa)
             return;
         placed = true;
@@ -269,10 +215,16 @@ void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
                             lower(card, true);
                     }
                 }
-                const std::vector<float> xs = ownRowXs(*this);
-                for (size_t i = 0; i < xs.size(); ++i)
+                // New places along the own row; the heights and raised marks stay as they are.
+                std::vector<std::pair<float, int>> kept;
+                for (CardItem* card : m_ownHand)
+                    kept.emplace_back(card->getPositionPrivate().y, card->getTag());
+                _sortCardOtherUser(0, true);
+                for (size_t i = 0; i < m_ownHand.size(); ++i) {
                     m_ownHand[i]->setPositionPrivate(
-                        engine::Vec2(xs[i], m_ownHand[i]->getPositionPrivate().y));
+                        engine::Vec2(m_ownHand[i]->getPositionPrivate().x, kept[i].first));
+                    m_ownHand[i]->setTag(kept[i].second);
+                }
             }
         }
     }
@@ -306,7 +258,7 @@ void SheddingScene::_actionExecuteSort() {
         MeldSearch{m_variant.bit == kBitTala8}.changeSort();
     }
     _placementCardUser(0, true);
-    _layOutOwnHand(true);
+    _sortCardOtherUser(0, true);
 }
 
 void SheddingScene::_placementCardUser(int seat, bool full) {

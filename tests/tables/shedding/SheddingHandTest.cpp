@@ -31,18 +31,13 @@ public:
         seat(table, table->variant().seats);
         table->state().seated = true;
         table->state().roomState = 3;
-        table->state().ownState = ownState;
+        table->state().ownState = 1;
         table->seatAt(0)->invite->setPosition(kOwnInvite);
-        deal(table, cards);
-        // A dealt card's place: Sam and Tien len raise the own row 40 above the invite button.
-        const float y = kOwnInvite.y + (table->family() == SheddingFamily::TaLa ? 20 : 40);
-        for (CardItem* card : table->ownHand()) {
-            card->setVisible(true);
-            card->upCard();
-            card->setTag(0);
-            card->setPositionPrivate(engine::Vec2(0, y));
-        }
-        table->_layOutOwnHand(false);
+        // Dealt as the deal deals them: face up, on their way to the own row.
+        for (const StructCard& card : cards)
+            table->_addUserExecute(0, card.number, card.suit, false);
+        table->_sortCardOtherUser(0, false);
+        table->state().ownState = ownState;
         rig.frame();
         return table;
     }
@@ -98,7 +93,7 @@ TEST_F(SheddingHandTest, TheTaLaOwnRowKeepsRaisedCardsRaisedOnlyInTurnModeThree)
             CardItem* card = table->ownHand()[2];
             card->setTag(1);
             card->setPositionPrivate(card->getPositionPrivate() + engine::Vec2(0, 40));
-            table->_layOutOwnHand(false);
+            table->_sortCardOtherUser(0, false);
             EXPECT_EQ(card->getTag(), mode == 3 ? 1 : 0);
             EXPECT_FLOAT_EQ(card->getPositionY(), kOwnInvite.y + (mode == 3 ? 60 : 20));
         }
@@ -329,7 +324,7 @@ TEST_F(SheddingHandTest, TheTaLaSortTwiceRestoresTheLeftoverOrderWithTheMeldsFir
         rig.audio().clear();
         // As at the end of the deal.
         table->_placementCardUser(0, true);
-        table->_layOutOwnHand(true);
+        table->_sortCardOtherUser(0, true);
         const std::vector<StructCard> dealt = cardsOf(table);
         auto meldFirst = [&] {
             for (size_t i = 0; i < table->ownHand().size(); ++i) {
