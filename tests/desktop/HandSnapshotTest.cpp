@@ -1,0 +1,86 @@
+// The own hand as the window paints it after the player's taps: two cards raised out of a Tien
+// len hand; a Ta La hand put melds first with their deck marks and one card raised.
+#include <gtest/gtest.h>
+
+#include "desktop/Snapshot.h"
+#include "engine/Files.h"
+#include "engine/Stage.h"
+#include "engine/TestRig.h"
+#include "kit/WXmlReader.h"
+#include "shell/UserInfo.h"
+#include "tables/shedding/TLMNScene.h"
+#include "tables/shedding/TalaScene.h"
+
+namespace {
+
+// A table of two in a running game with the cards in the own hand, laid out and at rest.
+template <class Table>
+SheddingScene* handAt(engine::TestRig& rig, const std::vector<StructCard>& cards) {
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    UserInfo::getInstance()->setUserName("demo_player");
+    SheddingScene* table = Table::scene();
+    rig.stage().replaceScene(table);
+    rig.frame();
+    table->state().seated = true;
+    table->_setMaxCounter(2);
+    StructTaLaPlayer own;
+    own.userName = "demo_player";
+    own.fullName = "Demo Player";
+    own.balance = 50000;
+    table->_setPlayerInfo({own});
+    table->state().roomState = 3;
+    table->state().ownState = 1;
+    for (const StructCard& card : cards)
+        table->_addUserExecute(0, card.number, card.suit, false);
+    table->_placementCardUser(0, true);
+    table->_sortCardOtherUser(0, false);
+    rig.frames(2);
+    return table;
+}
+
+engine::Vec2 on(CardItem* card) {
+    return engine::Vec2(card->getBoundingBox().minX() + 4, card->getPositionY());
+}
+
+}  // namespace
+
+TEST(HandSnapshot, TwoTienLenCardsRaisedByTaps) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    SheddingScene* table = handAt<TLMNScene>(rig, {{7, 3},
+                                                   {3, 1},
+                                                   {13, 4},
+                                                   {2, 2},
+                                                   {9, 1},
+                                                   {1, 3},
+                                                   {5, 4},
+                                                   {12, 2},
+                                                   {3, 3},
+                                                   {10, 1},
+                                                   {6, 2},
+                                                   {11, 4},
+                                                   {4, 1}});
+    rig.tap(on(table->ownHand()[3]));
+    rig.tap(on(table->ownHand()[8]));
+    rig.frames(2);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/hand-tlmn-raised.png");
+    EXPECT_EQ(table->ownHand()[3]->getTag(), 1);
+    EXPECT_EQ(table->ownHand()[8]->getTag(), 1);
+}
+
+TEST(HandSnapshot, ATaLaHandMeldsFirstWithOneCardRaised) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    SheddingScene* table = handAt<TalaScene>(
+        rig, {{7, 3}, {3, 1}, {4, 1}, {12, 2}, {9, 2}, {9, 3}, {5, 1}, {9, 4}, {1, 3}, {10, 1}});
+    rig.tap(on(table->ownHand()[7]));
+    rig.frames(2);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/hand-tala-raised.png");
+    EXPECT_EQ(table->ownHand()[7]->getTag(), 1);
+    EXPECT_TRUE(table->ownHand()[0]->getCardDeck());
+}
