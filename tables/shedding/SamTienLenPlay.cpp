@@ -1,11 +1,567 @@
-// Sam and Tien len: the buttons, the turns and the Sam declaration. (Still to come: each does
-// nothing yet.)
+// Sam and Tien len: the turn buttons, quick play, the put and pass notifies, the turn countdown,
+// the must-pass rules and the Sam declaration.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "kit/WXmlReader.h"
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
+#include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
+#include "shell/UserInfo.h"
+#include "tables/common/SamAlgorithm.h"
+#include "tables/common/TLMNAlgorithm.h"
 #include "tables/shedding/SheddingScene.h"
 
-void SheddingScene::_samActionLeft() {}
-void SheddingScene::_samActionRight() {}
-void SheddingScene::processQuickUp() {}
-void SheddingScene::_samPutCardNotify(const Message&) {}
-void SheddingScene::_samDownCardNotify(const Message&) {}
-void SheddingScene::excuteSamNotify(const Message&) {}
-void SheddingScene::excuteSamOneCardNotify(const Message&) {}
+namespace {
+
+constexpr int kRaised = 1;
+constexpr float kRaise = 40;
+constexpr uint32_t kNoMessageId = 0xFFFFFFFFu;
+constexpr int kDeclarationWindow = 4;
+constexpr int kDeclared = 1;
+constexpr int kDeclareQuestion = 89;
+constexpr int kWaitDialog = 35;
+constexpr int kWiggleTag = 99;
+constexpr uint8_t kTurnSeconds = 5;
+constexpr const char* kTimer = "autoReadyCountDown";
+constexpr const char* kClickSound = "snd_click.mp3";
+// Combination ids of the rule engines.
+constexpr int kStraight = 2;
+constexpr int kFourPairs = 5;
+
+void toast(const char* key) {
+    ToastLayer::getInstance()->push_back(WXmlReader::getInstance()->getNodeTextByTagName(key));
+}
+
+bool allOf(const std::vector<StructCard>& cards, size_t count, uint8_t number) {
+    return cards.size() == count && std::all_of(cards.begin(), cards.end(),
+                                                [number](const StructCard& c) { return c.number == number; });
+}
+
+bool holds(const std::vector<StructCard>& cards, uint8_t number, uint8_t suit = 0) {
+    return std::any_of(cards.begin(), cards.end(), [&](const StructCard& c) {
+        return c.number == number && (suit == 0 || c.suit == suit);
+    });
+}
+
+}  // namespace
+
+std::vector<StructCard> SheddingScene::_getStructCard(const std::vector<CardItem*>& cards) {
+    std::vector<StructCard> out;
+    out.reserve(cards.size());
+    for (CardItem* card : cards)
+        out.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                         static_cast<uint8_t>(card->getCardType()));
+    return out;
+}
+
+bool SheddingScene::_isSameVector(const std::vector<StructCard>& a, const std::vector<StructCard>& b) {
+    return a == b;
+}
+
+void SheddingScene::_removeCardInListCard(std::vector<StructCard>& list, const StructCard& card) {
+    auto it = std::find(list.begin(), list.end(), card);
+    if (it != list.end())
+        list.erase(it);
+}
+
+SheddingSeat* SheddingScene::_samSeat(int seat) {
+    return seat < 0 ? nullptr : seatAt(seat);
+}
+
+WButtonSprite* SheddingScene::_samPassButton() const {
+    return _samIsSam() ? m_screen.right : m_screen.left;
+}
+
+engine::Label* SheddingScene::_samCaption(bool left) const {
+    return left ? m_screen.leftCaption : m_screen.rightCaption;
+}
+
+void SheddingScene::_samActionLeft() {
+    if (!isSeated())
+        return;
+    if (_samIsSam() && m_state.ownState == kDeclarationWindow) {
+        playEffect(kClickSound);
+        TopLayer::getInstance()->notificationInClient(
+            kDeclareQuestion, [this] { progressBaoSam(); }, [] {});
+        return;
+    }
+    if (m_state.dealing)
+        return;
+    if (_samIsSam())
+        _samPlay();
+    else
+        _samPass();
+}
+
+void SheddingScene::_samActionRight() {
+    if (!isSeated())
+        return;
+    if (_samIsSam() && m_state.ownState == kDeclarationWindow) {
+        playEffect(kClickSound);
+        _samDeclarationClosed();
+        auto* message = new MpNoticeSamRequestMessage();
+        message->setTokenId(UserInfo::getInstance()->getTokenId());
+        message->setType(0);
+        MpClientManager::getInstance()->sendMessage(message, false);
+        return;
+    }
+    if (m_state.dealing)
+        return;
+    if (_samIsSam())
+        _samPass();
+    else
+        _samPlay();
+}
+
+void SheddingScene::_samPlay() {
+    playEffect(kClickSound);
+    std::vector<CardItem*> selected;
+    for (CardItem* card : m_ownHand) {
+        if (card->getTag() == kRaised)
+            selected.push_back(card);
+    }
+    if (selected.empty()) {
+        toast("txt_gaming_please_choose_card");
+        return;
+    }
+    const std::vector<StructCard> cards = _getStructCard(selected);
+    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+    const int id = _samIsSam() ? SamAlgorithm::create()->analyzeTwoListCard(cards, table)
+                               : TLMNAlgorithm::create()->analyzeTwoListCard(cards, table);
+    if (id == 0) {
+        toast("txt_gaming_cannot_putcard");
+        return;
+    }
+    auto* message = new MpPutCardRequestMessage();
+    message->setTokenId(UserInfo::getInstance()->getTokenId());
+    std::vector<StructCard> sent;
+    for (const StructCard& c : cards)
+        sent.emplace_back(c.number, c.suit, 0);
+    message->setLstCard(sent);
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+void SheddingScene::_samPass() {
+    playEffect(kClickSound);
+    auto* message = new MpDownCardRequestMessage();
+    message->setTokenId(UserInfo::getInstance()->getTokenId());
+    if (m_state.messageId != kNoMessageId)
+        message->setMessageId(m_state.messageId);
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+void SheddingScene::_samDeclarationClosed() {
+    m_state.ownState = kDeclared;
+    WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_gaming_cancel_turn");
+    WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_gaming_put_card");
+}
+
+void SheddingScene::progressBaoSam() {
+    _samDeclarationClosed();
+    auto* message = new MpNoticeSamRequestMessage();
+    message->setTokenId(UserInfo::getInstance()->getTokenId());
+    message->setType(1);
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+void SheddingScene::processQuickUp() {
+    if (m_state.currentSeat != 0)
+        return;
+    const std::string& own = UserInfo::getInstance()->getUserName();
+    std::vector<StructTaLaPlayer> players = m_sortedPlayers;
+    players.erase(std::remove_if(players.begin(), players.end(),
+                                 [this](const StructTaLaPlayer& p) {
+                                     const std::vector<CardItem*>* cards = _stGetListCardByName(p.userName);
+                                     return !cards || cards->empty();
+                                 }),
+                  players.end());
+    if (m_inGame.empty()) {
+        for (auto it = players.rbegin(); it != players.rend(); ++it)
+            m_inGame.push_back(StructPlayerGaming{it->userName, 0});
+    }
+    // The player after the own one must have a seat.
+    std::string next;
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i].userName == own) {
+            next = players[(i + 1) % players.size()].userName;
+            break;
+        }
+    }
+    if (next.empty() || _stGetPlayer(next) == -1)
+        return;
+    bool oneCard = m_ownHand.size() == 1;
+    for (int s = 0; s < m_variant.seats; ++s) {
+        if (m_seats[static_cast<size_t>(s)].cards.size() == 1)
+            oneCard = true;
+    }
+    const std::vector<StructCard> hand = _getStructCard(m_ownHand);
+    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+    const std::vector<StructCard> suggestion =
+        _samIsSam() ? SamAlgorithm::create()->getCardDeck(hand, oneCard, table)
+                    : TLMNAlgorithm::create()->getCardDeck(hand, table, oneCard);
+    if (suggestion.empty()) {
+        toast("txt_gaming_user_havent_quickdeck");
+        return;
+    }
+    for (CardItem* card : m_ownHand) {
+        const StructCard mine(static_cast<uint8_t>(card->getCardNumber()),
+                              static_cast<uint8_t>(card->getCardType()));
+        const bool wanted = std::find(suggestion.begin(), suggestion.end(), mine) != suggestion.end();
+        const bool raised = card->getTag() == kRaised;
+        if (wanted == raised)
+            continue;
+        const engine::Vec2 at = card->getPositionPrivate() + engine::Vec2(0, wanted ? kRaise : -kRaise);
+        card->setPositionPrivate(at);
+        card->setPosition(at);
+        card->setTag(wanted ? kRaised : 0);
+    }
+}
+
+bool SheddingScene::_isMustIgnoreTurn() {
+    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+    const size_t h = m_ownHand.size();
+    const size_t t = table.size();
+    const bool sam = _samIsSam();
+    const int id = sam ? SamAlgorithm::create()->getTypeForListCard(table)
+                       : TLMNAlgorithm::create()->getTypeForListCard(table);
+    const bool singleTwo = t == 1 && table[0].number == 2 && (sam || table[0].suit == 1);
+    if (h <= 3 && singleTwo)
+        return true;
+    if (h <= 3 && t >= 2 && t > h)
+        return true;
+    if (h >= 4 && t > h && id == kStraight)
+        return true;
+    if (allOf(table, 4, 1) && (sam || h <= 7))
+        return true;
+    if (allOf(table, 3, 2))
+        return true;
+    if (sam) {
+        if (h <= 7 && allOf(table, 2, 2))
+            return true;
+        return id == kStraight && holds(table, 1) && holds(table, 13);
+    }
+    if (h <= 7 && id == kFourPairs)
+        return true;
+    return (id == kStraight || id == kFourPairs) && holds(table, 1, 1);
+}
+
+void SheddingScene::_samStartTurnCountdown() {
+    m_state.turnCountdown = kTurnSeconds;
+    m_screen.turnNumber->setString(std::to_string(kTurnSeconds));
+    m_screen.turnNumber->setVisible(true);
+    m_screen.passHint->setVisible(true);
+    unschedule(kTimer);
+    schedule(
+        kTimer, [this](float) { _stCountDownTick(); }, 1.0);
+}
+
+void SheddingScene::_samStopTurnCountdown() {
+    if (m_screen.turnNumber)
+        m_screen.turnNumber->setVisible(false);
+    if (m_screen.passHint)
+        m_screen.passHint->setVisible(false);
+    unschedule(kTimer);
+}
+
+void SheddingScene::_samPutCardNotify(const Message& message) {
+    const bool sam = _samIsSam();
+    if (m_state.dealing) {
+        m_state.dealing = false;
+        for (CardItem* card : m_ownHand) {
+            if (card->getCardMove())
+                continue;
+            card->setCardMove(true);
+            card->stopAllActions();
+            card->setOpacity(255);
+        }
+    }
+    if (sam) {
+        if (m_state.ownState == kDeclarationWindow)
+            _samDeclarationClosed();
+        for (SheddingSeat& seat : m_seats) {
+            if (seat.avatar)
+                seat.avatar->stopTime();
+        }
+    }
+    m_screen.left->setTag(kNoArt);
+    const MpPutCardNotifyMessage::Reader notify(message);
+    std::string player;
+    std::string nextUser;
+    std::vector<StructCard> cards;
+    uint32_t time = 0;
+    uint32_t messageId = kNoMessageId;
+    std::vector<StructPlayerResult> results;
+    notify.getUsername(player);
+    notify.getNextUser(nextUser);
+    notify.getLstCard(cards);
+    notify.getTime(time);
+    m_state.messageId = notify.getMessageId(messageId) ? messageId : kNoMessageId;
+    notify.getLstPlayerResult(results);
+    TopLayer::getInstance()->dialogHidden(kWaitDialog);
+    // A beat that moved money names the two players concerned; a list of one shows that one.
+    if (!results.empty()) {
+        const size_t shown = std::min<size_t>(results.size(), 2);
+        int ownChange = 0;
+        bool ownFound = false;
+        for (size_t i = 0; i < shown; ++i) {
+            const int seat = _stGetPlayer(results[i].userName);
+            _showMoneyAdd(seat, results[i].change, results[i].balance, true);
+            if (seat == 0 && !ownFound) {
+                ownFound = true;
+                ownChange = results[i].change;
+            }
+        }
+        if (ownChange > 0)
+            playEffect("snd_anbai.mp3");
+        else if (ownChange < 0)
+            playEffect("snd_bianbai.mp3");
+    }
+    if (!m_state.firstPlay) {
+        m_state.firstPlay = true;
+        if (sam) {
+            for (SheddingSeat& seat : m_seats) {
+                if (seat.avatar && seat.avatar->getName() != nextUser)
+                    seat.avatar->setSamState(false);
+            }
+        }
+    }
+    _stRemoveAllCardUser(-1);
+    if (m_state.currentSeat != -1) {
+        if (sam)
+            playEffect("snd_deal_card.mp3");
+        const int from = _stGetPlayer(player);
+        if (SheddingSeat* seat = _samSeat(from)) {
+            for (const StructCard& card : cards)
+                _stAddUserDropCard(from, card.number, card.suit);
+            if (seat->avatar)
+                seat->avatar->stopTime();
+        }
+    }
+    m_state.currentSeat = _stGetPlayer(nextUser);
+    if (SheddingSeat* seat = _samSeat(m_state.currentSeat)) {
+        if (seat->avatar)
+            seat->avatar->runTime(static_cast<float>(time));
+        if (!sam && seat->passMark)
+            seat->passMark->setVisible(false);
+        if (!sam || isSeated()) {
+            WButtonSprite* pass = _samPassButton();
+            pass->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && isSeated());
+            m_state.freeLead = false;
+            if (m_variant.turnCountdown) {
+                if (pass->isVisible() && _isMustIgnoreTurn() && isSeated())
+                    _samStartTurnCountdown();
+                else
+                    _samStopTurnCountdown();
+            }
+        }
+    }
+    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+    const int id = sam ? SamAlgorithm::create()->getTypeForListCard(table)
+                       : TLMNAlgorithm::create()->getTypeForListCard(table);
+    _showEffect(m_state.currentSeat, id, true, 0);
+}
+
+void SheddingScene::_samDownCardNotify(const Message& message) {
+    const bool sam = _samIsSam();
+    if (sam)
+        m_screen.left->setTag(kNoArt);
+    const MpDownCardNotifyMessage::Reader notify(message);
+    std::string nextUser;
+    uint32_t time = 0;
+    uint8_t newTurn = 0;
+    notify.getNextUsername(nextUser);
+    notify.getTime(time);
+    notify.getIsNewTurn(newTurn);
+    if (!sam)
+        m_screen.left->setTag(kNoArt);
+    TopLayer::getInstance()->dialogHidden(kWaitDialog);
+    if (newTurn == 0) {
+        if (SheddingSeat* passed = _samSeat(m_state.currentSeat)) {
+            if (passed->passMark)
+                passed->passMark->setVisible(true);
+        }
+    } else {
+        for (SheddingSeat& seat : m_seats) {
+            if (seat.passMark)
+                seat.passMark->setVisible(false);
+        }
+    }
+    m_state.currentSeat = _stGetPlayer(nextUser);
+    if (SheddingSeat* current = _samSeat(m_state.currentSeat)) {
+        for (SheddingSeat& seat : m_seats) {
+            if (seat.avatar && &seat != current)
+                seat.avatar->stopTime();
+        }
+        if (current->avatar)
+            current->avatar->runTime(static_cast<float>(time));
+        if (!sam && current->passMark)
+            current->passMark->setVisible(false);
+    }
+    const bool ownTurn = m_state.currentSeat == 0 && isSeated();
+    if (ownTurn)
+        _samPassButton()->setVisible(newTurn == 0);
+    if (m_variant.turnCountdown) {
+        // Only the own turn counts down: the countdown passes for the own player.
+        if (ownTurn && newTurn == 0 && _isMustIgnoreTurn())
+            _samStartTurnCountdown();
+        else
+            _samStopTurnCountdown();
+    }
+    if (newTurn == 1)
+        _stRemoveAllCardUser(-1);
+}
+
+void SheddingScene::excuteSamNotify(const Message& message) {
+    const MpNoticeSamNotifyMessage::Reader notify(message);
+    std::string userName;
+    uint8_t type = 0;
+    notify.getUsername(userName);
+    notify.getType(type);
+    if (type != 1)
+        return;
+    if (SheddingSeat* seat = _samSeat(_stGetPlayer(userName))) {
+        if (seat->avatar)
+            seat->avatar->setSamState(true);
+    }
+}
+
+void SheddingScene::excuteSamOneCardNotify(const Message& message) {
+    std::string userName;
+    MpNoticeOneCardNotifyMessage::Reader(message).getUsername(userName);
+    SheddingSeat* seat = _samSeat(_stGetPlayer(userName));
+    if (!seat)
+        return;
+    for (CardItem* card : seat->cards) {
+        card->setVisible(true);
+        card->runOpacityFadeInOut(0.1f, true);
+        card->setRotation(0);
+        const double pause = engine::Random::nextInt(5, 10) / 10.0;
+        engine::Action* wiggle = engine::RepeatForever::create(
+            engine::Sequence::create({engine::DelayTime::create(pause), engine::RotateTo::create(0.1, -5),
+                                      engine::RotateTo::create(0.1, 5), engine::RotateTo::create(0.1, 0)}));
+        wiggle->setTag(kWiggleTag);
+        card->runAction(wiggle);
+    }
+    if (WSprite* sign = seat->announce) {
+        sign->setFrame("img_sam_bao.png");
+        sign->setVisible(true);
+        sign->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::DelayTime::create(1.0), engine::ScaleTo::create(0.2, 1.2f),
+             engine::ScaleTo::create(0.1, 0.9f), engine::ScaleTo::create(0.05, 1.0f)})));
+    }
+}
+
+// ---- Stand-ins for members of the seats and the deal ----
+
+int SheddingScene::_stGetPlayer(const std::string& userName) {
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    for (int s = 0; s < count; ++s) {
+        const SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
+        if (avatar && avatar->getName() == userName)
+            return s;
+    }
+    return -1;
+}
+
+void SheddingScene::_stRemoveAllCardUser(int seat) {
+    std::vector<CardItem*>* cards = seat < 0 ? &m_tablePile : nullptr;
+    if (SheddingSeat* slot = _samSeat(seat))
+        cards = &slot->cards;
+    if (!cards)
+        return;
+    for (CardItem* card : *cards) {
+        card->stopAllActions();
+        card->setVisible(false);
+        m_cardPool.push_back(card);
+    }
+    cards->clear();
+}
+
+void SheddingScene::_stAddUserDropCard(int seat, int number, int suit) {
+    CardItem* card = nullptr;
+    if (seat == 0 && isSeated()) {
+        for (auto it = m_ownHand.begin(); it != m_ownHand.end(); ++it) {
+            if ((*it)->getCardNumber() == number && (*it)->getCardType() == suit) {
+                card = *it;
+                m_ownHand.erase(it);
+                break;
+            }
+        }
+    } else if (SheddingSeat* slot = _samSeat(seat)) {
+        if (!slot->cards.empty()) {
+            card = slot->cards.back();
+            slot->cards.pop_back();
+        }
+    }
+    if (!card && !m_cardPool.empty()) {
+        card = m_cardPool.back();
+        m_cardPool.pop_back();
+    }
+    if (!card)
+        return;
+    card->setCardNumber(number);
+    card->setCardType(suit);
+    card->upCard();
+    card->setVisible(true);
+    card->setTag(0);
+    m_tablePile.push_back(card);
+}
+
+void SheddingScene::_stAddUserUpCard(int seat, int number, int suit) {
+    SheddingSeat* slot = _samSeat(seat);
+    if (!slot || m_cardPool.empty())
+        return;
+    CardItem* card = m_cardPool.back();
+    m_cardPool.pop_back();
+    card->setCardNumber(number);
+    card->setCardType(suit);
+    card->upCard();
+    card->setVisible(true);
+    slot->cards.push_back(card);
+}
+
+std::vector<CardItem*>* SheddingScene::_stGetListCardByName(const std::string& userName) {
+    if (userName == UserInfo::getInstance()->getUserName() && isSeated())
+        return &m_ownHand;
+    SheddingSeat* seat = _samSeat(_stGetPlayer(userName));
+    return seat ? &seat->cards : nullptr;
+}
+
+void SheddingScene::_stCountDownTick() {
+    if (m_variant.turnCountdown && isPlaying()) {
+        if (!isSeated()) {
+            m_screen.readyClock->setVisible(false);
+            unschedule(kTimer);
+            return;
+        }
+        --m_state.turnCountdown;
+        m_screen.turnNumber->setString(std::to_string(m_state.turnCountdown));
+        if (m_state.turnCountdown == 0) {
+            _samStopTurnCountdown();
+            if (_samIsSam())
+                _actionExecuteRight();
+            else
+                _actionExecuteLeft();
+        }
+        return;
+    }
+    if (isTournament() || !isSeated()) {
+        unschedule(kTimer);
+        return;
+    }
+    --m_state.readyCountdown;
+    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
+    if (m_state.readyCountdown == 0) {
+        m_screen.readyClock->setVisible(false);
+        unschedule(kTimer);
+        processReady();
+    }
+}

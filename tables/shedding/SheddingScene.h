@@ -391,6 +391,60 @@ public:
     void excuteSamNotify(const Message& message);
     void excuteSamOneCardNotify(const Message& message);
     void _samResultNotify(const Message& message);
+    // Sam: OK of the declaration question; sends the declaration.
+    void progressBaoSam();
+    // Sam and TLMN: whether nothing in the own hand can beat the table, by the game's rules.
+    bool _isMustIgnoreTurn();
+    // The card records of card sprites (number and suit), in list order.
+    static std::vector<StructCard> _getStructCard(const std::vector<CardItem*>& cards);
+    // Same length and the same number and suit at every place; the flag byte takes no part.
+    static bool _isSameVector(const std::vector<StructCard>& a, const std::vector<StructCard>& b);
+    // Takes the first card of equal number and suit out of the list; nothing when absent.
+    static void _removeCardInListCard(std::vector<StructCard>& list, const StructCard& card);
+    // A seat's new balance, and its change floating over the seat widget.
+    void _showMoneyAdd(int seat, int change, unsigned balance, bool duringPlay);
+    // Pops the seat's rank sign; `second` is ignored.
+    void _showRank(int seat, int rank, int second);
+    // An effect picture for a seat; `order` (TLMN123) staggers several effects of one seat.
+    void _showEffect(int seat, int code, bool autoRemove, int order = 0);
+    // Sam and TLMN: marks the losers still holding twos.
+    void _showThoiHai(const std::vector<StructTaLaPlayer>& players);
+    // TLMN123: marks what each listed player was caught holding (mode 2 for result type 2).
+    void _showThoiAnything(const std::vector<StructTaLaPlayer>& players, const int& mode);
+    // The money text of a change: "+1.500", "-1.500"; the magnitude is taken in 64 bits.
+    static std::string _moneyText(int change);
+
+private:
+    void _samPlay();
+    void _samPass();
+    void _samDeclarationClosed();
+    void _samStartTurnCountdown();
+    void _samStopTurnCountdown();
+    // The play and pass buttons of the table (Sam plays on the left, Tien len on the right).
+    WButtonSprite* _samPassButton() const;
+    engine::Label* _samCaption(bool left) const;
+    bool _samIsSam() const { return m_variant.bit == kBitSam; }
+    // A pooled node taken for a seat, or null (with a log line) when the pool is empty; and back.
+    engine::Label* _samTakeLabel(int seat);
+    WSprite* _samTakeSprite(int seat);
+    void _samGiveBack(engine::Label* label);
+    void _samGiveBack(WSprite* sprite);
+    // The seat of a screen seat number; null without a log line for -1 (no seat).
+    SheddingSeat* _samSeat(int seat);
+    void _samReveal(int seat, const std::vector<StructTaLaPlayer>& players, const std::string& userName,
+                    bool fullHandMark);
+    void _samCentreSign(int seat, const char* picture);
+    void _samResultCountdown();
+    // Stand-ins for members of the seats and the deal until those land.
+    int _stGetPlayer(const std::string& userName);
+    void _stRemoveAllCardUser(int seat);
+    void _stAddUserDropCard(int seat, int number, int suit);
+    void _stAddUserUpCard(int seat, int number, int suit);
+    std::vector<CardItem*>* _stGetListCardByName(const std::string& userName);
+    void _stCountDownTick();
+    void _stMatchTick();
+
+public:
     // ---- end of Sam and Tien len ----
 
     // ---- Ta La turns and results (TaLaPlay.cpp, TaLaResults.cpp) ----

@@ -1,0 +1,124 @@
+// What the Sam and Tien len turn and result tests share: a table with named players at their
+// seats (with pass marks and Sam announce signs), the notifies the hall sends, and looks at what
+// the table sent, toasted and played.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SheddingTables.h"
+#include "engine/Audio.h"
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
+#include "overlay/ToastLayer.h"
+
+namespace shedding_test {
+
+// The players of the seats, seat 0 the own one.
+inline const char* const kSeatNames[] = {"lan_pham", "ann", "bao", "chi", "dung"};
+
+class SamTienLenRig : public SheddingTables {
+public:
+    // The table with `count` seated players, seated and in a running game, nothing sent yet.
+    SheddingScene* table(Table kind, int count = 4) {
+        std::vector<StructTaLaPlayer> players;
+        for (int s = 0; s < count; ++s)
+            players.push_back(player(kSeatNames[s], static_cast<uint8_t>(s), s == 0));
+        SheddingScene* t = open(kind, players);
+        seat(t, count);
+        for (int s = 0; s < count; ++s) {
+            SheddingSeat& slot = t->seatSlots()[static_cast<size_t>(s)];
+            slot.avatar->setName(kSeatNames[s]);
+            slot.avatar->setVisible(true);
+            slot.avatar->setPosition(200.0f + 100.0f * static_cast<float>(s),
+                                     100.0f + 60.0f * static_cast<float>(s));
+            slot.passMark = WSprite::create("img_tlmn_6.png");
+            slot.passMark->setVisible(false);
+            t->addChild(slot.passMark, 10);
+            if (kind == kSam) {
+                slot.announce = WSprite::create("img_sam_bao.png");
+                slot.announce->setVisible(false);
+                t->addChild(slot.announce, 10);
+            }
+        }
+        t->sortedPlayers() = t->allPlayers();
+        t->state().seated = true;
+        t->state().roomState = 3;
+        MpClientManager::getInstance()->disconnect(false);
+        rig.audio().clear();
+        return t;
+    }
+    // Cards for a seat's face-down row.
+    static void seatCards(SheddingScene* t, int seat, size_t count) {
+        auto& row = t->seatSlots()[static_cast<size_t>(seat)].cards;
+        for (size_t i = 0; i < count; ++i) {
+            CardItem* card = t->cardPool().back();
+            t->cardPool().pop_back();
+            card->downCard();
+            card->setVisible(true);
+            row.push_back(card);
+        }
+    }
+    static void raise(SheddingScene* t, std::vector<size_t> indexes) {
+        for (size_t i : indexes)
+            t->ownHand()[i]->setTag(1);
+    }
+    // A put notify: who played, who is next, the cards, and optionally the money and message id.
+    static std::unique_ptr<MpPutCardNotifyMessage> put(const std::string& who, const std::string& next,
+                                                       std::vector<StructCard> cards,
+                                                       std::vector<StructPlayerResult> money = {},
+                                                       bool withId = true, uint32_t id = 77) {
+        auto m = std::make_unique<MpPutCardNotifyMessage>();
+        m->setUsername(who);
+        m->setNextUser(next);
+        m->setLstCard(cards);
+        m->setTime(20);
+        if (withId)
+            m->setMessageId(id);
+        if (!money.empty())
+            m->setLstPlayerResult(money);
+        return m;
+    }
+    static std::unique_ptr<MpDownCardNotifyMessage> pass(const std::string& next, uint8_t newTurn) {
+        auto m = std::make_unique<MpDownCardNotifyMessage>();
+        m->setNextUsername(next);
+        m->setTime(20);
+        m->setIsNewTurn(newTurn);
+        return m;
+    }
+    // The messages queued for the game server, oldest first.
+    static std::vector<const mp::protocol::MpMessage*> sent() {
+        std::vector<const mp::protocol::MpMessage*> out;
+        const auto& all = MpClientManager::getInstance()->getQueuedMessages();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            out.push_back(it->get());
+        return out;
+    }
+    static std::string lastToast() {
+        const auto& queue = ToastLayer::getInstance()->getQueue();
+        return queue.empty() ? "" : queue.back();
+    }
+    static std::string text(const char* key) { return WXmlReader::getInstance()->getNodeTextByTagName(key); }
+    // The sound effects played since the table was set up, by file name.
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> out;
+        for (const std::string& line : rig.audio().lines()) {
+            const size_t at = line.find("snd_");
+            if (line.rfind("play", 0) == 0 && at != std::string::npos)
+                out.push_back(line.substr(at, line.find(' ', at) - at));
+        }
+        return out;
+    }
+    bool played(const std::string& name) const {
+        for (const std::string& s : sounds()) {
+            if (s == name)
+                return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace shedding_test
