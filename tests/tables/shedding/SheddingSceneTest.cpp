@@ -55,6 +55,9 @@ TEST_F(SheddingSceneTest, WhileCardsAreDealtTheQueueWaitsThenServesOneAFrameOlde
     // A result of result type 1 is handled at once, deal or no deal.
     table->executePacket(result(1, 5, freed));
     EXPECT_EQ(freed, (std::vector<int>{5}));
+    // That result also ends the deal; a deal still running holds the queue.
+    EXPECT_FALSE(table->state().dealing);
+    table->state().dealing = true;
     rig.frames(5);
     EXPECT_EQ(freed, (std::vector<int>{5}));
     EXPECT_EQ(table->queuedCount(), 4u);
