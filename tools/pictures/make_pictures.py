@@ -941,7 +941,36 @@ def is_animation_frame(name):
 
 WORD_MARK = "Tablora"
 
+# The Sam and Tien len tables' result signs and effects: the words each one stands for.
+SHEDDING_SIGNS = {
+    "img_result_1": "1ST",
+    "img_result_2": "2ND",
+    "img_result_3": "3RD",
+    "img_result_4": "4TH",
+    "img_result_9": "WIN",
+    "img_result_10": "LOSE",
+    "img_tlmn_1": "FOUR OF A KIND",
+    "img_tlmn_2": "WINNER",
+    "img_tlmn_3": "FULL HAND",
+    "img_tlmn_4": "THREE PAIRS",
+    "img_tlmn_5": "FOUR PAIRS",
+    "img_sam_thoi2": "TWOS LEFT",
+    "img_sam_thoi2_2": "TWOS LEFT",
+    "img_sam_thoi4dt": "FOUR PAIRS LEFT",
+    "img_sam_thoi3dt": "THREE PAIRS LEFT",
+    "img_sam_thoi4": "FOUR LEFT",
+    "img_sam_thoi3bich": "3 OF SPADES LEFT",
+    "img_sam_win": "SAM WON",
+    "img_sam_lose": "SAM LOST",
+}
+
+
+def shedding_sign(c, name, w, h, m):
+    caption(c, name, w, h, m, label=SHEDDING_SIGNS[m.group(1)])
+
+
 FAMILIES = [
+    (r"(?:^|/)(img_result_(?:[1-4]|9|10)|img_tlmn_[1-5]|img_sam_(?:thoi\w+|win|lose))\.png$", shedding_sign),
     (r"img_card_bg\.png$", card_background),
     (r"(?:^|/)background_topscene_root\.png$", side_column),
     (r"img_card_0_(\d+)\.png$", card_suit),
