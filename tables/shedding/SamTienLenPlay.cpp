@@ -176,6 +176,7 @@ void SheddingScene::processQuickUp() {
     if (m_state.currentSeat != 0)
         return;
     const std::string& own = UserInfo::getInstance()->getUserName();
+    _sortPlayer();
     std::vector<StructTaLaPlayer> players = m_sortedPlayers;
     players.erase(std::remove_if(players.begin(), players.end(),
                                  [this](const StructTaLaPlayer& p) {
@@ -188,14 +189,7 @@ void SheddingScene::processQuickUp() {
             m_inGame.push_back(StructPlayerGaming{it->userName, 0});
     }
     // The player after the own one must have a seat.
-    std::string next;
-    for (size_t i = 0; i < players.size(); ++i) {
-        if (players[i].userName == own) {
-            next = players[(i + 1) % players.size()].userName;
-            break;
-        }
-    }
-    if (next.empty() || _stGetPlayer(next) == -1)
+    if (_getPlayer(_nextUser(players, own)) == -1)
         return;
     bool oneCard = m_ownHand.size() == 1;
     for (int s = 0; s < m_variant.seats; ++s) {
@@ -312,7 +306,7 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
         int ownChange = 0;
         bool ownFound = false;
         for (size_t i = 0; i < shown; ++i) {
-            const int seat = _stGetPlayer(results[i].userName);
+            const int seat = _getPlayer(results[i].userName);
             _showMoneyAdd(seat, results[i].change, results[i].balance, true);
             if (seat == 0 && !ownFound) {
                 ownFound = true;
@@ -337,7 +331,7 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
     if (m_state.currentSeat != -1) {
         if (sam)
             playEffect("snd_deal_card.mp3");
-        const int from = _stGetPlayer(player);
+        const int from = _getPlayer(player);
         if (SheddingSeat* seat = _samSeat(from)) {
             for (const StructCard& card : cards)
                 _stAddUserDropCard(from, card.number, card.suit);
@@ -345,7 +339,7 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
                 seat->avatar->stopTime();
         }
     }
-    m_state.currentSeat = _stGetPlayer(nextUser);
+    m_state.currentSeat = _getPlayer(nextUser);
     if (SheddingSeat* seat = _samSeat(m_state.currentSeat)) {
         if (seat->avatar)
             seat->avatar->runTime(static_cast<float>(time));
@@ -394,7 +388,7 @@ void SheddingScene::_samDownCardNotify(const Message& message) {
                 seat.passMark->setVisible(false);
         }
     }
-    m_state.currentSeat = _stGetPlayer(nextUser);
+    m_state.currentSeat = _getPlayer(nextUser);
     if (SheddingSeat* current = _samSeat(m_state.currentSeat)) {
         for (SheddingSeat& seat : m_seats) {
             if (seat.avatar && &seat != current)
@@ -427,7 +421,7 @@ void SheddingScene::excuteSamNotify(const Message& message) {
     notify.getType(type);
     if (type != 1)
         return;
-    if (SheddingSeat* seat = _samSeat(_stGetPlayer(userName))) {
+    if (SheddingSeat* seat = _samSeat(_getPlayer(userName))) {
         if (seat->avatar)
             seat->avatar->setSamState(true);
     }
@@ -436,7 +430,7 @@ void SheddingScene::excuteSamNotify(const Message& message) {
 void SheddingScene::excuteSamOneCardNotify(const Message& message) {
     std::string userName;
     MpNoticeOneCardNotifyMessage::Reader(message).getUsername(userName);
-    SheddingSeat* seat = _samSeat(_stGetPlayer(userName));
+    SheddingSeat* seat = _samSeat(_getPlayer(userName));
     if (!seat)
         return;
     for (CardItem* card : seat->cards) {
@@ -460,16 +454,6 @@ void SheddingScene::excuteSamOneCardNotify(const Message& message) {
 }
 
 // ---- Stand-ins for members of the seats and the deal ----
-
-int SheddingScene::_stGetPlayer(const std::string& userName) {
-    const int count = std::min(m_variant.seats, m_state.seatCount);
-    for (int s = 0; s < count; ++s) {
-        const SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
-        if (avatar && avatar->getName() == userName)
-            return s;
-    }
-    return -1;
-}
 
 void SheddingScene::_stRemoveAllCardUser(int seat) {
     std::vector<CardItem*>* cards = seat < 0 ? &m_tablePile : nullptr;
@@ -531,7 +515,7 @@ void SheddingScene::_stAddUserUpCard(int seat, int number, int suit) {
 std::vector<CardItem*>* SheddingScene::_stGetListCardByName(const std::string& userName) {
     if (userName == UserInfo::getInstance()->getUserName() && isSeated())
         return &m_ownHand;
-    SheddingSeat* seat = _samSeat(_stGetPlayer(userName));
+    SheddingSeat* seat = _samSeat(_getPlayer(userName));
     return seat ? &seat->cards : nullptr;
 }
 

@@ -160,6 +160,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
             break;
         }
     }
+    _sortPlayer();
     avatar->setMoneyHaved(balance);
     if (change == 0)
         return;
@@ -355,7 +356,7 @@ void SheddingScene::_showThoiHai(const std::vector<StructTaLaPlayer>& players) {
         const std::vector<StructCard> twos = unflaggedTwos(player.cards);
         if (twos.empty())
             continue;
-        const int seat = _stGetPlayer(player.userName);
+        const int seat = _getPlayer(player.userName);
         SheddingSeat* slot = _samSeat(seat);
         if (!slot || seat == 0)
             continue;
@@ -392,7 +393,7 @@ void SheddingScene::_showThoiAnything(const std::vector<StructTaLaPlayer>& playe
     TLMNAlgorithm* rules = TLMNAlgorithm::create();
     auto add = [&marks](int seat, int code) { marks[static_cast<size_t>(seat)].push_back(code); };
     for (const StructTaLaPlayer& player : players) {
-        const int seat = _stGetPlayer(player.userName);
+        const int seat = _getPlayer(player.userName);
         if (player.cards.empty() || seat < 0 || seat >= m_variant.seats)
             continue;
         if (mode != 2 && player.cards.size() == 13) {
@@ -420,7 +421,7 @@ void SheddingScene::_showThoiAnything(const std::vector<StructTaLaPlayer>& playe
     }
     for (const StructTaLaPlayer& player : players) {
         const std::vector<StructCard> twos = unflaggedTwos(player.cards);
-        const int seat = _stGetPlayer(player.userName);
+        const int seat = _getPlayer(player.userName);
         if (twos.empty() || seat < 0 || seat >= m_variant.seats)
             continue;
         const int code = twos[0].suit >= 3 ? kTwos : kRedTwos;
@@ -548,7 +549,7 @@ void SheddingScene::_samResultNotify(const Message& message) {
     // Each record with a screen seat, in list order.
     auto each = [&](auto step) {
         for (const StructPlayerResult& r : results) {
-            const int seat = _stGetPlayer(r.userName);
+            const int seat = _getPlayer(r.userName);
             if (seat != -1)
                 step(r, seat);
         }
@@ -625,7 +626,7 @@ void SheddingScene::_samResultNotify(const Message& message) {
             _showThoiAnything(players, -1);
             timers();
             for (const StructTaLaPlayer& p : players) {
-                const int seat = _stGetPlayer(p.userName);
+                const int seat = _getPlayer(p.userName);
                 if (seat != -1)
                     _showRank(seat, p.state, -1);
             }

@@ -436,7 +436,6 @@ private:
     void _samCentreSign(int seat, const char* picture);
     void _samResultCountdown();
     // Stand-ins for members of the seats and the deal until those land.
-    int _stGetPlayer(const std::string& userName);
     void _stRemoveAllCardUser(int seat);
     void _stAddUserDropCard(int seat, int number, int suit);
     void _stAddUserUpCard(int seat, int number, int suit);

@@ -66,15 +66,6 @@ public:
         }
         return out;
     }
-    WSprite* centreSign(SheddingScene* t) {
-        if (!t->screen().stCentreSign) {
-            auto* sign = WSprite::create();
-            sign->setVisible(false);
-            t->addChild(sign, 900);
-            const_cast<SheddingScreen&>(t->screen()).stCentreSign = sign;
-        }
-        return t->screen().stCentreSign;
-    }
 };
 
 }  // namespace
@@ -161,7 +152,7 @@ TEST_F(SamTienLenResultsTest, SamResultTypesShowTheirSignsEffectsAndSounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + (c.ownWins ? " won" : " lost"));
         SheddingScene* t = table(kSam, 3);
-        WSprite* centre = centreSign(t);
+        WSprite* centre = t->centreSign();
         const int own = c.ownWins ? 3000 : -3000;
         t->executeNotWaitPacket(*result(c.type,
                                         {{"lan_pham", 10000, own}, {"ann", 10000, -own}, {"bao", 5000, -1}},

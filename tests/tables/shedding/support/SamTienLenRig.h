@@ -1,6 +1,6 @@
 // What the Sam and Tien len turn and result tests share: a table with named players at their
-// seats (with pass marks and Sam announce signs), the notifies the hall sends, and looks at what
-// the table sent, toasted and played.
+// seats as the seat layout makes them, the notifies the hall sends, and looks at what the table
+// sent, toasted and played.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,31 +22,17 @@ inline const char* const kSeatNames[] = {"lan_pham", "ann", "bao", "chi", "dung"
 
 class SamTienLenRig : public SheddingTables {
 public:
-    // The table with `count` seated players, seated and in a running game, nothing sent yet.
+    // The table laid out for all its seats, `count` players seated on the first ones (the own
+    // player on seat 0), in a running game, nothing sent yet.
     SheddingScene* table(Table kind, int count = 4) {
         std::vector<StructTaLaPlayer> players;
         for (int s = 0; s < count; ++s)
             players.push_back(player(kSeatNames[s], static_cast<uint8_t>(s), s == 0));
         SheddingScene* t = open(kind, players);
-        seat(t, count);
-        for (int s = 0; s < count; ++s) {
-            SheddingSeat& slot = t->seatSlots()[static_cast<size_t>(s)];
-            slot.avatar->setName(kSeatNames[s]);
-            slot.avatar->setVisible(true);
-            slot.avatar->setPosition(200.0f + 100.0f * static_cast<float>(s),
-                                     100.0f + 60.0f * static_cast<float>(s));
-            slot.passMark = WSprite::create("img_tlmn_6.png");
-            slot.passMark->setVisible(false);
-            t->addChild(slot.passMark, 10);
-            if (kind == kSam) {
-                slot.announce = WSprite::create("img_sam_bao.png");
-                slot.announce->setVisible(false);
-                t->addChild(slot.announce, 10);
-            }
-        }
-        t->sortedPlayers() = t->allPlayers();
         t->state().seated = true;
         t->state().roomState = 3;
+        t->_setMaxCounter(t->variant().seats);
+        t->_setPlayerInfo(players);
         MpClientManager::getInstance()->disconnect(false);
         rig.audio().clear();
         return t;
