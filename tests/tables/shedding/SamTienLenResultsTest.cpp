@@ -375,3 +375,72 @@ TEST_F(SamTienLenResultsTest, MoreEffectsThanThePoolHoldsAreSkippedWithALogLine)
         lines += line.find("no free effect sprite") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 2u);
 }
+
+TEST_F(SamTienLenResultsTest, RankSignsPopAtTheCentreForTheOwnSeatAndBesideTheOthers) {
+    SheddingScene* t = table(kTlmn, 4);
+    const engine::Size size = t->getVisibleSize();
+    t->_showRank(0, 1, -1);
+    t->_showRank(2, 4, -1);
+    WSprite* own = t->seatAt(0)->rankSign;
+    WSprite* top = t->seatAt(2)->rankSign;
+    SheddingAvatar* topSeat = t->seatAt(2)->avatar;
+    const engine::Vec2 start = topSeat->getPosition() - engine::Vec2(topSeat->getContentSize().width / 2, 0);
+    EXPECT_EQ(own->getShownPicture(), "img_result_9.png");
+    EXPECT_EQ(top->getShownPicture(), "img_result_10.png");
+    EXPECT_FLOAT_EQ(own->getPositionX(), size.width / 2);
+    EXPECT_FLOAT_EQ(own->getPositionY(), size.height / 2);
+    EXPECT_FLOAT_EQ(top->getPositionX(), start.x);
+    rig.advance(1.5);
+    EXPECT_NEAR(own->getScale(), 1.0f, 1e-3);
+    rig.advance(1.5);
+    // The own sign has flown to the own seat; the other one has moved 120 to the right.
+    SheddingAvatar* ownSeat = t->seatAt(0)->avatar;
+    EXPECT_NEAR(own->getScale(), 0.33f, 1e-3);
+    EXPECT_NEAR(own->getPositionX(), ownSeat->getPositionX() + ownSeat->getContentSize().width / 2, 1e-2);
+    EXPECT_NEAR(top->getPositionX(), start.x + 120, 1e-2);
+    EXPECT_NEAR(top->getScale(), 0.33f, 1e-3);
+    // A place of 0 shows nothing at TLMN123; the places come 0.1 apart.
+    SheddingScene* places = table(kTlmn123, 4);
+    places->_showRank(1, 0, -1);
+    EXPECT_FALSE(places->seatAt(1)->rankSign->isVisible());
+    places->_showRank(1, 2, -1);
+    EXPECT_EQ(places->seatAt(1)->rankSign->getShownPicture(), "img_result_2.png");
+    rig.advance(0.05);
+    EXPECT_EQ(places->seatAt(1)->rankSign->getScale(), 0.0f);
+}
+
+TEST_F(SamTienLenResultsTest, EffectsGoBackToTheirPoolWhenTheirTimeIsUp) {
+    struct Case {
+        int seat;
+        int code;
+        bool autoRemove;
+        double back;  // seconds until it is back in the pool, 0 when it stays
+    };
+    for (const Case& c : {Case{1, 7, false, 4.75}, Case{1, 99, true, 6.75}, Case{2, 100, false, 0}}) {
+        SCOPED_TRACE(c.code);
+        SheddingScene* t = table(kTlmn, 4);
+        t->_showEffect(c.seat, c.code, c.autoRemove);
+        ASSERT_EQ(t->screen().usedSprites.size(), 1u);
+        WSprite* sprite = t->screen().usedSprites[0];
+        EXPECT_EQ(sprite->getTag(), c.seat);
+        if (c.code < 50) {
+            EXPECT_FLOAT_EQ(sprite->getPositionX(), t->getVisibleSize().width / 2);
+        } else {
+            EXPECT_FLOAT_EQ(sprite->getPositionX(), t->seatAt(c.seat)->avatar->getPositionX());
+        }
+        rig.advance(c.back ? c.back - 0.1 : 8.0);
+        EXPECT_EQ(t->screen().usedSprites.size(), 1u);
+        if (!c.back)
+            continue;
+        rig.advance(0.2);
+        EXPECT_TRUE(t->screen().usedSprites.empty());
+        EXPECT_FALSE(sprite->isVisible());
+        EXPECT_EQ(sprite->getTag(), -1);
+    }
+    // Outside the table's seats and without a picture nothing is taken from the pool.
+    SheddingScene* t = table(kTlmn, 4);
+    for (const Case& c :
+         {Case{4, 99, true, 0}, Case{-1, 7, true, 0}, Case{1, 102, true, 0}, Case{1, 3, true, 0}})
+        t->_showEffect(c.seat, c.code, c.autoRemove);
+    EXPECT_TRUE(t->screen().usedSprites.empty());
+}
