@@ -85,27 +85,25 @@ engine::Label* SheddingScene::_samCaption(bool left) const {
 }
 
 void SheddingScene::_samActionLeft() {
-    if (!isSeated())
-        return;
-    if (_samIsSam() && m_state.ownState == kDeclarationWindow) {
-        playEffect(kClickSound);
-        TopLayer::getInstance()->notificationInClient(
-            kDeclareQuestion, [this] { progressBaoSam(); }, [] {});
-        return;
-    }
-    if (m_state.dealing)
-        return;
-    if (_samIsSam())
-        _samPlay();
-    else
-        _samPass();
+    _samTurnButton(true);
 }
 
 void SheddingScene::_samActionRight() {
+    _samTurnButton(false);
+}
+
+// Sam plays on the left and passes on the right, Tien len the other way round; in Sam's
+// declaration window the left button declares and the right one declines.
+void SheddingScene::_samTurnButton(bool left) {
     if (!isSeated())
         return;
     if (_samIsSam() && m_state.ownState == kDeclarationWindow) {
         playEffect(kClickSound);
+        if (left) {
+            TopLayer::getInstance()->notificationInClient(
+                kDeclareQuestion, [this] { progressBaoSam(); }, [] {});
+            return;
+        }
         _samDeclarationClosed();
         auto* message = new MpNoticeSamRequestMessage();
         message->setTokenId(UserInfo::getInstance()->getTokenId());
@@ -115,10 +113,10 @@ void SheddingScene::_samActionRight() {
     }
     if (m_state.dealing)
         return;
-    if (_samIsSam())
-        _samPass();
-    else
+    if (left == _samIsSam())
         _samPlay();
+    else
+        _samPass();
 }
 
 void SheddingScene::_samPlay() {

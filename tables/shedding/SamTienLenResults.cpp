@@ -93,52 +93,51 @@ std::string SheddingScene::_moneyText(int change) {
            WSupport::convertMoneyAndAddDot(static_cast<unsigned>(magnitude));
 }
 
-engine::Label* SheddingScene::_samTakeLabel(int seat) {
-    if (m_screen.freeLabels.empty()) {
-        engine::Log::print("[%s] no free money label for seat %d\n", m_variant.name, seat);
+template <class Pooled>
+Pooled* SheddingScene::_samTake(std::vector<Pooled*>& free, std::vector<Pooled*>& used, int seat,
+                                const char* what) {
+    if (free.empty()) {
+        engine::Log::print("[%s] no free %s for seat %d\n", m_variant.name, what, seat);
         return nullptr;
     }
-    engine::Label* label = m_screen.freeLabels.back();
-    m_screen.freeLabels.pop_back();
-    m_screen.usedLabels.push_back(label);
-    label->stopAllActions();
-    label->setTag(seat);
-    return label;
+    Pooled* node = free.back();
+    free.pop_back();
+    used.push_back(node);
+    node->stopAllActions();
+    node->setTag(seat);
+    return node;
+}
+
+engine::Label* SheddingScene::_samTakeLabel(int seat) {
+    return _samTake(m_screen.freeLabels, m_screen.usedLabels, seat, "money label");
 }
 
 WSprite* SheddingScene::_samTakeSprite(int seat) {
-    if (m_screen.freeSprites.empty()) {
-        engine::Log::print("[%s] no free effect sprite for seat %d\n", m_variant.name, seat);
-        return nullptr;
-    }
-    WSprite* sprite = m_screen.freeSprites.back();
-    m_screen.freeSprites.pop_back();
-    m_screen.usedSprites.push_back(sprite);
-    sprite->stopAllActions();
-    sprite->setTag(seat);
-    return sprite;
+    return _samTake(m_screen.freeSprites, m_screen.usedSprites, seat, "effect sprite");
 }
 
-void SheddingScene::_samGiveBack(engine::Label* label) {
-    auto& used = m_screen.usedLabels;
-    auto it = std::find(used.begin(), used.end(), label);
+namespace {
+
+// A node of a pool back to its free list: hidden and tagged -1.
+template <class Pooled>
+void giveBack(std::vector<Pooled*>& used, std::vector<Pooled*>& free, Pooled* node) {
+    auto it = std::find(used.begin(), used.end(), node);
     if (it == used.end())
         return;
     used.erase(it);
-    label->setVisible(false);
-    label->setTag(-1);
-    m_screen.freeLabels.push_back(label);
+    node->setVisible(false);
+    node->setTag(-1);
+    free.push_back(node);
+}
+
+}  // namespace
+
+void SheddingScene::_samGiveBack(engine::Label* label) {
+    giveBack(m_screen.usedLabels, m_screen.freeLabels, label);
 }
 
 void SheddingScene::_samGiveBack(WSprite* sprite) {
-    auto& used = m_screen.usedSprites;
-    auto it = std::find(used.begin(), used.end(), sprite);
-    if (it == used.end())
-        return;
-    used.erase(it);
-    sprite->setVisible(false);
-    sprite->setTag(-1);
-    m_screen.freeSprites.push_back(sprite);
+    giveBack(m_screen.usedSprites, m_screen.freeSprites, sprite);
 }
 
 void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool duringPlay) {

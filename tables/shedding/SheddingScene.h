@@ -415,6 +415,7 @@ public:
     static std::string _moneyText(int change);
 
 private:
+    void _samTurnButton(bool left);
     void _samPlay();
     void _samPass();
     void _samDeclarationClosed();
@@ -429,6 +430,8 @@ private:
     WSprite* _samTakeSprite(int seat);
     void _samGiveBack(engine::Label* label);
     void _samGiveBack(WSprite* sprite);
+    template <class Pooled>
+    Pooled* _samTake(std::vector<Pooled*>& free, std::vector<Pooled*>& used, int seat, const char* what);
     // The seat of a screen seat number; null without a log line for -1 (no seat).
     SheddingSeat* _samSeat(int seat);
     void _samReveal(int seat, const std::vector<StructTaLaPlayer>& players, const std::string& userName,
