@@ -98,13 +98,7 @@ public:
         }
         return out;
     }
-    bool played(const std::string& name) const {
-        for (const std::string& s : sounds()) {
-            if (s == name)
-                return true;
-        }
-        return false;
-    }
+    bool played(const std::string& name) const { return playsOf(name) > 0; }
 };
 
 }  // namespace shedding_test
