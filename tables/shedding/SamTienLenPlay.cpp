@@ -176,12 +176,10 @@ void SheddingScene::processQuickUp() {
     const std::string& own = UserInfo::getInstance()->getUserName();
     _sortPlayer();
     std::vector<StructTaLaPlayer> players = m_sortedPlayers;
-    players.erase(std::remove_if(players.begin(), players.end(),
-                                 [this](const StructTaLaPlayer& p) {
-                                     const std::vector<CardItem*>* cards = _stGetListCardByName(p.userName);
-                                     return !cards || cards->empty();
-                                 }),
-                  players.end());
+    players.erase(
+        std::remove_if(players.begin(), players.end(),
+                       [this](const StructTaLaPlayer& p) { return _getListCardByName(p.userName).empty(); }),
+        players.end());
     if (m_inGame.empty()) {
         for (auto it = players.rbegin(); it != players.rend(); ++it)
             m_inGame.push_back(StructPlayerGaming{it->userName, 0});
@@ -265,16 +263,8 @@ void SheddingScene::_samStopTurnCountdown() {
 
 void SheddingScene::_samPutCardNotify(const Message& message) {
     const bool sam = _samIsSam();
-    if (m_state.dealing) {
-        m_state.dealing = false;
-        for (CardItem* card : m_ownHand) {
-            if (card->getCardMove())
-                continue;
-            card->setCardMove(true);
-            card->stopAllActions();
-            card->setOpacity(255);
-        }
-    }
+    if (m_state.dealing)
+        _endDeal(true);
     if (sam) {
         if (m_state.ownState == kDeclarationWindow)
             _samDeclarationClosed();
@@ -325,16 +315,17 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
             }
         }
     }
-    _stRemoveAllCardUser(-1);
+    _removeAllCardUser(-1);
     if (m_state.currentSeat != -1) {
         if (sam)
             playEffect("snd_deal_card.mp3");
         const int from = _getPlayer(player);
         if (SheddingSeat* seat = _samSeat(from)) {
             for (const StructCard& card : cards)
-                _stAddUserDropCard(from, card.number, card.suit);
+                _addUserDropCard(from, card.number, card.suit);
             if (seat->avatar)
                 seat->avatar->stopTime();
+            _sortCardOtherUser(from, true);
         }
     }
     m_state.currentSeat = _getPlayer(nextUser);
@@ -355,6 +346,7 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
             }
         }
     }
+    _sortCardOtherUser(-1, true);
     const std::vector<StructCard> table = _getStructCard(m_tablePile);
     const int id = sam ? SamAlgorithm::create()->getTypeForListCard(table)
                        : TLMNAlgorithm::create()->getTypeForListCard(table);
@@ -408,7 +400,7 @@ void SheddingScene::_samDownCardNotify(const Message& message) {
             _samStopTurnCountdown();
     }
     if (newTurn == 1)
-        _stRemoveAllCardUser(-1);
+        _removeAllCardUser(-1);
 }
 
 void SheddingScene::excuteSamNotify(const Message& message) {
@@ -451,71 +443,7 @@ void SheddingScene::excuteSamOneCardNotify(const Message& message) {
     }
 }
 
-// ---- Stand-ins for members of the seats and the deal ----
-
-void SheddingScene::_stRemoveAllCardUser(int seat) {
-    std::vector<CardItem*>* cards = seat < 0 ? &m_tablePile : nullptr;
-    if (SheddingSeat* slot = _samSeat(seat))
-        cards = &slot->cards;
-    if (!cards)
-        return;
-    for (CardItem* card : *cards) {
-        card->stopAllActions();
-        card->setVisible(false);
-        m_cardPool.push_back(card);
-    }
-    cards->clear();
-}
-
-void SheddingScene::_stAddUserDropCard(int seat, int number, int suit) {
-    CardItem* card = nullptr;
-    if (seat == 0 && isSeated()) {
-        for (auto it = m_ownHand.begin(); it != m_ownHand.end(); ++it) {
-            if ((*it)->getCardNumber() == number && (*it)->getCardType() == suit) {
-                card = *it;
-                m_ownHand.erase(it);
-                break;
-            }
-        }
-    } else if (SheddingSeat* slot = _samSeat(seat)) {
-        if (!slot->cards.empty()) {
-            card = slot->cards.back();
-            slot->cards.pop_back();
-        }
-    }
-    if (!card && !m_cardPool.empty()) {
-        card = m_cardPool.back();
-        m_cardPool.pop_back();
-    }
-    if (!card)
-        return;
-    card->setCardNumber(number);
-    card->setCardType(suit);
-    card->upCard();
-    card->setVisible(true);
-    card->setTag(0);
-    m_tablePile.push_back(card);
-}
-
-void SheddingScene::_stAddUserUpCard(int seat, int number, int suit) {
-    SheddingSeat* slot = _samSeat(seat);
-    if (!slot || m_cardPool.empty())
-        return;
-    CardItem* card = m_cardPool.back();
-    m_cardPool.pop_back();
-    card->setCardNumber(number);
-    card->setCardType(suit);
-    card->upCard();
-    card->setVisible(true);
-    slot->cards.push_back(card);
-}
-
-std::vector<CardItem*>* SheddingScene::_stGetListCardByName(const std::string& userName) {
-    if (userName == UserInfo::getInstance()->getUserName() && isSeated())
-        return &m_ownHand;
-    SheddingSeat* seat = _samSeat(_getPlayer(userName));
-    return seat ? &seat->cards : nullptr;
-}
+// ---- Stand-in for the one-second timer until it lands ----
 
 void SheddingScene::_stCountDownTick() {
     if (m_variant.turnCountdown && isPlaying()) {

@@ -440,7 +440,7 @@ void SheddingScene::_samReveal(int seat, const std::vector<StructTaLaPlayer>& pl
         if (player.userName != userName)
             continue;
         for (const StructCard& card : player.cards)
-            _stAddUserUpCard(seat, card.number, card.suit);
+            _addUserUpCard(seat, card.number, card.suit);
         if (fullHandMark && player.cards.size() == (_samIsSam() ? 10u : 13u))
             _showEffect(seat, kFullHand, false, 0);
         return;
@@ -655,17 +655,17 @@ void SheddingScene::_samResultNotify(const Message& message) {
                 continue;
             avatar->stopAllActions();
             avatar->stopTime();
-            _stRemoveAllCardUser(s);
+            _removeAllCardUser(s);
         }
         each(money);
         for (SheddingSeat& seat : m_seats) {
             if (seat.rankSign)
                 seat.rankSign->setVisible(false);
         }
-        _stRemoveAllCardUser(-1);
+        _removeAllCardUser(-1);
         for (int s = 0; s < count; ++s) {
             if (m_seats[static_cast<size_t>(s)].avatar)
-                _stRemoveAllCardUser(s);
+                _removeAllCardUser(s);
         }
         m_state.dealing = false;
     } else if (type == 2) {

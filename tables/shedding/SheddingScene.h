@@ -438,11 +438,7 @@ private:
                     bool fullHandMark);
     void _samCentreSign(int seat, const char* picture);
     void _samResultCountdown();
-    // Stand-ins for members of the seats and the deal until those land.
-    void _stRemoveAllCardUser(int seat);
-    void _stAddUserDropCard(int seat, int number, int suit);
-    void _stAddUserUpCard(int seat, int number, int suit);
-    std::vector<CardItem*>* _stGetListCardByName(const std::string& userName);
+    // Stand-ins for the one-second timers until they land.
     void _stCountDownTick();
     void _stMatchTick();
 

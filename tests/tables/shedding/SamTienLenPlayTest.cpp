@@ -300,6 +300,7 @@ TEST_F(SamTienLenPlayTest, APutNotifyMovesTheCardsAndHandsTheTurnOn) {
         t->executeNotWaitPacket(*put("lan_pham", "ann", {{10, 1}, {10, 2}}));
         t->executeNotWaitPacket(*put("ann", "lan_pham", {{12, 1}, {12, 2}}));
         EXPECT_TRUE(passButton(t)->isVisible());
+        EXPECT_TRUE(t->checkCardPool());
     }
 }
 
@@ -321,6 +322,7 @@ TEST_F(SamTienLenPlayTest, APutNotifyDuringTheDealEndsTheDealFirst) {
         card->setOpacity(40);
         card->runAction(engine::FadeOut::create(3));
     }
+    seatCards(t, 1, 3);
     t->state().dealing = true;
     t->state().currentSeat = 1;
     t->executeNotWaitPacket(*put("ann", "bao", {{9, 1}}));
@@ -405,6 +407,7 @@ TEST_F(SamTienLenPlayTest, TheTurnCountdownShowsFiveToOneAndPassesByItself) {
         SCOPED_TRACE(kNames[c.table]);
         SheddingScene* t = table(c.table);
         deal(t, lowHand(3));
+        seatCards(t, 1, 5);
         t->state().freeLead = false;
         t->state().currentSeat = 1;
         t->executeNotWaitPacket(*put("ann", "lan_pham", c.pile, {}, true, 9));

@@ -152,6 +152,7 @@ TEST_F(SamTienLenResultsTest, SamResultTypesShowTheirSignsEffectsAndSounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + (c.ownWins ? " won" : " lost"));
         SheddingScene* t = table(kSam, 3);
+        seatCards(t, 1, 4);
         WSprite* centre = t->centreSign();
         const int own = c.ownWins ? 3000 : -3000;
         t->executeNotWaitPacket(*result(c.type,
@@ -165,8 +166,11 @@ TEST_F(SamTienLenResultsTest, SamResultTypesShowTheirSignsEffectsAndSounds) {
         if (c.type != 3) {
             EXPECT_EQ(labels(t).size(), 3u);
             // The revealed cards of the listed hands.
-            EXPECT_EQ(t->seatAt(1)->cards.size(), 4u);
+            ASSERT_EQ(t->seatAt(1)->cards.size(), 4u);
+            EXPECT_FALSE(t->seatAt(1)->cards[3]->isFaceDown());
+            EXPECT_EQ(t->seatAt(1)->cards[3]->getCardNumber(), 3);
         }
+        EXPECT_TRUE(t->checkCardPool());
         EXPECT_EQ(t->state().roomState, 0);
         EXPECT_EQ(t->state().currentSeat, -1);
         EXPECT_TRUE(t->state().afterResult);
@@ -325,6 +329,8 @@ TEST_F(SamTienLenResultsTest, AResultOfTypeOneDuringTheDealTakesEveryCardOffAndT
     EXPECT_TRUE(t->seatAt(1)->cards.empty());
     EXPECT_FALSE(t->seatAt(2)->rankSign->isVisible());
     EXPECT_EQ(labels(t), (std::map<int, std::string>{{0, "+200"}, {1, "-200"}}));
+    EXPECT_TRUE(t->ownHand().empty());
+    EXPECT_TRUE(t->checkCardPool());
     EXPECT_EQ(t->queuedCount(), 1u);
     rig.frame();
     EXPECT_EQ(t->queuedCount(), 0u);

@@ -37,16 +37,10 @@ public:
         rig.audio().clear();
         return t;
     }
-    // Cards for a seat's face-down row.
+    // Face-down cards for a seat's row, as the deal gives them.
     static void seatCards(SheddingScene* t, int seat, size_t count) {
-        auto& row = t->seatSlots()[static_cast<size_t>(seat)].cards;
-        for (size_t i = 0; i < count; ++i) {
-            CardItem* card = t->cardPool().back();
-            t->cardPool().pop_back();
-            card->downCard();
-            card->setVisible(true);
-            row.push_back(card);
-        }
+        for (size_t i = 0; i < count; ++i)
+            t->_addUserExecute(seat, 0, 0, false);
     }
     static void raise(SheddingScene* t, std::vector<size_t> indexes) {
         for (size_t i : indexes)
