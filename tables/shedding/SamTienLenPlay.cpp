@@ -335,9 +335,11 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
         if (!sam && seat->passMark)
             seat->passMark->setVisible(false);
         if (!sam || isSeated()) {
+            // A play lies on the table now, so the next player does not lead freely: the flag
+            // goes first, or the player after the game's first play could not pass.
+            m_state.freeLead = false;
             WButtonSprite* pass = _samPassButton();
             pass->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && isSeated());
-            m_state.freeLead = false;
             if (m_variant.turnCountdown) {
                 if (pass->isVisible() && _isMustIgnoreTurn() && isSeated())
                     _samStartTurnCountdown();

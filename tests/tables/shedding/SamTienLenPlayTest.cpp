@@ -292,12 +292,13 @@ TEST_F(SamTienLenPlayTest, APutNotifyMovesTheCardsAndHandsTheTurnOn) {
         EXPECT_EQ(t->state().currentSeat, 0);
         EXPECT_EQ(t->state().messageId, 77u);
         EXPECT_TRUE(t->state().firstPlay);
-        // The first play of a game opens freely: no pass button, and the next one may pass.
-        EXPECT_FALSE(passButton(t)->isVisible());
+        // After the game's first play the next player may pass.
+        EXPECT_TRUE(passButton(t)->isVisible());
         EXPECT_FALSE(t->state().freeLead);
         EXPECT_EQ(t->seatAt(0)->passMark->isVisible(), kind == kSam);
         EXPECT_EQ(played("snd_deal_card.mp3"), kind == kSam);
         t->executeNotWaitPacket(*put("lan_pham", "ann", {{10, 1}, {10, 2}}));
+        EXPECT_FALSE(passButton(t)->isVisible());
         t->executeNotWaitPacket(*put("ann", "lan_pham", {{12, 1}, {12, 2}}));
         EXPECT_TRUE(passButton(t)->isVisible());
         EXPECT_TRUE(t->checkCardPool());
