@@ -1,11 +1,706 @@
-// Joining, sitting down and readiness: the own sit answer, arrivals, departures, host changes,
-// ready marks and the countdowns. (Still to come: each does nothing yet.)
+// Joining, sitting down and readiness: the table built from its join reply, the own sit answer,
+// arrivals, departures, host changes, ready marks, the ready request and the one-second
+// countdowns (auto-ready, the turn countdown of Sam and TLMN, the tournament's match countdown).
+#include <algorithm>
+#include <string>
+
+#include "engine/ActionCompose.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
+#include "kit/TextFormat.h"
+#include "kit/WXmlReader.h"
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
+#include "overlay/BoxParts.h"
+#include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
+#include "shell/Config.h"
+#include "shell/UserInfo.h"
+#include "tables/common/IconHuInGame.h"
+#include "tables/common/TaLa8CardAlgorithm.h"
+#include "tables/common/TalaAlgorithm.h"
 #include "tables/shedding/SheddingScene.h"
 
-void SheddingScene::executeSitAndPlay(const Message&) {}
-void SheddingScene::excuteJoinTableNotify(const Message&) {}
-void SheddingScene::excuteLeaveTableNotify(const Message&) {}
-void SheddingScene::excuteNewHostNotify(const Message&) {}
-void SheddingScene::excuteReadyNotify(const Message&) {}
-void SheddingScene::processReady() {}
-void SheddingScene::progressSitAndPlay() {}
+namespace {
+
+// Tags of the join replies read with the plain getters.
+constexpr int kTableNumberTag = 32;
+constexpr int kJackpotTag = 53;
+constexpr int kSitPermissionTag = 54;
+constexpr int kTournamentTag = 105;
+constexpr int kMatchStartTag = 107;
+constexpr int kMatchesLeftTag = 178;
+// The sit request and its tournament form; their table id and type tags.
+constexpr unsigned int kSitRequest = 30;
+constexpr unsigned int kTournamentSitRequest = 527;
+constexpr int kTableIdTag = 32;
+constexpr int kSitTypeTag = 54;
+constexpr int kTokenTag = 0;
+constexpr uint8_t kReadyFrom = 15;
+constexpr double kSecond = 1.0;
+constexpr double kJackpotPeriod = 10.0;
+constexpr const char* kJackpotTimer = "progressGetHuBalance";
+constexpr int kJackpotZ = 990;
+constexpr const char* kMatchClock = "img_autoready_ingame_for_match.png";
+constexpr const char* kMatchesLeft = "img_match_number_left.png";
+constexpr const char* kFinal = "img_match_new_chungket.png";
+constexpr const char* kJoinSound = "snd_join_table2.mp3";
+// A free floating node carries no seat.
+constexpr int kNoSeat = -1;
+
+std::string text(const char* key) {
+    return WXmlReader::getInstance()->getNodeTextByTagName(key);
+}
+
+uint32_t u32Of(const mp::protocol::MpMessage& message, int tag) {
+    uint32_t value = 0;
+    message.getUInt32(tag, value);
+    return value;
+}
+
+uint8_t u8Of(const mp::protocol::MpMessage& message, int tag) {
+    uint8_t value = 0;
+    message.getUInt8(tag, value);
+    return value;
+}
+
+std::string matchClock(uint8_t seconds) {
+    return BaseGameScene::itos(seconds / 60) + ":" + BaseGameScene::itos(seconds % 60);
+}
+
+template <class View>
+void readInto(const mp::protocol::MpMessage& reply, std::vector<StructTaLaPlayer>& players,
+              uint8_t& roomState, unsigned& balance, unsigned& origin, std::string& current) {
+    const auto view = mp::views::readAs<View>(reply);
+    view.getLstPlayer(players);
+    view.getStateRoom(roomState);
+    view.getBalance(balance);
+    view.getOriginBalance(origin);
+    view.getCurrentPlayer(current);
+}
+
+}  // namespace
+
+SheddingScene::JoinFields SheddingScene::_readJoinReply(const Message& reply) const {
+    JoinFields join;
+    switch (m_variant.bit) {
+        case kBitSam:
+            readInto<MpJoinTableSamResponseMessage>(reply, join.players, join.roomState, join.balance,
+                                                    join.originBalance, join.currentPlayer);
+            mp::views::readAs<MpJoinTableSamResponseMessage>(reply).getTime(join.time);
+            break;
+        case kBitTlmn:
+            readInto<MpJoinTableTLMNResponseMessage>(reply, join.players, join.roomState, join.balance,
+                                                     join.originBalance, join.currentPlayer);
+            mp::views::readAs<MpJoinTableTLMNResponseMessage>(reply).getTime(join.time);
+            break;
+        case kBitTlmn123:
+            readInto<MpJoinTableTLMN1234ResponseMessage>(reply, join.players, join.roomState, join.balance,
+                                                         join.originBalance, join.currentPlayer);
+            mp::views::readAs<MpJoinTableTLMN1234ResponseMessage>(reply).getTime(join.time);
+            break;
+        case kBitTala:
+            readInto<MpJoinTableTalaResponseMessage>(reply, join.players, join.roomState, join.balance,
+                                                     join.originBalance, join.currentPlayer);
+            break;
+        default:
+            readInto<MpJoinTableTaLa8CardResponseMessage>(reply, join.players, join.roomState, join.balance,
+                                                          join.originBalance, join.currentPlayer);
+            break;
+    }
+    return join;
+}
+
+bool SheddingScene::_runningState(int roomState) const {
+    if (m_variant.family == SheddingFamily::TaLa)
+        return roomState == 3;
+    return roomState == 2 || roomState == 3 || (m_variant.bit == kBitSam && roomState == 4);
+}
+
+bool SheddingScene::_matchFreeState(int roomState) const {
+    return roomState == 2 || roomState == 3 || (m_variant.bit == kBitSam && roomState == 4);
+}
+
+void SheddingScene::_executeJoinTable(const Message& reply) {
+    const bool samOrTlmn = m_variant.bit == kBitSam || m_variant.bit == kBitTlmn;
+    if (m_variant.bit == kBitTlmn123)
+        playEffect(kJoinSound);
+    uint32_t jackpot = 0;
+    if (samOrTlmn && reply.getUInt32(kJackpotTag, jackpot)) {
+        IconHuInGame* icon = box_parts::centred(IconHuInGame::create());
+        icon->setPosition(getVisibleSize().width - icon->getContentSize().width - 130, 447);
+        addChild(icon, kJackpotZ);
+        icon->reloadBalance(jackpot);
+        _jackpotSlot() = icon;
+        schedule(
+            kJackpotTimer, [this](float dt) { progressGetHuBalance(dt); }, kJackpotPeriod);
+    }
+    if (m_variant.bit == kBitTlmn)
+        playEffect(kJoinSound);
+    JoinFields join = _readJoinReply(reply);
+    m_state.roomState = join.roomState;
+    m_screen.tableNumber->setString("#" + std::to_string(u32Of(reply, kTableNumberTag)));
+    if (m_variant.seatFlags) {
+        const uint8_t sitPermission = u8Of(reply, kSitPermissionTag);
+        m_state.tournament = u8Of(reply, kTournamentTag) == 1;
+        if (m_state.tournament)
+            _joinTournament(reply);
+        m_state.maySit = !(sitPermission == 1 && m_state.tournament);
+        const std::string& own = UserInfo::getInstance()->getUserName();
+        m_state.seated = std::any_of(join.players.begin(), join.players.end(),
+                                     [&](const StructTaLaPlayer& p) { return p.userName == own; });
+        if (join.players.size() < _fullCount() && !m_state.seated && m_screen.sit)
+            m_screen.sit->setVisible(m_state.maySit);
+    }
+    m_state.dealing = false;
+    if (m_variant.bit == kBitTala) {
+        TalaAlgorithm::create()->reset();
+    } else if (m_variant.bit == kBitTala8) {
+        m_state.declaredLevel = -1;
+        m_state.uChoice = false;
+        TaLa8CardAlgorithm::getInstance()->reset();
+    }
+    _setBalanceMoney(join.balance);
+    int seats = configuration::Config::getMaxCounterForGameIdAndLevel(-1, -1);
+    if (isTournament() && m_variant.bit == kBitSam)
+        seats = 5;
+    else if (isTournament() && m_variant.bit == kBitTlmn)
+        seats = 4;
+    _setMaxCounter(seats);
+    _setPlayerInfo(join.players);
+    // The report box lists the table's players.
+    UserInfo::getInstance()->setLstPlayer(m_allPlayers);
+    m_betBox->setBetOrigin(join.originBalance);
+    m_betBox->setBet(join.balance);
+    _startTurnTimer(join);
+    if (_runningState(m_state.roomState)) {
+        _restoreRunningGame(reply, false);
+        TopLayer::getInstance()->dialogHidden(-1);
+        return;
+    }
+    _finishJoin();
+}
+
+void SheddingScene::_joinTournament(const Message& reply) {
+    const engine::Size& size = getVisibleSize();
+    m_screen.readyClock->setFrame(kMatchClock);
+    m_screen.readyNumber->setPosition(198, 22);
+    m_matchesLeft = box_parts::centred(WSprite::create(kMatchesLeft));
+    const engine::Size sign = m_matchesLeft->getContentSize();
+    const float x = size.width - sign.width - 40;
+    m_matchesLeft->setPosition(x, size.height + sign.height / 2);
+    addChild(m_matchesLeft);
+    m_matchesLeft->runAction(
+        engine::Sequence::create({engine::DelayTime::create(1.0),
+                                  engine::Ease::create(engine::MoveTo::create(0.3, engine::Vec2(x, 456)),
+                                                       engine::Easing::ElasticInOut)}));
+    const uint32_t left = u32Of(reply, kMatchesLeftTag);
+    m_matchesLeftNumber = engine::Label::createWithBMFont("font-bonus-score.fnt", std::to_string(left));
+    m_matchesLeftNumber->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_matchesLeftNumber->setScale(1.2f);
+    m_matchesLeftNumber->setPosition(m_matchesLeftNumber->getContentSize().width * 0.5f * 1.2f + 130, 24);
+    m_matchesLeft->addChild(m_matchesLeftNumber);
+    if (left == 0 && (m_variant.bit == kBitSam || m_variant.bit == kBitTlmn)) {
+        m_matchesLeftNumber->setVisible(false);
+        m_matchesLeft->setFrame(kFinal);
+    }
+    if (!_matchFreeState(m_state.roomState))
+        _startMatchCountdown(static_cast<uint8_t>(u32Of(reply, kMatchStartTag) & 0xFF));
+}
+
+void SheddingScene::_startMatchCountdown(uint8_t seconds) {
+    unschedule(kMatchTimer);
+    m_state.readyCountdown = seconds;
+    // From 0 the first step would wrap the byte to 255 ("04:15"): no clock, nothing scheduled.
+    if (seconds == 0) {
+        m_screen.readyClock->setVisible(false);
+        return;
+    }
+    m_screen.readyNumber->setPosition(198, 22);
+    m_screen.readyNumber->setString(matchClock(seconds));
+    schedule(
+        kMatchTimer, [this](float dt) { autoReadyCountDownForMatch(dt); }, kSecond);
+    m_screen.readyClock->setFrame(kMatchClock);
+    m_screen.readyClock->setVisible(true);
+}
+
+void SheddingScene::_startTurnTimer(const JoinFields& join) {
+    if (m_variant.family != SheddingFamily::SamTienLen)
+        return;
+    const SheddingSeat* seat = seatAt(_getPlayer(join.currentPlayer));
+    if (seat && seat->avatar)
+        seat->avatar->runTime(static_cast<float>(join.time));
+}
+
+// A game that runs when the player comes (or sits down) is put back by the restore of a running
+// game; until it is built the table shows the seats only.
+void SheddingScene::_restoreRunningGame(const Message&, bool) {}
+
+void SheddingScene::_finishJoin() {
+    const bool seated = isSeated();
+    const bool tournament = isTournament();
+    const SheddingSeat* own = seatAt(0);
+    const bool ownReady = own && own->readyMark && own->readyMark->isVisible();
+    if (m_state.roomState == 1 &&
+        (m_variant.hostReady == HostReadyRule::TaLa ||
+         (m_variant.hostReady == HostReadyRule::Tlmn123 && seated) || (seated && !tournament))) {
+        if (m_variant.family == SheddingFamily::TaLa)
+            m_state.roomState = 0;
+        m_screen.ready->setVisible(true);
+    } else if (ownReady) {
+        m_screen.ready->setVisible(false);
+    }
+    TopLayer::getInstance()->dialogHidden(-1);
+    // A watcher has no ready button at any table (the screen builds it shown, and at TLMN123 it
+    // would cover the sit button).
+    if (!seated || (m_variant.bit == kBitSam && tournament)) {
+        m_screen.ready->setVisible(false);
+        return;
+    }
+    // A tournament table's clock is the match countdown's: the auto-ready step would stop at
+    // once there and only overwrite it.
+    if (tournament || (m_state.roomState != 0 && m_state.roomState != 1))
+        return;
+    const std::string& ownName = UserInfo::getInstance()->getUserName();
+    for (auto it = m_allPlayers.rbegin(); it != m_allPlayers.rend(); ++it) {
+        if (it->userName == ownName) {
+            if (it->roomMaster == 1)
+                m_state.readyCountdownStart = kReadyFrom;
+            break;
+        }
+    }
+    if (m_allPlayers.size() < 2)
+        return;
+    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
+    schedule(
+        kAutoReadyTimer, [this](float dt) { autoReadyCountDown(dt); }, kSecond);
+    m_screen.readyClock->setVisible(true);
+}
+
+void SheddingScene::progressSitAndPlay() {
+    if (!m_variant.seatFlags)
+        return;
+    unsigned int type = kSitRequest;
+    if (m_state.tournament) {
+        m_screen.sit->setVisible(false);
+        type = kTournamentSitRequest;
+    }
+    auto* message = new Message(type);
+    message->addString(kTokenTag, UserInfo::getInstance()->getTokenId());
+    message->addUInt32(kTableIdTag, static_cast<uint32_t>(UserInfo::getInstance()->getTableID()));
+    message->addUInt32(kSitTypeTag, 1);
+    MpClientManager::getInstance()->sendMessage(message, true);
+}
+
+void SheddingScene::executeSitAndPlay(const Message& message) {
+    const auto answer = mp::views::readAs<MpResponseMessage>(message);
+    const int code = answer.getErrorCode();
+    if (code != 0) {
+        TopLayer::getInstance()->notificationFromServer(code, answer.getErrorDesciption(), nullptr, nullptr,
+                                                        nullptr);
+        return;
+    }
+    if (m_variant.bit == kBitTlmn)
+        playEffect(kJoinSound);
+    m_screen.sit->setVisible(false);
+    m_state.seated = true;
+    _clearForSit();
+    JoinFields join = _readJoinReply(message);
+    m_state.roomState = join.roomState;
+    m_state.dealing = false;
+    if (m_variant.bit == kBitTala)
+        TalaAlgorithm::create()->reset();
+    _setPlayerInfo(join.players);
+    UserInfo::getInstance()->setLstPlayer(m_allPlayers);
+    _startTurnTimer(join);
+    if (m_variant.bit == kBitSam)
+        _returnCardsOf(-1);
+    if (_runningState(m_state.roomState)) {
+        _restoreRunningGame(message, true);
+        TopLayer::getInstance()->dialogHidden(-1);
+        return;
+    }
+    _finishJoin();
+}
+
+void SheddingScene::_clearForSit() {
+    m_allPlayers.clear();
+    int seats = m_variant.seats;
+    if (m_variant.bit == kBitSam || m_variant.bit == kBitTala)
+        seats = m_state.seatCount == 2 ? 2 : m_variant.seats;
+    for (int s = 0; s < seats; ++s) {
+        SheddingSeat& seat = m_seats[static_cast<size_t>(s)];
+        for (WSprite* sign : {seat.passMark, seat.rankSign, seat.readyMark}) {
+            if (sign)
+                sign->setVisible(false);
+        }
+        if (seat.announce) {
+            seat.announce->stopAllActions();
+            seat.announce->setScale(1);
+            seat.announce->setVisible(false);
+        }
+        if (seat.avatar) {
+            seat.avatar->stopAllActions();
+            seat.avatar->stopTime();
+            seat.avatar->setVisible(false);
+            if (m_variant.bit == kBitSam)
+                seat.avatar->setSamState(false);
+        }
+        _returnCardsOf(s);
+        if (m_variant.family == SheddingFamily::SamTienLen && m_variant.bit != kBitSam)
+            _returnCardsOf(-1);
+        _returnSeatFloaters(s);
+        seat.laidDownFlag = false;
+    }
+    if (m_variant.family == SheddingFamily::SamTienLen) {
+        for (CardItem* card : m_seats[0].cards) {
+            card->reset();
+            m_cardPool.push_back(card);
+        }
+        m_seats[0].cards.clear();
+    }
+}
+
+void SheddingScene::_returnSeatFloaters(int seat) {
+    auto& used = m_screen.usedSprites;
+    for (auto it = used.begin(); it != used.end();) {
+        if ((*it)->isVisible() && (*it)->getTag() == seat) {
+            (*it)->setVisible(false);
+            (*it)->setTag(kNoSeat);
+            (*it)->stopAllActions();
+            m_screen.freeSprites.push_back(*it);
+            it = used.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto& labels = m_screen.usedLabels;
+    for (auto it = labels.begin(); it != labels.end();) {
+        if ((*it)->isVisible() && (*it)->getTag() == seat) {
+            (*it)->setVisible(false);
+            (*it)->setTag(kNoSeat);
+            (*it)->stopAllActions();
+            m_screen.freeLabels.push_back(*it);
+            it = labels.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SheddingScene::_returnCardsOf(int seat) {
+    auto back = [this](std::vector<CardItem*>& cards) {
+        for (CardItem* card : cards) {
+            card->stopAllActions();
+            card->setVisible(false);
+            card->downCard();
+            m_cardPool.push_back(card);
+        }
+        cards.clear();
+    };
+    if (seat < 0) {
+        back(m_tablePile);
+        return;
+    }
+    if (seat >= kMaxSeats)
+        return;
+    SheddingSeat& slot = m_seats[static_cast<size_t>(seat)];
+    if (seat == 0 && isSeated())
+        back(m_ownHand);
+    back(slot.cards);
+    back(slot.hand);
+    back(slot.discards);
+    back(slot.laidDown);
+}
+
+void SheddingScene::_returnAllCards(bool pile) {
+    if (pile)
+        _returnCardsOf(-1);
+    for (int s = 0; s < std::min(m_state.seatCount, m_variant.seats); ++s) {
+        if (m_seats[static_cast<size_t>(s)].avatar)
+            _returnCardsOf(s);
+    }
+}
+
+void SheddingScene::_hideRankSigns() {
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.rankSign)
+            seat.rankSign->setVisible(false);
+    }
+}
+
+void SheddingScene::_refreshSeats() {
+    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
+        const StructTaLaPlayer& player = m_sortedPlayers[i];
+        const int s = screenSeatAt(i);
+        if (player.userName.empty() || s < 0 || s >= m_state.seatCount)
+            continue;
+        SheddingSeat* seat = seatAt(s);
+        if (!seat || !seat->avatar)
+            continue;
+        seat->avatar->setVisible(true);
+        seat->avatar->setStructTaLaPlayer(player);
+    }
+}
+
+void SheddingScene::excuteJoinTableNotify(const Message& message) {
+    playEffect(kJoinSound);
+    const auto notify = mp::views::readAs<MpJoinTableNotifyMessage>(message);
+    StructTaLaPlayer arrival;
+    notify.getFullname(arrival.fullName);
+    notify.getFacebookID(arrival.facebookId);
+    notify.getUsername(arrival.userName);
+    notify.getAvatarID(arrival.avatarId);
+    notify.getLevel(arrival.level);
+    notify.getBalance(arrival.balance);
+    notify.getPosition(arrival.position);
+    if (m_variant.seatFlags)
+        arrival.roomMaster = u8Of(message, kTournamentTag);
+    notify.getVipLevel(arrival.vipLevel);
+    auto listed = std::find_if(m_allPlayers.begin(), m_allPlayers.end(),
+                               [&](const StructTaLaPlayer& p) { return p.userName == arrival.userName; });
+    if (listed != m_allPlayers.end()) {
+        if (listed->avatarId == arrival.avatarId && listed->position == arrival.position &&
+            listed->roomMaster == arrival.roomMaster)
+            return;
+        // The same player with a changed seat or host flag: listed once, as he is now.
+        *listed = arrival;
+    } else {
+        m_allPlayers.push_back(arrival);
+    }
+    _sortPlayer();
+    _refreshSeats();
+    if (m_allPlayers.size() >= _fullCount() && !isSeated() && m_screen.sit)
+        m_screen.sit->setVisible(false);
+    if (m_allPlayers.size() != 2)
+        return;
+    bool restart = true;
+    switch (m_variant.hostReady) {
+        case HostReadyRule::Sam:
+        case HostReadyRule::Tlmn:
+            restart = isSeated() && !isTournament();
+            break;
+        default:
+            restart = isSeated();
+            break;
+    }
+    if (restart)
+        _restartAutoReady();
+}
+
+void SheddingScene::_restartAutoReady() {
+    unschedule(kAutoReadyTimer);
+    m_state.readyCountdown = m_state.readyCountdownStart;
+    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
+    m_screen.readyClock->setVisible(true);
+    schedule(
+        kAutoReadyTimer, [this](float dt) { autoReadyCountDown(dt); }, kSecond);
+}
+
+void SheddingScene::excuteLeaveTableNotify(const Message& message) {
+    std::string leaver;
+    mp::views::readAs<MpLeaveTableNotifyMessage>(message).getUsername(leaver);
+    for (auto it = m_inGame.rbegin(); it != m_inGame.rend(); ++it) {
+        if (it->userName == leaver) {
+            m_inGame.erase(std::next(it).base());
+            break;
+        }
+    }
+    // The leaver goes from the list whatever his seat: the table-full and lone-player rules
+    // count the list.
+    auto listed = std::find_if(m_allPlayers.begin(), m_allPlayers.end(),
+                               [&](const StructTaLaPlayer& p) { return p.userName == leaver; });
+    const int s = _getPlayer(leaver);
+    if (listed != m_allPlayers.end())
+        m_allPlayers.erase(listed);
+    if (s != -1) {
+        playEffect("snd_leaveboard.mp3");
+        SheddingSeat* seat = seatAt(s);
+        if (seat && seat->avatar) {
+            seat->avatar->stopAllActions();
+            seat->avatar->setVisible(false);
+            if (seat->readyMark)
+                seat->readyMark->setVisible(false);
+            if (seat->rankSign)
+                seat->rankSign->setVisible(false);
+            _returnCardsOf(s);
+            _returnSeatFloaters(s);
+        }
+    }
+    _sortPlayer();
+    _refreshSeats();
+    if (m_allPlayers.size() < _fullCount() && !isSeated() && m_screen.sit)
+        m_screen.sit->setVisible(maySit());
+    if (m_allPlayers.size() == 1 && isSeated()) {
+        m_screen.readyClock->setVisible(false);
+        unschedule(kAutoReadyTimer);
+    }
+}
+
+void SheddingScene::excuteNewHostNotify(const Message& message) {
+    const auto notify = mp::views::readAs<MpNewhostNotifyMessage>(message);
+    std::string host;
+    std::string fullName;
+    notify.getUsername(host);
+    notify.getFullname(fullName);
+    ToastLayer::getInstance()->push_back(TextFormat::fill(text("txt_gaming_new_host"), fullName));
+    for (StructTaLaPlayer& player : m_allPlayers)
+        player.roomMaster = player.userName == host ? 1 : 0;
+    _sortPlayer();
+    _refreshSeats();
+    const bool alone = m_allPlayers.size() == 1;
+    const int s = _getPlayer(host);
+    SheddingSeat* seat = s == -1 ? nullptr : seatAt(s);
+    if (seat && (m_variant.bit == kBitSam || alone)) {
+        if (seat->readyMark)
+            seat->readyMark->setVisible(false);
+        bool offer = false;
+        switch (m_variant.hostReady) {
+            case HostReadyRule::Sam:
+                offer = isSeated() && !isTournament();
+                break;
+            default:
+                offer = isSeated();
+                break;
+        }
+        if (s == 0 && offer) {
+            m_screen.ready->setVisible(true);
+            if (m_variant.bit == kBitTala8)
+                m_texts.ready = m_texts.savedReady;
+        }
+    }
+    if (m_variant.bit == kBitSam || m_variant.bit == kBitTlmn || m_variant.bit == kBitTala8)
+        m_state.readyCountdownStart = kReadyFrom;
+}
+
+void SheddingScene::excuteReadyNotify(const Message& message) {
+    if (m_variant.bit != kBitSam && isTournament())
+        return;
+    if (ownSeatIsHost() && m_allPlayers.size() == 1)
+        return;
+    std::string name;
+    mp::views::readAs<MpReadyNotifyMessage>(message).getUsername(name);
+    if (name.empty()) {
+        ToastLayer::getInstance()->push_back(text("txt_gaming_user_havent_bets"));
+        if (isSeated() && !(m_variant.bit == kBitSam && isTournament()))
+            m_screen.ready->setVisible(true);
+        return;
+    }
+    playEffect("snd_ready.mp3");
+    const int s = _getPlayer(name);
+    if (SheddingSeat* seat = s == -1 ? nullptr : seatAt(s); seat && seat->readyMark)
+        seat->readyMark->setVisible(true);
+    const bool own = m_variant.family == SheddingFamily::TaLa ? name == UserInfo::getInstance()->getUserName()
+                                                              : s == 0 && isSeated();
+    if (!own)
+        return;
+    m_screen.readyClock->setVisible(false);
+    unschedule(kAutoReadyTimer);
+    if (m_variant.family != SheddingFamily::SamTienLen)
+        return;
+    m_state.roomState = 0;
+    m_state.ownState = 0;
+    m_state.afterResult = false;
+    _hideRankSigns();
+    _returnAllCards(true);
+}
+
+void SheddingScene::processReady() {
+    auto sendReady = [this] {
+        auto* ready = new MpReadyRequestMessage();
+        ready->setTokenId(UserInfo::getInstance()->getTokenId());
+        MpClientManager::getInstance()->sendMessage(ready, false);
+        m_screen.ready->setVisible(false);
+    };
+    if (m_variant.family == SheddingFamily::TaLa) {
+        if (m_variant.bit == kBitTala8 && m_screen.waitHolder) {
+            m_screen.waitHolder->stopAllActions();
+            m_screen.waitHolder->setVisible(false);
+        }
+        sendReady();
+        _returnFloatingNodes();
+        _returnAllCards(false);
+        for (SheddingSeat& seat : m_seats)
+            seat.laidDownFlag = false;
+        return;
+    }
+    if (m_variant.bit != kBitSam) {
+        m_state.roomState = 0;
+        m_state.currentSeat = -1;
+        m_state.freeLead = true;
+        m_state.firstPlay = false;
+        m_state.messageId = 0xFFFFFFFFu;
+    }
+    m_state.afterResult = false;
+    _hideRankSigns();
+    if (m_variant.bit == kBitSam) {
+        for (SheddingSeat& seat : m_seats) {
+            if (seat.avatar)
+                seat.avatar->setSamState(false);
+        }
+    }
+    _returnAllCards(true);
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.passMark)
+            seat.passMark->setVisible(false);
+    }
+    _returnFloatingNodes();
+    if (WSprite* centre = centreSign()) {
+        centre->setOpacity(0);
+        centre->setVisible(false);
+    }
+    sendReady();
+}
+
+void SheddingScene::autoReadyCountDown(float) {
+    if (m_variant.turnCountdown && isPlaying()) {
+        if (!isSeated()) {
+            m_screen.readyClock->setVisible(false);
+            unschedule(kAutoReadyTimer);
+            return;
+        }
+        if (m_state.turnCountdown > 0)
+            --m_state.turnCountdown;
+        engine::Label* number = m_screen.turnNumber;
+        number->setOpacity(0);
+        number->setScale(2.0f);
+        number->setString(std::to_string(m_state.turnCountdown));
+        number->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.1, 0.5f), engine::ScaleTo::create(0.1, 0.7f)}));
+        number->runAction(engine::FadeTo::create(0.1, 255));
+        if (m_state.turnCountdown == 0) {
+            number->setVisible(false);
+            m_screen.passHint->setVisible(false);
+            unschedule(kAutoReadyTimer);
+            if (m_variant.bit == kBitSam)
+                _actionExecuteRight();
+            else
+                _actionExecuteLeft();
+        }
+        return;
+    }
+    if (m_variant.seatFlags && (m_state.tournament || !m_state.seated)) {
+        unschedule(kAutoReadyTimer);
+        return;
+    }
+    if (m_state.readyCountdown > 0)
+        --m_state.readyCountdown;
+    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
+    if (m_state.readyCountdown == 0) {
+        m_screen.readyClock->setVisible(false);
+        unschedule(kAutoReadyTimer);
+        processReady();
+    }
+}
+
+void SheddingScene::autoReadyCountDownForMatch(float) {
+    if (!isTournament())
+        return;
+    if (m_state.readyCountdown > 0)
+        --m_state.readyCountdown;
+    m_screen.readyNumber->setString(matchClock(m_state.readyCountdown));
+    if (m_state.readyCountdown == 0) {
+        m_screen.readyClock->setVisible(false);
+        unschedule(kMatchTimer);
+    }
+}

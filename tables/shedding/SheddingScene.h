@@ -170,13 +170,9 @@ public:
     // Called by the hub once, right after scene(), with the table's typed join reply.
     template <class JoinReply>
     void executeJoinTable(const JoinReply& reply) {
-        std::vector<StructTaLaPlayer> players;
-        reply.getLstPlayer(players);
-        uint8_t roomState = 0;
-        reply.getStateRoom(roomState);
-        enterTable(std::move(players), roomState);
+        _executeJoinTable(reply.message());
     }
-    // The join reply's players and room state.
+    // The rig tests' short road in: the players and room state as a join reply would list them.
     void enterTable(std::vector<StructTaLaPlayer> players, int roomState);
 
     // The poll's messages: a result of result type 1 at once, everything else queued.
@@ -285,13 +281,95 @@ public:
     // ---- end of seats ----
 
     // ---- Joining, sitting down and readiness (SheddingJoin.cpp) ----
+    // The timers of the auto-ready countdown (which at Sam and TLMN is also the turn countdown
+    // during play) and of the tournament's match countdown, each every second.
+    static constexpr const char* kAutoReadyTimer = "autoReadyCountDown";
+    static constexpr const char* kMatchTimer = "autoReadyCountDownForMatch";
+    // The table built from its join reply: what executeJoinTable hands over.
+    void _executeJoinTable(const Message& reply);
+    // The answer to the own sit request (the table's own join-reply type).
     void executeSitAndPlay(const Message& message);
+    // 256 to 259: a player arrived, another left, the host changed, a player is ready (or, with
+    // no name, the own ready was refused for money).
     void excuteJoinTableNotify(const Message& message);
     void excuteLeaveTableNotify(const Message& message);
     void excuteNewHostNotify(const Message& message);
     void excuteReadyNotify(const Message& message);
+    // Clears what the last game left and sends the ready request.
     void processReady();
+    // The sit button: the sit request (527 on a tournament table), a reply awaited.
     void progressSitAndPlay();
+    // One step of the auto-ready countdown, or of the turn countdown while the own player plays.
+    void autoReadyCountDown(float);
+    // One step of the match countdown (tournament tables only).
+    void autoReadyCountDownForMatch(float);
+    // The auto-ready countdown from its start value: the clock shown and the timer running.
+    void _restartAutoReady();
+    // The match countdown from `seconds` ("02:05" for 125); from 0 there is no clock and no timer.
+    void _startMatchCountdown(uint8_t seconds);
+    // The tournament's matches-left sign and its number (null until a tournament table's join).
+    WSprite* matchesLeftSign() const { return m_matchesLeft; }
+    engine::Label* matchesLeftNumber() const { return m_matchesLeftNumber; }
+
+private:
+    // What the join replies of the five tables carry in their typed fields.
+    struct JoinFields {
+        std::vector<StructTaLaPlayer> players;
+        uint8_t roomState = 0;
+        unsigned balance = 0;
+        unsigned originBalance = 0;
+        std::string currentPlayer;
+        uint32_t time = 0;
+    };
+    JoinFields _readJoinReply(const Message& reply) const;
+    // The room states in which a game runs (restored, not waited for), and those in which a
+    // tournament table starts no match countdown.
+    bool _runningState(int roomState) const;
+    bool _matchFreeState(int roomState) const;
+    // The seat widget of the player whose turn it is runs his remaining time (Sam, Tien len).
+    void _startTurnTimer(const JoinFields& join);
+    // Entering's and the sit answer's end: the ready button of a waiting table, the waiting
+    // indicator closed, the auto-ready countdown.
+    void _finishJoin();
+    // A running game seen from the join reply or the sit answer, handed to its restore.
+    void _restoreRunningGame(const Message& reply, bool sitAnswer);
+    void _joinTournament(const Message& reply);
+    // Each listed player shown on his seat, nothing hidden.
+    void _refreshSeats();
+    // The table emptied as for a new game before the sit answer rebuilds it.
+    void _clearForSit();
+    // The shown floating sprites and labels of the seat back to their pools.
+    void _returnSeatFloaters(int seat);
+    // The cards of a seat (-1: the table pile) back to the card pool, face down and hidden.
+    void _returnCardsOf(int seat);
+    // Every seat that has a widget, and the table pile first when `pile`.
+    void _returnAllCards(bool pile);
+    void _hideRankSigns();
+    size_t _fullCount() const { return static_cast<size_t>(m_variant.seats); }
+
+    WSprite* m_matchesLeft = nullptr;
+    engine::Label* m_matchesLeftNumber = nullptr;
+
+public:
+    // Stand-ins of the seat layout's members, with their signatures, until the layout lands
+    // (SheddingJoinStandIns.cpp).
+    void _setMaxCounter(int count);
+    void _sortPlayer();
+    void _setPlayerInfo(std::vector<StructTaLaPlayer> players);
+    int _getPlayer(const std::string& userName) const;
+    int screenSeatAt(size_t index) const;
+    void _setBalanceMoney(unsigned stake);
+    void progressGetHuBalance(float);
+    void _returnFloatingNodes();
+    WSprite* centreSign() const { return nullptr; }
+    IconHuInGame* jackpotIcon() const { return m_jackpotStandIn; }
+
+private:
+    IconHuInGame*& _jackpotSlot() { return m_jackpotStandIn; }
+    IconHuInGame* m_jackpotStandIn = nullptr;
+    std::vector<int> m_sortedSeatsStandIn;
+
+public:
     // ---- end of joining ----
 
     // ---- Dealing and card rows (SheddingDeal.cpp, SheddingRows.cpp) ----

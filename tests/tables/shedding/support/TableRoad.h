@@ -120,19 +120,26 @@ public:
     // `room`, 1 to 6), game 22 by the table id of its room's first table; steps until the table
     // runs (its join reply handled). The table, or null.
     SheddingScene* sitAt(int game, int room = 1) {
+        if (game == 22)
+            return joinTable(tableId(game, room));
         const size_t before = hallSeen();
-        if (game == 22) {
-            UserInfo::getInstance()->setGameIp("127.0.0.1");
-            UserInfo::getInstance()->setGamePort(
-                std::to_string(served->server.port(testserver::Listener::Game)));
-            hub->progressJoinTable(static_cast<int>(tableId(game, room)), false, 0);
-        } else {
-            hub->replaceScene(kSceneRoom, game, "1");
-            if (!roomsStand())
-                return nullptr;
-            RoomScene* rooms = dynamic_cast<RoomScene*>(hub->getCurrentScene());
-            EXPECT_TRUE(rig.tap(rooms->getRoomButtons()[static_cast<size_t>(room - 1)]));
-        }
+        hub->replaceScene(kSceneRoom, game, "1");
+        if (!roomsStand())
+            return nullptr;
+        RoomScene* rooms = dynamic_cast<RoomScene*>(hub->getCurrentScene());
+        EXPECT_TRUE(rig.tap(rooms->getRoomButtons()[static_cast<size_t>(room - 1)]));
+        awaitOn(30, before);
+        EXPECT_TRUE(runUntil([&] { return table() && !table()->allPlayers().empty(); })) << message();
+        return table();
+    }
+
+    // The demo player comes to the table of the id through the hub (he sits, or watches a full
+    // or running table); steps until the table runs. The table, or null.
+    SheddingScene* joinTable(uint32_t id) {
+        const size_t before = hallSeen();
+        UserInfo::getInstance()->setGameIp("127.0.0.1");
+        UserInfo::getInstance()->setGamePort(std::to_string(served->server.port(testserver::Listener::Game)));
+        hub->progressJoinTable(static_cast<int>(id), false, 0);
         awaitOn(30, before);
         EXPECT_TRUE(runUntil([&] { return table() && !table()->allPlayers().empty(); })) << message();
         return table();
@@ -144,7 +151,8 @@ public:
         UserInfo* user = UserInfo::getInstance();
         user->setTokenId("token-9");
         user->setUserName(testserver::Accounts::kDemoName);
-        user->setGameIp("127.0.0.1");
+        // The scripted server's names go through the fixture's own resolver.
+        user->setGameIp("lobby.test");
         user->setGamePort(std::to_string(server.port(testserver::Listener::Game)));
         server.respond(30, std::vector<testserver::Output>{testserver::Output::message(reply)});
         hub->replaceScene(kSceneMain, 0, "");
