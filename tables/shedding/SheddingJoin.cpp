@@ -131,7 +131,7 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
         icon->setPosition(getVisibleSize().width - icon->getContentSize().width - 130, 447);
         addChild(icon, kJackpotZ);
         icon->reloadBalance(jackpot);
-        _jackpotSlot() = icon;
+        m_screen.jackpot = icon;
         schedule(
             kJackpotTimer, [this](float dt) { progressGetHuBalance(dt); }, kJackpotPeriod);
     }

@@ -351,25 +351,6 @@ private:
     engine::Label* m_matchesLeftNumber = nullptr;
 
 public:
-    // Stand-ins of the seat layout's members, with their signatures, until the layout lands
-    // (SheddingJoinStandIns.cpp).
-    void _setMaxCounter(int count);
-    void _sortPlayer();
-    void _setPlayerInfo(std::vector<StructTaLaPlayer> players);
-    int _getPlayer(const std::string& userName) const;
-    int screenSeatAt(size_t index) const;
-    void _setBalanceMoney(unsigned stake);
-    void progressGetHuBalance(float);
-    void _returnFloatingNodes();
-    WSprite* centreSign() const { return nullptr; }
-    IconHuInGame* jackpotIcon() const { return m_jackpotStandIn; }
-
-private:
-    IconHuInGame*& _jackpotSlot() { return m_jackpotStandIn; }
-    IconHuInGame* m_jackpotStandIn = nullptr;
-    std::vector<int> m_sortedSeatsStandIn;
-
-public:
     // ---- end of joining ----
 
     // ---- Dealing and card rows (SheddingDeal.cpp, SheddingRows.cpp) ----
