@@ -68,6 +68,24 @@ std::string matchClock(uint8_t seconds) {
     return BaseGameScene::itos(seconds / 60) + ":" + BaseGameScene::itos(seconds % 60);
 }
 
+// The shown nodes in use that carry the seat as their tag back to the free pool: hidden, no
+// seat, no actions.
+template <class Node>
+void returnTagged(std::vector<Node*>& used, std::vector<Node*>& free, int seat) {
+    for (auto it = used.begin(); it != used.end();) {
+        Node* node = *it;
+        if (!node->isVisible() || node->getTag() != seat) {
+            ++it;
+            continue;
+        }
+        node->setVisible(false);
+        node->setTag(kNoSeat);
+        node->stopAllActions();
+        free.push_back(node);
+        it = used.erase(it);
+    }
+}
+
 template <class View>
 void readInto(const mp::protocol::MpMessage& reply, std::vector<StructTaLaPlayer>& players,
               uint8_t& roomState, unsigned& balance, unsigned& origin, std::string& current) {
@@ -227,7 +245,8 @@ void SheddingScene::_startMatchCountdown(uint8_t seconds) {
 void SheddingScene::_startTurnTimer(const JoinFields& join) {
     if (m_variant.family != SheddingFamily::SamTienLen)
         return;
-    const SheddingSeat* seat = seatAt(_getPlayer(join.currentPlayer));
+    const int s = _getPlayer(join.currentPlayer);
+    const SheddingSeat* seat = s == -1 ? nullptr : seatAt(s);
     if (seat && seat->avatar)
         seat->avatar->runTime(static_cast<float>(join.time));
 }
@@ -362,30 +381,8 @@ void SheddingScene::_clearForSit() {
 }
 
 void SheddingScene::_returnSeatFloaters(int seat) {
-    auto& used = m_screen.usedSprites;
-    for (auto it = used.begin(); it != used.end();) {
-        if ((*it)->isVisible() && (*it)->getTag() == seat) {
-            (*it)->setVisible(false);
-            (*it)->setTag(kNoSeat);
-            (*it)->stopAllActions();
-            m_screen.freeSprites.push_back(*it);
-            it = used.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    auto& labels = m_screen.usedLabels;
-    for (auto it = labels.begin(); it != labels.end();) {
-        if ((*it)->isVisible() && (*it)->getTag() == seat) {
-            (*it)->setVisible(false);
-            (*it)->setTag(kNoSeat);
-            (*it)->stopAllActions();
-            m_screen.freeLabels.push_back(*it);
-            it = labels.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    returnTagged(m_screen.usedSprites, m_screen.freeSprites, seat);
+    returnTagged(m_screen.usedLabels, m_screen.freeLabels, seat);
 }
 
 void SheddingScene::_returnCardsOf(int seat) {

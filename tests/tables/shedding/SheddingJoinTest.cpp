@@ -300,3 +300,36 @@ TEST_F(SheddingJoinTest, TheTurnCountdownShowsFiveToOneAndThenPasses) {
     EXPECT_FALSE(table->isScheduled(SheddingScene::kAutoReadyTimer));
     EXPECT_EQ(table->state().turnCountdown, 0);
 }
+
+// The sit button of a watcher at a four-seat table with three players: tag 54 = 1 forbids it on
+// a tournament table only.
+TEST_F(SheddingJoinTest, AWatchersSitButtonFollowsTheSitPermissionOfATournament) {
+    const struct {
+        bool tournament;
+        uint8_t permission;
+        bool sit;
+    } kCases[] = {{true, 1, false}, {false, 1, true}, {true, 0, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.tournament) + " " + std::to_string(c.permission));
+        auto message =
+            reply(kTlmn, {player("a_player", 0, true), player("b_player", 1), player("c_player", 2)});
+        message->addUInt8(54, c.permission);
+        message->addUInt8(105, c.tournament ? 1 : 0);
+        SheddingScene* table = join(kTlmn, *message);
+        EXPECT_FALSE(table->isSeated());
+        EXPECT_EQ(table->maySit(), c.sit);
+        EXPECT_EQ(table->screen().sit->isVisible(), c.sit);
+    }
+}
+
+TEST_F(SheddingJoinTest, OnlyAJackpotTagMakesTheJackpotIconAndItsPoll) {
+    for (bool jackpot : {true, false}) {
+        SCOPED_TRACE(jackpot);
+        auto message = reply(kSam, {player("lan_pham", 0, true)});
+        if (jackpot)
+            message->addUInt32(53, 250000);
+        SheddingScene* table = join(kSam, *message);
+        EXPECT_EQ(table->jackpotIcon() != nullptr, jackpot);
+        EXPECT_EQ(table->isScheduled("progressGetHuBalance"), jackpot);
+    }
+}
