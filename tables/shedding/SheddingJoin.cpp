@@ -333,7 +333,7 @@ void SheddingScene::executeSitAndPlay(const Message& message) {
     UserInfo::getInstance()->setLstPlayer(m_allPlayers);
     _startTurnTimer(join);
     if (m_variant.bit == kBitSam)
-        _returnCardsOf(-1);
+        _removeAllCardUser(-1);
     if (_runningState(m_state.roomState)) {
         _restoreRunningGame(message, true);
         TopLayer::getInstance()->dialogHidden(-1);
@@ -365,9 +365,9 @@ void SheddingScene::_clearForSit() {
             if (m_variant.bit == kBitSam)
                 seat.avatar->setSamState(false);
         }
-        _returnCardsOf(s);
+        _removeAllCardUser(s);
         if (m_variant.family == SheddingFamily::SamTienLen && m_variant.bit != kBitSam)
-            _returnCardsOf(-1);
+            _removeAllCardUser(-1);
         _returnSeatFloaters(s);
         seat.laidDownFlag = false;
     }
@@ -385,37 +385,12 @@ void SheddingScene::_returnSeatFloaters(int seat) {
     returnTagged(m_screen.usedLabels, m_screen.freeLabels, seat);
 }
 
-void SheddingScene::_returnCardsOf(int seat) {
-    auto back = [this](std::vector<CardItem*>& cards) {
-        for (CardItem* card : cards) {
-            card->stopAllActions();
-            card->setVisible(false);
-            card->downCard();
-            m_cardPool.push_back(card);
-        }
-        cards.clear();
-    };
-    if (seat < 0) {
-        back(m_tablePile);
-        return;
-    }
-    if (seat >= kMaxSeats)
-        return;
-    SheddingSeat& slot = m_seats[static_cast<size_t>(seat)];
-    if (seat == 0 && isSeated())
-        back(m_ownHand);
-    back(slot.cards);
-    back(slot.hand);
-    back(slot.discards);
-    back(slot.laidDown);
-}
-
 void SheddingScene::_returnAllCards(bool pile) {
     if (pile)
-        _returnCardsOf(-1);
+        _removeAllCardUser(-1);
     for (int s = 0; s < std::min(m_state.seatCount, m_variant.seats); ++s) {
         if (m_seats[static_cast<size_t>(s)].avatar)
-            _returnCardsOf(s);
+            _removeAllCardUser(s);
     }
 }
 
@@ -520,7 +495,7 @@ void SheddingScene::excuteLeaveTableNotify(const Message& message) {
                 seat->readyMark->setVisible(false);
             if (seat->rankSign)
                 seat->rankSign->setVisible(false);
-            _returnCardsOf(s);
+            _removeAllCardUser(s);
             _returnSeatFloaters(s);
         }
     }

@@ -340,8 +340,6 @@ private:
     void _clearForSit();
     // The shown floating sprites and labels of the seat back to their pools.
     void _returnSeatFloaters(int seat);
-    // The cards of a seat (-1: the table pile) back to the card pool, face down and hidden.
-    void _returnCardsOf(int seat);
     // Every seat that has a widget, and the table pile first when `pile`.
     void _returnAllCards(bool pile);
     void _hideRankSigns();

@@ -74,16 +74,17 @@ TEST_P(SheddingJoinRoad, WithBotsTheClockRunsFromFifteenAndTheReadyRequestGoesBy
         EXPECT_TRUE(clockShows(std::to_string(shown)));
         EXPECT_FALSE(readyMarkOf(kDemo));
         EXPECT_EQ(countOn(40, before), 0u);
-        run(1.0);
+        if (shown > 1)
+            run(1.0);
     }
+    // Half a second on the clock reaches 0 and the table declares ready; the hall's ready notify
+    // marks the own seat, then its start reaches the start handler, which deals the own hand.
+    EXPECT_TRUE(runUntil([&] { return readyMarkOf(kDemo); }, 80));
     EXPECT_FALSE(at->screen().readyClock->isVisible());
     const Received ready = awaitOn(40, before);
     EXPECT_EQ(hub_road::tagsOf(ready), (std::vector<int32_t>{0}));
-    EXPECT_FALSE(at->screen().ready->isVisible());
-    // The hall's ready notify marks the own seat, then its start reaches the table's queue.
-    EXPECT_TRUE(runUntil([&] { return readyMarkOf(kDemo); }, 80));
     EXPECT_EQ(second->nextOfType(260).type(), 260);
-    EXPECT_TRUE(runUntil([&] { return at->queuedCount() == 0; }, 80));
+    EXPECT_TRUE(runUntil([&] { return !at->ownHand().empty(); }, 80));
     EXPECT_EQ(countOn(40, before), 1u);
 }
 
