@@ -86,15 +86,17 @@ void returnTagged(std::vector<Node*>& used, std::vector<Node*>& free, int seat) 
     }
 }
 
-template <class View>
-void readInto(const mp::protocol::MpMessage& reply, std::vector<StructTaLaPlayer>& players,
-              uint8_t& roomState, unsigned& balance, unsigned& origin, std::string& current) {
+// The typed fields of a join reply; the Sam and Tien len replies also carry the turn's time.
+template <class View, bool timed, class Fields>
+void readInto(const mp::protocol::MpMessage& reply, Fields& join) {
     const auto view = mp::views::readAs<View>(reply);
-    view.getLstPlayer(players);
-    view.getStateRoom(roomState);
-    view.getBalance(balance);
-    view.getOriginBalance(origin);
-    view.getCurrentPlayer(current);
+    view.getLstPlayer(join.players);
+    view.getStateRoom(join.roomState);
+    view.getBalance(join.balance);
+    view.getOriginBalance(join.originBalance);
+    view.getCurrentPlayer(join.currentPlayer);
+    if constexpr (timed)
+        view.getTime(join.time);
 }
 
 }  // namespace
@@ -103,27 +105,19 @@ SheddingScene::JoinFields SheddingScene::_readJoinReply(const Message& reply) co
     JoinFields join;
     switch (m_variant.bit) {
         case kBitSam:
-            readInto<MpJoinTableSamResponseMessage>(reply, join.players, join.roomState, join.balance,
-                                                    join.originBalance, join.currentPlayer);
-            mp::views::readAs<MpJoinTableSamResponseMessage>(reply).getTime(join.time);
+            readInto<MpJoinTableSamResponseMessage, true>(reply, join);
             break;
         case kBitTlmn:
-            readInto<MpJoinTableTLMNResponseMessage>(reply, join.players, join.roomState, join.balance,
-                                                     join.originBalance, join.currentPlayer);
-            mp::views::readAs<MpJoinTableTLMNResponseMessage>(reply).getTime(join.time);
+            readInto<MpJoinTableTLMNResponseMessage, true>(reply, join);
             break;
         case kBitTlmn123:
-            readInto<MpJoinTableTLMN1234ResponseMessage>(reply, join.players, join.roomState, join.balance,
-                                                         join.originBalance, join.currentPlayer);
-            mp::views::readAs<MpJoinTableTLMN1234ResponseMessage>(reply).getTime(join.time);
+            readInto<MpJoinTableTLMN1234ResponseMessage, true>(reply, join);
             break;
         case kBitTala:
-            readInto<MpJoinTableTalaResponseMessage>(reply, join.players, join.roomState, join.balance,
-                                                     join.originBalance, join.currentPlayer);
+            readInto<MpJoinTableTalaResponseMessage, false>(reply, join);
             break;
         default:
-            readInto<MpJoinTableTaLa8CardResponseMessage>(reply, join.players, join.roomState, join.balance,
-                                                          join.originBalance, join.currentPlayer);
+            readInto<MpJoinTableTaLa8CardResponseMessage, false>(reply, join);
             break;
     }
     return join;
