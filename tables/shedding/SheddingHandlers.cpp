@@ -1,5 +1,5 @@
 // The handlers and actions both families have: each goes to its family's own member, so the Sam
-// and Tien len code and the Ta La code stay apart. Ta La 8's seat swap lives here too.
+// and Tien len code and the Ta La code stay apart.
 #include "tables/shedding/SheddingScene.h"
 
 void SheddingScene::_actionExecuteLeft() {
@@ -36,6 +36,3 @@ void SheddingScene::excuteResultNotify(const Message& message) {
     else
         _samResultNotify(message);
 }
-
-// Ta La 8's seat swap comes with the U declaration's outcome.
-void SheddingScene::excuteSwapPosition(const Message&) {}

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -513,8 +514,31 @@ public:
     void _taLaResultNotify(const Message& message);
     // ---- end of Ta La ----
 
-    // ---- Ta La 8: the U declaration's outcome and the seat swap (SheddingHandlers.cpp) ----
+    // ---- Ta La 8: the U declaration, its outcome and the seat swap (Tala8U.cpp) ----
+    // 281: two players trade seat bytes; the seats follow at the next sort.
     void excuteSwapPosition(const Message& message);
+    // The result types 10 (the call to declare), 11 and 18 (the declared level's outcome), after
+    // the result's common steps; the caller runs the tail.
+    void _tala8UResult(const Message& message, int resultType);
+    // The waiting animation on a seat while another player names his level.
+    void _showWaitBinGo(int seat);
+    // The ripple over a seat's hand and laid-down cards (3 for any seat but 0 to 2), then the
+    // callback; a seat without a card runs it at once.
+    void _showEffectCheckCard(int seat, std::function<void()> callback);
+
+private:
+    // The five buttons a U fades out: ready, right, left, bet, sort.
+    void _fadeUButtons();
+    // The outcome shown once the ripple is over, from copies of the notify's lists.
+    void _showUOutcome(const std::vector<StructPlayerResult>& results,
+                       const std::vector<StructTaLaPlayer>& players, int resultType, int declarer, int level);
+    // The declarer's sign put where the waiting holder stood: it jumps away with a bouncing end,
+    // then bursts into stars or turns over to `flip`.
+    void _showRankOverHolder(int seat, int code, int flip);
+    // A one-shot burst of stars at `at` on the table.
+    void _starBurst(const engine::Vec2& at, const engine::Vec2& gravity, float life, int z);
+
+public:
     // ---- end of Ta La 8 ----
 
     // The overlay's host test: seated (no tournament), not in a running game, the own seat hosts.
