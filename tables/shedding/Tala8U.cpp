@@ -195,8 +195,14 @@ void SheddingScene::_showUOutcome(const std::vector<StructPlayerResult>& results
             _showRankOverHolder(s, code, flip);
         else
             standInRank(*this, s, code);
+        const auto shown = std::find_if(players.begin(), players.end(), [&](const StructTaLaPlayer& p) {
+            return p.userName == record.userName;
+        });
+        if (shown != players.end()) {
+            for (const StructCard& card : shown->cards)
+                _addUserUpCard(s, card.number, card.suit);
+        }
     }
-    (void)players;
 }
 
 void SheddingScene::_showEffectCheckCard(int seat, std::function<void()> callback) {

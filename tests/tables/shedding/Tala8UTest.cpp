@@ -319,3 +319,32 @@ TEST_F(Tala8UTest, TheSignAtTheTopSeatJumpsDown) {
     // The jump's height of 90 goes below where it lands.
     EXPECT_LT(lowest, kSeatAt[2].y - 70);
 }
+
+TEST_F(Tala8UTest, TheOutcomeWaitsForTheRippleAndShowsTheHandsFaceUp) {
+    SheddingScene* t = table(3);
+    std::vector<CardItem*>& hand = t->seatSlots()[1].hand;
+    for (int i = 0; i < 2; ++i) {
+        hand.push_back(t->cardPool().back());
+        t->cardPool().pop_back();
+        hand.back()->setCardNumber(0);
+        hand.back()->setCardType(0);
+    }
+    t->_tala8UResult(*result(10, "bo_bot"), 10);
+    rig.advance(1.0);
+    auto outcome = result(18, "bo_bot", 12);
+    withMoney(*outcome, {{"bo_bot", 9000, 700}, {"lan_pham", 4000, -700}});
+    StructTaLaPlayer shown = player("bo_bot", 1);
+    shown.cards = {StructCard(5, 2), StructCard(6, 2)};
+    outcome->setLstPlayer({&shown});
+    t->_tala8UResult(*outcome, 18);
+    // The ripple of the right seat's two cards ends at 2.8 + 0.1 + 0.5 s, the outcome 0.25 s on.
+    rig.advance(3.5);
+    EXPECT_FALSE(t->seatAt(1)->rankSign->isVisible());
+    EXPECT_EQ(hand[0]->getCardNumber(), 0);
+    rig.advance(0.2);
+    EXPECT_TRUE(t->seatAt(1)->rankSign->isVisible());
+    EXPECT_EQ(t->seatAt(1)->rankSign->getShownPicture(), "img_result_11.png");
+    EXPECT_EQ(t->seatAt(0)->rankSign->getShownPicture(), "img_result_4.png");
+    EXPECT_EQ(hand[0]->getCardNumber(), 5);
+    EXPECT_EQ(hand[1]->getCardNumber(), 6);
+}
