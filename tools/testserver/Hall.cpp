@@ -1245,6 +1245,12 @@ std::vector<Delivery> Hall::swapSeats(uint32_t tableId, int a, int b) {
     return exchange.take();
 }
 
+Account Hall::accountNamed(const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Account* account = m_accounts.find(name);
+    return account ? *account : Account();
+}
+
 std::vector<Delivery> Hall::pushToAccount(const std::string& accountName, Packet packet) {
     std::lock_guard<std::mutex> lock(m_mutex);
     Received none;

@@ -189,6 +189,9 @@ public:
     // an eight-card Ta La table between games (push 281).
     void fixNextDeal(uint32_t tableId, const std::vector<games::Card>& cards);
     std::vector<Delivery> swapSeats(uint32_t tableId, int a, int b);
+    // Test hook: a copy of the named account as the hall keeps it now (an empty one when there is
+    // none), for tests that hold the client's balances against the hall's.
+    Account accountNamed(const std::string& name);
     // Test hooks of the table-wide pushes, to the signed-in account's last connection (nothing
     // when it has no session): its removal (257) for the reason the test chooses, and a balance
     // push (275) naming it (tag 4) with the further tags of `tags` as the test sets them.
