@@ -449,6 +449,39 @@ TEST(HallGames, AnEightCardUWaitsForItsLevel) {
     }
 }
 
+// The hall that lets a person try the eight-card U: a room list brings an invitation to the
+// level's first eight-card table, and the first player who is no bot is dealt a U there.
+TEST(HallGames, TheTryUHallInvitesToAnEightCardTableAndDealsTheFirstPlayerAU) {
+    testserver::games::GameSettings games = withBots(2);
+    games.eightCardU = true;
+    GameDesk desk(games, [](testserver::HallSettings& s) { s.eightCardInvite = true; });
+    DeskPlayer ann = desk.player("ann_player");
+    desk.take(ann);
+    desk.send(ann, 12, {{27, byte(15)}, {28, byte(3)}});
+    const auto invitation = GameDesk::ofType(desk.take(ann), 97);
+    ASSERT_EQ(invitation.size(), 1u);
+    EXPECT_EQ(GameDesk::number(invitation[0], 32), 22301001u);
+    EXPECT_EQ(GameDesk::value(invitation[0], 14), "4321");
+    // The room list of the eight-card game itself brings none.
+    desk.send(ann, 12, {{27, byte(22)}, {28, byte(3)}});
+    EXPECT_TRUE(GameDesk::ofType(desk.take(ann), 97).empty());
+    desk.sit(ann, 22301001);
+    desk.send(ann, 40);
+    const auto sent = desk.take(ann);
+    const auto deal = GameDesk::ofType(sent, 260);
+    ASSERT_EQ(deal.size(), 1u);
+    const std::string hand = GameDesk::value(deal[0], 46);
+    for (const auto& [number, suit] : std::vector<std::pair<int, int>>{{1, 1}, {4, 1}, {6, 4}, {9, 4}})
+        EXPECT_NE(hand.find(byte(static_cast<uint8_t>(number)) + byte(static_cast<uint8_t>(suit))),
+                  std::string::npos)
+            << number << "/" << suit;
+    // Ann starts the first game: her ninth card makes the U, and she is called to declare.
+    const auto call = GameDesk::ofType(sent, 265);
+    ASSERT_EQ(call.size(), 1u);
+    EXPECT_EQ(GameDesk::value(call[0], 48), byte(10));
+    EXPECT_EQ(GameDesk::value(call[0], 52), "ann_player");
+}
+
 TEST(HallGames, EightCardSeatsSwapBetweenGamesOnly) {
     GameDesk desk(withBots(1));
     DeskPlayer ann = desk.player("ann_player");

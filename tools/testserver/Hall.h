@@ -77,6 +77,9 @@ struct HallSettings {
     std::chrono::milliseconds topUpDelay{2000};
     uint8_t transferFee = topup::kDefaultTransferFee;
     uint32_t transferLimit = topup::kDefaultTransferLimit;
+    // Every room list is followed by an invitation from the hall to the first eight-card Ta La
+    // table of that level, which the lobby lists no game for (for trying its U by hand).
+    bool eightCardInvite = false;
 };
 
 class Hall {
@@ -121,6 +124,7 @@ public:
     static constexpr Jackpot kJackpots[] = {{14, 1500000, 1250}, {12, 250000, 500}};
     // The floating Tai Xiu's game id in its room request (12).
     static constexpr uint8_t kMiniTaiXiu = 50;
+    static constexpr uint8_t kEightCardTaLa = 22;
     // The table of every room that asks for a password.
     static constexpr int kLockedTable = HallCatalogue::kTablesPerRoom;
     // The free chips paid per social-network friend invited, for the first few.

@@ -28,7 +28,7 @@ const char kUsage[] =
     "usage: tablora-testserver [--port N] [--game-port N] [--data FOLDER] [--log FILE] "
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
-    "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N]\n"
+    "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -45,7 +45,10 @@ const char kUsage[] =
     "is not there); without that file the password is a random one that is never shown.\n"
     "A good test scratch card is answered with the balance push --top-up-delay-ms later (default\n"
     "2000; 0: with the reply); a transfer's receiver gets the amount less --transfer-fee percent\n"
-    "(default 2).\n";
+    "(default 2).\n"
+    "--eight-card-u lets a person try the eight-card Ta La U by hand (the lobby lists no such game):\n"
+    "every room list comes with an invitation from the hall to an eight-card table of that level, and\n"
+    "every deal there gives the first player who is no bot a U.\n";
 
 struct Options {
     long port = 8886;
@@ -64,6 +67,7 @@ struct Options {
     std::optional<uint64_t> seed;
     long topUpDelayMs = 2000;
     long transferFee = testserver::topup::kDefaultTransferFee;
+    bool eightCardU = false;
 };
 
 std::string trimmed(const std::string& text) {
@@ -153,6 +157,8 @@ bool readOptions(int argc, char** argv, Options& options) {
             if (!readNumber(argv[++i], 0, LONG_MAX, seed))
                 return false;
             options.seed = static_cast<uint64_t>(seed);
+        } else if (std::strcmp(argv[i], "--eight-card-u") == 0) {
+            options.eightCardU = true;
         } else if (std::strcmp(argv[i], "--demo-password-file") == 0 && hasValue) {
             options.demoPasswordFile = argv[++i];
             if (options.demoPasswordFile.empty())
@@ -317,6 +323,8 @@ int main(int argc, char** argv) {
     settings.games.botsPerNewTable = static_cast<int>(options.bots);
     settings.games.botThink = std::chrono::milliseconds(options.botThinkMs);
     settings.games.turnSeconds = static_cast<int>(options.turnSeconds);
+    settings.eightCardInvite = options.eightCardU;
+    settings.games.eightCardU = options.eightCardU;
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);
     settings.lockedTablePassword = options.tablePassword;
     settings.signInNotice = "Welcome to the Tablora test hall.";

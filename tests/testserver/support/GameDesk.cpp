@@ -11,7 +11,8 @@ using testserver::Packet;
 using testserver::Received;
 using testserver::ReceivedParam;
 
-GameDesk::GameDesk(const testserver::games::GameSettings& games) {
+GameDesk::GameDesk(const testserver::games::GameSettings& games,
+                   const std::function<void(testserver::HallSettings&)>& adjust) {
     testserver::HallSettings settings;
     settings.dataFolder = m_folder.path() + "data";
     settings.signingKey = kKey;
@@ -19,6 +20,8 @@ GameDesk::GameDesk(const testserver::games::GameSettings& games) {
     settings.log = [this](const std::string& line) { m_log.push_back(line); };
     settings.clock = [this] { return m_now; };
     settings.games = games;
+    if (adjust)
+        adjust(settings);
     m_hall = std::make_unique<testserver::Hall>(settings);
 }
 

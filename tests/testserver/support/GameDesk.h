@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@ struct DeskPlayer {
 
 class GameDesk {
 public:
-    explicit GameDesk(const testserver::games::GameSettings& games);
+    // `adjust` changes the hall's further settings.
+    explicit GameDesk(const testserver::games::GameSettings& games,
+                      const std::function<void(testserver::HallSettings&)>& adjust = {});
 
     // Registers the account and signs it in on a connection of its own.
     DeskPlayer player(const std::string& name);

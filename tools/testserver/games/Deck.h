@@ -55,6 +55,7 @@ public:
     // The next deal (only) starts with these cards; cards that are no card of a deck or come twice
     // are left out.
     void fixNext(const Cards& cards);
+    bool nextIsFixed() const { return m_fixed.has_value(); }
     // A number below `bound` from the deck's generator (bots' choices, a table's first starter).
     uint32_t below(uint32_t bound);
 

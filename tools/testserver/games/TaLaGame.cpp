@@ -68,8 +68,36 @@ bool TaLaGame::mayEat(int seat) const {
            m_rules.canEat(hand(seat), *m_lastDiscard);
 }
 
+// Eight cards all in melds (two runs of four, nothing of level 15 to 17): with any ninth card,
+// the starter's extra one or the first card drawn or eaten, the hand is a U.
+const Cards kTryU = {Card{1, 1, 0}, Card{2, 1, 0}, Card{3, 1, 0}, Card{4, 1, 0},
+                     Card{6, 4, 0}, Card{7, 4, 0}, Card{8, 4, 0}, Card{9, 4, 0}};
+
+// The deck with kTryU moved to the hand of the first player who is no bot.
+Cards TaLaGame::withTryU(Cards deck) const {
+    size_t hand = 0;
+    for (int s = 0; s < m_table.seatCount(); ++s) {
+        if (m_table.seat(s).kind == SeatKind::Empty)
+            continue;
+        if (m_table.seat(s).kind == SeatKind::Player)
+            break;
+        ++hand;
+    }
+    if (hand * m_rules.handSize() >= deck.size())
+        return deck;
+    Cards rest;
+    for (const Card& card : deck) {
+        if (!contains(kTryU, card))
+            rest.push_back(card);
+    }
+    const auto at = rest.begin() + static_cast<long>(hand * m_rules.handSize());
+    rest.insert(at, kTryU.begin(), kTryU.end());
+    return rest;
+}
+
 void TaLaGame::start() {
-    const Cards deck = m_table.deck().deal();
+    const bool tryU = eight() && m_table.settings().eightCardU && !m_table.deck().nextIsFixed();
+    const Cards deck = tryU ? withTryU(m_table.deck().deal()) : m_table.deck().deal();
     const int winner = m_table.lastWinner();
     size_t next = 0;
     for (int s = 0; s < m_table.seatCount(); ++s) {

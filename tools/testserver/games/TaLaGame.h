@@ -62,6 +62,7 @@ private:
     void turnFor(int seat, bool bot);
     void balancePiles(int giver);
     void callU(int seat);
+    Cards withTryU(Cards deck) const;
     void finishU(int level);
     void finishEnd();
     void finishOthersLeft(int staying);

@@ -35,6 +35,9 @@ struct GameSettings {
     // A seated player who is still not ready this long after the others are is sent away.
     int readySeconds = 60;
     uint64_t seed = 1;
+    // Eight-card Ta La: every deal gives the first seated player who is no bot a U (for trying
+    // it by hand); a deal a test fixed stays as it is.
+    bool eightCardU = false;
 };
 
 // A message for one connection.
