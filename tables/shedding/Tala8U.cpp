@@ -119,8 +119,8 @@ void SheddingScene::_tala8UResult(const Message& message, int resultType) {
                 avatar->stopTime();
         }
         // Without a seat the declarer gets no clock and no waiting animation.
-        if (declarer >= 0)
-            m_seats[static_cast<size_t>(declarer)].avatar->runTime(seconds);
+        if (SheddingAvatar* avatar = declarer >= 0 ? m_seats[static_cast<size_t>(declarer)].avatar : nullptr)
+            avatar->runTime(seconds);
         _fadeUButtons();
         const bool own = declarer == 0 && declarerName == UserInfo::getInstance()->getUserName();
         if (own) {

@@ -457,11 +457,13 @@ TEST(HallGames, TheTryUHallInvitesToAnEightCardTableAndDealsTheFirstPlayerAU) {
     GameDesk desk(games, [](testserver::HallSettings& s) { s.eightCardInvite = true; });
     DeskPlayer ann = desk.player("ann_player");
     desk.take(ann);
-    desk.send(ann, 12, {{27, byte(15)}, {28, byte(3)}});
-    const auto invitation = GameDesk::ofType(desk.take(ann), 97);
-    ASSERT_EQ(invitation.size(), 1u);
-    EXPECT_EQ(GameDesk::number(invitation[0], 32), 22301001u);
-    EXPECT_EQ(GameDesk::value(invitation[0], 14), "4321");
+    for (uint32_t list : {12u, 184u}) {
+        desk.send(ann, list, {{27, byte(15)}, {28, byte(3)}});
+        const auto invitation = GameDesk::ofType(desk.take(ann), 97);
+        ASSERT_EQ(invitation.size(), 1u) << list;
+        EXPECT_EQ(GameDesk::number(invitation[0], 32), 22301001u);
+        EXPECT_EQ(GameDesk::value(invitation[0], 14), "4321");
+    }
     // The room list of the eight-card game itself brings none.
     desk.send(ann, 12, {{27, byte(22)}, {28, byte(3)}});
     EXPECT_TRUE(GameDesk::ofType(desk.take(ann), 97).empty());

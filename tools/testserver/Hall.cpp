@@ -919,16 +919,7 @@ void Hall::roomList(Exchange& exchange) {
         reply.text(13, m_settings.gameHost).text(14, std::to_string(m_settings.gamePort));
         reply.bytes(30, roomRecords(game, level, false));
         exchange.reply(reply);
-        if (m_settings.eightCardInvite && game != kEightCardTaLa && HallCatalogue::game(kEightCardTaLa)) {
-            const TablePlace place{kEightCardTaLa, level, 1, 1};
-            exchange.reply(Packet(97)
-                               .text(4, "eight_card_hall")
-                               .text(15, "Eight-card Ta La")
-                               .u32(53, HallCatalogue::bet(place.room))
-                               .u32(32, HallCatalogue::tableId(place))
-                               .text(13, m_settings.gameHost)
-                               .text(14, std::to_string(m_settings.gamePort)));
-        }
+        inviteToEightCard(exchange, game, level);
         return;
     }
     // The client stores the game server before it looks at the code.
@@ -986,6 +977,20 @@ void Hall::betRooms(Exchange& exchange) {
         .text(13, m_settings.gameHost)
         .text(14, std::to_string(m_settings.gamePort));
     exchange.reply(reply);
+    inviteToEightCard(exchange, game, level);
+}
+
+void Hall::inviteToEightCard(Exchange& exchange, uint8_t game, uint8_t level) {
+    if (!m_settings.eightCardInvite || game == kEightCardTaLa || !HallCatalogue::game(kEightCardTaLa))
+        return;
+    const TablePlace place{kEightCardTaLa, level, 1, 1};
+    exchange.reply(Packet(97)
+                       .text(4, "eight_card_hall")
+                       .text(15, "Eight-card Ta La")
+                       .u32(53, HallCatalogue::bet(place.room))
+                       .u32(32, HallCatalogue::tableId(place))
+                       .text(13, m_settings.gameHost)
+                       .text(14, std::to_string(m_settings.gamePort)));
 }
 
 void Hall::joinBetRoom(Exchange& exchange) {

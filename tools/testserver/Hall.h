@@ -77,7 +77,7 @@ struct HallSettings {
     std::chrono::milliseconds topUpDelay{2000};
     uint8_t transferFee = topup::kDefaultTransferFee;
     uint32_t transferLimit = topup::kDefaultTransferLimit;
-    // Every room list is followed by an invitation from the hall to the first eight-card Ta La
+    // Every room list (12 and 184) is followed by an invitation from the hall to the first eight-card Ta La
     // table of that level, which the lobby lists no game for (for trying its U by hand).
     bool eightCardInvite = false;
 };
@@ -289,6 +289,8 @@ private:
     void roomList(Exchange& exchange);
     void tableList(Exchange& exchange);
     void betRooms(Exchange& exchange);
+    // After a room list, with eightCardInvite: the invitation to the level's first eight-card table.
+    void inviteToEightCard(Exchange& exchange, uint8_t game, uint8_t level);
     void joinBetRoom(Exchange& exchange);
     void quickPlay(Exchange& exchange);
     void joinTable(Exchange& exchange);
