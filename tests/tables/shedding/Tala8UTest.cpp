@@ -112,8 +112,12 @@ TEST_F(Tala8UTest, TheCallToDeclareOpensTheChooserOnlyForTheOwnPlayer) {
             EXPECT_EQ(t->seatAt(s)->avatar->getTurnRing()->getNumberOfRunningActions(),
                       s == c.clockSeat ? 1u : 0u)
                 << s;
-        for (WButtonSprite* button : uButtons(t))
+        // The five buttons fade out with their captions.
+        for (WButtonSprite* button : uButtons(t)) {
             EXPECT_EQ(button->getOpacity(), 0);
+            for (engine::Node* child : button->getChildren())
+                EXPECT_EQ(child->getOpacity(), 0);
+        }
     }
 }
 
