@@ -60,6 +60,8 @@ const Pattern kPicturePatterns[] = {
     // The Sam and Tien len rank signs: places 1 to 4, a win and a loss.
     {"img_result_%d.png", 1, 4, 0, 0},
     {"img_result_%d.png", 9, 10, 0, 0},
+    // Ta La 8's U: the waiting pictures and the declared levels' signs.
+    {"img_result_%d.png", 11, 17, 0, 0},
     // The home screen's shop button and the lobby chat box's handle.
     {"btn_main_cuahang%d.png", 1, 4, 0, 0},
     {"btn_main_thuongdoi%d.png", 1, 4, 0, 0},
