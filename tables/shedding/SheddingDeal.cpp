@@ -234,7 +234,9 @@ void SheddingScene::_startSamNotify(const Message& message) {
             watchingStart();
     };
 
-    if (isTournament())
+    // A tournament table answers the declared tag first; a watcher there is not dealt twice.
+    const bool tournament = isTournament();
+    if (tournament)
         startOrDeclared();
     if (isSeated()) {
         if (!hasCards) {
@@ -272,10 +274,10 @@ void SheddingScene::_startSamNotify(const Message& message) {
         m_state.freeLead = true;
         if (SheddingAvatar* own = ownAvatar())
             own->enableTouch(false);
-    } else {
+    } else if (!tournament) {
         startOrDeclared();
     }
-    if (declared == 0 && isTournament())
+    if (declared == 0 && tournament)
         _startMatchesLeft(message);
 }
 

@@ -128,6 +128,13 @@ TEST_F(SheddingDealTest, SamStartWithTheDeclaredTagOnlySetsOwnState5ForAWatcher)
     EXPECT_EQ(scene->seatAt(1)->cards.size(), 10u);
     EXPECT_TRUE(scene->seatAt(0)->cards.front()->isFaceDown());
     EXPECT_TRUE(scene->checkCardPool());
+
+    // On a tournament table the watcher's start is dealt once.
+    scene->state().tournament = true;
+    const unsigned deals = scene->dealNumber();
+    scene->excuteStartNotify(*start({}, gaming({"ann", "binh"}), false));
+    EXPECT_EQ(scene->dealNumber(), deals + 1);
+    EXPECT_EQ(scene->seatAt(1)->cards.size(), 10u);
 }
 
 TEST_F(SheddingDealTest, TaLaCardsAreReleasedAtTheCentreOnTheirStepAndTheDealEndsWithIt) {
