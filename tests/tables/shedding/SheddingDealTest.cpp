@@ -304,3 +304,36 @@ TEST_F(SheddingDealTest, ThePoolCheckNamesACardListedTwiceOrMissing) {
     scene->cardPool().push_back(lost);
     EXPECT_TRUE(scene->checkCardPool());
 }
+
+TEST_F(SheddingDealTest, AWatcherAtTienLenSeesSeat0DealtFaceDown) {
+    struct Case {
+        Table table;
+        bool fromDealer;  // TLMN deals a watcher's seat 0 from the dealer's corner
+    };
+    for (const Case& c : {Case{kTlmn, true}, Case{kTlmn123, false}}) {
+        SCOPED_TRACE(kNames[c.table]);
+        SheddingScene* scene = table(
+            c.table, 4, false, {player("ann", 0), player("binh", 1), player("chi", 2), player("dung", 3)});
+        scene->excuteStartNotify(*start({}, gaming({"ann", "binh", "chi", "dung"})));
+        EXPECT_TRUE(scene->ownHand().empty());
+        const std::vector<CardItem*>& seat0 = scene->seatAt(0)->cards;
+        ASSERT_EQ(seat0.size(), 13u);
+        EXPECT_TRUE(seat0.front()->isFaceDown());
+        EXPECT_FLOAT_EQ(seat0.front()->getScaleX(), 0.18f);
+        EXPECT_EQ(seat0.front()->getCardMove(), !c.fromDealer);
+        if (c.fromDealer) {
+            const float W = scene->getVisibleSize().width;
+            EXPECT_EQ(seat0.front()->getPosition(),
+                      engine::Vec2(W - 70, scene->seatAt(0)->avatar->getPositionY() + 40));
+        }
+        begin();
+        at(1.6);
+        EXPECT_FALSE(scene->state().dealing);
+        rig.advance(1);
+        // The row of a watched seat 0 stands 30 above its invite button.
+        const engine::Vec2 button = scene->seatAt(0)->invite->getPosition();
+        EXPECT_NEAR(seat0[6]->getPosition().x, button.x, 1);
+        EXPECT_NEAR(seat0[6]->getPosition().y, button.y + 30, 1);
+        EXPECT_TRUE(scene->checkCardPool());
+    }
+}
