@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "support/TableRoad.h"
@@ -138,6 +139,11 @@ TEST_P(TienLenDealRoad, ServesNothingFor1Point6SecondsThenTheOwnHandIsInNumberOr
         for (int s = 1; s < 4; ++s)
             EXPECT_EQ(at->seatAt(s)->cards.size(), 13u) << s;
         EXPECT_TRUE(at->checkCardPool());
+        // The player leaves the running game: the table goes with every sprite still in its list.
+        engine::RefPtr<SheddingScene> left(at);
+        at->progressQuitTable();
+        EXPECT_TRUE(runUntil([&] { return table() == nullptr; })) << message();
+        EXPECT_TRUE(left->checkCardPool());
     }
 }
 
