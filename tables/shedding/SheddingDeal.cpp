@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kTableNumberTag = 32;
 constexpr int kSamDeclaredTag = 34;
+constexpr int kMatchesLeftTag = 178;
+constexpr double kNumberIn = 0.2;
+constexpr double kNumberSettle = 0.1;
 // Sam deals ten cards to every other seat, Tien len thirteen.
 constexpr int kSamOtherCards = 10;
 constexpr int kTienLenOtherCards = 13;
@@ -65,7 +68,7 @@ void SheddingScene::excuteStartNotify(const Message& message) {
 }
 
 void SheddingScene::_startCommon(const Message& message) {
-    unschedule("autoReadyCountDown");
+    unschedule(kAutoReadyTimer);
     m_betBox->setVisible(false);
     m_betBox->setBet(m_betBox->getBetByHost());
     if (m_variant.bit == kBitSam || m_variant.bit == kBitTlmn)
@@ -83,9 +86,26 @@ void SheddingScene::_startTail(const Message& message) {
         _startMatchesLeft(message);
 }
 
-void SheddingScene::_startMatchesLeft(const Message&) {
-    // The matches-left sign comes with the tournament join; until the join builds it there is
-    // nothing to update.
+void SheddingScene::_startMatchesLeft(const Message& message) {
+    WSprite* sign = matchesLeftSign();
+    engine::Label* number = matchesLeftNumber();
+    if (!sign || !number)
+        return;
+    uint32_t left = 0;
+    message.getUInt32(kMatchesLeftTag, left);
+    if (left == 0) {
+        number->setVisible(false);
+        sign->setFrame("img_match_new_chungket.png");
+        return;
+    }
+    number->stopAllActions();
+    number->setOpacity(0);
+    number->setScale(0);
+    number->setString(std::to_string(left));
+    number->runAction(
+        engine::Spawn::create({engine::FadeIn::create(kNumberIn),
+                               engine::Sequence::create({engine::ScaleTo::create(kNumberIn, 1.8f),
+                                                         engine::ScaleTo::create(kNumberSettle, 1.2f)})}));
 }
 
 void SheddingScene::_startTienLenNotify(const Message& message) {

@@ -337,3 +337,36 @@ TEST_F(SheddingDealTest, AWatcherAtTienLenSeesSeat0DealtFaceDown) {
         EXPECT_TRUE(scene->checkCardPool());
     }
 }
+
+TEST_F(SheddingDealTest, ATournamentStartShowsTheMatchesLeftGrowingInOrTheFinal) {
+    SheddingScene* scene = open(kTlmn);
+    MpJoinTableTLMNResponseMessage reply;
+    reply.setErrorCode(0);
+    reply.setStateRoom(1);
+    reply.setLstPlayer({player("lan_pham", 0, true), player("ann", 1)});
+    reply.addUInt8(105, 1);
+    reply.addUInt32(178, 4);
+    scene->_executeJoinTable(reply);
+    rig.frame();
+    ASSERT_TRUE(scene->isTournament());
+    ASSERT_NE(scene->matchesLeftNumber(), nullptr);
+    auto message = start(thirteen(), gaming({"lan_pham", "ann"}));
+    message->addUInt32(178, 3);
+    scene->excuteStartNotify(*message);
+    engine::Label* number = scene->matchesLeftNumber();
+    EXPECT_EQ(number->getString(), "3");
+    EXPECT_EQ(number->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(number->getScaleX(), 0);
+    rig.advance(0.2);
+    EXPECT_EQ(number->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(number->getScaleX(), 1.8f);
+    rig.advance(0.1);
+    EXPECT_FLOAT_EQ(number->getScaleX(), 1.2f);
+    rig.advance(2);
+    // The final: no number, the final's picture on the sign.
+    auto final = start(thirteen(), gaming({"lan_pham", "ann"}));
+    final->addUInt32(178, 0);
+    scene->excuteStartNotify(*final);
+    EXPECT_FALSE(number->isVisible());
+    EXPECT_EQ(scene->matchesLeftSign()->getFrameName(), "img_match_new_chungket.png");
+}

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Ref.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "support/TableRoad.h"
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"
@@ -69,24 +71,20 @@ class SheddingDealRoad : public TableRoad {
 public:
     // Sits the demo player at the game's table with `bots` bots, fixes the next deal and readies;
     // steps until the table has handled the start notify. The table, or null.
-    SheddingScene* dealtAt(int game, int bots, const Cards& deck) {
-        openHall(bots);
+    SheddingScene* dealtAt(int game, int bots, const Cards& deck,
+                           const std::function<void(testserver::HallSettings&)>& adjust = {},
+                           const std::function<void()>& beforeReady = {}) {
+        openHall(bots, adjust);
         if (HasFatalFailure())
             return nullptr;
         SheddingScene* at = sitAt(game);
         if (!at)
             return nullptr;
-        if (at->state().seatCount == 0) {
-            // Until the join lays the seats out itself.
-            at->state().seated = game != 22;
-            at->_setMaxCounter(game == 12 ? 5 : 4);
-            at->_setPlayerInfo(at->allPlayers());
-        }
         EXPECT_TRUE(at->checkCardPool());
         fixNextDeal(deck);
-        auto* ready = new MpReadyRequestMessage();
-        ready->setTokenId(UserInfo::getInstance()->getTokenId());
-        MpClientManager::getInstance()->sendMessage(ready, false);
+        if (beforeReady)
+            beforeReady();
+        at->processReady();
         EXPECT_TRUE(runUntil([&] { return at->dealNumber() > 0; })) << message();
         return at;
     }
@@ -214,4 +212,33 @@ TEST_F(SheddingDealRoad, TaLa8ShowsTheOwnCardsFaceUp) {
         EXPECT_FALSE(card->isFaceDown());
     }
     EXPECT_TRUE(at->checkCardPool());
+}
+
+TEST_F(SheddingDealRoad, ThePoolStaysWholeThroughAResultADepartureAReadyAndTheNextDeal) {
+    std::unique_ptr<Guest> second;
+    auto quick = [](testserver::HallSettings& s) {
+        s.games.turnSeconds = 1;
+        s.games.botThink = std::chrono::milliseconds(50);
+    };
+    SheddingScene* at = dealtAt(16, 2, tienLenDeck(), quick, [&] {
+        second = guest("guest_one");
+        second->sit(static_cast<uint32_t>(UserInfo::getInstance()->getTableID()));
+        second->ready();
+    });
+    ASSERT_NE(at, nullptr) << message();
+    framesToDealEnd(at);
+    EXPECT_EQ(at->checkCardPool(), true) << "after the deal";
+    // The game runs to its result on time-outs and the bots' plays.
+    ASSERT_TRUE(runUntil([&] { return at->state().afterResult; }, 12000)) << message();
+    EXPECT_TRUE(at->checkCardPool()) << "after the result";
+    second->leave();
+    EXPECT_TRUE(runUntil([&] { return at->allPlayers().size() == 3; })) << message();
+    EXPECT_TRUE(at->checkCardPool()) << "after the departure";
+    at->processReady();
+    EXPECT_TRUE(at->ownHand().empty());
+    EXPECT_TRUE(at->checkCardPool()) << "after the ready";
+    const unsigned deals = at->dealNumber();
+    EXPECT_TRUE(runUntil([&] { return at->dealNumber() > deals; })) << message();
+    EXPECT_EQ(at->ownHand().size(), 13u);
+    EXPECT_TRUE(at->checkCardPool()) << "after the next deal";
 }
