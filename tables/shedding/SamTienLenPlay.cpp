@@ -30,7 +30,6 @@ constexpr int kDeclareQuestion = 89;
 constexpr int kWaitDialog = 35;
 constexpr int kWiggleTag = 99;
 constexpr uint8_t kTurnSeconds = 5;
-constexpr const char* kTimer = "autoReadyCountDown";
 constexpr const char* kClickSound = "snd_click.mp3";
 // Combination ids of the rule engines.
 constexpr int kStraight = 2;
@@ -248,9 +247,9 @@ void SheddingScene::_samStartTurnCountdown() {
     m_screen.turnNumber->setString(std::to_string(kTurnSeconds));
     m_screen.turnNumber->setVisible(true);
     m_screen.passHint->setVisible(true);
-    unschedule(kTimer);
+    unschedule(kAutoReadyTimer);
     schedule(
-        kTimer, [this](float) { _stCountDownTick(); }, 1.0);
+        kAutoReadyTimer, [this](float dt) { autoReadyCountDown(dt); }, 1.0);
 }
 
 void SheddingScene::_samStopTurnCountdown() {
@@ -258,7 +257,7 @@ void SheddingScene::_samStopTurnCountdown() {
         m_screen.turnNumber->setVisible(false);
     if (m_screen.passHint)
         m_screen.passHint->setVisible(false);
-    unschedule(kTimer);
+    unschedule(kAutoReadyTimer);
 }
 
 void SheddingScene::_samPutCardNotify(const Message& message) {
@@ -442,38 +441,5 @@ void SheddingScene::excuteSamOneCardNotify(const Message& message) {
         sign->runAction(engine::RepeatForever::create(engine::Sequence::create(
             {engine::DelayTime::create(1.0), engine::ScaleTo::create(0.2, 1.2f),
              engine::ScaleTo::create(0.1, 0.9f), engine::ScaleTo::create(0.05, 1.0f)})));
-    }
-}
-
-// ---- Stand-in for the one-second timer until it lands ----
-
-void SheddingScene::_stCountDownTick() {
-    if (m_variant.turnCountdown && isPlaying()) {
-        if (!isSeated()) {
-            m_screen.readyClock->setVisible(false);
-            unschedule(kTimer);
-            return;
-        }
-        --m_state.turnCountdown;
-        m_screen.turnNumber->setString(std::to_string(m_state.turnCountdown));
-        if (m_state.turnCountdown == 0) {
-            _samStopTurnCountdown();
-            if (_samIsSam())
-                _actionExecuteRight();
-            else
-                _actionExecuteLeft();
-        }
-        return;
-    }
-    if (isTournament() || !isSeated()) {
-        unschedule(kTimer);
-        return;
-    }
-    --m_state.readyCountdown;
-    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
-    if (m_state.readyCountdown == 0) {
-        m_screen.readyClock->setVisible(false);
-        unschedule(kTimer);
-        processReady();
     }
 }

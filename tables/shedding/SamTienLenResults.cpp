@@ -25,8 +25,6 @@ constexpr int kRaised = 1;
 constexpr float kRaise = 40;
 constexpr int kBetDialog = 34;
 constexpr unsigned int kMatchSecondsTag = 107;
-constexpr const char* kTimer = "autoReadyCountDown";
-constexpr const char* kMatchTimer = "autoReadyCountDownForMatch";
 // Effect codes: a winner, a full hand kept, and what a loser was caught holding.
 constexpr int kWinner = 99;
 constexpr int kFullHand = 100;
@@ -700,35 +698,10 @@ void SheddingScene::_samResultNotify(const Message& message) {
 }
 
 void SheddingScene::_samResultCountdown() {
-    SheddingState& st = m_state;
     if (isTournament()) {
-        unschedule(kTimer);
-        st.readyCountdown = st.readyCountdownStart;
-        m_screen.readyNumber->setString(itos(st.readyCountdown / 60) + ":" + itos(st.readyCountdown % 60));
-        m_screen.readyClock->setVisible(true);
-        unschedule(kMatchTimer);
-        schedule(
-            kMatchTimer, [this](float) { _stMatchTick(); }, 1.0);
-        return;
-    }
-    if (!isSeated())
-        return;
-    unschedule(kTimer);
-    st.readyCountdown = st.readyCountdownStart;
-    m_screen.readyNumber->setString(std::to_string(st.readyCountdown));
-    m_screen.readyClock->setVisible(true);
-    schedule(
-        kTimer, [this](float) { _stCountDownTick(); }, 1.0);
-}
-
-void SheddingScene::_stMatchTick() {
-    if (!isTournament())
-        return;
-    --m_state.readyCountdown;
-    m_screen.readyNumber->setString(itos(m_state.readyCountdown / 60) + ":" +
-                                    itos(m_state.readyCountdown % 60));
-    if (m_state.readyCountdown == 0) {
-        m_screen.readyClock->setVisible(false);
-        unschedule(kMatchTimer);
+        unschedule(kAutoReadyTimer);
+        _startMatchCountdown(m_state.readyCountdownStart);
+    } else if (isSeated()) {
+        _restartAutoReady();
     }
 }

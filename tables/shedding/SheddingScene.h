@@ -496,9 +496,6 @@ private:
                     bool fullHandMark);
     void _samCentreSign(int seat, const char* picture);
     void _samResultCountdown();
-    // Stand-ins for the one-second timers until they land.
-    void _stCountDownTick();
-    void _stMatchTick();
 
 public:
     // ---- end of Sam and Tien len ----

@@ -11,7 +11,6 @@
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
@@ -63,14 +62,7 @@ public:
         openHall(1);
         if (HasFatalFailure())
             return nullptr;
-        SheddingScene* at = sitAt(game);
-        if (at && at->state().seatCount == 0) {
-            // Until the join lays the seats out itself.
-            at->state().seated = true;
-            at->_setMaxCounter(game == 12 ? 5 : 4);
-            at->_setPlayerInfo(at->allPlayers());
-        }
-        return at;
+        return sitAt(game);
     }
     // The deck of two hands, dealt in seat order: the own one and the other player's.
     static Cards deckOf(SheddingScene* at, const Cards& own, const Cards& other) {
@@ -83,15 +75,14 @@ public:
         deck.insert(deck.end(), second.begin(), second.end());
         return deck;
     }
-    // The next deal fixed and the own ready sent; steps until the deal is over.
+    // The next deal fixed and the ready button tapped; steps until the deal is over.
     bool dealt(SheddingScene* at, const Cards& deck) {
         fixNextDeal(deck);
         const unsigned deals = at->dealNumber();
-        // Until the ready action lands: what it clears of the last game.
-        at->state().afterResult = false;
-        auto* ready = new MpReadyRequestMessage();
-        ready->setTokenId(UserInfo::getInstance()->getTokenId());
-        MpClientManager::getInstance()->sendMessage(ready, false);
+        if (!runUntil([&] { return at->screen().ready->isVisible(); }, 80))
+            return false;
+        step();
+        EXPECT_TRUE(rig.tap(at->screen().ready));
         return runUntil([&] { return at->dealNumber() > deals && !at->state().dealing; });
     }
     struct Played {
