@@ -266,30 +266,12 @@ TEST_F(SamTienLenRoad, SamIsDeclinedThenDeclaredAndPlayedToTheHallsResults) {
 }
 
 TEST_F(SamTienLenRoad, AScriptedTournamentResultRunsTheMatchClockFromTheLowByteOfTag107) {
-    std::string players;
-    for (const char* name : {testserver::Accounts::kDemoName, "ann_tran"}) {
-        testserver::SeatedPlayer player;
-        player.userName = player.fullName = name;
-        player.seat = players.empty() ? 0 : 1;
-        player.balance = 5000;
-        players += testserver::HallCatalogue::packPlayer(player, testserver::PlayerForm::Shedding);
-    }
-    const testserver::Packet reply = testserver::Packet(52)
-                                         .u32(1, 0)
-                                         .u8(37, 1)
-                                         .u32(18, 100)
-                                         .u32(55, 100)
-                                         .bytes(39, players)
-                                         .u32(32, 5001)
-                                         .u8(105, 1)
-                                         .u32(107, 0)
-                                         .u32(178, 2);
-    SheddingScene* at = scriptedTable(16005001, reply);
+    SheddingScene* at = scriptedTable(16005001, tournamentReply(16, 0, 2, true, 0));
     ASSERT_NE(at, nullptr) << message();
     ASSERT_TRUE(at->isTournament());
-    // Demo wins 1.000 from ann; tag 107 = 300 is cut to its low byte, 44.
+    // The demo player wins 1.000 from bot_1; tag 107 = 300 is cut to its low byte, 44.
     const std::string money = std::string(testserver::Accounts::kDemoName) + '\0' +
-                              std::string("\0\0\x17\x70", 4) + std::string("\0\0\x03\xE8", 4) + "ann_tran" +
+                              std::string("\0\0\x17\x70", 4) + std::string("\0\0\x03\xE8", 4) + "bot_1" +
                               '\0' + std::string("\0\0\x0F\xA0", 4) + std::string("\xFF\xFF\xFC\x18", 4);
     ASSERT_TRUE(server.push(
         testserver::Output::message(testserver::Packet(265).u8(48, 0).bytes(49, money).u32(107, 300)),

@@ -199,35 +199,7 @@ TEST_P(SheddingSitRoad, AWatcherSitsWhenASeatFrees) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, SheddingSitRoad, ::testing::ValuesIn(kGames, kGames + 4), gameName);
 
-// The tournament replies of the scripted server.
 namespace {
-
-Packet tournamentReply(int game, uint32_t matchStart, uint32_t matchesLeft, bool seated,
-                       uint8_t sitPermission) {
-    const testserver::GameInfo* info = testserver::HallCatalogue::game(game);
-    std::string players;
-    const std::vector<std::string> names =
-        seated ? std::vector<std::string>{"bot_1", kDemo} : std::vector<std::string>{"bot_1", "bot_2"};
-    for (size_t i = 0; i < names.size(); ++i) {
-        testserver::SeatedPlayer player;
-        player.userName = names[i];
-        player.fullName = names[i];
-        player.seat = static_cast<uint8_t>(i);
-        player.host = i == 0;
-        players += testserver::HallCatalogue::packPlayer(player, info->form);
-    }
-    return Packet(info->joinReply)
-        .u32(1, 0)
-        .u8(37, 1)
-        .u32(18, 100)
-        .u32(55, 100)
-        .bytes(39, players)
-        .u32(32, 5001)
-        .u8(105, 1)
-        .u8(54, sitPermission)
-        .u32(107, matchStart)
-        .u32(178, matchesLeft);
-}
 
 class TournamentTables : public TableRoad {};
 
