@@ -5,8 +5,6 @@
 
 #include <vector>
 
-#include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "support/TableRoad.h"
 #include "tables/common/TLMNAlgorithm.h"
 
@@ -35,15 +33,7 @@ TEST_F(SheddingHandRoad, ADealtHandIsTappedDraggedAndSortedByTouches) {
     ASSERT_FALSE(HasFatalFailure());
     SheddingScene* table = sitAt(16);
     ASSERT_NE(table, nullptr) << message();
-    if (table->state().seatCount == 0) {
-        // Until the join lays the seats out itself.
-        table->state().seated = true;
-        table->_setMaxCounter(4);
-        table->_setPlayerInfo(table->allPlayers());
-    }
-    auto* ready = new MpReadyRequestMessage();
-    ready->setTokenId(UserInfo::getInstance()->getTokenId());
-    MpClientManager::getInstance()->sendMessage(ready, false);
+    ASSERT_TRUE(rig.tap(table->screen().ready));
     ASSERT_TRUE(runUntil([&] { return table->state().dealing; })) << message();
     ASSERT_EQ(table->ownHand().size(), 13u);
     // While the cards fly no touch is taken.
