@@ -213,9 +213,11 @@ TEST_F(SheddingDealTest, TheEndOfADealNeverActsOnALaterDeal) {
     scene->excuteStartNotify(*start(own, players));
     begin();
     at(1.0);
-    scene->state().dealing = false;
-    for (int s = 0; s < 4; ++s)
-        scene->_removeAllCardUser(s);
+    auto result = std::make_unique<mp::protocol::MpMessage>(265);
+    result->addUInt8(48, 1);
+    scene->executePacket(std::move(result));
+    EXPECT_FALSE(scene->state().dealing);
+    EXPECT_TRUE(scene->ownHand().empty());
     EXPECT_TRUE(scene->checkCardPool());
     scene->excuteStartNotify(*start(own, players));
     begin();
