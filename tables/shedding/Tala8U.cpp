@@ -57,7 +57,7 @@ void storeOwnBalance(unsigned balance) {
 }
 
 // Stand-ins for the result's money label, rank sign and shown cards until the Ta La results
-// land: the balance on the seat and the sign's picture, no animation.
+// land: the balance on the seat and the sign's picture at the seat, no animation.
 void standInMoney(SheddingScene& table, int seat, unsigned balance) {
     if (seat == 0)
         storeOwnBalance(balance);
@@ -72,6 +72,7 @@ void standInRank(SheddingScene& table, int seat, int code) {
     slot->rankSign->stopAllActions();
     slot->rankSign->setFrame(resultPicture(code));
     slot->rankSign->setPosition(slot->avatar->getPosition());
+    slot->rankSign->setScale(seat == 0 ? 0.6f : 0.33f);
     slot->rankSign->setVisible(true);
 }
 

@@ -320,6 +320,7 @@ BUTTON_LABELS = {
     "btn_playfour": "4 PLAYERS", "btn_playtwo": "2 PLAYERS", "btn_tablegold_room": "CHIP",
     "btn_tablexu_room": "COIN", "btn_main_quickplay": "QUICK PLAY",
     "btn_show_emo": ":)", "btn_show_text": "ABC", "btn_send_chat": "SEND", "btn_chat_roomscene": "CHAT",
+    "button_xuong_u": "DECLARE U",
 }
 
 # The games' names, for their title pictures.
@@ -965,11 +966,35 @@ SHEDDING_SIGNS = {
 }
 
 
+# The eight-card Ta La's U chooser: the six levels' words (as the test hall judges them), the plain
+# and the chosen choice, and the confirm button.
+U_LEVELS = {1: "U", 2: "FULL U", 3: "CLEAN U", 4: "FOUR OF A KIND", 5: "RUN OF FIVE", 6: "ALL SETS"}
+
+
+def u_level_label(c, name, w, h, m):
+    c.text(U_LEVELS[int(m.group(1))], w / 2, h / 2, w * 0.9, h * 0.8, WHITE, bold=True, outline=(40, 30, 10, 255))
+
+
+def u_choice(c, name, w, h, m):
+    chosen = m.group(1) == "2"
+    hue = 0.11 if chosen else 0.6
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(hsv(hue, 0.55 if chosen else 0.25, 0.95 if chosen else 0.5),
+               hsv(hue, 0.9 if chosen else 0.4, 0.7 if chosen else 0.3),
+               lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 230, 120, 255) if chosen else hsv(hue, 0.3, 0.7),
+              width=max(1, min(w, h) / (12 if chosen else 25)))
+
+
 def shedding_sign(c, name, w, h, m):
     caption(c, name, w, h, m, label=SHEDDING_SIGNS[m.group(1)])
 
 
 FAMILIES = [
+    (r"(?:^|/)sprite_choose_xuong([1-6])\.png$", u_level_label),
+    (r"(?:^|/)button_choose_xuong([12])\.png$", u_choice),
+    (r"(?:^|/)button_xuong_u\.png$", button),
     (r"(?:^|/)(img_result_(?:[1-4]|9|10)|img_tlmn_[1-5]|img_sam_(?:thoi\w+|win|lose))\.png$", shedding_sign),
     (r"img_card_bg\.png$", card_background),
     (r"(?:^|/)background_topscene_root\.png$", side_column),
