@@ -509,6 +509,71 @@ public:
     void _taLaDownCardNotify(const Message& message);
     void excuteSendCardNotify(const Message& message);
     void _taLaResultNotify(const Message& message);
+    // The checks that refuse a move before anything is sent; each asks the table's meld search.
+    bool _isEatCardUser(CardItem* card);
+    bool _isPutCardUser(CardItem* card);
+    bool _isSendCardUser(CardItem* card);
+    bool _isSendCardUser(CardItem* card, std::vector<CardItem*> laidDown);
+    bool _isSendCardUser(StructCard card, std::vector<StructCard> meld);
+    // Discards the first raised own card, or says why not.
+    void _putCardMainUser();
+    // Moves one card into a seat's laid-down cards (eaten: Ta La 8's eaten byte).
+    void _addUserDownCard(int seat, int number, int suit, int eaten = 0);
+    // Moves one sent card from a seat's hand onto another seat's laid-down cards.
+    void _addUserSendCard(int from, int to, int number, int suit);
+    void _sortDownOtherUser(int seat, bool animate);
+    // After an eat: one card moves to the pile of the player whose discard was eaten.
+    void _sortDropCardEquilibrate(std::string name);
+    std::vector<CardItem*> _getListDropCardByName(const std::string& name);
+    // The own cards the send suggestion finds (a card may come twice: for two seats).
+    std::vector<CardItem*> _taLaSendSuggestion();
+    // Raises the best melds of the own hand when the lay-down turn begins (or lays down nothing).
+    void _taLaPreselect(bool afterDiscard);
+    void _taLaRaise(CardItem* card);
+    void _taLaLower(CardItem* card);
+    void _showMoneyAdd(int seat, int change, unsigned int balance, bool animate);
+    void _showRank(int seat, int code, int flip);
+    void _showEffect(int seat, int code, bool autoHide);
+    // The melds of a lay-down, each card once: a meld that repeats a card of an earlier one (or
+    // of itself) is left out, and repeated tells so.
+    static std::vector<std::vector<StructCard>> _taLaMeldsSentOnce(
+        const std::vector<std::vector<StructCard>>& melds, bool& repeated);
+
+private:
+    // The meld search of this table.
+    std::vector<std::vector<StructCard>> _taLaSplit(std::vector<StructCard> cards) const;
+    std::vector<StructCard> _taLaHandCards() const;
+    bool _taLaMayAct() const;
+    void _taLaPutCard(bool sendNothingFirst);
+    void _taLaLayDown();
+    void _taLaSend();
+    void _taLaNextGame();
+    void _taLaSendNothing();
+    void _taLaResultCards(int seat, const std::vector<StructTaLaPlayer>& shown, const std::string& name);
+    void _taLaResultTail();
+    void _taLaResultCommon(const Message& message, uint8_t& type, std::vector<StructPlayerResult>& records,
+                           std::vector<StructTaLaPlayer>& shown);
+    void _taLaResultEnd(const std::vector<StructPlayerResult>& records,
+                        const std::vector<StructTaLaPlayer>& shown);
+    engine::Label* _taLaTakeLabel();
+    WSprite* _taLaTakeSprite();
+    // Stand-ins for members of the seats and the deal, until those land.
+    int _taLaGetPlayer(const std::string& name) const;
+    void _taLaSortPlayer();
+    std::string _taLaNextUser(const std::vector<StructTaLaPlayer>& list, const std::string& name) const;
+    CardItem* _taLaAddUserExecute(int seat, int number, int suit, int eaten, bool animate);
+    void _taLaAddUserDropCard(int seat, int number, int suit);
+    void _taLaSortCardOtherUser(int seat, bool animate);
+    void _taLaPlacementCardUser(int seat, bool animate);
+    CardItem* _taLaGetCardItem(int seat, int number, int suit);
+    std::vector<CardItem*> _taLaGetListCardByName(const std::string& name);
+    void _taLaRemoveAllCardUser(int seat);
+    void _taLaScaleItem(CardItem* card, int seat);
+    void _taLaAddUserUpCard(int seat, int number, int suit);
+    void _taLaEndDealNow();
+    void _taLaReadyClock(bool match);
+
+public:
     // ---- end of Ta La ----
 
     // ---- Ta La 8: the U declaration, its outcome and the seat swap (Tala8U.cpp) ----

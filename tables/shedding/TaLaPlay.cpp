@@ -1,11 +1,888 @@
-// Ta La (both tables): the buttons and the turns: draw, eat, discard, lay down and send. (Still to
-// come: each does nothing yet.)
+// Ta La (both tables): the buttons and the turns: draw, eat, discard, lay down and send, the
+// checks that refuse a move before anything is sent, and the card notifies that move cards
+// between hands, discard piles and laid-down melds.
+#include <algorithm>
+#include <utility>
+
+#include "engine/Log.h"
+#include "kit/WXmlReader.h"
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
+#include "overlay/ToastLayer.h"
+#include "shell/UserInfo.h"
+#include "tables/common/TaLa8CardAlgorithm.h"
+#include "tables/common/TalaAlgorithm.h"
 #include "tables/shedding/SheddingScene.h"
 
-void SheddingScene::_taLaActionLeft() {}
-void SheddingScene::_taLaActionRight() {}
-void SheddingScene::excuteGetCardNotify(const Message&) {}
-void SheddingScene::excuteEatCardNotify(const Message&) {}
-void SheddingScene::_taLaPutCardNotify(const Message&) {}
-void SheddingScene::_taLaDownCardNotify(const Message&) {}
-void SheddingScene::excuteSendCardNotify(const Message&) {}
+namespace {
+
+using Cards = std::vector<StructCard>;
+using MeldList = std::vector<Cards>;
+
+constexpr int kRaisedTag = 1;
+constexpr float kRaise = 40;
+// The own discards that open the lay-down turn.
+constexpr size_t kLayTurnDiscards = 3;
+constexpr size_t kLayTurnDiscards8 = 4;
+
+StructCard cardOf(CardItem* card, bool withEatenMark = true) {
+    return StructCard(static_cast<uint8_t>(card->getCardNumber()), static_cast<uint8_t>(card->getCardType()),
+                      withEatenMark && card->getCardEat() ? 1 : 0);
+}
+
+bool sameCard(CardItem* card, int number, int suit) {
+    return card->getCardNumber() == number && card->getCardType() == suit;
+}
+
+bool contains(const Cards& cards, const StructCard& card) {
+    return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
+
+void toast(const char* key) {
+    ToastLayer::getInstance()->push_back(WXmlReader::getInstance()->getNodeTextByTagName(key));
+}
+
+template <class Request>
+Request* request() {
+    auto* message = new Request();
+    message->setTokenId(UserInfo::getInstance()->getTokenId());
+    return message;
+}
+
+void send(mp::protocol::MpMessage* message) {
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+// The melds of a split, the leftover group dropped, empty melds skipped.
+MeldList meldsOf(const MeldList& split) {
+    MeldList melds;
+    for (size_t i = 0; i + 1 < split.size(); ++i) {
+        if (!split[i].empty())
+            melds.push_back(split[i]);
+    }
+    return melds;
+}
+
+}  // namespace
+
+// ---- The meld search and the own hand ----
+
+MeldList SheddingScene::_taLaMeldsSentOnce(const MeldList& melds, bool& repeated) {
+    MeldList kept;
+    Cards taken;
+    repeated = false;
+    for (const Cards& meld : melds) {
+        Cards seen = taken;
+        bool again = false;
+        for (const StructCard& card : meld) {
+            again = again || contains(seen, card);
+            seen.push_back(card);
+        }
+        if (again) {
+            engine::Log::line("Ta La lay-down: a meld repeating a card stays in the hand");
+            repeated = true;
+            continue;
+        }
+        taken = std::move(seen);
+        kept.push_back(meld);
+    }
+    return kept;
+}
+
+MeldList SheddingScene::_taLaSplit(Cards cards) const {
+    if (m_variant.bit == kBitTala8)
+        return TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(std::move(cards));
+    return TalaAlgorithm::create()->calculatorMultiCardDeck(std::move(cards));
+}
+
+Cards SheddingScene::_taLaHandCards() const {
+    Cards hand;
+    for (CardItem* card : m_ownHand)
+        hand.push_back(cardOf(card));
+    return hand;
+}
+
+bool SheddingScene::_isEatCardUser(CardItem* card) {
+    if (!card)
+        return false;
+    const StructCard candidate = cardOf(card, false);
+    Cards hand = _taLaHandCards();
+    hand.emplace_back(candidate.number, candidate.suit, 1);
+    const MeldList split = _taLaSplit(hand);
+    if (split.empty())
+        return false;
+    const Cards& rest = split.back();
+    const bool eatenLeftOver =
+        std::any_of(rest.begin(), rest.end(), [](const StructCard& c) { return c.flag != 0; });
+    if (m_variant.bit == kBitTala8) {
+        size_t held = 0;
+        for (CardItem* own : m_ownHand)
+            held += own->getCardEat() ? 1 : 0;
+        for (CardItem* own : m_seats[0].laidDown)
+            held += own->getCardEat() ? 1 : 0;
+        if (held > 2)
+            return false;
+        // With two eaten cards held a third is the last: the hand must then close.
+        if (held == 2)
+            return !eatenLeftOver && rest.size() <= 1 && split.size() >= 2 && split.size() <= 3;
+    }
+    if (split.size() < 2 || eatenLeftOver)
+        return false;
+    for (size_t i = 0; i + 1 < split.size(); ++i) {
+        if (contains(split[i], candidate))
+            return true;
+    }
+    return false;
+}
+
+bool SheddingScene::_isPutCardUser(CardItem* card) {
+    if (!card || card->getCardEat())
+        return false;
+    Cards rest;
+    for (CardItem* own : m_ownHand) {
+        if (!sameCard(own, card->getCardNumber(), card->getCardType()))
+            rest.push_back(cardOf(own));
+    }
+    const MeldList split = _taLaSplit(rest);
+    if (split.empty())
+        return true;
+    const Cards& left = split.back();
+    return std::none_of(left.begin(), left.end(), [](const StructCard& c) { return c.flag != 0; });
+}
+
+bool SheddingScene::_isSendCardUser(StructCard card, Cards meld) {
+    meld.push_back(card);
+    const MeldList split = _taLaSplit(std::move(meld));
+    return split.size() >= 2 && split.back().empty();
+}
+
+bool SheddingScene::_isSendCardUser(CardItem* card, std::vector<CardItem*> laidDown) {
+    if (!card || laidDown.size() < 3)
+        return false;
+    Cards laid;
+    for (CardItem* item : laidDown)
+        laid.push_back(cardOf(item, false));
+    const MeldList split = _taLaSplit(laid);
+    if (split.size() < 2)
+        return false;
+    for (size_t i = 0; i + 1 < split.size(); ++i) {
+        if (_isSendCardUser(cardOf(card, false), split[i]))
+            return true;
+    }
+    return false;
+}
+
+bool SheddingScene::_isSendCardUser(CardItem* card) {
+    return card && !card->getCardEat();
+}
+
+void SheddingScene::_taLaRaise(CardItem* card) {
+    card->setPositionPrivate(card->getPositionPrivate() + engine::Vec2(0, kRaise));
+    card->setTag(kRaisedTag);
+}
+
+void SheddingScene::_taLaLower(CardItem* card) {
+    card->setPositionPrivate(card->getPositionPrivate() - engine::Vec2(0, kRaise));
+    card->setTag(0);
+}
+
+std::vector<CardItem*> SheddingScene::_taLaSendSuggestion() {
+    std::vector<CardItem*> found;
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    for (int s = 0; s < count; ++s) {
+        const SheddingSeat& seat = m_seats[static_cast<size_t>(s)];
+        if (!seat.laidDownFlag || seat.laidDown.size() < 3)
+            continue;
+        std::vector<CardItem*> working = seat.laidDown;
+        std::vector<CardItem*> hand = m_ownHand;
+        // Each accepted card extends the melds for the cards after it.
+        for (bool added = true; added;) {
+            added = false;
+            for (size_t i = 0; i < hand.size();) {
+                if (_isSendCardUser(hand[i], working)) {
+                    found.push_back(hand[i]);
+                    working.push_back(hand[i]);
+                    hand.erase(hand.begin() + static_cast<std::ptrdiff_t>(i));
+                    added = true;
+                } else {
+                    ++i;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+void SheddingScene::_taLaPreselect(bool afterDiscard) {
+    const MeldList melds = meldsOf(_taLaSplit(_taLaHandCards()));
+    if (melds.empty()) {
+        if (!isSeated())
+            return;
+        toast("txt_gaming_user_havent_deck");
+        send(request<MpDownCardRequestMessage>());
+        m_state.layDown = false;
+        if (afterDiscard)
+            m_state.sendPhase = false;
+        return;
+    }
+    const Cards chosen = m_variant.bit == kBitTala8 ? TaLa8CardAlgorithm::getInstance()->getBestList(melds)
+                                                    : TalaAlgorithm::create()->_merge(melds);
+    for (CardItem* card : m_ownHand) {
+        if (card->getTag() != kRaisedTag && contains(chosen, cardOf(card, false)))
+            _taLaRaise(card);
+    }
+}
+
+// ---- The buttons ----
+
+bool SheddingScene::_taLaMayAct() const {
+    return !m_state.dealing && m_state.ownState != 6 && isSeated();
+}
+
+void SheddingScene::_taLaActionLeft() {
+    if (!_taLaMayAct())
+        return;
+    playEffect("snd_click.mp3");
+    switch (m_state.ownState) {
+        case 0:
+            send(request<MpGetCardRequestMessage>());
+            break;
+        case 4:
+            _taLaSend();
+            break;
+        case 5:
+            _taLaNextGame();
+            break;
+        default:
+            break;
+    }
+}
+
+void SheddingScene::_taLaActionRight() {
+    if (!_taLaMayAct())
+        return;
+    playEffect("snd_click.mp3");
+    switch (m_state.ownState) {
+        case 0:
+            send(request<MpEatCardRequestMessage>());
+            break;
+        case 3:
+            _taLaLayDown();
+            break;
+        case 4:
+            _taLaPutCard(true);
+            break;
+        default:
+            if (m_state.drawn)
+                _putCardMainUser();
+            else
+                send(request<MpGetCardRequestMessage>());
+            break;
+    }
+}
+
+void SheddingScene::_putCardMainUser() {
+    _taLaPutCard(false);
+}
+
+void SheddingScene::_taLaPutCard(bool sendNothingFirst) {
+    auto raised = std::find_if(m_ownHand.begin(), m_ownHand.end(),
+                               [](CardItem* card) { return card->getTag() == kRaisedTag; });
+    if (raised == m_ownHand.end()) {
+        toast("txt_gaming_please_choose_card");
+        return;
+    }
+    if (!_isPutCardUser(*raised)) {
+        toast("txt_gaming_cannot_putcard");
+        return;
+    }
+    if (sendNothingFirst)
+        _taLaSendNothing();
+    auto* message = request<MpPutCardRequestMessage>();
+    message->setCardFormat(static_cast<uint8_t>((*raised)->getCardType()));
+    message->setCardNumber(static_cast<uint8_t>((*raised)->getCardNumber()));
+    send(message);
+}
+
+void SheddingScene::_taLaSendNothing() {
+    send(request<MpSentCardRequestMessage>());
+}
+
+void SheddingScene::_taLaLayDown() {
+    Cards raised;
+    for (CardItem* card : m_ownHand) {
+        if (card->getTag() == kRaisedTag)
+            raised.push_back(cardOf(card));
+    }
+    if (raised.empty()) {
+        send(request<MpDownCardRequestMessage>());
+        return;
+    }
+    const MeldList split = _taLaSplit(raised);
+    bool repeated = false;
+    const MeldList melds = _taLaMeldsSentOnce(meldsOf(split), repeated);
+    // Ta La lays down exactly the raised cards; Ta La 8 sends the melds found and the raised
+    // leftovers stay in the hand.
+    if (m_variant.bit != kBitTala8) {
+        const bool exact = split.size() >= 2 && !split.front().empty() && split.back().empty();
+        if (!exact || repeated) {
+            toast("txt_gaming_deck_isnt_invalid");
+            return;
+        }
+    }
+    auto* message = request<MpDownCardRequestMessage>();
+    if (!melds.empty())
+        message->setLstDownCard(melds);
+    send(message);
+}
+
+void SheddingScene::_taLaSend() {
+    std::vector<CardItem*> raised;
+    for (CardItem* card : m_ownHand) {
+        if (card->getTag() == kRaisedTag)
+            raised.push_back(card);
+    }
+    if (!raised.empty()) {
+        Cards cards;
+        for (CardItem* card : raised) {
+            if (!_isSendCardUser(card)) {
+                toast("txt_gaming_cannot_sendcard");
+                m_state.sendPhase = false;
+                return;
+            }
+            cards.push_back(cardOf(card));
+        }
+        auto* message = request<MpSentCardRequestMessage>();
+        message->setLstCardSent(cards);
+        send(message);
+        m_state.sendPhase = true;
+        return;
+    }
+    const std::vector<CardItem*> suggested = _taLaSendSuggestion();
+    if (!suggested.empty()) {
+        for (CardItem* card : suggested) {
+            if (card->getTag() != kRaisedTag)
+                _taLaRaise(card);
+        }
+        m_state.sendPhase = true;
+        return;
+    }
+    _taLaSendNothing();
+    m_state.send = false;
+    m_state.sendPhase = false;
+}
+
+void SheddingScene::_taLaNextGame() {
+    m_state.roomState = 0;
+    m_state.ownState = 1;
+    m_state.currentSeat = -1;
+    m_state.drawn = true;
+    m_state.startingPlayer.clear();
+    m_state.touchedCard = nullptr;
+    for (SheddingSeat& seat : m_seats)
+        seat.laidDownFlag = false;
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    for (int s = 0; s < count; ++s) {
+        if (m_seats[static_cast<size_t>(s)].avatar)
+            _taLaRemoveAllCardUser(s);
+    }
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.rankSign)
+            seat.rankSign->setVisible(false);
+    }
+    if (m_variant.bit == kBitTala8)
+        m_texts.ready = m_texts.resume;
+    m_screen.ready->setVisible(true);
+    processReady();
+}
+
+// ---- The card notifies ----
+
+void SheddingScene::excuteGetCardNotify(const Message& message) {
+    const MpGetCardNotifyMessage::Reader notify(message);
+    std::string name;
+    uint8_t number = 0;
+    uint8_t suit = 0;
+    notify.getUsername(name);
+    notify.getCardNumber(number);
+    notify.getCardFormat(suit);
+    const int seat = _taLaGetPlayer(name);
+    if (seat < 0)
+        return;
+    if (seat != 0) {
+        _taLaAddUserExecute(seat, 0, 0, 0, true);
+        return;
+    }
+    if (isSeated())
+        playEffect("snd_dealcard1.mp3");
+    else
+        number = suit = 0;
+    _taLaAddUserExecute(0, number, suit, 0, true);
+    m_state.drawn = true;
+    _taLaPlacementCardUser(0, false);
+    _taLaSortCardOtherUser(0, true);
+    m_state.ownState = 2;
+    if (m_seats[0].discards.size() == (m_variant.bit == kBitTala8 ? kLayTurnDiscards8 : kLayTurnDiscards)) {
+        m_state.ownState = 3;
+        _taLaPreselect(false);
+    }
+}
+
+void SheddingScene::_taLaPutCardNotify(const Message& message) {
+    const MpPutCardNotifyMessage::Reader notify(message);
+    std::string name;
+    std::string next;
+    uint8_t number = 0;
+    uint8_t suit = 0;
+    uint32_t time = 0;
+    notify.getUsername(name);
+    notify.getNextUser(next);
+    notify.getCardNumber(number);
+    notify.getCardFormat(suit);
+    notify.getTime(time);
+    if (m_state.dealing)
+        _taLaEndDealNow();
+    m_state.lastDiscarder = name;
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    if (m_state.ownState == 6) {
+        m_state.currentSeat = _taLaGetPlayer(next);
+        if (SheddingSeat* seat = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
+            if (seat->avatar)
+                seat->avatar->runTime(static_cast<float>(time));
+        }
+        m_state.ownState = 2;
+        return;
+    }
+    for (int s = 0; s < count; ++s) {
+        if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar)
+            avatar->stopTime();
+    }
+    const int from = _taLaGetPlayer(name);
+    if (from >= 0) {
+        playEffect("snd_deal_card.mp3");
+        _taLaAddUserDropCard(from, number, suit);
+        if (from == 0) {
+            const MeldList split = _taLaSplit(_taLaHandCards());
+            for (size_t g = 0; g < split.size(); ++g) {
+                const bool inMeld = split.size() > 1 && g + 1 < split.size();
+                for (const StructCard& c : split[g]) {
+                    if (CardItem* card = _taLaGetCardItem(0, c.number, c.suit)) {
+                        card->setCardDeck(inMeld);
+                        card->setCardMain(true);
+                    }
+                }
+            }
+            _taLaPlacementCardUser(0, false);
+        }
+        _taLaSortCardOtherUser(from, true);
+    }
+    if (next != name) {
+        m_state.currentSeat = _taLaGetPlayer(next);
+        if (m_state.currentSeat == 0)
+            m_state.ownState = 1;
+        if (SheddingSeat* seat = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
+            if (seat->avatar)
+                seat->avatar->runTime(static_cast<float>(time));
+        }
+        m_state.drawn = false;
+        if (m_state.currentSeat == 0 && from >= 1 && from <= 3) {
+            const auto& pile = m_seats[static_cast<size_t>(from)].discards;
+            if (!pile.empty() && _isEatCardUser(pile.back()))
+                m_state.ownState = 0;
+        }
+    } else if (from == 0) {
+        m_state.ownState = 3;
+        _taLaPreselect(true);
+        _taLaPlacementCardUser(0, false);
+    }
+}
+
+void SheddingScene::excuteEatCardNotify(const Message& message) {
+    const MpEatCardNotifyMessage::Reader notify(message);
+    std::vector<StructPlayerResult> records;
+    notify.getLstPlayerResult(records);
+    if (records.size() != 2)
+        return;
+    uint8_t number = 0;
+    uint8_t suit = 0;
+    uint8_t type = 0;
+    notify.getCardNumber(number);
+    notify.getCardFormat(suit);
+    notify.getType(type);
+    const StructPlayerResult& giver = records[0];
+    const StructPlayerResult& eater = records[1];
+    m_state.lastDiscarder = giver.userName;
+    const int g = _taLaGetPlayer(giver.userName);
+    const int e = _taLaGetPlayer(eater.userName);
+    if (e >= 0) {
+        if (g >= 0) {
+            _showMoneyAdd(g, giver.change, giver.balance, true);
+            _showMoneyAdd(e, eater.change, eater.balance, true);
+            if (type != 0) {
+                for (const auto& [seat, change] : {std::pair<int, int>{g, giver.change}, {e, eater.change}}) {
+                    if (change > 0)
+                        _showEffect(seat, 0, true);
+                    else if (change < 0)
+                        _showEffect(seat, 1, true);
+                }
+            }
+        }
+        if (isSeated()) {
+            int change = 0;
+            if (g == 0)
+                change = giver.change;
+            else if (e == 0)
+                change = eater.change;
+            if (change > 0)
+                playEffect("snd_anbai.mp3");
+            else if (change < 0)
+                playEffect("snd_bianbai.mp3");
+        }
+        SheddingSeat* from = g >= 0 ? seatAt(g) : nullptr;
+        CardItem* card = nullptr;
+        if (from) {
+            auto it = std::find_if(from->discards.begin(), from->discards.end(),
+                                   [&](CardItem* c) { return sameCard(c, number, suit); });
+            if (it != from->discards.end()) {
+                card = *it;
+                from->discards.erase(it);
+            }
+            _taLaSortCardOtherUser(g, true);
+        }
+        _sortDropCardEquilibrate(m_state.lastDiscarder);
+        if (!card)
+            return;
+        card->setCardEat(true);
+        card->upCard();
+        card->setColor(engine::Color3::white());
+        SheddingSeat* to = seatAt(e);
+        if (e == 0) {
+            m_ownHand.push_back(card);
+            card->setScale(0.25f);
+            _taLaPlacementCardUser(0, true);
+        } else if (to) {
+            to->hand.insert(to->hand.begin(), card);
+            card->setScale(e == 2 ? 0.15f : e == 1 && m_state.seatCount != 4 ? 0.16f : 0.18f);
+        }
+        _taLaSortCardOtherUser(e, true);
+    }
+    m_state.ownState = 2;
+    if (e == 0 &&
+        m_seats[0].discards.size() == (m_variant.bit == kBitTala8 ? kLayTurnDiscards8 : kLayTurnDiscards)) {
+        m_state.ownState = 3;
+        _taLaPreselect(false);
+    }
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    for (int s = 0; s < count; ++s)
+        _taLaSortCardOtherUser(s, true);
+    m_state.drawn = true;
+}
+
+void SheddingScene::_taLaDownCardNotify(const Message& message) {
+    const MpDownCardNotifyMessage::Reader notify(message);
+    std::string name;
+    std::string next;
+    uint32_t time = 0;
+    MeldList groups;
+    notify.getUsername(name);
+    notify.getNextUsername(next);
+    notify.getTime(time);
+    notify.getLstDownCard(groups);
+    const bool eight = m_variant.bit == kBitTala8;
+    m_state.ownState = 1;
+    const int seat = name.empty() ? -1 : _taLaGetPlayer(name);
+    if (SheddingSeat* laying = seat >= 0 ? seatAt(seat) : nullptr) {
+        playEffect("snd_tala_downcard.mp3");
+        // Ta La 8 keeps the clock of a seat whose U is awaited.
+        const bool awaitingU = eight && m_screen.waitHolder && m_screen.waitHolder->isVisible() &&
+                               m_screen.waitHolder->getTag() == seat + 1;
+        if (laying->avatar && !awaitingU)
+            laying->avatar->stopTime();
+        laying->laidDownFlag = true;
+        const Cards cards = eight ? TaLa8CardAlgorithm::getInstance()->_merge(groups)
+                                  : TalaAlgorithm::create()->_merge(groups);
+        for (const StructCard& card : cards)
+            _addUserDownCard(seat, card.number, card.suit, card.flag);
+        _taLaSortCardOtherUser(seat, true);
+        _sortDownOtherUser(seat, true);
+        if (seat == 0) {
+            m_state.drawn = false;
+            m_state.ownState = 4;
+            for (CardItem* card : laying->laidDown) {
+                card->setCardDeck(false);
+                card->setCardMain(false);
+            }
+        }
+    }
+    if (name.empty()) {
+        m_state.drawn = true;
+    } else {
+        m_state.currentSeat = _taLaGetPlayer(next);
+        SheddingSeat* current = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr;
+        const bool clockRuns =
+            !eight || ((!m_screen.waitHolder || !m_screen.waitHolder->isVisible()) && !m_state.uChoice);
+        if (current && current->avatar && clockRuns)
+            current->avatar->runTime(static_cast<float>(time));
+        if (m_state.currentSeat == 0) {
+            m_state.drawn = false;
+            if (next == name) {
+                // The own player has just laid down and keeps the turn: send, or say he sends nothing.
+                if (m_seats[0].laidDown.empty()) {
+                    _taLaSendNothing();
+                    m_state.sendPhase = false;
+                } else {
+                    const std::vector<CardItem*> suggested = _taLaSendSuggestion();
+                    m_state.ownState = 4;
+                    if (suggested.empty()) {
+                        _taLaSendNothing();
+                        m_state.sendPhase = false;
+                    } else {
+                        for (CardItem* card : suggested) {
+                            if (card->getTag() != kRaisedTag)
+                                _taLaRaise(card);
+                        }
+                        m_state.sendPhase = true;
+                    }
+                    const int count = std::min(m_variant.seats, m_state.seatCount);
+                    for (int s = 0; s < count; ++s)
+                        _sortDownOtherUser(s, true);
+                }
+            }
+        }
+    }
+    if (m_state.currentSeat == 0 && seat >= 1 && seat <= 3) {
+        const auto& pile = m_seats[static_cast<size_t>(seat)].discards;
+        if (!pile.empty() && _isEatCardUser(pile.back()))
+            m_state.ownState = 0;
+    }
+    m_state.layDown = true;
+}
+
+void SheddingScene::excuteSendCardNotify(const Message& message) {
+    const MpSentCardNotifyMessage::Reader notify(message);
+    std::string name;
+    std::string next;
+    uint32_t time = 0;
+    std::vector<StructTaLaPlayer> records;
+    notify.getUsername(name);
+    notify.getNextUsername(next);
+    notify.getTime(time);
+    notify.getLstCardSent(records);
+    const int from = _taLaGetPlayer(name);
+    if (SheddingSeat* sender = from >= 0 ? seatAt(from) : nullptr) {
+        if (sender->avatar)
+            sender->avatar->stopTime();
+    }
+    if (from == 0 && isSeated())
+        playEffect("snd_dealcard1.mp3");
+    m_state.currentSeat = _taLaGetPlayer(next);
+    if (SheddingSeat* current = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
+        if (current->avatar)
+            current->avatar->runTime(static_cast<float>(time));
+    }
+    for (const StructTaLaPlayer& record : records) {
+        const int to = _taLaGetPlayer(record.userName);
+        for (const StructCard& card : record.cards)
+            _addUserSendCard(from, to, card.number, card.suit);
+    }
+    for (CardItem* card : m_ownHand) {
+        if (card->getTag() != kRaisedTag)
+            continue;
+        _taLaLower(card);
+        card->setPosition(card->getPositionPrivate());
+    }
+    if (next == name) {
+        m_state.drawn = true;
+        m_state.ownState = 2;
+    }
+    m_state.send = true;
+    m_state.sendPhase = false;
+}
+
+// ---- Laid-down cards and discard piles ----
+
+void SheddingScene::_addUserDownCard(int seat, int number, int suit, int eaten) {
+    if (seat < 0 || seat > 3)
+        return;
+    SheddingSeat* target = seatAt(seat);
+    if (!target)
+        return;
+    const bool eight = m_variant.bit == kBitTala8;
+    std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : target->hand;
+    if (seat == 0 && eight && m_state.uChoice)
+        return;
+    auto it = std::find_if(hand.begin(), hand.end(), [&](CardItem* c) { return sameCard(c, number, suit); });
+    // A watcher's own seat and the other seats hold face-down stand-ins: the last one is shown.
+    const bool mayStandIn = seat != 0 || (!eight && !isSeated());
+    if (it == hand.end()) {
+        if (!mayStandIn || hand.empty())
+            return;
+        it = hand.end() - 1;
+    }
+    CardItem* card = *it;
+    hand.erase(it);
+    card->setCardNumber(number);
+    card->setCardType(suit);
+    card->upCard();
+    if (seat == 0) {
+        card->setColor(engine::Color3::white());
+        if (eight)
+            card->setCardEat(eaten != 0);
+    }
+    target->laidDown.push_back(card);
+    card->runOpacityFadeInOut(0, true);
+}
+
+void SheddingScene::_addUserSendCard(int from, int to, int number, int suit) {
+    if (from < 0 || from > 3 || to < 0 || to > 3)
+        return;
+    SheddingSeat* source = seatAt(from);
+    SheddingSeat* target = seatAt(to);
+    if (!source || !target)
+        return;
+    std::vector<CardItem*>& hand = from == 0 ? m_ownHand : source->hand;
+    if (!hand.empty()) {
+        auto it = hand.end() - 1;
+        if (from == 0 && isSeated())
+            it = std::find_if(hand.begin(), hand.end(),
+                              [&](CardItem* c) { return sameCard(c, number, suit); });
+        if (it != hand.end()) {
+            CardItem* card = *it;
+            card->setCardNumber(number);
+            card->setCardType(suit);
+            card->upCard();
+            card->runOpacityFadeInOut(0, true);
+            if (std::find(target->laidDown.begin(), target->laidDown.end(), card) == target->laidDown.end()) {
+                hand.erase(it);
+                target->laidDown.push_back(card);
+            }
+        }
+    }
+    for (int seat : {from, to}) {
+        _taLaPlacementCardUser(seat, false);
+        _taLaSortCardOtherUser(seat, true);
+        _sortDownOtherUser(seat, true);
+    }
+}
+
+void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
+    if (seat < 0 || seat > 3)
+        return;
+    SheddingSeat* row = seatAt(seat);
+    if (!row || row->laidDown.empty() || !row->invite)
+        return;
+    const engine::Size& size = getVisibleSize();
+    const bool four = m_state.seatCount == 4;
+    const bool eight = m_variant.bit == kBitTala8;
+    const bool column = (seat == 1 && four) || seat == 3;
+    float limit = 0.38f * size.width;
+    engine::Vec2 offset(0, eight ? -100 : -110);
+    int z = 200;
+    int zStep = 1;
+    if (seat == 0) {
+        limit = 0.7f * size.width;
+        offset = engine::Vec2(0, 60);
+        z = 300;
+    } else if (column) {
+        limit = 0.4f * size.height;
+        offset = seat == 1 ? engine::Vec2(-110, 30) : engine::Vec2(105, 30);
+        zStep = -1;
+    }
+    std::vector<CardItem*>& cards = row->laidDown;
+    for (CardItem* card : cards)
+        _taLaScaleItem(card, seat);
+    const CardItem* first = cards.front();
+    const float extent = column ? first->getContentSize().height : first->getContentSize().width;
+    const float step = extent * first->getScale() - 3;
+    const float n = static_cast<float>(cards.size());
+    const float total = n * step;
+    const engine::Vec2 anchor = row->invite->getPosition() + offset;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        CardItem* card = cards[i];
+        const float k = static_cast<float>(i) + 0.5f;
+        const float along = total < limit ? -total / 2 + k * step : -limit / 2 + k * limit / n;
+        const engine::Vec2 at = anchor + (column ? engine::Vec2(0, along) : engine::Vec2(along, 0));
+        card->setPositionPrivate(at);
+        if (!animate)
+            card->setPosition(at);
+        card->setZOrder(z + zStep * static_cast<int>(i));
+        if (seat == 0) {
+            card->setColor(engine::Color3(220, 220, 220));
+        } else if (seat != 3) {
+            card->setColor(engine::Color3::white());
+            if (column)
+                card->setTag(0);
+        }
+    }
+}
+
+std::vector<CardItem*> SheddingScene::_getListDropCardByName(const std::string& name) {
+    const int seat = _taLaGetPlayer(name);
+    const SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
+    return row ? row->discards : std::vector<CardItem*>{};
+}
+
+void SheddingScene::_sortDropCardEquilibrate(std::string name) {
+    _taLaSortPlayer();
+    std::vector<StructTaLaPlayer> players;
+    for (const StructTaLaPlayer& player : m_sortedPlayers) {
+        if (!_taLaGetListCardByName(player.userName).empty())
+            players.push_back(player);
+    }
+    if (m_inGame.empty()) {
+        for (auto it = players.rbegin(); it != players.rend(); ++it)
+            m_inGame.push_back(StructPlayerGaming{it->userName, 0});
+    }
+    auto pileOf = [this](const std::string& user) -> std::vector<CardItem*>* {
+        const int seat = _taLaGetPlayer(user);
+        SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
+        return row ? &row->discards : nullptr;
+    };
+    bool any = false;
+    size_t longest = 0;
+    size_t shortest = 0;
+    for (const StructTaLaPlayer& player : players) {
+        const int seat = _taLaGetPlayer(player.userName);
+        const SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
+        if (!row || !row->avatar || !row->avatar->isVisible())
+            continue;
+        const size_t length = row->discards.size();
+        longest = any ? std::max(longest, length) : length;
+        shortest = any ? std::min(shortest, length) : length;
+        any = true;
+    }
+    if (!any || longest == shortest)
+        return;
+    std::vector<CardItem*>* own = pileOf(name);
+    const size_t before = own ? own->size() : 0;
+    std::string donor;
+    if (players.size() == 1) {
+        donor = players.front().userName;
+    } else {
+        // Each copied player is visited at most once; without a longer pile nothing moves.
+        std::string at = name;
+        for (size_t step = 0; step < players.size(); ++step) {
+            at = _taLaNextUser(players, at);
+            const std::vector<CardItem*>* pile = pileOf(at);
+            if (pile && pile->size() > before) {
+                donor = at;
+                break;
+            }
+        }
+    }
+    if (donor.empty())
+        return;
+    m_state.startingPlayer = donor;
+    if (donor == name)
+        return;
+    std::vector<CardItem*>* from = pileOf(donor);
+    if (!from || !own || from->empty())
+        return;
+    CardItem* card = from->back();
+    if (std::find(own->begin(), own->end(), card) != own->end())
+        return;
+    from->pop_back();
+    own->insert(own->empty() ? own->begin() : own->end() - 1, card);
+    _taLaSortCardOtherUser(_taLaGetPlayer(donor), true);
+    _taLaSortCardOtherUser(_taLaGetPlayer(name), true);
+}

@@ -1,4 +1,399 @@
-// Ta La (both tables): the result of a game and its effects. (Still to come: does nothing yet.)
+// Ta La (both tables): the result of a game, the floating money labels, the rank signs and the
+// effect pictures.
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Log.h"
+#include "kit/TextFormat.h"
+#include "kit/WHelper.h"
+#include "kit/WSupport.h"
+#include "mplib/MpViews.h"
+#include "overlay/TopLayer.h"
+#include "shell/Config.h"
+#include "shell/UserInfo.h"
 #include "tables/shedding/SheddingScene.h"
 
-void SheddingScene::_taLaResultNotify(const Message&) {}
+namespace {
+
+constexpr unsigned int kMatchSecondsTag = 107;
+constexpr int kPenaltyEffect = 2;
+constexpr int kGlowCode = 6;
+constexpr int kFreeTag = -1;
+constexpr float kSeatSignScale = 0.33f;
+
+// The sound of a sign shown in the centre, by its code.
+const char* soundOf(int code, bool eight) {
+    if (code == 6 || code == 8 || (eight && code > 11))
+        return "snd_tala_u.mp3";
+    if (code == 7)
+        return "snd_tala_utron.mp3";
+    return code == 1 ? "snd_win.mp3" : "snd_lose.mp3";
+}
+
+// The change's magnitude, taken in 64 bits so that the lowest change has one too.
+unsigned int magnitudeOf(int change) {
+    const int64_t wide = change;
+    return static_cast<unsigned int>(wide < 0 ? -wide : wide);
+}
+
+void setOwnBalance(unsigned int balance) {
+    if (configuration::Config::getTypeMoneyForGameLevel(-1) == 1)
+        UserInfo::getInstance()->setBalanceGold(balance);
+    else
+        UserInfo::getInstance()->setBalanceFree(balance);
+    TopLayer::getInstance()->reloadBalanceMiniGames();
+}
+
+}  // namespace
+
+void SheddingScene::_taLaResultCommon(const Message& message, uint8_t& type,
+                                      std::vector<StructPlayerResult>& records,
+                                      std::vector<StructTaLaPlayer>& shown) {
+    if (SheddingAvatar* own = ownAvatar())
+        own->enableTouch(true);
+    TopLayer::getInstance()->dialogHidden(34);
+    const MpResultGameNotifyMessage::Reader notify(message);
+    notify.getLstPlayerResult(records);
+    notify.getResultType(type);
+    notify.getLstPlayer(shown);
+    std::string penalty;
+    if (notify.getPenaltyPlayer(penalty) && !penalty.empty()) {
+        const int seat = _taLaGetPlayer(penalty);
+        if (seat >= 0)
+            _showEffect(seat, kPenaltyEffect, true);
+    }
+    if (isTournament()) {
+        uint32_t seconds = 0;
+        message.getUInt32(kMatchSecondsTag, seconds);
+        m_state.readyCountdownStart = static_cast<uint8_t>(seconds & 0xFF);
+    }
+    m_state.roomState = 3;
+    m_state.ownState = 5;
+    m_state.watching = false;
+    m_state.layDown = true;
+    m_state.send = true;
+    m_state.sendPhase = true;
+    playEffect("snd_upcard.mp3");
+}
+
+void SheddingScene::_taLaResultCards(int seat, const std::vector<StructTaLaPlayer>& shown,
+                                     const std::string& name) {
+    auto entry = std::find_if(shown.begin(), shown.end(),
+                              [&](const StructTaLaPlayer& p) { return p.userName == name; });
+    if (entry == shown.end())
+        return;
+    for (const StructCard& card : entry->cards)
+        _taLaAddUserUpCard(seat, card.number, card.suit);
+}
+
+void SheddingScene::_taLaResultNotify(const Message& message) {
+    const bool eight = m_variant.bit == kBitTala8;
+    uint8_t type = 0;
+    std::vector<StructPlayerResult> records;
+    std::vector<StructTaLaPlayer> shown;
+    _taLaResultCommon(message, type, records, shown);
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    auto stopSeats = [&] {
+        m_state.currentSeat = 0;
+        for (int s = 0; s < count; ++s) {
+            if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar) {
+                avatar->stopAllActions();
+                avatar->stopTime();
+            }
+        }
+    };
+    if (type == 0) {
+        stopSeats();
+        if (!eight) {
+            for (SheddingSeat& seat : m_seats)
+                seat.laidDownFlag = false;
+        }
+        for (size_t j = 0; j < records.size(); ++j) {
+            const StructPlayerResult& record = records[j];
+            const int s = _taLaGetPlayer(record.userName);
+            if (s < 0)
+                continue;
+            _showMoneyAdd(s, record.change, record.balance, false);
+            if (!m_seats[static_cast<size_t>(s)].laidDown.empty())
+                _showRank(s, static_cast<int>(j) + 1, -1);
+            else
+                _showRank(s, 5, j == 0 ? 1 : -1);
+            if (!eight && !isSeated() && s == 0) {
+                for (CardItem* card : m_ownHand) {
+                    card->setCardNumber(0);
+                    card->setCardType(0);
+                }
+            }
+            _taLaResultCards(s, shown, record.userName);
+        }
+    } else if (!eight && type == 1) {
+        if (isSeated())
+            m_screen.ready->setVisible(true);
+        m_state.currentSeat = -1;
+        m_state.drawn = true;
+        m_state.touchedCard = nullptr;
+        m_state.startingPlayer.clear();
+        m_state.roomState = 0;
+        m_state.ownState = 1;
+        for (int s = 0; s < count; ++s) {
+            if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar) {
+                avatar->stopAllActions();
+                avatar->stopTime();
+                _taLaRemoveAllCardUser(s);
+            }
+        }
+        for (SheddingSeat& seat : m_seats)
+            seat.laidDownFlag = false;
+        for (const StructPlayerResult& record : records) {
+            const int s = _taLaGetPlayer(record.userName);
+            if (s >= 0)
+                _showMoneyAdd(s, record.change, record.balance, false);
+        }
+        for (SheddingSeat& seat : m_seats) {
+            if (seat.rankSign)
+                seat.rankSign->setVisible(false);
+        }
+        m_state.dealing = false;
+    } else if (!eight && type >= 2 && type <= 4) {
+        WHelper::getInstance()->vibrator("", 500);
+        stopSeats();
+        for (SheddingSeat& seat : m_seats)
+            seat.laidDownFlag = false;
+        for (size_t j = 0; j < records.size(); ++j) {
+            const StructPlayerResult& record = records[j];
+            const int s = _taLaGetPlayer(record.userName);
+            if (s < 0)
+                continue;
+            _showMoneyAdd(s, record.change, record.balance, false);
+            const int code = j == 0 ? 4 + type : (type == 4 ? 5 : 4);
+            _showRank(s, code, -1);
+            _taLaResultCards(s, shown, record.userName);
+        }
+    }
+    if (eight) {
+        for (int s = 0; s < count; ++s) {
+            _taLaSortCardOtherUser(s, false);
+            _sortDownOtherUser(s, false);
+        }
+        _taLaReadyClock(false);
+    } else if (isTournament()) {
+        _taLaReadyClock(true);
+    } else if (isSeated()) {
+        _taLaReadyClock(false);
+    }
+}
+
+void SheddingScene::_taLaReadyClock(bool match) {
+    unschedule("autoReadyCountDown");
+    m_state.readyCountdown = m_state.readyCountdownStart;
+    const int counter = m_state.readyCountdown;
+    m_screen.readyNumber->setString(match ? itos(counter / 60) + ":" + itos(counter % 60)
+                                          : std::to_string(counter));
+    m_screen.readyClock->setVisible(true);
+    // The countdown's one-second steps belong to the readiness code; until they come the clock
+    // stands still.
+}
+
+// ---- The pools ----
+
+engine::Label* SheddingScene::_taLaTakeLabel() {
+    if (m_screen.freeLabels.empty()) {
+        engine::Log::line("Ta La: no free money label; the label is skipped");
+        return nullptr;
+    }
+    engine::Label* label = m_screen.freeLabels.back();
+    m_screen.freeLabels.pop_back();
+    m_screen.usedLabels.push_back(label);
+    return label;
+}
+
+WSprite* SheddingScene::_taLaTakeSprite() {
+    if (m_screen.freeSprites.empty()) {
+        engine::Log::line("Ta La: no free effect sprite; the effect is skipped");
+        return nullptr;
+    }
+    WSprite* sprite = m_screen.freeSprites.back();
+    m_screen.freeSprites.pop_back();
+    m_screen.usedSprites.push_back(sprite);
+    return sprite;
+}
+
+void SheddingScene::_showMoneyAdd(int seat, int change, unsigned int balance, bool animate) {
+    const bool eight = m_variant.bit == kBitTala8;
+    if (seat == 0 && (eight || (isSeated() && !isTournament())))
+        setOwnBalance(balance);
+    SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
+    SheddingAvatar* avatar = row ? row->avatar : nullptr;
+    if (!avatar || !avatar->isVisible())
+        return;
+    const std::string name = avatar->getName();
+    auto listed = std::find_if(m_allPlayers.begin(), m_allPlayers.end(),
+                               [&](const StructTaLaPlayer& p) { return p.userName == name; });
+    if (listed != m_allPlayers.end()) {
+        StructTaLaPlayer updated = *listed;
+        updated.balance = balance;
+        *listed = updated;
+    }
+    _taLaSortPlayer();
+    avatar->setMoneyHaved(balance);
+    if (change == 0)
+        return;
+    engine::Label* label = _taLaTakeLabel();
+    if (!label)
+        return;
+    label->stopAllActions();
+    label->setBMFontFilePath(change > 0 ? "font_score_1.fnt" : "font_score_2.fnt");
+    label->setVisible(true);
+    label->setOpacity(255);
+    label->setString((change > 0 ? "+" : "-") + WSupport::convertMoneyAndAddDot(magnitudeOf(change)));
+    label->setScale(0.8f);
+    const engine::Size widget = avatar->getContentSize();
+    const engine::Vec2 corner = avatar->getPosition() - engine::Vec2(widget.width / 2, widget.height / 2);
+    const float half = label->getContentSize().width / 2;
+    engine::Vec2 at =
+        corner + engine::Vec2(seat == 1 ? widget.width / 2 - half : widget.width / 2 + half, 15);
+    if (m_state.ownState != 5)
+        at = at + engine::Vec2(0, 50);
+    label->setPosition(at);
+    if (animate) {
+        label->runAction(engine::Sequence::create(
+            {engine::MoveBy::create(2.75, engine::Vec2(0, 75)), engine::DelayTime::create(3),
+             engine::CallFunc::create([this, label] {
+                 label->setVisible(false);
+                 label->setTag(kFreeTag);
+                 auto& used = m_screen.usedLabels;
+                 used.erase(std::remove(used.begin(), used.end(), label), used.end());
+                 m_screen.freeLabels.push_back(label);
+             })}));
+        label->runAction(
+            engine::Sequence::create({engine::DelayTime::create(4.75), engine::FadeOut::create(2)}));
+        return;
+    }
+    label->setScale(0);
+    label->setOpacity(0);
+    label->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.1),
+         engine::Spawn::create({engine::Sequence::create({engine::ScaleTo::create(0.2, 0.96f),
+                                                          engine::ScaleTo::create(0.1, 0.72f),
+                                                          engine::ScaleTo::create(0.1, 0.8f)}),
+                                engine::MoveBy::create(0.2, engine::Vec2(0, 75)),
+                                engine::FadeIn::create(0.5)})}));
+}
+
+void SheddingScene::_showRank(int seat, int code, int flip) {
+    if (seat < 0 || seat > 3 || seat >= m_variant.seats)
+        return;
+    WSprite* sign = m_seats[static_cast<size_t>(seat)].rankSign;
+    if (!sign)
+        return;
+    const bool eight = m_variant.bit == kBitTala8;
+    const engine::Size& size = getVisibleSize();
+    const double wait = (code - 1) * 0.1;
+    const bool centre = seat == 0 && (eight || isSeated());
+    SheddingSeat* row = seatAt(seat);
+    SheddingAvatar* avatar = row ? row->avatar : nullptr;
+    if (!centre && !avatar)
+        return;
+    sign->stopAllActions();
+    sign->setFrame(TextFormat::fill("img_result_%d.png", code));
+    sign->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    sign->setScale(0);
+    sign->setOpacity(0);
+    sign->setVisible(true);
+    const std::string flipped = TextFormat::fill("img_result_%d.png", flip);
+    auto turnTo = [sign, flipped] { sign->setFrame(flipped); };
+    if (centre) {
+        sign->setPosition(size.width / 2, size.height / 2);
+        sign->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(wait), engine::ScaleTo::create(0.3, 1.2f),
+             engine::ScaleTo::create(0.1, 0.95f), engine::ScaleTo::create(0.05, 1.0f)}));
+        sign->runAction(engine::FadeIn::create(0.25));
+        engine::Sprite* glow = m_resultGlow.get();
+        glow->removeFromParent();
+        if (code == kGlowCode) {
+            const engine::Size picture = sign->getContentSize();
+            glow->setPosition(picture.width / 2, picture.height / 2);
+            sign->addChild(glow, -1);
+        }
+        playEffect(soundOf(code, eight));
+        if (flip != -1) {
+            sign->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(0.95), engine::ScaleTo::create(0.5, 0, 1),
+                 engine::CallFunc::create(turnTo), engine::ScaleTo::create(0.2, 1.2f, 1),
+                 engine::ScaleTo::create(0.1, 0.9f, 1), engine::ScaleTo::create(0.05, 1, 1)}));
+        }
+        if (SheddingAvatar* own = ownAvatar()) {
+            const engine::Vec2 beside = own->getPosition() + engine::Vec2(own->getContentSize().width / 2, 0);
+            sign->runAction(
+                engine::Sequence::create({engine::DelayTime::create(2.0),
+                                          engine::Spawn::create({engine::ScaleTo::create(0.5, kSeatSignScale),
+                                                                 engine::MoveTo::create(0.5, beside)})}));
+        }
+        return;
+    }
+    const engine::Size widget = avatar->getContentSize();
+    const bool sideways = seat == 2 || (seat <= 1 && m_state.seatCount == 2);
+    const engine::Vec2 offset =
+        sideways ? engine::Vec2(-widget.width / 2, 0) : engine::Vec2(0, -widget.height / 2);
+    const engine::Vec2 rise = sideways ? engine::Vec2(120, 0) : engine::Vec2(0, 120);
+    const double time = seat >= 2 ? 0.9 : 0.45;
+    sign->setPosition(avatar->getPosition() + offset);
+    sign->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(wait), engine::ScaleTo::create(0.3, 0.396f),
+         engine::ScaleTo::create(0.1, 0.3135f), engine::ScaleTo::create(0.05, kSeatSignScale)}));
+    sign->runAction(
+        engine::Sequence::create({engine::DelayTime::create(wait), engine::MoveBy::create(time, rise)}));
+    sign->runAction(engine::FadeIn::create(0.15));
+    if (flip != -1) {
+        sign->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(wait), engine::DelayTime::create(0.95),
+             engine::ScaleTo::create(0.5, 0, kSeatSignScale), engine::CallFunc::create(turnTo),
+             engine::ScaleTo::create(0.2, 0.396f, kSeatSignScale),
+             engine::ScaleTo::create(0.1, 0.297f, kSeatSignScale),
+             engine::ScaleTo::create(0.05, kSeatSignScale, kSeatSignScale)}));
+    }
+}
+
+void SheddingScene::_showEffect(int seat, int code, bool autoHide) {
+    static constexpr const char* kPictures[] = {"img_tala_1.png", "img_tala_2.png", "img_tala_3.png"};
+    if (seat < 0 || seat > 3 || code < 0 || code > 2)
+        return;
+    SheddingSeat* row = seatAt(seat);
+    SheddingAvatar* avatar = row ? row->avatar : nullptr;
+    if (!avatar)
+        return;
+    WSprite* sprite = _taLaTakeSprite();
+    if (!sprite)
+        return;
+    sprite->stopAllActions();
+    sprite->setOpacity(0);
+    sprite->setScale(0);
+    sprite->setRotation(0);
+    sprite->setFrame(kPictures[code]);
+    sprite->setVisible(true);
+    sprite->setTag(seat);
+    if (seat == 0)
+        sprite->setPosition(getVisibleSize().width / 2, avatar->getPositionY() - 5);
+    else
+        sprite->setPosition(avatar->getPosition());
+    const bool own = seat == 0;
+    sprite->runAction(engine::FadeIn::create(0.75));
+    sprite->runAction(engine::RotateBy::create(1.0, 360));
+    sprite->runAction(engine::Sequence::create({engine::DelayTime::create(1.0),
+                                                engine::ScaleTo::create(0.3, own ? 1.2f : 0.96f),
+                                                engine::ScaleTo::create(0.15, own ? 0.9f : 0.72f),
+                                                engine::ScaleTo::create(0.1, own ? 1.0f : 0.8f)}));
+    if (!autoHide)
+        return;
+    sprite->runAction(
+        engine::Sequence::create({engine::DelayTime::create(6.75), engine::CallFunc::create([this, sprite] {
+                                      sprite->setVisible(false);
+                                      sprite->setTag(kFreeTag);
+                                      auto& used = m_screen.usedSprites;
+                                      used.erase(std::remove(used.begin(), used.end(), sprite), used.end());
+                                      m_screen.freeSprites.push_back(sprite);
+                                  })}));
+}

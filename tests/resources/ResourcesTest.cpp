@@ -57,11 +57,8 @@ const Pattern kPicturePatterns[] = {
     {"img_bg_center_%d.png", 20, 20, 0, 0},
     {"img_bg_center_%d.png", 22, 22, 0, 0},
     {"sprite_choose_xuong%d.png", 1, 6, 0, 0},
-    // The Sam and Tien len rank signs: places 1 to 4, a win and a loss.
-    {"img_result_%d.png", 1, 4, 0, 0},
-    {"img_result_%d.png", 9, 10, 0, 0},
-    // Ta La 8's U: the waiting pictures and the declared levels' signs.
-    {"img_result_%d.png", 11, 17, 0, 0},
+    // The rank signs by code: Sam and Tien len 1 to 4, 9 and 10, Ta La 1 to 17.
+    {"img_result_%d.png", 1, 17, 0, 0},
     // The home screen's shop button and the lobby chat box's handle.
     {"btn_main_cuahang%d.png", 1, 4, 0, 0},
     {"btn_main_thuongdoi%d.png", 1, 4, 0, 0},
