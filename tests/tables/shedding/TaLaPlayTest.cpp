@@ -1,0 +1,511 @@
+// The Ta La turns on the rig: the button guard and what each button sends by turn mode, the
+// refusals, the lay-down and its melds, sending with the suggestion, the turn mode and flags
+// after each card notify, the eat notify, the pile balancing and the laid-down rows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/TaLaTables.h"
+
+using namespace shedding_test;
+
+namespace {
+
+// Two melds and three strays.
+constexpr const char* kHand = "3/1 4/1 5/1 7/2 7/3 7/4 13/4 2/3 9/2";
+
+class TaLaPlayTest : public TaLaTables {
+public:
+    static std::string key(const char* name) { return WXmlReader::getInstance()->getNodeTextByTagName(name); }
+    static std::string meldsSent(const mp::protocol::MpMessage& message) {
+        std::vector<std::vector<StructCard>> groups;
+        MpDownCardRequestMessage::Reader(message).getLstDownCard(groups);
+        std::string out;
+        for (const auto& group : groups) {
+            for (const StructCard& c : group)
+                out += std::to_string(c.number) + "/" + std::to_string(c.suit) + " ";
+            out += "| ";
+        }
+        return out;
+    }
+    static std::string discardOf(int number, int suit) {
+        mp::protocol::MpMessage message(43);
+        message.addString(0, "token-1");
+        message.addUInt8(51, static_cast<uint8_t>(suit));
+        message.addUInt8(50, static_cast<uint8_t>(number));
+        return encoded(message);
+    }
+};
+
+TEST_F(TaLaPlayTest, TheButtonsDoNothingWhileDealingInTurnModeSixOrForAWatcher) {
+    struct Case {
+        const char* what;
+        Table table;
+        bool dealing;
+        int mode;
+        bool seated;
+        bool acts;
+    };
+    for (const Case& c :
+         {Case{"dealing", kTala, true, 0, true, false}, Case{"game starting", kTala, false, 6, true, false},
+          Case{"watcher", kTala, false, 0, false, false},
+          Case{"Ta La 8 has no seated test", kTala8, false, 0, false, true},
+          Case{"seated in turn mode 0", kTala, false, 0, true, true}}) {
+        SCOPED_TRACE(c.what);
+        SheddingScene* scene = table(c.table);
+        scene->state().dealing = c.dealing;
+        scene->state().ownState = c.mode;
+        scene->state().seated = c.seated;
+        const size_t before = sent().size();
+        scene->_actionExecuteLeft();
+        scene->_actionExecuteRight();
+        EXPECT_EQ(sent().size() - before, c.acts ? 2u : 0u);
+        EXPECT_EQ(plays("snd_click.mp3"), c.acts ? 2u : 0u);
+        rig.audio().clear();
+    }
+}
+
+TEST_F(TaLaPlayTest, EachButtonSendsWhatItsTurnModeAsks) {
+    struct Case {
+        int mode;
+        bool drawn;
+        bool right;
+        std::vector<unsigned int> types;
+    };
+    for (const Case& c :
+         {Case{0, false, true, {45}}, Case{0, false, false, {44}}, Case{1, false, true, {44}},
+          Case{1, false, false, {}}, Case{2, true, true, {43}}, Case{2, true, false, {}},
+          Case{3, false, false, {}}, Case{4, false, true, {49, 43}}, Case{5, true, true, {43}}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.right ? " right" : " left"));
+        SheddingScene* scene = table();
+        hand(scene, kHand);
+        raise(scene, {8});
+        scene->state().ownState = c.mode;
+        scene->state().drawn = c.drawn;
+        const size_t before = sent().size();
+        c.right ? scene->_actionExecuteRight() : scene->_actionExecuteLeft();
+        std::vector<unsigned int> types = sentTypes();
+        types.erase(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(types, c.types);
+        // The discard carries the suit (51) before the number (50); the send before it carries no card.
+        if (!c.types.empty() && c.types.back() == 43) {
+            EXPECT_EQ(encoded(*sent().back()), discardOf(9, 2));
+            if (c.types.size() == 2) {
+                EXPECT_EQ(encoded(*sent()[sent().size() - 2]), bare(49));
+            }
+        } else if (!c.types.empty()) {
+            EXPECT_EQ(encoded(*sent().back()), bare(c.types.back()));
+        }
+    }
+}
+
+TEST_F(TaLaPlayTest, ADiscardIsRefusedWithoutARaisedCardOrWhenAnEatenCardWouldBeLeftOver) {
+    struct Case {
+        const char* what;
+        std::vector<size_t> raised;
+        const char* toast;  // null: sent
+    };
+    // 5/1 was eaten: it must stay in the run 3/1 4/1 5/1*.
+    for (const Case& c : {Case{"nothing raised", {}, "txt_gaming_please_choose_card"},
+                          Case{"the eaten card", {2}, "txt_gaming_cannot_putcard"},
+                          Case{"a card the eaten card's meld needs", {0}, "txt_gaming_cannot_putcard"},
+                          Case{"only the first raised card counts", {8, 0}, "txt_gaming_cannot_putcard"},
+                          Case{"a stray card", {8}, nullptr}}) {
+        SCOPED_TRACE(c.what);
+        SheddingScene* scene = table();
+        hand(scene, "3/1 4/1 5/1* 7/2 7/3 7/4 13/4 2/3 9/2");
+        raise(scene, c.raised);
+        scene->state().ownState = 2;
+        scene->state().drawn = true;
+        const size_t before = sent().size();
+        toast();
+        scene->_actionExecuteRight();
+        if (c.toast) {
+            EXPECT_EQ(sent().size(), before);
+            EXPECT_EQ(toast(), key(c.toast));
+        } else {
+            ASSERT_EQ(sent().size(), before + 1);
+            EXPECT_EQ(encoded(*sent().back()), discardOf(9, 2));
+        }
+    }
+}
+
+TEST_F(TaLaPlayTest, ALayDownSendsExactMeldsAtTaLaAndTheMeldsFoundAtTaLa8) {
+    struct Case {
+        const char* what;
+        Table table;
+        std::vector<size_t> raised;
+        const char* melds;  // null: refused
+    };
+    for (const Case& c :
+         {Case{"nothing raised", kTala, {}, ""}, Case{"two melds", kTala, {0, 1, 2, 3, 4, 5}, "x"},
+          Case{"two melds and a stray", kTala, {0, 1, 2, 3, 4, 5, 6}, nullptr},
+          Case{"a stray alone", kTala, {6}, nullptr},
+          Case{"Ta La 8: two melds and a stray", kTala8, {0, 1, 2, 3, 4, 5, 6}, "x"},
+          Case{"Ta La 8: a stray alone", kTala8, {6}, ""}}) {
+        SCOPED_TRACE(c.what);
+        SheddingScene* scene = table(c.table);
+        hand(scene, c.table == kTala8 ? "3/1 4/1 5/1 7/2 7/3 7/4 13/4 9/2" : kHand);
+        raise(scene, c.raised);
+        scene->state().ownState = 3;
+        const size_t before = sent().size();
+        toast();
+        scene->_actionExecuteRight();
+        if (!c.melds) {
+            EXPECT_EQ(sent().size(), before);
+            EXPECT_EQ(toast(), key("txt_gaming_deck_isnt_invalid"));
+            continue;
+        }
+        ASSERT_EQ(sent().size(), before + 1);
+        EXPECT_EQ(toast(), "");
+        const mp::protocol::MpMessage& message = *sent().back();
+        EXPECT_EQ(message.getType(), 41u);
+        if (std::string(c.melds).empty()) {
+            EXPECT_EQ(encoded(message), bare(41));
+        } else {
+            const std::string melds = meldsSent(message);
+            EXPECT_NE(melds.find("3/1 4/1 5/1 |"), std::string::npos) << melds;
+            EXPECT_NE(melds.find("7/"), std::string::npos) << melds;
+            EXPECT_EQ(melds.find("13/4"), std::string::npos) << melds;
+        }
+        // The cards stay in the hand until the hall's notify moves them.
+        EXPECT_EQ(scene->ownHand().size(), c.table == kTala8 ? 8u : 9u);
+    }
+}
+
+TEST_F(TaLaPlayTest, ALayDownSendsEachCardOnce) {
+    struct Case {
+        std::vector<std::string> melds;
+        std::vector<std::string> kept;
+        bool repeated;
+    };
+    for (const Case& c : {Case{{"1/2 1/3* 1/4*", "1/3* 2/3 3/3"}, {"1/2 1/3* 1/4*"}, true},
+                          Case{{"2/4 3/4 4/4", "1/2 1/3 1/4", "1/3 2/3 3/3", "5/1 6/1 7/1"},
+                               {"2/4 3/4 4/4", "1/2 1/3 1/4", "5/1 6/1 7/1"},
+                               true},
+                          Case{{"5/1 5/1 5/2"}, {}, true},
+                          Case{{"5/1 6/1 7/1", "7/2 7/3 7/4"}, {"5/1 6/1 7/1", "7/2 7/3 7/4"}, false}}) {
+        std::vector<std::vector<StructCard>> melds;
+        for (const std::string& meld : c.melds)
+            melds.push_back(cards(meld));
+        bool repeated = false;
+        const auto kept = SheddingScene::_taLaMeldsSentOnce(melds, repeated);
+        EXPECT_EQ(repeated, c.repeated);
+        ASSERT_EQ(kept.size(), c.kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const std::vector<StructCard> expected = cards(c.kept[i]);
+            EXPECT_TRUE(kept[i] == expected) << i;
+        }
+    }
+}
+
+TEST_F(TaLaPlayTest, SendingRaisesTheSuggestionFirstThenSendsTheRaisedCards) {
+    SheddingScene* scene = table();
+    const size_t built = sent().size();
+    // Seat 1 laid down 9 10 J of hearts: the 8 fits, and the 7 once the 8 is on.
+    laid(scene, 1, "9/1 10/1 11/1");
+    hand(scene, "7/1 2/3 8/1 13/4 12/1*");
+    scene->state().ownState = 4;
+    scene->_actionExecuteLeft();
+    EXPECT_EQ(sent().size(), built);
+    // The eaten queen fits too but is never sent.
+    EXPECT_EQ(raised(scene), "7/1 8/1 12/1*");
+    EXPECT_TRUE(scene->state().sendPhase);
+    scene->_actionExecuteLeft();
+    EXPECT_EQ(sent().size(), built);
+    EXPECT_EQ(toast(), key("txt_gaming_cannot_sendcard"));
+    EXPECT_FALSE(scene->state().sendPhase);
+    scene->_taLaLower(scene->ownHand()[4]);
+    scene->_actionExecuteLeft();
+    ASSERT_EQ(sent().size(), built + 1);
+    std::vector<StructCard> sentCards;
+    MpSentCardRequestMessage::Reader(*sent().back()).getLstCardSent(sentCards);
+    EXPECT_TRUE(sentCards == cards("7/1 8/1"));
+    EXPECT_TRUE(scene->state().sendPhase);
+    // Nothing raised and nothing fits: the send says the player sends nothing.
+    for (CardItem* card : scene->ownHand()) {
+        if (card->getTag() == 1)
+            scene->_taLaLower(card);
+    }
+    scene->ownHand().erase(scene->ownHand().begin());
+    scene->ownHand().erase(scene->ownHand().begin() + 1);
+    scene->ownHand().pop_back();
+    scene->_actionExecuteLeft();
+    ASSERT_EQ(sent().size(), built + 2);
+    EXPECT_EQ(encoded(*sent().back()), bare(49));
+    EXPECT_FALSE(scene->state().send);
+    EXPECT_FALSE(scene->state().sendPhase);
+}
+
+TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
+    struct Case {
+        const char* what;
+        std::function<void(SheddingScene*)> before;
+        std::function<void(SheddingScene*)> notify;
+        int mode;
+        bool drawn;
+        int current;
+        std::vector<unsigned int> sent;
+    };
+    const auto handWithMelds = [](SheddingScene* s) { hand(s, kHand); };
+    const std::vector<Case> cases = {
+        {"own draw",
+         handWithMelds,
+         [](SheddingScene* s) { s->excuteGetCardNotify(*drawOf("lan_pham", "12/2")); },
+         2,
+         true,
+         -1,
+         {}},
+        {"own draw after three own discards",
+         [](SheddingScene* s) {
+             hand(s, kHand);
+             pile(s, 0, "1/1 1/2 1/3");
+         },
+         [](SheddingScene* s) { s->excuteGetCardNotify(*drawOf("lan_pham", "12/2")); },
+         3,
+         true,
+         -1,
+         {}},
+        {"own draw after three own discards with no meld",
+         [](SheddingScene* s) {
+             hand(s, "13/4 2/3 9/2");
+             pile(s, 0, "1/1 1/2 1/3");
+         },
+         [](SheddingScene* s) { s->excuteGetCardNotify(*drawOf("lan_pham", "12/2")); },
+         3,
+         true,
+         -1,
+         {41}},
+        {"the previous player's discard fits",
+         [](SheddingScene* s) {
+             hand(s, kHand);
+             s->state().ownState = 2;
+         },
+         [](SheddingScene* s) { s->_taLaPutCardNotify(*discard("dung", "lan_pham", "6/1")); },
+         0,
+         false,
+         0,
+         {}},
+        {"the previous player's discard does not fit",
+         [](SheddingScene* s) {
+             hand(s, kHand);
+             s->state().ownState = 2;
+         },
+         [](SheddingScene* s) { s->_taLaPutCardNotify(*discard("dung", "lan_pham", "12/2")); },
+         1,
+         false,
+         0,
+         {}},
+        {"own discard hands the turn on",
+         [](SheddingScene* s) {
+             hand(s, kHand);
+             s->state().ownState = 2;
+         },
+         [](SheddingScene* s) { s->_taLaPutCardNotify(*discard("lan_pham", "bac", "9/2")); },
+         2,
+         false,
+         1,
+         {}},
+        {"the first discard of a game",
+         [](SheddingScene* s) {
+             hand(s, kHand);
+             s->state().ownState = 6;
+         },
+         [](SheddingScene* s) { s->_taLaPutCardNotify(*discard("bac", "chi", "9/2")); },
+         2,
+         true,
+         2,
+         {}},
+        {"own lay-down keeps the turn with nothing to send",
+         [](SheddingScene* s) {
+             hand(s, kHand);
+             s->state().ownState = 3;
+         },
+         [](SheddingScene* s) {
+             s->excuteDownCardNotify(*layDownOf("lan_pham", "lan_pham", {"3/1 4/1 5/1", "7/2 7/3 7/4"}));
+         },
+         4,
+         false,
+         0,
+         {49}},
+        {"own empty lay-down",
+         handWithMelds,
+         [](SheddingScene* s) { s->excuteDownCardNotify(*layDownOf("lan_pham", "lan_pham", {})); },
+         4,
+         false,
+         0,
+         {49}},
+        {"a lay-down naming nobody",
+         handWithMelds,
+         [](SheddingScene* s) { s->excuteDownCardNotify(*layDownOf("", "bac", {})); },
+         1,
+         true,
+         -1,
+         {}},
+        {"own send keeps the turn",
+         [](SheddingScene* s) {
+             hand(s, kHand);
+             s->state().ownState = 4;
+         },
+         [](SheddingScene* s) {
+             MpSentCardNotifyMessage m;
+             m.setUsername("lan_pham");
+             m.setNextUsername("lan_pham");
+             s->excuteSendCardNotify(m);
+         },
+         2,
+         true,
+         0,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SheddingScene* scene = table();
+        const size_t before = sent().size();
+        scene->state().drawn = true;
+        c.before(scene);
+        c.notify(scene);
+        EXPECT_EQ(scene->state().ownState, c.mode);
+        EXPECT_EQ(scene->state().drawn, c.drawn);
+        EXPECT_EQ(scene->state().currentSeat, c.current);
+        std::vector<unsigned int> types = sentTypes();
+        types.erase(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(types, c.sent);
+    }
+}
+
+TEST_F(TaLaPlayTest, TheLayDownTurnRaisesTheMeldsOrLaysDownNothing) {
+    SheddingScene* scene = table();
+    hand(scene, kHand);
+    pile(scene, 0, "1/1 1/2 1/3");
+    scene->excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
+    EXPECT_EQ(raised(scene), "3/1 4/1 5/1 7/2 7/3 7/4");
+    EXPECT_TRUE(scene->state().layDown);
+    // Without a meld the table says so and lays down nothing at once.
+    SheddingScene* bare = table();
+    hand(bare, "13/4 2/3 9/2");
+    pile(bare, 0, "1/1 1/2 1/3");
+    bare->excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
+    EXPECT_EQ(toast(), key("txt_gaming_user_havent_deck"));
+    EXPECT_FALSE(bare->state().layDown);
+    // Ta La 8 waits for a fourth discard and raises the two best melds.
+    SheddingScene* eight = table(kTala8);
+    hand(eight, "3/1 4/1 5/1 7/2 7/3 7/4 13/4");
+    pile(eight, 0, "1/1 1/2 1/3");
+    eight->excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
+    EXPECT_EQ(eight->state().ownState, 2);
+    EXPECT_EQ(raised(eight), "");
+}
+
+TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
+    for (size_t count : {1u, 3u}) {
+        SCOPED_TRACE(count);
+        SheddingScene* scene = table();
+        hand(scene, kHand);
+        pile(scene, 3, "6/1");
+        scene->state().ownState = 0;
+        MpEatCardNotifyMessage m;
+        m.setCardNumber(6);
+        m.setCardFormat(1);
+        std::vector<StructPlayerResult> records(count, StructPlayerResult{"dung", 900, -100});
+        records[0].userName = "dung";
+        m.setLstPlayerResult(records);
+        scene->excuteEatCardNotify(m);
+        EXPECT_EQ(scene->state().ownState, 0);
+        EXPECT_EQ(scene->seatSlots()[3].discards.size(), 1u);
+        EXPECT_EQ(scene->ownHand().size(), 9u);
+    }
+    SheddingScene* scene = table();
+    hand(scene, kHand);
+    pile(scene, 3, "6/1");
+    scene->state().ownState = 0;
+    MpEatCardNotifyMessage m;
+    m.setCardNumber(6);
+    m.setCardFormat(1);
+    m.setType(1);
+    m.setLstPlayerResult({StructPlayerResult{"dung", 900, -100}, StructPlayerResult{"lan_pham", 1100, 100}});
+    scene->excuteEatCardNotify(m);
+    EXPECT_EQ(scene->state().ownState, 2);
+    EXPECT_TRUE(scene->state().drawn);
+    EXPECT_EQ(scene->state().lastDiscarder, "dung");
+    EXPECT_TRUE(scene->seatSlots()[3].discards.empty());
+    ASSERT_EQ(scene->ownHand().size(), 10u);
+    EXPECT_TRUE(scene->ownHand().back()->getCardEat());
+    EXPECT_EQ(scene->screen().usedLabels.size(), 2u);
+    EXPECT_EQ(scene->screen().usedSprites.size(), 2u);
+    EXPECT_EQ(plays("snd_anbai.mp3"), 1u);
+    // The eaten card is never discarded.
+    scene->_taLaRaise(scene->ownHand().back());
+    scene->_putCardMainUser();
+    EXPECT_EQ(toast(), key("txt_gaming_cannot_putcard"));
+    // The labels of an eat rise and go back to their pool by themselves.
+    rig.advance(6.0);
+    EXPECT_TRUE(scene->screen().usedLabels.empty());
+    rig.advance(1.0);
+    EXPECT_TRUE(scene->screen().usedSprites.empty());
+}
+
+TEST_F(TaLaPlayTest, BalancingMovesOneDiscardToTheEatenPlayersPile) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> piles;  // lan_pham, bac, chi
+        std::string eaten;
+        std::vector<std::string> after;
+        std::string starting;
+    };
+    for (const Case& c : {Case{"the walk wraps to the first player",
+                               {"1/1 2/1", "3/2 4/2", "5/3"},
+                               "chi",
+                               {"1/1", "3/2 4/2", "2/1 5/3"},
+                               "lan_pham"},
+                          Case{"equal piles", {"1/1", "3/2", "5/3"}, "chi", {"1/1", "3/2", "5/3"}, ""},
+                          Case{"no pile longer than the eaten player's",
+                               {"1/1 2/1", "3/2", "5/3 6/3"},
+                               "lan_pham",
+                               {"1/1 2/1", "3/2", "5/3 6/3"},
+                               ""}}) {
+        SCOPED_TRACE(c.what);
+        SheddingScene* scene = table(kTala, 3);
+        hand(scene, "13/4");
+        for (int s = 0; s < 3; ++s) {
+            if (s > 0)
+                list(scene, scene->seatSlots()[static_cast<size_t>(s)].hand, "1/4");
+            pile(scene, s, c.piles[static_cast<size_t>(s)]);
+        }
+        scene->_sortDropCardEquilibrate(c.eaten);
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(text(scene->seatSlots()[static_cast<size_t>(s)].discards),
+                      c.after[static_cast<size_t>(s)])
+                << s;
+        EXPECT_EQ(scene->state().startingPlayer, c.starting);
+    }
+}
+
+TEST_F(TaLaPlayTest, LaidDownCardsOfTheOwnSeatAreSqueezedIntoSevenTenthsOfTheWidth) {
+    for (size_t count : {3u, 16u}) {
+        SCOPED_TRACE(count);
+        SheddingScene* scene = table();
+        std::string shown;
+        for (size_t i = 0; i < count; ++i)
+            shown += std::to_string(i % 13 + 1) + "/" + std::to_string(i / 13 + 1) + " ";
+        laid(scene, 0, shown);
+        scene->_sortDownOtherUser(0, false);
+        const auto& laidDown = scene->seatSlots()[0].laidDown;
+        const engine::Vec2 anchor = scene->seatSlots()[0].invite->getPosition() + engine::Vec2(0, 60);
+        const float step = laidDown.front()->getContentSize().width * 0.25f - 3;
+        const float width = scene->getVisibleSize().width;
+        const float span = laidDown.back()->getPositionX() - laidDown.front()->getPositionX();
+        const float n = static_cast<float>(count);
+        if (n * step < 0.7f * width)
+            EXPECT_NEAR(span, (n - 1) * step, 0.01);
+        else
+            EXPECT_NEAR(span, 0.7f * width * (n - 1) / n, 0.01);
+        EXPECT_NEAR((laidDown.back()->getPositionX() + laidDown.front()->getPositionX()) / 2, anchor.x, 0.01);
+        EXPECT_FLOAT_EQ(laidDown.front()->getPositionY(), anchor.y);
+        EXPECT_EQ(laidDown.front()->getZOrder(), 300);
+    }
+}
+
+}  // namespace
