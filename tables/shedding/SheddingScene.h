@@ -557,14 +557,12 @@ private:
                         const std::vector<StructTaLaPlayer>& shown);
     engine::Label* _taLaTakeLabel();
     WSprite* _taLaTakeSprite();
-    // Stand-ins for members of the seats and the deal, until those land.
-    int _taLaGetPlayer(const std::string& name) const;
-    void _taLaSortPlayer();
-    std::string _taLaNextUser(const std::vector<StructTaLaPlayer>& list, const std::string& name) const;
+    // The screen seat of a user who has a seat on screen, else -1.
+    int _taLaSeatOf(const std::string& name) const;
+    // Stand-ins for members of the deal, until those land.
     CardItem* _taLaAddUserExecute(int seat, int number, int suit, int eaten, bool animate);
     void _taLaAddUserDropCard(int seat, int number, int suit);
     void _taLaSortCardOtherUser(int seat, bool animate);
-    void _taLaPlacementCardUser(int seat, bool animate);
     CardItem* _taLaGetCardItem(int seat, int number, int suit);
     std::vector<CardItem*> _taLaGetListCardByName(const std::string& name);
     void _taLaRemoveAllCardUser(int seat);

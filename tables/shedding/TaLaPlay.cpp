@@ -406,7 +406,7 @@ void SheddingScene::excuteGetCardNotify(const Message& message) {
     notify.getUsername(name);
     notify.getCardNumber(number);
     notify.getCardFormat(suit);
-    const int seat = _taLaGetPlayer(name);
+    const int seat = _taLaSeatOf(name);
     if (seat < 0)
         return;
     if (seat != 0) {
@@ -419,7 +419,7 @@ void SheddingScene::excuteGetCardNotify(const Message& message) {
         number = suit = 0;
     _taLaAddUserExecute(0, number, suit, 0, true);
     m_state.drawn = true;
-    _taLaPlacementCardUser(0, false);
+    _placementCardUser(0, false);
     _taLaSortCardOtherUser(0, true);
     m_state.ownState = 2;
     if (m_seats[0].discards.size() == (m_variant.bit == kBitTala8 ? kLayTurnDiscards8 : kLayTurnDiscards)) {
@@ -445,7 +445,7 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
     m_state.lastDiscarder = name;
     const int count = std::min(m_variant.seats, m_state.seatCount);
     if (m_state.ownState == 6) {
-        m_state.currentSeat = _taLaGetPlayer(next);
+        m_state.currentSeat = _taLaSeatOf(next);
         if (SheddingSeat* seat = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
             if (seat->avatar)
                 seat->avatar->runTime(static_cast<float>(time));
@@ -457,7 +457,7 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
         if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar)
             avatar->stopTime();
     }
-    const int from = _taLaGetPlayer(name);
+    const int from = _taLaSeatOf(name);
     if (from >= 0) {
         playEffect("snd_deal_card.mp3");
         _taLaAddUserDropCard(from, number, suit);
@@ -472,12 +472,12 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
                     }
                 }
             }
-            _taLaPlacementCardUser(0, false);
+            _placementCardUser(0, false);
         }
         _taLaSortCardOtherUser(from, true);
     }
     if (next != name) {
-        m_state.currentSeat = _taLaGetPlayer(next);
+        m_state.currentSeat = _taLaSeatOf(next);
         if (m_state.currentSeat == 0)
             m_state.ownState = 1;
         if (SheddingSeat* seat = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
@@ -493,7 +493,7 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
     } else if (from == 0) {
         m_state.ownState = 3;
         _taLaPreselect(true);
-        _taLaPlacementCardUser(0, false);
+        _placementCardUser(0, false);
     }
 }
 
@@ -512,8 +512,8 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
     const StructPlayerResult& giver = records[0];
     const StructPlayerResult& eater = records[1];
     m_state.lastDiscarder = giver.userName;
-    const int g = _taLaGetPlayer(giver.userName);
-    const int e = _taLaGetPlayer(eater.userName);
+    const int g = _taLaSeatOf(giver.userName);
+    const int e = _taLaSeatOf(eater.userName);
     if (e >= 0) {
         if (g >= 0) {
             _showMoneyAdd(g, giver.change, giver.balance, true);
@@ -559,7 +559,7 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
         if (e == 0) {
             m_ownHand.push_back(card);
             card->setScale(0.25f);
-            _taLaPlacementCardUser(0, true);
+            _placementCardUser(0, true);
         } else if (to) {
             to->hand.insert(to->hand.begin(), card);
             card->setScale(e == 2 ? 0.15f : e == 1 && m_state.seatCount != 4 ? 0.16f : 0.18f);
@@ -590,7 +590,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
     notify.getLstDownCard(groups);
     const bool eight = m_variant.bit == kBitTala8;
     m_state.ownState = 1;
-    const int seat = name.empty() ? -1 : _taLaGetPlayer(name);
+    const int seat = name.empty() ? -1 : _taLaSeatOf(name);
     if (SheddingSeat* laying = seat >= 0 ? seatAt(seat) : nullptr) {
         playEffect("snd_tala_downcard.mp3");
         // Ta La 8 keeps the clock of a seat whose U is awaited.
@@ -617,7 +617,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
     if (name.empty()) {
         m_state.drawn = true;
     } else {
-        m_state.currentSeat = _taLaGetPlayer(next);
+        m_state.currentSeat = _taLaSeatOf(next);
         SheddingSeat* current = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr;
         const bool clockRuns =
             !eight || ((!m_screen.waitHolder || !m_screen.waitHolder->isVisible()) && !m_state.uChoice);
@@ -668,20 +668,20 @@ void SheddingScene::excuteSendCardNotify(const Message& message) {
     notify.getNextUsername(next);
     notify.getTime(time);
     notify.getLstCardSent(records);
-    const int from = _taLaGetPlayer(name);
+    const int from = _taLaSeatOf(name);
     if (SheddingSeat* sender = from >= 0 ? seatAt(from) : nullptr) {
         if (sender->avatar)
             sender->avatar->stopTime();
     }
     if (from == 0 && isSeated())
         playEffect("snd_dealcard1.mp3");
-    m_state.currentSeat = _taLaGetPlayer(next);
+    m_state.currentSeat = _taLaSeatOf(next);
     if (SheddingSeat* current = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
         if (current->avatar)
             current->avatar->runTime(static_cast<float>(time));
     }
     for (const StructTaLaPlayer& record : records) {
-        const int to = _taLaGetPlayer(record.userName);
+        const int to = _taLaSeatOf(record.userName);
         for (const StructCard& card : record.cards)
             _addUserSendCard(from, to, card.number, card.suit);
     }
@@ -759,7 +759,7 @@ void SheddingScene::_addUserSendCard(int from, int to, int number, int suit) {
         }
     }
     for (int seat : {from, to}) {
-        _taLaPlacementCardUser(seat, false);
+        _placementCardUser(seat, false);
         _taLaSortCardOtherUser(seat, true);
         _sortDownOtherUser(seat, true);
     }
@@ -817,13 +817,13 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
 }
 
 std::vector<CardItem*> SheddingScene::_getListDropCardByName(const std::string& name) {
-    const int seat = _taLaGetPlayer(name);
+    const int seat = _taLaSeatOf(name);
     const SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
     return row ? row->discards : std::vector<CardItem*>{};
 }
 
 void SheddingScene::_sortDropCardEquilibrate(std::string name) {
-    _taLaSortPlayer();
+    _sortPlayer();
     std::vector<StructTaLaPlayer> players;
     for (const StructTaLaPlayer& player : m_sortedPlayers) {
         if (!_taLaGetListCardByName(player.userName).empty())
@@ -834,7 +834,7 @@ void SheddingScene::_sortDropCardEquilibrate(std::string name) {
             m_inGame.push_back(StructPlayerGaming{it->userName, 0});
     }
     auto pileOf = [this](const std::string& user) -> std::vector<CardItem*>* {
-        const int seat = _taLaGetPlayer(user);
+        const int seat = _taLaSeatOf(user);
         SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
         return row ? &row->discards : nullptr;
     };
@@ -842,7 +842,7 @@ void SheddingScene::_sortDropCardEquilibrate(std::string name) {
     size_t longest = 0;
     size_t shortest = 0;
     for (const StructTaLaPlayer& player : players) {
-        const int seat = _taLaGetPlayer(player.userName);
+        const int seat = _taLaSeatOf(player.userName);
         const SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
         if (!row || !row->avatar || !row->avatar->isVisible())
             continue;
@@ -862,7 +862,7 @@ void SheddingScene::_sortDropCardEquilibrate(std::string name) {
         // Each copied player is visited at most once; without a longer pile nothing moves.
         std::string at = name;
         for (size_t step = 0; step < players.size(); ++step) {
-            at = _taLaNextUser(players, at);
+            at = _nextUser(players, at);
             const std::vector<CardItem*>* pile = pileOf(at);
             if (pile && pile->size() > before) {
                 donor = at;
@@ -883,6 +883,6 @@ void SheddingScene::_sortDropCardEquilibrate(std::string name) {
         return;
     from->pop_back();
     own->insert(own->empty() ? own->begin() : own->end() - 1, card);
-    _taLaSortCardOtherUser(_taLaGetPlayer(donor), true);
-    _taLaSortCardOtherUser(_taLaGetPlayer(name), true);
+    _taLaSortCardOtherUser(_taLaSeatOf(donor), true);
+    _taLaSortCardOtherUser(_taLaSeatOf(name), true);
 }

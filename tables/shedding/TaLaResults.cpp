@@ -61,7 +61,7 @@ void SheddingScene::_taLaResultCommon(const Message& message, uint8_t& type,
     notify.getLstPlayer(shown);
     std::string penalty;
     if (notify.getPenaltyPlayer(penalty) && !penalty.empty()) {
-        const int seat = _taLaGetPlayer(penalty);
+        const int seat = _taLaSeatOf(penalty);
         if (seat >= 0)
             _showEffect(seat, kPenaltyEffect, true);
     }
@@ -113,7 +113,7 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
         }
         for (size_t j = 0; j < records.size(); ++j) {
             const StructPlayerResult& record = records[j];
-            const int s = _taLaGetPlayer(record.userName);
+            const int s = _taLaSeatOf(record.userName);
             if (s < 0)
                 continue;
             _showMoneyAdd(s, record.change, record.balance, false);
@@ -148,7 +148,7 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
         for (SheddingSeat& seat : m_seats)
             seat.laidDownFlag = false;
         for (const StructPlayerResult& record : records) {
-            const int s = _taLaGetPlayer(record.userName);
+            const int s = _taLaSeatOf(record.userName);
             if (s >= 0)
                 _showMoneyAdd(s, record.change, record.balance, false);
         }
@@ -164,7 +164,7 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
             seat.laidDownFlag = false;
         for (size_t j = 0; j < records.size(); ++j) {
             const StructPlayerResult& record = records[j];
-            const int s = _taLaGetPlayer(record.userName);
+            const int s = _taLaSeatOf(record.userName);
             if (s < 0)
                 continue;
             _showMoneyAdd(s, record.change, record.balance, false);
@@ -237,7 +237,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned int balance, bo
         updated.balance = balance;
         *listed = updated;
     }
-    _taLaSortPlayer();
+    _sortPlayer();
     avatar->setMoneyHaved(balance);
     if (change == 0)
         return;

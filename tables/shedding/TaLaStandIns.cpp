@@ -1,38 +1,14 @@
-// Ta La: small stand-ins for the seat lookup and the card rows that the turns and results use,
-// kept until the table's own seat and deal members take their place.
+// Ta La: the seat lookup of the turns and results, and small stand-ins for the card rows they
+// use, kept until the table's own deal members take their place.
 #include <algorithm>
 
 #include "engine/ActionInstant.h"
 #include "tables/common/BaseGameScene.h"
 #include "tables/shedding/SheddingScene.h"
 
-namespace {
-
-constexpr int kRaisedTag = 1;
-
-}  // namespace
-
-int SheddingScene::_taLaGetPlayer(const std::string& name) const {
-    const int count = std::min(m_variant.seats, m_state.seatCount);
-    for (int s = 0; s < count; ++s) {
-        const SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
-        if (avatar && !name.empty() && avatar->getName() == name)
-            return s;
-    }
-    return -1;
-}
-
-void SheddingScene::_taLaSortPlayer() {}
-
-std::string SheddingScene::_taLaNextUser(const std::vector<StructTaLaPlayer>& list,
-                                         const std::string& name) const {
-    if (list.empty())
-        return {};
-    for (size_t i = 0; i + 1 < list.size(); ++i) {
-        if (list[i].userName == name)
-            return list[i + 1].userName;
-    }
-    return list.front().userName;
+int SheddingScene::_taLaSeatOf(const std::string& name) const {
+    const int seat = _getPlayer(name);
+    return seat >= 0 && seat < std::min(m_variant.seats, m_state.seatCount) ? seat : -1;
 }
 
 void SheddingScene::_taLaScaleItem(CardItem* card, int seat) {
@@ -117,13 +93,7 @@ void SheddingScene::_taLaSortCardOtherUser(int seat, bool animate) {
             _taLaScaleItem(cards[i], seat);
             const float k = static_cast<float>(i) + 0.5f;
             const float along = total < limit ? -total / 2 + k * step : -limit / 2 + k * limit / n;
-            engine::Vec2 target(at.x + along, at.y);
-            if (seat == 0 && &cards == &m_ownHand) {
-                if (m_state.ownState == 3 && cards[i]->getTag() == kRaisedTag)
-                    target.y = cards[i]->getPositionPrivate().y;
-                else
-                    cards[i]->setTag(0);
-            }
+            const engine::Vec2 target(at.x + along, at.y);
             cards[i]->setPositionPrivate(target);
             if (!animate)
                 cards[i]->setPosition(target);
@@ -131,18 +101,13 @@ void SheddingScene::_taLaSortCardOtherUser(int seat, bool animate) {
         }
     };
     if (seat == 0) {
-        lay(m_ownHand, anchor + engine::Vec2(0, 20), 0.7f * size.width, 400);
+        _layOutOwnHand(animate);
         lay(row->discards, anchor + engine::Vec2(0, row->laidDownFlag ? 100 : 60), 0.5f * size.width, 200);
     } else {
         lay(row->hand, anchor + engine::Vec2(0, -80), 0.38f * size.width, 100);
         lay(row->discards, anchor + engine::Vec2(0, row->laidDownFlag ? -145 : -110), 0.32f * size.width,
             300);
     }
-}
-
-void SheddingScene::_taLaPlacementCardUser(int seat, bool animate) {
-    if (seat == 0)
-        _taLaSortCardOtherUser(0, animate);
 }
 
 CardItem* SheddingScene::_taLaGetCardItem(int seat, int number, int suit) {
@@ -157,7 +122,7 @@ CardItem* SheddingScene::_taLaGetCardItem(int seat, int number, int suit) {
 }
 
 std::vector<CardItem*> SheddingScene::_taLaGetListCardByName(const std::string& name) {
-    const int seat = _taLaGetPlayer(name);
+    const int seat = _taLaSeatOf(name);
     if (seat < 0)
         return {};
     if (seat == 0)
@@ -200,6 +165,6 @@ void SheddingScene::_taLaEndDealNow() {
             card->setOpacity(255);
         }
     }
-    _taLaPlacementCardUser(0, true);
+    _placementCardUser(0, true);
     _taLaSortCardOtherUser(0, true);
 }

@@ -3,7 +3,10 @@
 // after each card notify, the eat notify, the pile balancing and the laid-down rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,16 @@ constexpr const char* kHand = "3/1 4/1 5/1 7/2 7/3 7/4 13/4 2/3 9/2";
 
 class TaLaPlayTest : public TaLaTables {
 public:
+    // The cards of a text in one order.
+    static std::string sorted(const std::string& shown) {
+        std::istringstream in(shown);
+        std::vector<std::string> tokens{std::istream_iterator<std::string>(in), {}};
+        std::sort(tokens.begin(), tokens.end());
+        std::string out;
+        for (const std::string& t : tokens)
+            out += t + " ";
+        return out;
+    }
     static std::string key(const char* name) { return WXmlReader::getInstance()->getNodeTextByTagName(name); }
     static std::string meldsSent(const mp::protocol::MpMessage& message) {
         std::vector<std::vector<StructCard>> groups;
@@ -62,7 +75,7 @@ TEST_F(TaLaPlayTest, TheButtonsDoNothingWhileDealingInTurnModeSixOrForAWatcher) 
         scene->_actionExecuteLeft();
         scene->_actionExecuteRight();
         EXPECT_EQ(sent().size() - before, c.acts ? 2u : 0u);
-        EXPECT_EQ(plays("snd_click.mp3"), c.acts ? 2u : 0u);
+        EXPECT_EQ(playsOf("snd_click.mp3"), c.acts ? 2u : 0u);
         rig.audio().clear();
     }
 }
@@ -381,7 +394,7 @@ TEST_F(TaLaPlayTest, TheLayDownTurnRaisesTheMeldsOrLaysDownNothing) {
     hand(scene, kHand);
     pile(scene, 0, "1/1 1/2 1/3");
     scene->excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
-    EXPECT_EQ(raised(scene), "3/1 4/1 5/1 7/2 7/3 7/4");
+    EXPECT_EQ(sorted(raised(scene)), sorted("3/1 4/1 5/1 7/2 7/3 7/4"));
     EXPECT_TRUE(scene->state().layDown);
     // Without a meld the table says so and lays down nothing at once.
     SheddingScene* bare = table();
@@ -432,12 +445,16 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
     EXPECT_EQ(scene->state().lastDiscarder, "dung");
     EXPECT_TRUE(scene->seatSlots()[3].discards.empty());
     ASSERT_EQ(scene->ownHand().size(), 10u);
-    EXPECT_TRUE(scene->ownHand().back()->getCardEat());
+    auto found = std::find_if(scene->ownHand().begin(), scene->ownHand().end(),
+                              [](CardItem* c) { return c->getCardNumber() == 6 && c->getCardType() == 1; });
+    ASSERT_NE(found, scene->ownHand().end());
+    CardItem* eaten = *found;
+    EXPECT_TRUE(eaten->getCardEat());
     EXPECT_EQ(scene->screen().usedLabels.size(), 2u);
     EXPECT_EQ(scene->screen().usedSprites.size(), 2u);
-    EXPECT_EQ(plays("snd_anbai.mp3"), 1u);
+    EXPECT_EQ(playsOf("snd_anbai.mp3"), 1u);
     // The eaten card is never discarded.
-    scene->_taLaRaise(scene->ownHand().back());
+    scene->_taLaRaise(eaten);
     scene->_putCardMainUser();
     EXPECT_EQ(toast(), key("txt_gaming_cannot_putcard"));
     // The labels of an eat rise and go back to their pool by themselves.

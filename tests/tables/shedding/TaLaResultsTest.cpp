@@ -86,9 +86,9 @@ TEST_F(TaLaResultsTest, SignsShowThePlacesAndTheFirstPlayerWithoutMeldsTurnsInto
         EXPECT_EQ(picture(scene, 0), "img_result_1.png");
         EXPECT_EQ(picture(scene, 2), "img_result_5.png");
         // Only the centre sign sounds, by the code it is shown with.
-        EXPECT_EQ(plays("snd_lose.mp3"), c.seated ? 1u : 0u);
-        EXPECT_EQ(plays("snd_win.mp3"), 0u);
-        EXPECT_EQ(plays("snd_upcard.mp3"), 1u);
+        EXPECT_EQ(playsOf("snd_lose.mp3"), c.seated ? 1u : 0u);
+        EXPECT_EQ(playsOf("snd_win.mp3"), 0u);
+        EXPECT_EQ(playsOf("snd_upcard.mp3"), 1u);
         // The cards of tag 39 are shown face up.
         EXPECT_EQ(text(scene->seatSlots()[3].hand).substr(0, 11), "1/1 13/4 0/");
     }
@@ -113,7 +113,7 @@ TEST_F(TaLaResultsTest, AUShowsTheWinnersSignWithTheGlowAndTheOthersByType) {
         EXPECT_EQ(picture(scene, 1), c.others);
         EXPECT_EQ(picture(scene, 2), c.others);
         EXPECT_EQ(scene->getResultGlow()->getParent() == sign(scene, 0), c.type == 2);
-        EXPECT_EQ(plays(c.sound), 1u);
+        EXPECT_EQ(playsOf(c.sound), 1u);
     }
     // A sign of another code leaves the glow detached.
     SheddingScene* scene = table();

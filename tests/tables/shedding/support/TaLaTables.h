@@ -63,8 +63,8 @@ public:
         for (int s = 1; s < count; ++s)
             list(scene, scene->seatSlots()[static_cast<size_t>(s)].hand,
                  "0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0");
-        scene->sortedPlayers() = players;
         scene->state().seated = true;
+        scene->_sortPlayer();
         scene->state().roomState = 3;
         return scene;
     }
@@ -143,12 +143,6 @@ public:
         return last == kToastMark ? "" : last;
     }
     static constexpr const char* kToastMark = "-";
-    size_t plays(const std::string& file) const {
-        size_t n = 0;
-        for (const engine::AudioCall& call : rig.audio().calls())
-            n += call.what == "play" && call.file == file;
-        return n;
-    }
 
     static std::unique_ptr<MpPutCardNotifyMessage> discard(const std::string& user, const std::string& next,
                                                            const char* card) {
