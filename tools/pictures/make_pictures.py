@@ -670,6 +670,24 @@ def caption(c, name, w, h, m, label=None):
         c.text(label, w / 2, h / 2, w - 2.6 * notch, h * 0.6, WHITE, bold=True, outline=hsv(hue, 0.9, 0.35))
 
 
+# The Ta La rank signs by code and the effects of eats and penalties.
+RESULT_SIGNS = {1: "1ST", 2: "2ND", 3: "3RD", 4: "4TH", 5: "NO MELD", 6: "U!", 7: "CLEAN U", 8: "U",
+                9: "LOSE", 17: "WRONG U"}
+TALA_EFFECTS = {1: "EAT", 2: "EATEN", 3: "PENALTY"}
+
+
+def result_sign(c, name, w, h, m):
+    code = int(m.group(1))
+    caption(c, name, w, h, m, label=RESULT_SIGNS.get(code, "U LEVEL %d" % (code - 9)))
+
+
+def tala_effect(c, name, w, h, m):
+    hue = name_hue(name)
+    c.ellipse(2, 2, w - 2, h - 2, fill=hsv(hue, 0.7, 0.8), outline=WHITE, width=max(1, min(w, h) / 20))
+    c.text(TALA_EFFECTS.get(int(m.group(1)), ""), w / 2, h / 2, w * 0.8, h * 0.35, WHITE, bold=True,
+           outline=hsv(hue, 0.9, 0.35))
+
+
 def captcha_letter(c, name, w, h, m):
     # The login screen's captcha: the letter itself, large and dark on a light tile, so it can be read.
     c.rounded(0.5, 0.5, w - 0.5, h - 0.5, min(w, h) * 0.15, fill=(250, 246, 226, 255), outline=(120, 110, 80, 255))
@@ -997,6 +1015,8 @@ FAMILIES = [
     (r"(?:^|/)button_xuong_u\.png$", button),
     (r"(?:^|/)(img_result_(?:[1-4]|9|10)|img_tlmn_[1-5]|img_sam_(?:thoi\w+|win|lose))\.png$", shedding_sign),
     (r"img_card_bg\.png$", card_background),
+    (r"(?:^|/)img_result_(\d+)\.png$", result_sign),
+    (r"(?:^|/)img_tala_(\d)\.png$", tala_effect),
     (r"(?:^|/)background_topscene_root\.png$", side_column),
     (r"img_card_0_(\d+)\.png$", card_suit),
     (r"img_card_c_(\d+)\.png$", card_court),
