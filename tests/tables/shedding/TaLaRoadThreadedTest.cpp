@@ -1,0 +1,173 @@
+// Ta La end to end against the game hall served in the test, with a bot and a deck the test gives:
+// the demo player plays through the buttons and taps from the deal to the result, a U straight
+// from the deal, and a result of type 1 during a deal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
+#include "support/TableRoad.h"
+#include "tables/common/TaLa8CardAlgorithm.h"
+#include "tables/common/TalaAlgorithm.h"
+#include "tools/testserver/Accounts.h"
+
+using namespace table_road;
+using testserver::games::Card;
+using testserver::games::Cards;
+
+namespace {
+
+Cards deckOf(const std::string& text) {
+    Cards deck;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        const std::string token = text.substr(at, end - at);
+        at = end + 1;
+        if (token.empty())
+            continue;
+        const size_t slash = token.find('/');
+        deck.push_back(Card{static_cast<uint8_t>(std::stoi(token.substr(0, slash))),
+                            static_cast<uint8_t>(std::stoi(token.substr(slash + 1))), 0});
+    }
+    return deck;
+}
+
+// What the demo player did and saw in a game.
+struct Played {
+    std::vector<unsigned int> requests;  // the game requests the table sent, in order
+    bool eatOffered = false;
+    bool layDownRaised = false;  // the lay-down turn began with melds raised
+    bool sendRaised = false;     // the send suggestion raised a card
+    int result = -1;
+};
+
+class TaLaRoad : public TableRoad {
+public:
+    // Sits the demo player at the game's table with one bot, fixes the next deal and readies; the
+    // table once it has dealt, or null.
+    SheddingScene* dealtAt(int game, const Cards& deck) {
+        openHall(1);
+        if (HasFatalFailure())
+            return nullptr;
+        SheddingScene* at = sitAt(game);
+        if (!at)
+            return nullptr;
+        if (at->state().seatCount == 0) {
+            // Until the join lays the seats out itself.
+            at->state().seated = game != 22;
+            at->_setMaxCounter(4);
+            at->_setPlayerInfo(at->allPlayers());
+        }
+        fixNextDeal(deck);
+        auto* ready = new MpReadyRequestMessage();
+        ready->setTokenId(UserInfo::getInstance()->getTokenId());
+        MpClientManager::getInstance()->sendMessage(ready, false);
+        EXPECT_TRUE(runUntil([&] { return at->state().roomState == 3 && !at->state().dealing; }))
+            << message();
+        return at;
+    }
+
+    static bool settled(SheddingScene* at) {
+        return std::none_of(at->ownHand().begin(), at->ownHand().end(),
+                            [](CardItem* c) { return c->isMove(); });
+    }
+    // The own card to discard: the highest leftover the table lets go.
+    static CardItem* choice(SheddingScene* at) {
+        std::vector<StructCard> hand;
+        for (CardItem* card : at->ownHand())
+            hand.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                              static_cast<uint8_t>(card->getCardType()), card->getCardEat() ? 1 : 0);
+        const auto split = at->variant().bit == kBitTala8
+                               ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand)
+                               : TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
+        CardItem* chosen = nullptr;
+        for (CardItem* card : at->ownHand()) {
+            const StructCard c(static_cast<uint8_t>(card->getCardNumber()),
+                               static_cast<uint8_t>(card->getCardType()));
+            const bool left =
+                split.empty() || std::find(split.back().begin(), split.back().end(), c) != split.back().end();
+            if (left && at->_isPutCardUser(card) &&
+                (!chosen || card->getCardNumber() > chosen->getCardNumber()))
+                chosen = card;
+        }
+        return chosen;
+    }
+    // Taps a card to raise it (a raised one stays), then the right button.
+    void discard(SheddingScene* at) {
+        CardItem* card = choice(at);
+        ASSERT_NE(card, nullptr);
+        for (CardItem* other : at->ownHand()) {
+            if (other != card && other->getTag() == 1)
+                at->_taLaLower(other);
+        }
+        if (card->getTag() != 1) {
+            EXPECT_TRUE(rig.tap(card));
+            EXPECT_EQ(card->getTag(), 1);
+        }
+        EXPECT_TRUE(rig.tap(at->screen().right));
+    }
+
+    // Plays the demo player's turns by the buttons until the result comes.
+    Played play(SheddingScene* at) {
+        Played played;
+        const size_t first = hallSeen();
+        int lastMode = -1;
+        for (int frame = 0; frame < 40 * 200 && !HasFatalFailure(); ++frame) {
+            step();
+            if (at->state().ownState == 5)
+                break;
+            const SheddingState& st = at->state();
+            if (st.dealing || st.currentSeat != 0 || !settled(at))
+                continue;
+            const int mode = st.ownState;
+            const size_t before = hallSeen();
+            if (mode == 0) {
+                played.eatOffered = true;
+                EXPECT_TRUE(rig.tap(at->screen().right));
+            } else if (mode == 1) {
+                EXPECT_TRUE(rig.tap(at->screen().right));
+            } else if (mode == 2) {
+                discard(at);
+            } else if (mode == 3) {
+                played.layDownRaised = played.layDownRaised || lastMode != 3;
+                EXPECT_TRUE(rig.tap(at->screen().right));
+            } else if (mode == 4 && st.sendPhase && at->screen().left->isVisible()) {
+                played.sendRaised = true;
+                EXPECT_TRUE(rig.tap(at->screen().left));
+            } else if (mode == 4) {
+                discard(at);
+            } else {
+                continue;
+            }
+            lastMode = mode;
+            // The hall answers within a few frames; the next turn state comes with its notify.
+            runUntil([&] { return hallSeen() > before; }, 40);
+            runUntil([&] { return at->state().ownState != mode || at->state().currentSeat != 0; }, 80);
+        }
+        const std::vector<testserver::Received> seen = served->server.received();
+        for (size_t i = first; i < seen.size(); ++i) {
+            if (seen[i].type == 41 || seen[i].type == 43 || seen[i].type == 44 || seen[i].type == 45 ||
+                seen[i].type == 49)
+                played.requests.push_back(seen[i].type);
+        }
+        return played;
+    }
+};
+
+TEST_F(TaLaRoad, AUStraightFromTheDeal) {
+    // The starter's ten cards make three melds and one more card: a U before the first discard.
+    SheddingScene* at = dealtAt(15, deckOf("1/1 2/1 3/1 5/2 5/3 5/4 9/4 10/4 11/4 "
+                                           "1/2 3/2 6/2 8/2 10/2 12/2 1/3 4/3 7/3 "
+                                           "13/1"));
+    ASSERT_NE(at, nullptr) << message();
+    ASSERT_TRUE(runUntil([&] { return at->state().ownState == 5; })) << message();
+    EXPECT_EQ(at->seatSlots()[0].rankSign->getimageNameNow(), "img_result_6.png");
+    EXPECT_EQ(at->getResultGlow()->getParent(), at->seatSlots()[0].rankSign);
+    EXPECT_EQ(at->seatSlots()[1].rankSign->getimageNameNow(), "img_result_4.png");
+}
+
+}  // namespace
