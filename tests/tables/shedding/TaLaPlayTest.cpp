@@ -526,3 +526,39 @@ TEST_F(TaLaPlayTest, LaidDownCardsOfTheOwnSeatAreSqueezedIntoSevenTenthsOfTheWid
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TaLaPlayTest, AnEatMustPutTheCardInAMeldAndTaLa8CountsTheEatenCardsHeld) {
+    struct Case {
+        Table table;
+        const char* hand;
+        const char* laid;  // own laid-down cards
+        const char* candidate;
+        bool eats;
+    };
+    for (const Case& c : {
+             Case{kTala, "3/1 4/1 7/2 7/3 9/3", "", "5/1", true},
+             Case{kTala, "3/1 4/1 7/2 7/3 9/3", "", "12/4", false},
+             Case{kTala8, "3/1 4/1 7/2 7/3 9/3", "", "5/1", true},
+             Case{kTala8, "3/1 4/1 7/2 7/3 9/3", "", "12/4", false},
+             // Two eaten cards held: a third only into one or two melds that leave one card at most.
+             Case{kTala8, "3/1 4/1 5/1* 6/1 7/2* 7/3 7/4 9/3", "", "7/1", true},
+             Case{kTala8, "3/1 4/1 5/1* 7/2* 7/3 7/4 9/3 10/3", "", "11/3", false},
+             Case{kTala8, "3/1 4/1 5/1* 7/2* 7/3 7/4 9/3 10/3", "", "13/4", false},
+             Case{kTala8, "7/2* 7/3 7/4 9/3", "3/1 4/1 5/1*", "7/1", true},
+             Case{kTala8, "7/2* 7/3 7/4 9/3 10/4", "3/1 4/1 5/1*", "7/1", false},
+             // Three eaten cards held: no more.
+             Case{kTala8, "3/1 4/1 5/1* 7/2* 7/3 7/4 9/3* 10/3 11/3", "", "12/3", false},
+         }) {
+        SCOPED_TRACE(std::string(kNames[c.table]) + " " + c.hand + " + " + c.candidate);
+        SheddingScene* scene = table(c.table);
+        hand(scene, c.hand);
+        laid(scene, 0, c.laid);
+        std::vector<CardItem*> discards;
+        list(scene, discards, c.candidate);
+        EXPECT_EQ(scene->_isEatCardUser(discards.front()), c.eats);
+    }
+}
+
+}  // namespace
