@@ -105,7 +105,10 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
             }
         }
     };
-    if (type == 0) {
+    const bool u = !eight && type >= 2 && type <= 4;
+    if (type == 0 || u) {
+        if (u)
+            WHelper::getInstance()->vibrator("", 500);
         stopSeats();
         if (!eight) {
             for (SheddingSeat& seat : m_seats)
@@ -117,11 +120,13 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
             if (s < 0)
                 continue;
             _showMoneyAdd(s, record.change, record.balance, false);
-            if (!m_seats[static_cast<size_t>(s)].laidDown.empty())
+            if (u)
+                _showRank(s, j == 0 ? 4 + type : (type == 4 ? 5 : 4), -1);
+            else if (!m_seats[static_cast<size_t>(s)].laidDown.empty())
                 _showRank(s, static_cast<int>(j) + 1, -1);
             else
                 _showRank(s, 5, j == 0 ? 1 : -1);
-            if (!eight && !isSeated() && s == 0) {
+            if (type == 0 && !eight && !isSeated() && s == 0) {
                 for (CardItem* card : m_ownHand) {
                     card->setCardNumber(0);
                     card->setCardType(0);
@@ -157,21 +162,6 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
                 seat.rankSign->setVisible(false);
         }
         m_state.dealing = false;
-    } else if (!eight && type >= 2 && type <= 4) {
-        WHelper::getInstance()->vibrator("", 500);
-        stopSeats();
-        for (SheddingSeat& seat : m_seats)
-            seat.laidDownFlag = false;
-        for (size_t j = 0; j < records.size(); ++j) {
-            const StructPlayerResult& record = records[j];
-            const int s = _taLaSeatOf(record.userName);
-            if (s < 0)
-                continue;
-            _showMoneyAdd(s, record.change, record.balance, false);
-            const int code = j == 0 ? 4 + type : (type == 4 ? 5 : 4);
-            _showRank(s, code, -1);
-            _taLaResultCards(s, shown, record.userName);
-        }
     }
     if (eight) {
         for (int s = 0; s < count; ++s) {

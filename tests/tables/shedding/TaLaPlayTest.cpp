@@ -253,139 +253,81 @@ TEST_F(TaLaPlayTest, SendingRaisesTheSuggestionFirstThenSendsTheRaisedCards) {
 }
 
 TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
+    using Notify = std::function<void(SheddingScene*)>;
     struct Case {
         const char* what;
-        std::function<void(SheddingScene*)> before;
-        std::function<void(SheddingScene*)> notify;
+        const char* hand;
+        const char* ownPile;
+        int startMode;
+        Notify notify;
         int mode;
         bool drawn;
         int current;
         std::vector<unsigned int> sent;
     };
-    const auto handWithMelds = [](SheddingScene* s) { hand(s, kHand); };
+    const Notify ownDraw = [](SheddingScene* s) { s->excuteGetCardNotify(*drawOf("lan_pham", "12/2")); };
+    const auto put = [](const char* user, const char* next, const char* card) -> Notify {
+        return [=](SheddingScene* s) { s->_taLaPutCardNotify(*discard(user, next, card)); };
+    };
+    const auto layDown = [](const char* user, const char* next, std::vector<std::string> melds) -> Notify {
+        return [=](SheddingScene* s) { s->excuteDownCardNotify(*layDownOf(user, next, melds)); };
+    };
+    const Notify ownSend = [](SheddingScene* s) {
+        MpSentCardNotifyMessage m;
+        m.setUsername("lan_pham");
+        m.setNextUsername("lan_pham");
+        s->excuteSendCardNotify(m);
+    };
     const std::vector<Case> cases = {
-        {"own draw",
-         handWithMelds,
-         [](SheddingScene* s) { s->excuteGetCardNotify(*drawOf("lan_pham", "12/2")); },
-         2,
-         true,
-         -1,
-         {}},
-        {"own draw after three own discards",
-         [](SheddingScene* s) {
-             hand(s, kHand);
-             pile(s, 0, "1/1 1/2 1/3");
-         },
-         [](SheddingScene* s) { s->excuteGetCardNotify(*drawOf("lan_pham", "12/2")); },
-         3,
-         true,
-         -1,
-         {}},
+        {"own draw", kHand, "", 1, ownDraw, 2, true, -1, {}},
+        {"own draw after three own discards", kHand, "1/1 1/2 1/3", 1, ownDraw, 3, true, -1, {}},
         {"own draw after three own discards with no meld",
-         [](SheddingScene* s) {
-             hand(s, "13/4 2/3 9/2");
-             pile(s, 0, "1/1 1/2 1/3");
-         },
-         [](SheddingScene* s) { s->excuteGetCardNotify(*drawOf("lan_pham", "12/2")); },
+         "13/4 2/3 9/2",
+         "1/1 1/2 1/3",
+         1,
+         ownDraw,
          3,
          true,
          -1,
          {41}},
-        {"the previous player's discard fits",
-         [](SheddingScene* s) {
-             hand(s, kHand);
-             s->state().ownState = 2;
-         },
-         [](SheddingScene* s) { s->_taLaPutCardNotify(*discard("dung", "lan_pham", "6/1")); },
-         0,
-         false,
-         0,
-         {}},
+        {"the previous player's discard fits", kHand, "", 2, put("dung", "lan_pham", "6/1"), 0, false, 0, {}},
         {"the previous player's discard does not fit",
-         [](SheddingScene* s) {
-             hand(s, kHand);
-             s->state().ownState = 2;
-         },
-         [](SheddingScene* s) { s->_taLaPutCardNotify(*discard("dung", "lan_pham", "12/2")); },
+         kHand,
+         "",
+         2,
+         put("dung", "lan_pham", "12/2"),
          1,
          false,
          0,
          {}},
-        {"own discard hands the turn on",
-         [](SheddingScene* s) {
-             hand(s, kHand);
-             s->state().ownState = 2;
-         },
-         [](SheddingScene* s) { s->_taLaPutCardNotify(*discard("lan_pham", "bac", "9/2")); },
-         2,
-         false,
-         1,
-         {}},
-        {"the first discard of a game",
-         [](SheddingScene* s) {
-             hand(s, kHand);
-             s->state().ownState = 6;
-         },
-         [](SheddingScene* s) { s->_taLaPutCardNotify(*discard("bac", "chi", "9/2")); },
-         2,
-         true,
-         2,
-         {}},
+        {"own discard hands the turn on", kHand, "", 2, put("lan_pham", "bac", "9/2"), 2, false, 1, {}},
+        {"the first discard of a game", kHand, "", 6, put("bac", "chi", "9/2"), 2, true, 2, {}},
         {"own lay-down keeps the turn with nothing to send",
-         [](SheddingScene* s) {
-             hand(s, kHand);
-             s->state().ownState = 3;
-         },
-         [](SheddingScene* s) {
-             s->excuteDownCardNotify(*layDownOf("lan_pham", "lan_pham", {"3/1 4/1 5/1", "7/2 7/3 7/4"}));
-         },
+         kHand,
+         "",
+         3,
+         layDown("lan_pham", "lan_pham", {"3/1 4/1 5/1", "7/2 7/3 7/4"}),
          4,
          false,
          0,
          {49}},
-        {"own empty lay-down",
-         handWithMelds,
-         [](SheddingScene* s) { s->excuteDownCardNotify(*layDownOf("lan_pham", "lan_pham", {})); },
-         4,
-         false,
-         0,
-         {49}},
-        {"a lay-down naming nobody",
-         handWithMelds,
-         [](SheddingScene* s) { s->excuteDownCardNotify(*layDownOf("", "bac", {})); },
-         1,
-         true,
-         -1,
-         {}},
-        {"own send keeps the turn",
-         [](SheddingScene* s) {
-             hand(s, kHand);
-             s->state().ownState = 4;
-         },
-         [](SheddingScene* s) {
-             MpSentCardNotifyMessage m;
-             m.setUsername("lan_pham");
-             m.setNextUsername("lan_pham");
-             s->excuteSendCardNotify(m);
-         },
-         2,
-         true,
-         0,
-         {}},
+        {"own empty lay-down", kHand, "", 3, layDown("lan_pham", "lan_pham", {}), 4, false, 0, {49}},
+        {"a lay-down naming nobody", kHand, "", 1, layDown("", "bac", {}), 1, true, -1, {}},
+        {"own send keeps the turn", kHand, "", 4, ownSend, 2, true, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SheddingScene* scene = table();
         const size_t before = sent().size();
         scene->state().drawn = true;
-        c.before(scene);
+        scene->state().ownState = c.startMode;
+        hand(scene, c.hand);
+        pile(scene, 0, c.ownPile);
         c.notify(scene);
         EXPECT_EQ(scene->state().ownState, c.mode);
         EXPECT_EQ(scene->state().drawn, c.drawn);
         EXPECT_EQ(scene->state().currentSeat, c.current);
-        std::vector<unsigned int> types = sentTypes();
-        types.erase(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(before));
-        EXPECT_EQ(types, c.sent);
+        EXPECT_EQ(sentTypes(before), c.sent);
     }
 }
 
