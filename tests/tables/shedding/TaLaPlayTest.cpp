@@ -355,8 +355,8 @@ TEST_F(TaLaPlayTest, TheLayDownTurnRaisesTheMeldsOrLaysDownNothing) {
 }
 
 TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
-    for (size_t count : {1u, 3u}) {
-        SCOPED_TRACE(count);
+    // The own player eats the six of hearts that dung discarded.
+    const auto eat = [this](const std::vector<StructPlayerResult>& records) {
         SheddingScene* scene = table();
         hand(scene, kHand);
         pile(scene, 3, "6/1");
@@ -364,24 +364,23 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
         MpEatCardNotifyMessage m;
         m.setCardNumber(6);
         m.setCardFormat(1);
-        std::vector<StructPlayerResult> records(count, StructPlayerResult{"dung", 900, -100});
-        records[0].userName = "dung";
+        m.setType(1);
         m.setLstPlayerResult(records);
         scene->excuteEatCardNotify(m);
+        return scene;
+    };
+    const StructPlayerResult giver{"dung", 900, -100};
+    const StructPlayerResult eater{"lan_pham", 1100, 100};
+    for (const std::vector<StructPlayerResult>& records :
+         {std::vector<StructPlayerResult>{giver}, std::vector<StructPlayerResult>{giver, eater, eater}}) {
+        SCOPED_TRACE(records.size());
+        SheddingScene* scene = eat(records);
         EXPECT_EQ(scene->state().ownState, 0);
         EXPECT_EQ(scene->seatSlots()[3].discards.size(), 1u);
         EXPECT_EQ(scene->ownHand().size(), 9u);
+        EXPECT_TRUE(scene->screen().usedLabels.empty());
     }
-    SheddingScene* scene = table();
-    hand(scene, kHand);
-    pile(scene, 3, "6/1");
-    scene->state().ownState = 0;
-    MpEatCardNotifyMessage m;
-    m.setCardNumber(6);
-    m.setCardFormat(1);
-    m.setType(1);
-    m.setLstPlayerResult({StructPlayerResult{"dung", 900, -100}, StructPlayerResult{"lan_pham", 1100, 100}});
-    scene->excuteEatCardNotify(m);
+    SheddingScene* scene = eat({giver, eater});
     EXPECT_EQ(scene->state().ownState, 2);
     EXPECT_TRUE(scene->state().drawn);
     EXPECT_EQ(scene->state().lastDiscarder, "dung");
