@@ -559,16 +559,6 @@ private:
     WSprite* _taLaTakeSprite();
     // The screen seat of a user who has a seat on screen, else -1.
     int _taLaSeatOf(const std::string& name) const;
-    // Stand-ins for members of the deal, until those land.
-    CardItem* _taLaAddUserExecute(int seat, int number, int suit, int eaten, bool animate);
-    void _taLaAddUserDropCard(int seat, int number, int suit);
-    void _taLaSortCardOtherUser(int seat, bool animate);
-    CardItem* _taLaGetCardItem(int seat, int number, int suit);
-    std::vector<CardItem*> _taLaGetListCardByName(const std::string& name);
-    void _taLaRemoveAllCardUser(int seat);
-    void _taLaScaleItem(CardItem* card, int seat);
-    void _taLaAddUserUpCard(int seat, int number, int suit);
-    void _taLaEndDealNow();
     void _taLaReadyClock(bool match);
 
 public:

@@ -65,7 +65,12 @@ MeldList meldsOf(const MeldList& split) {
 
 }  // namespace
 
-// ---- The meld search and the own hand ----
+// ---- Seats, the meld search and the own hand ----
+
+int SheddingScene::_taLaSeatOf(const std::string& name) const {
+    const int seat = _getPlayer(name);
+    return seat >= 0 && seat < std::min(m_variant.seats, m_state.seatCount) ? seat : -1;
+}
 
 MeldList SheddingScene::_taLaMeldsSentOnce(const MeldList& melds, bool& repeated) {
     MeldList kept;
@@ -384,7 +389,7 @@ void SheddingScene::_taLaNextGame() {
     const int count = std::min(m_variant.seats, m_state.seatCount);
     for (int s = 0; s < count; ++s) {
         if (m_seats[static_cast<size_t>(s)].avatar)
-            _taLaRemoveAllCardUser(s);
+            _removeAllCardUser(s);
     }
     for (SheddingSeat& seat : m_seats) {
         if (seat.rankSign)
@@ -410,17 +415,17 @@ void SheddingScene::excuteGetCardNotify(const Message& message) {
     if (seat < 0)
         return;
     if (seat != 0) {
-        _taLaAddUserExecute(seat, 0, 0, 0, true);
+        _addUserExecute(seat, 0, 0, uint8_t{0}, true);
         return;
     }
     if (isSeated())
         playEffect("snd_dealcard1.mp3");
     else
         number = suit = 0;
-    _taLaAddUserExecute(0, number, suit, 0, true);
+    _addUserExecute(0, number, suit, uint8_t{0}, true);
     m_state.drawn = true;
     _placementCardUser(0, false);
-    _taLaSortCardOtherUser(0, true);
+    _sortCardOtherUser(0, true);
     m_state.ownState = 2;
     if (m_seats[0].discards.size() == (m_variant.bit == kBitTala8 ? kLayTurnDiscards8 : kLayTurnDiscards)) {
         m_state.ownState = 3;
@@ -441,7 +446,7 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
     notify.getCardFormat(suit);
     notify.getTime(time);
     if (m_state.dealing)
-        _taLaEndDealNow();
+        _endDeal(true);
     m_state.lastDiscarder = name;
     const int count = std::min(m_variant.seats, m_state.seatCount);
     if (m_state.ownState == 6) {
@@ -460,13 +465,13 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
     const int from = _taLaSeatOf(name);
     if (from >= 0) {
         playEffect("snd_deal_card.mp3");
-        _taLaAddUserDropCard(from, number, suit);
+        _addUserDropCard(from, number, suit);
         if (from == 0) {
             const MeldList split = _taLaSplit(_taLaHandCards());
             for (size_t g = 0; g < split.size(); ++g) {
                 const bool inMeld = split.size() > 1 && g + 1 < split.size();
                 for (const StructCard& c : split[g]) {
-                    if (CardItem* card = _taLaGetCardItem(0, c.number, c.suit)) {
+                    if (CardItem* card = _getCardItem(0, c.number, c.suit)) {
                         card->setCardDeck(inMeld);
                         card->setCardMain(true);
                     }
@@ -474,7 +479,7 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
             }
             _placementCardUser(0, false);
         }
-        _taLaSortCardOtherUser(from, true);
+        _sortCardOtherUser(from, true);
     }
     if (next != name) {
         m_state.currentSeat = _taLaSeatOf(next);
@@ -547,7 +552,7 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
                 card = *it;
                 from->discards.erase(it);
             }
-            _taLaSortCardOtherUser(g, true);
+            _sortCardOtherUser(g, true);
         }
         _sortDropCardEquilibrate(m_state.lastDiscarder);
         if (!card)
@@ -564,7 +569,7 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
             to->hand.insert(to->hand.begin(), card);
             card->setScale(e == 2 ? 0.15f : e == 1 && m_state.seatCount != 4 ? 0.16f : 0.18f);
         }
-        _taLaSortCardOtherUser(e, true);
+        _sortCardOtherUser(e, true);
     }
     m_state.ownState = 2;
     if (e == 0 &&
@@ -574,7 +579,7 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
     }
     const int count = std::min(m_variant.seats, m_state.seatCount);
     for (int s = 0; s < count; ++s)
-        _taLaSortCardOtherUser(s, true);
+        _sortCardOtherUser(s, true);
     m_state.drawn = true;
 }
 
@@ -603,7 +608,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
                                   : TalaAlgorithm::create()->_merge(groups);
         for (const StructCard& card : cards)
             _addUserDownCard(seat, card.number, card.suit, card.flag);
-        _taLaSortCardOtherUser(seat, true);
+        _sortCardOtherUser(seat, true);
         _sortDownOtherUser(seat, true);
         if (seat == 0) {
             m_state.drawn = false;
@@ -760,7 +765,7 @@ void SheddingScene::_addUserSendCard(int from, int to, int number, int suit) {
     }
     for (int seat : {from, to}) {
         _placementCardUser(seat, false);
-        _taLaSortCardOtherUser(seat, true);
+        _sortCardOtherUser(seat, true);
         _sortDownOtherUser(seat, true);
     }
 }
@@ -790,7 +795,7 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
     }
     std::vector<CardItem*>& cards = row->laidDown;
     for (CardItem* card : cards)
-        _taLaScaleItem(card, seat);
+        _scaleItem(card, seat);
     const CardItem* first = cards.front();
     const float extent = column ? first->getContentSize().height : first->getContentSize().width;
     const float step = extent * first->getScale() - 3;
@@ -826,7 +831,7 @@ void SheddingScene::_sortDropCardEquilibrate(std::string name) {
     _sortPlayer();
     std::vector<StructTaLaPlayer> players;
     for (const StructTaLaPlayer& player : m_sortedPlayers) {
-        if (!_taLaGetListCardByName(player.userName).empty())
+        if (!_getListCardByName(player.userName).empty())
             players.push_back(player);
     }
     if (m_inGame.empty()) {
@@ -883,6 +888,6 @@ void SheddingScene::_sortDropCardEquilibrate(std::string name) {
         return;
     from->pop_back();
     own->insert(own->empty() ? own->begin() : own->end() - 1, card);
-    _taLaSortCardOtherUser(_taLaSeatOf(donor), true);
-    _taLaSortCardOtherUser(_taLaSeatOf(name), true);
+    _sortCardOtherUser(_taLaSeatOf(donor), true);
+    _sortCardOtherUser(_taLaSeatOf(name), true);
 }

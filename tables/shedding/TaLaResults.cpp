@@ -86,7 +86,7 @@ void SheddingScene::_taLaResultCards(int seat, const std::vector<StructTaLaPlaye
     if (entry == shown.end())
         return;
     for (const StructCard& card : entry->cards)
-        _taLaAddUserUpCard(seat, card.number, card.suit);
+        _addUserUpCard(seat, card.number, card.suit);
 }
 
 void SheddingScene::_taLaResultNotify(const Message& message) {
@@ -147,7 +147,7 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
             if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar) {
                 avatar->stopAllActions();
                 avatar->stopTime();
-                _taLaRemoveAllCardUser(s);
+                _removeAllCardUser(s);
             }
         }
         for (SheddingSeat& seat : m_seats)
@@ -165,7 +165,7 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
     }
     if (eight) {
         for (int s = 0; s < count; ++s) {
-            _taLaSortCardOtherUser(s, false);
+            _sortCardOtherUser(s, false);
             _sortDownOtherUser(s, false);
         }
         _taLaReadyClock(false);
