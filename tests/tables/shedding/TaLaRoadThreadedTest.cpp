@@ -38,10 +38,13 @@ Cards deckOf(const std::string& text) {
 
 // What the demo player did and saw in a game.
 struct Played {
-    std::vector<unsigned int> requests;  // the game requests the table sent, in order
+    std::vector<unsigned int> requests;      // the game requests the table sent, in order
+    std::vector<std::vector<int32_t>> tags;  // and the tags of each
     bool eatOffered = false;
-    bool layDownRaised = false;  // the lay-down turn began with melds raised
-    bool sendRaised = false;     // the send suggestion raised a card
+    bool layDownRaised = false;     // the lay-down turn began with melds raised
+    bool sendRaised = false;        // the send suggestion raised a card
+    CardItem* strayKept = nullptr;  // Ta La 8: the stray raised with the melds
+    bool strayStayed = false;       // and still in the hand after the lay-down
     int result = -1;
 };
 
@@ -124,6 +127,10 @@ public:
             if (st.dealing || st.currentSeat != 0 || !settled(at))
                 continue;
             const int mode = st.ownState;
+            // The buttons follow the state on the frame after it changed.
+            const bool sending = mode == 4 && st.sendPhase;
+            if (!(sending ? at->screen().left : at->screen().right)->isVisible())
+                continue;
             const size_t before = hallSeen();
             if (mode == 0) {
                 played.eatOffered = true;
@@ -134,8 +141,13 @@ public:
                 discard(at);
             } else if (mode == 3) {
                 played.layDownRaised = played.layDownRaised || lastMode != 3;
+                // At Ta La 8 a stray card goes up with the melds: it stays in the hand.
+                if (at->variant().bit == kBitTala8 && !played.strayKept) {
+                    played.strayKept = choice(at);
+                    EXPECT_TRUE(rig.tap(played.strayKept));
+                }
                 EXPECT_TRUE(rig.tap(at->screen().right));
-            } else if (mode == 4 && st.sendPhase && at->screen().left->isVisible()) {
+            } else if (sending) {
                 played.sendRaised = true;
                 EXPECT_TRUE(rig.tap(at->screen().left));
             } else if (mode == 4) {
@@ -147,16 +159,68 @@ public:
             // The hall answers within a few frames; the next turn state comes with its notify.
             runUntil([&] { return hallSeen() > before; }, 40);
             runUntil([&] { return at->state().ownState != mode || at->state().currentSeat != 0; }, 80);
+            if (mode == 3 && played.strayKept)
+                played.strayStayed = std::find(at->ownHand().begin(), at->ownHand().end(),
+                                               played.strayKept) != at->ownHand().end();
         }
         const std::vector<testserver::Received> seen = served->server.received();
         for (size_t i = first; i < seen.size(); ++i) {
             if (seen[i].type == 41 || seen[i].type == 43 || seen[i].type == 44 || seen[i].type == 45 ||
-                seen[i].type == 49)
+                seen[i].type == 49) {
                 played.requests.push_back(seen[i].type);
+                std::vector<int32_t> tags;
+                for (const testserver::ReceivedParam& param : seen[i].params)
+                    tags.push_back(param.tag);
+                played.tags.push_back(tags);
+            }
         }
         return played;
     }
 };
+
+// The demo player (seat 0, the starter) holds the run 3-4-5 of hearts, the sevens and strays;
+// the bot holds the aces and the twos and low strays. The bot's first discard, the six of hearts,
+// fits the run; the demo player's ace of spades goes onto the bot's aces once both laid down.
+constexpr const char* kTaLaDeck =
+    "3/1 4/1 5/1 7/2 7/3 7/4 13/4 12/3 11/2 "
+    "1/1 1/2 1/3 2/1 2/2 2/3 3/4 4/2 5/3 "
+    "1/4 "
+    "6/1 9/2 10/4 8/3 9/4 13/1 12/4";
+
+TEST_F(TaLaRoad, AGameFromTheDealToThePlacesThroughTheButtons) {
+    SheddingScene* at = dealtAt(15, deckOf(kTaLaDeck));
+    ASSERT_NE(at, nullptr) << message();
+    ASSERT_EQ(at->ownHand().size(), 10u);
+    const Played played = play(at);
+    ASSERT_EQ(at->state().ownState, 5) << message();
+    EXPECT_TRUE(played.eatOffered);
+    EXPECT_TRUE(played.layDownRaised);
+    EXPECT_TRUE(played.sendRaised);
+    EXPECT_EQ(played.requests, (std::vector<unsigned int>{43, 45, 43, 44, 43, 44, 43, 44, 41, 49, 43}));
+    // Discards carry the suit before the number; the lay-down its melds and the send its card.
+    using Tags = std::vector<int32_t>;
+    for (size_t i = 0; i < played.requests.size(); ++i) {
+        const unsigned int type = played.requests[i];
+        Tags expected{0};
+        if (type == 43)
+            expected = Tags{0, 51, 50};
+        else if (type == 41 || type == 49)
+            expected = Tags{0, 46};
+        EXPECT_EQ(played.tags[i], expected) << i;
+    }
+    // The demo player laid down the run with the eaten six and the sevens and sent his ace.
+    EXPECT_EQ(at->seatSlots()[0].laidDown.size(), 7u);
+    EXPECT_EQ(at->seatSlots()[1].laidDown.size(), 7u);
+    // First place in the centre, the bot second at his seat.
+    EXPECT_EQ(at->seatSlots()[0].rankSign->getimageNameNow(), "img_result_1.png");
+    EXPECT_EQ(at->seatSlots()[1].rankSign->getimageNameNow(), "img_result_2.png");
+    // The balance shown is the hall's.
+    testserver::Accounts accounts(served->folder.path() + "data");
+    const testserver::Account* demo = accounts.find(testserver::Accounts::kDemoName);
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(UserInfo::getInstance()->getBalanceGold(), demo->goldBalance);
+    EXPECT_GT(demo->goldBalance, testserver::Accounts::kStartGold);
+}
 
 TEST_F(TaLaRoad, AUStraightFromTheDeal) {
     // The starter's ten cards make three melds and one more card: a U before the first discard.
@@ -168,6 +232,55 @@ TEST_F(TaLaRoad, AUStraightFromTheDeal) {
     EXPECT_EQ(at->seatSlots()[0].rankSign->getimageNameNow(), "img_result_6.png");
     EXPECT_EQ(at->getResultGlow()->getParent(), at->seatSlots()[0].rankSign);
     EXPECT_EQ(at->seatSlots()[1].rankSign->getimageNameNow(), "img_result_4.png");
+}
+
+// Ta La 8: the demo player's four discards open his lay-down turn; he raises a stray with the
+// melds, which stays in his hand. The bot holds the aces and the twos.
+constexpr const char* kTaLa8Deck =
+    "3/1 4/1 5/1 7/2 7/3 7/4 13/4 12/3 "
+    "1/1 1/2 1/3 2/1 2/2 2/3 3/4 4/2 "
+    "11/2 "
+    "6/3 10/4 8/1 9/1 9/3 13/2 10/1 12/1 11/1";
+
+TEST_F(TaLaRoad, AnEightCardGameWithAPartialLayDown) {
+    SheddingScene* at = dealtAt(22, deckOf(kTaLa8Deck));
+    ASSERT_NE(at, nullptr) << message();
+    ASSERT_EQ(at->ownHand().size(), 9u);
+    const Played played = play(at);
+    ASSERT_EQ(at->state().ownState, 5) << message();
+    EXPECT_FALSE(played.eatOffered);
+    EXPECT_TRUE(played.layDownRaised);
+    EXPECT_EQ(played.requests, (std::vector<unsigned int>{43, 44, 43, 44, 43, 44, 43, 44, 41, 49, 43}));
+    EXPECT_EQ(at->seatSlots()[0].laidDown.size(), 6u);
+    ASSERT_NE(played.strayKept, nullptr);
+    EXPECT_TRUE(played.strayStayed);
+    EXPECT_EQ(at->seatSlots()[1].rankSign->getimageNameNow(), "img_result_1.png");
+    EXPECT_EQ(at->seatSlots()[0].rankSign->getimageNameNow(), "img_result_2.png");
+}
+
+TEST_F(TaLaRoad, AResultOfTypeOneDuringADealResetsTheTableAtOnce) {
+    openHall(0);
+    ASSERT_FALSE(HasFatalFailure());
+    SheddingScene* at = sitAt(15);
+    ASSERT_NE(at, nullptr) << message();
+    auto second = guest("guest_one");
+    second->sit(static_cast<uint32_t>(UserInfo::getInstance()->getTableID()));
+    if (at->state().seatCount == 0) {
+        at->state().seated = true;
+        at->_setMaxCounter(4);
+    }
+    at->_setPlayerInfo(at->allPlayers());
+    second->ready();
+    auto* ready = new MpReadyRequestMessage();
+    ready->setTokenId(UserInfo::getInstance()->getTokenId());
+    MpClientManager::getInstance()->sendMessage(ready, false);
+    ASSERT_TRUE(runUntil([&] { return at->state().dealing; })) << message();
+    second->leave();
+    ASSERT_TRUE(runUntil([&] { return at->state().roomState == 0; }, 20)) << message();
+    EXPECT_FALSE(at->state().dealing);
+    EXPECT_EQ(at->state().ownState, 1);
+    EXPECT_TRUE(at->ownHand().empty());
+    EXPECT_TRUE(at->screen().ready->isVisible());
 }
 
 }  // namespace
