@@ -222,6 +222,25 @@ TEST_F(TaLaRoad, AGameFromTheDealToThePlacesThroughTheButtons) {
     EXPECT_GT(demo->goldBalance, testserver::Accounts::kStartGold);
 }
 
+TEST_F(TaLaRoad, WithoutAMeldTheLayDownTurnLaysDownNothingAndSendsNothing) {
+    // The demo player never holds a meld; the bot holds the aces and the twos.
+    SheddingScene* at = dealtAt(15, deckOf("1/1 3/2 5/3 7/4 9/1 11/2 13/3 2/4 4/1 "
+                                           "1/2 1/3 1/4 2/1 2/2 2/3 8/4 10/3 12/1 "
+                                           "6/2 "
+                                           "13/4 8/1 12/4 10/2 11/4 13/1 9/4"));
+    ASSERT_NE(at, nullptr) << message();
+    const Played played = play(at);
+    ASSERT_EQ(at->state().ownState, 5) << message();
+    // The empty lay-down and the send of nothing go out by themselves, without tag 46.
+    EXPECT_EQ(played.requests, (std::vector<unsigned int>{43, 44, 43, 44, 43, 44, 41, 49, 43}));
+    ASSERT_EQ(played.tags.size(), 9u);
+    EXPECT_EQ(played.tags[6], std::vector<int32_t>{0});
+    EXPECT_EQ(played.tags[7], std::vector<int32_t>{0});
+    EXPECT_FALSE(played.layDownRaised);
+    EXPECT_EQ(at->seatSlots()[0].rankSign->getimageNameNow(), "img_result_5.png");
+    EXPECT_EQ(at->seatSlots()[1].rankSign->getimageNameNow(), "img_result_1.png");
+}
+
 TEST_F(TaLaRoad, AUStraightFromTheDeal) {
     // The starter's ten cards make three melds and one more card: a U before the first discard.
     SheddingScene* at = dealtAt(15, deckOf("1/1 2/1 3/1 5/2 5/3 5/4 9/4 10/4 11/4 "
