@@ -1,0 +1,100 @@
+// Ta La as the window paints it: a table of four in play, with discard piles and laid-down melds
+// at every seat, and the same table at its result with the signs and money labels.
+#include <gtest/gtest.h>
+
+#include "desktop/Snapshot.h"
+#include "engine/Files.h"
+#include "engine/Stage.h"
+#include "engine/TestRig.h"
+#include "kit/WXmlReader.h"
+#include "mplib/MpViews.h"
+#include "shell/UserInfo.h"
+#include "tables/shedding/TalaScene.h"
+
+namespace {
+
+StructTaLaPlayer seated(const std::string& userName, const std::string& fullName, uint8_t seat) {
+    StructTaLaPlayer p;
+    p.userName = userName;
+    p.fullName = fullName;
+    p.position = seat;
+    p.balance = 50000;
+    return p;
+}
+
+void discard(SheddingScene* table, const std::string& user, const std::string& next, StructCard card) {
+    MpPutCardNotifyMessage m;
+    m.setUsername(user);
+    m.setCardFormat(card.suit);
+    m.setCardNumber(card.number);
+    m.setNextUser(next);
+    m.setTime(20);
+    table->excutePutCardNotify(m);
+}
+
+void layDown(SheddingScene* table, const std::string& user,
+             const std::vector<std::vector<StructCard>>& melds) {
+    MpDownCardNotifyMessage m;
+    m.setUsername(user);
+    m.setLstDownCard(melds);
+    m.setNextUsername(user);
+    m.setTime(20);
+    table->excuteDownCardNotify(m);
+}
+
+}  // namespace
+
+TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    UserInfo::getInstance()->setUserName("demo_player");
+    SheddingScene* table = TalaScene::scene();
+    rig.stage().replaceScene(table);
+    rig.frame();
+    table->state().seated = true;
+    table->_setMaxCounter(4);
+    table->_setPlayerInfo({seated("demo_player", "Demo Player", 0), seated("ann", "Ann Tran", 1),
+                           seated("binh", "Binh Le", 2), seated("chi", "Chi Vo", 3)});
+    MpTaLaStartGameNotifyMessage start;
+    start.setLstCard({{7, 3}, {3, 1}, {4, 1}, {5, 1}, {9, 2}, {9, 3}, {9, 4}, {12, 2}, {1, 3}, {10, 1}});
+    start.setLstPlayer({{"demo_player", 1}, {"ann", 0}, {"binh", 0}, {"chi", 0}});
+    table->excuteStartNotify(start);
+    rig.advance(4);
+    const char* names[] = {"demo_player", "ann", "binh", "chi"};
+    discard(table, "demo_player", "demo_player", {0, 0});
+    discard(table, "demo_player", "ann", {12, 2});
+    discard(table, "ann", "binh", {13, 4});
+    discard(table, "binh", "chi", {11, 3});
+    discard(table, "chi", "demo_player", {2, 1});
+    const StructCard own[] = {{1, 3}, {10, 1}};
+    for (int round = 0; round < 2; ++round) {
+        for (int s = 0; s < 4; ++s) {
+            const StructCard card =
+                s == 0 ? own[round]
+                       : StructCard(static_cast<uint8_t>(5 + s), static_cast<uint8_t>(round + 1));
+            discard(table, names[s], names[(s + 1) % 4], card);
+        }
+    }
+    layDown(table, "ann", {{{8, 1}, {8, 2}, {8, 3}}, {{1, 4}, {2, 4}, {3, 4}}});
+    layDown(table, "binh", {{{10, 2}, {10, 3}, {10, 4}}});
+    layDown(table, "chi", {{{11, 1}, {12, 1}, {13, 1}}});
+    layDown(table, "demo_player", {{{3, 1}, {4, 1}, {5, 1}}, {{9, 2}, {9, 3}, {9, 4}}});
+    rig.advance(1);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-play.png");
+    EXPECT_EQ(table->seatAt(0)->laidDown.size(), 6u);
+    EXPECT_EQ(table->seatAt(1)->laidDown.size(), 6u);
+
+    MpResultGameNotifyMessage result;
+    result.setResultType(0);
+    result.setLstPlayerResult(
+        {{"demo_player", 51500, 1500}, {"ann", 49500, -500}, {"binh", 49500, -500}, {"chi", 49500, -500}});
+    table->excuteResultNotify(result);
+    rig.advance(2.6);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-result.png");
+    EXPECT_TRUE(table->seatAt(0)->rankSign->isVisible());
+}
