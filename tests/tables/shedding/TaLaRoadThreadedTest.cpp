@@ -211,6 +211,14 @@ TEST_F(TaLaRoad, AGameFromTheDealToThePlacesThroughTheButtons) {
     // The demo player laid down the run with the eaten six and the sevens and sent his ace.
     EXPECT_EQ(at->seatSlots()[0].laidDown.size(), 7u);
     EXPECT_EQ(at->seatSlots()[1].laidDown.size(), 7u);
+    // The eaten six went down in the run, never discarded or sent.
+    const auto& laid = at->seatSlots()[0].laidDown;
+    EXPECT_TRUE(std::any_of(laid.begin(), laid.end(), [](CardItem* c) {
+        return c->getCardNumber() == 6 && c->getCardType() == 1 && c->getCardEat();
+    }));
+    // The bot's last cards are shown face up.
+    const auto& botHand = at->seatSlots()[1].hand;
+    EXPECT_EQ(std::count_if(botHand.begin(), botHand.end(), [](CardItem* c) { return !c->isFaceDown(); }), 3);
     // First place in the centre, the bot second at his seat.
     EXPECT_EQ(at->seatSlots()[0].rankSign->getimageNameNow(), "img_result_1.png");
     EXPECT_EQ(at->seatSlots()[1].rankSign->getimageNameNow(), "img_result_2.png");
