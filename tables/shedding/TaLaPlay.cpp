@@ -555,20 +555,27 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
             _sortCardOtherUser(g, true);
         }
         _sortDropCardEquilibrate(m_state.lastDiscarder);
-        if (!card)
+        if (!from)
             return;
-        card->setCardEat(true);
-        card->upCard();
-        card->setColor(engine::Color3::white());
-        SheddingSeat* to = seatAt(e);
-        if (e == 0) {
-            m_ownHand.push_back(card);
-            card->setScale(0.25f);
-            _placementCardUser(0, true);
-        } else if (to) {
-            to->hand.insert(to->hand.begin(), card);
-            card->setScale(e == 2 ? 0.15f : e == 1 && m_state.seatCount != 4 ? 0.16f : 0.18f);
+        if (card) {
+            card->setCardEat(true);
+            card->upCard();
+            card->setColor(engine::Color3::white());
+            SheddingSeat* to = seatAt(e);
+            if (e == 0) {
+                m_ownHand.push_back(card);
+                card->setScale(0.25f);
+            } else if (to) {
+                to->hand.insert(to->hand.begin(), card);
+                card->setScale(e == 2 ? 0.15f : e == 1 && m_state.seatCount != 4 ? 0.16f : 0.18f);
+            }
+        } else {
+            // The giver's pile on screen lacks the card: the eater still gets it, from the pool.
+            engine::Log::line("Ta La eat: the eaten card is not on the giver's pile; it comes from the pool");
+            _addUserExecute(e, number, suit, uint8_t{1}, true);
         }
+        if (e == 0)
+            _placementCardUser(0, true);
         _sortCardOtherUser(e, true);
     }
     m_state.ownState = 2;

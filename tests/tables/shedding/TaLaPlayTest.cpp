@@ -380,6 +380,23 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
         EXPECT_EQ(scene->ownHand().size(), 9u);
         EXPECT_TRUE(scene->screen().usedLabels.empty());
     }
+    {
+        // A pile that lacks the eaten card on screen: the eater still gets it and the turn goes on.
+        SheddingScene* scene = table();
+        hand(scene, kHand);
+        scene->state().ownState = 0;
+        MpEatCardNotifyMessage m;
+        m.setCardNumber(6);
+        m.setCardFormat(1);
+        m.setLstPlayerResult({giver, eater});
+        scene->excuteEatCardNotify(m);
+        EXPECT_EQ(scene->state().ownState, 2);
+        ASSERT_EQ(scene->ownHand().size(), 10u);
+        EXPECT_EQ(std::count_if(scene->ownHand().begin(), scene->ownHand().end(),
+                                [](CardItem* c) { return c->getCardEat() && c->getCardNumber() == 6; }),
+                  1);
+    }
+    rig.audio().clear();
     SheddingScene* scene = eat({giver, eater});
     EXPECT_EQ(scene->state().ownState, 2);
     EXPECT_TRUE(scene->state().drawn);
