@@ -264,6 +264,7 @@ TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
         bool drawn;
         int current;
         std::vector<unsigned int> sent;
+        int flags;  // 4 lay-down, 2 send, 1 send-phase
     };
     const Notify ownDraw = [](SheddingScene* s) { s->excuteGetCardNotify(*drawOf("lan_pham", "12/2")); };
     const auto put = [](const char* user, const char* next, const char* card) -> Notify {
@@ -278,9 +279,11 @@ TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
         m.setNextUsername("lan_pham");
         s->excuteSendCardNotify(m);
     };
+    // The button flags after the notify: lay-down, send, send-phase (all set before).
+    constexpr int kAll = 7, kNoLayDown = 3, kNoSendPhase = 6, kOnlySend = 2;
     const std::vector<Case> cases = {
-        {"own draw", kHand, "", 1, ownDraw, 2, true, -1, {}},
-        {"own draw after three own discards", kHand, "1/1 1/2 1/3", 1, ownDraw, 3, true, -1, {}},
+        {"own draw", kHand, "", 1, ownDraw, 2, true, -1, {}, kAll},
+        {"own draw after three own discards", kHand, "1/1 1/2 1/3", 1, ownDraw, 3, true, -1, {}, kAll},
         {"own draw after three own discards with no meld",
          "13/4 2/3 9/2",
          "1/1 1/2 1/3",
@@ -289,8 +292,18 @@ TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
          3,
          true,
          -1,
-         {41}},
-        {"the previous player's discard fits", kHand, "", 2, put("dung", "lan_pham", "6/1"), 0, false, 0, {}},
+         {41},
+         kNoLayDown},
+        {"the previous player's discard fits",
+         kHand,
+         "",
+         2,
+         put("dung", "lan_pham", "6/1"),
+         0,
+         false,
+         0,
+         {},
+         kAll},
         {"the previous player's discard does not fit",
          kHand,
          "",
@@ -299,9 +312,20 @@ TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
          1,
          false,
          0,
-         {}},
-        {"own discard hands the turn on", kHand, "", 2, put("lan_pham", "bac", "9/2"), 2, false, 1, {}},
-        {"the first discard of a game", kHand, "", 6, put("bac", "chi", "9/2"), 2, true, 2, {}},
+         {},
+         kAll},
+        {"own discard hands the turn on", kHand, "", 2, put("lan_pham", "bac", "9/2"), 2, false, 1, {}, kAll},
+        {"own discard keeps the turn with no meld",
+         "13/4 2/3 9/2",
+         "1/1 1/2",
+         2,
+         put("lan_pham", "lan_pham", "9/2"),
+         3,
+         true,
+         -1,
+         {41},
+         kOnlySend},
+        {"the first discard of a game", kHand, "", 6, put("bac", "chi", "9/2"), 2, true, 2, {}, kAll},
         {"own lay-down keeps the turn with nothing to send",
          kHand,
          "",
@@ -310,10 +334,20 @@ TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
          4,
          false,
          0,
-         {49}},
-        {"own empty lay-down", kHand, "", 3, layDown("lan_pham", "lan_pham", {}), 4, false, 0, {49}},
-        {"a lay-down naming nobody", kHand, "", 1, layDown("", "bac", {}), 1, true, -1, {}},
-        {"own send keeps the turn", kHand, "", 4, ownSend, 2, true, 0, {}},
+         {49},
+         kNoSendPhase},
+        {"own empty lay-down",
+         kHand,
+         "",
+         3,
+         layDown("lan_pham", "lan_pham", {}),
+         4,
+         false,
+         0,
+         {49},
+         kNoSendPhase},
+        {"a lay-down naming nobody", kHand, "", 1, layDown("", "bac", {}), 1, true, -1, {}, kAll},
+        {"own send keeps the turn", kHand, "", 4, ownSend, 2, true, 0, {}, kNoSendPhase},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,6 +362,8 @@ TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
         EXPECT_EQ(scene->state().drawn, c.drawn);
         EXPECT_EQ(scene->state().currentSeat, c.current);
         EXPECT_EQ(sentTypes(before), c.sent);
+        const SheddingState& st = scene->state();
+        EXPECT_EQ((st.layDown ? 4 : 0) | (st.send ? 2 : 0) | (st.sendPhase ? 1 : 0), c.flags);
     }
 }
 
