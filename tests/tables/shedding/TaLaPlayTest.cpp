@@ -556,3 +556,36 @@ TEST_F(TaLaPlayTest, AnEatMustPutTheCardInAMeldAndTaLa8CountsTheEatenCardsHeld) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TaLaPlayTest, TheNextGameButtonClearsTheTableForTheReady) {
+    for (Table t : {kTala, kTala8}) {
+        SCOPED_TRACE(kNames[t]);
+        SheddingScene* scene = table(t);
+        hand(scene, kHand);
+        pile(scene, 1, "9/2");
+        laid(scene, 2, "3/2 4/2 5/2");
+        scene->seatSlots()[3].rankSign->setVisible(true);
+        scene->screen().ready->setVisible(false);
+        scene->state().ownState = 5;
+        scene->state().startingPlayer = "bac";
+        const size_t pooled = scene->cardPool().size();
+        scene->_actionExecuteLeft();
+        const SheddingState& st = scene->state();
+        EXPECT_EQ(st.roomState, 0);
+        EXPECT_EQ(st.ownState, 1);
+        EXPECT_EQ(st.currentSeat, -1);
+        EXPECT_TRUE(st.drawn);
+        EXPECT_TRUE(st.startingPlayer.empty());
+        EXPECT_FALSE(scene->seatSlots()[2].laidDownFlag);
+        EXPECT_TRUE(scene->ownHand().empty());
+        EXPECT_EQ(scene->cardPool().size(), pooled + 9 + 1 + 3 + 27);
+        EXPECT_FALSE(scene->seatSlots()[3].rankSign->isVisible());
+        EXPECT_TRUE(scene->screen().ready->isVisible());
+        // Ta La 8's ready caption reads the resume text from now on.
+        EXPECT_EQ(scene->texts().ready == scene->texts().resume, t == kTala8);
+    }
+}
+
+}  // namespace
