@@ -531,9 +531,10 @@ public:
     void _taLaPreselect(bool afterDiscard);
     void _taLaRaise(CardItem* card);
     void _taLaLower(CardItem* card);
-    void _showMoneyAdd(int seat, int change, unsigned int balance, bool animate);
-    void _showRank(int seat, int code, int flip);
-    void _showEffect(int seat, int code, bool autoHide);
+    // The Ta La money label, rank sign and effect picture of a seat (Sam and Tien len have theirs).
+    void _taLaShowMoneyAdd(int seat, int change, unsigned int balance, bool animate);
+    void _taLaShowRank(int seat, int code, int flip);
+    void _taLaShowEffect(int seat, int code, bool autoHide);
     // The melds of a lay-down, each card once: a meld that repeats a card of an earlier one (or
     // of itself) is left out, and repeated tells so.
     static std::vector<std::vector<StructCard>> _taLaMeldsSentOnce(
@@ -555,8 +556,6 @@ private:
                            std::vector<StructTaLaPlayer>& shown);
     void _taLaResultEnd(const std::vector<StructPlayerResult>& records,
                         const std::vector<StructTaLaPlayer>& shown);
-    engine::Label* _taLaTakeLabel();
-    WSprite* _taLaTakeSprite();
     // The screen seat of a user who has a seat on screen, else -1.
     int _taLaSeatOf(const std::string& name) const;
     void _taLaReadyClock(bool match);

@@ -521,14 +521,14 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
     const int e = _taLaSeatOf(eater.userName);
     if (e >= 0) {
         if (g >= 0) {
-            _showMoneyAdd(g, giver.change, giver.balance, true);
-            _showMoneyAdd(e, eater.change, eater.balance, true);
+            _taLaShowMoneyAdd(g, giver.change, giver.balance, true);
+            _taLaShowMoneyAdd(e, eater.change, eater.balance, true);
             if (type != 0) {
                 for (const auto& [seat, change] : {std::pair<int, int>{g, giver.change}, {e, eater.change}}) {
                     if (change > 0)
-                        _showEffect(seat, 0, true);
+                        _taLaShowEffect(seat, 0, true);
                     else if (change < 0)
-                        _showEffect(seat, 1, true);
+                        _taLaShowEffect(seat, 1, true);
                 }
             }
         }

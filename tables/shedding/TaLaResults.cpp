@@ -9,7 +9,6 @@
 #include "engine/Log.h"
 #include "kit/TextFormat.h"
 #include "kit/WHelper.h"
-#include "kit/WSupport.h"
 #include "mplib/MpViews.h"
 #include "overlay/TopLayer.h"
 #include "shell/Config.h"
@@ -21,7 +20,6 @@ namespace {
 constexpr unsigned int kMatchSecondsTag = 107;
 constexpr int kPenaltyEffect = 2;
 constexpr int kGlowCode = 6;
-constexpr int kFreeTag = -1;
 constexpr float kSeatSignScale = 0.33f;
 
 // The sound of a sign shown in the centre, by its code.
@@ -31,12 +29,6 @@ const char* soundOf(int code, bool eight) {
     if (code == 7)
         return "snd_tala_utron.mp3";
     return code == 1 ? "snd_win.mp3" : "snd_lose.mp3";
-}
-
-// The change's magnitude, taken in 64 bits so that the lowest change has one too.
-unsigned int magnitudeOf(int change) {
-    const int64_t wide = change;
-    return static_cast<unsigned int>(wide < 0 ? -wide : wide);
 }
 
 void setOwnBalance(unsigned int balance) {
@@ -63,7 +55,7 @@ void SheddingScene::_taLaResultCommon(const Message& message, uint8_t& type,
     if (notify.getPenaltyPlayer(penalty) && !penalty.empty()) {
         const int seat = _taLaSeatOf(penalty);
         if (seat >= 0)
-            _showEffect(seat, kPenaltyEffect, true);
+            _taLaShowEffect(seat, kPenaltyEffect, true);
     }
     if (isTournament()) {
         uint32_t seconds = 0;
@@ -119,13 +111,13 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
             const int s = _taLaSeatOf(record.userName);
             if (s < 0)
                 continue;
-            _showMoneyAdd(s, record.change, record.balance, false);
+            _taLaShowMoneyAdd(s, record.change, record.balance, false);
             if (u)
-                _showRank(s, j == 0 ? 4 + type : (type == 4 ? 5 : 4), -1);
+                _taLaShowRank(s, j == 0 ? 4 + type : (type == 4 ? 5 : 4), -1);
             else if (!m_seats[static_cast<size_t>(s)].laidDown.empty())
-                _showRank(s, static_cast<int>(j) + 1, -1);
+                _taLaShowRank(s, static_cast<int>(j) + 1, -1);
             else
-                _showRank(s, 5, j == 0 ? 1 : -1);
+                _taLaShowRank(s, 5, j == 0 ? 1 : -1);
             if (type == 0 && !eight && !isSeated() && s == 0) {
                 for (CardItem* card : m_ownHand) {
                     card->setCardNumber(0);
@@ -155,7 +147,7 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
         for (const StructPlayerResult& record : records) {
             const int s = _taLaSeatOf(record.userName);
             if (s >= 0)
-                _showMoneyAdd(s, record.change, record.balance, false);
+                _taLaShowMoneyAdd(s, record.change, record.balance, false);
         }
         for (SheddingSeat& seat : m_seats) {
             if (seat.rankSign)
@@ -187,31 +179,7 @@ void SheddingScene::_taLaReadyClock(bool match) {
     // stands still.
 }
 
-// ---- The pools ----
-
-engine::Label* SheddingScene::_taLaTakeLabel() {
-    if (m_screen.freeLabels.empty()) {
-        engine::Log::line("Ta La: no free money label; the label is skipped");
-        return nullptr;
-    }
-    engine::Label* label = m_screen.freeLabels.back();
-    m_screen.freeLabels.pop_back();
-    m_screen.usedLabels.push_back(label);
-    return label;
-}
-
-WSprite* SheddingScene::_taLaTakeSprite() {
-    if (m_screen.freeSprites.empty()) {
-        engine::Log::line("Ta La: no free effect sprite; the effect is skipped");
-        return nullptr;
-    }
-    WSprite* sprite = m_screen.freeSprites.back();
-    m_screen.freeSprites.pop_back();
-    m_screen.usedSprites.push_back(sprite);
-    return sprite;
-}
-
-void SheddingScene::_showMoneyAdd(int seat, int change, unsigned int balance, bool animate) {
+void SheddingScene::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, bool animate) {
     const bool eight = m_variant.bit == kBitTala8;
     if (seat == 0 && (eight || (isSeated() && !isTournament())))
         setOwnBalance(balance);
@@ -231,14 +199,13 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned int balance, bo
     avatar->setMoneyHaved(balance);
     if (change == 0)
         return;
-    engine::Label* label = _taLaTakeLabel();
+    engine::Label* label = _samTakeLabel(seat);
     if (!label)
         return;
-    label->stopAllActions();
     label->setBMFontFilePath(change > 0 ? "font_score_1.fnt" : "font_score_2.fnt");
     label->setVisible(true);
     label->setOpacity(255);
-    label->setString((change > 0 ? "+" : "-") + WSupport::convertMoneyAndAddDot(magnitudeOf(change)));
+    label->setString(_moneyText(change));
     label->setScale(0.8f);
     const engine::Size widget = avatar->getContentSize();
     const engine::Vec2 corner = avatar->getPosition() - engine::Vec2(widget.width / 2, widget.height / 2);
@@ -251,13 +218,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned int balance, bo
     if (animate) {
         label->runAction(engine::Sequence::create(
             {engine::MoveBy::create(2.75, engine::Vec2(0, 75)), engine::DelayTime::create(3),
-             engine::CallFunc::create([this, label] {
-                 label->setVisible(false);
-                 label->setTag(kFreeTag);
-                 auto& used = m_screen.usedLabels;
-                 used.erase(std::remove(used.begin(), used.end(), label), used.end());
-                 m_screen.freeLabels.push_back(label);
-             })}));
+             engine::CallFunc::create([this, label] { _samGiveBack(label); })}));
         label->runAction(
             engine::Sequence::create({engine::DelayTime::create(4.75), engine::FadeOut::create(2)}));
         return;
@@ -273,7 +234,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned int balance, bo
                                 engine::FadeIn::create(0.5)})}));
 }
 
-void SheddingScene::_showRank(int seat, int code, int flip) {
+void SheddingScene::_taLaShowRank(int seat, int code, int flip) {
     if (seat < 0 || seat > 3 || seat >= m_variant.seats)
         return;
     WSprite* sign = m_seats[static_cast<size_t>(seat)].rankSign;
@@ -347,7 +308,7 @@ void SheddingScene::_showRank(int seat, int code, int flip) {
     }
 }
 
-void SheddingScene::_showEffect(int seat, int code, bool autoHide) {
+void SheddingScene::_taLaShowEffect(int seat, int code, bool autoHide) {
     static constexpr const char* kPictures[] = {"img_tala_1.png", "img_tala_2.png", "img_tala_3.png"};
     if (seat < 0 || seat > 3 || code < 0 || code > 2)
         return;
@@ -355,16 +316,14 @@ void SheddingScene::_showEffect(int seat, int code, bool autoHide) {
     SheddingAvatar* avatar = row ? row->avatar : nullptr;
     if (!avatar)
         return;
-    WSprite* sprite = _taLaTakeSprite();
+    WSprite* sprite = _samTakeSprite(seat);
     if (!sprite)
         return;
-    sprite->stopAllActions();
     sprite->setOpacity(0);
     sprite->setScale(0);
     sprite->setRotation(0);
     sprite->setFrame(kPictures[code]);
     sprite->setVisible(true);
-    sprite->setTag(seat);
     if (seat == 0)
         sprite->setPosition(getVisibleSize().width / 2, avatar->getPositionY() - 5);
     else
@@ -379,11 +338,6 @@ void SheddingScene::_showEffect(int seat, int code, bool autoHide) {
     if (!autoHide)
         return;
     sprite->runAction(
-        engine::Sequence::create({engine::DelayTime::create(6.75), engine::CallFunc::create([this, sprite] {
-                                      sprite->setVisible(false);
-                                      sprite->setTag(kFreeTag);
-                                      auto& used = m_screen.usedSprites;
-                                      used.erase(std::remove(used.begin(), used.end(), sprite), used.end());
-                                      m_screen.freeSprites.push_back(sprite);
-                                  })}));
+        engine::Sequence::create({engine::DelayTime::create(6.75),
+                                  engine::CallFunc::create([this, sprite] { _samGiveBack(sprite); })}));
 }

@@ -670,9 +670,9 @@ def caption(c, name, w, h, m, label=None):
         c.text(label, w / 2, h / 2, w - 2.6 * notch, h * 0.6, WHITE, bold=True, outline=hsv(hue, 0.9, 0.35))
 
 
-# The Ta La rank signs by code and the effects of eats and penalties.
-RESULT_SIGNS = {1: "1ST", 2: "2ND", 3: "3RD", 4: "4TH", 5: "NO MELD", 6: "U!", 7: "CLEAN U", 8: "U",
-                9: "LOSE", 17: "WRONG U"}
+# The Ta La rank signs of the codes the shedding signs above leave (places 1 to 4, 9 and 10 are
+# theirs), and the effects of eats and penalties.
+RESULT_SIGNS = {5: "NO MELD", 6: "U!", 7: "CLEAN U", 8: "U", 17: "WRONG U"}
 TALA_EFFECTS = {1: "EAT", 2: "EATEN", 3: "PENALTY"}
 
 
