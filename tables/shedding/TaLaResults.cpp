@@ -154,6 +154,9 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
                 seat.rankSign->setVisible(false);
         }
         m_state.dealing = false;
+    } else if (eight) {
+        // The U declaration's call and outcome; the tail below follows them as every type.
+        _tala8UResult(message, type);
     }
     if (eight) {
         for (int s = 0; s < count; ++s) {
@@ -169,14 +172,12 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
 }
 
 void SheddingScene::_taLaReadyClock(bool match) {
-    unschedule("autoReadyCountDown");
-    m_state.readyCountdown = m_state.readyCountdownStart;
-    const int counter = m_state.readyCountdown;
-    m_screen.readyNumber->setString(match ? itos(counter / 60) + ":" + itos(counter % 60)
-                                          : std::to_string(counter));
-    m_screen.readyClock->setVisible(true);
-    // The countdown's one-second steps belong to the readiness code; until they come the clock
-    // stands still.
+    if (match) {
+        unschedule(kAutoReadyTimer);
+        _startMatchCountdown(m_state.readyCountdownStart);
+    } else {
+        _restartAutoReady();
+    }
 }
 
 void SheddingScene::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, bool animate) {
@@ -248,6 +249,12 @@ void SheddingScene::_taLaShowRank(int seat, int code, int flip) {
     SheddingAvatar* avatar = row ? row->avatar : nullptr;
     if (!centre && !avatar)
         return;
+    // Ta La 8: a U's sign at a seat whose U was awaited takes the waiting holder's place.
+    const WSprite* holder = m_screen.waitHolder;
+    if (eight && seat > 0 && code > 10 && holder && holder->isVisible() && holder->getTag() == seat + 1) {
+        _showRankOverHolder(seat, code, flip);
+        return;
+    }
     sign->stopAllActions();
     sign->setFrame(TextFormat::fill("img_result_%d.png", code));
     sign->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -571,6 +571,7 @@ TEST_F(TaLaPlayTest, TheNextGameButtonClearsTheTableForTheReady) {
         scene->state().ownState = 5;
         scene->state().startingPlayer = "bac";
         const size_t pooled = scene->cardPool().size();
+        const size_t before = sent().size();
         scene->_actionExecuteLeft();
         const SheddingState& st = scene->state();
         EXPECT_EQ(st.roomState, 0);
@@ -582,7 +583,9 @@ TEST_F(TaLaPlayTest, TheNextGameButtonClearsTheTableForTheReady) {
         EXPECT_TRUE(scene->ownHand().empty());
         EXPECT_EQ(scene->cardPool().size(), pooled + 9 + 1 + 3 + 27);
         EXPECT_FALSE(scene->seatSlots()[3].rankSign->isVisible());
-        EXPECT_TRUE(scene->screen().ready->isVisible());
+        // The ready button's own action runs at once: the ready goes out and the button hides.
+        EXPECT_EQ(sentTypes(before), std::vector<unsigned int>{40});
+        EXPECT_FALSE(scene->screen().ready->isVisible());
         // Ta La 8's ready caption reads the resume text from now on.
         EXPECT_EQ(scene->texts().ready == scene->texts().resume, t == kTala8);
     }
