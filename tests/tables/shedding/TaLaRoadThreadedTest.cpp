@@ -13,6 +13,7 @@
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
 #include "tools/testserver/Accounts.h"
+#include "tools/testserver/HallCatalogue.h"
 
 using namespace table_road;
 using testserver::games::Card;
@@ -59,12 +60,6 @@ public:
         SheddingScene* at = sitAt(game);
         if (!at)
             return nullptr;
-        if (at->state().seatCount == 0) {
-            // Until the join lays the seats out itself.
-            at->state().seated = game != 22;
-            at->_setMaxCounter(4);
-            at->_setPlayerInfo(at->allPlayers());
-        }
         fixNextDeal(deck);
         auto* ready = new MpReadyRequestMessage();
         ready->setTokenId(UserInfo::getInstance()->getTokenId());
@@ -292,11 +287,7 @@ TEST_F(TaLaRoad, AResultOfTypeOneDuringADealResetsTheTableAtOnce) {
     ASSERT_NE(at, nullptr) << message();
     auto second = guest("guest_one");
     second->sit(static_cast<uint32_t>(UserInfo::getInstance()->getTableID()));
-    if (at->state().seatCount == 0) {
-        at->state().seated = true;
-        at->_setMaxCounter(4);
-    }
-    at->_setPlayerInfo(at->allPlayers());
+    ASSERT_TRUE(runUntil([&] { return at->allPlayers().size() == 2; })) << message();
     second->ready();
     auto* ready = new MpReadyRequestMessage();
     ready->setTokenId(UserInfo::getInstance()->getTokenId());
@@ -308,6 +299,42 @@ TEST_F(TaLaRoad, AResultOfTypeOneDuringADealResetsTheTableAtOnce) {
     EXPECT_EQ(at->state().ownState, 1);
     EXPECT_TRUE(at->ownHand().empty());
     EXPECT_TRUE(at->screen().ready->isVisible());
+}
+
+TEST_F(TaLaRoad, ATournamentResultRunsTheMatchClockFromItsTag) {
+    // A tournament Ta La table of the scripted server, the demo player seated beside a bot.
+    const testserver::GameInfo* info = testserver::HallCatalogue::game(15);
+    std::string players;
+    const std::string names[] = {"bot_1", testserver::Accounts::kDemoName};
+    for (uint8_t i = 0; i < 2; ++i) {
+        testserver::SeatedPlayer player;
+        player.userName = names[i];
+        player.fullName = names[i];
+        player.seat = i;
+        player.host = i == 0;
+        players += testserver::HallCatalogue::packPlayer(player, info->form);
+    }
+    const testserver::Packet reply = testserver::Packet(info->joinReply)
+                                         .u32(1, 0)
+                                         .u8(37, 1)
+                                         .u32(18, 100)
+                                         .bytes(39, players)
+                                         .u32(32, 5001)
+                                         .u8(105, 1);
+    SheddingScene* at = scriptedTable(15005001, reply);
+    ASSERT_NE(at, nullptr) << message();
+    ASSERT_TRUE(at->isTournament());
+    const std::string record = std::string(testserver::Accounts::kDemoName) + '\0' +
+                               testserver::bigEndian(20100, 4) + testserver::bigEndian(100, 4);
+    server.push(testserver::Output::message(testserver::Packet(265).u8(48, 0).bytes(49, record).u32(107, 75)),
+                testserver::Listener::Game);
+    ASSERT_TRUE(quietUntil([&] { return at->state().ownState == 5; }, kWait)) << message();
+    EXPECT_EQ(at->screen().readyNumber->getString(), "01:15");
+    EXPECT_TRUE(at->screen().readyClock->isVisible());
+    EXPECT_TRUE(at->isScheduled(SheddingScene::kMatchTimer));
+    EXPECT_FALSE(at->isScheduled(SheddingScene::kAutoReadyTimer));
+    quietSeconds(1.0);
+    EXPECT_EQ(at->screen().readyNumber->getString(), "01:14");
 }
 
 }  // namespace
