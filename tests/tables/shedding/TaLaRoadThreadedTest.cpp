@@ -13,7 +13,6 @@
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
 #include "tools/testserver/Accounts.h"
-#include "tools/testserver/HallCatalogue.h"
 
 using namespace table_road;
 using testserver::games::Card;
@@ -303,25 +302,7 @@ TEST_F(TaLaRoad, AResultOfTypeOneDuringADealResetsTheTableAtOnce) {
 
 TEST_F(TaLaRoad, ATournamentResultRunsTheMatchClockFromItsTag) {
     // A tournament Ta La table of the scripted server, the demo player seated beside a bot.
-    const testserver::GameInfo* info = testserver::HallCatalogue::game(15);
-    std::string players;
-    const std::string names[] = {"bot_1", testserver::Accounts::kDemoName};
-    for (uint8_t i = 0; i < 2; ++i) {
-        testserver::SeatedPlayer player;
-        player.userName = names[i];
-        player.fullName = names[i];
-        player.seat = i;
-        player.host = i == 0;
-        players += testserver::HallCatalogue::packPlayer(player, info->form);
-    }
-    const testserver::Packet reply = testserver::Packet(info->joinReply)
-                                         .u32(1, 0)
-                                         .u8(37, 1)
-                                         .u32(18, 100)
-                                         .bytes(39, players)
-                                         .u32(32, 5001)
-                                         .u8(105, 1);
-    SheddingScene* at = scriptedTable(15005001, reply);
+    SheddingScene* at = scriptedTable(15005001, tournamentReply(15, 0, 2, true, 0));
     ASSERT_NE(at, nullptr) << message();
     ASSERT_TRUE(at->isTournament());
     const std::string record = std::string(testserver::Accounts::kDemoName) + '\0' +
