@@ -30,9 +30,12 @@ struct Term {
 
 struct SeatPlace {
     Side side;
+    // The picture share is the invite button's size.
     Term inviteX, inviteY;
-    // The widget's picture share stands for the seat widget's size, the invite's for the button's.
+    // The picture share is the seat widget's size.
     Term widgetX, widgetY;
+    // The widget stands on the invite button's point instead.
+    bool onButton = false;
 };
 
 // The four-seat table; its seats 0 and 2 also make the two-seat table.
@@ -44,8 +47,8 @@ constexpr SeatPlace kLeft{Side::Left, {40, 0, 0.5f}, {0, 0.5f, 0}, {0, 0, 0.5f},
 constexpr SeatPlace kTopRight{Side::Top, {155, 0.5f, 0}, {-52, 1, 0}, {155, 0.5f, 0}, {0, 1, -0.5f}};
 constexpr SeatPlace kTopLeft{Side::Top, {-65, 0.5f, 0}, {-52, 1, 0}, {-65, 0.5f, 0}, {0, 1, -0.5f}};
 // Sam's tournament table: the top and the left seat stand where their invite buttons do.
-constexpr SeatPlace kMatchTop{Side::Top, {5, 0.5f, 0}, {-52, 1, 0}, {5, 0.5f, 0}, {-52, 1, 0}};
-constexpr SeatPlace kMatchLeft{Side::Left, {40, 0, 0.5f}, {0, 0.5f, 0}, {40, 0, 0.5f}, {0, 0.5f, 0}};
+constexpr SeatPlace kMatchTop{Side::Top, kTop.inviteX, kTop.inviteY, {}, {}, true};
+constexpr SeatPlace kMatchLeft{Side::Left, kLeft.inviteX, kLeft.inviteY, {}, {}, true};
 
 constexpr SeatPlace kFour[] = {kBottom, kRight, kTop, kLeft};
 constexpr SeatPlace kTwo[] = {kBottom, kTop};
@@ -105,8 +108,9 @@ void SheddingScene::_setMaxCounter(int count) {
         SheddingSeat& seat = m_seats[s];
         seat.invite = box_parts::centred(WButtonSprite::create(kInvitePicture, ""));
         const engine::Size button = seat.invite->getContentSize();
-        seat.invite->setPosition(at(place.inviteX, size.width, button.width),
-                                 at(place.inviteY, size.height, button.height));
+        const engine::Vec2 invitePoint(at(place.inviteX, size.width, button.width),
+                                       at(place.inviteY, size.height, button.height));
+        seat.invite->setPosition(invitePoint);
         if (s != 0)
             seat.invite->setOnTouchFunc([this] { processLoadInvite(); });
         addChild(seat.invite);
@@ -120,8 +124,10 @@ void SheddingScene::_setMaxCounter(int count) {
         box_parts::centred(avatar);
         seat.avatar = avatar;
         const engine::Size frame = avatar->getContentSize();
-        const engine::Vec2 point(at(place.widgetX, size.width, frame.width),
-                                 at(place.widgetY, size.height, frame.height));
+        const engine::Vec2 point = place.onButton
+                                       ? invitePoint
+                                       : engine::Vec2(at(place.widgetX, size.width, frame.width),
+                                                      at(place.widgetY, size.height, frame.height));
         avatar->setPosition(point);
         avatar->setVisible(false);
         if (s == 0)

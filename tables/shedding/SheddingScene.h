@@ -254,6 +254,8 @@ public:
     static std::string _nextUser(const std::vector<StructTaLaPlayer>& list, const std::string& userName);
     // The stake label: the dotted stake, never drawn wider than 225 x 17/40 units.
     void _setBalanceMoney(unsigned stake);
+    // The stake label's scale for its unscaled width.
+    static float stakeScale(float width);
     // 266: the host changed the stake.
     void excuteChangeTableInfo(const Message& message);
     // 287: the jackpot amount for the jackpot icon.

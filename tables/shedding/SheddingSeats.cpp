@@ -155,8 +155,11 @@ void SheddingScene::_setBalanceMoney(unsigned stake) {
     if (!label)
         return;
     label->setString(WSupport::convertMoneyAndAddDot(stake));
-    const float width = label->getContentSize().width;
-    label->setScale(width > kStakeWidth ? kStakeWidth / width * kStakeScale : kStakeScale);
+    label->setScale(stakeScale(label->getContentSize().width));
+}
+
+float SheddingScene::stakeScale(float width) {
+    return width > kStakeWidth ? kStakeWidth / width * kStakeScale : kStakeScale;
 }
 
 void SheddingScene::_sendChangeTableInfoMessage(unsigned stake) {
