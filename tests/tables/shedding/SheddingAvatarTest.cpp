@@ -21,7 +21,7 @@ public:
 }  // namespace
 
 TEST_F(SheddingAvatarTest, ThePartsStandAtTheirPointsForTheFramesSize) {
-    // The frame is 110 x 130 and the host mark 28 x 28 (the picture manifest).
+    // The frame is 110 x 130 and the host mark 18 x 18 (the picture manifest).
     SheddingAvatar* widgets[] = {SamAvatar::create(), TLMNAvatar::create(), TalaAvatar::create()};
     for (SheddingAvatar* avatar : widgets) {
         SCOPED_TRACE(static_cast<int>(avatar->getKind()));
@@ -36,7 +36,7 @@ TEST_F(SheddingAvatarTest, ThePartsStandAtTheirPointsForTheFramesSize) {
         EXPECT_EQ(avatar->getNameLabel()->getPosition(), engine::Vec2(55, 105));
         EXPECT_EQ(avatar->getMoneyLabel()->getPosition(), engine::Vec2(55, 25));
         EXPECT_EQ(avatar->getMoneyLabel()->getColor(), engine::Color3(255, 255, 0));
-        EXPECT_EQ(avatar->getHostMark()->getPosition(), engine::Vec2(19, 116));
+        EXPECT_EQ(avatar->getHostMark()->getPosition(), engine::Vec2(14, 121));
         EXPECT_FALSE(avatar->getHostMark()->isVisible());
         EXPECT_EQ(avatar->getSamBadge() != nullptr, avatar->getKind() == SheddingAvatar::Kind::Sam);
         avatar->setMain(true);
