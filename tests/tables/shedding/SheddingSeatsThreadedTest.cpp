@@ -1,0 +1,54 @@
+// The seats and table settings end to end against the game hall served in the test: the host
+// changes the stake through the bet box and every player at the table hears it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/WSupport.h"
+#include "overlay/ToastLayer.h"
+#include "support/TableRoad.h"
+
+using namespace table_road;
+
+namespace {
+
+class SheddingSeatsRoad : public TableRoad, public ::testing::WithParamInterface<Game> {};
+
+}  // namespace
+
+TEST_P(SheddingSeatsRoad, TheHostsNewStakeReachesEveryPlayerAtTheTable) {
+    openHall(1);
+    ASSERT_FALSE(HasFatalFailure());
+    SheddingScene* at = sitAt(GetParam().id);
+    ASSERT_NE(at, nullptr) << message();
+    ASSERT_EQ(at->allPlayers().size(), 2u);
+    if (at->state().seatCount == 0) {  // TEMPORARY until the join lays the seats out
+        at->state().seated = true;
+        at->_setMaxCounter(at->variant().seats);
+        at->_setPlayerInfo(at->allPlayers());
+    }
+    ASSERT_TRUE(runUntil([&] { return at->ownSeatIsHost(); })) << "the first to sit hosts the table";
+    auto second = guest("guest_one");
+    const uint32_t tableId = static_cast<uint32_t>(UserInfo::getInstance()->getTableID());
+    ASSERT_EQ(testing_hall::WirePeer::number(second->sit(tableId), 1), 0u);
+    run(0.5);
+
+    const uint32_t stake = 2500;
+    const size_t before = hallSeen();
+    at->getBetBox()->getFunChangeTableInfo()(stake);
+    const testserver::Received asked = awaitOn(47, before);
+    EXPECT_EQ(asked.value(0), UserInfo::getInstance()->getTokenId());
+    EXPECT_EQ(testing_hall::WirePeer::number(second->nextOfType(266), 18), stake);
+
+    const std::string dotted = WSupport::convertMoneyAndAddDot(stake);
+    ASSERT_TRUE(runUntil([&] { return at->screen().stakeLabel->getString() == dotted; }));
+    EXPECT_EQ(at->getBetBox()->getBetsByHost(), stake);
+    const auto& toasts = ToastLayer::getInstance()->getQueue();
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), "The stake of this table is now " + dotted + "."),
+              toasts.end());
+    // The table's players agree to the stake anew: the countdown starts again from 15.
+    EXPECT_TRUE(at->screen().readyClock->isVisible());
+    EXPECT_EQ(at->screen().readyNumber->getString(), "15");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SheddingSeatsRoad, ::testing::ValuesIn(kGames), gameName);
