@@ -136,8 +136,10 @@ void SheddingScene::_setMaxCounter(int count) {
         seat.readyMark = box_parts::centred(WSprite::create("img_ready_status.png"));
         seat.readyMark->setPosition(point);
         seat.readyMark->setVisible(false);
-        if (s == 0)
+        if (s == 0) {
             seat.readyMark->setOnTouchFunc([this] { processReady(); });
+            seat.readyMark->registerTouch();
+        }
         addChild(seat.readyMark, kSeatZ);
         if (m_variant.family == SheddingFamily::SamTienLen) {
             seat.passMark = box_parts::centred(WSprite::create("img_tlmn_6.png"));

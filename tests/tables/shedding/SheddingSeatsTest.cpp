@@ -209,6 +209,9 @@ TEST_F(SheddingSeatsTest, EachLayoutPlacesItsSeatsByTheScreenAndPictureSizes) {
             EXPECT_EQ(pointOf(seat.readyMark), c.widgets[s]);
             EXPECT_FALSE(seat.avatar->isVisible());
             EXPECT_EQ(seat.avatar->getZOrder(), 10);
+            // The own ready mark declares ready when tapped; the others take no touch.
+            EXPECT_EQ(seat.readyMark->isRegisteredTouch(), s == 0);
+            EXPECT_EQ(static_cast<bool>(seat.readyMark->getFunction()), s == 0);
             EXPECT_EQ(seat.passMark != nullptr, c.table != kTala);
             if (seat.passMark) {
                 EXPECT_EQ(pointOf(seat.passMark), c.widgets[s]);
