@@ -1,5 +1,6 @@
-// Each shedding table with a full table of players on their seats, as the window paints it: every
-// seat on the screen, no seat over another, each player's name and balance and the stake drawn.
+// Each shedding table with its players on their seats (a full table, and some with empty seats), as the
+// window paints it: every seat on the screen, no seat over another, each player's name and balance and the
+// stake drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,17 +51,19 @@ SheddingScene* make(int gameId) {
 
 }  // namespace
 
-TEST(SheddingSeatsSnapshot, EveryPlayerOfAFullTableShowsOnHisOwnSeat) {
+TEST(SheddingSeatsSnapshot, EveryPlayerShowsOnHisOwnSeat) {
     struct Case {
         int gameId;
         int roomLevel;
         bool tournament;
         const char* file;
+        // Fewer players than seats: the empty seats show their invite buttons.
+        int players = 0;
     };
     const Case cases[] = {
         {12, 3, false, "sam"},      {12, 3, true, "sam-tournament"}, {16, 3, false, "tlmn"},
         {20, 2, false, "tlmn123"},  {15, 3, false, "tala"},          {22, 3, false, "tala8"},
-        {16, 1, false, "tlmn-two"},
+        {16, 1, false, "tlmn-two"}, {12, 3, false, "sam-three", 3},  {15, 3, false, "tala-two", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -78,7 +81,8 @@ TEST(SheddingSeatsSnapshot, EveryPlayerOfAFullTableShowsOnHisOwnSeat) {
         rig.frame();
         table->state().seated = true;
         table->state().tournament = c.tournament;
-        const int count = c.roomLevel == 1 ? 2 : c.gameId == 12 ? (c.tournament ? 4 : 5) : 4;
+        const int full = c.roomLevel == 1 ? 2 : c.gameId == 12 ? (c.tournament ? 4 : 5) : 4;
+        const int count = c.players ? c.players : full;
         table->_setMaxCounter(c.roomLevel == 1 ? 2 : table->variant().seats);
         std::vector<StructTaLaPlayer> players;
         for (int s = 0; s < count; ++s)

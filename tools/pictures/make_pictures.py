@@ -297,6 +297,11 @@ def button(c, name, w, h, m):
         # A button whose words the code does not write: the picture carries them.
         label = BUTTON_LABELS[re.sub(r"_\d+$", "", os.path.splitext(os.path.basename(name))[0])]
         c.text(label, w / 2, h / 2, w * 0.82, h * 0.5, WHITE, bold=True, outline=hsv(hue, 0.9, 0.35))
+    elif "adduser" in words and w < h * 1.3:
+        # The invite button of an empty seat: a person with a plus.
+        side = min(w, h) * 0.5
+        symbol_person(c, (w - side) / 2 - side * 0.12, (h - side) / 2, side, WHITE)
+        symbol_plus(c, w / 2 + side * 0.22, h / 2 - side * 0.55, side * 0.5, WHITE)
     elif "add" in words and w < h * 1.3:
         side = min(w, h) * 0.56
         symbol_plus(c, (w - side) / 2, (h - side) / 2, side, WHITE)
