@@ -1,5 +1,7 @@
 // The seat layout of the shedding tables: where each seat's invite button and widget stand for
 // the table's seat count, and the nodes every seat is made of.
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "kit/WAudioControl.h"
