@@ -22,7 +22,8 @@ TEST_P(SheddingSeatsRoad, TheHostsNewStakeReachesEveryPlayerAtTheTable) {
     SheddingScene* at = sitAt(GetParam().id);
     ASSERT_NE(at, nullptr) << message();
     ASSERT_EQ(at->allPlayers().size(), 2u);
-    if (at->state().seatCount == 0) {  // TEMPORARY until the join lays the seats out
+    if (at->state().seatCount == 0) {
+        // Until the join lays the seats out itself.
         at->state().seated = true;
         at->_setMaxCounter(at->variant().seats);
         at->_setPlayerInfo(at->allPlayers());
