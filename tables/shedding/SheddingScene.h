@@ -273,8 +273,6 @@ public:
     void _returnFloatingNodes();
 
 private:
-    // The restart of the auto-ready countdown after a stake change.
-    void _restartReadyCountdown();
     // The server seat of each sorted players list entry after the turn of _sortPlayer, in int so
     // that adding the seat count never wraps a byte.
     std::vector<int> m_sortedSeats;

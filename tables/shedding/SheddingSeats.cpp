@@ -193,14 +193,6 @@ void SheddingScene::_returnFloatingNodes() {
     m_screen.usedSprites.clear();
 }
 
-void SheddingScene::_restartReadyCountdown() {
-    unschedule("autoReadyCountDown");
-    m_state.readyCountdown = m_state.readyCountdownStart;
-    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
-    m_screen.readyClock->setVisible(true);
-    // The one-second auto-ready step is scheduled here under the key "autoReadyCountDown".
-}
-
 void SheddingScene::excuteChangeTableInfo(const Message& message) {
     const MpChangeTableInfoNotifyMessage::Reader notify(message);
     unsigned stake = 0;
@@ -235,7 +227,7 @@ void SheddingScene::excuteChangeTableInfo(const Message& message) {
         m_state.startingPlayer.clear();
     }
     if (m_allPlayers.size() >= 2 && isSeated())
-        _restartReadyCountdown();
+        _restartAutoReady();
     const std::string pattern = WXmlReader::getInstance()->getNodeTextByTagName("txt_gaming_change_bets");
     ToastLayer::getInstance()->push_back(TextFormat::fill(pattern, WSupport::convertMoneyAndAddDot(stake)));
 }

@@ -1,5 +1,6 @@
 // The seats and table settings end to end against the game hall served in the test: the host
-// changes the stake through the bet box and every player at the table hears it.
+// changes the stake through the bet box and every player at the table hears it; the Sam and Tien
+// len tables poll the jackpot and show the hall's answer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "kit/WSupport.h"
 #include "overlay/ToastLayer.h"
 #include "support/TableRoad.h"
+#include "tables/common/IconHuInGame.h"
 
 using namespace table_road;
 
@@ -22,12 +24,6 @@ TEST_P(SheddingSeatsRoad, TheHostsNewStakeReachesEveryPlayerAtTheTable) {
     SheddingScene* at = sitAt(GetParam().id);
     ASSERT_NE(at, nullptr) << message();
     ASSERT_EQ(at->allPlayers().size(), 2u);
-    if (at->state().seatCount == 0) {
-        // Until the join lays the seats out itself.
-        at->state().seated = true;
-        at->_setMaxCounter(at->variant().seats);
-        at->_setPlayerInfo(at->allPlayers());
-    }
     ASSERT_TRUE(runUntil([&] { return at->ownSeatIsHost(); })) << "the first to sit hosts the table";
     auto second = guest("guest_one");
     const uint32_t tableId = static_cast<uint32_t>(UserInfo::getInstance()->getTableID());
@@ -53,3 +49,33 @@ TEST_P(SheddingSeatsRoad, TheHostsNewStakeReachesEveryPlayerAtTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SheddingSeatsRoad, ::testing::ValuesIn(kGames), gameName);
+
+namespace {
+
+class SheddingJackpotRoad : public TableRoad, public ::testing::WithParamInterface<Game> {};
+
+constexpr Game kJackpotGames[] = {{"Sam", 12}, {"TienLen", 16}};
+
+}  // namespace
+
+TEST_P(SheddingJackpotRoad, TheTablePollsTheJackpotEveryTenSecondsAndShowsTheAnswer) {
+    openHall(1);
+    ASSERT_FALSE(HasFatalFailure());
+    SheddingScene* at = sitAt(GetParam().id);
+    ASSERT_NE(at, nullptr) << message();
+    IconHuInGame* icon = at->jackpotIcon();
+    ASSERT_NE(icon, nullptr);
+    const std::string shown = icon->getAmountLabel()->getString();
+    icon->reloadBalance(0);
+    const size_t before = hallSeen();
+    run(9.5);
+    EXPECT_EQ(countOn(212, before), 0u);
+    run(1);
+    EXPECT_EQ(countOn(212, before), 1u);
+    // The hall's answer puts its amount back on the icon.
+    EXPECT_TRUE(runUntil([&] { return icon->getAmountLabel()->getString() == shown; }));
+    run(10);
+    EXPECT_EQ(countOn(212, before), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SheddingJackpotRoad, ::testing::ValuesIn(kJackpotGames), gameName);
