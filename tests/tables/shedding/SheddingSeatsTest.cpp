@@ -547,6 +547,7 @@ TEST_F(SheddingSeatsTest, AStakeChangeClearsTheMarksAndRestartsTheCountdownWithT
         }
         EXPECT_EQ(table->screen().ready->isVisible(), c.readyShown);
         EXPECT_EQ(table->screen().readyClock->isVisible(), c.clock);
+        EXPECT_EQ(table->isScheduled(SheddingScene::kAutoReadyTimer), c.clock);
         EXPECT_EQ(table->state().readyCountdown, c.clock ? 15 : 3);
         if (c.clock) {
             EXPECT_EQ(table->screen().readyNumber->getString(), "15");
