@@ -986,6 +986,9 @@ SHEDDING_SIGNS = {
     "img_sam_thoi3bich": "3 OF SPADES LEFT",
     "img_sam_win": "SAM WON",
     "img_sam_lose": "SAM LOST",
+    # The marks on a seat: the player is ready; he passed.
+    "img_ready_status": "READY",
+    "img_tlmn_6": "PASS",
 }
 
 
@@ -1014,11 +1017,21 @@ def shedding_sign(c, name, w, h, m):
     caption(c, name, w, h, m, label=SHEDDING_SIGNS[m.group(1)])
 
 
+def ready_clock(c, name, w, h, m):
+    # The auto-ready clock: a dark plate whose words stand left of the seconds the table writes on
+    # its right end (from 0.82 of its width).
+    c.rounded(0.5, 0.5, w - 0.5, h - 0.5, h * 0.3, fill=(20, 30, 40, 220), outline=(240, 200, 60, 255),
+              width=max(1, h / 16))
+    c.text("AUTO READY IN", w * 0.42, h / 2, w * 0.7, h * 0.55, WHITE, bold=True)
+
+
 FAMILIES = [
     (r"(?:^|/)sprite_choose_xuong([1-6])\.png$", u_level_label),
     (r"(?:^|/)button_choose_xuong([12])\.png$", u_choice),
     (r"(?:^|/)button_xuong_u\.png$", button),
-    (r"(?:^|/)(img_result_(?:[1-4]|9|10)|img_tlmn_[1-5]|img_sam_(?:thoi\w+|win|lose))\.png$", shedding_sign),
+    (r"(?:^|/)(img_result_(?:[1-4]|9|10)|img_tlmn_[1-6]|img_sam_(?:thoi\w+|win|lose)|img_ready_status)\.png$",
+     shedding_sign),
+    (r"(?:^|/)img_autoready_ingame\.png$", ready_clock),
     (r"img_card_bg\.png$", card_background),
     (r"(?:^|/)img_result_(\d+)\.png$", result_sign),
     (r"(?:^|/)img_tala_(\d)\.png$", tala_effect),
