@@ -590,6 +590,44 @@ private:
 public:
     // ---- end of Ta La 8 ----
 
+    // ---- Restoring a game in progress (SheddingRestore.cpp) ----
+    // The running game of a join reply or of the sit answer (the table's own join-reply type),
+    // after the players are on their seats: who takes part, whose turn it is, the cards on the
+    // table and, on the own turn, what the own buttons do. The watcher of a running game is told
+    // so (`sitAnswer`: at every table; the join reply: TLMN123 and both Ta La tables).
+    void _restoreRunningGame(const Message& reply, bool sitAnswer);
+    // Puts every listed player's cards back on his seat by each card's flag byte (hand, eaten,
+    // discard, laid down) and lays the seats out; a card the pool has no sprite for is left out.
+    void _restorePlayerCards();
+
+private:
+    // What the running-game restore reads of the five join replies.
+    struct RunningGame {
+        std::vector<StructTaLaPlayer> players;
+        std::string currentPlayer;
+        std::vector<StructCard> lastCard;
+        uint8_t stateOfPlayer = 0xFF;
+        std::string playerHaveMaxCard;
+    };
+    RunningGame _readRunningGame(const Message& reply) const;
+    void _restoreSamTienLen(const RunningGame& game);
+    void _restoreTaLa(const RunningGame& game);
+    // Sam: the seats left with one card: the card wiggles and the announce sign pulses.
+    void _restoreOneCardWarnings();
+    // Ta La, the own turn's lay-down phase: the melds of the hand raised, or an empty lay-down.
+    void _restoreLayDownTurn();
+    // Ta La, the own turn's send phase: the sendable cards raised, or an empty send.
+    void _restoreSendTurn();
+    // Stand-ins for the turn members of the two play families until they are in.
+    void _restoreShowEffect(int seat, int code);
+    bool _restoreIsEat(CardItem* card);
+    bool _restoreIsSend(CardItem* card, const std::vector<CardItem*>& laidDown);
+    void _restoreDownCard(int seat, int number, int suit, int eaten);
+    void _restoreSortDown(int seat);
+
+public:
+    // ---- end of restoring ----
+
     // The overlay's host test: seated (no tournament), not in a running game, the own seat hosts.
     bool _isHost();
     // Ta La 8: the U declaration of the chooser box.

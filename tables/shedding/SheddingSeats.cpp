@@ -80,8 +80,7 @@ void SheddingScene::_setPlayerInfo(std::vector<StructTaLaPlayer> players) {
         if (m_variant.bit == kBitSam)
             seat->avatar->setSamState(player.state == 2);
     }
-    // The cards of a game already running when the table is joined are put back on their seats
-    // by the restore of a running game, which comes here.
+    _restorePlayerCards();
 }
 
 int SheddingScene::_getPlayer(const std::string& userName) const {

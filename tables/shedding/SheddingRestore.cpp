@@ -1,0 +1,465 @@
+// Restoring a game in progress: a player who enters a table while a game runs there, or who comes
+// back to his own game after a lost connection, sees the game as it stands (the hands, the table
+// pile or the discards and melds, whose turn it is) and takes up his turn where it stands.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ActionCompose.h"
+#include "engine/ActionInterval.h"
+#include "engine/Random.h"
+#include "kit/WXmlReader.h"
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
+#include "overlay/ToastLayer.h"
+#include "shell/UserInfo.h"
+#include "tables/common/SamAlgorithm.h"
+#include "tables/common/TLMNAlgorithm.h"
+#include "tables/common/TaLa8CardAlgorithm.h"
+#include "tables/common/TalaAlgorithm.h"
+#include "tables/shedding/SheddingScene.h"
+
+namespace {
+
+// Cards dealt to each player at the start of a game.
+constexpr size_t kSamDealt = 10;
+constexpr size_t kTienLenDealt = 13;
+// The table pile's scale at the Sam table.
+constexpr float kSamPileScale = 0.15f;
+// The action tag of the one-card wiggle.
+constexpr int kWiggleTag = 99;
+// How far a card of a restored lay-down or send phase is raised, and the raised tag.
+constexpr float kLayDownRaise = 25;
+constexpr float kSendRaise = 40;
+constexpr int kRaisedTag = 1;
+
+// The readers of the join replies that carry these fields; the others leave them as they are.
+template <class R>
+auto readLastCard(const R& r, std::vector<StructCard>& out, int) -> decltype(r.getLastCard(out), void()) {
+    r.getLastCard(out);
+}
+template <class R>
+void readLastCard(const R&, std::vector<StructCard>&, long) {}
+template <class R>
+auto readStateOfPlayer(const R& r, uint8_t& out, int) -> decltype(r.getStateOfPlayer(out), void()) {
+    r.getStateOfPlayer(out);
+}
+template <class R>
+void readStateOfPlayer(const R&, uint8_t&, long) {}
+template <class R>
+auto readMaxCard(const R& r, std::string& out, int) -> decltype(r.getPlayerHaveMaxCard(out), void()) {
+    r.getPlayerHaveMaxCard(out);
+}
+template <class R>
+void readMaxCard(const R&, std::string&, long) {}
+
+template <class View, class Game>
+void readReply(const BaseGameScene::Message& message, Game& game) {
+    const typename View::Reader reply(message);
+    reply.getLstPlayer(game.players);
+    reply.getCurrentPlayer(game.currentPlayer);
+    readLastCard(reply, game.lastCard, 0);
+    readStateOfPlayer(reply, game.stateOfPlayer, 0);
+    readMaxCard(reply, game.playerHaveMaxCard, 0);
+}
+
+std::vector<StructCard> recordsOf(const std::vector<CardItem*>& cards, bool eaten) {
+    std::vector<StructCard> records;
+    for (CardItem* card : cards)
+        records.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                             static_cast<uint8_t>(card->getCardType()),
+                             static_cast<uint8_t>(eaten && card->getCardEat() ? 1 : 0));
+    return records;
+}
+
+// The melds of a hand by the table's meld search: its answer less the leftovers (the last group).
+std::vector<std::vector<StructCard>> meldsOf(bool eight, const std::vector<StructCard>& hand) {
+    std::vector<std::vector<StructCard>> groups = eight
+                                                      ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand)
+                                                      : TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
+    if (!groups.empty())
+        groups.pop_back();
+    return groups;
+}
+
+void raise(CardItem* card, float dy) {
+    if (card->getTag() != 0)
+        return;
+    card->setPositionPrivate(card->getPositionPrivate() + engine::Vec2(0, dy));
+    card->setTag(kRaisedTag);
+}
+
+void toast(const char* key) {
+    ToastLayer::getInstance()->push_back(WXmlReader::getInstance()->getNodeTextByTagName(key));
+}
+
+}  // namespace
+
+SheddingScene::RunningGame SheddingScene::_readRunningGame(const Message& reply) const {
+    RunningGame game;
+    switch (m_variant.bit) {
+        case kBitSam:
+            readReply<MpJoinTableSamResponseMessage>(reply, game);
+            break;
+        case kBitTlmn:
+            readReply<MpJoinTableTLMNResponseMessage>(reply, game);
+            break;
+        case kBitTlmn123:
+            readReply<MpJoinTableTLMN1234ResponseMessage>(reply, game);
+            break;
+        case kBitTala:
+            readReply<MpJoinTableTalaResponseMessage>(reply, game);
+            break;
+        default:
+            readReply<MpJoinTableTaLa8CardResponseMessage>(reply, game);
+            break;
+    }
+    return game;
+}
+
+void SheddingScene::_restorePlayerCards() {
+    const bool taLa = family() == SheddingFamily::TaLa;
+    const bool eight = m_variant.bit == kBitTala8;
+    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
+        const int s = screenSeatAt(i);
+        if (!seatAt(s))
+            continue;
+        const StructTaLaPlayer& player = m_sortedPlayers[i];
+        std::vector<StructCard> cards = player.cards;
+        // The hand first, then the eaten cards, the discards and the melds.
+        if (eight)
+            TaLa8CardAlgorithm::getInstance()->sortCardByType(cards);
+        else if (taLa)
+            TalaAlgorithm::create()->sortCardByType(cards);
+        for (const StructCard& card : cards) {
+            CardItem* item = taLa ? _addUserExecute(s, card.number, card.suit, card.flag, false)
+                                  : _addUserExecute(s, card.number, card.suit, false);
+            // An empty pool leaves the card out: there is no sprite to move on.
+            if (!item)
+                continue;
+            if (card.flag == 2) {
+                _addUserDropCard(s, card.number, card.suit);
+            } else if (taLa && (card.flag == 3 || (eight && card.flag == 4))) {
+                _restoreDownCard(s, card.number, card.suit, card.flag == 4 ? 1 : 0);
+                seatAt(s)->laidDownFlag = true;
+            }
+        }
+        const int seat = _getPlayer(player.userName);
+        if (taLa) {
+            _placementCardUser(seat, true);
+            _sortCardOtherUser(seat, false);
+            _restoreSortDown(seat);
+        } else {
+            _sortCardOtherUser(seat, false);
+        }
+    }
+}
+
+void SheddingScene::_restoreRunningGame(const Message& reply, bool sitAnswer) {
+    const RunningGame game = _readRunningGame(reply);
+    const std::string own = UserInfo::getInstance()->getUserName();
+    m_inGame.clear();
+    bool taking = false;
+    for (const StructTaLaPlayer& player : game.players) {
+        if (player.cards.empty())
+            continue;
+        m_inGame.push_back(StructPlayerGaming{player.userName, 0});
+        taking = taking || player.userName == own;
+    }
+    if (taking) {
+        UserInfo::getInstance()->setLstPlayer(game.players);
+    } else {
+        m_state.watching = true;
+        const bool toastsOnJoin = m_variant.bit == kBitTlmn123 || family() == SheddingFamily::TaLa;
+        if (sitAnswer || toastsOnJoin)
+            toast("txt_gaming_playing");
+    }
+    const int current = _getPlayer(game.currentPlayer);
+    m_state.currentSeat = seatAt(current) ? current : -1;
+    if (family() == SheddingFamily::TaLa)
+        _restoreTaLa(game);
+    else
+        _restoreSamTienLen(game);
+}
+
+void SheddingScene::_restoreSamTienLen(const RunningGame& game) {
+    const bool sam = m_variant.bit == kBitSam;
+    WButtonSprite* play = sam ? m_screen.left : m_screen.right;
+    WButtonSprite* pass = sam ? m_screen.right : m_screen.left;
+    engine::Label* playCaption = sam ? m_screen.leftCaption : m_screen.rightCaption;
+    engine::Label* passCaption = sam ? m_screen.rightCaption : m_screen.leftCaption;
+    if (sam && game.currentPlayer.empty()) {
+        m_state.freeLead = true;
+    } else if (m_state.currentSeat == 0) {
+        play->setVisible(true);
+        pass->setVisible(!game.lastCard.empty());
+        if (!game.lastCard.empty()) {
+            m_state.freeLead = false;
+        } else {
+            size_t held = 0;
+            for (const StructTaLaPlayer& player : game.players)
+                held += player.cards.size();
+            if (held == (sam ? kSamDealt : kTienLenDealt) * m_inGame.size())
+                m_state.freeLead = true;
+        }
+    } else {
+        m_state.freeLead = false;
+    }
+
+    for (const StructCard& card : game.lastCard) {
+        if (m_cardPool.empty())
+            break;
+        CardItem* item = m_cardPool.back();
+        m_cardPool.pop_back();
+        item->setCardNumber(card.number);
+        item->setCardType(card.suit);
+        item->upCard();
+        item->setColor(engine::Color3::white());
+        item->setVisible(true);
+        if (sam) {
+            _scaleItem(item, -1);
+            item->setScale(kSamPileScale);
+        }
+        m_tablePile.push_back(item);
+    }
+
+    if (sam) {
+        const std::string call = WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_samcall");
+        const std::string breakText = WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_sambreak");
+        if (m_state.roomState == 2) {
+            m_state.ownState = 5;
+        } else if (m_state.roomState == 4) {
+            m_state.ownState = 4;
+            m_state.freeLead = true;
+        } else if (m_state.roomState == 3) {
+            m_state.ownState = 3;
+        }
+        if (m_state.roomState == 2 || m_state.roomState == 4) {
+            playCaption->setString(call);
+            passCaption->setString(breakText);
+        }
+        for (const StructTaLaPlayer& player : game.players) {
+            if (_getPlayer(player.userName) == 0 && player.state != 0) {
+                m_state.ownState = 1;
+                break;
+            }
+        }
+    }
+
+    _placementCardUser(0, true);
+    _sortCardOtherUser(0, false);
+    _sortCardOtherUser(-1, false);
+
+    const std::vector<StructCard> pile = recordsOf(m_tablePile, false);
+    const int code = sam ? SamAlgorithm::create()->getTypeForListCard(pile)
+                         : TLMNAlgorithm::create()->getTypeForListCard(pile);
+    _restoreShowEffect(m_state.currentSeat, code);
+
+    if (sam)
+        _restoreOneCardWarnings();
+}
+
+void SheddingScene::_restoreOneCardWarnings() {
+    for (int s = 0; s < kMaxSeats; ++s) {
+        SheddingSeat& seat = m_seats[static_cast<size_t>(s)];
+        if (seat.cards.size() != 1)
+            continue;
+        CardItem* card = seat.cards.front();
+        card->setVisible(true);
+        card->runOpacityFadeInOut(0.1f, true);
+        card->setRotation(0);
+        const double wait = engine::Random::nextInt(5, 10) / 10.0;
+        engine::Action* wiggle = engine::RepeatForever::create(engine::Sequence::create(
+            {engine::DelayTime::create(wait), engine::RotateTo::create(0.1, -5), engine::RotateTo::create(0.1, 5),
+             engine::RotateTo::create(0.1, 0)}));
+        wiggle->setTag(kWiggleTag);
+        card->runAction(wiggle);
+        if (seat.announce) {
+            seat.announce->setFrame("img_sam_bao.png");
+            seat.announce->setVisible(true);
+            seat.announce->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::DelayTime::create(1.0), engine::ScaleTo::create(0.2, 1.2f), engine::ScaleTo::create(0.1, 0.9f),
+                 engine::ScaleTo::create(0.05, 1.0f)})));
+        }
+    }
+}
+
+void SheddingScene::_restoreTaLa(const RunningGame& game) {
+    // The reply's meld slots and deck count are not read: the melds and discards are those of the
+    // players' card lists, and the deck count follows the card pool.
+    m_state.startingPlayer = game.playerHaveMaxCard;
+    m_state.lastDiscarder = game.currentPlayer;
+    if (m_state.currentSeat != 0)
+        return;
+    switch (game.stateOfPlayer) {
+        case 3:
+            m_state.ownState = 2;
+            m_state.drawn = true;
+            break;
+        case 0: {
+            m_state.ownState = 1;
+            m_state.drawn = false;
+            const std::string own = UserInfo::getInstance()->getUserName();
+            std::string previous;
+            for (const StructTaLaPlayer& player : m_sortedPlayers) {
+                const bool inGame = std::any_of(m_inGame.begin(), m_inGame.end(), [&](const StructPlayerGaming& g) {
+                    return g.userName == player.userName;
+                });
+                if ((inGame || player.userName == game.currentPlayer) && player.userName != own)
+                    previous = player.userName;
+            }
+            const int seat = previous.empty() ? -1 : _getPlayer(previous);
+            const SheddingSeat* slot = seat >= 1 && seat <= 3 ? seatAt(seat) : nullptr;
+            if (slot && !slot->discards.empty() && _restoreIsEat(slot->discards.back()))
+                m_state.ownState = 0;
+            break;
+        }
+        case 1:
+            m_state.ownState = 3;
+            _restoreLayDownTurn();
+            break;
+        case 2:
+            m_state.ownState = 4;
+            _restoreSendTurn();
+            break;
+        default:
+            break;
+    }
+}
+
+void SheddingScene::_restoreLayDownTurn() {
+    const bool eight = m_variant.bit == kBitTala8;
+    const std::vector<std::vector<StructCard>> melds = meldsOf(eight, recordsOf(m_ownHand, true));
+    const std::vector<StructCard> cards =
+        eight ? TaLa8CardAlgorithm::getInstance()->getBestList(melds) : TalaAlgorithm::create()->_merge(melds);
+    // Each meld card is one of the own cards.
+    for (const StructCard& card : cards) {
+        if (CardItem* item = _getCardItem(0, card.number, card.suit))
+            raise(item, kLayDownRaise);
+    }
+    if (!cards.empty() || !(eight || isSeated()))
+        return;
+    m_state.layDown = false;
+    toast("txt_gaming_user_havent_deck");
+    auto* message = new MpDownCardRequestMessage();
+    message->setTokenId(UserInfo::getInstance()->getTokenId());
+    message->setLstDownCard(std::vector<std::vector<StructCard>>());
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+void SheddingScene::_restoreSendTurn() {
+    std::vector<CardItem*> collected;
+    for (int s = 0; s < 4; ++s) {
+        const SheddingSeat* seat = seatAt(s);
+        if (!seat || !seat->laidDownFlag || seat->laidDown.size() < 3)
+            continue;
+        std::vector<CardItem*> working = seat->laidDown;
+        std::vector<CardItem*> hand = m_ownHand;
+        for (bool accepted = true; accepted;) {
+            accepted = false;
+            for (auto it = hand.begin(); it != hand.end();) {
+                if (_restoreIsSend(*it, working)) {
+                    collected.push_back(*it);
+                    working.push_back(*it);
+                    it = hand.erase(it);
+                    accepted = true;
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    if (collected.empty()) {
+        m_state.send = false;
+        m_state.sendPhase = false;
+        auto* message = new MpSentCardRequestMessage();
+        message->setTokenId(UserInfo::getInstance()->getTokenId());
+        message->setLstCardSent(std::vector<StructCard>());
+        MpClientManager::getInstance()->sendMessage(message, false);
+        return;
+    }
+    m_state.sendPhase = true;
+    for (CardItem* card : collected)
+        raise(card, kSendRaise);
+}
+
+// ---- Stand-ins for the turn members of the two play families ----
+
+void SheddingScene::_restoreShowEffect(int, int) {}
+
+bool SheddingScene::_restoreIsEat(CardItem* card) {
+    const bool eight = m_variant.bit == kBitTala8;
+    std::vector<StructCard> hand = recordsOf(m_ownHand, true);
+    const StructCard candidate(static_cast<uint8_t>(card->getCardNumber()), static_cast<uint8_t>(card->getCardType()),
+                               1);
+    hand.push_back(candidate);
+    std::vector<std::vector<StructCard>> groups = eight ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand)
+                                                        : TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
+    if (groups.size() < 2)
+        return false;
+    const std::vector<StructCard>& rest = groups.back();
+    if (std::any_of(rest.begin(), rest.end(), [](const StructCard& c) { return c.flag == 1; }))
+        return false;
+    groups.pop_back();
+    return std::any_of(groups.begin(), groups.end(), [&](const std::vector<StructCard>& meld) {
+        return std::find(meld.begin(), meld.end(), candidate) != meld.end();
+    });
+}
+
+bool SheddingScene::_restoreIsSend(CardItem* card, const std::vector<CardItem*>& laidDown) {
+    if (laidDown.size() < 3)
+        return false;
+    const bool eight = m_variant.bit == kBitTala8;
+    const std::vector<std::vector<StructCard>> melds = meldsOf(eight, recordsOf(laidDown, false));
+    if (melds.empty())
+        return false;
+    const StructCard candidate(static_cast<uint8_t>(card->getCardNumber()), static_cast<uint8_t>(card->getCardType()));
+    for (std::vector<StructCard> meld : melds) {
+        meld.push_back(candidate);
+        const std::vector<std::vector<StructCard>> split =
+            eight ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(meld)
+                  : TalaAlgorithm::create()->calculatorMultiCardDeck(meld);
+        if (split.size() >= 2 && split.back().empty())
+            return true;
+    }
+    return false;
+}
+
+void SheddingScene::_restoreDownCard(int seat, int number, int suit, int eaten) {
+    SheddingSeat* slot = seatAt(seat);
+    if (!slot || seat > 3)
+        return;
+    std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : slot->hand;
+    CardItem* card = _getCardItem(seat, number, suit);
+    if (!card && !hand.empty())
+        card = hand.back();
+    if (!card)
+        return;
+    card->setCardNumber(number);
+    card->setCardType(suit);
+    card->upCard();
+    if (m_variant.bit == kBitTala8 && seat == 0)
+        card->setCardEat(eaten == 1);
+    card->setColor(engine::Color3::white());
+    card->setOpacity(255);
+    hand.erase(std::find(hand.begin(), hand.end(), card));
+    slot->laidDown.push_back(card);
+}
+
+void SheddingScene::_restoreSortDown(int seat) {
+    SheddingSeat* slot = seatAt(seat);
+    if (!slot || seat > 3 || slot->laidDown.empty() || !slot->invite)
+        return;
+    const size_t n = slot->laidDown.size();
+    _scaleItem(slot->laidDown.front(), seat);
+    const CardItem* first = slot->laidDown.front();
+    const float step = first->getContentSize().width * first->getScaleX() - 3;
+    const engine::Vec2 anchor = slot->invite->getPosition() + engine::Vec2(0, seat == 0 ? 60 : -110);
+    for (size_t i = 0; i < n; ++i) {
+        CardItem* card = slot->laidDown[i];
+        _scaleItem(card, seat);
+        const engine::Vec2 at = anchor + engine::Vec2((static_cast<float>(i) + 0.5f - n / 2.0f) * step, 0);
+        card->setPositionPrivate(at);
+        card->setPosition(at);
+    }
+}
