@@ -74,9 +74,9 @@ std::vector<StructCard> recordsOf(const std::vector<CardItem*>& cards, bool eate
 
 // The melds of a hand by the table's meld search: its answer less the leftovers (the last group).
 std::vector<std::vector<StructCard>> meldsOf(bool eight, const std::vector<StructCard>& hand) {
-    std::vector<std::vector<StructCard>> groups = eight
-                                                      ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand)
-                                                      : TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
+    std::vector<std::vector<StructCard>> groups =
+        eight ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand)
+              : TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
     if (!groups.empty())
         groups.pop_back();
     return groups;
@@ -269,17 +269,17 @@ void SheddingScene::_restoreOneCardWarnings() {
         card->runOpacityFadeInOut(0.1f, true);
         card->setRotation(0);
         const double wait = engine::Random::nextInt(5, 10) / 10.0;
-        engine::Action* wiggle = engine::RepeatForever::create(engine::Sequence::create(
-            {engine::DelayTime::create(wait), engine::RotateTo::create(0.1, -5), engine::RotateTo::create(0.1, 5),
-             engine::RotateTo::create(0.1, 0)}));
+        engine::Action* wiggle = engine::RepeatForever::create(
+            engine::Sequence::create({engine::DelayTime::create(wait), engine::RotateTo::create(0.1, -5),
+                                      engine::RotateTo::create(0.1, 5), engine::RotateTo::create(0.1, 0)}));
         wiggle->setTag(kWiggleTag);
         card->runAction(wiggle);
         if (seat.announce) {
             seat.announce->setFrame("img_sam_bao.png");
             seat.announce->setVisible(true);
             seat.announce->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                {engine::DelayTime::create(1.0), engine::ScaleTo::create(0.2, 1.2f), engine::ScaleTo::create(0.1, 0.9f),
-                 engine::ScaleTo::create(0.05, 1.0f)})));
+                {engine::DelayTime::create(1.0), engine::ScaleTo::create(0.2, 1.2f),
+                 engine::ScaleTo::create(0.1, 0.9f), engine::ScaleTo::create(0.05, 1.0f)})));
         }
     }
 }
@@ -302,9 +302,9 @@ void SheddingScene::_restoreTaLa(const RunningGame& game) {
             const std::string own = UserInfo::getInstance()->getUserName();
             std::string previous;
             for (const StructTaLaPlayer& player : m_sortedPlayers) {
-                const bool inGame = std::any_of(m_inGame.begin(), m_inGame.end(), [&](const StructPlayerGaming& g) {
-                    return g.userName == player.userName;
-                });
+                const bool inGame =
+                    std::any_of(m_inGame.begin(), m_inGame.end(),
+                                [&](const StructPlayerGaming& g) { return g.userName == player.userName; });
                 if ((inGame || player.userName == game.currentPlayer) && player.userName != own)
                     previous = player.userName;
             }
@@ -330,8 +330,8 @@ void SheddingScene::_restoreTaLa(const RunningGame& game) {
 void SheddingScene::_restoreLayDownTurn() {
     const bool eight = m_variant.bit == kBitTala8;
     const std::vector<std::vector<StructCard>> melds = meldsOf(eight, recordsOf(m_ownHand, true));
-    const std::vector<StructCard> cards =
-        eight ? TaLa8CardAlgorithm::getInstance()->getBestList(melds) : TalaAlgorithm::create()->_merge(melds);
+    const std::vector<StructCard> cards = eight ? TaLa8CardAlgorithm::getInstance()->getBestList(melds)
+                                                : TalaAlgorithm::create()->_merge(melds);
     // Each meld card is one of the own cards.
     for (const StructCard& card : cards) {
         if (CardItem* item = _getCardItem(0, card.number, card.suit))
@@ -390,11 +390,12 @@ void SheddingScene::_restoreShowEffect(int, int) {}
 bool SheddingScene::_restoreIsEat(CardItem* card) {
     const bool eight = m_variant.bit == kBitTala8;
     std::vector<StructCard> hand = recordsOf(m_ownHand, true);
-    const StructCard candidate(static_cast<uint8_t>(card->getCardNumber()), static_cast<uint8_t>(card->getCardType()),
-                               1);
+    const StructCard candidate(static_cast<uint8_t>(card->getCardNumber()),
+                               static_cast<uint8_t>(card->getCardType()), 1);
     hand.push_back(candidate);
-    std::vector<std::vector<StructCard>> groups = eight ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand)
-                                                        : TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
+    std::vector<std::vector<StructCard>> groups =
+        eight ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand)
+              : TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
     if (groups.size() < 2)
         return false;
     const std::vector<StructCard>& rest = groups.back();
@@ -413,7 +414,8 @@ bool SheddingScene::_restoreIsSend(CardItem* card, const std::vector<CardItem*>&
     const std::vector<std::vector<StructCard>> melds = meldsOf(eight, recordsOf(laidDown, false));
     if (melds.empty())
         return false;
-    const StructCard candidate(static_cast<uint8_t>(card->getCardNumber()), static_cast<uint8_t>(card->getCardType()));
+    const StructCard candidate(static_cast<uint8_t>(card->getCardNumber()),
+                               static_cast<uint8_t>(card->getCardType()));
     for (std::vector<StructCard> meld : melds) {
         meld.push_back(candidate);
         const std::vector<std::vector<StructCard>> split =
