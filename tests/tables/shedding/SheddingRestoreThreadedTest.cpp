@@ -1,0 +1,245 @@
+// A running game put back from the game hall's own replies, at each of the five tables: a player
+// of the test's own plays with the hall's bots, his connection drops in the middle of the game, he
+// signs in again (the sign-in reply names his table) and asks for it; the table built from that
+// join reply shows the game as it stands. A watcher who enters the running game sees it too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/WXmlReader.h"
+#include "mplib/MpViews.h"
+#include "overlay/ToastLayer.h"
+#include "support/TableRoad.h"
+#include "tables/shedding/SamScene.h"
+#include "tables/shedding/TLMN123Scene.h"
+#include "tables/shedding/TLMNScene.h"
+#include "tables/shedding/Tala8CardScene.h"
+#include "tables/shedding/TalaScene.h"
+
+using namespace table_road;
+using testing_hall::WirePeer;
+
+namespace {
+
+using Cards = std::vector<StructCard>;
+
+// The hall's packet as the client's connection hands it over.
+std::unique_ptr<mp::protocol::MpMessage> asMessage(const testserver::Packet& packet) {
+    auto message = std::make_unique<mp::protocol::MpMessage>(static_cast<unsigned>(packet.type()));
+    for (const auto& param : packet.params())
+        message->addComponent(static_cast<unsigned>(param.tag), param.value.data(),
+                              static_cast<int>(param.value.size()));
+    return message;
+}
+
+Cards sorted(Cards cards) {
+    std::sort(cards.begin(), cards.end(), [](const StructCard& a, const StructCard& b) {
+        return a.number != b.number ? a.number < b.number : a.suit < b.suit;
+    });
+    return cards;
+}
+
+Cards recordsOf(const std::vector<CardItem*>& items) {
+    Cards cards;
+    for (CardItem* card : items)
+        cards.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                           static_cast<uint8_t>(card->getCardType()));
+    return cards;
+}
+
+// The cards of a record with one of the flag bytes.
+Cards withFlags(const StructTaLaPlayer& player, std::initializer_list<uint8_t> flags) {
+    Cards cards;
+    for (const StructCard& card : player.cards) {
+        if (std::find(flags.begin(), flags.end(), card.flag) != flags.end())
+            cards.emplace_back(card.number, card.suit);
+    }
+    return cards;
+}
+
+class SheddingRestoreRoad : public TableRoad, public ::testing::WithParamInterface<Game> {
+public:
+    // The game's table made as the hub makes it, entered with `reply` as `userName`.
+    SheddingScene* enter(const testserver::Packet& reply, const std::string& userName, bool seated) {
+        UserInfo::getInstance()->setUserName(userName);
+        SheddingScene* scene = nullptr;
+        switch (GetParam().id) {
+            case 12:
+                scene = SamScene::scene();
+                break;
+            case 16:
+                scene = TLMNScene::scene();
+                break;
+            case 20:
+                scene = TLMN123Scene::scene();
+                break;
+            case 15:
+                scene = TalaScene::scene();
+                break;
+            default:
+                scene = Tala8CardScene::scene();
+                break;
+        }
+        rig.stage().replaceScene(scene);
+        quietFrame();
+        m_reply = asMessage(reply);
+        const SheddingScene::Message& message = *m_reply;
+        scene->state().seated = seated;
+        scene->_setMaxCounter(GetParam().id == 12 ? 5 : 4);
+        std::vector<StructTaLaPlayer> players;
+        uint8_t roomState = 0;
+        readPlayers(message, players, roomState);
+        scene->state().roomState = roomState;
+        scene->_setPlayerInfo(players);
+        scene->_restoreRunningGame(message, false);
+        return scene;
+    }
+    void readPlayers(const SheddingScene::Message& message, std::vector<StructTaLaPlayer>& players,
+                     uint8_t& roomState) const {
+        switch (GetParam().id) {
+            case 12:
+                read<MpJoinTableSamResponseMessage>(message, players, roomState);
+                break;
+            case 16:
+                read<MpJoinTableTLMNResponseMessage>(message, players, roomState);
+                break;
+            case 20:
+                read<MpJoinTableTLMN1234ResponseMessage>(message, players, roomState);
+                break;
+            case 15:
+                read<MpJoinTableTalaResponseMessage>(message, players, roomState);
+                break;
+            default:
+                read<MpJoinTableTaLa8CardResponseMessage>(message, players, roomState);
+                break;
+        }
+    }
+    template <class View>
+    static void read(const SheddingScene::Message& message, std::vector<StructTaLaPlayer>& players,
+                     uint8_t& roomState) {
+        const typename View::Reader reply(message);
+        reply.getLstPlayer(players);
+        reply.getStateRoom(roomState);
+    }
+    std::string currentPlayer() const { return WirePeer::value(m_lastReply, 4); }
+
+    // Every seat shows what the reply lists for its player.
+    void expectSeatsAsListed(SheddingScene* scene, const std::vector<StructTaLaPlayer>& players) {
+        const bool taLa = scene->family() == SheddingFamily::TaLa;
+        for (const StructTaLaPlayer& player : players) {
+            SCOPED_TRACE(player.userName);
+            const int seat = scene->_getPlayer(player.userName);
+            ASSERT_NE(scene->seatAt(seat), nullptr);
+            const SheddingSeat& slot = scene->seatSlots()[static_cast<size_t>(seat)];
+            const bool own = seat == 0 && scene->isSeated();
+            // At Ta La seat 0's hand is the own hand row, watched or not.
+            const bool ownRow = own || (seat == 0 && taLa);
+            const std::vector<CardItem*>& hand = ownRow ? scene->ownHand() : taLa ? slot.hand : slot.cards;
+            if (taLa) {
+                EXPECT_EQ(hand.size(), withFlags(player, {0, 1}).size());
+                EXPECT_EQ(sorted(recordsOf(slot.discards)), sorted(withFlags(player, {2})));
+                EXPECT_EQ(sorted(recordsOf(slot.laidDown)), sorted(withFlags(player, {3, 4})));
+            } else {
+                EXPECT_EQ(hand.size(), player.cards.size());
+            }
+            if (own) {
+                EXPECT_EQ(sorted(recordsOf(hand)), sorted(withFlags(player, {0, 1})));
+            }
+        }
+    }
+
+    testserver::Packet m_lastReply{-1};
+
+private:
+    std::unique_ptr<mp::protocol::MpMessage> m_reply;
+};
+
+}  // namespace
+
+TEST_P(SheddingRestoreRoad, APlayerWhoComesBackSeesHisGameAsItStands) {
+    // Short turns: the hall moves for the absent player, so the game goes on while he is away.
+    openHall(3, [](testserver::HallSettings& s) { s.games.turnSeconds = 2; });
+    ASSERT_FALSE(HasFatalFailure());
+    const uint32_t id = tableId(GetParam().id);
+    const std::string name = "rejoiner_one";
+    {
+        auto player = guest(name);
+        ASSERT_EQ(WirePeer::number(player->sit(id), 1), 0u);
+        player->ready();
+        ASSERT_EQ(player->nextOfType(260).type(), 260);
+        // The bots play on for a while; then the connection drops.
+        run(4.0);
+    }
+    run(4.0);
+
+    // Signed in again, the reply names the table of the running game.
+    WirePeer lobby(served->server.port());
+    lobby.send(WirePeer::signInRequest(name, "secret1", kKey));
+    const testserver::Packet signedIn = lobby.nextOfType(1);
+    ASSERT_EQ(WirePeer::number(signedIn, 1), 0u);
+    EXPECT_EQ(WirePeer::number(signedIn, 32), id);
+    WirePeer game(served->server.port(testserver::Listener::Game));
+    game.send(testserver::Packet(30).text(0, WirePeer::value(signedIn, 0)).u32(32, id).u32(54, 1));
+    m_lastReply = game.nextOfType(testserver::HallCatalogue::game(GetParam().id)->joinReply);
+    ASSERT_EQ(WirePeer::number(m_lastReply, 1), 0u);
+
+    UserInfo::getInstance()->setLstPlayer({});
+    SheddingScene* scene = enter(m_lastReply, name, true);
+    EXPECT_FALSE(scene->state().watching);
+    std::vector<StructTaLaPlayer> players;
+    uint8_t roomState = 0;
+    readPlayers(*asMessage(m_lastReply), players, roomState);
+    EXPECT_EQ(UserInfo::getInstance()->getLstPlayer().size(), players.size());
+    EXPECT_EQ(scene->_getPlayer(name), 0);
+    expectSeatsAsListed(scene, players);
+    // Whose turn it is, and what lies on the table.
+    const std::string current = currentPlayer();
+    if (!current.empty()) {
+        EXPECT_EQ(scene->state().currentSeat, scene->_getPlayer(current));
+    }
+    if (scene->family() == SheddingFamily::SamTienLen) {
+        Cards lastCard;
+        if (GetParam().id == 12)
+            MpJoinTableSamResponseMessage::Reader(*asMessage(m_lastReply)).getLastCard(lastCard);
+        else
+            MpJoinTableTLMNResponseMessage::Reader(*asMessage(m_lastReply)).getLastCard(lastCard);
+        EXPECT_EQ(recordsOf(scene->tablePile()), lastCard);
+    } else {
+        EXPECT_EQ(scene->state().lastDiscarder, current);
+        EXPECT_EQ(scene->state().startingPlayer, WirePeer::value(m_lastReply, 57));
+    }
+    EXPECT_TRUE(scene->checkCardPool());
+}
+
+TEST_P(SheddingRestoreRoad, AWatcherWhoEntersARunningGameSeesItAndWatches) {
+    openHall(3);
+    ASSERT_FALSE(HasFatalFailure());
+    const uint32_t id = tableId(GetParam().id);
+    auto player = guest("player_one");
+    ASSERT_EQ(WirePeer::number(player->sit(id), 1), 0u);
+    player->ready();
+    ASSERT_EQ(player->nextOfType(260).type(), 260);
+    run(2.0);
+
+    auto watcher = guest("watcher_one");
+    m_lastReply = watcher->sit(id);
+    ASSERT_EQ(WirePeer::number(m_lastReply, 1), 0u);
+    SheddingScene* scene = enter(m_lastReply, "watcher_one", false);
+    EXPECT_TRUE(scene->state().watching);
+    std::vector<StructTaLaPlayer> players;
+    uint8_t roomState = 0;
+    readPlayers(*asMessage(m_lastReply), players, roomState);
+    EXPECT_EQ(scene->_getPlayer("watcher_one"), -1);
+    expectSeatsAsListed(scene, players);
+    // The join toasts the watcher at the Tien len by places and both Ta La tables only.
+    const bool toasts = GetParam().id == 20 || GetParam().id == 15 || GetParam().id == 22;
+    const auto& queue = ToastLayer::getInstance()->getQueue();
+    const std::string playing = WXmlReader::getInstance()->getNodeTextByTagName("txt_gaming_playing");
+    EXPECT_EQ(std::find(queue.begin(), queue.end(), playing) != queue.end(), toasts);
+    EXPECT_TRUE(scene->checkCardPool());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SheddingRestoreRoad, ::testing::ValuesIn(kGames), gameName);
