@@ -417,7 +417,8 @@ TEST_F(SheddingRestoreTest, TaLaTheLastDiscarderAndStartingPlayerWhoeverPlays) {
 
 TEST_F(SheddingRestoreTest, TaLaOwnTurnByStateOfPlayer) {
     // Hands: a run of diamonds 4-5-6 and two strays; without a meld: strays only.
-    const Cards meld = {{4, 2}, {5, 2}, {6, 2}, {1, 3}, {9, 4}};
+    const Cards run = {{4, 2}, {5, 2}, {6, 2}};
+    const Cards meld = run + Cards{{1, 3}, {9, 4}};
     const Cards noMeld = {{1, 3}, {5, 1}, {9, 4}, {12, 2}};
     struct Case {
         const char* what;
@@ -433,66 +434,21 @@ TEST_F(SheddingRestoreTest, TaLaOwnTurnByStateOfPlayer) {
         unsigned sent;  // 0, 41 or 49
     };
     const Cards annMeld = Cards{{7, 2, 3}, {8, 2, 3}, {9, 2, 3}} + faceDown(5);
+    const Cards fits = {{10, 2}, {1, 3}};
+    const Cards strays = {{1, 3}, {12, 4}};
+    // The previous player's top discard, the six of diamonds, and a hand it makes a run with.
+    const Cards discard6 = faceDown(8) + Cards{{6, 2, 2}};
+    const Cards eater = {{4, 2}, {5, 2}, {11, 3}};
     const Case cases[] = {
         {"3: discards next", kTala, 3, meld, faceDown(9), faceDown(9), 2, true, {}, 0, 0},
-        {"0: draws", kTala, 0, noMeld, faceDown(8) + Cards{{6, 2, 2}}, faceDown(9), 1, false, {}, 0, 0},
-        {"0: eats the fitting discard",
-         kTala,
-         0,
-         Cards{{4, 2}, {5, 2}, {11, 3}},
-         faceDown(8) + Cards{{6, 2, 2}},
-         faceDown(9),
-         0,
-         false,
-         {},
-         0,
-         0},
-        {"1: melds raised",
-         kTala,
-         1,
-         meld,
-         faceDown(9),
-         faceDown(9),
-         3,
-         true,
-         {{4, 2}, {5, 2}, {6, 2}},
-         25,
-         0},
+        {"0: draws", kTala, 0, noMeld, discard6, faceDown(9), 1, false, {}, 0, 0},
+        {"0: eats the fitting discard", kTala, 0, eater, discard6, faceDown(9), 0, false, {}, 0, 0},
+        {"1: melds raised", kTala, 1, meld, faceDown(9), faceDown(9), 3, true, run, 25, 0},
         {"1: no meld lays down nothing", kTala, 1, noMeld, faceDown(9), faceDown(9), 3, true, {}, 0, 41},
-        {"1: eight cards, melds raised",
-         kTala8,
-         1,
-         meld,
-         faceDown(8),
-         faceDown(8),
-         3,
-         true,
-         {{4, 2}, {5, 2}, {6, 2}},
-         25,
-         0},
+        {"1: eight cards, melds raised", kTala8, 1, meld, faceDown(8), faceDown(8), 3, true, run, 25, 0},
         {"1: eight cards, no meld", kTala8, 1, noMeld, faceDown(8), faceDown(8), 3, true, {}, 0, 41},
-        {"2: the fitting card raised",
-         kTala,
-         2,
-         Cards{{10, 2}, {1, 3}},
-         faceDown(9),
-         annMeld,
-         4,
-         true,
-         {{10, 2}},
-         40,
-         0},
-        {"2: nothing fits sends nothing",
-         kTala,
-         2,
-         Cards{{1, 3}, {12, 4}},
-         faceDown(9),
-         annMeld,
-         4,
-         true,
-         {},
-         0,
-         49},
+        {"2: the fitting card raised", kTala, 2, fits, faceDown(9), annMeld, 4, true, {{10, 2}}, 40, 0},
+        {"2: nothing fits sends nothing", kTala, 2, strays, faceDown(9), annMeld, 4, true, {}, 0, 49},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
