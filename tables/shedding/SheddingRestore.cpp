@@ -250,10 +250,10 @@ void SheddingScene::_restoreSamTienLen(const RunningGame& game) {
     _sortCardOtherUser(0, false);
     _sortCardOtherUser(-1, false);
 
-    const std::vector<StructCard> pile = recordsOf(m_tablePile, false);
+    const std::vector<StructCard> pile = _getStructCard(m_tablePile);
     const int code = sam ? SamAlgorithm::create()->getTypeForListCard(pile)
                          : TLMNAlgorithm::create()->getTypeForListCard(pile);
-    _restoreShowEffect(m_state.currentSeat, code);
+    _showEffect(m_state.currentSeat, code, true, 0);
 
     if (sam)
         _restoreOneCardWarnings();
@@ -383,9 +383,7 @@ void SheddingScene::_restoreSendTurn() {
         raise(card, kSendRaise);
 }
 
-// ---- Stand-ins for the turn members of the two play families ----
-
-void SheddingScene::_restoreShowEffect(int, int) {}
+// ---- Stand-ins for the Ta La turn members ----
 
 bool SheddingScene::_restoreIsEat(CardItem* card) {
     const bool eight = m_variant.bit == kBitTala8;

@@ -618,8 +618,7 @@ private:
     void _restoreLayDownTurn();
     // Ta La, the own turn's send phase: the sendable cards raised, or an empty send.
     void _restoreSendTurn();
-    // Stand-ins for the turn members of the two play families until they are in.
-    void _restoreShowEffect(int seat, int code);
+    // Stand-ins for the Ta La turn members until they are in.
     bool _restoreIsEat(CardItem* card);
     bool _restoreIsSend(CardItem* card, const std::vector<CardItem*>& laidDown);
     void _restoreDownCard(int seat, int number, int suit, int eaten);

@@ -377,6 +377,24 @@ TEST_F(SheddingRestoreTest, SamAndTienLenTurnTablePileAndDeclaration) {
     }
 }
 
+TEST_F(SheddingRestoreTest, TheCombinationOnTheTableShowsItsEffect) {
+    struct Case {
+        Cards lastCard;
+        size_t effects;
+    };
+    const Case cases[] = {{{{9, 1}, {9, 3}}, 0}, {{{9, 1}, {9, 2}, {9, 3}, {9, 4}}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastCard.size());
+        Reply r;
+        r.current = "ann";
+        r.lastCard = c.lastCard;
+        r.players = {holding(player("lan_pham", 0, true), firstOf(9)),
+                     holding(player("ann", 1), faceDown(9))};
+        SheddingScene* scene = enter(kTlmn, r);
+        EXPECT_EQ(scene->screen().usedSprites.size(), c.effects);
+    }
+}
+
 TEST_F(SheddingRestoreTest, SamSeatsWithOneCardWiggleAndTheirAnnounceSignPulses) {
     Reply r;
     r.current = "ann";
