@@ -245,10 +245,6 @@ void SheddingScene::_startTurnTimer(const JoinFields& join) {
         seat->avatar->runTime(static_cast<float>(join.time));
 }
 
-// A game that runs when the player comes (or sits down) is put back by the restore of a running
-// game; until it is built the table shows the seats only.
-void SheddingScene::_restoreRunningGame(const Message&, bool) {}
-
 void SheddingScene::_finishJoin() {
     const bool seated = isSeated();
     const bool tournament = isTournament();

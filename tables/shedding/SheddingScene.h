@@ -332,8 +332,6 @@ private:
     // Entering's and the sit answer's end: the ready button of a waiting table, the waiting
     // indicator closed, the auto-ready countdown.
     void _finishJoin();
-    // A running game seen from the join reply or the sit answer, handed to its restore.
-    void _restoreRunningGame(const Message& reply, bool sitAnswer);
     void _joinTournament(const Message& reply);
     // Each listed player shown on his seat, nothing hidden.
     void _refreshSeats();
