@@ -244,6 +244,10 @@ void SheddingScene::_restoreSamTienLen(const RunningGame& game) {
                 break;
             }
         }
+        // The table runs the declaration window and the play alike in room state 3 (the deal
+        // sets it so), the own state telling them apart: left at 2 or 4, the turn buttons of the
+        // play that follows would never show.
+        m_state.roomState = 3;
     }
 
     _placementCardUser(0, true);

@@ -765,5 +765,6 @@ TEST(HallGames, ASamJoinReplyShowsTheDeclarationWindowAndTheDeclarer) {
     EXPECT_EQ(records[annRecord.size() + 11], '\x0a');
     EXPECT_EQ(records.substr(annRecord.size() + 20, 30), std::string(30, '\0'));
     const size_t botAt = annRecord.size() + 20 + 30 + std::string("Bot 2\0bot_2\0\0", 13).size();
-    EXPECT_EQ(records[botAt + 10], '\x01');
+    // The bot has not answered yet: it has said nothing.
+    EXPECT_EQ(records[botAt + 10], '\x00');
 }

@@ -362,6 +362,8 @@ TEST_F(SheddingRestoreTest, SamAndTienLenTurnTablePileAndDeclaration) {
             EXPECT_EQ((sam ? screen.right : screen.left)->isVisible(), c.pass);
         }
         EXPECT_EQ(scene->state().ownState, c.ownState == -1 ? 7 : c.ownState);
+        // Sam runs its declaration window and its play in room state 3.
+        EXPECT_EQ(scene->state().roomState, sam ? 3 : c.roomState);
         EXPECT_EQ(DealTables::cardsOf(scene->tablePile()), c.lastCard);
         for (CardItem* card : scene->tablePile()) {
             EXPECT_FALSE(card->isFaceDown());

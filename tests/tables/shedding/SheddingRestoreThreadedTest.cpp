@@ -11,6 +11,7 @@
 
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "support/TableRoad.h"
 #include "tables/shedding/SamScene.h"
@@ -243,3 +244,59 @@ TEST_P(SheddingRestoreRoad, AWatcherWhoEntersARunningGameSeesItAndWatches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SheddingRestoreRoad, ::testing::ValuesIn(kGames), gameName);
+
+// Through the hub: the demo player plays, his connection drops, he signs in again and the sign-in
+// reply takes him back to his table, which shows his game; he plays a card there and the game
+// runs on to its result (the hall moves for nobody but the absent).
+class SheddingRejoinRoad : public TableRoad, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SheddingRejoinRoad, TheHubSitsAReturningPlayerBackAndHePlaysOnToTheResult) {
+    openHall(1, [](testserver::HallSettings& s) { s.games.turnSeconds = 3; });
+    ASSERT_FALSE(HasFatalFailure());
+    SheddingScene* at = sitAt(GetParam());
+    ASSERT_NE(at, nullptr) << message();
+    const uint32_t tableId = static_cast<uint32_t>(UserInfo::getInstance()->getTableID());
+    auto* ready = new MpReadyRequestMessage();
+    ready->setTokenId(UserInfo::getInstance()->getTokenId());
+    MpClientManager::getInstance()->sendMessage(ready, false);
+    ASSERT_TRUE(runUntil([&] { return at->dealNumber() > 0 && !at->state().dealing; })) << message();
+    const size_t dealt = at->ownHand().size();
+    run(2.0);
+
+    MpClientManager::getInstance()->disconnect(false);
+    run(1.0);
+    hub = BaseScene::getInstance();
+    rig.stage().replaceScene(hub);
+    quietFrame();
+    const size_t before = hallSeen();
+    hub->progressLogin(testserver::Accounts::kDemoName, served->demoPassword);
+    EXPECT_EQ(awaitOn(30, before).value(32), testserver::bigEndian(tableId, 4));
+    ASSERT_TRUE(runUntil([&] { return table() && !table()->allPlayers().empty(); })) << message();
+    at = table();
+    EXPECT_FALSE(at->state().watching);
+    EXPECT_EQ(at->_getPlayer(testserver::Accounts::kDemoName), 0);
+    EXPECT_GT(at->ownHand().size(), 0u);
+    EXPECT_LE(at->ownHand().size(), dealt);
+    EXPECT_GT(at->seatAt(1)->cards.size() + at->seatAt(1)->hand.size(), 0u);
+    EXPECT_TRUE(at->checkCardPool());
+
+    // Back in Sam's declaration window: he declines, then plays.
+    if (at->variant().bit == kBitSam) {
+        EXPECT_EQ(at->state().ownState, 4);
+        step();
+        EXPECT_TRUE(rig.tap(at->screen().right));
+    }
+    // His own turn: a card played from the restored hand goes to the hall.
+    ASSERT_TRUE(runUntil([&] { return at->state().currentSeat == 0 || at->state().afterResult; }, 40 * 20));
+    if (!at->state().afterResult) {
+        step();
+        const size_t seen = hallSeen();
+        EXPECT_TRUE(rig.tap(at->screen().quickPlay));
+        EXPECT_TRUE(rig.tap(at->variant().bit == kBitSam ? at->screen().left : at->screen().right));
+        EXPECT_TRUE(runUntil([&] { return countOn(43, seen) == 1 || countOn(41, seen) == 1; }, 200));
+    }
+    EXPECT_TRUE(runUntil([&] { return at->state().afterResult; }, 40 * 240)) << message();
+    EXPECT_TRUE(at->checkCardPool());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SheddingRejoinRoad, ::testing::Values(12, 16, 20));

@@ -440,6 +440,9 @@ std::string SheddingGame::cardsOf(int seat, int viewer) const {
 uint8_t SheddingGame::playState(int seat) const {
     if (!m_in[static_cast<size_t>(seat)])
         return 0;
+    // In the Sam declaration window a player who has not answered yet has said nothing.
+    if (sam() && m_phase == Phase::Calling && !m_called[static_cast<size_t>(seat)])
+        return 0;
     return sam() && seat == m_declarer ? 2 : 1;
 }
 
