@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ActionCompose.h"
-#include "engine/ActionInterval.h"
-#include "engine/Random.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
@@ -26,8 +23,6 @@ constexpr size_t kSamDealt = 10;
 constexpr size_t kTienLenDealt = 13;
 // The table pile's scale at the Sam table.
 constexpr float kSamPileScale = 0.15f;
-// The action tag of the one-card wiggle.
-constexpr int kWiggleTag = 99;
 // How far a card of a restored lay-down or send phase is raised, and the raised tag.
 constexpr float kLayDownRaise = 25;
 constexpr float kSendRaise = 40;
@@ -264,27 +259,14 @@ void SheddingScene::_restoreSamTienLen(const RunningGame& game) {
 }
 
 void SheddingScene::_restoreOneCardWarnings() {
-    for (int s = 0; s < kMaxSeats; ++s) {
-        SheddingSeat& seat = m_seats[static_cast<size_t>(s)];
-        if (seat.cards.size() != 1)
+    // The warning the table shows when a player is announced down to one card.
+    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
+        const SheddingSeat* seat = seatAt(screenSeatAt(i));
+        if (!seat || seat->cards.size() != 1)
             continue;
-        CardItem* card = seat.cards.front();
-        card->setVisible(true);
-        card->runOpacityFadeInOut(0.1f, true);
-        card->setRotation(0);
-        const double wait = engine::Random::nextInt(5, 10) / 10.0;
-        engine::Action* wiggle = engine::RepeatForever::create(
-            engine::Sequence::create({engine::DelayTime::create(wait), engine::RotateTo::create(0.1, -5),
-                                      engine::RotateTo::create(0.1, 5), engine::RotateTo::create(0.1, 0)}));
-        wiggle->setTag(kWiggleTag);
-        card->runAction(wiggle);
-        if (seat.announce) {
-            seat.announce->setFrame("img_sam_bao.png");
-            seat.announce->setVisible(true);
-            seat.announce->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                {engine::DelayTime::create(1.0), engine::ScaleTo::create(0.2, 1.2f),
-                 engine::ScaleTo::create(0.1, 0.9f), engine::ScaleTo::create(0.05, 1.0f)})));
-        }
+        MpNoticeOneCardNotifyMessage notify;
+        notify.setUsername(m_sortedPlayers[i].userName);
+        excuteSamOneCardNotify(notify);
     }
 }
 
