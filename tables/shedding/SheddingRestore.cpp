@@ -135,7 +135,7 @@ void SheddingScene::_restorePlayerCards() {
             if (card.flag == 2) {
                 _addUserDropCard(s, card.number, card.suit);
             } else if (taLa && (card.flag == 3 || (eight && card.flag == 4))) {
-                _restoreDownCard(s, card.number, card.suit, card.flag == 4 ? 1 : 0);
+                _addUserDownCard(s, card.number, card.suit, card.flag == 4 ? 1 : 0);
                 seatAt(s)->laidDownFlag = true;
             }
         }
@@ -143,7 +143,7 @@ void SheddingScene::_restorePlayerCards() {
         if (taLa) {
             _placementCardUser(seat, true);
             _sortCardOtherUser(seat, false);
-            _restoreSortDown(seat);
+            _sortDownOtherUser(seat, false);
         } else {
             _sortCardOtherUser(seat, false);
         }
@@ -296,7 +296,7 @@ void SheddingScene::_restoreTaLa(const RunningGame& game) {
             }
             const int seat = previous.empty() ? -1 : _getPlayer(previous);
             const SheddingSeat* slot = seat >= 1 && seat <= 3 ? seatAt(seat) : nullptr;
-            if (slot && !slot->discards.empty() && _restoreIsEat(slot->discards.back()))
+            if (slot && !slot->discards.empty() && _isEatCardUser(slot->discards.back()))
                 m_state.ownState = 0;
             break;
         }
@@ -334,27 +334,7 @@ void SheddingScene::_restoreLayDownTurn() {
 }
 
 void SheddingScene::_restoreSendTurn() {
-    std::vector<CardItem*> collected;
-    for (int s = 0; s < 4; ++s) {
-        const SheddingSeat* seat = seatAt(s);
-        if (!seat || !seat->laidDownFlag || seat->laidDown.size() < 3)
-            continue;
-        std::vector<CardItem*> working = seat->laidDown;
-        std::vector<CardItem*> hand = m_ownHand;
-        for (bool accepted = true; accepted;) {
-            accepted = false;
-            for (auto it = hand.begin(); it != hand.end();) {
-                if (_restoreIsSend(*it, working)) {
-                    collected.push_back(*it);
-                    working.push_back(*it);
-                    it = hand.erase(it);
-                    accepted = true;
-                } else {
-                    ++it;
-                }
-            }
-        }
-    }
+    const std::vector<CardItem*> collected = _taLaSendSuggestion();
     if (collected.empty()) {
         m_state.send = false;
         m_state.sendPhase = false;
@@ -367,85 +347,4 @@ void SheddingScene::_restoreSendTurn() {
     m_state.sendPhase = true;
     for (CardItem* card : collected)
         raise(card, kSendRaise);
-}
-
-// ---- Stand-ins for the Ta La turn members ----
-
-bool SheddingScene::_restoreIsEat(CardItem* card) {
-    const bool eight = m_variant.bit == kBitTala8;
-    std::vector<StructCard> hand = recordsOf(m_ownHand, true);
-    const StructCard candidate(static_cast<uint8_t>(card->getCardNumber()),
-                               static_cast<uint8_t>(card->getCardType()), 1);
-    hand.push_back(candidate);
-    std::vector<std::vector<StructCard>> groups =
-        eight ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand)
-              : TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
-    if (groups.size() < 2)
-        return false;
-    const std::vector<StructCard>& rest = groups.back();
-    if (std::any_of(rest.begin(), rest.end(), [](const StructCard& c) { return c.flag == 1; }))
-        return false;
-    groups.pop_back();
-    return std::any_of(groups.begin(), groups.end(), [&](const std::vector<StructCard>& meld) {
-        return std::find(meld.begin(), meld.end(), candidate) != meld.end();
-    });
-}
-
-bool SheddingScene::_restoreIsSend(CardItem* card, const std::vector<CardItem*>& laidDown) {
-    if (laidDown.size() < 3)
-        return false;
-    const bool eight = m_variant.bit == kBitTala8;
-    const std::vector<std::vector<StructCard>> melds = meldsOf(eight, recordsOf(laidDown, false));
-    if (melds.empty())
-        return false;
-    const StructCard candidate(static_cast<uint8_t>(card->getCardNumber()),
-                               static_cast<uint8_t>(card->getCardType()));
-    for (std::vector<StructCard> meld : melds) {
-        meld.push_back(candidate);
-        const std::vector<std::vector<StructCard>> split =
-            eight ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(meld)
-                  : TalaAlgorithm::create()->calculatorMultiCardDeck(meld);
-        if (split.size() >= 2 && split.back().empty())
-            return true;
-    }
-    return false;
-}
-
-void SheddingScene::_restoreDownCard(int seat, int number, int suit, int eaten) {
-    SheddingSeat* slot = seatAt(seat);
-    if (!slot || seat > 3)
-        return;
-    std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : slot->hand;
-    CardItem* card = _getCardItem(seat, number, suit);
-    if (!card && !hand.empty())
-        card = hand.back();
-    if (!card)
-        return;
-    card->setCardNumber(number);
-    card->setCardType(suit);
-    card->upCard();
-    if (m_variant.bit == kBitTala8 && seat == 0)
-        card->setCardEat(eaten == 1);
-    card->setColor(engine::Color3::white());
-    card->setOpacity(255);
-    hand.erase(std::find(hand.begin(), hand.end(), card));
-    slot->laidDown.push_back(card);
-}
-
-void SheddingScene::_restoreSortDown(int seat) {
-    SheddingSeat* slot = seatAt(seat);
-    if (!slot || seat > 3 || slot->laidDown.empty() || !slot->invite)
-        return;
-    const size_t n = slot->laidDown.size();
-    _scaleItem(slot->laidDown.front(), seat);
-    const CardItem* first = slot->laidDown.front();
-    const float step = first->getContentSize().width * first->getScaleX() - 3;
-    const engine::Vec2 anchor = slot->invite->getPosition() + engine::Vec2(0, seat == 0 ? 60 : -110);
-    for (size_t i = 0; i < n; ++i) {
-        CardItem* card = slot->laidDown[i];
-        _scaleItem(card, seat);
-        const engine::Vec2 at = anchor + engine::Vec2((static_cast<float>(i) + 0.5f - n / 2.0f) * step, 0);
-        card->setPositionPrivate(at);
-        card->setPosition(at);
-    }
 }

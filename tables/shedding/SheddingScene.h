@@ -616,11 +616,6 @@ private:
     void _restoreLayDownTurn();
     // Ta La, the own turn's send phase: the sendable cards raised, or an empty send.
     void _restoreSendTurn();
-    // Stand-ins for the Ta La turn members until they are in.
-    bool _restoreIsEat(CardItem* card);
-    bool _restoreIsSend(CardItem* card, const std::vector<CardItem*>& laidDown);
-    void _restoreDownCard(int seat, int number, int suit, int eaten);
-    void _restoreSortDown(int seat);
 
 public:
     // ---- end of restoring ----
