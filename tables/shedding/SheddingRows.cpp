@@ -392,6 +392,11 @@ void SheddingScene::_addUserDropCard(int seat, int number, int suit) {
                     break;
                 }
             }
+            // A player who draws, lays down and discards in quick succession leaves every card
+            // of his face-down hand still gliding; the discard is then the last of them, or it
+            // would never reach his pile.
+            if (!card && !hand.empty())
+                card = hand.back();
         }
         if (!card)
             return;

@@ -256,6 +256,17 @@ TEST_F(SheddingRowsTest, PlayingRevealingAndFindingCards) {
     EXPECT_EQ(settled->getOpacity(), 255);
     EXPECT_EQ(scene->seatAt(3)->hand.size(), 2u);
     EXPECT_TRUE(scene->checkCardPool());
+
+    // Every card of the hand still gliding: the last one goes to the discards all the same.
+    for (CardItem* card : scene->seatAt(3)->hand)
+        card->setPositionPrivate(card->getPosition() + engine::Vec2(0, 200));
+    CardItem* gliding = scene->seatAt(3)->hand.back();
+    scene->_addUserDropCard(3, 4, 1);
+    ASSERT_EQ(scene->seatAt(3)->discards.size(), 2u);
+    EXPECT_EQ(scene->seatAt(3)->discards[1], gliding);
+    EXPECT_EQ(gliding->getCardNumber(), 4);
+    EXPECT_EQ(scene->seatAt(3)->hand.size(), 1u);
+    EXPECT_TRUE(scene->checkCardPool());
 }
 
 TEST_F(SheddingRowsTest, NoCardIsTakenFromAnEmptyPoolOrForASeatOutsideTheLayout) {
