@@ -1040,6 +1040,8 @@ FAMILIES = [
     (r"img_card_c_(\d+)\.png$", card_court),
     (r"img_card_(\d+)\.png$", card_rank),
     (r"img_card_up(1?)\.png$", card_back),
+    # The Ta La draw pile: the back of the card on top of it.
+    (r"img_tala_loc(1?)\.png$", card_back),
     (r"img_card_(eat|deck)\.png$", card_mark),
     (r"(?:^|/)img_cc([a-z])\.png$", captcha_letter),
     (r"(?:^|/)(?:img_)?btn_login(?:with)?_?(google|facebook)\.png$", social_button),
