@@ -56,26 +56,6 @@ void storeOwnBalance(unsigned balance) {
     TopLayer::getInstance()->reloadBalanceMiniGames();
 }
 
-// Stand-ins for the result's money label, rank sign and shown cards until the Ta La results
-// land: the balance on the seat and the sign's picture at the seat, no animation.
-void standInMoney(SheddingScene& table, int seat, unsigned balance) {
-    if (seat == 0)
-        storeOwnBalance(balance);
-    if (SheddingSeat* slot = table.seatAt(seat); slot && slot->avatar)
-        slot->avatar->setMoneyHaved(balance);
-}
-
-void standInRank(SheddingScene& table, int seat, int code) {
-    SheddingSeat* slot = table.seatAt(seat);
-    if (!slot || !slot->rankSign || !slot->avatar)
-        return;
-    slot->rankSign->stopAllActions();
-    slot->rankSign->setFrame(resultPicture(code));
-    slot->rankSign->setPosition(slot->avatar->getPosition());
-    slot->rankSign->setScale(seat == 0 ? 0.6f : 0.33f);
-    slot->rankSign->setVisible(true);
-}
-
 }  // namespace
 
 void SheddingScene::excuteSwapPosition(const Message& message) {
@@ -178,31 +158,19 @@ void SheddingScene::_showUOutcome(const std::vector<StructPlayerResult>& results
     for (SheddingSeat& slot : m_seats)
         slot.laidDownFlag = false;
     for (const StructPlayerResult& record : results) {
-        const int s = _getPlayer(record.userName);
-        if (s < 0 || s >= seats)
+        const int s = _taLaSeatOf(record.userName);
+        if (s < 0)
             continue;
-        standInMoney(*this, s, record.balance);
+        _taLaShowMoneyAdd(s, record.change, record.balance, false);
         int code = resultType == kUMade ? 4 : 9;
         int flip = -1;
         if (s == declarer) {
             code = level - 1;
             flip = resultType == kUWrong ? kWrongFlip : -1;
         }
-        const SheddingSeat& slot = m_seats[static_cast<size_t>(s)];
-        const WSprite* holder = m_screen.waitHolder;
-        const bool atHolder = s > 0 && slot.rankSign && slot.avatar && holder && holder->isVisible() &&
-                              holder->getTag() == s + 1 && code > 10;
-        if (atHolder)
-            _showRankOverHolder(s, code, flip);
-        else
-            standInRank(*this, s, code);
-        const auto shown = std::find_if(players.begin(), players.end(), [&](const StructTaLaPlayer& p) {
-            return p.userName == record.userName;
-        });
-        if (shown != players.end()) {
-            for (const StructCard& card : shown->cards)
-                _addUserUpCard(s, card.number, card.suit);
-        }
+        // At a seat whose U was awaited the sign takes the waiting holder's place.
+        _taLaShowRank(s, code, flip);
+        _taLaResultCards(s, players, record.userName);
     }
 }
 

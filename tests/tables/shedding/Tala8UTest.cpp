@@ -352,3 +352,24 @@ TEST_F(Tala8UTest, TheOutcomeWaitsForTheRippleAndShowsTheHandsFaceUp) {
     EXPECT_EQ(hand[0]->getCardNumber(), 5);
     EXPECT_EQ(hand[1]->getCardNumber(), 6);
 }
+
+// Through the table's result handler: a declarer without a seat, and a declarer whose seat holds
+// no card, each end with the outcome shown and the ready countdown running.
+TEST_F(Tala8UTest, ADeclarerWithoutASeatOrCardsEndsWithTheOutcomeAndTheCountdown) {
+    for (const char* declarer : {"ghost", "bo_bot"}) {
+        SCOPED_TRACE(declarer);
+        SheddingScene* t = table(2);
+        t->executeNotWaitPacket(*result(10, declarer));
+        EXPECT_EQ(t->screen().waitHolder->isVisible(), std::string(declarer) == "bo_bot");
+        auto outcome = result(18, declarer, 13);
+        withMoney(*outcome, {{"lan_pham", 9000, 700}, {"bo_bot", 4000, -700}});
+        t->executeNotWaitPacket(*outcome);
+        EXPECT_TRUE(t->seatAt(0)->rankSign->isVisible());
+        EXPECT_TRUE(t->seatAt(1)->rankSign->isVisible());
+        EXPECT_EQ(t->state().currentSeat, 0);
+        EXPECT_TRUE(t->screen().readyClock->isVisible());
+        EXPECT_EQ(t->screen().readyNumber->getString(), "15");
+        rig.advance(1.05);
+        EXPECT_EQ(t->screen().readyNumber->getString(), "14");
+    }
+}
