@@ -53,15 +53,13 @@ public:
         }
         return at;
     }
-    // The table once the demo player has readied and the deal is over.
+    // The table once the demo player has readied with its button and the deal is over.
     SheddingScene* dealt(const Cards& deck) {
         SheddingScene* at = seated(2);
         if (!at)
             return nullptr;
         fixNextDeal(deck);
-        auto* ready = new MpReadyRequestMessage();
-        ready->setTokenId(UserInfo::getInstance()->getTokenId());
-        MpClientManager::getInstance()->sendMessage(ready, false);
+        EXPECT_TRUE(rig.tap(at->screen().ready));
         EXPECT_TRUE(runUntil([&] { return at->dealNumber() > 0 && !at->state().dealing; })) << message();
         return at;
     }
