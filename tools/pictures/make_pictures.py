@@ -683,7 +683,10 @@ TALA_EFFECTS = {1: "EAT", 2: "EATEN", 3: "PENALTY"}
 
 def result_sign(c, name, w, h, m):
     code = int(m.group(1))
-    caption(c, name, w, h, m, label=RESULT_SIGNS.get(code, "U LEVEL %d" % (code - 9)))
+    # Codes 11 to 16 are the declared U levels 12 to 17 (code = level - 1): named as the chooser
+    # names them.
+    label = RESULT_SIGNS.get(code) or U_LEVELS.get(code - 10, "U")
+    caption(c, name, w, h, m, label=label)
 
 
 def tala_effect(c, name, w, h, m):
