@@ -162,6 +162,9 @@ void SheddingScene::_restoreRunningGame(const Message& reply, bool sitAnswer) {
         taking = taking || player.userName == own;
     }
     if (taking) {
+        // Watching an earlier game ends once the reply lists him in this one: his turn's
+        // buttons and touches follow the flag.
+        m_state.watching = false;
         UserInfo::getInstance()->setLstPlayer(game.players);
     } else {
         m_state.watching = true;
