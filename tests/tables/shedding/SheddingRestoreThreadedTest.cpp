@@ -135,6 +135,9 @@ public:
             const int seat = scene->_getPlayer(player.userName);
             ASSERT_NE(scene->seatAt(seat), nullptr);
             const SheddingSeat& slot = scene->seatSlots()[static_cast<size_t>(seat)];
+            // Nobody is ready in a running game: readiness is for the wait between games.
+            ASSERT_NE(slot.readyMark, nullptr);
+            EXPECT_FALSE(slot.readyMark->isVisible());
             const bool own = seat == 0 && scene->isSeated();
             // At Ta La seat 0's hand is the own hand row, watched or not.
             const bool ownRow = own || (seat == 0 && taLa);

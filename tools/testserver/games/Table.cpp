@@ -183,7 +183,9 @@ SeatedPlayer Table::record(int s, int viewer) const {
     player.balance = balance(s);
     player.seat = static_cast<uint8_t>(s);
     player.host = m_host == s;
-    player.ready = seat(s).ready;
+    // Readiness belongs to the wait between games: in a running game's records nobody is ready
+    // (the bots keep the flag for the next start).
+    player.ready = seat(s).ready && !running();
     if (m_game) {
         player.playState = m_game->playState(s);
         player.cards = m_game->cardsOf(s, viewer);
