@@ -106,6 +106,26 @@ Pooled* SheddingScene::_samTake(std::vector<Pooled*>& free, std::vector<Pooled*>
     return node;
 }
 
+engine::Label* SheddingScene::_samMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance) {
+    for (StructTaLaPlayer& player : m_allPlayers) {
+        if (player.userName == avatar->getName()) {
+            player.balance = balance;
+            break;
+        }
+    }
+    _sortPlayer();
+    avatar->setMoneyHaved(balance);
+    if (change == 0)
+        return nullptr;
+    engine::Label* label = _samTakeLabel(seat);
+    if (!label)
+        return nullptr;
+    label->setBMFontFilePath(change > 0 ? "font_score_1.fnt" : "font_score_2.fnt");
+    label->setString(_moneyText(change));
+    label->setVisible(true);
+    return label;
+}
+
 engine::Label* SheddingScene::_samTakeLabel(int seat) {
     return _samTake(m_screen.freeLabels, m_screen.usedLabels, seat, "money label");
 }
@@ -151,22 +171,9 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
     SheddingAvatar* avatar = slot ? slot->avatar : nullptr;
     if (!avatar || !avatar->isVisible())
         return;
-    for (StructTaLaPlayer& player : m_allPlayers) {
-        if (player.userName == avatar->getName()) {
-            player.balance = balance;
-            break;
-        }
-    }
-    _sortPlayer();
-    avatar->setMoneyHaved(balance);
-    if (change == 0)
-        return;
-    engine::Label* label = _samTakeLabel(seat);
+    engine::Label* label = _samMoneyLabel(avatar, seat, change, balance);
     if (!label)
         return;
-    label->setBMFontFilePath(change > 0 ? "font_score_1.fnt" : "font_score_2.fnt");
-    label->setString(_moneyText(change));
-    label->setVisible(true);
     const bool sam = _samIsSam();
     const Vec2 p = avatar->getPosition();
     const engine::Size s = avatar->getContentSize();

@@ -481,6 +481,9 @@ private:
     WButtonSprite* _samPassButton() const;
     engine::Label* _samCaption(bool left) const;
     bool _samIsSam() const { return m_variant.bit == kBitSam; }
+    // The seat's new balance in its record and on its widget; with a change, the floating label
+    // that shows it (font and text set, shown), or null without a change or a free label.
+    engine::Label* _samMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance);
     // A pooled node taken for a seat, or null (with a log line) when the pool is empty; and back.
     engine::Label* _samTakeLabel(int seat);
     WSprite* _samTakeSprite(int seat);

@@ -188,25 +188,10 @@ void SheddingScene::_taLaShowMoneyAdd(int seat, int change, unsigned int balance
     SheddingAvatar* avatar = row ? row->avatar : nullptr;
     if (!avatar || !avatar->isVisible())
         return;
-    const std::string name = avatar->getName();
-    auto listed = std::find_if(m_allPlayers.begin(), m_allPlayers.end(),
-                               [&](const StructTaLaPlayer& p) { return p.userName == name; });
-    if (listed != m_allPlayers.end()) {
-        StructTaLaPlayer updated = *listed;
-        updated.balance = balance;
-        *listed = updated;
-    }
-    _sortPlayer();
-    avatar->setMoneyHaved(balance);
-    if (change == 0)
-        return;
-    engine::Label* label = _samTakeLabel(seat);
+    engine::Label* label = _samMoneyLabel(avatar, seat, change, balance);
     if (!label)
         return;
-    label->setBMFontFilePath(change > 0 ? "font_score_1.fnt" : "font_score_2.fnt");
-    label->setVisible(true);
     label->setOpacity(255);
-    label->setString(_moneyText(change));
     label->setScale(0.8f);
     const engine::Size widget = avatar->getContentSize();
     const engine::Vec2 corner = avatar->getPosition() - engine::Vec2(widget.width / 2, widget.height / 2);

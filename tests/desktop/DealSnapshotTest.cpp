@@ -3,39 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "desktop/Snapshot.h"
-#include "engine/Files.h"
-#include "engine/Stage.h"
+#include "desktop/support/SnapshotTable.h"
 #include "engine/TestRig.h"
-#include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "shell/UserInfo.h"
 #include "tables/shedding/TLMNScene.h"
 #include "tables/shedding/TalaScene.h"
 
 namespace {
 
-StructTaLaPlayer seated(const std::string& userName, const std::string& fullName, uint8_t seat) {
-    StructTaLaPlayer p;
-    p.userName = userName;
-    p.fullName = fullName;
-    p.position = seat;
-    p.balance = 50000;
-    return p;
-}
-
 // The table of four seated players, the demo player at the bottom, and the deal begun.
 template <class Table>
 SheddingScene* dealAt(engine::TestRig& rig, std::vector<StructCard> own, uint8_t starter) {
-    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
-    WXmlReader::getInstance()->preload("strings.xml");
-    UserInfo::getInstance()->setUserName("demo_player");
-    SheddingScene* table = Table::scene();
-    rig.stage().replaceScene(table);
-    rig.frame();
-    table->state().seated = true;
-    table->_setMaxCounter(4);
-    table->_setPlayerInfo({seated("demo_player", "Demo Player", 0), seated("ann", "Ann Tran", 1),
-                           seated("binh", "Binh Le", 2), seated("chi", "Chi Vo", 3)});
+    SheddingScene* table = snapshot_table::openTable<Table>(rig, 4, snapshot_table::fourPlayers());
     MpTLMNStartGameNotifyMessage start;
     start.setLstCard(own);
     start.setLstPlayer({{"demo_player", starter == 0}, {"ann", starter == 1}, {"binh", 0}, {"chi", 0}});

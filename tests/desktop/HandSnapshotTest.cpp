@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop/Snapshot.h"
-#include "engine/Files.h"
-#include "engine/Stage.h"
+#include "desktop/support/SnapshotTable.h"
 #include "engine/TestRig.h"
-#include "kit/WXmlReader.h"
-#include "shell/UserInfo.h"
 #include "tables/shedding/TLMNScene.h"
 #include "tables/shedding/TalaScene.h"
 
@@ -16,19 +13,8 @@ namespace {
 // A table of two in a running game with the cards in the own hand, laid out and at rest.
 template <class Table>
 SheddingScene* handAt(engine::TestRig& rig, const std::vector<StructCard>& cards) {
-    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
-    WXmlReader::getInstance()->preload("strings.xml");
-    UserInfo::getInstance()->setUserName("demo_player");
-    SheddingScene* table = Table::scene();
-    rig.stage().replaceScene(table);
-    rig.frame();
-    table->state().seated = true;
-    table->_setMaxCounter(2);
-    StructTaLaPlayer own;
-    own.userName = "demo_player";
-    own.fullName = "Demo Player";
-    own.balance = 50000;
-    table->_setPlayerInfo({own});
+    SheddingScene* table =
+        snapshot_table::openTable<Table>(rig, 2, {snapshot_table::seated("demo_player", "Demo Player", 0)});
     table->state().roomState = 3;
     table->state().ownState = 1;
     for (const StructCard& card : cards)

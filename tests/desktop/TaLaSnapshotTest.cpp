@@ -3,24 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "desktop/Snapshot.h"
-#include "engine/Files.h"
-#include "engine/Stage.h"
+#include "desktop/support/SnapshotTable.h"
 #include "engine/TestRig.h"
-#include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "shell/UserInfo.h"
 #include "tables/shedding/TalaScene.h"
 
 namespace {
-
-StructTaLaPlayer seated(const std::string& userName, const std::string& fullName, uint8_t seat) {
-    StructTaLaPlayer p;
-    p.userName = userName;
-    p.fullName = fullName;
-    p.position = seat;
-    p.balance = 50000;
-    return p;
-}
 
 void discard(SheddingScene* table, const std::string& user, const std::string& next, StructCard card) {
     MpPutCardNotifyMessage m;
@@ -48,16 +36,7 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
     engine::TestRig rig;
     desktop::Snapshot snapshot;
     ASSERT_TRUE(snapshot.isValid());
-    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
-    WXmlReader::getInstance()->preload("strings.xml");
-    UserInfo::getInstance()->setUserName("demo_player");
-    SheddingScene* table = TalaScene::scene();
-    rig.stage().replaceScene(table);
-    rig.frame();
-    table->state().seated = true;
-    table->_setMaxCounter(4);
-    table->_setPlayerInfo({seated("demo_player", "Demo Player", 0), seated("ann", "Ann Tran", 1),
-                           seated("binh", "Binh Le", 2), seated("chi", "Chi Vo", 3)});
+    SheddingScene* table = snapshot_table::openTable<TalaScene>(rig, 4, snapshot_table::fourPlayers());
     MpTaLaStartGameNotifyMessage start;
     start.setLstCard({{7, 3}, {3, 1}, {4, 1}, {5, 1}, {9, 2}, {9, 3}, {9, 4}, {12, 2}, {1, 3}, {10, 1}});
     start.setLstPlayer({{"demo_player", 1}, {"ann", 0}, {"binh", 0}, {"chi", 0}});
