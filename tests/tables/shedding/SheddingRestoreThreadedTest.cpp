@@ -2,18 +2,22 @@
 // of the test's own plays with the hall's bots, his connection drops in the middle of the game, he
 // signs in again (the sign-in reply names his table) and asks for it; the table built from that
 // join reply shows the game as it stands. A watcher who enters the running game sees it too.
+// Through the hub: the demo player comes back to his game and plays it on to the result, at the
+// Ta La tables in each phase of his turn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
-#include "support/TableRoad.h"
+#include "support/TaLaPlayer.h"
 #include "tables/shedding/SamScene.h"
 #include "tables/shedding/TLMN123Scene.h"
 #include "tables/shedding/TLMNScene.h"
@@ -59,6 +63,14 @@ Cards withFlags(const StructTaLaPlayer& player, std::initializer_list<uint8_t> f
             cards.emplace_back(card.number, card.suit);
     }
     return cards;
+}
+
+// The players and the room state of a join reply.
+template <class View>
+void read(const SheddingScene::Message& message, std::vector<StructTaLaPlayer>& players, uint8_t& roomState) {
+    const typename View::Reader reply(message);
+    reply.getLstPlayer(players);
+    reply.getStateRoom(roomState);
 }
 
 class SheddingRestoreRoad : public TableRoad, public ::testing::WithParamInterface<Game> {
@@ -117,13 +129,6 @@ public:
                 read<MpJoinTableTaLa8CardResponseMessage>(message, players, roomState);
                 break;
         }
-    }
-    template <class View>
-    static void read(const SheddingScene::Message& message, std::vector<StructTaLaPlayer>& players,
-                     uint8_t& roomState) {
-        const typename View::Reader reply(message);
-        reply.getLstPlayer(players);
-        reply.getStateRoom(roomState);
     }
     std::string currentPlayer() const { return WirePeer::value(m_lastReply, 4); }
 
@@ -266,16 +271,8 @@ TEST_P(SheddingRejoinRoad, TheHubSitsAReturningPlayerBackAndHePlaysOnToTheResult
     const size_t dealt = at->ownHand().size();
     run(2.0);
 
-    MpClientManager::getInstance()->disconnect(false);
-    run(1.0);
-    hub = BaseScene::getInstance();
-    rig.stage().replaceScene(hub);
-    quietFrame();
-    const size_t before = hallSeen();
-    hub->progressLogin(testserver::Accounts::kDemoName, served->demoPassword);
-    EXPECT_EQ(awaitOn(30, before).value(32), testserver::bigEndian(tableId, 4));
-    ASSERT_TRUE(runUntil([&] { return table() && !table()->allPlayers().empty(); })) << message();
-    at = table();
+    at = signInAgain(tableId);
+    ASSERT_NE(at, nullptr) << message();
     EXPECT_FALSE(at->state().watching);
     EXPECT_EQ(at->_getPlayer(testserver::Accounts::kDemoName), 0);
     EXPECT_GT(at->ownHand().size(), 0u);
@@ -303,3 +300,254 @@ TEST_P(SheddingRejoinRoad, TheHubSitsAReturningPlayerBackAndHePlaysOnToTheResult
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SheddingRejoinRoad, ::testing::Values(12, 16, 20));
+
+namespace {
+
+// Equal cards with equal flags (card equality leaves the flag out).
+bool sameCards(const Cards& a, const Cards& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const StructCard& x, const StructCard& y) {
+        return x.number == y.number && x.suit == y.suit && x.flag == y.flag;
+    });
+}
+
+// What a Ta La table shows of one player: his hand's size, the eaten cards in it (face up for
+// all), his discards in order and his laid-down cards.
+struct SeatShown {
+    std::string name;
+    size_t hand = 0;
+    Cards eaten;
+    Cards discards;
+    Cards laid;
+    bool operator==(const SeatShown& o) const {
+        return name == o.name && hand == o.hand && eaten == o.eaten && discards == o.discards &&
+               laid == o.laid;
+    }
+};
+
+// "6/1* 7/2": number/suit, * for an eaten card.
+std::string textOf(const Cards& cards) {
+    std::string text;
+    for (const StructCard& c : cards)
+        text += std::to_string(c.number) + '/' + std::to_string(c.suit) + (c.flag ? "* " : " ");
+    return text;
+}
+std::ostream& operator<<(std::ostream& out, const SeatShown& s) {
+    return out << s.name << ": hand " << s.hand << ", eaten " << textOf(s.eaten) << ", discards "
+               << textOf(s.discards) << ", laid " << textOf(s.laid);
+}
+
+// The table's view, in the order of the players' names.
+std::vector<SeatShown> shownAt(SheddingScene* at) {
+    std::vector<SeatShown> shown;
+    for (const StructTaLaPlayer& player : at->sortedPlayers()) {
+        const int s = at->_getPlayer(player.userName);
+        if (!at->seatAt(s))
+            continue;
+        const SheddingSeat& slot = at->seatSlots()[static_cast<size_t>(s)];
+        const std::vector<CardItem*>& hand = s == 0 ? at->ownHand() : slot.hand;
+        SeatShown seat{
+            player.userName, hand.size(), {}, recordsOf(slot.discards), sorted(recordsOf(slot.laidDown))};
+        for (CardItem* card : hand) {
+            if (card->getCardEat())
+                seat.eaten.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                                        static_cast<uint8_t>(card->getCardType()));
+        }
+        seat.eaten = sorted(seat.eaten);
+        shown.push_back(seat);
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](const SeatShown& a, const SeatShown& b) { return a.name < b.name; });
+    return shown;
+}
+
+// The same as the hall holds it: the players' card lists of a join reply (hand cards 0, eaten
+// ones 1, discards 2, laid-down cards 3 and at Ta La 8 eaten laid-down ones 4).
+std::vector<SeatShown> shownBy(const std::vector<StructTaLaPlayer>& players) {
+    std::vector<SeatShown> shown;
+    for (const StructTaLaPlayer& player : players) {
+        if (player.cards.empty())
+            continue;
+        shown.push_back(SeatShown{player.userName, withFlags(player, {0, 1}).size(),
+                                  sorted(withFlags(player, {1})), withFlags(player, {2}),
+                                  sorted(withFlags(player, {3, 4}))});
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](const SeatShown& a, const SeatShown& b) { return a.name < b.name; });
+    return shown;
+}
+
+// The own hand as records, eaten ones flagged.
+Cards ownCards(SheddingScene* at) {
+    Cards cards;
+    for (CardItem* card : at->ownHand())
+        cards.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                           static_cast<uint8_t>(card->getCardType()),
+                           static_cast<uint8_t>(card->getCardEat() ? 1 : 0));
+    std::sort(cards.begin(), cards.end(), [](const StructCard& a, const StructCard& b) {
+        return std::tie(a.number, a.suit, a.flag) < std::tie(b.number, b.suit, b.flag);
+    });
+    return cards;
+}
+
+// Ta La 8: the bot eats the demo player's first discard, the king of spades, and so lays down
+// first (his aces and kings, the eaten king among them); his last discard, the six of hearts, fits
+// the demo player's run 3-4-5 of hearts.
+constexpr const char* kRejoinTaLa8Deck =
+    "3/1 4/1 5/1 7/2 7/3 7/4 13/4 12/3 "
+    "1/1 1/2 1/3 2/1 2/2 13/1 13/2 5/4 "
+    "11/2 "
+    "6/3 10/4 8/1 9/1 9/3 6/4 10/1 6/1 11/1";
+
+// The raised own cards.
+Cards raisedCards(SheddingScene* at) {
+    std::vector<CardItem*> raised;
+    for (CardItem* card : at->ownHand()) {
+        if (card->getTag() == 1)
+            raised.push_back(card);
+    }
+    return sorted(recordsOf(raised));
+}
+
+struct TaLaRejoin {
+    const char* name;
+    int game;
+    const char* deck;
+    size_t dropAfter;              // his game requests before his connection drops, in his turn
+    uint8_t stateOfPlayer;         // the hall's phase of his turn then
+    int ownState;                  // the turn mode the table takes up
+    std::vector<unsigned> played;  // his game requests, before the drop and after it
+    const char* ownRank;
+    const char* botRank;
+};
+
+void PrintTo(const TaLaRejoin& road, std::ostream* out) {
+    *out << road.name;
+}
+
+std::string rejoinName(const ::testing::TestParamInfo<TaLaRejoin>& info) {
+    return info.param.name;
+}
+
+class TaLaRejoinRoad : public TaLaPlayer, public ::testing::WithParamInterface<TaLaRejoin> {
+public:
+    size_t requestsSince(size_t first) const { return gameRequests(first).size(); }
+    std::vector<unsigned> typesSince(size_t first) const {
+        std::vector<unsigned> types;
+        for (const testserver::Received& request : gameRequests(first))
+            types.push_back(request.type);
+        return types;
+    }
+};
+
+}  // namespace
+
+// The demo player plays with a bot through the buttons; his connection drops in his turn; the
+// hub sits him back and the table shows the game as the hall holds it (a watcher of the test's
+// own sees the hall's card lists) and as it stood before the drop; he takes up his turn where
+// it stands and plays on to the result, which comes as it would have come without the drop.
+TEST_P(TaLaRejoinRoad, HeComesBackToHisGameAsTheHallHoldsItAndPlaysOnToTheResult) {
+    const TaLaRejoin& road = GetParam();
+    SheddingScene* at = dealtAt(road.game, deckOf(road.deck));
+    ASSERT_NE(at, nullptr) << message();
+    const uint32_t tableId = static_cast<uint32_t>(UserInfo::getInstance()->getTableID());
+    const size_t first = hallSeen();
+    const Played before = play(at, [&] { return requestsSince(first) >= road.dropAfter; });
+    ASSERT_TRUE(before.stopped) << message();
+    const std::vector<SeatShown> shown = shownAt(at);
+    const Cards hand = ownCards(at);
+    const Cards raised = raisedCards(at);
+    EXPECT_EQ(raised.empty(), road.stateOfPlayer == 0 || road.stateOfPlayer == 3);
+
+    at = signInAgain(tableId);
+    ASSERT_NE(at, nullptr) << message();
+    auto watcher = guest("watcher_one");
+    const testserver::Packet hall = watcher->sit(tableId);
+    ASSERT_EQ(WirePeer::number(hall, 1), 0u);
+    EXPECT_EQ(WirePeer::value(hall, 4), testserver::Accounts::kDemoName);
+    EXPECT_EQ(WirePeer::number(hall, 56), road.stateOfPlayer);
+    std::vector<StructTaLaPlayer> players;
+    uint8_t roomState = 0;
+    if (road.game == 15)
+        read<MpJoinTableTalaResponseMessage>(*asMessage(hall), players, roomState);
+    else
+        read<MpJoinTableTaLa8CardResponseMessage>(*asMessage(hall), players, roomState);
+    EXPECT_EQ(at->variant().bit, road.game == 15 ? kBitTala : kBitTala8);
+    EXPECT_FALSE(at->state().watching);
+    EXPECT_EQ(at->_getPlayer(testserver::Accounts::kDemoName), 0);
+    EXPECT_EQ(shownAt(at), shownBy(players));
+    EXPECT_EQ(shownAt(at), shown);
+    EXPECT_TRUE(sameCards(ownCards(at), hand)) << textOf(ownCards(at)) << "/ " << textOf(hand);
+    // His turn, in the phase the hall holds; the join reply starts no turn clock at Ta La.
+    EXPECT_EQ(at->state().currentSeat, 0);
+    EXPECT_EQ(at->state().ownState, road.ownState);
+    EXPECT_EQ(at->state().drawn, road.stateOfPlayer != 0);
+    // The cards the table had raised for him (the melds to lay down, the cards to send).
+    EXPECT_EQ(raisedCards(at), raised);
+    for (int s = 0; s < 2; ++s)
+        EXPECT_EQ(at->seatAt(s)->avatar->getTurnRing()->getNumberOfRunningActions(), 0u) << s;
+    EXPECT_TRUE(at->checkCardPool());
+
+    // A notify after his first move back runs his clock again (the next turn's, or his own
+    // lay-down's); then he plays on to the result.
+    const size_t back = hallSeen();
+    const Played after = play(at, [&] {
+        return requestsSince(back) > 0 &&
+               at->seatAt(0)->avatar->getTurnRing()->getNumberOfRunningActions() > 0;
+    });
+    EXPECT_TRUE(after.stopped) << message();
+    play(at);
+    ASSERT_EQ(at->state().ownState, 5) << message();
+    EXPECT_EQ(typesSince(first), road.played);
+    EXPECT_EQ(at->seatSlots()[0].rankSign->getimageNameNow(), road.ownRank);
+    EXPECT_EQ(at->seatSlots()[1].rankSign->getimageNameNow(), road.botRank);
+    EXPECT_EQ(UserInfo::getInstance()->getBalanceGold(),
+              served->hall->accountNamed(testserver::Accounts::kDemoName).goldBalance);
+    EXPECT_TRUE(at->checkCardPool());
+}
+
+// The drop in each phase of his turn the hall tells (StateOfPlayer):
+// - Ta La, 3: the bot's first discard fits his run; he eats it, and the drop comes with his
+//   discard to come (the eaten six in his hand, the piles balanced by the eat);
+// - Ta La, 2: he has laid down; the drop comes with his ace of spades raised to send onto the
+//   bot's aces;
+// - Ta La 8, 0: his lay-down turn begins, the bot's melds laid (the eaten king among them) and
+//   the bot's last discard, the six of hearts, his to eat;
+// - Ta La 8, 1: he has eaten it; his melds are raised to lay down.
+INSTANTIATE_TEST_SUITE_P(Tables, TaLaRejoinRoad,
+                         ::testing::Values(TaLaRejoin{"TaLa",
+                                                      15,
+                                                      kTaLaDeck,
+                                                      2,
+                                                      3,
+                                                      2,
+                                                      {43, 45, 43, 44, 43, 44, 43, 44, 41, 49, 43},
+                                                      "img_result_1.png",
+                                                      "img_result_2.png"},
+                                           TaLaRejoin{"TaLaSend",
+                                                      15,
+                                                      kTaLaDeck,
+                                                      9,
+                                                      2,
+                                                      4,
+                                                      {43, 45, 43, 44, 43, 44, 43, 44, 41, 49, 43},
+                                                      "img_result_1.png",
+                                                      "img_result_2.png"},
+                                           TaLaRejoin{"TaLaEightCards",
+                                                      22,
+                                                      kRejoinTaLa8Deck,
+                                                      9,
+                                                      0,
+                                                      0,
+                                                      {43, 44, 43, 44, 43, 44, 43, 44, 43, 45, 41, 49, 43},
+                                                      "img_result_2.png",
+                                                      "img_result_1.png"},
+                                           TaLaRejoin{"TaLaEightCardsLayDown",
+                                                      22,
+                                                      kRejoinTaLa8Deck,
+                                                      10,
+                                                      1,
+                                                      3,
+                                                      {43, 44, 43, 44, 43, 44, 43, 44, 43, 45, 41, 49, 43},
+                                                      "img_result_2.png",
+                                                      "img_result_1.png"}),
+                         rejoinName);

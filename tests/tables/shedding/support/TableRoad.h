@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lobby/RoomScene.h"
+#include "mplib/connection/MpClientManager.h"
 #include "shell/BaseScene.h"
 #include "shell/UserInfo.h"
 #include "shell/support/HubRoad.h"
@@ -172,6 +173,22 @@ public:
         UserInfo::getInstance()->setGamePort(std::to_string(served->server.port(testserver::Listener::Game)));
         hub->progressJoinTable(static_cast<int>(id), false, 0);
         awaitOn(30, before);
+        EXPECT_TRUE(runUntil([&] { return table() && !table()->allPlayers().empty(); })) << message();
+        return table();
+    }
+
+    // The demo player's connection drops in the middle of a game at the table of the id; he signs
+    // in again through the hub, whose sign-in reply names the table and sits him back; steps until
+    // the table runs again. The table, or null.
+    SheddingScene* signInAgain(uint32_t id) {
+        MpClientManager::getInstance()->disconnect(false);
+        run(1.0);
+        hub = BaseScene::getInstance();
+        rig.stage().replaceScene(hub);
+        quietFrame();
+        const size_t before = hallSeen();
+        hub->progressLogin(testserver::Accounts::kDemoName, served->demoPassword);
+        EXPECT_EQ(awaitOn(30, before).value(32), testserver::bigEndian(id, 4));
         EXPECT_TRUE(runUntil([&] { return table() && !table()->allPlayers().empty(); })) << message();
         return table();
     }
