@@ -10,7 +10,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "kit/WXmlReader.h"
@@ -303,13 +302,6 @@ INSTANTIATE_TEST_SUITE_P(Tables, SheddingRejoinRoad, ::testing::Values(12, 16, 2
 
 namespace {
 
-// Equal cards with equal flags (card equality leaves the flag out).
-bool sameCards(const Cards& a, const Cards& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const StructCard& x, const StructCard& y) {
-        return x.number == y.number && x.suit == y.suit && x.flag == y.flag;
-    });
-}
-
 // What a Ta La table shows of one player: his hand's size, the eaten cards in it (face up for
 // all), his discards in order and his laid-down cards.
 struct SeatShown {
@@ -376,17 +368,16 @@ std::vector<SeatShown> shownBy(const std::vector<StructTaLaPlayer>& players) {
     return shown;
 }
 
-// The own hand as records, eaten ones flagged.
-Cards ownCards(SheddingScene* at) {
-    Cards cards;
+// The own hand as shown, in card order: each card, "*" when eaten, and the marks it shows (the
+// eaten mark "e", the meld mark "m").
+std::vector<std::string> ownShown(SheddingScene* at) {
+    std::vector<std::string> shown;
     for (CardItem* card : at->ownHand())
-        cards.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
-                           static_cast<uint8_t>(card->getCardType()),
-                           static_cast<uint8_t>(card->getCardEat() ? 1 : 0));
-    std::sort(cards.begin(), cards.end(), [](const StructCard& a, const StructCard& b) {
-        return std::tie(a.number, a.suit, a.flag) < std::tie(b.number, b.suit, b.flag);
-    });
-    return cards;
+        shown.push_back(std::to_string(card->getCardNumber()) + '/' + std::to_string(card->getCardType()) +
+                        (card->getCardEat() ? "*" : "") + (card->getEatMark()->isVisible() ? " e" : "") +
+                        (card->getDeckMark()->isVisible() ? " m" : ""));
+    std::sort(shown.begin(), shown.end());
+    return shown;
 }
 
 // Ta La 8: the bot eats the demo player's first discard, the king of spades, and so lays down
@@ -454,7 +445,7 @@ TEST_P(TaLaRejoinRoad, HeComesBackToHisGameAsTheHallHoldsItAndPlaysOnToTheResult
     const Played before = play(at, [&] { return requestsSince(first) >= road.dropAfter; });
     ASSERT_TRUE(before.stopped) << message();
     const std::vector<SeatShown> shown = shownAt(at);
-    const Cards hand = ownCards(at);
+    const std::vector<std::string> hand = ownShown(at);
     const Cards raised = raisedCards(at);
     EXPECT_EQ(raised.empty(), road.stateOfPlayer == 0 || road.stateOfPlayer == 3);
 
@@ -476,7 +467,7 @@ TEST_P(TaLaRejoinRoad, HeComesBackToHisGameAsTheHallHoldsItAndPlaysOnToTheResult
     EXPECT_EQ(at->_getPlayer(testserver::Accounts::kDemoName), 0);
     EXPECT_EQ(shownAt(at), shownBy(players));
     EXPECT_EQ(shownAt(at), shown);
-    EXPECT_TRUE(sameCards(ownCards(at), hand)) << textOf(ownCards(at)) << "/ " << textOf(hand);
+    EXPECT_EQ(ownShown(at), hand);
     // His turn, in the phase the hall holds; the join reply starts no turn clock at Ta La.
     EXPECT_EQ(at->state().currentSeat, 0);
     EXPECT_EQ(at->state().ownState, road.ownState);
