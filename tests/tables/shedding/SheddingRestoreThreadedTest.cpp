@@ -316,11 +316,11 @@ struct SeatShown {
     }
 };
 
-// "6/1* 7/2": number/suit, * for an eaten card.
+// "6/1 7/2": number/suit.
 std::string textOf(const Cards& cards) {
     std::string text;
     for (const StructCard& c : cards)
-        text += std::to_string(c.number) + '/' + std::to_string(c.suit) + (c.flag ? "* " : " ");
+        text += std::to_string(c.number) + '/' + std::to_string(c.suit) + ' ';
     return text;
 }
 std::ostream& operator<<(std::ostream& out, const SeatShown& s) {
