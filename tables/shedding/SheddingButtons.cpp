@@ -262,7 +262,10 @@ void SheddingScene::_frameTaLaButtons() {
     }
     const bool seated = isSeated();
     const bool free = !st.dealing && !st.watching;
-    if (st.currentSeat != 0) {
+    // A turn at seat 0 is the own one only for a player of the running game: at the eight-card
+    // table a watcher's seat 0 is another player's. The result's resume button is everyone's.
+    const bool ownTurn = st.currentSeat == 0 && (st.ownState == 5 || _ownInGame());
+    if (!ownTurn) {
         left->setVisible(false);
         right->setVisible(false);
         if (st.ownState == 6) {

@@ -278,7 +278,9 @@ void SheddingScene::_restoreTaLa(const RunningGame& game) {
     // players' card lists, and the deck count follows the card pool.
     m_state.startingPlayer = game.playerHaveMaxCard;
     m_state.lastDiscarder = game.currentPlayer;
-    if (m_state.currentSeat != 0)
+    // Only the own player's turn is taken up. A watcher's seat 0 is another player's, whose turn
+    // the table neither prepares nor answers for him (no empty lay-down or send in his name).
+    if (m_state.currentSeat != 0 || !_ownInGame())
         return;
     switch (game.stateOfPlayer) {
         case 3:

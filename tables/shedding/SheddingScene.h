@@ -530,6 +530,9 @@ public:
     std::vector<CardItem*> _taLaSendSuggestion();
     // Raises the best melds of the own hand when the lay-down turn begins (or lays down nothing).
     void _taLaPreselect(bool afterDiscard);
+    // The own player takes part in the running game: only then is seat 0's turn his own to
+    // answer (a watcher's seat 0 is another player's).
+    bool _ownInGame() const;
     void _taLaRaise(CardItem* card);
     void _taLaLower(CardItem* card);
     // The Ta La money label, rank sign and effect picture of a seat (Sam and Tien len have theirs).

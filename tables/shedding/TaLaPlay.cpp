@@ -67,6 +67,12 @@ MeldList meldsOf(const MeldList& split) {
 
 // ---- Seats, the meld search and the own hand ----
 
+bool SheddingScene::_ownInGame() const {
+    const std::string& own = UserInfo::getInstance()->getUserName();
+    return std::any_of(m_inGame.begin(), m_inGame.end(),
+                       [&](const StructPlayerGaming& p) { return p.userName == own; });
+}
+
 int SheddingScene::_taLaSeatOf(const std::string& name) const {
     const int seat = _getPlayer(name);
     return seat >= 0 && seat < std::min(m_variant.seats, m_state.seatCount) ? seat : -1;
@@ -221,7 +227,7 @@ std::vector<CardItem*> SheddingScene::_taLaSendSuggestion() {
 void SheddingScene::_taLaPreselect(bool afterDiscard) {
     const MeldList melds = meldsOf(_taLaSplit(_taLaHandCards()));
     if (melds.empty()) {
-        if (!isSeated())
+        if (!isSeated() || !_ownInGame())
             return;
         toast("txt_gaming_user_havent_deck");
         send(request<MpDownCardRequestMessage>());
@@ -637,7 +643,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
             current->avatar->runTime(static_cast<float>(time));
         if (m_state.currentSeat == 0) {
             m_state.drawn = false;
-            if (next == name) {
+            if (next == name && _ownInGame()) {
                 // The own player has just laid down and keeps the turn: send, or say he sends nothing.
                 if (m_seats[0].laidDown.empty()) {
                     _taLaSendNothing();

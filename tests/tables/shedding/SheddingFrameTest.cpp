@@ -333,6 +333,7 @@ TEST_F(SheddingFrameTest, TaLaTurnModesOnTheOwnTurn) {
                      (c.layDown ? "" : " no lay-down"));
         SheddingScene* table = open(kTala);
         seat(table, 4);
+        table->inGamePlayers().push_back(StructPlayerGaming{"lan_pham", 0});
         SheddingState& st = table->state();
         st.roomState = 3;
         st.seated = true;
@@ -363,6 +364,7 @@ TEST_F(SheddingFrameTest, TaLaTurnModesOnTheOwnTurn) {
     // Turn mode 0: the eat button at the bottom right, the draw button just left of it.
     SheddingScene* table = open(kTala);
     seat(table, 4);
+    table->inGamePlayers().push_back(StructPlayerGaming{"lan_pham", 0});
     table->state().roomState = 3;
     table->state().seated = true;
     table->state().currentSeat = 0;
@@ -372,6 +374,23 @@ TEST_F(SheddingFrameTest, TaLaTurnModesOnTheOwnTurn) {
     EXPECT_EQ(table->screen().right->getPosition(), engine::Vec2(725, 28));
     EXPECT_EQ(table->screen().left->getShownPicture(), "btn_game_bottom1.png");
     EXPECT_EQ(table->screen().left->getPosition(), engine::Vec2(575, 28));
+}
+
+TEST_F(SheddingFrameTest, EightCardsSeatZerosTurnIsNoneOfAWatchersButTheResume) {
+    // The watcher of the eight-card table sees another player at seat 0; the running game's list
+    // holds the others only.
+    for (int mode : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(mode);
+        SheddingScene* table = open(kTala8);
+        seat(table, 4);
+        table->inGamePlayers() = {StructPlayerGaming{"ann", 0}, StructPlayerGaming{"binh", 0}};
+        table->state().roomState = 3;
+        table->state().currentSeat = 0;
+        table->state().ownState = mode;
+        rig.frame();
+        EXPECT_EQ(table->screen().left->isVisible(), mode == 5);
+        EXPECT_FALSE(table->screen().right->isVisible());
+    }
 }
 
 TEST_F(SheddingFrameTest, TaLaOffTheOwnTurnAndBetweenGames) {
@@ -405,6 +424,7 @@ TEST_F(SheddingFrameTest, TaLaOffTheOwnTurnAndBetweenGames) {
 TEST_F(SheddingFrameTest, TaLa8DiscardsInTurnModeTwoOnlyOnceTheChooserIsClosed) {
     SheddingScene* table = open(kTala8);
     seat(table, 4);
+    table->inGamePlayers().push_back(StructPlayerGaming{"lan_pham", 0});
     table->state().roomState = 3;
     table->state().currentSeat = 0;
     table->state().ownState = 2;

@@ -514,4 +514,35 @@ TEST_F(SheddingRestoreTest, TaLaOwnTurnByStateOfPlayer) {
     }
 }
 
+TEST_F(SheddingRestoreTest, TaLaAWatcherTakesUpNoTurnOfTheSeatZeroPlayer) {
+    // The watcher sees dao at seat 0, on his turn; the hand is face down to him, so no meld and
+    // nothing to send would be found in it.
+    const Cards annMeld = Cards{{7, 2, 3}, {8, 2, 3}, {9, 2, 3}} + faceDown(5);
+    for (Table t : {kTala, kTala8}) {
+        for (uint8_t stateOfPlayer : {0, 1, 2, 3}) {
+            SCOPED_TRACE(std::string(kNames[t]) + " " + std::to_string(stateOfPlayer));
+            MpClientManager::getInstance()->disconnect(false);
+            Reply r;
+            r.current = "dao";
+            r.stateOfPlayer = stateOfPlayer;
+            r.players = {holding(player("dao", 0, true), faceDown(9)), holding(player("ann", 1), annMeld),
+                         holding(player("chi", 3), faceDown(9) + Cards{{6, 2, 2}})};
+            SheddingScene* scene = table(t, 4, false, r.players);
+            const int before = scene->state().ownState;
+            scene->state().roomState = r.roomState;
+            scene->_setPlayerInfo(r.players);
+            ToastLayer::getInstance()->push_back("-");
+            scene->_restoreRunningGame(*build(t, r), false);
+            EXPECT_TRUE(scene->state().watching);
+            EXPECT_EQ(scene->state().currentSeat, 0);
+            EXPECT_EQ(scene->state().ownState, before);
+            EXPECT_EQ(scene->state().lastDiscarder, "dao");
+            EXPECT_EQ(table_support::queuedCount(41) + table_support::queuedCount(49), 0u);
+            EXPECT_FALSE(toasted("txt_gaming_user_havent_deck"));
+            for (CardItem* card : scene->ownHand())
+                EXPECT_EQ(card->getTag(), 0);
+        }
+    }
+}
+
 }  // namespace

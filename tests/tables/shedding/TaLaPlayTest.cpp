@@ -390,6 +390,31 @@ TEST_F(TaLaPlayTest, TheLayDownTurnRaisesTheMeldsOrLaysDownNothing) {
     EXPECT_EQ(raised(eight), "");
 }
 
+TEST_F(TaLaPlayTest, SeatZeroOutsideTheRunningGameAnswersNoTurnOfItsOwnAccord) {
+    // The own player is no part of the running game (a watcher; at Ta La one who sat down while
+    // it ran): the lay-down turn without a meld and the lay-down that keeps the turn, which the
+    // table answers for a player of the game with an empty request, send nothing.
+    for (Table t : {kTala, kTala8}) {
+        for (bool layDownKeeps : {false, true}) {
+            SCOPED_TRACE(std::string(kNames[t]) + (layDownKeeps ? " lay-down" : " draw"));
+            SheddingScene* scene = table(t);
+            auto& inGame = scene->inGamePlayers();
+            inGame.erase(inGame.begin());
+            const size_t before = sent().size();
+            toast();
+            hand(scene, "13/4 2/3 9/2");
+            pile(scene, 0, t == kTala8 ? "1/1 1/2 1/3 1/4" : "1/1 1/2 1/3");
+            if (layDownKeeps) {
+                scene->excuteDownCardNotify(*layDownOf("lan_pham", "lan_pham", {}));
+            } else {
+                scene->excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
+            }
+            EXPECT_EQ(sentTypes(before), std::vector<unsigned int>{});
+            EXPECT_EQ(toast(), "");
+        }
+    }
+}
+
 TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
     // The own player eats the six of hearts that dung discarded.
     const auto eat = [this](const std::vector<StructPlayerResult>& records) {

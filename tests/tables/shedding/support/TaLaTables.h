@@ -66,6 +66,9 @@ public:
         scene->state().seated = true;
         scene->_sortPlayer();
         scene->state().roomState = 3;
+        // Every listed player takes part in the running game.
+        for (const StructTaLaPlayer& p : players)
+            scene->inGamePlayers().push_back(StructPlayerGaming{p.userName, 0});
         return scene;
     }
     static CardItem* take(SheddingScene* scene, const StructCard& card) {
