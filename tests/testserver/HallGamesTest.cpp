@@ -505,10 +505,16 @@ TEST(HallGames, EightCardSeatsSwapBetweenGamesOnly) {
 
 namespace {
 
-// The cards of the seated-player records of a join reply in the shedding form: user name and
-// the cards after the 19 fixed bytes, by record.
-std::vector<std::pair<std::string, std::string>> sheddingPlayers(const std::string& records) {
-    std::vector<std::pair<std::string, std::string>> players;
+// A seated-player record of a join reply in the shedding form: the user name, the ready byte and
+// the cards after the 19 fixed bytes.
+struct SheddingRecord {
+    std::string name;
+    bool ready;
+    std::string cards;
+};
+
+std::vector<SheddingRecord> sheddingPlayers(const std::string& records) {
+    std::vector<SheddingRecord> players;
     for (size_t at = 0; at < records.size();) {
         const size_t full = records.find('\0', at);
         const size_t user = records.find('\0', full + 1);
@@ -516,7 +522,8 @@ std::vector<std::pair<std::string, std::string>> sheddingPlayers(const std::stri
         const std::string name = records.substr(full + 1, user - full - 1);
         const size_t fixed = social + 1;
         const size_t count = static_cast<uint8_t>(records[fixed + 10]);
-        players.emplace_back(name, records.substr(fixed + 19, count * 3));
+        players.push_back(
+            SheddingRecord{name, records[fixed + 9] != 0, records.substr(fixed + 19, count * 3)});
         at = fixed + 19 + count * 3;
     }
     return players;
@@ -532,6 +539,7 @@ TEST(HallGames, ADroppedPlayerRejoinsHisRunningGameAndAWatcherSeesNoHiddenCard) 
     game.desk.advance(20s);  // it runs out: the hall passes for her
 
     // A newcomer to the running table watches it: he is not listed, and every card is face down.
+    // Nobody is ready: the players' readiness went into the game that runs.
     DeskPlayer bob = game.desk.player("bob_player");
     game.desk.sit(bob, TienLenDeal::kTable);
     const auto watched = GameDesk::ofType(game.desk.take(bob), 52);
@@ -539,10 +547,11 @@ TEST(HallGames, ADroppedPlayerRejoinsHisRunningGameAndAWatcherSeesNoHiddenCard) 
     EXPECT_EQ(GameDesk::value(watched[0], 37), byte(3));
     const auto seen = sheddingPlayers(GameDesk::value(watched[0], 39));
     ASSERT_EQ(seen.size(), 2u);
-    for (const auto& [name, shown] : seen) {
-        SCOPED_TRACE(name);
-        EXPECT_NE(name, "bob_player");
-        EXPECT_EQ(shown, std::string(shown.size(), '\0'));
+    for (const SheddingRecord& record : seen) {
+        SCOPED_TRACE(record.name);
+        EXPECT_NE(record.name, "bob_player");
+        EXPECT_EQ(record.cards, std::string(record.cards.size(), '\0'));
+        EXPECT_FALSE(record.ready);
     }
 
     // Her next sign-in names the table; sitting down there gives her the game, her cards open.
@@ -561,8 +570,8 @@ TEST(HallGames, ADroppedPlayerRejoinsHisRunningGameAndAWatcherSeesNoHiddenCard) 
     EXPECT_FALSE(GameDesk::has(back[0], 46));         // a new round: nothing on the table
     const auto mine = sheddingPlayers(GameDesk::value(back[0], 39));
     ASSERT_EQ(mine.size(), 2u);
-    EXPECT_EQ(mine[0].second, packed("4/4 5/4 6/3 7/3 9/1 9/2 10/1 11/1 12/1 13/1 1/1 2/3"));
-    EXPECT_EQ(mine[1].second, std::string(12 * 3, '\0'));
+    EXPECT_EQ(mine[0].cards, packed("4/4 5/4 6/3 7/3 9/1 9/2 10/1 11/1 12/1 13/1 1/1 2/3"));
+    EXPECT_EQ(mine[1].cards, std::string(12 * 3, '\0'));
 
     // The watcher's second sit takes a free seat; he plays from the next game on.
     game.desk.sit(bob, TienLenDeal::kTable);
@@ -715,7 +724,7 @@ TEST(HallGames, TaLaLaysDownOnTheFourthTurnAndSendsOntoLaidMelds) {
     EXPECT_EQ(GameDesk::value(watched[0], 4), "ann_player");
     EXPECT_EQ(GameDesk::value(watched[0], 56), byte(3));  // she has drawn: a discard is due
     const std::string shown = GameDesk::value(watched[0], 39);
-    const auto annShown = sheddingPlayers(shown).at(0).second;
+    const auto annShown = sheddingPlayers(shown).at(0).cards;
     EXPECT_EQ(annShown.substr(0, 10 * 3), std::string(10 * 3, '\0'));
     EXPECT_EQ(annShown.substr(10 * 3), packed("13/2 12/3").replace(2, 1, byte(2)).replace(5, 1, byte(2)));
 

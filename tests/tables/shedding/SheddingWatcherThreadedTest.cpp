@@ -98,7 +98,7 @@ public:
     }
 
     // The table shows what the hall tells a watcher who comes now: each player's cards (the
-    // hand, and at Ta La the discards and laid-down melds), whose turn it is and the table pile.
+    // hand, and at Ta La the discards), whose turn it is and the table pile.
     void expectShows(SheddingScene* at, const Told& told) {
         const bool taLa = at->family() == SheddingFamily::TaLa;
         for (const StructTaLaPlayer& player : told.players) {
@@ -112,6 +112,10 @@ public:
                 EXPECT_EQ(sorted(recordsOf(seat.discards)), sorted(withFlag(player, 2)));
             } else {
                 EXPECT_EQ(seat.cards.size(), player.cards.size());
+            }
+            // A player of the running game shows no ready mark: the game took his readiness.
+            if (!player.cards.empty()) {
+                EXPECT_FALSE(seat.readyMark->isVisible());
             }
         }
         EXPECT_EQ(at->state().currentSeat, told.current.empty() ? -1 : at->_getPlayer(told.current));
