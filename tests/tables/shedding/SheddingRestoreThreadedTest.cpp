@@ -39,21 +39,6 @@ std::unique_ptr<mp::protocol::MpMessage> asMessage(const testserver::Packet& pac
     return message;
 }
 
-Cards sorted(Cards cards) {
-    std::sort(cards.begin(), cards.end(), [](const StructCard& a, const StructCard& b) {
-        return a.number != b.number ? a.number < b.number : a.suit < b.suit;
-    });
-    return cards;
-}
-
-Cards recordsOf(const std::vector<CardItem*>& items) {
-    Cards cards;
-    for (CardItem* card : items)
-        cards.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
-                           static_cast<uint8_t>(card->getCardType()));
-    return cards;
-}
-
 // The cards of a record with one of the flag bytes.
 Cards withFlags(const StructTaLaPlayer& player, std::initializer_list<uint8_t> flags) {
     Cards cards;

@@ -27,21 +27,6 @@ bool isMove(uint32_t type) {
     return type == 41 || type == 43 || type == 44 || type == 45 || type == 49 || type == 77;
 }
 
-Cards sorted(Cards cards) {
-    std::sort(cards.begin(), cards.end(), [](const StructCard& a, const StructCard& b) {
-        return a.number != b.number ? a.number < b.number : a.suit < b.suit;
-    });
-    return cards;
-}
-
-Cards recordsOf(const std::vector<CardItem*>& items) {
-    Cards cards;
-    for (CardItem* card : items)
-        cards.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
-                           static_cast<uint8_t>(card->getCardType()));
-    return cards;
-}
-
 Cards withFlag(const StructTaLaPlayer& player, uint8_t flag) {
     Cards cards;
     for (const StructCard& card : player.cards) {
@@ -88,6 +73,26 @@ bool toasted(const char* key) {
 
 class SheddingWatcherRoad : public TableRoad, public ::testing::WithParamInterface<Game> {
 public:
+    // The guest plays with a bot at the game's table, a seat or more left free, and the demo
+    // player comes to the running table through the hub. The table, or null.
+    SheddingScene* watchRunning(int game) {
+        openHall(1, [](testserver::HallSettings& s) {
+            // Quick turns: the guest's go by time-outs.
+            s.games.turnSeconds = 1;
+            s.games.samCallSeconds = 1;
+            s.games.botThink = std::chrono::milliseconds(250);
+        });
+        if (HasFatalFailure())
+            return nullptr;
+        player = guest("player_one");
+        EXPECT_EQ(WirePeer::number(player->sit(tableId(game)), 1), 0u);
+        player->ready();
+        EXPECT_EQ(player->nextOfType(260).type(), 260);
+        // Into the play (past Sam's declaration window).
+        run(1.5);
+        return joinTable(tableId(game));
+    }
+
     // The demo player's game moves the hall has seen since `after`.
     size_t ownMoves(size_t after) const {
         const std::vector<testserver::Received> seen = served->server.received();
@@ -173,28 +178,16 @@ public:
     bool resulted(SheddingScene* at) const {
         return at->family() == SheddingFamily::TaLa ? at->state().ownState == 5 : at->state().afterResult;
     }
+
+    std::unique_ptr<Guest> player;
 };
 
 }  // namespace
 
 TEST_P(SheddingWatcherRoad, AWatcherOfARunningGameSitsDownAndPlaysTheNextGame) {
     const int game = GetParam().id;
-    openHall(1, [](testserver::HallSettings& s) {
-        // Quick turns: the guest's go by time-outs.
-        s.games.turnSeconds = 1;
-        s.games.samCallSeconds = 1;
-        s.games.botThink = std::chrono::milliseconds(250);
-    });
-    ASSERT_FALSE(HasFatalFailure());
     const uint32_t id = tableId(game);
-    auto player = guest("player_one");
-    ASSERT_EQ(WirePeer::number(player->sit(id), 1), 0u);
-    player->ready();
-    ASSERT_EQ(player->nextOfType(260).type(), 260);
-    // Into the play (past Sam's declaration window).
-    run(1.5);
-
-    SheddingScene* at = joinTable(id);
+    SheddingScene* at = watchRunning(game);
     ASSERT_NE(at, nullptr) << message();
     EXPECT_TRUE(at->state().watching);
     EXPECT_FALSE(at->isSeated());
@@ -260,19 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Tables, SheddingWatcherRoad, ::testing::ValuesIn(kGames
 // table's auto-ready clock runs, as at every eight-card table), and the next game is dealt to the
 // players without him.
 TEST_F(SheddingWatcherRoad, AnEightCardWatcherWatchesOnWithoutASeat) {
-    openHall(1, [](testserver::HallSettings& s) {
-        s.games.turnSeconds = 1;
-        s.games.botThink = std::chrono::milliseconds(250);
-    });
-    ASSERT_FALSE(HasFatalFailure());
     const uint32_t id = tableId(22);
-    auto player = guest("player_one");
-    ASSERT_EQ(WirePeer::number(player->sit(id), 1), 0u);
-    player->ready();
-    ASSERT_EQ(player->nextOfType(260).type(), 260);
-    run(1.5);
-
-    SheddingScene* at = joinTable(id);
+    SheddingScene* at = watchRunning(22);
     ASSERT_NE(at, nullptr) << message();
     EXPECT_TRUE(at->state().watching);
     EXPECT_TRUE(toasted("txt_gaming_playing"));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -45,6 +46,23 @@ inline constexpr Game kGames[] = {
 
 inline std::string gameName(const ::testing::TestParamInfo<Game>& info) {
     return info.param.name;
+}
+
+// The cards of a table's card items as records, in their order.
+inline std::vector<StructCard> recordsOf(const std::vector<CardItem*>& items) {
+    std::vector<StructCard> cards;
+    for (CardItem* card : items)
+        cards.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                           static_cast<uint8_t>(card->getCardType()));
+    return cards;
+}
+
+// Cards in one order (by number, then suit), for comparing rows whatever their order.
+inline std::vector<StructCard> sorted(std::vector<StructCard> cards) {
+    std::sort(cards.begin(), cards.end(), [](const StructCard& a, const StructCard& b) {
+        return a.number != b.number ? a.number < b.number : a.suit < b.suit;
+    });
+    return cards;
 }
 
 // A second player of the test's own: signed in on the lobby port, at the tables on the game
