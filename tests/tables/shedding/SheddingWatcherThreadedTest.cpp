@@ -58,6 +58,9 @@ Told toldIn(const testserver::Packet& packet, int game) {
         MpJoinTableTalaResponseMessage::Reader(message).getLstPlayer(told.players);
     } else if (game == 22) {
         MpJoinTableTaLa8CardResponseMessage::Reader(message).getLstPlayer(told.players);
+    } else if (game == 20) {
+        MpJoinTableTLMN1234ResponseMessage::Reader(message).getLstPlayer(told.players);
+        MpJoinTableTLMN1234ResponseMessage::Reader(message).getLastCard(told.lastCard);
     } else {
         MpJoinTableTLMNResponseMessage::Reader(message).getLstPlayer(told.players);
         MpJoinTableTLMNResponseMessage::Reader(message).getLastCard(told.lastCard);
