@@ -59,6 +59,7 @@ struct Reply {
     int stateOfPlayer = -1;  // Ta La: tag 56, absent below 0
     std::string maxCard;     // Ta La: tag 57
     bool slotsAndCounter = false;
+    uint32_t turnSeconds = 20;  // tag 47: what is left of the current player's turn
 
     testserver::Packet packet(uint32_t tableId) const {
         const testserver::GameInfo* info = testserver::HallCatalogue::game(game);
@@ -76,6 +77,7 @@ struct Reply {
         }
         testserver::Packet reply(info->joinReply);
         reply.u32(1, 0).u8(37, roomState).u32(18, 100).u32(55, 100).bytes(39, list).u32(32, tableId);
+        reply.u32(47, turnSeconds);
         if (!current.empty())
             reply.text(4, current);
         if (!lastCard.empty())
@@ -185,6 +187,11 @@ private:
     size_t m_toastsBefore = 0;
     size_t m_sentFrom = 0;
 };
+
+// The turn ring of the seat runs down from the reply's seconds (none: it stands at 0).
+float ringOf(SheddingScene* at, int seat) {
+    return at->seatAt(seat)->avatar->getTurnRing()->getPercentage();
+}
 
 bool sameCards(const std::vector<CardItem*>& items, const Cards& cards) {
     if (items.size() != cards.size())
@@ -296,6 +303,10 @@ const ReplyCase kCases[] = {
          EXPECT_TRUE(at->screen().left->isVisible());
          EXPECT_FALSE(at->screen().right->isVisible());
          EXPECT_TRUE(at->tablePile().empty());
+         // The own clock runs from the reply's 20 s.
+         EXPECT_GT(ringOf(at, 0), 90.0f);
+         EXPECT_LT(ringOf(at, 0), 100.0f);
+         EXPECT_FLOAT_EQ(ringOf(at, 1), 0.0f);
      }},
     {"SamOwnTurnWithCardsOnTheTableMayPass", shedding(12, kOwn, four(9, 10), Cards{{13, 1, 0}, {13, 3, 0}}),
      false,
@@ -336,6 +347,8 @@ const ReplyCase kCases[] = {
          EXPECT_FALSE(t.toasted("txt_gaming_playing"));
          EXPECT_EQ(at->inGamePlayers().size(), 3u);
          EXPECT_EQ(at->state().currentSeat, 1);
+         EXPECT_GT(ringOf(at, 1), 90.0f);
+         EXPECT_LT(ringOf(at, 1), 100.0f);
      }},
     {"TaLaOtherTurnNamesTheLastDiscarderAndTheStartingPlayer",
      [] {
@@ -349,6 +362,8 @@ const ReplyCase kCases[] = {
          EXPECT_EQ(at->state().startingPlayer, "binh");
          EXPECT_EQ(at->state().currentSeat, 3);
          EXPECT_TRUE(t.sentSinceEntry(41).empty());
+         // A Ta La table starts no clock from the reply: the next turn notify does.
+         EXPECT_FLOAT_EQ(ringOf(at, 3), 0.0f);
      }},
     {"TaLaEightOwnTurnNamesTheLastDiscarderAndTheStartingPlayer",
      taLa(22, 3, firstOf(9), faceDown(8), faceDown(8)), false,
