@@ -130,6 +130,18 @@ engine::Label* SheddingScene::_samTakeLabel(int seat) {
     return _samTake(m_screen.freeLabels, m_screen.usedLabels, seat, "money label");
 }
 
+WSprite* SheddingScene::_samEffectSprite(int seat, const char* picture) {
+    WSprite* sprite = _samTakeSprite(seat);
+    if (!sprite)
+        return nullptr;
+    sprite->setOpacity(0);
+    sprite->setScale(0);
+    sprite->setRotation(0);
+    sprite->setFrame(picture);
+    sprite->setVisible(true);
+    return sprite;
+}
+
 WSprite* SheddingScene::_samTakeSprite(int seat) {
     return _samTake(m_screen.freeSprites, m_screen.usedSprites, seat, "effect sprite");
 }
@@ -290,14 +302,9 @@ void SheddingScene::_showEffect(int seat, int code, bool autoRemove, int order) 
     SheddingAvatar* avatar = m_seats[static_cast<size_t>(seat)].avatar;
     if (code >= kSeatEffect && !avatar)
         return;
-    WSprite* sprite = _samTakeSprite(seat);
+    WSprite* sprite = _samEffectSprite(seat, picture);
     if (!sprite)
         return;
-    sprite->setOpacity(0);
-    sprite->setScale(0);
-    sprite->setRotation(0);
-    sprite->setFrame(picture);
-    sprite->setVisible(true);
     if (tlmn123)
         sprite->setZOrder(900 + order);
     const engine::Size& size = getVisibleSize();

@@ -487,6 +487,9 @@ private:
     // A pooled node taken for a seat, or null (with a log line) when the pool is empty; and back.
     engine::Label* _samTakeLabel(int seat);
     WSprite* _samTakeSprite(int seat);
+    // A pooled sprite for a seat's effect picture, shown with nothing of it seen yet (opacity and
+    // scale 0, upright) for its animation to bring in; null when the pool is empty.
+    WSprite* _samEffectSprite(int seat, const char* picture);
     void _samGiveBack(engine::Label* label);
     void _samGiveBack(WSprite* sprite);
     template <class Pooled>

@@ -308,14 +308,9 @@ void SheddingScene::_taLaShowEffect(int seat, int code, bool autoHide) {
     SheddingAvatar* avatar = row ? row->avatar : nullptr;
     if (!avatar)
         return;
-    WSprite* sprite = _samTakeSprite(seat);
+    WSprite* sprite = _samEffectSprite(seat, kPictures[code]);
     if (!sprite)
         return;
-    sprite->setOpacity(0);
-    sprite->setScale(0);
-    sprite->setRotation(0);
-    sprite->setFrame(kPictures[code]);
-    sprite->setVisible(true);
     if (seat == 0)
         sprite->setPosition(getVisibleSize().width / 2, avatar->getPositionY() - 5);
     else

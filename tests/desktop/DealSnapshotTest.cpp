@@ -40,21 +40,7 @@ TEST(DealSnapshot, TheTienLenDealFliesAndEndsWithTheOwnHandInNumberOrder) {
     engine::TestRig rig;
     desktop::Snapshot snapshot;
     ASSERT_TRUE(snapshot.isValid());
-    SheddingScene* table = dealAt<TLMNScene>(rig,
-                                             {{7, 3},
-                                              {3, 1},
-                                              {13, 4},
-                                              {2, 2},
-                                              {9, 1},
-                                              {1, 3},
-                                              {5, 4},
-                                              {12, 2},
-                                              {3, 3},
-                                              {10, 1},
-                                              {6, 2},
-                                              {11, 4},
-                                              {4, 1}},
-                                             0);
+    SheddingScene* table = dealAt<TLMNScene>(rig, snapshot_table::kTienLenHand, 0);
     rig.advance(0.7);
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/deal-tlmn-flying.png");

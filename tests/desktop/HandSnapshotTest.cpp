@@ -35,19 +35,7 @@ TEST(HandSnapshot, TwoTienLenCardsRaisedByTaps) {
     engine::TestRig rig;
     desktop::Snapshot snapshot;
     ASSERT_TRUE(snapshot.isValid());
-    SheddingScene* table = handAt<TLMNScene>(rig, {{7, 3},
-                                                   {3, 1},
-                                                   {13, 4},
-                                                   {2, 2},
-                                                   {9, 1},
-                                                   {1, 3},
-                                                   {5, 4},
-                                                   {12, 2},
-                                                   {3, 3},
-                                                   {10, 1},
-                                                   {6, 2},
-                                                   {11, 4},
-                                                   {4, 1}});
+    SheddingScene* table = handAt<TLMNScene>(rig, snapshot_table::kTienLenHand);
     rig.tap(on(table->ownHand()[3]));
     rig.tap(on(table->ownHand()[8]));
     rig.frames(2);

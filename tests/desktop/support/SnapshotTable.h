@@ -31,6 +31,12 @@ inline std::vector<StructTaLaPlayer> fourPlayers() {
             seated("binh", "Binh Le", 2), seated("chi", "Chi Vo", 3)};
 }
 
+// A Tien len hand of thirteen cards out of number order (the threes lead once sorted, the two
+// closes it).
+inline const std::vector<StructCard> kTienLenHand = {{7, 3}, {3, 1},  {13, 4}, {2, 2}, {9, 1},
+                                                     {1, 3}, {5, 4},  {12, 2}, {3, 3}, {10, 1},
+                                                     {6, 2}, {11, 4}, {4, 1}};
+
 template <class Table>
 SheddingScene* openTable(engine::TestRig& rig, int seats, const std::vector<StructTaLaPlayer>& players) {
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
