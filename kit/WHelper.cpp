@@ -13,8 +13,8 @@
 #include "kit/WSupport.h"
 #include "mplib/connection/MpTcpManager.h"
 #include "mplib/views/EconomyRequests.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 using engine::PlatformArgs;
 using engine::platformBool;

@@ -13,7 +13,7 @@
 #include "lobby/ChatColour.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/ItemChatBox.h"
 #include "overlay/BoxParts.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 using box_parts::centred;
 

@@ -17,7 +17,7 @@
 #include "lobby/ChatLineStack.h"
 #include "lobby/ItemChatBox.h"
 #include "overlay/BoxHuInGame.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxParts.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

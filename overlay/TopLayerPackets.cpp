@@ -22,7 +22,7 @@
 #include "overlay/NotificationLayer.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/dice/BaCayMini.h"
 #include "tables/dice/BoxHistoryTaiXiuMini.h"
 #include "tables/dice/BoxTopMiniGame.h"

@@ -11,7 +11,7 @@
 #include "overlay/BoxReport.h"
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/dice/BaCayMini.h"
 #include "tables/dice/PokerMini.h"
 #include "tables/dice/TaiXiuMini.h"

@@ -17,9 +17,9 @@
 #include "overlay/NotificationLayer.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
 #include "shell/LoginScene.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 BaseScene* BaseScene::s_instance = nullptr;
 

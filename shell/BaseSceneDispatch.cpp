@@ -6,7 +6,7 @@
 #include "mplib/connection/MpManager.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 constexpr unsigned int kInviteTable = 97;

@@ -2,7 +2,7 @@
 
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace hub_replies {
 

@@ -1,5 +1,5 @@
 // The configuration: built-in tables as data, deployment settings read once, and the resolver.
-#include "shell/Config.h"
+#include "state/Config.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -9,7 +9,7 @@
 #include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "engine/Stage.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace configuration {
 namespace {
