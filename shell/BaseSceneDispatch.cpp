@@ -6,6 +6,7 @@
 #include "mplib/connection/MpManager.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
+#include "state/GameCatalogue.h"
 #include "state/UserInfo.h"
 
 namespace {
@@ -101,11 +102,16 @@ const std::vector<BaseScene::Route>& BaseScene::routes() {
     return table;
 }
 
+// The join reply column of the game catalogue.
 const std::vector<BaseScene::JoinRoute>& BaseScene::joinRoutes() {
-    static const std::vector<JoinRoute> table = {
-        {31, 15}, {46, 1},  {50, 9},   {52, 16},  {53, 17},  {57, 10},  {75, 11},  {76, 12},
-        {79, 19}, {146, 2}, {150, 13}, {177, 20}, {178, 14}, {179, 21}, {181, 22},
-    };
+    static const std::vector<JoinRoute> table = [] {
+        std::vector<JoinRoute> rows;
+        for (const games::GameInfo& game : games::kGames) {
+            if (game.joinReply != 0)
+                rows.push_back({game.joinReply, game.id});
+        }
+        return rows;
+    }();
     return table;
 }
 
