@@ -864,7 +864,7 @@ void Hall::gameList(Exchange& exchange) {
     }
     // The hall's own order of its games, and the games that carry a jackpot.
     std::string ids, jackpots;
-    for (uint8_t id : kGameOrder)
+    for (uint8_t id : HallCatalogue::gameOrder())
         ids += static_cast<char>(id);
     for (const Jackpot& jackpot : kJackpots)
         jackpots += static_cast<char>(jackpot.game);

@@ -23,20 +23,9 @@ const Category kFixedCategories[] = {
     {HallLobby::kCoinsCategory, "Top Xu"},
     {HallLobby::kPlayTimeCategory, "Top Thời gian chơi"},
 };
-const Category kGameNames[] = {
-    {1, "Ba Cây"},           {2, "Tôm Cua Cá"},       {9, "Liêng"},
-    {10, "Mậu Binh"},        {11, "Poker"},           {12, "Sâm"},
-    {13, "Xóc Đĩa"},         {14, "Tài Xỉu"},         {15, "Tá Lả"},
-    {16, "Tiến lên"},        {17, "Xì Tố"},           {19, "Xì Dzách"},
-    {20, "Tiến lên đếm lá"}, {21, "Xóc Đĩa bán cửa"}, {22, "Tá Lả 8 cây"},
-};
-
 std::string gameName(int game) {
-    for (const Category& known : kGameNames) {
-        if (known.code == game)
-            return known.name;
-    }
-    return "Game " + std::to_string(game);
+    const GameInfo* known = HallCatalogue::game(game);
+    return known ? known->name : "Game " + std::to_string(game);
 }
 
 std::string str(const std::string& text) {
