@@ -1,3 +1,4 @@
+// The chat object: the delayed send of table and lobby chat, and the notices it shows as lines.
 #include "lobby/BoxChat.h"
 
 #include <exception>

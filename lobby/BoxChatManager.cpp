@@ -1,3 +1,4 @@
+// The tabbed chat panel: its tabs, input row and message list, and the sends through its callbacks.
 #include "lobby/BoxChatManager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The sliding chat panel: the list of lines, the input with its send button, the emoticons and phrases.
 #include "lobby/BoxChatNew.h"
 
 #include "engine/ActionCompose.h"

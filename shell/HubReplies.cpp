@@ -1,3 +1,4 @@
+// What the hub's friends, mail and chat reply handlers share: their screen, the wait and the error.
 #include "shell/HubReplies.h"
 
 #include "overlay/BoxDialog.h"

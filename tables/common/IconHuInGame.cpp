@@ -1,3 +1,4 @@
+// The card table's jackpot icon: its sliding box with the amount, the help and the winners.
 #include "tables/common/IconHuInGame.h"
 
 #include "engine/ActionCompose.h"
