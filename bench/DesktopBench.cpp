@@ -131,7 +131,8 @@ BENCHMARK(BM_PaintSamTableWithRings)
     ->ReportAggregatesOnly(true);
 
 // The program's frame loop with its window (on a virtual display when there is none) while the
-// connection manager holds an idle connection to the game hall program.
+// connection manager holds an idle connection to the game hall program, the window 800 x 480 and
+// 1920 x 1152.
 void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
     std::unique_ptr<testsupport::Xvfb> xvfb;
     if (!desktop::DesktopWindow::displayPresent()) {
@@ -161,6 +162,10 @@ void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
     manager->connect("127.0.0.1", hall.lobbyPort(), true);
     {
         std::unique_ptr<desktop::DesktopWindow> window = desktop::DesktopWindow::open(stage);
+        if (window && state.range(0) != 800) {
+            const int width = static_cast<int>(state.range(0));
+            SDL_SetWindowSize(window->window(), width, width * 3 / 5);
+        }
         desktop::FrameLoop loop(stage, window.get());
         // The connection worker completes the connect within a second or two.
         for (int i = 0; i < 200 && manager->getClientStatus() != MpClientStatus::Connected; ++i)
@@ -185,6 +190,11 @@ void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
     if (xvfb)
         ::unsetenv("DISPLAY");
 }
-BENCHMARK(BM_WindowedLoopConnectedToTheHall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WindowedLoopConnectedToTheHall)
+    ->Arg(800)
+    ->Arg(1920)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace

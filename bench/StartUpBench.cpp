@@ -165,7 +165,7 @@ void BM_HeadlessProgramPeakMemoryAtASamTable(benchmark::State& state) {
                 "wait until text \"100\" 10\n"
                 "wait 1\n"
                 "tap text \"100\"\n"
-                "wait until key txt_table_leave 10\n"
+                "wait until screen 2 10\n"
                 "wait 5\n");
 }
 BENCHMARK(BM_HeadlessProgramPeakMemoryAtASamTable)
