@@ -59,7 +59,15 @@ inline void sortDescending(int* values, size_t count) {
     }
 }
 
+// The pictures of categories 1 to 9, by category.
+inline constexpr const char* kCategoryPictures[10] = {
+    nullptr,        "img_mauthau.png", "img_doi.png",  "img_thu.png",   "img_samco.png",
+    "img_sanh.png", "img_thung.png",   "img_culu.png", "img_tuquy.png", "img_thungphasanh.png",
+};
+
 // The picture of category 1 to 9, or nullptr for any other value.
-const char* categoryPicture(int category);
+inline const char* categoryPicture(int category) {
+    return category >= kHighCard && category <= kStraightFlush ? kCategoryPictures[category] : nullptr;
+}
 
 }  // namespace hands

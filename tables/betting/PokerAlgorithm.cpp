@@ -119,90 +119,141 @@ int pointOfCards(StructCard* cards, size_t n) {
     return kHighCardBase + weighted(singles, singleCount, kRankWeights);
 }
 
-// Ranks as bits 2 to 14 of a mask, one mask a suit.
-using SuitMasks = std::array<uint32_t, 4>;
+// The fast form reads a deal as rank masks of 13 bits, bit r - 2 for rank r (the ace's is bit 12),
+// one mask a suit, and looks the weighted ranks and the straights of a mask up in tables that the
+// compiler builds from the same rules.
+constexpr int kMasks = 1 << 13;
 
-int highBit(uint32_t mask) {
+constexpr int highBit(uint32_t mask) {
     return 31 - __builtin_clz(mask);
 }
 
 // The weighted sum of the count highest ranks of mask.
-int topRanks(uint32_t mask, int count, const int* weights) {
+constexpr int weightedTop(uint32_t mask, int count, const int* weights) {
     int sum = 0;
     for (int i = 0; i < count && mask != 0; ++i) {
-        const int rank = highBit(mask);
-        sum += weights[i] * rank;
-        mask &= ~(1u << rank);
+        const int bit = highBit(mask);
+        sum += weights[i] * (bit + 2);
+        mask &= ~(1u << bit);
     }
     return sum;
 }
 
-// The best straight score digits of size cards within mask, 0 when there is no run: the score
+// The best straight digits of size (4 or 5) cards within mask, 0 when there is no run: the score
 // counts the first card after the ace-low sort, so a run holding an ace counts 14, but the
 // five-card wheel scores 50.
-int runDigits(uint32_t mask, int size) {
-    const uint32_t withLowAce = mask | (((mask >> 14) & 1u) << 1);
-    uint32_t starts = withLowAce;
-    for (int k = 1; k < size; ++k)
-        starts &= withLowAce >> k;
+constexpr int runDigits(uint32_t mask, int size) {
+    // Bit j of the extended mask is rank j + 1, the ace both at bit 0 and at bit 13.
+    const uint32_t extended = (mask << 1) | ((mask >> 12) & 1u);
+    uint32_t starts = extended & (extended >> 1) & (extended >> 2) & (extended >> 3);
+    if (size == 5)
+        starts &= extended >> 4;
     if (starts == 0)
         return 0;
-    if ((starts & (1u << (15 - size))) != 0 || (size == 4 && (starts & 2u) != 0))
+    if ((starts & (1u << (14 - size))) != 0 || (size == 4 && (starts & 1u) != 0))
         return 140;
-    const int top = highBit(starts);
-    const int digits = top >= 2 ? 10 * top : 0;
-    return (starts & 2u) != 0 ? std::max(digits, 50) : digits;
+    const int low = highBit(starts) + 1;
+    const int digits = low >= 2 ? 10 * low : 0;
+    return (starts & 1u) != 0 && digits < 50 ? 50 : digits;
 }
 
-// The best score over every sub-hand of size cards (three to five) of the cards in the masks.
-int bestPoint(const SuitMasks& s, int size) {
-    const uint32_t any = s[0] | s[1] | s[2] | s[3];
-    const uint32_t two =
-        (s[0] & s[1]) | (s[0] & s[2]) | (s[0] & s[3]) | (s[1] & s[2]) | (s[1] & s[3]) | (s[2] & s[3]);
-    const uint32_t three =
-        (s[0] & s[1] & s[2]) | (s[0] & s[1] & s[3]) | (s[0] & s[2] & s[3]) | (s[1] & s[2] & s[3]);
-    const uint32_t four = s[0] & s[1] & s[2] & s[3];
-    if (size == 3) {
+struct RankTables {
+    // The digits of a high card or a flush of 3, 4 or 5 cards: [size - 3][mask].
+    std::array<std::array<int, kMasks>, 3> top;
+    // The digits of a pair's 1, 2 or 3 kickers: [count - 1][mask].
+    std::array<std::array<int, kMasks>, 3> kickers;
+    // The straight digits of 4 or 5 cards: [size - 4][mask].
+    std::array<std::array<uint8_t, kMasks>, 2> runs;
+    // The number of ranks in a mask.
+    std::array<uint8_t, kMasks> cards;
+    // The bit of a card in a deal's masks, by suit x 16 + number (0 for a card that is no card).
+    std::array<uint64_t, 128> cardBit;
+};
+
+constexpr RankTables makeRankTables() {
+    RankTables t{};
+    for (uint32_t mask = 0; mask < kMasks; ++mask) {
+        for (int k = 0; k < 3; ++k) {
+            t.top[k][mask] = weightedTop(mask, k + 3, kRankWeights);
+            t.kickers[k][mask] = weightedTop(mask, k + 1, kRankWeights + 2);
+        }
+        for (int k = 0; k < 2; ++k)
+            t.runs[k][mask] = static_cast<uint8_t>(runDigits(mask, k + 4));
+        for (uint32_t rest = mask; rest != 0; rest &= rest - 1)
+            ++t.cards[mask];
+    }
+    for (int suit = 1; suit <= 4; ++suit) {
+        for (int number = 1; number <= 13; ++number)
+            t.cardBit[16 * suit + number] = uint64_t{1}
+                                            << (16 * (suit - 1) + (number == 1 ? 12 : number - 2));
+    }
+    return t;
+}
+
+constexpr RankTables kRankTables = makeRankTables();
+
+// A best score with its category, so that the category needs no look-up of ranges.
+struct Best {
+    int point;
+    uint8_t category;
+};
+
+// The best score over every sub-hand of Size cards (three to five) of the dealt cards: the rank
+// masks of the four suits, 16 bits a suit, and the number of cards of each suit.
+template <int Size>
+Best bestPoint(uint64_t deal, const size_t* held) {
+    const RankTables& t = kRankTables;
+    const uint32_t s[4] = {static_cast<uint32_t>(deal & 0x1fffu),
+                           static_cast<uint32_t>((deal >> 16) & 0x1fffu),
+                           static_cast<uint32_t>((deal >> 32) & 0x1fffu), static_cast<uint32_t>(deal >> 48)};
+    const uint32_t low2 = s[0] | s[1], both2 = s[0] & s[1], low3 = s[2] | s[3], both3 = s[2] & s[3];
+    const uint32_t any = low2 | low3;
+    const uint32_t two = both2 | both3 | (low2 & low3);
+    const uint32_t three = (both2 & low3) | (both3 & low2);
+    if (Size == 3) {
         if (three != 0)
-            return kThreeBase + highBit(three);
-        if (two != 0) {
-            const int pair = highBit(two);
-            return kOnePairBase + 100000 * pair + topRanks(any & ~(1u << pair), 1, kRankWeights + 2);
-        }
-        return kHighCardBase + topRanks(any, 3, kRankWeights);
+            return {kThreeBase + highBit(three) + 2, hands::kThreeOfAKind};
+        const int pair = highBit(two | 1u);
+        const int onePair = kOnePairBase + 100000 * (pair + 2) + t.kickers[0][any & ~(1u << pair)];
+        const int highCard = kHighCardBase + t.top[0][any];
+        return {two != 0 ? onePair : highCard,
+                static_cast<uint8_t>(two != 0 ? hands::kOnePair : hands::kHighCard)};
     }
-    uint32_t flushMask = 0;
-    int straightFlush = 0;
-    for (uint32_t suit : s) {
-        if (__builtin_popcount(suit) >= size) {
-            flushMask = suit;
-            straightFlush = std::max(straightFlush, runDigits(suit, size));
-        }
+    // The suit of at least Size cards, if any: two or three more cards than Size hold at most one.
+    const uint32_t flushMask = (held[0] >= Size ? s[0] : 0u) | (held[1] >= Size ? s[1] : 0u) |
+                               (held[2] >= Size ? s[2] : 0u) | (held[3] >= Size ? s[3] : 0u);
+    if (flushMask != 0) {
+        if (const int run = t.runs[Size - 4][flushMask])
+            return {kStraightFlushBase + run, hands::kStraightFlush};
     }
-    if (straightFlush != 0)
-        return kStraightFlushBase + straightFlush;
-    if (four != 0)
-        return kFourBase + highBit(four);
-    if (size == 5 && three != 0 && (two & ~(1u << highBit(three))) != 0)
-        return kFullHouseBase + highBit(three);
+    if (const uint32_t four = both2 & both3)
+        return {kFourBase + highBit(four) + 2, hands::kFourOfAKind};
+    if (Size == 5 && three != 0 && (two & ~(1u << highBit(three))) != 0)
+        return {kFullHouseBase + highBit(three) + 2, hands::kFullHouse};
     if (flushMask != 0)
-        return kFlushBase + topRanks(flushMask, size, kRankWeights);
-    if (const int straight = runDigits(any, size))
-        return kStraightBase + straight;
+        return {kFlushBase + t.top[Size - 3][flushMask], hands::kFlush};
+    if (const int run = t.runs[Size - 4][any])
+        return {kStraightBase + run, hands::kStraight};
     if (three != 0)
-        return kThreeBase + highBit(three);
-    if (__builtin_popcount(two) >= 2) {
-        const int high = highBit(two);
-        const int low = highBit(two & ~(1u << high));
-        const uint32_t rest = any & ~(1u << high) & ~(1u << low);
-        const int kicker = size == 5 && rest != 0 ? highBit(rest) : 0;
-        return kTwoPairsBase + 1000 * high + 100 * low + 10 * kicker;
-    }
-    if (two != 0) {
-        const int pair = highBit(two);
-        return kOnePairBase + 100000 * pair + topRanks(any & ~(1u << pair), size - 2, kRankWeights + 2);
-    }
-    return kHighCardBase + topRanks(any, size, kRankWeights);
+        return {kThreeBase + highBit(three) + 2, hands::kThreeOfAKind};
+    // Two pairs, one pair or a high card, the common hands: all three scores are read and one is
+    // picked, so that no branch has to guess which. A bit scan of an empty mask is kept defined by
+    // a low bit that only the scores that are not picked ever see.
+    const int high = highBit(two | 1u);
+    const uint32_t lower = two & ~(1u << high);
+    const int low = highBit(lower | 1u);
+    const int kicker = Size == 5 ? highBit((any & ~(1u << high) & ~(1u << low)) | 1u) + 2 : 0;
+    const int twoPairs = kTwoPairsBase + 1000 * (high + 2) + 100 * (low + 2) + 10 * kicker;
+    const int onePair = kOnePairBase + 100000 * (high + 2) + t.kickers[Size - 3][any & ~(1u << high)];
+    const int highCard = kHighCardBase + t.top[Size - 3][any];
+    const bool pairs = lower != 0;
+    const bool pair = two != 0;
+    return {pairs  ? twoPairs
+            : pair ? onePair
+                   : highCard,
+            static_cast<uint8_t>(pairs  ? hands::kTwoPairs
+                                 : pair ? hands::kOnePair
+                                        : hands::kHighCard)};
 }
 
 }  // namespace
@@ -240,31 +291,32 @@ PokerMark PokerAlgorithm::markResult(const std::vector<StructCard>& hand) {
 
 PokerMark PokerAlgorithm::fastMarkResult(const StructCard* hole, const StructCard* community,
                                          size_t communityCount) {
-    if (hole == nullptr || communityCount > 5 || (communityCount > 0 && community == nullptr))
+    if (hole == nullptr || community == nullptr || communityCount < 3 || communityCount > 5)
         return {};
-    if (communityCount < 3)
-        return {};
-    SuitMasks suits = {};
-    bool repeated = false;
+    const RankTables& t = kRankTables;
+    uint64_t deal = 0;
+    uint32_t bytes = 0;  // every number and twice every suit byte, or-ed: 16 and up lies outside the table
     auto add = [&](const StructCard& card) {
-        if (!hands::isValidCard(card))
-            return false;
-        const uint32_t bit = 1u << hands::rankOf(card.number);
-        uint32_t& suit = suits[card.suit - 1u];
-        repeated = repeated || (suit & bit) != 0;
-        suit |= bit;
-        return true;
+        bytes |= card.number | (card.suit << 1);
+        deal |= t.cardBit[((card.suit & 7u) << 4) | (card.number & 15u)];
     };
-    bool valid = add(hole[0]) & add(hole[1]);
+    add(hole[0]);
+    add(hole[1]);
     for (size_t i = 0; i < communityCount; ++i)
-        valid = add(community[i]) && valid;
-    if (!valid)
+        add(community[i]);
+    if (bytes >= 16)
         return {};
-    if (repeated) {
-        // The same card twice is no deal of one deck; the masks cannot hold it, the literal walk can.
+    const size_t held[4] = {t.cards[deal & 0x1fffu], t.cards[(deal >> 16) & 0x1fffu],
+                            t.cards[(deal >> 32) & 0x1fffu], t.cards[deal >> 48]};
+    if (held[0] + held[1] + held[2] + held[3] != communityCount + 2) {
+        // A card that is no card, or the same card twice (no deal of one deck): the masks cannot
+        // hold them, the literal walk refuses the one and reads the other.
         std::vector<StructCard> hand(hole, hole + 2);
         hand.insert(hand.end(), community, community + communityCount);
         return markResult(hand);
     }
-    return markOfPoint(bestPoint(suits, static_cast<int>(communityCount)));
+    const Best best = communityCount == 5   ? bestPoint<5>(deal, held)
+                      : communityCount == 4 ? bestPoint<4>(deal, held)
+                                            : bestPoint<3>(deal, held);
+    return {best.point, best.category, hands::kCategoryPictures[best.category]};
 }

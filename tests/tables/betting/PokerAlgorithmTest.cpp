@@ -101,6 +101,10 @@ TEST(PokerAlgorithm, BestSubHandAndItsCategory) {
         {"1/1 1/2 1/3 1/4", 0, 0, nullptr},
         {"1/1 1/2 1/3 13/4 13/1 13/2 12/1 12/2", 0, 0, nullptr},
         {"13/1 12/2 11/3 10/4 1/1 2/2 7/0", 0, 0, nullptr},
+        {"13/1 12/2 11/3 10/4 14/1 2/2 7/3", 0, 0, nullptr},
+        {"13/1 12/2 11/3 10/4 17/1 2/2 7/3", 0, 0, nullptr},
+        {"13/1 12/2 11/3 10/4 1/9 2/2 7/3", 0, 0, nullptr},
+        {"13/1 12/2 11/3 10/4 1/5 2/2 7/3", 0, 0, nullptr},
         // The same card twice is no deal; both forms read it alike.
         {"5/1 5/1 9/2 9/3 2/4", 3905000, 2, "img_doi.png"},
     };
