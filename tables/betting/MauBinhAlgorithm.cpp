@@ -151,7 +151,12 @@ std::vector<StructCard> groupOf(const std::vector<StructCard>& hand, int g) {
 }
 
 int levelOf(const std::vector<StructCard>& cards) {
-    return MauBinhAlgorithm::getLevelByPoint(MauBinhAlgorithm::getPointCard(cards));
+    return MauBinhAlgorithm::getLevelByPoint(readGroup(cards).point);
+}
+
+// The level of group g (back 0, middle 1, front 2) of a 13-card hand.
+int levelOfGroup(const std::vector<StructCard>& hand, int g) {
+    return MauBinhAlgorithm::getLevelByPoint(readGroup(hand.data() + kGroupStart[g], kGroupSize[g]).point);
 }
 
 // Six pairs shown by the arrangement: the group tests of the special hand 14.
@@ -234,9 +239,9 @@ int MauBinhAlgorithm::getSpecialGroupCard(std::vector<StructCard> hand) {
         pairs += count[number] % 2 == 0 ? count[number] / 2 : 0;
         threes += count[number] == 3 ? 1 : 0;
     }
-    const int back = levelOf(groupOf(hand, 0));
-    const int middle = levelOf(groupOf(hand, 1));
-    const int front = levelOf(groupOf(hand, 2));
+    const int back = levelOfGroup(hand, 0);
+    const int middle = levelOfGroup(hand, 1);
+    const int front = levelOfGroup(hand, 2);
     if ((pairs == 6 || (pairs == 5 && threes == 1)) && showsSixPairs(back, middle, front))
         return 14;
 
