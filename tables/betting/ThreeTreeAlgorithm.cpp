@@ -40,20 +40,27 @@ Reading readThree(std::vector<StructCard>& cards) {
     return r;
 }
 
-bool usable(const std::vector<StructCard>& cards) {
-    return cards.size() == 3 && hands::allValid(cards);
+// What both rules start from: a hand of exactly three cards, read, with its points and the order
+// it is shown in; an unmarked reading for anything else.
+ThreeTreeMark startReading(std::vector<StructCard> cards, Reading& r) {
+    ThreeTreeMark m;
+    if (cards.size() != 3 || !hands::allValid(cards))
+        return m;
+    r = readThree(cards);
+    m.marked = true;
+    m.points = r.points;
+    m.shown = std::move(cards);
+    return m;
 }
 
 }  // namespace
 
 ThreeTreeMark ThreeTreeAlgorithm::readTurnedHand(std::vector<StructCard> cards) {
-    if (!usable(cards))
-        return {};
-    ThreeTreeMark m;
-    const Reading r = readThree(cards);
-    m.marked = true;
-    m.points = r.points;
-    const bool heartAce = std::any_of(cards.begin(), cards.end(),
+    Reading r;
+    ThreeTreeMark m = startReading(std::move(cards), r);
+    if (!m.marked)
+        return m;
+    const bool heartAce = std::any_of(m.shown.begin(), m.shown.end(),
                                       [](const StructCard& c) { return c.number == 1 && c.suit == 2; });
     if (r.points == 10)
         m.picture = heartAce ? "img_10atcu.png" : pointsPicture(10);
@@ -64,17 +71,14 @@ ThreeTreeMark ThreeTreeAlgorithm::readTurnedHand(std::vector<StructCard> cards) 
     else
         m.picture = pointsPicture(r.points);
     m.mark = r.threeAlike ? kThreeAlikeMark : r.straightFlush ? kStraightFlushMark : r.points;
-    m.shown = std::move(cards);
     return m;
 }
 
 ThreeTreeMark ThreeTreeAlgorithm::readResumedHand(std::vector<StructCard> cards) {
-    if (!usable(cards))
-        return {};
-    ThreeTreeMark m;
-    const Reading r = readThree(cards);
-    m.marked = true;
-    m.points = r.points;
+    Reading r;
+    ThreeTreeMark m = startReading(std::move(cards), r);
+    if (!m.marked)
+        return m;
     if (r.threeAlike) {
         m.mark = kThreeAlikeMark;
         m.picture = "img_sap.png";
@@ -85,6 +89,5 @@ ThreeTreeMark ThreeTreeAlgorithm::readResumedHand(std::vector<StructCard> cards)
         m.mark = r.points;
         m.picture = pointsPicture(r.points);
     }
-    m.shown = std::move(cards);
     return m;
 }
