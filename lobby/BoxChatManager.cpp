@@ -301,7 +301,8 @@ void BoxChatManager::_appendLine(engine::Node* line, float height) {
 
 void BoxChatManager::updateChat(const std::string& name, const std::string& text) {
     engine::Node* line = engine::Node::create();
-    engine::Label* label = _addLineLabel(line, name + ": " + text);
+    // No line is longer than a player can type here: a longer one from the server is cut.
+    engine::Label* label = _addLineLabel(line, name + ": " + engine::utf8::prefix(text, kMaxInput));
     const bool own = name == UserInfo::getInstance()->getFullName();
     // The name and its colon, counted in letters, not bytes.
     const std::vector<char32_t> letters = engine::utf8::decode(label->getString());
