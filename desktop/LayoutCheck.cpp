@@ -67,12 +67,24 @@ struct Seen {
     double contrast = 21;
     bool large = false;
     bool shadow = false;  // the same text lies over it a few pixels off
+    uint32_t behind = 0;  // the mean colour behind its letters
+    uint32_t colour = 0;  // its text colour, and how opaque
+    double alpha = 1;
+    bool clipped = false;  // a clip (a scrolling list, a ticker's strip) cuts its text
 };
 
 bool isShadowOf(const Seen& under, const Seen& over) {
     return under.label->getString() == over.label->getString() &&
-           std::abs(under.ink.left - over.ink.left) <= kShadowOffset &&
-           std::abs(under.ink.top - over.ink.top) <= kShadowOffset;
+           std::abs(under.text.origin.x - over.text.origin.x) <= kShadowOffset &&
+           std::abs(under.text.origin.y - over.text.origin.y) <= kShadowOffset;
+}
+
+// The same text painted again in the same place (a highlight's own title over a button's):
+// it is read against what lay behind the first one.
+bool isRepaintOf(const Seen& under, const Seen& over) {
+    return under.label->getString() == over.label->getString() &&
+           std::abs(under.text.origin.x - over.text.origin.x) <= 1 &&
+           std::abs(under.text.origin.y - over.text.origin.y) <= 1;
 }
 
 // Node space to design units of the text's lines (their advances, and the letters' height within
@@ -146,12 +158,20 @@ double LayoutCheck::contrast(uint32_t a, uint32_t b) {
 
 bool LayoutCheck::allowed(const std::string& screen, const std::string& a, const std::string& b) const {
     for (const Allowed& entry : m_allowed) {
-        if (!entry.screen.empty() && entry.screen != screen)
+        if (entry.kind != Kind::Overlap || (!entry.screen.empty() && entry.screen != screen))
             continue;
         if ((startsWith(a, entry.first) && startsWith(b, entry.second)) ||
             (startsWith(b, entry.first) && startsWith(a, entry.second)))
             return true;
     }
+    return false;
+}
+
+bool LayoutCheck::allowedFaint(const std::string& screen, const std::string& text) const {
+    for (const Allowed& entry : m_allowed)
+        if (entry.kind == Kind::Faint && (entry.screen.empty() || entry.screen == screen) &&
+            startsWith(text, entry.first))
+            return true;
     return false;
 }
 
@@ -166,6 +186,25 @@ std::vector<LayoutCheck::Problem> LayoutCheck::check(const engine::DrawList& lis
     auto at = [surface](int x, int y) -> uint32_t& {
         auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
         return reinterpret_cast<uint32_t*>(row)[x];
+    };
+
+    // The clip each label is drawn in: a text that a list or strip cuts at its edge is cut there
+    // by design, not pushed out of the frame.
+    std::vector<engine::Rect> clips;
+    std::vector<std::pair<const engine::DrawItem*, engine::Rect>> clipOf;
+    for (const engine::DrawItem& item : list) {
+        if (item.kind == "clip")
+            clips.push_back(item.rect);
+        else if (item.kind == "unclip" && !clips.empty())
+            clips.pop_back();
+        else if (item.kind == "label" && !clips.empty())
+            clipOf.emplace_back(&item, clips.back());
+    }
+    auto clipAround = [&clipOf](const engine::DrawItem* item) -> const engine::Rect* {
+        for (const auto& entry : clipOf)
+            if (entry.first == item)
+                return &entry.second;
+        return nullptr;
     };
 
     std::vector<Seen> seen;
@@ -184,6 +223,13 @@ std::vector<LayoutCheck::Problem> LayoutCheck::check(const engine::DrawList& lis
             const float pixels = fontSize * scale;
             s.large = pixels >= kLargePixels || (bitmap && pixels >= kLargeCaptionPixels);
             s.text = textBox(item, *label, fontSize);
+            if (const engine::Rect* clip = clipAround(&item)) {
+                const engine::Rect& t = s.text;
+                s.clipped = t.origin.x < clip->origin.x - kEdgeSlack ||
+                            t.origin.y < clip->origin.y - kEdgeSlack ||
+                            t.origin.x + t.size.width > clip->origin.x + clip->size.width + kEdgeSlack ||
+                            t.origin.y + t.size.height > clip->origin.y + clip->size.height + kEdgeSlack;
+            }
             const engine::Rect& t = s.text;
             s.region.left = std::max(0, static_cast<int>(std::floor(t.origin.x)) - kInkMargin);
             s.region.right =
@@ -236,15 +282,20 @@ std::vector<LayoutCheck::Problem> LayoutCheck::check(const engine::DrawList& lis
         const uint32_t behind = static_cast<uint32_t>(std::lround(r / n)) << 16 |
                                 static_cast<uint32_t>(std::lround(g / n)) << 8 |
                                 static_cast<uint32_t>(std::lround(b / n));
-        double alpha = 1;
-        const uint32_t text = textColour(*s.item, *s.label, alpha);
-        s.contrast = contrast(blend(text, behind, alpha), behind);
+        s.behind = behind;
+        s.colour = textColour(*s.item, *s.label, s.alpha);
+        s.contrast = contrast(blend(s.colour, behind, s.alpha), behind);
     }
     SDL_FreeSurface(surface);
 
     for (size_t i = 0; i < seen.size(); ++i)
         for (size_t j = i + 1; j < seen.size() && !seen[i].shadow; ++j)
-            seen[i].shadow = seen[j].visible && isShadowOf(seen[i], seen[j]);
+            if (seen[j].visible && isShadowOf(seen[i], seen[j])) {
+                seen[i].shadow = true;
+                if (isRepaintOf(seen[i], seen[j]) && !seen[i].letters.empty())
+                    seen[j].contrast =
+                        contrast(blend(seen[j].colour, seen[i].behind, seen[j].alpha), seen[i].behind);
+            }
 
     char figure[160];
     for (size_t i = 0; i < seen.size(); ++i) {
@@ -253,16 +304,16 @@ std::vector<LayoutCheck::Problem> LayoutCheck::check(const engine::DrawList& lis
             continue;
         const std::string& text = s.label->getString();
         const engine::Rect& t = s.text;
-        if (t.origin.x < -kEdgeSlack || t.origin.y < -kEdgeSlack ||
-            t.origin.x + t.size.width > kWidth + kEdgeSlack ||
-            t.origin.y + t.size.height > kHeight + kEdgeSlack) {
+        if (!s.clipped && (t.origin.x < -kEdgeSlack || t.origin.y < -kEdgeSlack ||
+                           t.origin.x + t.size.width > kWidth + kEdgeSlack ||
+                           t.origin.y + t.size.height > kHeight + kEdgeSlack)) {
             std::snprintf(figure, sizeof figure,
                           "reaches outside the 800 x 480 frame (%.0f, %.0f to %.0f, %.0f)", t.origin.x,
                           t.origin.y, t.origin.x + t.size.width, t.origin.y + t.size.height);
             problems.push_back(Problem{screen, nameOf(*s.label), text, figure});
         }
         const double wanted = s.large ? kLargeContrast : kContrast;
-        if (s.contrast < wanted && !s.shadow) {
+        if (s.contrast < wanted && !s.shadow && !allowedFaint(screen, text)) {
             std::snprintf(figure, sizeof figure,
                           "contrast %.2f : 1 against what lies behind it (wanted %.1f : 1)", s.contrast,
                           wanted);

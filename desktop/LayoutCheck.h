@@ -16,13 +16,17 @@ namespace desktop {
 
 class LayoutCheck {
 public:
-    // An overlap the design means: on a screen (empty: every screen), a label whose text begins
-    // with `first` over one whose text begins with `second` (either way round), and why.
+    // What the design means: on a screen (empty: every screen), a label whose text begins with
+    // `first` over one whose text begins with `second` (either way round), or (kind Faint) a
+    // label whose text begins with `first` below the contrast (a control shown as unavailable);
+    // and why.
+    enum class Kind { Overlap, Faint };
     struct Allowed {
         std::string screen;
         std::string first;
         std::string second;
         std::string reason;
+        Kind kind = Kind::Overlap;
     };
 
     // One problem, naming the screen, the label and its text.
@@ -52,6 +56,7 @@ public:
 
 private:
     bool allowed(const std::string& screen, const std::string& a, const std::string& b) const;
+    bool allowedFaint(const std::string& screen, const std::string& text) const;
 
     std::vector<Allowed> m_allowed;
 };

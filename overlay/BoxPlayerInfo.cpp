@@ -159,7 +159,8 @@ void BoxPlayerInfo::buildButtons(WSprite* background) {
         const engine::Size size = button->getContentSize();
         button->setScale(kButtonScale);
         button->setEffect(kPressEffect, 1.0f);
-        button->setPosition(middle + made.dx * (size.width + 20), -(size.height * kButtonScale) / 2 - 2);
+        // Inside the box, along its bottom edge: hung below it, they lay over the screen's own bar.
+        button->setPosition(middle + made.dx * (size.width + 20), (size.height * kButtonScale) / 2 + 8);
         background->addChild(button);
         *made.button = button;
     }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "desktop/LayoutCheck.h"
+#include "desktop/support/LayoutWatch.h"
+#include "engine/ClippingRect.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
@@ -39,6 +41,10 @@ TEST(LayoutCheck, AClearFrameAndAShadowedCaptionPass) {
     label(rig.scene(), "Friends", 102, 98);  // its shadow lies under it
     label(rig.scene(), "Mail", 300, 100);
     label(rig.scene(), "Large dim caption", 100, 300, engine::Color3(110, 130, 150))->setScale(1.5f);
+    // A strip that scrolls its text cuts it at its edge, and at the frame's.
+    auto* strip = engine::ClippingRect::create(engine::Rect(600, 20, 200, 30));
+    rig.scene()->addChild(strip);
+    label(strip, "A notice scrolling in from the right", 700, 25);
     EXPECT_TRUE(problemsOf(rig).empty()) << ::testing::PrintToString(problemsOf(rig));
 }
 
@@ -58,6 +64,7 @@ TEST(LayoutCheck, NamesEachLabelOutOfTheFrameOverAnotherOrTooFaint) {
     label(rig.scene(), "Fan page", 140, 104)->setTextKey("txt_fan_page");
     label(rig.scene(), "Settings", 760, 200);
     label(rig.scene(), "Log out", 300, -8);
+    label(rig.scene(), "Me", 500, 150, engine::Color3(70, 80, 90));
     const std::vector<std::string> problems = problemsOf(rig);
     const std::vector<Case> cases = {
         {"white on light cyan", "planted: label at (410, 320) \"Enter your user name\": contrast 1.3"},
@@ -67,6 +74,7 @@ TEST(LayoutCheck, NamesEachLabelOutOfTheFrameOverAnotherOrTooFaint) {
          "planted: label at (760, 200) \"Settings\": reaches outside the 800 x 480 frame"},
         {"cut at the bottom edge",
          "planted: label at (300, -8) \"Log out\": reaches outside the 800 x 480 frame"},
+        {"grey on the dark", "planted: label at (500, 150) \"Me\": contrast"},
     };
     for (const Case& c : cases) {
         bool found = false;
@@ -77,7 +85,8 @@ TEST(LayoutCheck, NamesEachLabelOutOfTheFrameOverAnotherOrTooFaint) {
     EXPECT_EQ(problems.size(), cases.size()) << ::testing::PrintToString(problems);
 
     // An allowed overlap is no problem; a label under an opaque box is not visible at all.
-    const LayoutCheck allowing({{"planted", "Fan", "Daily", "the design lays them over each other"}});
+    const LayoutCheck allowing({{"planted", "Fan", "Daily", "the design lays them over each other"},
+                                {"planted", "Me", "", "shown as unavailable", LayoutCheck::Kind::Faint}});
     auto* cover = engine::LayerColor::create(engine::Color4(20, 40, 60, 255), 800, 60);
     cover->setPosition(0, 290);
     rig.scene()->addChild(cover);
@@ -88,6 +97,11 @@ TEST(LayoutCheck, TheContrastRatioOfTwoColours) {
     EXPECT_NEAR(LayoutCheck::contrast(0xFFFFFF, 0x000000), 21.0, 1e-6);
     EXPECT_NEAR(LayoutCheck::contrast(0x777777, 0x777777), 1.0, 1e-6);
     EXPECT_NEAR(LayoutCheck::contrast(0xFFFFFF, 0x767676), 4.54, 0.01);
+}
+
+TEST(LayoutCheck, ASnapshotsScreenIsItsFileName) {
+    EXPECT_EQ(layout_watch::screenOf("/build/snapshots/lobby-main.png"), "lobby-main");
+    EXPECT_EQ(layout_watch::screenOf("plain"), "plain");
 }
 
 }  // namespace

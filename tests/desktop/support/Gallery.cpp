@@ -133,7 +133,7 @@ void Gallery::build(Node* scene) {
     LayerColor* layer = LayerColor::create(Color4(250, 250, 250, 70), 140, 70);
     layer->setPosition(400, 20);
     scene->addChild(layer);
-    caption(scene, "colour layer", 470, 70);
+    caption(scene, "colour layer", 470, 100);
 
     // Progress: a bar at 60 percent and a radial sweep at 70.
     ProgressTimer* bar = ProgressTimer::create(Sprite::create("img_btn_play_2.png"));
