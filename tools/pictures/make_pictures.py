@@ -429,6 +429,18 @@ def icon(c, name, w, h, m):
     sat = 0.0 if any(x.startswith("disable") for x in words_of(name)) else 1.0
     c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.7 * sat, 0.55 + 0.3 * sat),
               outline=hsv(hue, 0.9 * sat, 0.5 - 0.15 * (1 - sat)), width=max(1, side / 16))
+    medal = re.match(r"icon_top([123])\.png$", os.path.basename(name))
+    if medal:
+        # The first three places' medals: gold, silver and bronze, each with its place on a ribbon.
+        place = int(medal.group(1))
+        metal = {1: (236, 188, 48, 255), 2: (196, 200, 210, 255), 3: (204, 128, 64, 255)}[place]
+        c.polygon([(w * 0.28, 0), (w * 0.46, 0), (w * 0.56, h * 0.42), (w * 0.4, h * 0.42)], (200, 48, 56, 255))
+        c.polygon([(w * 0.54, 0), (w * 0.72, 0), (w * 0.6, h * 0.42), (w * 0.44, h * 0.42)], (40, 90, 180, 255))
+        r = min(w, h) * 0.34
+        c.ellipse(w / 2 - r, h * 0.62 - r, w / 2 + r, h * 0.62 + r, fill=metal, outline=(90, 60, 20, 255),
+                  width=max(1, r / 8))
+        c.text(str(place), w / 2, h * 0.62, r * 1.1, r * 1.1, (60, 36, 10, 255), bold=True)
+        return
     # Only a number shows a number (a rank, a VIP level); any other numbered name is one of a
     # set, told apart by its symbol and colour.
     number = number_of(name) if re.match(r"(?:ico_vip|icon_top)", os.path.basename(name)) else None
@@ -1370,7 +1382,7 @@ FAMILIES = [
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:img_balance_(?:xu|chip|gold)_bg|img_friend_moneybg_[12])\.png$", money_plate),
     (r"(?:^|/)(?:img_thele_game|img_guild_mini)_\d+\.png$", rules_page),
-    (r"(?:^|/)img_star\.png$", soft_particle),
+    (r"(?:^|/)img_star(?:huingame)?\.png$", soft_particle),
     (r"(?:^|/)emo(\d+)_(\d+)\.png$", emoticon),
     (r"(?:^|/)sprite_choose_xuong([1-6])\.png$", u_level_label),
     (r"(?:^|/)button_choose_xuong([12])\.png$", u_choice),
