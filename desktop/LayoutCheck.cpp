@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "desktop/Painter.h"
 #include "engine/BitmapFont.h"
@@ -191,20 +192,18 @@ std::vector<LayoutCheck::Problem> LayoutCheck::check(const engine::DrawList& lis
     // The clip each label is drawn in: a text that a list or strip cuts at its edge is cut there
     // by design, not pushed out of the frame.
     std::vector<engine::Rect> clips;
-    std::vector<std::pair<const engine::DrawItem*, engine::Rect>> clipOf;
+    std::unordered_map<const engine::DrawItem*, engine::Rect> clipOf;
     for (const engine::DrawItem& item : list) {
         if (item.kind == "clip")
             clips.push_back(item.rect);
         else if (item.kind == "unclip" && !clips.empty())
             clips.pop_back();
         else if (item.kind == "label" && !clips.empty())
-            clipOf.emplace_back(&item, clips.back());
+            clipOf.emplace(&item, clips.back());
     }
     auto clipAround = [&clipOf](const engine::DrawItem* item) -> const engine::Rect* {
-        for (const auto& entry : clipOf)
-            if (entry.first == item)
-                return &entry.second;
-        return nullptr;
+        auto found = clipOf.find(item);
+        return found == clipOf.end() ? nullptr : &found->second;
     };
 
     std::vector<Seen> seen;

@@ -31,13 +31,21 @@ std::string be32(uint32_t v) {
     return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
 }
 
-// Whether some pixel inside the node's box on screen has the colour, give or take `slack` a channel.
-bool paintedIn(const desktop::Snapshot& snapshot, const engine::Node* node, engine::Color3 colour,
-               int slack = 24) {
+// A node's box in world units.
+engine::Rect worldBox(const engine::Node* node) {
     const engine::Rect box = node->getBoundingBox();
     const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
     const engine::Vec2 high = node->getParent()->convertToWorldSpace(
         engine::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// Whether some pixel inside the node's box on screen has the colour, give or take `slack` a channel.
+bool paintedIn(const desktop::Snapshot& snapshot, const engine::Node* node, engine::Color3 colour,
+               int slack = 24) {
+    const engine::Rect box = worldBox(node);
+    const engine::Vec2 low = box.origin;
+    const engine::Vec2 high(box.origin.x + box.size.width, box.origin.y + box.size.height);
     const auto near = [slack](uint32_t channel, uint8_t wanted) {
         return std::abs(int(channel) - int(wanted)) < slack;
     };
@@ -50,15 +58,6 @@ bool paintedIn(const desktop::Snapshot& snapshot, const engine::Node* node, engi
         }
     }
     return false;
-}
-
-// A node's box in world units.
-engine::Rect worldBox(const engine::Node* node) {
-    const engine::Rect box = node->getBoundingBox();
-    const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
-    const engine::Vec2 high = node->getParent()->convertToWorldSpace(
-        engine::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height));
-    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 // The hub on its main screen, with the shipped pictures and texts.
