@@ -1218,6 +1218,7 @@ MEANINGS = {
     "icon_event_3": (symbol_calendar, None, "disc"),
     "btn_main_event_0": (symbol_cup, None, "plate"),
     "spr_animate_giftbox": (symbol_gift, None, "bare"),
+    "img_main_arrow": (symbol_arrow, None, "bare"),
     "ico_level_taixiu0": (symbol_chip, "CHIPS", "plate"),
     "ico_level_taixiu1": (symbol_coin, "COINS", "plate"),
     "img_friend_on": (symbol_dot((40, 200, 70, 255)), None, "bare"),
@@ -1303,6 +1304,12 @@ def money_plate(c, name, w, h, m):
     painter(c, 4, 3, side, WHITE)
 
 
+def light_field(c, name, w, h, m):
+    # The chat's input fields, where the typed text is black: a light field with a soft border.
+    r = min(w, h) * 0.22
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(244, 246, 250, 255), outline=(120, 128, 146, 255), width=max(1, h / 20))
+
+
 def event_words(c, name, w, h, m):
     caption(c, name, w, h, m, label=EVENT_WORDS[os.path.splitext(os.path.basename(name))[0]])
 
@@ -1376,10 +1383,11 @@ def emoticon(c, name, w, h, m):
 
 
 FAMILIES = [
-    (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
+    (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
      r"|img_acc_[123]|img_huingame_help|img_gamesicon_-?\d+)\.png$", meaning),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
+    (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),
     (r"(?:^|/)(?:img_balance_(?:xu|chip|gold)_bg|img_friend_moneybg_[12])\.png$", money_plate),
     (r"(?:^|/)(?:img_thele_game|img_guild_mini)_\d+\.png$", rules_page),
     (r"(?:^|/)img_star(?:huingame)?\.png$", soft_particle),

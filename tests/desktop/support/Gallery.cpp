@@ -126,7 +126,7 @@ void Gallery::build(Node* scene) {
     editBox->getBackground()->setCapInsets(Rect(24, 24, 212, 112));
     editBox->setPosition(130, 40);
     editBox->setFontSize(18);
-    editBox->setFontColor(Color3(30, 30, 40));
+    editBox->setFontColor(Color3(250, 250, 250));
     editBox->setText("demo_player");
     scene->addChild(editBox);
     editBox->openKeyboard();
