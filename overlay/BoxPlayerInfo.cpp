@@ -175,6 +175,7 @@ void BoxPlayerInfo::setTextForButton(WButtonSprite* button, const std::string& c
     button->removeAllChildren();
     engine::Label* label = fontLabel(content, kButtonTextScale, engine::Vec2(0.5f, 0.5f));
     const engine::Size size = button->getContentSize();
+    label->shrinkToFit(size.width - 16);
     label->setPosition(size.width / 2, size.height / 2);
     button->addChild(label, 0, kButtonTextTag);
 }
