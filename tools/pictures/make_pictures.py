@@ -421,14 +421,7 @@ def game_icon(c, name, w, h, m):
 
 
 def icon(c, name, w, h, m):
-    # A disc with its number, or else the symbol its words ask for, or else a suit.
-    hue = name_hue(name)
-    side = min(w, h) - 2
-    x0, y0 = (w - side) / 2, (h - side) / 2
-    # A disabled one is grey: the same disc without its colour.
-    sat = 0.0 if any(x.startswith("disable") for x in words_of(name)) else 1.0
-    c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.7 * sat, 0.55 + 0.3 * sat),
-              outline=hsv(hue, 0.9 * sat, 0.5 - 0.15 * (1 - sat)), width=max(1, side / 16))
+    # A medal, a disc with its number, or else the symbol its words ask for, or else a suit.
     medal = re.match(r"icon_top([123])\.png$", os.path.basename(name))
     if medal:
         # The first three places' medals: gold, silver and bronze, each with its place on a ribbon.
@@ -441,6 +434,13 @@ def icon(c, name, w, h, m):
                   width=max(1, r / 8))
         c.text(str(place), w / 2, h * 0.62, r * 1.1, r * 1.1, (60, 36, 10, 255), bold=True)
         return
+    hue = name_hue(name)
+    side = min(w, h) - 2
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    # A disabled one is grey: the same disc without its colour.
+    sat = 0.0 if any(x.startswith("disable") for x in words_of(name)) else 1.0
+    c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.7 * sat, 0.55 + 0.3 * sat),
+              outline=hsv(hue, 0.9 * sat, 0.5 - 0.15 * (1 - sat)), width=max(1, side / 16))
     # Only a number shows a number (a rank, a VIP level); any other numbered name is one of a
     # set, told apart by its symbol and colour.
     number = number_of(name) if re.match(r"(?:ico_vip|icon_top)", os.path.basename(name)) else None
