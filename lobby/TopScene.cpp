@@ -11,7 +11,7 @@
 #include "lobby/BalancePanels.h"
 #include "lobby/TopItem.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 
