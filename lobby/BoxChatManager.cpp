@@ -30,7 +30,8 @@ constexpr float kLineGap = 5;
 constexpr float kLineIndent = 8;
 // How far below its place the message area starts its slide.
 constexpr float kOutputRise = 50;
-const engine::Color3 kOwnName(21, 130, 155);
+// Light enough to read on the dark message area.
+const engine::Color3 kOwnName(70, 190, 225);
 const engine::Color3 kOtherName(200, 100, 100);
 
 WButtonSprite* button(const std::string& picture, std::function<void()> action) {
