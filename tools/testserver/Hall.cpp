@@ -345,6 +345,10 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kDeclareSam, kNoReply, &Hall::tablePlay, false},
         {kCallU, kNoReply, &Hall::tablePlay, false},
         {kTableJackpot, kNoReply, &Hall::tablePlay, true},
+        // The dice tables answer with pushes only too.
+        {kDiceBet, kNoReply, &Hall::tablePlay, false},
+        {kShake, kNoReply, &Hall::tablePlay, false},
+        {kOpenBowl, kNoReply, &Hall::tablePlay, false},
         // Profiles, rankings, events and friends: the lobby's services answer them.
         {kTopBalances, replyTo(kTopBalances), &Hall::lobbyRequest, false},
         {kTopLevels, replyTo(kTopLevels), &Hall::lobbyRequest, false},
@@ -1239,6 +1243,11 @@ std::vector<Delivery> Hall::tick() {
 void Hall::fixNextDeal(uint32_t tableId, const std::vector<games::Card>& cards) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_games.fixNextDeal(tableId, cards);
+}
+
+void Hall::fixNextDice(uint32_t tableId, const std::vector<uint8_t>& faces) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_games.fixNextDice(tableId, faces);
 }
 
 std::vector<Delivery> Hall::swapSeats(uint32_t tableId, int a, int b) {

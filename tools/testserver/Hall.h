@@ -191,6 +191,9 @@ public:
     // Test hooks of the card tables: the order of a table's next deal, and a swap of two seats of
     // an eight-card Ta La table between games (push 281).
     void fixNextDeal(uint32_t tableId, const std::vector<games::Card>& cards);
+    // Test hook of the dice tables: the coins (0 black, 1 white) or dice (faces 0 to 5) of a
+    // table's next game.
+    void fixNextDice(uint32_t tableId, const std::vector<uint8_t>& faces);
     std::vector<Delivery> swapSeats(uint32_t tableId, int a, int b);
     // Test hook: a copy of the named account as the hall keeps it now (an empty one when there is
     // none), for tests that hold the client's balances against the hall's.

@@ -50,6 +50,10 @@ enum Request : uint32_t {
     kDeclareSam = 77,
     kCallU = 180,
     kTableJackpot = 212,
+    // A dice table's plays.
+    kDiceBet = 51,
+    kShake = 145,
+    kOpenBowl = 147,
     // Rankings, profiles, friends and events.
     kTopBalances = 16,
     kTopLevels = 18,

@@ -56,6 +56,10 @@ void GameTables::join(const std::string& account, int connection, uint32_t table
             table->fixNextDeal(fixed->second);
             m_fixedDeals.erase(fixed);
         }
+        if (auto dice = m_fixedDice.find(tableId); dice != m_fixedDice.end()) {
+            table->fixNextDice(dice->second);
+            m_fixedDice.erase(dice);
+        }
         m_tables.emplace(tableId, std::move(table));
     }
     find(tableId)->enter(account, connection);
@@ -145,6 +149,13 @@ void GameTables::fixNextDeal(uint32_t tableId, const Cards& cards) {
         table->fixNextDeal(cards);
     else
         m_fixedDeals[tableId] = cards;
+}
+
+void GameTables::fixNextDice(uint32_t tableId, const std::vector<uint8_t>& faces) {
+    if (Table* table = find(tableId))
+        table->fixNextDice(faces);
+    else
+        m_fixedDice[tableId] = faces;
 }
 
 bool GameTables::swapSeats(uint32_t tableId, int a, int b, Outbox& out) {

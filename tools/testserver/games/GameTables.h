@@ -49,6 +49,8 @@ public:
     // Test hooks: the order of a table's next deal; a swap of two seats (eight-card Ta La).
     void fixNextDeal(uint32_t tableId, const Cards& cards);
     bool swapSeats(uint32_t tableId, int a, int b, Outbox& out);
+    // Test hook: the coins or dice of a dice table's next game.
+    void fixNextDice(uint32_t tableId, const std::vector<uint8_t>& faces);
 
 private:
     Table* find(uint32_t tableId) const;
@@ -62,6 +64,7 @@ private:
     std::map<int, uint64_t> m_jackpots;  // by game
     std::map<uint32_t, std::unique_ptr<Table>> m_tables;
     std::map<uint32_t, Cards> m_fixedDeals;  // for tables not made yet
+    std::map<uint32_t, std::vector<uint8_t>> m_fixedDice;
 };
 
 }  // namespace testserver::games

@@ -7,6 +7,7 @@
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/games/SheddingGame.h"
 #include "tools/testserver/games/TaLaGame.h"
+#include "tools/testserver/games/XocDiaGame.h"
 
 namespace testserver::games {
 namespace {
@@ -57,6 +58,10 @@ int Table::watcherOf(const std::string& account) const {
             return static_cast<int>(w);
     }
     return -1;
+}
+
+bool Table::dice() const {
+    return HallCatalogue::game(game())->rules == HallRules::XocDia;
 }
 
 bool Table::running() const {
@@ -236,8 +241,9 @@ void Table::enter(const std::string& account, int connection) {
         m_watchers[static_cast<size_t>(watching)].connection = connection;
     auto free = std::find_if(m_seats.begin(), m_seats.end(),
                              [](const Seat& seat) { return seat.kind == SeatKind::Empty; });
-    // A newcomer watches a running or full table; a watcher who asks again takes a free seat.
-    if (watching < 0 && (running() || free == m_seats.end())) {
+    // A newcomer watches a running or full table; a watcher who asks again takes a free seat. At a
+    // dice table he sits at once and plays from the next game.
+    if (watching < 0 && ((running() && !dice()) || free == m_seats.end())) {
         m_watchers.push_back(Watcher{account, connection});
         m_out.push_back(Outgoing{connection, joinReply(-1)});
         return;
@@ -267,8 +273,14 @@ void Table::sit(int s, const std::string& account, int connection) {
     at.connection = connection;
     if (m_host < 0)
         m_host = s;
-    if (!m_botsSeated)
+    if (!m_botsSeated) {
         seatBots();
+        // The first bot banks a new dice table, so that a player alone there can bet.
+        for (int t = 0; t < seatCount() && dice() && m_settings.dice.botHosts && m_host == s; ++t) {
+            if (isBot(t))
+                m_host = t;
+        }
+    }
     sendAllBut(s, HallCatalogue::seatTaken(record(s, -1)));
     m_out.push_back(Outgoing{connection, joinReply(s)});
 }
@@ -363,7 +375,7 @@ int Table::soleStayer() const {
 
 void Table::askToLeave(const std::string& account, int connection) {
     const int s = seatOf(account);
-    if (s >= 0 && running() && m_game->inGame(s)) {
+    if (s >= 0 && running() && m_game->inGame(s) && m_game->leavePenaltyBets() > 0) {
         m_out.push_back(
             Outgoing{connection, Packet(135).u32(1, 44).u32(18, static_cast<uint32_t>(penaltyOf(s)))});
         return;
@@ -459,6 +471,12 @@ void Table::changeBet(int s, const Received& message) {
 void Table::maybeStart() {
     if (running() || seatedCount() < 2)
         return;
+    // A dice table pauses after a result, and bots never play there alone.
+    if (dice() && ((m_lastResult && now() < *m_lastResult + m_settings.dice.resultPause) ||
+                   std::none_of(m_seats.begin(), m_seats.end(), [](const Seat& seat) {
+                       return seat.kind == SeatKind::Player && !seat.gone;
+                   })))
+        return;
     const bool allReady = std::all_of(m_seats.begin(), m_seats.end(), [](const Seat& seat) {
         return seat.kind == SeatKind::Empty || seat.ready;
     });
@@ -468,7 +486,9 @@ void Table::maybeStart() {
     m_penaltyShares.assign(m_seats.size(), 0);
     m_jackpot += m_bet;
     const HallRules rules = HallCatalogue::game(game())->rules;
-    if (rules == HallRules::TaLa || rules == HallRules::TaLaEightCards)
+    if (rules == HallRules::XocDia)
+        m_game = std::make_unique<XocDiaGame>(*this);
+    else if (rules == HallRules::TaLa || rules == HallRules::TaLaEightCards)
         m_game = std::make_unique<TaLaGame>(
             *this, rules == HallRules::TaLaEightCards ? TaLaVariant::EightCards : TaLaVariant::Standard);
     else
@@ -480,6 +500,7 @@ void Table::maybeStart() {
 
 void Table::afterGame() {
     m_game.reset();
+    m_lastResult = now();
     for (int s = 0; s < seatCount(); ++s) {
         const Seat& at = seat(s);
         if (at.kind == SeatKind::Player && (at.gone || at.connection < 0))
@@ -521,6 +542,8 @@ void Table::checkReadyTime() {
 }
 
 void Table::advance() {
+    if (dice())
+        maybeStart();
     for (int step = 0; step < 10000 && m_game; ++step) {
         if (!m_game->advance(now()))
             break;

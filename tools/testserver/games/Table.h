@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/testserver/Accounts.h"
@@ -17,6 +18,7 @@
 #include "tools/testserver/HallCatalogue.h"
 #include "tools/testserver/Script.h"
 #include "tools/testserver/games/Deck.h"
+#include "tools/testserver/games/DiceSettings.h"
 #include "tools/testserver/games/Game.h"
 
 namespace testserver::games {
@@ -38,6 +40,7 @@ struct GameSettings {
     // Eight-card Ta La: every deal gives the first seated player who is no bot a U (for trying
     // it by hand); a deal a test fixed stays as it is.
     bool eightCardU = false;
+    DiceSettings dice;
 };
 
 // A message for one connection.
@@ -85,6 +88,10 @@ public:
     // Test hooks: the order of the next deal, and a seat swap (push 281, eight-card Ta La).
     void fixNextDeal(const Cards& cards) { m_deck.fixNext(cards); }
     bool swapSeats(int a, int b);
+    // Test hook of the dice tables: the coins or dice of the next game.
+    void fixNextDice(const std::vector<uint8_t>& faces) { m_fixedDice = faces; }
+    // The fixed coins or dice, once: empty when the test gave none.
+    std::vector<uint8_t> takeFixedDice() { return std::exchange(m_fixedDice, {}); }
 
     Outbox takeOutput();
     // No player sits or watches here any more: the table may go.
@@ -116,6 +123,9 @@ public:
     void setLastWinner(int s) { m_lastWinner = s; }
     uint64_t jackpot() const { return m_jackpot; }
     bool hosts(const std::string& account) const { return m_host >= 0 && seatOf(account) == m_host; }
+    int host() const { return m_host; }
+    // A dice table: newcomers sit during a game, leaving costs nothing, the host banks.
+    bool dice() const;
 
     void send(int s, const Packet& packet);
     // Every seat and watcher.
@@ -184,6 +194,8 @@ private:
     int m_lastWinner = -1;
     std::optional<Time> m_readySince;
     Outbox m_out;
+    std::vector<uint8_t> m_fixedDice;
+    std::optional<Time> m_lastResult;
 };
 
 }  // namespace testserver::games

@@ -1,0 +1,22 @@
+// How the hall plays its dice tables: the seconds of each stage, the pause between games, and who
+// hosts a new table.
+#pragma once
+
+#include <chrono>
+
+namespace testserver::games {
+
+struct DiceSettings {
+    // The host shakes the bowl (a bot host after its think time).
+    int shakeSeconds = 10;
+    int betSeconds = 15;
+    // The host opens the bowl (a bot host after its think time).
+    int openSeconds = 10;
+    // A new game starts no sooner than this after the last result, longer than the tables' own
+    // result steps.
+    std::chrono::milliseconds resultPause{8000};
+    // The first bot seated at a new table hosts it; false: its first player does (for tests).
+    bool botHosts = true;
+};
+
+}  // namespace testserver::games
