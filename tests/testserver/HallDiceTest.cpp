@@ -16,6 +16,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr uint32_t kXocDia = 13201001;
+constexpr uint32_t kTomCuaCa = 2201001;
 
 testserver::games::GameSettings diceSettings(int bots, bool botHosts = true) {
     testserver::games::GameSettings settings;
@@ -88,21 +89,29 @@ int refusals(GameDesk& desk) {
     return count;
 }
 
-// Two players at a Xoc Dia table with the coins of its next game given, both ready.
-struct XocDiaTable {
+int64_t sumOf(const std::map<std::string, Money>& money) {
+    int64_t sum = 0;
+    for (const auto& [name, record] : money)
+        sum += record.change;
+    return sum;
+}
+
+// Two players at a bowl table with the coins or dice of its next game given, both ready.
+struct DiceTable {
     GameDesk desk;
     DeskPlayer ann, bob;
     uint32_t annBefore = 0, bobBefore = 0;
 
-    explicit XocDiaTable(const testserver::games::GameSettings& settings, std::vector<uint8_t> coins)
+    DiceTable(const testserver::games::GameSettings& settings, std::vector<uint8_t> faces,
+              uint32_t tableId = kXocDia)
         : desk(settings) {
-        desk.hall().fixNextDice(kXocDia, coins);
+        desk.hall().fixNextDice(tableId, faces);
         ann = desk.player("ann_player");
         bob = desk.player("bob_player");
         annBefore = desk.freeBalance(ann.name);
         bobBefore = desk.freeBalance(bob.name);
-        desk.sit(ann, kXocDia);
-        desk.sit(bob, kXocDia);
+        desk.sit(ann, tableId);
+        desk.sit(bob, tableId);
         desk.send(ann, 40);
         desk.send(bob, 40);
     }
@@ -112,7 +121,7 @@ struct XocDiaTable {
 
 TEST(HallDice, XocDiaWithABotHostPaysEveryDoorAtItsRate) {
     // Three white coins: odd (door 1) and three white (door 4) win, the others lose.
-    XocDiaTable table(diceSettings(2), {1, 1, 0, 1});
+    DiceTable table(diceSettings(2), {1, 1, 0, 1});
     GameDesk& desk = table.desk;
     std::vector<Packet> heard = until(desk, table.ann, 145);
     ASSERT_EQ(GameDesk::ofType(heard, 260).size(), 1u);
@@ -136,10 +145,7 @@ TEST(HallDice, XocDiaWithABotHostPaysEveryDoorAtItsRate) {
     const auto money = moneyOf(results[0]);
     EXPECT_EQ(money.at("ann_player").change, 100 + 3 * 200);
     EXPECT_EQ(money.at("bob_player").change, -400);
-    int64_t sum = 0;
-    for (const auto& [name, record] : money)
-        sum += record.change;
-    EXPECT_EQ(sum, 0);
+    EXPECT_EQ(sumOf(money), 0);
     EXPECT_EQ(money.size(), 4u);
     EXPECT_EQ(desk.freeBalance("ann_player"), table.annBefore + 700);
     EXPECT_EQ(desk.freeBalance("bob_player"), table.bobBefore - 400);
@@ -149,7 +155,7 @@ TEST(HallDice, XocDiaWithABotHostPaysEveryDoorAtItsRate) {
 
 TEST(HallDice, XocDiaStagesEndByTheirTimeOutsWhenThePlayerHostDoesNothing) {
     // No bots: ann hosts, shakes nothing and opens nothing.
-    XocDiaTable table(diceSettings(0, false), {0, 0, 0, 0});
+    DiceTable table(diceSettings(0, false), {0, 0, 0, 0});
     GameDesk& desk = table.desk;
     desk.take(table.ann);
     desk.advance(9000ms);
@@ -169,7 +175,7 @@ TEST(HallDice, XocDiaStagesEndByTheirTimeOutsWhenThePlayerHostDoesNothing) {
 }
 
 TEST(HallDice, XocDiaTakesTheHostsShakeAndOpeningOnce) {
-    XocDiaTable table(diceSettings(0, false), {1, 0, 0, 0});
+    DiceTable table(diceSettings(0, false), {1, 0, 0, 0});
     GameDesk& desk = table.desk;
     desk.take(table.bob);
     desk.send(table.bob, 145);  // every client sends it; only the host's counts
@@ -191,7 +197,7 @@ TEST(HallDice, XocDiaTakesTheHostsShakeAndOpeningOnce) {
 }
 
 TEST(HallDice, XocDiaRefusesBetsItCannotTake) {
-    XocDiaTable table(diceSettings(0, false), {0, 0, 0, 0});
+    DiceTable table(diceSettings(0, false), {0, 0, 0, 0});
     GameDesk& desk = table.desk;
     bet(desk, table.bob, 0, 100);  // still shaking
     desk.send(table.ann, 145);
@@ -233,7 +239,7 @@ TEST(HallDice, XocDiaRefusesBetsItCannotTake) {
 }
 
 TEST(HallDice, XocDiaHostWhoLeavesStillBanksTheGame) {
-    XocDiaTable table(diceSettings(0, false), {1, 1, 1, 1});
+    DiceTable table(diceSettings(0, false), {1, 1, 1, 1});
     GameDesk& desk = table.desk;
     desk.send(table.ann, 145);
     bet(desk, table.bob, 0, 100);  // four white is even
@@ -250,7 +256,7 @@ TEST(HallDice, XocDiaHostWhoLeavesStillBanksTheGame) {
 }
 
 TEST(HallDice, XocDiaNewcomerSitsDuringAGameAndPlaysTheNext) {
-    XocDiaTable table(diceSettings(1), {0, 1, 0, 1});
+    DiceTable table(diceSettings(1), {0, 1, 0, 1});
     GameDesk& desk = table.desk;
     until(desk, table.ann, 145);
     DeskPlayer carl = desk.player("carl_player");
@@ -272,4 +278,68 @@ TEST(HallDice, XocDiaNewcomerSitsDuringAGameAndPlaysTheNext) {
     const auto next = GameDesk::ofType(until(desk, carl, 260, 8), 260);
     ASSERT_EQ(next.size(), 1u);
     EXPECT_NE(GameDesk::value(next[0], 39).find("carl_player"), std::string::npos);
+}
+
+TEST(HallDice, TomCuaCaWithABotHostPaysOneBetForEachDieShowingTheFace) {
+    DiceTable table(diceSettings(2), {2, 2, 5}, kTomCuaCa);
+    GameDesk& desk = table.desk;
+    std::vector<Packet> heard = until(desk, table.ann, 145);
+    const auto joined = GameDesk::ofType(heard, 146);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(GameDesk::number(joined[0], 118), 100u);
+    const auto started = GameDesk::ofType(heard, 260);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(GameDesk::number(started[0], 32), 1u);
+    bet(desk, table.ann, 2, 100);  // two dice: wins 200
+    bet(desk, table.ann, 0, 200);  // none: lost
+    bet(desk, table.bob, 5, 500);  // one die: wins 500
+    heard = until(desk, table.bob, 280);
+    EXPECT_EQ(GameDesk::value(GameDesk::ofType(heard, 280)[0], 117), std::string("\2\2\5", 3));
+    desk.advance(2000ms);
+    EXPECT_TRUE(GameDesk::ofType(desk.take(table.bob), 265).empty());
+    desk.advance(1000ms);
+    const auto results = GameDesk::ofType(desk.take(table.bob), 265);
+    ASSERT_EQ(results.size(), 1u);
+    const auto money = moneyOf(results[0]);
+    EXPECT_EQ(money.at("ann_player").change, 0);
+    EXPECT_EQ(money.at("bob_player").change, 500);
+    EXPECT_EQ(sumOf(money), 0);
+    EXPECT_EQ(desk.freeBalance("ann_player"), table.annBefore);
+    EXPECT_EQ(desk.freeBalance("bob_player"), table.bobBefore + 500);
+    EXPECT_EQ(refusals(desk), 0);
+}
+
+TEST(HallDice, TomCuaCaWithAPlayerHostBanksTheBotsAndThePlayer) {
+    DiceTable table(diceSettings(2, false), {0, 0, 0}, kTomCuaCa);
+    GameDesk& desk = table.desk;
+    desk.send(table.ann, 145);
+    EXPECT_EQ(GameDesk::ofType(desk.take(table.bob), 145).size(), 1u);
+    bet(desk, table.bob, 0, 300);  // three dice: wins 900
+    const auto results = GameDesk::ofType(until(desk, table.bob, 265), 265);
+    ASSERT_EQ(results.size(), 1u);
+    const auto money = moneyOf(results[0]);
+    ASSERT_EQ(money.size(), 4u);
+    EXPECT_EQ(money.at("bob_player").change, 900);
+    EXPECT_EQ(sumOf(money), 0);
+    EXPECT_EQ(desk.freeBalance("ann_player"), table.annBefore + money.at("ann_player").change);
+    EXPECT_EQ(desk.freeBalance("bob_player"), table.bobBefore + 900);
+}
+
+TEST(HallDice, TomCuaCaRefusesBetsOffTheStakeOrBeyondADoorsCap) {
+    auto settings = diceSettings(0, false);
+    settings.dice.doorCapFactor = 20;  // 2000 a door at a stake of 100
+    DiceTable table(settings, {1, 1, 1}, kTomCuaCa);
+    GameDesk& desk = table.desk;
+    desk.send(table.ann, 145);
+    desk.takeLog();
+    bet(desk, table.bob, 0, 150);
+    EXPECT_EQ(refusals(desk), 1);
+    bet(desk, table.bob, 0, 2000);
+    bet(desk, table.bob, 0, 100);
+    EXPECT_EQ(refusals(desk), 1);
+    EXPECT_EQ(GameDesk::ofType(desk.take(table.bob), 269).size(), 1u);
+    desk.advance(15000ms);
+    desk.send(table.ann, 147);  // the bowl opens by itself here
+    EXPECT_EQ(refusals(desk), 1);
+    EXPECT_TRUE(GameDesk::ofType(desk.take(table.bob), 265).empty());
 }

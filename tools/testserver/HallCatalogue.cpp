@@ -59,8 +59,9 @@ int HallCatalogue::moneyKind(int level) {
 }
 
 int HallCatalogue::seats(int game, int level) {
-    // The same seat counts the client lays its tables out for.
-    if (level == 1 || level == 5)
+    // The same seat counts the client lays its tables out for; its Tom Cua Ca table seats six
+    // everywhere.
+    if ((level == 1 || level == 5) && game != 2)
         return 2;
     const GameInfo* info = HallCatalogue::game(game);
     return info ? info->seats : 2;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace testserver::games {
 
@@ -12,6 +13,11 @@ struct DiceSettings {
     int betSeconds = 15;
     // The host opens the bowl (a bot host after its think time).
     int openSeconds = 10;
+    // Tom Cua Ca: the dice stand shown this long before the result (the client's bowl drag sends
+    // nothing).
+    int diceShowSeconds = 3;
+    // Tom Cua Ca: a door takes bets up to this many stakes in all (the join reply's tag 118).
+    uint32_t doorCapFactor = 100;
     // A new game starts no sooner than this after the last result, longer than the tables' own
     // result steps.
     std::chrono::milliseconds resultPause{8000};

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "tools/testserver/Hall.h"
+#include "tools/testserver/games/DiceGame.h"
 #include "tools/testserver/games/SheddingGame.h"
 #include "tools/testserver/games/TaLaGame.h"
-#include "tools/testserver/games/XocDiaGame.h"
 
 namespace testserver::games {
 namespace {
@@ -61,7 +61,8 @@ int Table::watcherOf(const std::string& account) const {
 }
 
 bool Table::dice() const {
-    return HallCatalogue::game(game())->rules == HallRules::XocDia;
+    const HallRules rules = HallCatalogue::game(game())->rules;
+    return rules == HallRules::XocDia || rules == HallRules::TomCuaCa;
 }
 
 bool Table::running() const {
@@ -202,6 +203,12 @@ Packet Table::joinReply(int viewer) const {
     Packet reply(joinReplyType(game()));
     reply.u32(1, 0);
     reply.u32(18, m_bet).u32(55, HallCatalogue::bet(m_place.room));
+    if (dice()) {
+        // The door cap in stakes, and the number of the last or running game where it is shown.
+        reply.u32(118, m_settings.dice.doorCapFactor);
+        if (game() == 2)
+            reply.u32(32, m_gameNumber);
+    }
     if (m_game)
         m_game->describe(reply, viewer);
     else
@@ -486,8 +493,10 @@ void Table::maybeStart() {
     m_penaltyShares.assign(m_seats.size(), 0);
     m_jackpot += m_bet;
     const HallRules rules = HallCatalogue::game(game())->rules;
-    if (rules == HallRules::XocDia)
-        m_game = std::make_unique<XocDiaGame>(*this);
+    ++m_gameNumber;
+    if (rules == HallRules::XocDia || rules == HallRules::TomCuaCa)
+        m_game = std::make_unique<DiceGame>(
+            *this, rules == HallRules::XocDia ? BowlGame::XocDia : BowlGame::TomCuaCa);
     else if (rules == HallRules::TaLa || rules == HallRules::TaLaEightCards)
         m_game = std::make_unique<TaLaGame>(
             *this, rules == HallRules::TaLaEightCards ? TaLaVariant::EightCards : TaLaVariant::Standard);

@@ -117,6 +117,8 @@ public:
     Time now() const { return m_clock(); }
     const GameSettings& settings() const { return m_settings; }
     uint32_t bet() const { return m_bet; }
+    // The number of the running or last game at the table, from 1.
+    uint32_t gameNumber() const { return m_gameNumber; }
     Deck& deck() { return m_deck; }
     // The seat that won the last game, or -1.
     int lastWinner() const { return m_lastWinner; }
@@ -196,6 +198,7 @@ private:
     Outbox m_out;
     std::vector<uint8_t> m_fixedDice;
     std::optional<Time> m_lastResult;
+    uint32_t m_gameNumber = 0;
 };
 
 }  // namespace testserver::games

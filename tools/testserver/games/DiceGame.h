@@ -1,6 +1,7 @@
-// A game of Xoc Dia (13) at a dice table: the host shakes the bowl, the other players bet on six
-// doors while the betting time runs, the four coins are shown, the host opens the bowl and banks
-// every door at its rate. Every stage ends by its time-out when its actor does not act.
+// A game at a bowl table, Xoc Dia (13) or Tom Cua Ca (2): the host shakes the bowl, the other
+// players bet on six doors while the betting time runs, the coins or dice are shown, the bowl is
+// opened and the host banks every door. Every stage ends by its time-out when its actor does not
+// act.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,16 @@
 
 namespace testserver::games {
 
-class XocDiaGame final : public Game {
+enum class BowlGame {
+    XocDia,    // four coins, black or white; the host opens the bowl (147)
+    TomCuaCa,  // three dice of six faces; the bowl opens by itself
+};
+
+class DiceGame final : public Game {
 public:
     static constexpr int kDoors = 6;
-    static constexpr int kCoins = 4;
 
-    explicit XocDiaGame(Table& table);
+    DiceGame(Table& table, BowlGame kind);
 
     void start() override;
     void play(int seat, const Received& request) override;
@@ -33,9 +38,9 @@ public:
     void seatGone(int) override {}
     uint32_t leavePenaltyBets() const override { return 0; }
 
-    // Whether the door wins with this many white coins, and what it pays for each unit bet.
-    static bool wins(int door, int whites);
-    static uint32_t rate(int door);
+    // What the host pays for a bet on the door when the bowl shows these faces (one byte a coin
+    // or die); negative: the bet is lost to him.
+    static int64_t payout(BowlGame kind, int door, uint32_t amount, const std::string& faces);
 
 private:
     enum class Stage { Shaking, Betting, Opening };
@@ -45,20 +50,25 @@ private:
         uint32_t amount;
     };
 
+    int pieces() const { return m_kind == BowlGame::XocDia ? 4 : 3; }
+    int facesPerPiece() const { return m_kind == BowlGame::XocDia ? 2 : 6; }
     // A bet of the seat's player, checked; the reason when it is refused.
     std::optional<std::string> placeBet(int seat, int door, uint32_t amount);
+    // Whether the host could pay every bet, with one more, at the worst faces for him.
+    bool hostCanPay(const Bet& more) const;
     void shake();
     void reveal();
     void open();
-    int whites() const;
     Time deadline() const;
     uint32_t doorTotal(int door) const;
+    uint32_t botBet();
 
     Table& m_table;
+    BowlGame m_kind;
     std::vector<bool> m_in;
     std::vector<Bet> m_bets;
     std::vector<std::optional<Time>> m_botBetAt;  // by seat: when a bot bets this game
-    std::string m_coins;                          // one byte a coin: 0 black, 1 white
+    std::string m_faces;                          // one byte a coin (0 black, 1 white) or die (0 to 5)
     Stage m_stage = Stage::Shaking;
     Time m_stageStart{};
     bool m_finished = false;

@@ -1,7 +1,8 @@
-// Messages: 260 starts the shaking, 145 opens the betting, 269 tells every bet, 280 shows the
-// coins, 265 settles the doors. Doors 0 and 1 are even and odd white coins, 2 and 3 four white
-// or four black, 4 and 5 three white or three black.
-#include "tools/testserver/games/XocDiaGame.h"
+// Messages: 260 starts the shaking (Tom Cua Ca's with the game's number), 145 opens the betting,
+// 269 tells every bet, 280 shows the coins or dice, 265 settles the doors. Xoc Dia's doors are
+// even and odd white coins (paying 1 to 1), four white or four black (12 to 1), three white or
+// three black (3 to 1); a Tom Cua Ca door wins one bet for each die that shows its face.
+#include "tools/testserver/games/DiceGame.h"
 
 #include <algorithm>
 
@@ -29,14 +30,7 @@ uint32_t secondsLeft(Time deadline, Time now) {
     return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(deadline - now).count());
 }
 
-}  // namespace
-
-XocDiaGame::XocDiaGame(Table& table) : m_table(table) {
-    m_in.assign(static_cast<size_t>(table.seatCount()), false);
-    m_botBetAt.assign(static_cast<size_t>(table.seatCount()), std::nullopt);
-}
-
-bool XocDiaGame::wins(int door, int whites) {
+bool xocDiaWins(int door, int whites) {
     switch (door) {
         case 0:
             return whites % 2 == 0;
@@ -55,12 +49,24 @@ bool XocDiaGame::wins(int door, int whites) {
     }
 }
 
-uint32_t XocDiaGame::rate(int door) {
-    static const uint32_t kRates[kDoors] = {1, 1, 12, 12, 3, 3};
-    return door >= 0 && door < kDoors ? kRates[door] : 0;
+}  // namespace
+
+DiceGame::DiceGame(Table& table, BowlGame kind) : m_table(table), m_kind(kind) {
+    m_in.assign(static_cast<size_t>(table.seatCount()), false);
+    m_botBetAt.assign(static_cast<size_t>(table.seatCount()), std::nullopt);
 }
 
-void XocDiaGame::start() {
+int64_t DiceGame::payout(BowlGame kind, int door, uint32_t amount, const std::string& faces) {
+    if (kind == BowlGame::XocDia) {
+        static const uint32_t kRates[kDoors] = {1, 1, 12, 12, 3, 3};
+        const int whites = static_cast<int>(std::count(faces.begin(), faces.end(), '\1'));
+        return xocDiaWins(door, whites) ? int64_t{amount} * kRates[door] : -int64_t{amount};
+    }
+    const auto showing = std::count(faces.begin(), faces.end(), static_cast<char>(door));
+    return showing > 0 ? int64_t{amount} * showing : -int64_t{amount};
+}
+
+void DiceGame::start() {
     std::string players;
     for (int s = 0; s < m_table.seatCount(); ++s) {
         if (m_table.seat(s).kind == SeatKind::Empty)
@@ -69,37 +75,66 @@ void XocDiaGame::start() {
         players += m_table.name(s) + '\0' + bigEndian(0, 1);
     }
     const std::vector<uint8_t> fixed = m_table.takeFixedDice();
-    for (int coin = 0; coin < kCoins; ++coin) {
-        const bool white = static_cast<size_t>(coin) < fixed.size() ? fixed[static_cast<size_t>(coin)] != 0
-                                                                    : m_table.deck().below(2) == 1;
-        m_coins += static_cast<char>(white ? 1 : 0);
+    for (int piece = 0; piece < pieces(); ++piece) {
+        const size_t at = static_cast<size_t>(piece);
+        const uint32_t face = at < fixed.size()
+                                  ? fixed[at] % facesPerPiece()
+                                  : m_table.deck().below(static_cast<uint32_t>(facesPerPiece()));
+        m_faces += static_cast<char>(face);
     }
     m_stage = Stage::Shaking;
     m_stageStart = m_table.now();
-    m_table.sendAll(Packet(260).bytes(39, players).bytes(117, std::string(kCoins, '\0')));
-    m_table.note("xoc dia shaking, hosted by " + m_table.name(m_table.host()));
+    Packet push(260);
+    push.bytes(39, players);
+    if (m_kind == BowlGame::XocDia)
+        push.bytes(117, std::string(static_cast<size_t>(pieces()), '\0'));
+    else
+        push.u32(32, m_table.gameNumber());
+    m_table.sendAll(push);
+    m_table.note("bowl shaken by " + m_table.name(m_table.host()));
 }
 
-int XocDiaGame::whites() const {
-    return static_cast<int>(std::count(m_coins.begin(), m_coins.end(), '\1'));
-}
-
-uint32_t XocDiaGame::doorTotal(int door) const {
+uint32_t DiceGame::doorTotal(int door) const {
     uint64_t total = 0;
     for (const Bet& bet : m_bets)
         total += bet.door == door ? bet.amount : 0;
     return static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
 }
 
-Time XocDiaGame::deadline() const {
+Time DiceGame::deadline() const {
     const DiceSettings& dice = m_table.settings().dice;
-    const int seconds = m_stage == Stage::Shaking   ? dice.shakeSeconds
-                        : m_stage == Stage::Betting ? dice.betSeconds
-                                                    : dice.openSeconds;
+    int seconds = dice.openSeconds;
+    if (m_stage == Stage::Shaking)
+        seconds = dice.shakeSeconds;
+    else if (m_stage == Stage::Betting)
+        seconds = dice.betSeconds;
+    else if (m_kind == BowlGame::TomCuaCa)
+        seconds = dice.diceShowSeconds;
     return m_stageStart + std::chrono::seconds(seconds);
 }
 
-std::optional<std::string> XocDiaGame::placeBet(int seat, int door, uint32_t amount) {
+bool DiceGame::hostCanPay(const Bet& more) const {
+    std::vector<Bet> bets = m_bets;
+    bets.push_back(more);
+    const int64_t has = m_table.balance(m_table.host());
+    // Every face of every piece: 16 coin throws, 216 throws of three dice.
+    int throws = 1;
+    for (int piece = 0; piece < pieces(); ++piece)
+        throws *= facesPerPiece();
+    for (int code = 0; code < throws; ++code) {
+        std::string faces;
+        for (int piece = 0, rest = code; piece < pieces(); ++piece, rest /= facesPerPiece())
+            faces += static_cast<char>(rest % facesPerPiece());
+        int64_t pays = 0;
+        for (const Bet& bet : bets)
+            pays += payout(m_kind, bet.door, bet.amount, faces);
+        if (pays > has)
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::string> DiceGame::placeBet(int seat, int door, uint32_t amount) {
     if (m_stage != Stage::Betting)
         return "a bet outside the betting";
     if (seat == m_table.host())
@@ -113,26 +148,25 @@ std::optional<std::string> XocDiaGame::placeBet(int seat, int door, uint32_t amo
         own += bet.seat == seat ? bet.amount : 0;
     if (own > m_table.balance(seat))
         return "a bet over the balance";
-    // The host must be able to pay every door at the worst coins for him.
-    for (int white = 0; white <= kCoins; ++white) {
-        int64_t pays = 0;
-        for (const Bet& bet : m_bets)
-            pays += wins(bet.door, white) ? int64_t{bet.amount} * rate(bet.door) : -int64_t{bet.amount};
-        pays += wins(door, white) ? int64_t{amount} * rate(door) : -int64_t{amount};
-        if (pays > int64_t{m_table.balance(m_table.host())})
-            return "a bet the host could not pay";
+    if (m_kind == BowlGame::TomCuaCa) {
+        if (amount % m_table.bet() != 0 && amount != m_table.balance(seat))
+            return "a bet that is no multiple of the stake";
+        const uint64_t cap = uint64_t{m_table.settings().dice.doorCapFactor} * m_table.bet();
+        if (uint64_t{doorTotal(door)} + amount > cap)
+            return "a bet beyond the door's cap";
     }
+    if (!hostCanPay(Bet{seat, door, amount}))
+        return "a bet the host could not pay";
     m_bets.push_back(Bet{seat, door, amount});
     m_table.sendAll(
         Packet(269).text(4, m_table.name(seat)).u32(18, amount).u8(54, static_cast<uint8_t>(door)));
     return std::nullopt;
 }
 
-void XocDiaGame::shake() {
+void DiceGame::shake() {
     m_stage = Stage::Betting;
     m_stageStart = m_table.now();
-    const DiceSettings& dice = m_table.settings().dice;
-    m_table.sendAll(Packet(145).u32(47, static_cast<uint32_t>(dice.betSeconds)));
+    m_table.sendAll(Packet(145).u32(47, static_cast<uint32_t>(m_table.settings().dice.betSeconds)));
     // Every bot but the host bets once, one think time after the other.
     int order = 0;
     for (int s = 0; s < m_table.seatCount(); ++s) {
@@ -141,25 +175,26 @@ void XocDiaGame::shake() {
     }
 }
 
-void XocDiaGame::reveal() {
+void DiceGame::reveal() {
     m_stage = Stage::Opening;
     m_stageStart = m_table.now();
-    m_table.sendAll(Packet(280).bytes(117, m_coins));
+    m_table.sendAll(Packet(280).bytes(117, m_faces));
 }
 
-void XocDiaGame::open() {
+void DiceGame::open() {
     m_finished = true;
     const int host = m_table.host();
-    const int white = whites();
     // The losers pay the host first, so that he has their money for the winners.
     std::vector<Table::Transfer> transfers;
     for (const Bet& bet : m_bets) {
-        if (!wins(bet.door, white))
-            transfers.push_back(Table::Transfer{bet.seat, host, bet.amount});
+        const int64_t pays = payout(m_kind, bet.door, bet.amount, m_faces);
+        if (pays < 0)
+            transfers.push_back(Table::Transfer{bet.seat, host, static_cast<uint64_t>(-pays)});
     }
     for (const Bet& bet : m_bets) {
-        if (wins(bet.door, white))
-            transfers.push_back(Table::Transfer{host, bet.seat, uint64_t{bet.amount} * rate(bet.door)});
+        const int64_t pays = payout(m_kind, bet.door, bet.amount, m_faces);
+        if (pays > 0)
+            transfers.push_back(Table::Transfer{host, bet.seat, static_cast<uint64_t>(pays)});
     }
     const std::vector<int64_t> change = m_table.settle(transfers);
     std::string records;
@@ -168,18 +203,21 @@ void XocDiaGame::open() {
             records += m_table.moneyRecord(s, change[static_cast<size_t>(s)]);
     }
     m_table.sendAll(Packet(265).u8(48, 0).bytes(49, records));
-    m_table.note("xoc dia result: " + std::to_string(white) + " white");
+    std::string shown;
+    for (char face : m_faces)
+        shown += std::to_string(static_cast<int>(face));
+    m_table.note("bowl opened on " + shown);
 }
 
-void XocDiaGame::play(int seat, const Received& request) {
+void DiceGame::play(int seat, const Received& request) {
     switch (request.type) {
         case 145:
-            // Every client sends the shake; only the host's ends the shaking, once.
+            // Every Xoc Dia client sends the shake; only the host's ends the shaking, once.
             if (seat == m_table.host() && m_stage == Stage::Shaking)
                 shake();
             return;
         case 147:
-            if (seat != m_table.host() || m_stage != Stage::Opening) {
+            if (m_kind != BowlGame::XocDia || seat != m_table.host() || m_stage != Stage::Opening) {
                 m_table.refuse(seat, "an opening of the bowl not his or not now");
                 return;
             }
@@ -196,18 +234,18 @@ void XocDiaGame::play(int seat, const Received& request) {
             return;
         }
         default:
-            m_table.refuse(seat, "request " + std::to_string(request.type) + " at a xoc dia table");
+            m_table.refuse(seat, "request " + std::to_string(request.type) + " at a dice table");
             return;
     }
 }
 
-std::optional<Time> XocDiaGame::nextDue() const {
+std::optional<Time> DiceGame::nextDue() const {
     if (m_finished)
         return std::nullopt;
     Time due = deadline();
-    const Time botMove = m_stageStart + m_table.settings().botThink;
-    if (m_stage != Stage::Betting && m_table.isBot(m_table.host()))
-        due = std::min(due, botMove);
+    const bool hostActs = m_stage == Stage::Shaking || m_kind == BowlGame::XocDia;
+    if (m_stage != Stage::Betting && hostActs && m_table.isBot(m_table.host()))
+        due = std::min(due, m_stageStart + m_table.settings().botThink);
     if (m_stage == Stage::Betting) {
         for (const auto& at : m_botBetAt) {
             if (at)
@@ -217,7 +255,12 @@ std::optional<Time> XocDiaGame::nextDue() const {
     return due;
 }
 
-bool XocDiaGame::advance(Time now) {
+uint32_t DiceGame::botBet() {
+    static const uint32_t kStakes[] = {1, 2, 5};
+    return m_table.bet() * kStakes[m_table.deck().below(3)];
+}
+
+bool DiceGame::advance(Time now) {
     const std::optional<Time> due = nextDue();
     if (!due || *due > now)
         return false;
@@ -228,8 +271,7 @@ bool XocDiaGame::advance(Time now) {
                 continue;
             at.reset();
             const int door = static_cast<int>(m_table.deck().below(kDoors));
-            const uint32_t amount = m_table.bet() * (1 + m_table.deck().below(3));
-            if (const auto why = placeBet(s, door, amount))
+            if (const auto why = placeBet(s, door, botBet()))
                 m_table.note(m_table.name(s) + " does not bet: " + *why);
             return true;
         }
@@ -243,7 +285,7 @@ bool XocDiaGame::advance(Time now) {
     return true;
 }
 
-void XocDiaGame::describe(Packet& reply, int) const {
+void DiceGame::describe(Packet& reply, int) const {
     reply.u8(37, m_stage == Stage::Shaking ? 2 : m_stage == Stage::Betting ? 3 : 4);
     reply.u32(47, secondsLeft(deadline(), m_table.now()));
     std::string totals;
@@ -251,7 +293,7 @@ void XocDiaGame::describe(Packet& reply, int) const {
         totals += littleEndian(doorTotal(door));
     reply.bytes(53, totals);
     if (m_stage == Stage::Opening)
-        reply.bytes(117, m_coins);
+        reply.bytes(117, m_faces);
 }
 
 }  // namespace testserver::games
