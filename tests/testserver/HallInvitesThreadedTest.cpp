@@ -174,7 +174,10 @@ TEST(HallInvites, TheLockedTableAsksForItsPasswordAndTheMiniGameTablesAnswerAsTa
     for (uint32_t table : Hall::kMiniGameTables) {
         SCOPED_TRACE(table);
         const Packet joined = player.ask(player.request(30).u8(54, 1).u32(32, table), 178);
-        EXPECT_EQ(tags(joined), (std::vector<int64_t>{1, 37, 47, 53, 92}));
+        // A Tai Xiu table between its periods: state, time, totals, players and the history.
+        const std::vector<int64_t> carried = tags(joined);
+        for (int64_t tag : {37, 47, 53, 71, 92, 117})
+            EXPECT_NE(std::count(carried.begin(), carried.end(), tag), 0) << tag;
         EXPECT_EQ(number(joined, 1), 0u);
         EXPECT_EQ(number(joined, 92), 1u);
     }

@@ -349,6 +349,7 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kDiceBet, kNoReply, &Hall::tablePlay, false},
         {kShake, kNoReply, &Hall::tablePlay, false},
         {kOpenBowl, kNoReply, &Hall::tablePlay, false},
+        {kCancelBets, kNoReply, &Hall::tablePlay, false},
         // Profiles, rankings, events and friends: the lobby's services answer them.
         {kTopBalances, replyTo(kTopBalances), &Hall::lobbyRequest, false},
         {kTopLevels, replyTo(kTopLevels), &Hall::lobbyRequest, false},
@@ -1302,7 +1303,6 @@ void Hall::logOut(Exchange& exchange) {
     deliver(exchange, out);
     m_sessions.erase(exchange.in().value(0));
     m_tokens.erase(account);
-    m_miniGame.erase(account);
     dropFromChatRoom(account);
 }
 

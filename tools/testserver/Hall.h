@@ -416,8 +416,7 @@ private:
     // The passwords the hosts set, by table id; an empty one opens even the locked table.
     std::map<uint32_t, std::string> m_tablePasswords;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids
-    std::map<std::string, uint32_t> m_miniGame;  // account key to the mini game table it watches
-    uint32_t m_jackpotRounds = 0;                // jackpot answers given
+    uint32_t m_jackpotRounds = 0;                                   // jackpot answers given
     struct LotteryBet {
         uint8_t kind = 0;
         std::vector<uint8_t> numbers;

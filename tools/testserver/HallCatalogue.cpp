@@ -113,6 +113,13 @@ bool HallCatalogue::placeOfTable(uint32_t id, TablePlace& place) {
     return true;
 }
 
+bool HallCatalogue::placeOfMiniTable(uint32_t id, TablePlace& place) {
+    if (id != 50000000 && id != 50000001)
+        return false;
+    place = TablePlace{14, static_cast<uint8_t>(id == 50000001 ? 1 : 2), 1, 1};
+    return true;
+}
+
 std::string HallCatalogue::packPlayer(const SeatedPlayer& player, PlayerForm form) {
     std::string out = str(player.fullName) + str(player.userName) + str(player.facebookId);
     const std::string head = bigEndian(player.avatar, 1) + bigEndian(player.level, 2) +

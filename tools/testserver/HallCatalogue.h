@@ -18,7 +18,7 @@ enum class PlayerForm { Betting, Poker, Hand, Shedding, Dice, None };
 enum class JoinField { State, Bet, OriginBet, MaxBet, Time, Players, BetBalance, PlayerCount };
 
 // The rules the hall plays a game's tables by; None: the hall seats players and stands them up.
-enum class HallRules { None, Sam, TienLen, TienLenByPlaces, TaLa, TaLaEightCards, XocDia, TomCuaCa };
+enum class HallRules { None, Sam, TienLen, TienLenByPlaces, TaLa, TaLaEightCards, XocDia, TomCuaCa, TaiXiu };
 
 // One game of the hall: everything the hall knows of it stands in its row.
 struct GameInfo {
@@ -83,6 +83,9 @@ public:
     // Where the id points; false when it names no table (or, for rooms, no room) of the hall.
     static bool placeOfTable(uint32_t id, TablePlace& place);
     static bool placeOfRoom(uint32_t id, TablePlace& place);
+    // The home screen chooser's two Tai Xiu tables (50,000,000 in the free currency, 50,000,001
+    // in gold) as a Tai Xiu table of a level of that currency; false for any other id.
+    static bool placeOfMiniTable(uint32_t id, TablePlace& place);
 
     // One seated player in the given join form: three texts, the fixed part, then his cards.
     static std::string packPlayer(const SeatedPlayer& player, PlayerForm form);

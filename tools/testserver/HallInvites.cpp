@@ -189,11 +189,15 @@ void Hall::joinMiniGame(Exchange& exchange, uint32_t tableId) {
         exchange.reply(failure(type, kNotSignedIn, kNotSignedInText));
         return;
     }
-    m_miniGame[player->account] = tableId;
-    const auto watching = std::count_if(m_miniGame.begin(), m_miniGame.end(),
-                                        [tableId](const auto& entry) { return entry.second == tableId; });
-    exchange.reply(
-        Packet(type).u32(1, 0).u8(37, 0).u32(47, 0).u32(53, 0).u32(92, static_cast<uint32_t>(watching)));
+    // The chooser's tables are Tai Xiu tables of the hall's games, played for their currency.
+    games::Outbox out;
+    // The chooser switches between its two tables: the player leaves the one he is at.
+    if (const auto at = m_games.tableOf(player->account);
+        at && *at != tableId &&
+        std::find(std::begin(kMiniGameTables), std::end(kMiniGameTables), *at) != std::end(kMiniGameTables))
+        m_games.leave(player->account, out);
+    m_games.join(player->account, exchange.in().connection, tableId, out);
+    deliver(exchange, out);
 }
 
 void Hall::endIdleSessions(Exchange& exchange) {
@@ -216,7 +220,6 @@ void Hall::endIdleSessions(Exchange& exchange) {
         deliver(exchange, out);
         m_sessions.erase(token);
         m_tokens.erase(ended.account);
-        m_miniGame.erase(ended.account);
         dropFromChatRoom(ended.account);
     }
 }

@@ -54,6 +54,7 @@ enum Request : uint32_t {
     kDiceBet = 51,
     kShake = 145,
     kOpenBowl = 147,
+    kCancelBets = 217,
     // Rankings, profiles, friends and events.
     kTopBalances = 16,
     kTopLevels = 18,

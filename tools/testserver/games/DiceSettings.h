@@ -23,6 +23,9 @@ struct DiceSettings {
     std::chrono::milliseconds resultPause{8000};
     // The first bot seated at a new table hosts it; false: its first player does (for tests).
     bool botHosts = true;
+    // The Tai Xiu table: how many may sit there, and its betting period.
+    int taiXiuPlayers = 50;
+    int taiXiuBetSeconds = 30;
 };
 
 }  // namespace testserver::games

@@ -8,6 +8,7 @@
 #include "tools/testserver/games/DiceGame.h"
 #include "tools/testserver/games/SheddingGame.h"
 #include "tools/testserver/games/TaLaGame.h"
+#include "tools/testserver/games/TaiXiuGame.h"
 
 namespace testserver::games {
 namespace {
@@ -36,8 +37,12 @@ Table::Table(uint32_t id, Accounts& accounts, const GameSettings& settings, std:
       m_log(std::move(log)),
       m_jackpot(jackpot),
       m_deck(settings.seed ^ (static_cast<uint64_t>(id) << 20)) {
-    HallCatalogue::placeOfTable(id, m_place);
-    m_seats.resize(static_cast<size_t>(HallCatalogue::seats(m_place.game, m_place.level)));
+    if (!HallCatalogue::placeOfTable(id, m_place))
+        HallCatalogue::placeOfMiniTable(id, m_place);
+    // The Tai Xiu table has no seats to show: as many sit there as the setting lets.
+    m_seats.resize(static_cast<size_t>(m_place.game == 14
+                                           ? std::max(1, settings.dice.taiXiuPlayers)
+                                           : HallCatalogue::seats(m_place.game, m_place.level)));
     m_penaltyShares.assign(m_seats.size(), 0);
     m_bet = HallCatalogue::bet(m_place.room);
 }
@@ -62,7 +67,7 @@ int Table::watcherOf(const std::string& account) const {
 
 bool Table::dice() const {
     const HallRules rules = HallCatalogue::game(game())->rules;
-    return rules == HallRules::XocDia || rules == HallRules::TomCuaCa;
+    return rules == HallRules::XocDia || rules == HallRules::TomCuaCa || rules == HallRules::TaiXiu;
 }
 
 bool Table::running() const {
@@ -178,6 +183,19 @@ std::vector<int64_t> Table::settle(const std::vector<Transfer>& transfers) {
     return change;
 }
 
+std::vector<int64_t> Table::settleWithHouse(const std::vector<int64_t>& wanted) {
+    std::vector<int64_t> change(m_seats.size(), 0);
+    for (size_t s = 0; s < wanted.size() && s < m_seats.size(); ++s) {
+        if (seat(static_cast<int>(s)).kind == SeatKind::Empty || wanted[s] == 0)
+            continue;
+        const int64_t has = balance(static_cast<int>(s));
+        const int64_t after = std::clamp<int64_t>(has + wanted[s], 0, UINT32_MAX);
+        setBalance(static_cast<int>(s), static_cast<uint32_t>(after));
+        change[s] = after - has;
+    }
+    return change;
+}
+
 std::string Table::moneyRecord(int s, int64_t change) const {
     return name(s) + '\0' + bigEndian(balance(s), 4) + bigEndian(static_cast<uint32_t>(change), 4);
 }
@@ -203,7 +221,7 @@ Packet Table::joinReply(int viewer) const {
     Packet reply(joinReplyType(game()));
     reply.u32(1, 0);
     reply.u32(18, m_bet).u32(55, HallCatalogue::bet(m_place.room));
-    if (dice()) {
+    if (dice() && game() != 14) {
         // The door cap in stakes, and the number of the last or running game where it is shown.
         reply.u32(118, m_settings.dice.doorCapFactor);
         if (game() == 2)
@@ -211,6 +229,8 @@ Packet Table::joinReply(int viewer) const {
     }
     if (m_game)
         m_game->describe(reply, viewer);
+    else if (game() == 14)
+        TaiXiuGame::describeIdle(reply, *this);
     else
         reply.u8(37, 1).u32(47, 0);
     const PlayerForm form = HallCatalogue::game(game())->form;
@@ -219,7 +239,9 @@ Packet Table::joinReply(int viewer) const {
         if (seat(s).kind != SeatKind::Empty)
             players += HallCatalogue::packPlayer(record(s, viewer), form);
     }
-    reply.bytes(39, players).u32(32, m_id);
+    // The Tai Xiu table shows neither its players nor its id.
+    if (game() != 14)
+        reply.bytes(39, players).u32(32, m_id);
     if (const GameInfo* info = HallCatalogue::game(game()); info && info->jackpotInJoin)
         reply.u32(53, static_cast<uint32_t>(std::min<uint64_t>(m_jackpot, UINT32_MAX)));
     return reply;
@@ -280,7 +302,7 @@ void Table::sit(int s, const std::string& account, int connection) {
     at.connection = connection;
     if (m_host < 0)
         m_host = s;
-    if (!m_botsSeated) {
+    if (!m_botsSeated && game() != 14) {
         seatBots();
         // The first bot banks a new dice table, so that a player alone there can bet.
         for (int t = 0; t < seatCount() && dice() && m_settings.dice.botHosts && m_host == s; ++t) {
@@ -476,7 +498,9 @@ void Table::changeBet(int s, const Received& message) {
 }
 
 void Table::maybeStart() {
-    if (running() || seatedCount() < 2)
+    // The Tai Xiu table runs its periods for whoever is there, without seats or readiness.
+    const bool periods = game() == 14;
+    if (running() || (seatedCount() < 2 && !periods))
         return;
     // A dice table pauses after a result, and bots never play there alone.
     if (dice() && ((m_lastResult && now() < *m_lastResult + m_settings.dice.resultPause) ||
@@ -487,14 +511,16 @@ void Table::maybeStart() {
     const bool allReady = std::all_of(m_seats.begin(), m_seats.end(), [](const Seat& seat) {
         return seat.kind == SeatKind::Empty || seat.ready;
     });
-    if (!allReady)
+    if (!allReady && !periods)
         return;
     m_readySince.reset();
     m_penaltyShares.assign(m_seats.size(), 0);
     m_jackpot += m_bet;
     const HallRules rules = HallCatalogue::game(game())->rules;
     ++m_gameNumber;
-    if (rules == HallRules::XocDia || rules == HallRules::TomCuaCa)
+    if (rules == HallRules::TaiXiu)
+        m_game = std::make_unique<TaiXiuGame>(*this);
+    else if (rules == HallRules::XocDia || rules == HallRules::TomCuaCa)
         m_game = std::make_unique<DiceGame>(
             *this, rules == HallRules::XocDia ? BowlGame::XocDia : BowlGame::TomCuaCa);
     else if (rules == HallRules::TaLa || rules == HallRules::TaLaEightCards)

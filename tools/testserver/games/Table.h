@@ -117,6 +117,9 @@ public:
     Time now() const { return m_clock(); }
     const GameSettings& settings() const { return m_settings; }
     uint32_t bet() const { return m_bet; }
+    // The dice of the table's last games, three faces a game, oldest first.
+    std::string& diceHistory() { return m_diceHistory; }
+    const std::string& diceHistory() const { return m_diceHistory; }
     // The number of the running or last game at the table, from 1.
     uint32_t gameNumber() const { return m_gameNumber; }
     Deck& deck() { return m_deck; }
@@ -146,6 +149,9 @@ public:
     // Moves the money, no payer paying more than he has; the change of each seat, penalty shares
     // of this game included.
     std::vector<int64_t> settle(const std::vector<Transfer>& transfers);
+    // The house pays or takes the wanted change of each seat, no balance going below 0; the
+    // changes made.
+    std::vector<int64_t> settleWithHouse(const std::vector<int64_t>& wanted);
     uint32_t balance(int s) const;
     // A money record of a push: user name, balance, signed change.
     std::string moneyRecord(int s, int64_t change) const;
@@ -199,6 +205,7 @@ private:
     std::vector<uint8_t> m_fixedDice;
     std::optional<Time> m_lastResult;
     uint32_t m_gameNumber = 0;
+    std::string m_diceHistory;
 };
 
 }  // namespace testserver::games
