@@ -31,6 +31,8 @@ const char kUsage[] =
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
     "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u]\n"
+    "[--dice-shake-seconds N] [--dice-bet-seconds N] [--dice-open-seconds N] [--dice-pause-ms N]\n"
+    "[--tai-xiu-bet-seconds N] [--tai-xiu-players N]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -50,7 +52,10 @@ const char kUsage[] =
     "(default 2).\n"
     "--eight-card-u lets a person try the eight-card Ta La U by hand (the lobby lists no such game):\n"
     "every room list comes with an invitation from the hall to an eight-card table of that level, and\n"
-    "every deal there gives the first player who is no bot a U.\n";
+    "every deal there gives the first player who is no bot a U.\n"
+    "The dice tables' stages: shaking --dice-shake-seconds (default 10), betting --dice-bet-seconds\n"
+    "(15), opening --dice-open-seconds (10), a pause of --dice-pause-ms after a result (8000); the\n"
+    "Tai Xiu table bets for --tai-xiu-bet-seconds (30) and seats --tai-xiu-players (50).\n";
 
 struct Options {
     long port = 8886;
@@ -64,6 +69,8 @@ struct Options {
     long bots = 3;
     long botThinkMs = 1500;
     long turnSeconds = 20;
+    long diceShakeSeconds = 10, diceBetSeconds = 15, diceOpenSeconds = 10, dicePauseMs = 8000;
+    long taiXiuBetSeconds = 30, taiXiuPlayers = 50;
     long idleSeconds = 0;
     std::string tablePassword = "secret";
     std::optional<uint64_t> seed;
@@ -146,6 +153,24 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (std::strcmp(argv[i], "--turn-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 1, 600, options.turnSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--dice-shake-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 600, options.diceShakeSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--dice-bet-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 600, options.diceBetSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--dice-open-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 600, options.diceOpenSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--dice-pause-ms") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 600000, options.dicePauseMs))
+                return false;
+        } else if (std::strcmp(argv[i], "--tai-xiu-bet-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 600, options.taiXiuBetSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--tai-xiu-players") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 1000, options.taiXiuPlayers))
                 return false;
         } else if (std::strcmp(argv[i], "--idle-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 0, 86400, options.idleSeconds))
@@ -314,6 +339,12 @@ int main(int argc, char** argv) {
     settings.games.botsPerNewTable = static_cast<int>(options.bots);
     settings.games.botThink = std::chrono::milliseconds(options.botThinkMs);
     settings.games.turnSeconds = static_cast<int>(options.turnSeconds);
+    settings.games.dice.shakeSeconds = static_cast<int>(options.diceShakeSeconds);
+    settings.games.dice.betSeconds = static_cast<int>(options.diceBetSeconds);
+    settings.games.dice.openSeconds = static_cast<int>(options.diceOpenSeconds);
+    settings.games.dice.resultPause = std::chrono::milliseconds(options.dicePauseMs);
+    settings.games.dice.taiXiuBetSeconds = static_cast<int>(options.taiXiuBetSeconds);
+    settings.games.dice.taiXiuPlayers = static_cast<int>(options.taiXiuPlayers);
     settings.eightCardInvite = options.eightCardU;
     settings.games.eightCardU = options.eightCardU;
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);
