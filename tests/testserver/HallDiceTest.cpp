@@ -100,11 +100,12 @@ int64_t sumOf(const std::map<std::string, Money>& money) {
 // Two players at a bowl table with the coins or dice of its next game given, both ready.
 struct DiceTable {
     GameDesk desk;
-    DeskPlayer ann, bob;
-    uint32_t annBefore = 0, bobBefore = 0;
+    DeskPlayer ann, bob, carl;
+    uint32_t annBefore = 0, bobBefore = 0, carlBefore = 0;
 
+    // `third` names a third player who sits and is ready with them.
     DiceTable(const testserver::games::GameSettings& settings, std::vector<uint8_t> faces,
-              uint32_t tableId = kXocDia)
+              uint32_t tableId = kXocDia, const std::string& third = "")
         : desk(settings) {
         desk.hall().fixNextDice(tableId, faces);
         ann = desk.player("ann_player");
@@ -113,6 +114,12 @@ struct DiceTable {
         bobBefore = desk.freeBalance(bob.name);
         desk.sit(ann, tableId);
         desk.sit(bob, tableId);
+        if (!third.empty()) {
+            carl = desk.player(third);
+            carlBefore = desk.freeBalance(third);
+            desk.sit(carl, tableId);
+            desk.send(carl, 40);
+        }
         desk.send(ann, 40);
         desk.send(bob, 40);
     }
@@ -479,4 +486,107 @@ TEST(HallDice, TheChoosersTaiXiuTablesPlayForTheirCurrency) {
     const testserver::Account after = desk.hall().accountNamed("ann_player");
     EXPECT_EQ(after.goldBalance, before.goldBalance + 100);
     EXPECT_EQ(after.freeBalance, before.freeBalance);
+}
+
+namespace {
+
+constexpr uint32_t kSelling = 21201001;
+
+void deal(GameDesk& desk, const DeskPlayer& player, uint8_t kind, uint8_t door, uint32_t amount = 0) {
+    std::vector<testserver::ReceivedParam> params = {{34, byte(kind)}, {54, byte(door)}};
+    if (kind != 2)
+        params.push_back({18, be32(amount)});
+    desk.send(player, 51, params);
+}
+
+}  // namespace
+
+TEST(HallDice, DoorSellingSettlesTheBuyersShareOfTheDoor) {
+    DiceTable table(diceSettings(0, false), {1, 1, 0, 0}, kSelling, "carl_player");  // even wins
+    GameDesk& desk = table.desk;
+    const DeskPlayer& carl = table.carl;
+    const uint32_t carlBefore = table.carlBefore;
+    desk.send(table.ann, 145);
+    deal(desk, table.bob, 0, 0, 800);
+    deal(desk, table.bob, 0, 1, 100);
+    desk.take(table.bob);
+    desk.advance(15000ms);
+    auto stages = GameDesk::ofType(desk.take(table.bob), 280);
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(GameDesk::value(stages[0], 105), byte(4));
+    EXPECT_EQ(GameDesk::number(stages[0], 47), 8u);
+    desk.takeLog();
+    deal(desk, table.bob, 1, 0, 400);  // not the host
+    deal(desk, table.ann, 1, 3, 100);  // no bets there
+    deal(desk, table.ann, 1, 0, 300);  // no quarter, half or all
+    EXPECT_EQ(refusals(desk), 3);
+    deal(desk, table.ann, 1, 0, 400);
+    deal(desk, table.ann, 1, 0, 800);  // sold already
+    EXPECT_EQ(refusals(desk), 1);
+    auto told = GameDesk::ofType(desk.take(table.bob), 269);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(GameDesk::value(told[0], 34), byte(1));
+    EXPECT_EQ(GameDesk::number(told[0], 18), 400u);
+    desk.advance(8000ms);
+    stages = GameDesk::ofType(desk.take(table.bob), 280);
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(GameDesk::value(stages[0], 105), byte(5));
+    deal(desk, table.ann, 2, 0);  // the host
+    deal(desk, carl, 2, 1);       // not on sale
+    EXPECT_EQ(refusals(desk), 2);
+    // The join reply while buying: the state, the share on sale and no buyer yet.
+    DeskPlayer dan = desk.player("dan_player");
+    desk.sit(dan, kSelling);
+    const auto joined = GameDesk::ofType(desk.take(dan), 179);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(GameDesk::value(joined[0], 37), byte(5));
+    EXPECT_EQ(GameDesk::value(joined[0], 94).substr(0, 4), std::string("\x90\x01\0\0", 4));
+    deal(desk, carl, 2, 0);
+    deal(desk, table.bob, 2, 0);  // bought already
+    EXPECT_EQ(refusals(desk), 1);
+    told = GameDesk::ofType(desk.take(table.bob), 269);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(GameDesk::value(told[0], 4), "carl_player");
+    EXPECT_EQ(GameDesk::value(told[0], 34), byte(2));
+    desk.advance(8000ms);
+    stages = GameDesk::ofType(desk.take(table.bob), 280);
+    ASSERT_EQ(stages.size(), 1u);
+    EXPECT_EQ(GameDesk::value(stages[0], 105), byte(6));
+    EXPECT_EQ(GameDesk::value(stages[0], 117), std::string("\1\1\0\0", 4));
+    desk.send(table.ann, 147);
+    const auto results = GameDesk::ofType(desk.take(table.bob), 265);
+    ASSERT_EQ(results.size(), 1u);
+    // Bob wins 800 on even and loses 100 on odd; carl banks half of even: he pays 400.
+    const auto money = moneyOf(results[0]);
+    EXPECT_EQ(money.at("bob_player").change, 700);
+    EXPECT_EQ(money.at("ann_player").change, -300);
+    EXPECT_EQ(desk.freeBalance("carl_player"), carlBefore - 400);
+    EXPECT_EQ(desk.freeBalance("ann_player"), table.annBefore - 300);
+    EXPECT_EQ(desk.freeBalance("bob_player"), table.bobBefore + 700);
+}
+
+TEST(HallDice, DoorSellingWithABotHostSellsADoorAndLeavesPeopleTheFirstHalfOfTheBuying) {
+    DiceTable table(diceSettings(2), {0, 0, 0, 1}, kSelling);
+    GameDesk& desk = table.desk;
+    until(desk, table.bob, 145);
+    deal(desk, table.bob, 0, 5, 200);
+    std::vector<Packet> heard = until(desk, table.bob, 280);
+    desk.advance(1000ms);
+    heard = desk.take(table.bob);
+    std::vector<Packet> sales;
+    for (const Packet& told : GameDesk::ofType(heard, 269)) {
+        if (GameDesk::value(told, 34) == byte(1))
+            sales.push_back(told);
+    }
+    ASSERT_EQ(sales.size(), 1u);
+    // Bots buy only from the middle of the buying on: the whole first half is the people's.
+    heard = until(desk, table.bob, 280, 10);
+    ASSERT_EQ(GameDesk::value(GameDesk::ofType(heard, 280)[0], 105), byte(5));
+    desk.advance(3000ms);
+    for (const Packet& told : GameDesk::ofType(desk.take(table.bob), 269))
+        EXPECT_NE(GameDesk::value(told, 34), byte(2));
+    const auto results = GameDesk::ofType(until(desk, table.bob, 265, 30), 265);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(sumOf(moneyOf(results[0])), 0);
+    EXPECT_EQ(moneyOf(results[0]).at("bob_player").change, 600);  // three black pays 3 to 1
 }

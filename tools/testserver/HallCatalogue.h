@@ -18,7 +18,18 @@ enum class PlayerForm { Betting, Poker, Hand, Shedding, Dice, None };
 enum class JoinField { State, Bet, OriginBet, MaxBet, Time, Players, BetBalance, PlayerCount };
 
 // The rules the hall plays a game's tables by; None: the hall seats players and stands them up.
-enum class HallRules { None, Sam, TienLen, TienLenByPlaces, TaLa, TaLaEightCards, XocDia, TomCuaCa, TaiXiu };
+enum class HallRules {
+    None,
+    Sam,
+    TienLen,
+    TienLenByPlaces,
+    TaLa,
+    TaLaEightCards,
+    XocDia,
+    XocDiaSelling,
+    TomCuaCa,
+    TaiXiu
+};
 
 // One game of the hall: everything the hall knows of it stands in its row.
 struct GameInfo {

@@ -1,7 +1,8 @@
-// Messages: 260 starts the shaking (Tom Cua Ca's with the game's number), 145 opens the betting,
-// 269 tells every bet, 280 shows the coins or dice, 265 settles the doors. Xoc Dia's doors are
-// even and odd white coins (paying 1 to 1), four white or four black (12 to 1), three white or
-// three black (3 to 1); a Tom Cua Ca door wins one bet for each die that shows its face.
+// Messages: 260 starts the shaking (with the game's number but at plain Xoc Dia), 145 opens the
+// betting, 269 tells every bet, sale and purchase (tag 34: 0, 1, 2 with door selling), 280 moves
+// to selling (105 = 4), buying (5) and shows the coins or dice (6), 265 settles the doors. Xoc Dia's doors
+// are even and odd white coins (paying 1 to 1), four white or four black (12 to 1), three white or three
+// black (3 to 1); a Tom Cua Ca door wins one bet for each die that shows its face.
 #include "tools/testserver/games/DiceGame.h"
 
 #include <algorithm>
@@ -51,13 +52,13 @@ bool xocDiaWins(int door, int whites) {
 
 }  // namespace
 
-DiceGame::DiceGame(Table& table, BowlGame kind) : m_table(table), m_kind(kind) {
+DiceGame::DiceGame(Table& table, BowlGame kind) : m_table(table), m_kind(kind), m_sales(kDoors) {
     m_in.assign(static_cast<size_t>(table.seatCount()), false);
     m_botBetAt.assign(static_cast<size_t>(table.seatCount()), std::nullopt);
 }
 
 int64_t DiceGame::payout(BowlGame kind, int door, uint32_t amount, const std::string& faces) {
-    if (kind == BowlGame::XocDia) {
+    if (kind != BowlGame::TomCuaCa) {
         static const uint32_t kRates[kDoors] = {1, 1, 12, 12, 3, 3};
         const int whites = static_cast<int>(std::count(faces.begin(), faces.end(), '\1'));
         return xocDiaWins(door, whites) ? int64_t{amount} * kRates[door] : -int64_t{amount};
@@ -86,9 +87,9 @@ void DiceGame::start() {
     m_stageStart = m_table.now();
     Packet push(260);
     push.bytes(39, players);
-    if (m_kind == BowlGame::XocDia)
+    if (coins())
         push.bytes(117, std::string(static_cast<size_t>(pieces()), '\0'));
-    else
+    if (m_kind != BowlGame::XocDia)
         push.u32(32, m_table.gameNumber());
     m_table.sendAll(push);
     m_table.note("bowl shaken by " + m_table.name(m_table.host()));
@@ -108,6 +109,10 @@ Time DiceGame::deadline() const {
         seconds = dice.shakeSeconds;
     else if (m_stage == Stage::Betting)
         seconds = dice.betSeconds;
+    else if (m_stage == Stage::Selling)
+        seconds = dice.sellSeconds;
+    else if (m_stage == Stage::Buying)
+        seconds = dice.buySeconds;
     else if (m_kind == BowlGame::TomCuaCa)
         seconds = dice.diceShowSeconds;
     return m_stageStart + std::chrono::seconds(seconds);
@@ -158,9 +163,111 @@ std::optional<std::string> DiceGame::placeBet(int seat, int door, uint32_t amoun
     if (!hostCanPay(Bet{seat, door, amount}))
         return "a bet the host could not pay";
     m_bets.push_back(Bet{seat, door, amount});
-    m_table.sendAll(
-        Packet(269).text(4, m_table.name(seat)).u32(18, amount).u8(54, static_cast<uint8_t>(door)));
+    Packet told(269);
+    told.text(4, m_table.name(seat)).u32(18, amount).u8(54, static_cast<uint8_t>(door));
+    if (m_kind == BowlGame::XocDiaSelling)
+        told.u8(34, 0);
+    m_table.sendAll(told);
     return std::nullopt;
+}
+
+std::optional<std::string> DiceGame::sell(int seat, int door, uint32_t amount) {
+    if (m_stage != Stage::Selling)
+        return "a sale outside the selling";
+    if (seat != m_table.host())
+        return "a sale by another than the host";
+    if (door < 0 || door >= kDoors)
+        return "a sale of no door";
+    const uint32_t total = doorTotal(door);
+    if (total == 0)
+        return "a sale of a door without bets";
+    if (m_sales[static_cast<size_t>(door)].amount != 0)
+        return "a second sale of a door";
+    // A quarter, a half or all of the door's bets.
+    if (amount == 0 || (amount != total / 4 && amount != total / 2 && amount != total))
+        return "a sale of another share than a quarter, a half or all";
+    m_sales[static_cast<size_t>(door)].amount = amount;
+    m_table.sendAll(
+        Packet(269).text(4, m_table.name(seat)).u32(18, amount).u8(54, static_cast<uint8_t>(door)).u8(34, 1));
+    return std::nullopt;
+}
+
+uint64_t DiceGame::buyerRisk(int seat, int door) const {
+    uint64_t risk = 0;
+    for (const Bet& bet : m_bets)
+        risk += bet.seat == seat ? bet.amount : 0;
+    // Each share he banks at the coins that make its door win.
+    for (int d = 0; d < kDoors; ++d) {
+        const Sale& sale = m_sales[static_cast<size_t>(d)];
+        if (d != door && sale.buyer != seat)
+            continue;
+        int64_t worst = 0;
+        for (int whites = 0; whites <= 4; ++whites) {
+            const std::string coins = std::string(static_cast<size_t>(whites), '\1') +
+                                      std::string(static_cast<size_t>(4 - whites), '\0');
+            worst = std::max(worst, payout(m_kind, d, sale.amount, coins));
+        }
+        risk += static_cast<uint64_t>(worst);
+    }
+    return risk;
+}
+
+std::optional<std::string> DiceGame::buy(int seat, int door) {
+    if (m_stage != Stage::Buying)
+        return "a purchase outside the buying";
+    if (seat == m_table.host())
+        return "a purchase by the host";
+    if (door < 0 || door >= kDoors || m_sales[static_cast<size_t>(door)].amount == 0)
+        return "a purchase of a door not on sale";
+    Sale& sale = m_sales[static_cast<size_t>(door)];
+    if (sale.buyer >= 0)
+        return "a purchase of a door bought already";
+    if (buyerRisk(seat, door) > m_table.balance(seat))
+        return "a purchase he could not pay";
+    sale.buyer = seat;
+    sale.buyerName = m_table.name(seat);
+    m_table.sendAll(Packet(269).text(4, m_table.name(seat)).u8(54, static_cast<uint8_t>(door)).u8(34, 2));
+    return std::nullopt;
+}
+
+void DiceGame::toStage(Stage stage) {
+    m_stage = stage;
+    m_stageStart = m_table.now();
+    const DiceSettings& dice = m_table.settings().dice;
+    Packet push(280);
+    if (stage == Stage::Selling)
+        push.u8(105, 4).u32(47, static_cast<uint32_t>(dice.sellSeconds));
+    else if (stage == Stage::Buying)
+        push.u8(105, 5).u32(47, static_cast<uint32_t>(dice.buySeconds));
+    m_table.sendAll(push);
+}
+
+void DiceGame::botSale() {
+    m_botSold = true;
+    std::vector<int> doors;
+    for (int door = 0; door < kDoors; ++door) {
+        if (doorTotal(door) > 0)
+            doors.push_back(door);
+    }
+    if (doors.empty())
+        return;
+    const int door = doors[m_table.deck().below(static_cast<uint32_t>(doors.size()))];
+    const uint32_t shares[] = {4, 2, 1};
+    const uint32_t amount = doorTotal(door) / shares[m_table.deck().below(3)];
+    if (const auto why = sell(m_table.host(), door, amount == 0 ? doorTotal(door) : amount))
+        m_table.note("the host does not sell: " + *why);
+}
+
+void DiceGame::botPurchases() {
+    // Called half way through the buying: the bots leave a person its first half.
+    for (int door = 0; door < kDoors; ++door) {
+        if (m_sales[static_cast<size_t>(door)].amount == 0 || m_sales[static_cast<size_t>(door)].buyer >= 0)
+            continue;
+        for (int s = 0; s < m_table.seatCount(); ++s) {
+            if (inGame(s) && m_table.isBot(s) && s != m_table.host() && !buy(s, door))
+                break;
+        }
+    }
 }
 
 void DiceGame::shake() {
@@ -178,24 +285,40 @@ void DiceGame::shake() {
 void DiceGame::reveal() {
     m_stage = Stage::Opening;
     m_stageStart = m_table.now();
-    m_table.sendAll(Packet(280).bytes(117, m_faces));
+    Packet push(280);
+    if (m_kind == BowlGame::XocDiaSelling)
+        push.u8(105, 6);
+    m_table.sendAll(push.bytes(117, m_faces));
 }
 
 void DiceGame::open() {
     m_finished = true;
     const int host = m_table.host();
-    // The losers pay the host first, so that he has their money for the winners.
-    std::vector<Table::Transfer> transfers;
+    // The losers pay the host first, and the buyers of winning doors their shares, so that he
+    // has their money for the winners; then he pays the buyers of losing doors their shares.
+    std::vector<Table::Transfer> transfers, toBuyers;
     for (const Bet& bet : m_bets) {
         const int64_t pays = payout(m_kind, bet.door, bet.amount, m_faces);
         if (pays < 0)
             transfers.push_back(Table::Transfer{bet.seat, host, static_cast<uint64_t>(-pays)});
+    }
+    for (int door = 0; door < kDoors; ++door) {
+        const Sale& sale = m_sales[static_cast<size_t>(door)];
+        const uint32_t total = doorTotal(door);
+        if (sale.buyer < 0 || total == 0)
+            continue;
+        const int64_t share = payout(m_kind, door, total, m_faces) * int64_t{sale.amount} / int64_t{total};
+        if (share > 0)
+            transfers.push_back(Table::Transfer{sale.buyer, host, static_cast<uint64_t>(share)});
+        else if (share < 0)
+            toBuyers.push_back(Table::Transfer{host, sale.buyer, static_cast<uint64_t>(-share)});
     }
     for (const Bet& bet : m_bets) {
         const int64_t pays = payout(m_kind, bet.door, bet.amount, m_faces);
         if (pays > 0)
             transfers.push_back(Table::Transfer{host, bet.seat, static_cast<uint64_t>(pays)});
     }
+    transfers.insert(transfers.end(), toBuyers.begin(), toBuyers.end());
     const std::vector<int64_t> change = m_table.settle(transfers);
     std::string records;
     for (int s = 0; s < m_table.seatCount(); ++s) {
@@ -217,7 +340,7 @@ void DiceGame::play(int seat, const Received& request) {
                 shake();
             return;
         case 147:
-            if (m_kind != BowlGame::XocDia || seat != m_table.host() || m_stage != Stage::Opening) {
+            if (m_kind == BowlGame::TomCuaCa || seat != m_table.host() || m_stage != Stage::Opening) {
                 m_table.refuse(seat, "an opening of the bowl not his or not now");
                 return;
             }
@@ -229,7 +352,17 @@ void DiceGame::play(int seat, const Received& request) {
                 m_table.refuse(seat, "a bet on no door");
                 return;
             }
-            if (const auto why = placeBet(seat, static_cast<uint8_t>(door[0]), readU32(request, 18)))
+            const std::string kind = request.value(34);
+            const int what =
+                m_kind == BowlGame::XocDiaSelling && kind.size() == 1 ? static_cast<uint8_t>(kind[0]) : 0;
+            std::optional<std::string> why;
+            if (what == 1)
+                why = sell(seat, static_cast<uint8_t>(door[0]), readU32(request, 18));
+            else if (what == 2)
+                why = buy(seat, static_cast<uint8_t>(door[0]));
+            else
+                why = placeBet(seat, static_cast<uint8_t>(door[0]), readU32(request, 18));
+            if (why)
                 m_table.refuse(seat, *why);
             return;
         }
@@ -243,9 +376,12 @@ std::optional<Time> DiceGame::nextDue() const {
     if (m_finished)
         return std::nullopt;
     Time due = deadline();
-    const bool hostActs = m_stage == Stage::Shaking || m_kind == BowlGame::XocDia;
-    if (m_stage != Stage::Betting && hostActs && m_table.isBot(m_table.host()))
+    const bool hostActs = m_stage == Stage::Shaking || (m_stage == Stage::Opening && coins()) ||
+                          (m_stage == Stage::Selling && !m_botSold);
+    if (hostActs && m_table.isBot(m_table.host()))
         due = std::min(due, m_stageStart + m_table.settings().botThink);
+    if (m_stage == Stage::Buying && !m_botsBought)
+        due = std::min(due, m_stageStart + std::chrono::seconds(m_table.settings().dice.buySeconds) / 2);
     if (m_stage == Stage::Betting) {
         for (const auto& at : m_botBetAt) {
             if (at)
@@ -275,18 +411,41 @@ bool DiceGame::advance(Time now) {
                 m_table.note(m_table.name(s) + " does not bet: " + *why);
             return true;
         }
-        reveal();
+        if (m_kind == BowlGame::XocDiaSelling)
+            toStage(Stage::Selling);
+        else
+            reveal();
+        return true;
+    }
+    if (m_stage == Stage::Selling && !m_botSold && m_table.isBot(m_table.host()) && now < deadline()) {
+        botSale();
+        return true;
+    }
+    if (m_stage == Stage::Buying && !m_botsBought && now < deadline()) {
+        m_botsBought = true;
+        botPurchases();
         return true;
     }
     if (m_stage == Stage::Shaking)
         shake();
+    else if (m_stage == Stage::Selling)
+        toStage(Stage::Buying);
+    else if (m_stage == Stage::Buying)
+        reveal();
     else
         open();
     return true;
 }
 
 void DiceGame::describe(Packet& reply, int) const {
-    reply.u8(37, m_stage == Stage::Shaking ? 2 : m_stage == Stage::Betting ? 3 : 4);
+    // Door selling numbers its stages on: 4 selling, 5 buying, 6 opening.
+    uint8_t state = m_stage == Stage::Shaking ? 2 : m_stage == Stage::Betting ? 3 : 4;
+    if (m_kind == BowlGame::XocDiaSelling)
+        state = m_stage == Stage::Selling   ? 4
+                : m_stage == Stage::Buying  ? 5
+                : m_stage == Stage::Opening ? 6
+                                            : state;
+    reply.u8(37, state);
     reply.u32(47, secondsLeft(deadline(), m_table.now()));
     std::string totals;
     for (int door = 0; door < kDoors; ++door)
@@ -294,6 +453,16 @@ void DiceGame::describe(Packet& reply, int) const {
     reply.bytes(53, totals);
     if (m_stage == Stage::Opening)
         reply.bytes(117, m_faces);
+    if (m_kind != BowlGame::XocDiaSelling)
+        return;
+    std::string onSale, buyers;
+    for (int door = 0; door < kDoors; ++door) {
+        const Sale& sale = m_sales[static_cast<size_t>(door)];
+        onSale += littleEndian(sale.amount);
+        if (sale.buyer >= 0)
+            buyers += sale.buyerName + '\0' + static_cast<char>(door);
+    }
+    reply.bytes(94, onSale).bytes(19, buyers);
 }
 
 }  // namespace testserver::games

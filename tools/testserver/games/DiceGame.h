@@ -17,6 +17,9 @@ namespace testserver::games {
 enum class BowlGame {
     XocDia,    // four coins, black or white; the host opens the bowl (147)
     TomCuaCa,  // three dice of six faces; the bowl opens by itself
+    // Xoc Dia with door selling: after betting the host sells shares of doors, then the others
+    // buy them and bank those shares
+    XocDiaSelling,
 };
 
 class DiceGame final : public Game {
@@ -43,15 +46,29 @@ public:
     static int64_t payout(BowlGame kind, int door, uint32_t amount, const std::string& faces);
 
 private:
-    enum class Stage { Shaking, Betting, Opening };
+    enum class Stage { Shaking, Betting, Selling, Buying, Opening };
+    // A share of a door the host put on sale, and who bought it (-1: nobody yet).
+    struct Sale {
+        uint32_t amount = 0;
+        int buyer = -1;
+        std::string buyerName;
+    };
     struct Bet {
         int seat;
         int door;
         uint32_t amount;
     };
 
-    int pieces() const { return m_kind == BowlGame::XocDia ? 4 : 3; }
-    int facesPerPiece() const { return m_kind == BowlGame::XocDia ? 2 : 6; }
+    bool coins() const { return m_kind != BowlGame::TomCuaCa; }
+    int pieces() const { return coins() ? 4 : 3; }
+    int facesPerPiece() const { return coins() ? 2 : 6; }
+    std::optional<std::string> sell(int seat, int door, uint32_t amount);
+    std::optional<std::string> buy(int seat, int door);
+    // What the buyer of the door's share pays at the worst coins, his own bets included.
+    uint64_t buyerRisk(int seat, int door) const;
+    void toStage(Stage stage);
+    void botSale();
+    void botPurchases();
     // A bet of the seat's player, checked; the reason when it is refused.
     std::optional<std::string> placeBet(int seat, int door, uint32_t amount);
     // Whether the host could pay every bet, with one more, at the worst faces for him.
@@ -68,7 +85,10 @@ private:
     std::vector<bool> m_in;
     std::vector<Bet> m_bets;
     std::vector<std::optional<Time>> m_botBetAt;  // by seat: when a bot bets this game
-    std::string m_faces;                          // one byte a coin (0 black, 1 white) or die (0 to 5)
+    std::vector<Sale> m_sales;                    // by door
+    bool m_botSold = false;
+    bool m_botsBought = false;
+    std::string m_faces;  // one byte a coin (0 black, 1 white) or die (0 to 5)
     Stage m_stage = Stage::Shaking;
     Time m_stageStart{};
     bool m_finished = false;

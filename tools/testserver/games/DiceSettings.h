@@ -13,6 +13,9 @@ struct DiceSettings {
     int betSeconds = 15;
     // The host opens the bowl (a bot host after its think time).
     int openSeconds = 10;
+    // Door selling: the host sells shares of doors, then the others buy them.
+    int sellSeconds = 8;
+    int buySeconds = 8;
     // Tom Cua Ca: the dice stand shown this long before the result (the client's bowl drag sends
     // nothing).
     int diceShowSeconds = 3;

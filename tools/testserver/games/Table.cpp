@@ -67,7 +67,8 @@ int Table::watcherOf(const std::string& account) const {
 
 bool Table::dice() const {
     const HallRules rules = HallCatalogue::game(game())->rules;
-    return rules == HallRules::XocDia || rules == HallRules::TomCuaCa || rules == HallRules::TaiXiu;
+    return rules == HallRules::XocDia || rules == HallRules::XocDiaSelling || rules == HallRules::TomCuaCa ||
+           rules == HallRules::TaiXiu;
 }
 
 bool Table::running() const {
@@ -224,7 +225,7 @@ Packet Table::joinReply(int viewer) const {
     if (dice() && game() != 14) {
         // The door cap in stakes, and the number of the last or running game where it is shown.
         reply.u32(118, m_settings.dice.doorCapFactor);
-        if (game() == 2)
+        if (game() == 2 || game() == 21)
             reply.u32(32, m_gameNumber);
     }
     if (m_game)
@@ -520,9 +521,11 @@ void Table::maybeStart() {
     ++m_gameNumber;
     if (rules == HallRules::TaiXiu)
         m_game = std::make_unique<TaiXiuGame>(*this);
-    else if (rules == HallRules::XocDia || rules == HallRules::TomCuaCa)
-        m_game = std::make_unique<DiceGame>(
-            *this, rules == HallRules::XocDia ? BowlGame::XocDia : BowlGame::TomCuaCa);
+    else if (rules == HallRules::XocDia || rules == HallRules::XocDiaSelling || rules == HallRules::TomCuaCa)
+        m_game =
+            std::make_unique<DiceGame>(*this, rules == HallRules::XocDia          ? BowlGame::XocDia
+                                              : rules == HallRules::XocDiaSelling ? BowlGame::XocDiaSelling
+                                                                                  : BowlGame::TomCuaCa);
     else if (rules == HallRules::TaLa || rules == HallRules::TaLaEightCards)
         m_game = std::make_unique<TaLaGame>(
             *this, rules == HallRules::TaLaEightCards ? TaLaVariant::EightCards : TaLaVariant::Standard);
