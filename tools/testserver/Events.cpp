@@ -1,10 +1,10 @@
-// The events file in the key-value form: "season_end", "season_link", "rate", "daily_chips",
-// "checkpoint_coins", "checkpoint_chips", and "event<n>_code" with "event<n>_name" from 1 on.
+// The season as key-value rows, as the older events file had them: "season_end", "season_link",
+// "rate", "daily_chips", "checkpoint_coins", "checkpoint_chips", and "event<n>_code" with
+// "event<n>_name" from 1 on.
 #include "tools/testserver/Events.h"
 
 #include <map>
 
-#include "engine/Files.h"
 #include "engine/Settings.h"
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/HallCatalogue.h"
@@ -28,15 +28,41 @@ uint32_t Events::dayOf(int64_t seconds) {
     return static_cast<uint32_t>((local >= 0 ? local : local - 86399) / 86400);
 }
 
-Events::Events(const std::string& folder, int64_t now, const std::function<void(const std::string&)>& log) {
-    datafiles::loadOrUseDefaults(
-        datafiles::pathIn(folder, kFileName),
-        [this](const std::string& text, std::string& error) { return load(text, error); },
-        [&] {
-            m_season = defaults(now);
-            return engine::Settings::encode(fileValues(m_season));
-        },
-        "the default season", log);
+Events::Events(HallStore& store, int64_t now) {
+    if (!store.ok())
+        return;
+    std::string error;
+    if (store.made(kTable)) {
+        std::vector<HallStore::Row> rows;
+        std::map<std::string, std::string> values;
+        if (store.query("SELECT key, value FROM season", {}, rows)) {
+            for (const HallStore::Row& row : rows)
+                values[HallStore::text(row[0])] = HallStore::text(row[1]);
+        }
+        if (!load(engine::Settings::encode(values), error))
+            store.refuse("the database " + store.path() + " holds a season that does not read (" + error +
+                         "); the hall does not start and leaves the file as it is");
+        return;
+    }
+    const std::string path = datafiles::pathIn(store.folder(), kFileName);
+    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
+    const datafiles::Loaded loaded = datafiles::load(path, parse, error);
+    if (loaded == datafiles::Loaded::Refused) {
+        store.refuse(error + "; the hall does not start and leaves the file as it is");
+        return;
+    }
+    if (loaded == datafiles::Loaded::Read)
+        store.noteImported(path);
+    else
+        m_season = defaults(now);
+    for (const auto& [key, value] : fileValues(m_season)) {
+        if (!store.exec("INSERT OR REPLACE INTO season (key, value) VALUES (?, ?)", {key, value})) {
+            store.refuse("cannot write the season into " + store.path());
+            return;
+        }
+    }
+    if (!store.markMade(kTable))
+        store.refuse("cannot write " + store.path());
 }
 
 std::map<std::string, std::string> Events::fileValues(const Season& season) {

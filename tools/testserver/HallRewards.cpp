@@ -1,13 +1,13 @@
-// The rewards file holds one line per field of a player's record, keyed "<account key>.<field>":
-// taskday, tasks, turnday, turns, rolls, cardday, codes, items, claims and history (claims as
-// "id|name|state|value" joined by ";"; the lists by ",").
+// A row per player's record in the database, with the columns taskday, tasks, turnday, turns,
+// rolls, cardday, codes, items, claims and history (claims as "id|name|state|value" joined by ";";
+// the lists by ","). The older rewards file, read once for the import, held one line per field,
+// keyed "<account key>.<field>", with the same values.
 #include "tools/testserver/HallRewards.h"
 
 #include <algorithm>
 #include <limits>
 #include <sstream>
 
-#include "engine/Files.h"
 #include "engine/Settings.h"
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/Events.h"
@@ -52,12 +52,6 @@ bool numbers(const std::string& text, std::set<uint32_t>& out) {
         out.insert(value);
     }
     return true;
-}
-
-// The balance changed by the amount, kept between 0 and its most.
-uint32_t moved(uint32_t balance, int64_t amount) {
-    const int64_t sum = static_cast<int64_t>(balance) + amount;
-    return static_cast<uint32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<uint32_t>::max()));
 }
 
 const HallRewards::Item* findItem(uint32_t id) {
@@ -174,18 +168,55 @@ uint32_t HallRewards::replyOf(uint32_t type) {
     return 0;
 }
 
-HallRewards::HallRewards(const std::string& dataFolder, Accounts& accounts, std::function<int64_t()> now,
-                         std::function<void(const std::string&)> log)
+HallRewards::HallRewards(Accounts& accounts, std::function<int64_t()> now)
     : m_accounts(accounts), m_now(std::move(now)) {
-    m_path = datafiles::pathIn(dataFolder, kFileName);
-    std::string problem;
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    if (datafiles::load(m_path, parse, problem) != datafiles::Loaded::Refused)
+    HallStore& store = m_accounts.store();
+    if (!store.ok())
         return;
-    m_records.clear();
-    m_refused = true;
-    if (log)
-        log(problem + "; the file is left as it is and the rewards of this run are not stored");
+    std::string problem;
+    if (store.made(kTable)) {
+        std::vector<HallStore::Row> rows;
+        if (!store.query(
+                "SELECT account, taskday, tasks, turnday, turns, rolls, cardday, codes, items, claims, "
+                "history FROM rewards",
+                {}, rows)) {
+            store.refuse("cannot read the rewards of " + store.path());
+            return;
+        }
+        // The rows in the older file's form, so that one reader checks both.
+        static const char* const kFields[] = {"taskday", "tasks", "turnday", "turns",  "rolls",
+                                              "cardday", "codes", "items",   "claims", "history"};
+        std::map<std::string, std::string> values;
+        for (const HallStore::Row& row : rows) {
+            for (size_t i = 0; i < std::size(kFields); ++i) {
+                values[HallStore::text(row[0]) + "." + kFields[i]] =
+                    std::holds_alternative<int64_t>(row[i + 1])
+                        ? std::to_string(HallStore::number(row[i + 1]))
+                        : HallStore::text(row[i + 1]);
+            }
+        }
+        if (!load(engine::Settings::encode(values), problem))
+            store.refuse("the database " + store.path() + " holds rewards that do not read (" + problem +
+                         "); the hall does not start and leaves the file as it is");
+        return;
+    }
+    const std::string path = datafiles::pathIn(store.folder(), kFileName);
+    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
+    const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
+    if (loaded == datafiles::Loaded::Refused) {
+        store.refuse(problem + "; the hall does not start and leaves the file as it is");
+        return;
+    }
+    for (const auto& [key, record] : m_records) {
+        if (!storeRecord(key, record)) {
+            store.refuse("cannot write the rewards into " + store.path());
+            return;
+        }
+    }
+    if (loaded == datafiles::Loaded::Read)
+        store.noteImported(path);
+    if (!store.markMade(kTable))
+        store.refuse("cannot write " + store.path());
 }
 
 bool HallRewards::load(const std::string& text, std::string& error) {
@@ -236,34 +267,19 @@ bool HallRewards::load(const std::string& text, std::string& error) {
     return true;
 }
 
-bool HallRewards::change(const std::string& account, const std::function<void(Record&)>& edit) {
-    const std::map<std::string, Record> before = m_records;
-    edit(m_records[account]);
-    if (m_refused)
-        return true;
-    std::map<std::string, std::string> values;
-    for (const auto& [key, record] : m_records) {
-        const std::string at = key + ".";
-        values[at + "taskday"] = std::to_string(record.taskDay);
-        values[at + "tasks"] = joined(record.tasksTaken);
-        values[at + "turnday"] = std::to_string(record.turnDay);
-        values[at + "turns"] = std::to_string(record.turnsTaken);
-        values[at + "rolls"] = std::to_string(record.rolls);
-        values[at + "cardday"] = std::to_string(record.cardDay);
-        values[at + "codes"] = joined(record.codesUsed);
-        values[at + "items"] = joined(record.itemsOwned);
-        values[at + "claims"] = std::to_string(record.claims);
-        std::string history;
-        for (const Record::Claim& claim : record.history) {
-            history += (history.empty() ? "" : ";") + std::to_string(claim.id) + "|" + claim.name + "|" +
-                       claim.state + "|" + std::to_string(claim.value);
-        }
-        values[at + "history"] = history;
+bool HallRewards::storeRecord(const std::string& account, const Record& record) {
+    std::string history;
+    for (const Record::Claim& claim : record.history) {
+        history += (history.empty() ? "" : ";") + std::to_string(claim.id) + "|" + claim.name + "|" +
+                   claim.state + "|" + std::to_string(claim.value);
     }
-    if (engine::Files::writeAll(m_path, engine::Settings::encode(values), 0600))
-        return true;
-    m_records = before;
-    return false;
+    return m_accounts.store().exec(
+        "INSERT OR REPLACE INTO rewards (account, taskday, tasks, turnday, turns, rolls, cardday, codes, "
+        "items, "
+        "claims, history) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {account, int64_t{record.taskDay}, joined(record.tasksTaken), int64_t{record.turnDay},
+         int64_t{record.turnsTaken}, int64_t{record.rolls}, int64_t{record.cardDay}, joined(record.codesUsed),
+         joined(record.itemsOwned), int64_t{record.claims}, history});
 }
 
 uint32_t HallRewards::today() const {
@@ -289,25 +305,18 @@ std::optional<Packet> HallRewards::handle(const Received& in, const std::string&
 
 bool HallRewards::pay(Request& request, int64_t coins, int64_t chips,
                       const std::function<void(Record&)>& edit) {
-    const Account* before = m_accounts.find(request.account);
-    if (!before) {
-        request.refuse(kNotStored, kNotStoredText);
-        return false;
-    }
-    const uint32_t free = before->freeBalance;
-    const uint32_t gold = before->goldBalance;
-    const bool paid = m_accounts.update(request.account, [&](Account& account) {
-        account.freeBalance = moved(account.freeBalance, coins);
-        account.goldBalance = moved(account.goldBalance, chips);
-    });
-    if (paid && change(request.account, edit))
+    Record changed = m_records[request.account];
+    edit(changed);
+    const Accounts::Moved moved = m_accounts.move({{request.account, coins, chips}},
+                                                  [&] { return storeRecord(request.account, changed); });
+    if (moved == Accounts::Moved::Ok) {
+        m_records[request.account] = changed;
         return true;
-    if (paid)
-        m_accounts.update(request.account, [&](Account& account) {
-            account.freeBalance = free;
-            account.goldBalance = gold;
-        });
-    request.refuse(kNotStored, kNotStoredText);
+    }
+    if (moved == Accounts::Moved::TooLow)
+        request.refuse(kTooLittle, "Your balance does not cover the price.");
+    else
+        request.refuse(kNotStored, kNotStoredText);
     return false;
 }
 
