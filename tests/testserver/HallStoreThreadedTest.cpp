@@ -33,6 +33,10 @@ namespace {
 const char kKey[] = "store-test-key";
 constexpr int kRounds = 12;
 
+uint32_t codeOf(const Packet& reply) {
+    return WirePeer::number(reply, 1);
+}
+
 // A data folder that the program is started on again and again.
 struct Crashes {
     testsupport::TempFolder folder;
@@ -48,13 +52,17 @@ struct Crashes {
         EXPECT_EQ(hall.stop(), 0);
     }
 
-    // What one round sends in one write, and whether a reply acknowledges one of its changes
-    // (naming it in `what`).
+    // One change a round asks for: its name and the requests that make it.
+    struct Change {
+        std::string name;
+        std::vector<Packet> requests;
+    };
+    // What the rounds send, each in one write; every change is acknowledged in order by one
+    // reply of `replyType` with code 0.
     struct Round {
         bool signIn = true;  // as the demo player first
-        // The requests of a round; called at its start.
-        std::function<std::vector<Packet>(int round, const std::string& token)> requests;
-        std::function<bool(const Packet& reply, std::string& what)> acknowledges;
+        int64_t replyType = 0;
+        std::function<std::vector<Change>(int round, const std::string& token)> changes;
     };
 
     // Runs the rounds: each start is killed once `1 + round % 4` changes were acknowledged, with
@@ -73,22 +81,25 @@ struct Crashes {
                 token = peer.signIn(Accounts::kDemoName, demoPassword, kKey);
                 EXPECT_FALSE(token.empty());
             }
+            const std::vector<Change> changes = round.changes(r, token);
             std::string bytes;
-            for (const Packet& request : round.requests(r, token))
-                bytes += testserver::writeBer(request);
+            for (const Change& change : changes) {
+                for (const Packet& request : change.requests)
+                    bytes += testserver::writeBer(request);
+            }
             EXPECT_TRUE(peer.sendBytes(bytes));
-            int acks = 0;
-            while (acks < 1 + r % 4) {
+            for (size_t answered = 0; answered < static_cast<size_t>(1 + r % 4);) {
                 const Packet reply = peer.next();
-                if (reply.type() == -1) {
-                    ADD_FAILURE() << "the hall went quiet after " << acks << " acknowledgements";
+                if (reply.type() == -1 || answered == changes.size()) {
+                    ADD_FAILURE() << "the hall went quiet after " << answered << " answers";
                     break;
                 }
-                std::string what;
-                if (round.acknowledges(reply, what)) {
-                    acknowledged.push_back(what);
-                    ++acks;
-                }
+                if (reply.type() == testserver::Hall::kNotice && codeOf(reply) != 0)
+                    ADD_FAILURE() << "refused: " << WirePeer::value(reply, 64);
+                if (reply.type() != round.replyType)
+                    continue;
+                EXPECT_EQ(codeOf(reply), 0u) << WirePeer::value(reply, 2);
+                acknowledged.push_back(changes[answered++].name);
             }
             EXPECT_TRUE(hall.crash());
         }
@@ -108,35 +119,22 @@ struct Crashes {
     }
 };
 
-uint32_t codeOf(const Packet& reply) {
-    return WirePeer::number(reply, 1);
-}
-
 std::string digest(const std::string& password) {
     return testserver::md5Hex(password);
 }
 
 TEST(HallStoreCrashes, EveryAcknowledgedRegistrationOutlivesAKill) {
     Crashes crashes;
-    std::vector<std::string> names;  // this round's, in the order they are answered
-    size_t answered = 0;
     Crashes::Round round;
     round.signIn = false;
-    round.requests = [&](int r, const std::string&) {
-        names.clear();
-        answered = 0;
-        std::vector<Packet> requests;
+    round.replyType = 5;
+    round.changes = [](int r, const std::string&) {
+        std::vector<Crashes::Change> changes;
         for (int i = 0; i < 5; ++i) {
-            names.push_back("crash_r" + std::to_string(r) + "_" + std::to_string(i));
-            requests.push_back(WirePeer::registration(names.back(), "secret1", kKey));
+            const std::string name = "crash_r" + std::to_string(r) + "_" + std::to_string(i);
+            changes.push_back({name, {WirePeer::registration(name, "secret1", kKey)}});
         }
-        return requests;
-    };
-    round.acknowledges = [&](const Packet& reply, std::string& what) {
-        if (reply.type() != 5 || answered >= names.size())
-            return false;
-        what = names[answered++];
-        return codeOf(reply) == 0;
+        return changes;
     };
     const std::vector<std::string> acknowledged = crashes.run(round);
     ASSERT_EQ(acknowledged.size(), 30u);
@@ -150,25 +148,16 @@ TEST(HallStoreCrashes, EveryAcknowledgedRegistrationOutlivesAKill) {
 
 TEST(HallStoreCrashes, EveryAcknowledgedMailOutlivesAKill) {
     Crashes crashes;
-    std::vector<std::string> titles;
-    size_t answered = 0;
     Crashes::Round round;
-    round.requests = [&](int r, const std::string& token) {
-        titles.clear();
-        answered = 0;
-        std::vector<Packet> requests;
+    round.replyType = 84;
+    round.changes = [](int r, const std::string& token) {
+        std::vector<Crashes::Change> changes;
         for (int i = 0; i < 60; ++i) {
-            titles.push_back("round " + std::to_string(r) + " mail " + std::to_string(i));
-            requests.push_back(
-                Packet(83).text(0, token).text(66, titles.back()).text(4, "resident01").text(64, "text"));
+            const std::string title = "round " + std::to_string(r) + " mail " + std::to_string(i);
+            changes.push_back(
+                {title, {Packet(83).text(0, token).text(66, title).text(4, "resident01").text(64, "text")}});
         }
-        return requests;
-    };
-    round.acknowledges = [&](const Packet& reply, std::string& what) {
-        if (reply.type() != 84 || answered >= titles.size())
-            return false;
-        what = titles[answered++];
-        return codeOf(reply) == 0;
+        return changes;
     };
     const std::vector<std::string> acknowledged = crashes.run(round);
     ASSERT_EQ(acknowledged.size(), 30u);
@@ -191,29 +180,19 @@ TEST(HallStoreCrashes, EveryAcknowledgedFriendAnswerOutlivesAKill) {
         }
         ASSERT_TRUE(store.finishStart());
     }
-    std::vector<std::string> asked;
-    size_t answered = 0;
     Crashes::Round round;
-    round.requests = [&](int r, const std::string& token) {
-        asked.clear();
-        answered = 0;
-        std::vector<Packet> requests;
+    // An answer has no reply: the friend list after it says it was worked through.
+    round.replyType = 109;
+    round.changes = [](int r, const std::string& token) {
+        std::vector<Crashes::Change> changes;
         for (int i = 1; i <= 4; ++i) {
             const int n = r * 4 + i;
-            asked.push_back((n < 10 ? "resident0" : "resident") + std::to_string(n));
-            // An answer has no reply: the friend list after it says it was worked through.
-            requests.push_back(Packet(114).text(0, token).text(4, asked.back()).u8(54, 1));
-            requests.push_back(Packet(108).text(0, token).u8(54, 0).u32(70, 0));
+            const std::string resident = (n < 10 ? "resident0" : "resident") + std::to_string(n);
+            changes.push_back({resident,
+                               {Packet(114).text(0, token).text(4, resident).u8(54, 1),
+                                Packet(108).text(0, token).u8(54, 0).u32(70, 0)}});
         }
-        return requests;
-    };
-    round.acknowledges = [&](const Packet& reply, std::string& what) {
-        if (reply.type() == testserver::Hall::kNotice && codeOf(reply) != 0)
-            ADD_FAILURE() << "refused: " << WirePeer::value(reply, 64);
-        if (reply.type() != 109 || answered >= asked.size())
-            return false;
-        what = asked[answered++];
-        return codeOf(reply) == 0;
+        return changes;
     };
     const std::vector<std::string> acknowledged = crashes.run(round);
     ASSERT_EQ(acknowledged.size(), 30u);
@@ -251,19 +230,14 @@ TEST(HallStoreCrashes, TransfersOutliveAKillWholeOrNotAtAll) {
         ASSERT_TRUE(store.finishStart());
     }
     Crashes::Round round;
-    round.requests = [&](int, const std::string& token) {
-        std::vector<Packet> requests;
-        for (int i = 0; i < 6; ++i)
-            requests.push_back(Packet(249)
-                                   .text(0, token)
-                                   .text(15, "gold_taker")
-                                   .u32(18, amount)
-                                   .text(5, digest(crashes.demoPassword)));
-        return requests;
-    };
-    round.acknowledges = [](const Packet& reply, std::string& what) {
-        what = "transfer";
-        return reply.type() == 250 && codeOf(reply) == 0;
+    round.replyType = 250;
+    round.changes = [&](int, const std::string& token) {
+        const Packet transfer = Packet(249)
+                                    .text(0, token)
+                                    .text(15, "gold_taker")
+                                    .u32(18, amount)
+                                    .text(5, digest(crashes.demoPassword));
+        return std::vector<Crashes::Change>(6, {"transfer", {transfer}});
     };
     const size_t acknowledged = crashes.run(round).size();
     ASSERT_EQ(acknowledged, 30u);
@@ -280,16 +254,11 @@ TEST(HallStoreCrashes, EveryAcknowledgedTopUpOutlivesAKill) {
     Crashes crashes;
     const testserver::topup::TestCard card = testserver::topup::defaultTestCards().front();
     Crashes::Round round;
-    round.requests = [&](int, const std::string& token) {
-        std::vector<Packet> requests;
-        for (int i = 0; i < 40; ++i)
-            requests.push_back(
-                Packet(89).text(0, token).text(89, card.telco).text(78, card.number).text(77, card.serial));
-        return requests;
-    };
-    round.acknowledges = [](const Packet& reply, std::string& what) {
-        what = "top-up";
-        return reply.type() == 90 && codeOf(reply) == 0;
+    round.replyType = 90;
+    round.changes = [&](int, const std::string& token) {
+        const Packet topUp =
+            Packet(89).text(0, token).text(89, card.telco).text(78, card.number).text(77, card.serial);
+        return std::vector<Crashes::Change>(40, {"top-up", {topUp}});
     };
     const size_t acknowledged = crashes.run(round).size();
     ASSERT_EQ(acknowledged, 30u);

@@ -40,29 +40,19 @@ Events::Events(HallStore& store, int64_t now) {
                 values[HallStore::text(row[0])] = HallStore::text(row[1]);
         }
         if (!load(engine::Settings::encode(values), error))
-            store.refuse("the database " + store.path() + " holds a season that does not read (" + error +
-                         "); the hall does not start and leaves the file as it is");
+            store.refuseRows("a season", error);
         return;
     }
-    const std::string path = datafiles::pathIn(store.folder(), kFileName);
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    const datafiles::Loaded loaded = datafiles::load(path, parse, error);
-    if (loaded == datafiles::Loaded::Refused) {
-        store.refuse(error + "; the hall does not start and leaves the file as it is");
-        return;
-    }
-    if (loaded == datafiles::Loaded::Read)
-        store.noteImported(path);
-    else
-        m_season = defaults(now);
-    for (const auto& [key, value] : fileValues(m_season)) {
-        if (!store.exec("INSERT OR REPLACE INTO season (key, value) VALUES (?, ?)", {key, value})) {
-            store.refuse("cannot write the season into " + store.path());
-            return;
-        }
-    }
-    if (!store.markMade(kTable))
-        store.refuse("cannot write " + store.path());
+    store.firstStart(
+        kTable, kFileName, [this](const std::string& text, std::string& error) { return load(text, error); },
+        [this, now] { m_season = defaults(now); },
+        [this, &store] {
+            for (const auto& [key, value] : fileValues(m_season)) {
+                if (!store.exec("INSERT OR REPLACE INTO season (key, value) VALUES (?, ?)", {key, value}))
+                    return false;
+            }
+            return true;
+        });
 }
 
 std::map<std::string, std::string> Events::fileValues(const Season& season) {

@@ -17,25 +17,17 @@ Friends::Friends(HallStore& store) : m_store(store) {
     if (!m_store.ok())
         return;
     if (!m_store.made(kTable)) {
-        const std::string path = datafiles::pathIn(m_store.folder(), kFileName);
-        std::string problem;
-        const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-        const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
-        if (loaded == datafiles::Loaded::Refused) {
-            m_store.refuse(problem + "; the hall does not start and leaves the file as it is");
-            return;
-        }
-        for (const auto& [pair, isFriend] : m_pairs) {
-            if (!m_store.exec("INSERT INTO friends (first, second, friends) VALUES (?, ?, ?)",
-                              {pair.first, pair.second, int64_t{isFriend ? 1 : 0}})) {
-                m_store.refuse("cannot write the friends into " + m_store.path());
-                return;
-            }
-        }
-        if (loaded == datafiles::Loaded::Read)
-            m_store.noteImported(path);
-        if (!m_store.markMade(kTable))
-            m_store.refuse("cannot write " + m_store.path());
+        m_store.firstStart(
+            kTable, kFileName,
+            [this](const std::string& text, std::string& error) { return load(text, error); }, {},
+            [this] {
+                for (const auto& [pair, isFriend] : m_pairs) {
+                    if (!m_store.exec("INSERT INTO friends (first, second, friends) VALUES (?, ?, ?)",
+                                      {pair.first, pair.second, int64_t{isFriend ? 1 : 0}}))
+                        return false;
+                }
+                return true;
+            });
         return;
     }
     std::vector<HallStore::Row> rows;

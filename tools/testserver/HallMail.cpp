@@ -23,31 +23,21 @@ constexpr char kSentOnly[] = "sent";
 Mailboxes::Mailboxes(HallStore& store) : m_store(store) {
     if (!m_store.ok() || m_store.made(kTable))
         return;
-    const std::string path = datafiles::pathIn(m_store.folder(), kFileName);
     std::map<uint32_t, Mail> mails;
-    std::string problem;
-    const auto parse = [&mails](const std::string& text, std::string& error) {
-        return load(text, mails, error);
-    };
-    const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
-    if (loaded == datafiles::Loaded::Refused) {
-        m_store.refuse(problem + "; the hall does not start and leaves the file as it is");
-        return;
-    }
-    for (const auto& [id, mail] : mails) {
-        if (!m_store.exec(
-                "INSERT INTO mail (id, sender, receiver, title, body, date, read, in_inbox, in_sent) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {int64_t{id}, mail.from, mail.to, mail.title, mail.text, int64_t{mail.date},
-                 int64_t{mail.read}, int64_t{mail.inInbox}, int64_t{mail.inSent}})) {
-            m_store.refuse("cannot write the mail into " + m_store.path());
-            return;
-        }
-    }
-    if (loaded == datafiles::Loaded::Read)
-        m_store.noteImported(path);
-    if (!m_store.markMade(kTable))
-        m_store.refuse("cannot write " + m_store.path());
+    m_store.firstStart(
+        kTable, kFileName,
+        [&mails](const std::string& text, std::string& error) { return load(text, mails, error); }, {},
+        [&] {
+            for (const auto& [id, mail] : mails) {
+                if (!m_store.exec(
+                        "INSERT INTO mail (id, sender, receiver, title, body, date, read, in_inbox, "
+                        "in_sent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {int64_t{id}, mail.from, mail.to, mail.title, mail.text, int64_t{mail.date},
+                         int64_t{mail.read}, int64_t{mail.inInbox}, int64_t{mail.inSent}}))
+                    return false;
+            }
+            return true;
+        });
 }
 
 bool Mailboxes::load(const std::string& text, std::map<uint32_t, Mail>& mails, std::string& error) {

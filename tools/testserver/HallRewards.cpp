@@ -173,50 +173,29 @@ HallRewards::HallRewards(Accounts& accounts, std::function<int64_t()> now)
     HallStore& store = m_accounts.store();
     if (!store.ok())
         return;
-    std::string problem;
-    if (store.made(kTable)) {
-        std::vector<HallStore::Row> rows;
-        if (!store.query(
-                "SELECT account, taskday, tasks, turnday, turns, rolls, cardday, codes, items, claims, "
-                "history FROM rewards",
-                {}, rows)) {
-            store.refuse("cannot read the rewards of " + store.path());
-            return;
-        }
-        // The rows in the older file's form, so that one reader checks both.
-        static const char* const kFields[] = {"taskday", "tasks", "turnday", "turns",  "rolls",
-                                              "cardday", "codes", "items",   "claims", "history"};
-        std::map<std::string, std::string> values;
-        for (const HallStore::Row& row : rows) {
-            for (size_t i = 0; i < std::size(kFields); ++i) {
-                values[HallStore::text(row[0]) + "." + kFields[i]] =
-                    std::holds_alternative<int64_t>(row[i + 1])
-                        ? std::to_string(HallStore::number(row[i + 1]))
-                        : HallStore::text(row[i + 1]);
-            }
-        }
-        if (!load(engine::Settings::encode(values), problem))
-            store.refuse("the database " + store.path() + " holds rewards that do not read (" + problem +
-                         "); the hall does not start and leaves the file as it is");
+    if (!store.made(kTable)) {
+        store.firstStart(
+            kTable, kFileName,
+            [this](const std::string& text, std::string& error) { return load(text, error); }, {},
+            [this] {
+                for (const auto& [key, record] : m_records) {
+                    if (!storeRecord(key, record))
+                        return false;
+                }
+                return true;
+            });
         return;
     }
-    const std::string path = datafiles::pathIn(store.folder(), kFileName);
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
-    if (loaded == datafiles::Loaded::Refused) {
-        store.refuse(problem + "; the hall does not start and leaves the file as it is");
-        return;
-    }
-    for (const auto& [key, record] : m_records) {
-        if (!storeRecord(key, record)) {
-            store.refuse("cannot write the rewards into " + store.path());
-            return;
-        }
-    }
-    if (loaded == datafiles::Loaded::Read)
-        store.noteImported(path);
-    if (!store.markMade(kTable))
-        store.refuse("cannot write " + store.path());
+    // The rows in the older file's form, so that one reader checks both.
+    std::string text, problem;
+    if (!store.olderText(
+            "SELECT account, taskday, tasks, turnday, turns, rolls, cardday, codes, items, claims, "
+            "history FROM rewards",
+            {"taskday", "tasks", "turnday", "turns", "rolls", "cardday", "codes", "items", "claims",
+             "history"},
+            [](const HallStore::Row& row) { return HallStore::text(row[0]) + "."; }, text) ||
+        !load(text, problem))
+        store.refuseRows("rewards", problem);
 }
 
 bool HallRewards::load(const std::string& text, std::string& error) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/Files.h"
+#include "engine/Settings.h"
 #include "tools/testserver/DataFiles.h"
 
 namespace testserver {
@@ -165,6 +166,50 @@ bool HallStore::markMade(const std::string& kind) {
 
 void HallStore::noteImported(const std::string& path) {
     m_imported.push_back(path);
+}
+
+bool HallStore::firstStart(const std::string& kind, const std::string& fileName,
+                           const std::function<bool(const std::string& text, std::string& error)>& parse,
+                           const std::function<void()>& useDefaults, const std::function<bool()>& storeRows) {
+    const std::string file = datafiles::pathIn(m_folder, fileName);
+    std::string problem;
+    const datafiles::Loaded loaded = datafiles::load(file, parse, problem);
+    if (loaded == datafiles::Loaded::Refused) {
+        refuse(problem + "; the hall does not start and leaves the file as it is");
+        return false;
+    }
+    if (loaded == datafiles::Loaded::Read)
+        noteImported(file);
+    else if (useDefaults)
+        useDefaults();
+    if (!storeRows() || !markMade(kind)) {
+        refuse("cannot write the " + kind + " into " + m_path);
+        return false;
+    }
+    return true;
+}
+
+bool HallStore::olderText(const char* sql, const std::vector<std::string>& columns,
+                          const std::function<std::string(const Row&)>& prefix, std::string& text) {
+    std::vector<Row> rows;
+    if (!query(sql, {}, rows))
+        return false;
+    std::map<std::string, std::string> values;
+    for (const Row& row : rows) {
+        for (size_t i = 0; i < columns.size() && i + 1 < row.size(); ++i) {
+            const Value& value = row[i + 1];
+            values[prefix(row) + columns[i]] = std::holds_alternative<int64_t>(value)
+                                                   ? std::to_string(number(value))
+                                                   : HallStore::text(value);
+        }
+    }
+    text = engine::Settings::encode(values);
+    return true;
+}
+
+void HallStore::refuseRows(const std::string& kind, const std::string& why) {
+    refuse("the database " + m_path + " holds " + kind + " that do not read (" + why +
+           "); the hall does not start and leaves the file as it is");
 }
 
 bool HallStore::finishStart() {

@@ -46,6 +46,20 @@ public:
     bool markMade(const std::string& kind);
     // A text file of the older form that this start imported; renamed once the start commits.
     void noteImported(const std::string& path);
+    // Sets up a kind of record on the first start: the older <folder>/<fileName> is read through
+    // `parse` when there is one (and renamed once the start commits), else `useDefaults` puts the
+    // defaults in place; `storeRows` then writes the rows, and the kind is marked made. False,
+    // with the start refused (naming the file and line of a file that does not read), when any of
+    // it fails.
+    bool firstStart(const std::string& kind, const std::string& fileName,
+                    const std::function<bool(const std::string& text, std::string& error)>& parse,
+                    const std::function<void()>& useDefaults, const std::function<bool()>& storeRows);
+    // Reads every row of a query back as the text of the older key-value file, a key per column
+    // after the first: "<prefix of the row><column name>". That file's reader then checks the rows.
+    bool olderText(const char* sql, const std::vector<std::string>& columns,
+                   const std::function<std::string(const Row&)>& prefix, std::string& text);
+    // Refuses the start over rows that do not read as the kind of record, with `why`.
+    void refuseRows(const std::string& kind, const std::string& why);
     // Commits the start's transaction and renames the imported files; false, with error() set,
     // when the commit fails or the start was refused (nothing is kept then).
     bool finishStart();

@@ -116,58 +116,38 @@ std::vector<Tournament> HallTournaments::defaults(const std::vector<Resident>& r
 HallTournaments::HallTournaments(HallStore& store, const std::vector<Resident>& residents) : m_store(store) {
     if (!m_store.ok())
         return;
-    std::string problem;
-    if (m_store.made(kTable)) {
-        std::vector<HallStore::Row> rows;
-        if (!m_store.query(
-                "SELECT position, id, name, game, fee, prize, state, countdown, players, tables, ranking, "
-                "winners FROM tournaments ORDER BY position",
-                {}, rows)) {
-            m_store.refuse("cannot read the tournaments of " + m_store.path());
-            return;
-        }
-        // The rows in the older file's form, so that one reader checks both.
-        static const char* const kFields[] = {"id",        "name",    "game",   "fee",     "prize",  "state",
-                                              "countdown", "players", "tables", "ranking", "winners"};
-        std::map<std::string, std::string> values;
-        for (const HallStore::Row& row : rows) {
-            const std::string prefix = "t" + std::to_string(HallStore::number(row[0])) + "_";
-            for (size_t i = 0; i < std::size(kFields); ++i) {
-                values[prefix + kFields[i]] = std::holds_alternative<int64_t>(row[i + 1])
-                                                  ? std::to_string(HallStore::number(row[i + 1]))
-                                                  : HallStore::text(row[i + 1]);
-            }
-        }
-        if (!load(engine::Settings::encode(values), problem))
-            m_store.refuse("the database " + m_store.path() + " holds tournaments that do not read (" +
-                           problem + "); the hall does not start and leaves the file as it is");
+    if (!m_store.made(kTable)) {
+        m_store.firstStart(
+            kTable, kFileName,
+            [this](const std::string& text, std::string& error) { return load(text, error); },
+            [&] { m_tournaments = defaults(residents); },
+            [this] {
+                for (size_t i = 0; i < m_tournaments.size(); ++i) {
+                    const Tournament& t = m_tournaments[i];
+                    if (!m_store.exec(
+                            "INSERT OR REPLACE INTO tournaments (position, id, name, game, fee, prize, "
+                            "state, countdown, players, tables, ranking, winners) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            {static_cast<int64_t>(i + 1), int64_t{t.id}, t.name, int64_t{t.game},
+                             int64_t{t.fee}, int64_t{t.prize}, int64_t{t.state}, int64_t{t.countdown},
+                             joined(t.players, ","), t.tables, t.ranking, t.winners}))
+                        return false;
+                }
+                return true;
+            });
         return;
     }
-    const std::string path = datafiles::pathIn(m_store.folder(), kFileName);
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
-    if (loaded == datafiles::Loaded::Refused) {
-        m_store.refuse(problem + "; the hall does not start and leaves the file as it is");
-        return;
-    }
-    if (loaded == datafiles::Loaded::Read)
-        m_store.noteImported(path);
-    else
-        m_tournaments = defaults(residents);
-    for (size_t i = 0; i < m_tournaments.size(); ++i) {
-        const Tournament& t = m_tournaments[i];
-        if (!m_store.exec(
-                "INSERT OR REPLACE INTO tournaments (position, id, name, game, fee, prize, state, "
-                "countdown, players, tables, ranking, winners) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {static_cast<int64_t>(i + 1), int64_t{t.id}, t.name, int64_t{t.game}, int64_t{t.fee},
-                 int64_t{t.prize}, int64_t{t.state}, int64_t{t.countdown}, joined(t.players, ","), t.tables,
-                 t.ranking, t.winners})) {
-            m_store.refuse("cannot write the tournaments into " + m_store.path());
-            return;
-        }
-    }
-    if (!m_store.markMade(kTable))
-        m_store.refuse("cannot write " + m_store.path());
+    // The rows in the older file's form, so that one reader checks both.
+    std::string text, problem;
+    if (!m_store.olderText(
+            "SELECT position, id, name, game, fee, prize, state, countdown, players, tables, "
+            "ranking, winners FROM tournaments ORDER BY position",
+            {"id", "name", "game", "fee", "prize", "state", "countdown", "players", "tables", "ranking",
+             "winners"},
+            [](const HallStore::Row& row) { return "t" + std::to_string(HallStore::number(row[0])) + "_"; },
+            text) ||
+        !load(text, problem))
+        m_store.refuseRows("tournaments", problem);
 }
 
 bool HallTournaments::storePlayers(const Tournament& tournament) {

@@ -101,20 +101,9 @@ Residents::Residents(HallStore& store) {
                 " holds residents that do not read; the hall does not start and leaves the file as it is");
         return;
     }
-    const std::string path = datafiles::pathIn(store.folder(), kFileName);
-    std::string problem;
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
-    if (loaded == datafiles::Loaded::Refused) {
-        store.refuse(problem + "; the hall does not start and leaves the file as it is");
-        return;
-    }
-    if (loaded == datafiles::Loaded::Read)
-        store.noteImported(path);
-    else
-        m_residents = roster();
-    if (!this->store(store) || !store.markMade(kTable))
-        store.refuse("cannot write the residents into " + store.path());
+    store.firstStart(
+        kTable, kFileName, [this](const std::string& text, std::string& error) { return load(text, error); },
+        [this] { m_residents = roster(); }, [this, &store] { return this->store(store); });
 }
 
 bool Residents::readRows(HallStore& store) {
