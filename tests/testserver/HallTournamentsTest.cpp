@@ -56,6 +56,15 @@ TEST(HallTournaments, TheDefaultsAreStoredAndReadBackAndADamagedFileStopsTheStar
     for (const auto& t : read.all())
         states.push_back(t.state);
     EXPECT_EQ(states, (std::vector<int>{3, 2, 4, 8, 10, 0}));
+    // A registration is stored with the tournament.
+    Tournament registered = read.all()[0];
+    registered.players.push_back("Ann Phạm");
+    ASSERT_TRUE(store.transaction([&] { return read.storePlayers(registered); }));
+    ASSERT_TRUE(store.finishStart());
+    {
+        HallStore again(folder.path(), {});
+        EXPECT_EQ(HallTournaments(again, residents).all()[0].players, registered.players);
+    }
 
     // An older file that does not read, in a folder of its own.
     testsupport::TempFolder older;
