@@ -146,7 +146,7 @@ HallStore::~HallStore() {
         sqlite3_finalize(statement);
     if (m_db)
         sqlite3_close(m_db);
-    if (m_madeFile && m_starting)
+    if (m_madeFile)
         removeDatabase(m_path);
 }
 
@@ -221,6 +221,7 @@ bool HallStore::finishStart() {
         return false;
     }
     m_starting = false;
+    m_madeFile = false;
     for (const std::string& file : m_imported) {
         const std::string renamed = file + kImportedSuffix;
         if (std::rename(file.c_str(), renamed.c_str()) != 0 && m_log)

@@ -89,7 +89,7 @@ private:
     std::vector<std::string> m_imported;
     std::string m_error;
     bool m_starting = false;  // the start's transaction is open
-    bool m_madeFile = false;  // this start made the file: it goes again when the start fails
+    bool m_madeFile = false;  // this start made the file: it goes again unless the start commits
 };
 
 }  // namespace testserver
