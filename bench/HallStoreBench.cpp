@@ -64,6 +64,17 @@ struct FullHall {
     }
 };
 
+// The next message of the type, waiting up to a minute (the peer's own wait is five seconds):
+// behind a long write the answer may take longer than that on a slow disk.
+Packet patiently(WirePeer& peer, int64_t type) {
+    for (int wait = 0; wait < 12; ++wait) {
+        const Packet packet = peer.nextOfType(type);
+        if (packet.type() == type)
+            return packet;
+    }
+    return Packet(-1);
+}
+
 Packet profileChange(const std::string& token, int i) {
     return Packet(8).text(0, token).text(15, "Bench Player " + std::to_string(i)).text(25, "0901234567");
 }
@@ -127,18 +138,16 @@ void BM_GameListWhileOneClientWrites2000Changes(benchmark::State& state) {
         writer.sendBytes(burst);
         const auto listed = std::chrono::steady_clock::now();
         other.send(list);
-        if (other.nextOfType(11).type() != 11)
+        if (patiently(other, 11).type() != 11)
             state.SkipWithError("the game list was not answered");
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - listed).count());
-        int answered = 0;
-        while (answered < 2000) {
-            const Packet reply = writer.next();
-            if (reply.type() == -1) {
+        // The replies come in order: the thousandth mail's is the last.
+        for (int i = 0; i < 1000; ++i) {
+            if (patiently(writer, 84).type() != 84) {
                 state.SkipWithError("the writer's changes were not all answered");
                 break;
             }
-            answered += reply.type() == 9 || reply.type() == 84 ? 1 : 0;
         }
         writerDone +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
