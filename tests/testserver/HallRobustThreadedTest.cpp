@@ -130,16 +130,30 @@ TEST(HallUnderLoad, AClientThatReadsNothingIsClosedAndTheOthersAreServed) {
     std::string batch;
     for (int i = 0; i < 100; ++i)
         batch += writeBer(chat(p.secondToken, line));
+    // The hall serves a batch a few lines a round, so the closed player's departure (257) and the
+    // new host (258) can come between the lines of a batch.
+    std::string left;
     for (int round = 0; round < 300 && p.server.disconnects() == 0; ++round) {
         ASSERT_TRUE(p.second.sendBytes(batch));
-        for (int i = 0; i < 100; ++i)
-            ASSERT_EQ(p.second.nextOfType(80, 0).type(), 80);
+        for (int i = 0; i < 100; ++i) {
+            const Packet packet = p.second.next();
+            ASSERT_NE(packet.type(), -1);
+            if (packet.type() == 257 && left.empty())
+                left = WirePeer::value(packet, 4);
+            if (packet.type() == 257 || packet.type() == 258) {
+                --i;
+                continue;
+            }
+            ASSERT_EQ(packet.type(), 80);
+        }
     }
     ASSERT_EQ(p.server.disconnects(), 1);
     EXPECT_TRUE(anyProblem(p.server, "reads too slowly")) << p.server.problems().front();
 
     // The closed player left the table; the other is still served.
-    EXPECT_EQ(WirePeer::value(p.second.nextOfType(257), 4), Accounts::kDemoName);
+    if (left.empty())
+        left = WirePeer::value(p.second.nextOfType(257), 4);
+    EXPECT_EQ(left, Accounts::kDemoName);
     p.second.send(Packet(10).text(0, p.secondToken));
     EXPECT_EQ(WirePeer::number(p.second.nextOfType(11), 1), 0u);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -295,3 +297,51 @@ TEST(TestServer, CountsClientClosesAndEndsCleanlyWithAnswersPending) {
 }
 
 }  // namespace
+
+// One connection's write of 2,000 costly requests does not hold another back: the server serves
+// each connection a few requests a round, so the other's request, sent while the first is being
+// worked through, is answered within a round or two of its arrival, long before the 2,000th.
+TEST(TestServer, AConnectionsLongWriteIsServedInTurnWithTheOthers) {
+    TestServer server;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool otherSent = false;
+    std::vector<int> order;  // the connections, in the order their requests were served
+    server.respond(44, [&](const Received& message) {
+        std::unique_lock<std::mutex> lock(mutex);
+        // The first costly request waits until the other's request is in the server's socket, so
+        // that it arrives while the rest of the write is still to be served.
+        if (order.empty())
+            changed.wait(lock, [&] { return otherSent; });
+        order.push_back(message.connection);
+        return std::vector<Output>{};
+    });
+    server.respond(10, [&](const Received& message) {
+        std::lock_guard<std::mutex> lock(mutex);
+        order.push_back(message.connection);
+        return std::vector<Output>{Output::message(Packet(11))};
+    });
+    RawClient busy(server.port());
+    RawClient other(server.port());
+    ASSERT_TRUE(server.waitForConnections(2));
+    std::string costly;
+    for (int i = 0; i < 2000; ++i)
+        costly += writeBer(Packet(44).text(1, "a change"));
+    ASSERT_TRUE(busy.send(costly));
+    ASSERT_TRUE(other.send(writeBer(Packet(10))));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        otherSent = true;
+    }
+    changed.notify_all();
+    const std::string answer = writeBer(Packet(11));
+    EXPECT_EQ(other.read(answer.size()), answer);
+    ASSERT_TRUE(server.waitForMessages(2001));
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(order.size(), 2001u);
+    size_t served = 0;
+    while (served < order.size() && order[served] == order.front())
+        ++served;
+    // The other's request came after a few rounds' shares of the busy one, not after all of them.
+    EXPECT_LT(served, 100u) << TestServer::kRequestsPerRound << " a round";
+}

@@ -79,8 +79,9 @@ struct TestServer::Connection {
     int polls = 0;            // client polls noted since the queue's head became next
     std::string out;          // the part of the current write that the socket has not taken yet
     Ending ending = Ending::None;
-    bool gone = false;  // the peer closed or the socket failed
-    bool cut = false;   // the server closes it for going over a bound
+    bool gone = false;     // the peer closed or the socket failed
+    bool cut = false;      // the server closes it for going over a bound
+    bool backlog = false;  // it holds requests beyond this round's share
     bool open() const { return !gone && !cut && ending == Ending::None; }
 };
 
@@ -302,6 +303,9 @@ void TestServer::run() {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             timeout = m_acceptPaused ? kAcceptRetryMs : -1;
+            // Requests held over from the last round are served in the next one, at once.
+            if (anyBacklog())
+                timeout = 0;
         }
         const int woken = ::poll(polled.data(), polled.size(), timeout);
         if (woken < 0 && errno != EINTR) {
@@ -315,7 +319,8 @@ void TestServer::run() {
         for (const pollfd& entry : polled)
             ready.push_back(Ready{entry.fd, woken < 0 ? short(0) : entry.revents});
         std::lock_guard<std::mutex> lock(m_mutex);
-        serveRound(ready, woken == 0);
+        // A wait of 0 (for held-over requests) timing out is no retry time passing.
+        serveRound(ready, woken == 0 && timeout != 0);
         m_changed.notify_all();
     }
 }
@@ -330,8 +335,15 @@ void TestServer::serveRound(const std::vector<Ready>& ready, bool timedOut) {
     // Only this thread changes the connection list, so it still lines up with what was polled.
     for (size_t i = 3; i < ready.size(); ++i) {
         Connection& connection = *m_connections[i - 3];
-        if (ready[i].events & (POLLIN | POLLHUP | POLLERR))
+        if (ready[i].events & (POLLIN | POLLHUP | POLLERR)) {
             readFrom(connection);
+        } else if (connection.backlog) {
+            // Its socket may have nothing new: the requests it already holds get their turn.
+            decodeFrom(connection);
+            connection.in.erase(0, connection.start);
+            connection.start = 0;
+            busy = true;
+        }
         busy = busy || ready[i].events != 0;
     }
     if (m_acceptPaused && timedOut)
@@ -421,6 +433,10 @@ void TestServer::readFrom(Connection& connection) {
         return;
     char chunk[65536];
     size_t taken = 0;
+    // A connection that still holds a round's worth of input waits for it to be served before it
+    // reads more: what it sends meanwhile stays in the socket.
+    if (connection.in.size() - connection.start >= kReadPerRound)
+        taken = kReadPerRound;
     // What is left waits for the next round, which comes at once: the socket is still readable.
     while (taken < kReadPerRound) {
         ssize_t n = ::recv(connection.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
@@ -448,7 +464,15 @@ void TestServer::readFrom(Connection& connection) {
 }
 
 void TestServer::decodeFrom(Connection& connection) {
+    int served = 0;
+    connection.backlog = false;
+    // A peer that has closed gets no later round: all it sent before the close is served now.
+    const bool limited = !connection.gone;
     while (connection.start < connection.in.size() && !connection.cut) {
+        if (limited && served == kRequestsPerRound) {
+            connection.backlog = true;
+            return;
+        }
         const std::string_view rest(connection.in.data() + connection.start,
                                     connection.in.size() - connection.start);
         Packet packet(0);
@@ -468,7 +492,16 @@ void TestServer::decodeFrom(Connection& connection) {
         if (m_keepRecords)
             m_received.push_back(message);
         dispatch(connection, message);
+        ++served;
     }
+}
+
+bool TestServer::anyBacklog() const {
+    for (const auto& connection : m_connections) {
+        if (connection->backlog && connection->open())
+            return true;
+    }
+    return false;
 }
 
 void TestServer::skipGarbage(Connection& connection) {

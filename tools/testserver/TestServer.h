@@ -47,6 +47,10 @@ public:
     static constexpr size_t kMaxHeld = 4 * 1024 * 1024;
     // What one connection may deliver in one round, so that one busy client cannot starve the rest.
     static constexpr size_t kReadPerRound = 256 * 1024;
+    // How many requests of one connection are handled in one round: a write full of costly
+    // requests is served a few at a time, in turn with every other connection; the rest waits in
+    // its buffer (and, past a round's read, in the socket).
+    static constexpr int kRequestsPerRound = 16;
     // The default bound of what may wait to be written to one connection.
     static constexpr size_t kOutgoingLimit = 1024 * 1024;
     // problems() keeps this many records and counts the rest.
@@ -146,6 +150,8 @@ private:
     bool acceptOn(Listener which);
     void readFrom(Connection& connection);
     void decodeFrom(Connection& connection);
+    // Whether some connection still holds requests it was not served this round.
+    bool anyBacklog() const;
     // Moves past bytes at the front that are no message, up to the next place a message could start.
     void skipGarbage(Connection& connection);
     // Records the run of skipped bytes, if any, as one problem.
