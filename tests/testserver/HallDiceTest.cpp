@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "mplib/MpMessage.h"
+#include "mplib/views/JoinReplies.h"
 #include "support/GameDesk.h"
+#include "tools/testserver/BerWriter.h"
 #include "tools/testserver/games/TaiXiuGame.h"
 
 using testing_hall::DeskPlayer;
@@ -589,4 +592,120 @@ TEST(HallDice, DoorSellingWithABotHostSellsADoorAndLeavesPeopleTheFirstHalfOfThe
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(sumOf(moneyOf(results[0])), 0);
     EXPECT_EQ(moneyOf(results[0]).at("bob_player").change, 600);  // three black pays 3 to 1
+}
+
+namespace {
+
+// A reply of the hall as the client decodes it.
+std::unique_ptr<mp::protocol::MpMessage> asClient(const Packet& packet) {
+    std::string bytes = testserver::writeBer(packet);
+    char* buffer = bytes.data();
+    int length = static_cast<int>(bytes.size());
+    return std::unique_ptr<mp::protocol::MpMessage>(mp::protocol::MpMessage::create(buffer, length));
+}
+
+Packet joinOf(GameDesk& desk, const DeskPlayer& player, uint32_t tableId, int64_t type) {
+    desk.sit(player, tableId);
+    const auto replies = GameDesk::ofType(desk.take(player), type);
+    return replies.empty() ? Packet(-1) : replies.back();
+}
+
+}  // namespace
+
+TEST(HallDice, JoinRepliesOfARunningGameReadBackThroughTheClientsViews) {
+    {
+        // Xoc Dia while betting, then while the coins show: a newcomer sits with play state 0.
+        DiceTable table(diceSettings(0, false), {0, 1, 1, 1});
+        GameDesk& desk = table.desk;
+        desk.send(table.ann, 145);
+        bet(desk, table.bob, 3, 300);
+        DeskPlayer carl = desk.player("carl_player");
+        auto m = asClient(joinOf(desk, carl, kXocDia, 150));
+        ASSERT_TRUE(m);
+        MpJoinTableXocDiaResponseMessage::Reader view(*m);
+        uint8_t state = 0;
+        uint32_t time = 0;
+        std::vector<int> doors;
+        std::vector<StructTaLaPlayer> players;
+        ASSERT_TRUE(view.getStateRoom(state) && view.getTime(time) && view.getListBet(doors) &&
+                    view.getLstPlayer(players));
+        EXPECT_EQ(state, 3);
+        EXPECT_EQ(time, 15u);
+        EXPECT_EQ(doors, (std::vector<int>{0, 0, 0, 300, 0, 0}));
+        ASSERT_EQ(players.size(), 3u);
+        for (const StructTaLaPlayer& player : players)
+            EXPECT_EQ(player.state, player.userName == "carl_player" ? 0 : 1) << player.userName;
+        desk.advance(15000ms);
+        DeskPlayer dan = desk.player("dan_player");
+        m = asClient(joinOf(desk, dan, kXocDia, 150));
+        MpJoinTableXocDiaResponseMessage::Reader opening(*m);
+        std::vector<int> coins;
+        ASSERT_TRUE(opening.getStateRoom(state) && opening.getListResult(coins));
+        EXPECT_EQ(state, 4);
+        EXPECT_EQ(coins, (std::vector<int>{0, 1, 1, 1}));
+    }
+    {
+        // Tom Cua Ca while shaking: the door cap and the game's number.
+        DiceTable table(diceSettings(0, false), {3, 3, 3}, kTomCuaCa);
+        DeskPlayer carl = table.desk.player("carl_player");
+        const Packet reply = joinOf(table.desk, carl, kTomCuaCa, 146);
+        auto m = asClient(reply);
+        MpJoinTableBauCuaResponseMessage::Reader view(*m);
+        uint8_t state = 0;
+        uint32_t cap = 0;
+        ASSERT_TRUE(view.getStateRoom(state) && view.getMaxBalance(cap));
+        EXPECT_EQ(state, 2);
+        EXPECT_EQ(cap, 100u);
+        EXPECT_EQ(GameDesk::number(reply, 32), 1u);
+    }
+    {
+        // Door selling while buying: the shares on sale and their buyers.
+        DiceTable table(diceSettings(0, false), {0, 0, 0, 0}, kSelling, "carl_player");
+        GameDesk& desk = table.desk;
+        desk.send(table.ann, 145);
+        deal(desk, table.bob, 0, 2, 400);
+        desk.advance(15000ms);
+        deal(desk, table.ann, 1, 2, 100);
+        desk.advance(8000ms);
+        deal(desk, table.carl, 2, 2);
+        DeskPlayer dan = desk.player("dan_player");
+        auto m = asClient(joinOf(desk, dan, kSelling, 179));
+        MpJoinTableXocDia2ResponseMessage::Reader view(*m);
+        uint8_t state = 0;
+        std::vector<int> onSale;
+        std::vector<StructPlayerGaming> buyers;
+        ASSERT_TRUE(view.getStateRoom(state) && view.getListSell(onSale) && view.getListPlayerBuy(buyers));
+        EXPECT_EQ(state, 5);
+        EXPECT_EQ(onSale, (std::vector<int>{0, 0, 100, 0, 0, 0}));
+        ASSERT_EQ(buyers.size(), 1u);
+        EXPECT_EQ(buyers[0].userName, "carl_player");
+        EXPECT_EQ(buyers[0].value, 2);
+    }
+    {
+        // Tai Xiu while betting, after one roll: the asker's own bets and the history.
+        auto settings = diceSettings(0);
+        settings.dice.taiXiuBetSeconds = 5;
+        GameDesk desk(settings);
+        desk.hall().fixNextDice(kTaiXiu, {0, 1, 2});
+        DeskPlayer ann = desk.player("ann_player");
+        desk.sit(ann, kTaiXiu);
+        until(desk, ann, 265, 10);
+        until(desk, ann, 260, 10);
+        taiXiuBet(desk, ann, 5, 2, 300);
+        auto m = asClient(joinOf(desk, ann, kTaiXiu, 178));
+        MpJoinTableSicboResponseMessage::Reader view(*m);
+        uint8_t state = 0;
+        uint32_t players = 0;
+        std::vector<StructBetSicbo> own;
+        std::vector<std::vector<int>> history;
+        ASSERT_TRUE(view.getState(state) && view.getPlayerCounter(players) && view.getListBet(own) &&
+                    view.getGameHistory(history));
+        EXPECT_EQ(state, 2);
+        EXPECT_GE(players, 1u);
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(own[0].position, 5002u);
+        EXPECT_EQ(own[0].amount, 300u);
+        EXPECT_EQ(history, (std::vector<std::vector<int>>{{0, 1, 2}}));
+        EXPECT_GE(view.getTotalBalance(), 300u);
+    }
 }
