@@ -7,29 +7,14 @@
 
 #include <algorithm>
 
+#include "tools/testserver/games/DiceWire.h"
+
 namespace testserver::games {
 namespace {
 
-uint32_t readU32(const Received& message, int32_t tag) {
-    const std::string value = message.value(tag);
-    uint32_t out = 0;
-    for (char byte : value)
-        out = out << 8 | static_cast<uint8_t>(byte);
-    return value.size() == 4 ? out : 0;
-}
-
-std::string littleEndian(uint32_t value) {
-    std::string out;
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>(value >> (8 * i) & 0xFF);
-    return out;
-}
-
-uint32_t secondsLeft(Time deadline, Time now) {
-    if (deadline <= now)
-        return 0;
-    return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(deadline - now).count());
-}
+using dicewire::littleEndian;
+using dicewire::readU32;
+using dicewire::secondsLeft;
 
 bool xocDiaWins(int door, int whites) {
     switch (door) {
