@@ -50,8 +50,7 @@ constexpr S::Route kOwnSitAnswer{0, &S::executeSitAndPlay, "executeSitAndPlay", 
 
 }  // namespace
 
-SheddingScene::SheddingScene(const SheddingVariant& variant)
-    : BaseGameScene(Look{variant.gameId, false, false}), m_variant(variant) {
+SheddingScene::SheddingScene(const SheddingVariant& variant) : m_variant(variant) {
     m_state.ownState = variant.startOwnState;
     // The meld engines keep the sort mode of the last hand: each Ta La table starts afresh.
     if (variant.bit == kBitTala) {
@@ -65,9 +64,8 @@ SheddingScene::SheddingScene(const SheddingVariant& variant)
 SheddingScene::~SheddingScene() = default;
 
 bool SheddingScene::init() {
-    if (!WScene::init())
+    if (!BaseGameScene::init())
         return false;
-    initScene();
     scheduleUpdate();
     registerTouch(true);
     registerKeyback();
@@ -179,7 +177,9 @@ bool SheddingScene::_isHost() {
     return !isPlaying() && ownSeatIsHost();
 }
 
-void SheddingScene::newMessageEffect(std::string userName) {
+void SheddingScene::newMessageEffect(const std::string& userName) {
+    if (!m_variant.chatBadge)
+        return;
     if (userName == UserInfo::getInstance()->getUserName())
         return;
     if (std::any_of(m_allPlayers.begin(), m_allPlayers.end(),

@@ -166,7 +166,8 @@ public:
 
     // Builds the screen, runs the frame loop, takes single touches and the back key.
     bool init() override;
-    void initScene();
+    // The base's part, then the screen (SheddingScreen.cpp).
+    void initScene() override;
 
     // Called by the hub once, right after scene(), with the table's typed join reply.
     template <class JoinReply>
@@ -194,8 +195,9 @@ public:
     void updateChangeBalance(std::string userName, unsigned int gold, unsigned int free,
                              int vipLevel) override;
 
-    // The chat box's callback for every chat line shown at the table.
-    void newMessageEffect(std::string userName);
+    // The chat badge: a line of someone not at the table while the chat box is closed sounds and
+    // counts (a table without the badge shows nothing).
+    void newMessageEffect(const std::string& userName) override;
 
     // Ta La 8 keeps no seated, tournament or may-sit flag: it acts as seated, never a tournament,
     // and may not sit.

@@ -81,9 +81,9 @@ void SheddingScene::initScene() {
     TopLayer* top = TopLayer::getInstance();
     top->setFuncGetPositionByName([this](const std::string& name) { return getPositionByUserName(name); });
     top->setCheckIsHost([this] { return _isHost(); });
-    if (m_variant.chatBadge)
-        top->getBoxChat()->setFuncNewMessageCallback(
-            [this](const std::string& name) { newMessageEffect(name); });
+    // A table without the badge takes no chat lines.
+    if (!m_variant.chatBadge)
+        top->getBoxChat()->setFuncNewMessageCallback(nullptr);
     _makeTopBar();
     _makeActionButtons();
     const engine::Size& size = getVisibleSize();
