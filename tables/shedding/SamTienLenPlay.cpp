@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kRaised = 1;
 constexpr float kRaise = 40;
 constexpr uint32_t kNoMessageId = 0xFFFFFFFFu;
 constexpr int kDeclarationWindow = 4;
@@ -122,7 +121,7 @@ void SheddingScene::_samPlay() {
     playEffect(kClickSound);
     std::vector<CardItem*> selected;
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() == kRaised)
+        if (card->isRaised())
             selected.push_back(card);
     }
     if (selected.empty()) {
@@ -204,13 +203,13 @@ void SheddingScene::processQuickUp() {
         const StructCard mine(static_cast<uint8_t>(card->getCardNumber()),
                               static_cast<uint8_t>(card->getCardType()));
         const bool wanted = std::find(suggestion.begin(), suggestion.end(), mine) != suggestion.end();
-        const bool raised = card->getTag() == kRaised;
+        const bool raised = card->isRaised();
         if (wanted == raised)
             continue;
         const engine::Vec2 at = card->getPositionPrivate() + engine::Vec2(0, wanted ? kRaise : -kRaise);
         card->setPositionPrivate(at);
         card->setPosition(at);
-        card->setTag(wanted ? kRaised : 0);
+        card->setRaised(wanted);
     }
 }
 

@@ -487,10 +487,5 @@ void SheddingScene::_dealReturnFloatingNodes() {
         _returnFloatingNodes();
         return;
     }
-    for (WSprite* sprite : m_screen.usedSprites) {
-        sprite->setVisible(false);
-        sprite->stopAllActions();
-        m_screen.freeSprites.push_back(sprite);
-    }
-    m_screen.usedSprites.clear();
+    m_screen.sprites.giveBackAll();
 }

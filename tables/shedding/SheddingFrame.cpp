@@ -147,7 +147,7 @@ void SheddingScene::_frameParkPool() {
         card->setPositionPrivate(at);
         card->setColor(engine::Color3::white());
         card->setVisible(false);
-        card->setTag(0);
+        card->setRaised(false);
         card->downCard();
     }
     m_screen.deckCount->setVisible(false);

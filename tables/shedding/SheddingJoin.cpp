@@ -46,7 +46,6 @@ constexpr const char* kMatchesLeft = "img_match_number_left.png";
 constexpr const char* kFinal = "img_match_new_chungket.png";
 constexpr const char* kJoinSound = "snd_join_table2.mp3";
 // A free floating node carries no seat.
-constexpr int kNoSeat = -1;
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
@@ -66,24 +65,6 @@ uint8_t u8Of(const mp::protocol::MpMessage& message, int tag) {
 
 std::string matchClock(uint8_t seconds) {
     return BaseGameScene::itos(seconds / 60) + ":" + BaseGameScene::itos(seconds % 60);
-}
-
-// The shown nodes in use that carry the seat as their tag back to the free pool: hidden, no
-// seat, no actions.
-template <class Node>
-void returnTagged(std::vector<Node*>& used, std::vector<Node*>& free, int seat) {
-    for (auto it = used.begin(); it != used.end();) {
-        Node* node = *it;
-        if (!node->isVisible() || node->getTag() != seat) {
-            ++it;
-            continue;
-        }
-        node->setVisible(false);
-        node->setTag(kNoSeat);
-        node->stopAllActions();
-        free.push_back(node);
-        it = used.erase(it);
-    }
 }
 
 // The typed fields of a join reply; the Sam and Tien len replies also carry the turn's time.
@@ -221,19 +202,17 @@ void SheddingScene::_joinTournament(const Message& reply) {
 }
 
 void SheddingScene::_startMatchCountdown(uint8_t seconds) {
-    unschedule(kMatchTimer);
     m_state.readyCountdown = seconds;
-    // From 0 the first step would wrap the byte to 255 ("04:15"): no clock, nothing scheduled.
-    if (seconds == 0) {
-        m_screen.readyClock->setVisible(false);
-        return;
+    if (seconds != 0) {
+        m_screen.readyNumber->setPosition(198, 22);
+        m_screen.readyClock->setFrame(kMatchClock);
     }
-    m_screen.readyNumber->setPosition(198, 22);
-    m_screen.readyNumber->setString(matchClock(seconds));
-    schedule(
-        kMatchTimer, [this](float dt) { autoReadyCountDownForMatch(dt); }, kSecond);
-    m_screen.readyClock->setFrame(kMatchClock);
-    m_screen.readyClock->setVisible(true);
+    // The clock only runs at a tournament table; the step keeps the table's count.
+    m_matchCountdown.setDisplay(m_screen.readyNumber, m_screen.readyClock,
+                                [](int left) { return matchClock(static_cast<uint8_t>(left)); });
+    m_matchCountdown.setStepsWhile([this] { return isTournament(); });
+    m_matchCountdown.setOnTick([this](int left) { m_state.readyCountdown = static_cast<uint8_t>(left); });
+    m_matchCountdown.start(seconds);
 }
 
 void SheddingScene::_startTurnTimer(const JoinFields& join) {
@@ -371,8 +350,8 @@ void SheddingScene::_clearForSit() {
 }
 
 void SheddingScene::_returnSeatFloaters(int seat) {
-    returnTagged(m_screen.usedSprites, m_screen.freeSprites, seat);
-    returnTagged(m_screen.usedLabels, m_screen.freeLabels, seat);
+    m_screen.sprites.giveBackSeat(seat);
+    m_screen.labels.giveBackSeat(seat);
 }
 
 void SheddingScene::_returnAllCards(bool pile) {
@@ -656,13 +635,5 @@ void SheddingScene::autoReadyCountDown(float) {
 }
 
 void SheddingScene::autoReadyCountDownForMatch(float) {
-    if (!isTournament())
-        return;
-    if (m_state.readyCountdown > 0)
-        --m_state.readyCountdown;
-    m_screen.readyNumber->setString(matchClock(m_state.readyCountdown));
-    if (m_state.readyCountdown == 0) {
-        m_screen.readyClock->setVisible(false);
-        unschedule(kMatchTimer);
-    }
+    m_matchCountdown.tick();
 }

@@ -26,7 +26,6 @@ constexpr float kSamPileScale = 0.15f;
 // How far a card of a restored lay-down or send phase is raised, and the raised tag.
 constexpr float kLayDownRaise = 25;
 constexpr float kSendRaise = 40;
-constexpr int kRaisedTag = 1;
 
 // The readers of the join replies that carry these fields; the others leave them as they are.
 template <class R>
@@ -78,10 +77,10 @@ std::vector<std::vector<StructCard>> meldsOf(bool eight, const std::vector<Struc
 }
 
 void raise(CardItem* card, float dy) {
-    if (card->getTag() != 0)
+    if (card->isRaised())
         return;
     card->setPositionPrivate(card->getPositionPrivate() + engine::Vec2(0, dy));
-    card->setTag(kRaisedTag);
+    card->setRaised(true);
 }
 
 void toast(const char* key) {

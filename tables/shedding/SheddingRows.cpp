@@ -74,7 +74,7 @@ void layRow(const std::vector<CardItem*>& list, const Row& row, bool animate) {
         if (row.notMain)
             card->setCardMain(false);
         if (row.lower)
-            card->setTag(0);
+            card->setRaised(false);
         card->setPositionPrivate(target);
         if (!animate)
             card->setPosition(target);
@@ -112,7 +112,7 @@ CardItem* SheddingScene::_takeFromPool(int seat, int number, int suit, bool visi
         card->upCard();
     else
         card->downCard();
-    card->setTag(0);
+    card->setRaised(false);
     return card;
 }
 

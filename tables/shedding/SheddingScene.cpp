@@ -50,7 +50,11 @@ constexpr S::Route kOwnSitAnswer{0, &S::executeSitAndPlay, "executeSitAndPlay", 
 
 }  // namespace
 
-SheddingScene::SheddingScene(const SheddingVariant& variant) : m_variant(variant) {
+SheddingScene::SheddingScene(const SheddingVariant& variant)
+    : m_variant(variant),
+      m_gate([this] { return m_state.dealing; }, &SheddingScene::_passesAtOnce,
+             [this](const Message& message) { executeNotWaitPacket(message); }),
+      m_matchCountdown(this, kMatchTimer) {
     m_state.ownState = variant.startOwnState;
     // The meld engines keep the sort mode of the last hand: each Ta La table starts afresh.
     if (variant.bit == kBitTala) {
@@ -85,14 +89,14 @@ void SheddingScene::enterTable(std::vector<StructTaLaPlayer> players, int roomSt
     TopLayer::getInstance()->dialogHidden(-1);
 }
 
-void SheddingScene::executePacket(std::unique_ptr<Message> message) {
+bool SheddingScene::_passesAtOnce(const Message& message) {
     uint8_t resultType = 0;
-    if (message->getType() == kResult && message->getUInt8(kResultTypeTag, resultType) &&
-        resultType == kResultAtOnce) {
-        excuteResultNotify(*message);
-        return;
-    }
-    m_messageQueue.push_back(std::move(message));
+    return message.getType() == kResult && message.getUInt8(kResultTypeTag, resultType) &&
+           resultType == kResultAtOnce;
+}
+
+void SheddingScene::executePacket(std::unique_ptr<Message> message) {
+    m_gate.push(std::move(message));
 }
 
 const SheddingScene::Route* SheddingScene::routeOf(unsigned int type) const {
@@ -125,11 +129,7 @@ void SheddingScene::update(float dt) {
 }
 
 void SheddingScene::_frameQueue() {
-    if (m_state.dealing || m_messageQueue.empty())
-        return;
-    std::unique_ptr<Message> message = std::move(m_messageQueue.front());
-    m_messageQueue.pop_front();
-    executeNotWaitPacket(*message);
+    m_gate.release();
 }
 
 void SheddingScene::onExit() {
@@ -151,10 +151,7 @@ bool SheddingScene::isPlaying() {
 }
 
 SheddingSeat* SheddingScene::seatAt(int seat) {
-    const int count = std::min(m_variant.seats, m_state.seatCount);
-    if (!mp::inRange(seat, static_cast<size_t>(std::max(count, 0)), "screen seat"))
-        return nullptr;
-    return &m_seats[static_cast<size_t>(seat)];
+    return m_seats.at(seat, std::min(m_variant.seats, m_state.seatCount));
 }
 
 const SheddingSeat* SheddingScene::seatAt(int seat) const {

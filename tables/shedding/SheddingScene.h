@@ -24,6 +24,10 @@
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/BoxBets.h"
 #include "tables/common/CardItem.h"
+#include "tables/common/Countdown.h"
+#include "tables/common/MessageGate.h"
+#include "tables/common/NodePool.h"
+#include "tables/common/SeatSlots.h"
 #include "tables/shedding/BoxXuongU.h"
 #include "tables/shedding/SheddingAvatar.h"
 #include "tables/shedding/SheddingVariant.h"
@@ -136,10 +140,8 @@ struct SheddingScreen {
     WButtonSprite* sit = nullptr;
     BoxXuongU* chooser = nullptr;
     WSprite* waitHolder = nullptr;
-    std::vector<WSprite*> freeSprites;
-    std::vector<WSprite*> usedSprites;
-    std::vector<engine::Label*> freeLabels;
-    std::vector<engine::Label*> usedLabels;
+    NodePool<WSprite> sprites;
+    NodePool<engine::Label> labels;
     // Seats: the jackpot icon (Sam and TLMN), made by the join when the reply carries a jackpot.
     IconHuInGame* jackpot = nullptr;
 };
@@ -183,7 +185,7 @@ public:
     void executeNotWaitPacket(const Message& message);
     // The row that handles a message type at this table, or null.
     const Route* routeOf(unsigned int type) const;
-    size_t queuedCount() const { return m_messageQueue.size(); }
+    size_t queuedCount() const { return m_gate.size(); }
 
     // The frame hook and the exit hook.
     void update(float dt) override;
@@ -210,7 +212,7 @@ public:
     SheddingSeat* seatAt(int seat);
     const SheddingSeat* seatAt(int seat) const;
     // The seat slots themselves, for the seat layout.
-    std::array<SheddingSeat, kMaxSeats>& seatSlots() { return m_seats; }
+    std::array<SheddingSeat, kMaxSeats>& seatSlots() { return m_seats.all(); }
     // The own seat's widget, or null.
     SheddingAvatar* ownAvatar() const;
     // Whether the own seat's player hosts the table.
@@ -494,8 +496,6 @@ private:
     WSprite* _samEffectSprite(int seat, const char* picture);
     void _samGiveBack(engine::Label* label);
     void _samGiveBack(WSprite* sprite);
-    template <class Pooled>
-    Pooled* _samTake(std::vector<Pooled*>& free, std::vector<Pooled*>& used, int seat, const char* what);
     // The seat of a screen seat number; null without a log line for -1 (no seat).
     SheddingSeat* _samSeat(int seat);
     void _samReveal(int seat, const std::vector<StructTaLaPlayer>& players, const std::string& userName,
@@ -666,21 +666,25 @@ private:
     void _frameParkPool();
     void _frameCards(float dt);
     void _frameQueue();
+    // A result of result type 1 passes the gate at once.
+    static bool _passesAtOnce(const Message& message);
     bool _ownHandSorted() const;
 
     const SheddingVariant& m_variant;
     SheddingState m_state;
     SheddingTexts m_texts;
     SheddingScreen m_screen;
-    std::array<SheddingSeat, kMaxSeats> m_seats;
+    SeatSlots<SheddingSeat, kMaxSeats> m_seats;
     std::vector<StructTaLaPlayer> m_allPlayers;
     std::vector<StructTaLaPlayer> m_sortedPlayers;
     std::vector<StructPlayerGaming> m_inGame;
     std::vector<CardItem*> m_ownHand;
     std::vector<CardItem*> m_cardPool;
     std::vector<CardItem*> m_tablePile;
-    // Each queued message has the queue as its one owner until its handler has run.
-    std::deque<std::unique_ptr<Message>> m_messageQueue;
+    // Holds the table's messages while a deal runs; a result of result type 1 passes at once.
+    MessageGate m_gate;
+    // The tournament's match countdown on the ready clock.
+    Countdown m_matchCountdown;
     // Kept beyond the overlay's own hold: the exit hook takes the box off the overlay, and the back
     // key may still ask it afterwards.
     engine::RefPtr<BoxBets> m_betBox;

@@ -137,14 +137,14 @@ void SheddingScene::_makePools() {
         WSprite* sprite = box_parts::centred(WSprite::create());
         sprite->setVisible(false);
         addChild(sprite, z);
-        m_screen.freeSprites.push_back(sprite);
+        m_screen.sprites.add(sprite);
     }
     for (int i = 0; i < m_variant.nodePool; ++i) {
         engine::Label* label = engine::Label::createWithBMFont("font_score_1.fnt", "");
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setVisible(false);
         addChild(label, z);
-        m_screen.freeLabels.push_back(label);
+        m_screen.labels.add(label);
     }
     if (m_variant.family == SheddingFamily::TaLa) {
         m_resultGlow = box_parts::centred(engine::Sprite::create("img_result_6_0.png"));

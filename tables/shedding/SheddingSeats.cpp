@@ -176,20 +176,11 @@ void SheddingScene::_sendChangeBetsMoneyMessage(unsigned amount) {
 }
 
 void SheddingScene::_returnFloatingNodes() {
-    for (engine::Label* label : m_screen.usedLabels) {
-        label->setVisible(false);
-        label->stopAllActions();
+    m_screen.labels.giveBackAll([](engine::Label* label) {
         label->setScale(1);
         label->setOpacity(255);
-        m_screen.freeLabels.push_back(label);
-    }
-    m_screen.usedLabels.clear();
-    for (WSprite* sprite : m_screen.usedSprites) {
-        sprite->setVisible(false);
-        sprite->stopAllActions();
-        m_screen.freeSprites.push_back(sprite);
-    }
-    m_screen.usedSprites.clear();
+    });
+    m_screen.sprites.giveBackAll();
 }
 
 void SheddingScene::excuteChangeTableInfo(const Message& message) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kRaisedTag = 1;
 constexpr float kRaise = 40;
 // A touch that has moved this far (horizontally) from where it began is a drag.
 constexpr float kDragStart = 40;
@@ -29,7 +28,7 @@ bool sameCard(CardItem* a, CardItem* b) {
 }
 
 bool isRaised(CardItem* card) {
-    return card->getTag() == kRaisedTag;
+    return card->isRaised();
 }
 
 // Moves the card's target by dy and marks it raised or not; at once: the card is put there too.
@@ -38,7 +37,7 @@ void shift(CardItem* card, float dy, bool now) {
     card->setPositionPrivate(target);
     if (now)
         card->setPosition(target);
-    card->setTag(dy > 0 ? kRaisedTag : 0);
+    card->setRaised(dy > 0);
 }
 
 void lower(CardItem* card, bool now) {
@@ -216,14 +215,14 @@ void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
                     }
                 }
                 // New places along the own row; the heights and raised marks stay as they are.
-                std::vector<std::pair<float, int>> kept;
+                std::vector<std::pair<float, bool>> kept;
                 for (CardItem* card : m_ownHand)
-                    kept.emplace_back(card->getPositionPrivate().y, card->getTag());
+                    kept.emplace_back(card->getPositionPrivate().y, card->isRaised());
                 _sortCardOtherUser(0, true);
                 for (size_t i = 0; i < m_ownHand.size(); ++i) {
                     m_ownHand[i]->setPositionPrivate(
                         engine::Vec2(m_ownHand[i]->getPositionPrivate().x, kept[i].first));
-                    m_ownHand[i]->setTag(kept[i].second);
+                    m_ownHand[i]->setRaised(kept[i].second);
                 }
             }
         }

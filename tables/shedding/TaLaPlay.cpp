@@ -19,7 +19,6 @@ namespace {
 using Cards = std::vector<StructCard>;
 using MeldList = std::vector<Cards>;
 
-constexpr int kRaisedTag = 1;
 constexpr float kRaise = 40;
 // The own discards that open the lay-down turn.
 constexpr size_t kLayTurnDiscards = 3;
@@ -189,12 +188,12 @@ bool SheddingScene::_isSendCardUser(CardItem* card) {
 
 void SheddingScene::_taLaRaise(CardItem* card) {
     card->setPositionPrivate(card->getPositionPrivate() + engine::Vec2(0, kRaise));
-    card->setTag(kRaisedTag);
+    card->setRaised(true);
 }
 
 void SheddingScene::_taLaLower(CardItem* card) {
     card->setPositionPrivate(card->getPositionPrivate() - engine::Vec2(0, kRaise));
-    card->setTag(0);
+    card->setRaised(false);
 }
 
 std::vector<CardItem*> SheddingScene::_taLaSendSuggestion() {
@@ -239,7 +238,7 @@ void SheddingScene::_taLaPreselect(bool afterDiscard) {
     const Cards chosen = m_variant.bit == kBitTala8 ? TaLa8CardAlgorithm::getInstance()->getBestList(melds)
                                                     : TalaAlgorithm::create()->_merge(melds);
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() != kRaisedTag && contains(chosen, cardOf(card, false)))
+        if (!card->isRaised() && contains(chosen, cardOf(card, false)))
             _taLaRaise(card);
     }
 }
@@ -297,8 +296,8 @@ void SheddingScene::_putCardMainUser() {
 }
 
 void SheddingScene::_taLaPutCard(bool sendNothingFirst) {
-    auto raised = std::find_if(m_ownHand.begin(), m_ownHand.end(),
-                               [](CardItem* card) { return card->getTag() == kRaisedTag; });
+    auto raised =
+        std::find_if(m_ownHand.begin(), m_ownHand.end(), [](CardItem* card) { return card->isRaised(); });
     if (raised == m_ownHand.end()) {
         toast("txt_gaming_please_choose_card");
         return;
@@ -322,7 +321,7 @@ void SheddingScene::_taLaSendNothing() {
 void SheddingScene::_taLaLayDown() {
     Cards raised;
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() == kRaisedTag)
+        if (card->isRaised())
             raised.push_back(cardOf(card));
     }
     if (raised.empty()) {
@@ -350,7 +349,7 @@ void SheddingScene::_taLaLayDown() {
 void SheddingScene::_taLaSend() {
     std::vector<CardItem*> raised;
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() == kRaisedTag)
+        if (card->isRaised())
             raised.push_back(card);
     }
     if (!raised.empty()) {
@@ -372,7 +371,7 @@ void SheddingScene::_taLaSend() {
     const std::vector<CardItem*> suggested = _taLaSendSuggestion();
     if (!suggested.empty()) {
         for (CardItem* card : suggested) {
-            if (card->getTag() != kRaisedTag)
+            if (!card->isRaised())
                 _taLaRaise(card);
         }
         m_state.sendPhase = true;
@@ -656,7 +655,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
                         m_state.sendPhase = false;
                     } else {
                         for (CardItem* card : suggested) {
-                            if (card->getTag() != kRaisedTag)
+                            if (!card->isRaised())
                                 _taLaRaise(card);
                         }
                         m_state.sendPhase = true;
@@ -704,7 +703,7 @@ void SheddingScene::excuteSendCardNotify(const Message& message) {
             _addUserSendCard(from, to, card.number, card.suit);
     }
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() != kRaisedTag)
+        if (!card->isRaised())
             continue;
         _taLaLower(card);
         card->setPosition(card->getPositionPrivate());
@@ -829,7 +828,7 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
         } else if (seat != 3) {
             card->setColor(engine::Color3::white());
             if (column)
-                card->setTag(0);
+                card->setRaised(false);
         }
     }
 }

@@ -41,8 +41,8 @@ TEST(HandSnapshot, TwoTienLenCardsRaisedByTaps) {
     rig.frames(2);
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/hand-tlmn-raised.png");
-    EXPECT_EQ(table->ownHand()[3]->getTag(), 1);
-    EXPECT_EQ(table->ownHand()[8]->getTag(), 1);
+    EXPECT_TRUE(table->ownHand()[3]->isRaised());
+    EXPECT_TRUE(table->ownHand()[8]->isRaised());
 }
 
 TEST(HandSnapshot, ATaLaHandMeldsFirstWithOneCardRaised) {
@@ -55,6 +55,6 @@ TEST(HandSnapshot, ATaLaHandMeldsFirstWithOneCardRaised) {
     rig.frames(2);
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/hand-tala-raised.png");
-    EXPECT_EQ(table->ownHand()[7]->getTag(), 1);
+    EXPECT_TRUE(table->ownHand()[7]->isRaised());
     EXPECT_TRUE(table->ownHand()[0]->getCardDeck());
 }

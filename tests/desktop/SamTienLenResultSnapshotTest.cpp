@@ -97,7 +97,7 @@ TEST(SamTienLenResultSnapshot, ATienLenResultOfFour) {
         {hand(kNames[1], {{2, 3}, {5, 1}, {9, 2}}), hand(kNames[2], run(3, 13)), hand(kNames[3], {{8, 4}})});
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/result-tlmn.png");
-    EXPECT_EQ(table->screen().usedLabels.size(), 4u);
+    EXPECT_EQ(table->screen().labels.used.size(), 4u);
 }
 
 TEST(SamTienLenResultSnapshot, ATlmn123ResultWithItsPlacesAndMarks) {

@@ -51,7 +51,7 @@ public:
     static std::vector<StructCard> raised(SheddingScene* t) {
         std::vector<StructCard> cards;
         for (CardItem* card : t->ownHand()) {
-            if (card->getTag() == 1)
+            if (card->isRaised())
                 cards.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
                                    static_cast<uint8_t>(card->getCardType()));
         }

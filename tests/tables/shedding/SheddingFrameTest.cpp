@@ -233,7 +233,7 @@ TEST_F(SheddingFrameTest, SamAndTienLenParkTheirPoolFaceDownAtTheCentre) {
     CardItem* last = table->cardPool()[51];
     first->setVisible(true);
     first->upCard();
-    first->setTag(3);
+    first->setRaised(true);
     table->screen().deckCount->setVisible(true);
     rig.frame();
     EXPECT_EQ(first->getZOrder(), 150);
@@ -243,7 +243,7 @@ TEST_F(SheddingFrameTest, SamAndTienLenParkTheirPoolFaceDownAtTheCentre) {
     EXPECT_EQ(last->getPositionPrivate(), engine::Vec2(398, 238));
     EXPECT_FLOAT_EQ(last->getScale(), 0.15f);
     EXPECT_FALSE(first->isVisible());
-    EXPECT_EQ(first->getTag(), 0);
+    EXPECT_FALSE(first->isRaised());
     EXPECT_FALSE(table->screen().deckCount->isVisible());
 }
 

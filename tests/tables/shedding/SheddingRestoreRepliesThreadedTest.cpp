@@ -172,7 +172,7 @@ public:
     static Cards raised(SheddingScene* at, float& by) {
         Cards cards;
         for (CardItem* card : at->ownHand()) {
-            if (card->getTag() != 1)
+            if (!card->isRaised())
                 continue;
             cards.push_back(Card{static_cast<uint8_t>(card->getCardNumber()),
                                  static_cast<uint8_t>(card->getCardType()), 0});

@@ -393,7 +393,7 @@ TEST_F(SheddingRestoreTest, TheCombinationOnTheTableShowsItsEffect) {
         r.players = {holding(player("lan_pham", 0, true), firstOf(9)),
                      holding(player("ann", 1), faceDown(9))};
         SheddingScene* scene = enter(kTlmn, r);
-        EXPECT_EQ(scene->screen().usedSprites.size(), c.effects);
+        EXPECT_EQ(scene->screen().sprites.used.size(), c.effects);
     }
 }
 
@@ -484,7 +484,7 @@ TEST_F(SheddingRestoreTest, TaLaOwnTurnByStateOfPlayer) {
         EXPECT_EQ(state.drawn, c.drawn);
         Cards raised;
         for (CardItem* card : scene->ownHand()) {
-            if (card->getTag() == 1) {
+            if (card->isRaised()) {
                 raised.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
                                     static_cast<uint8_t>(card->getCardType()));
                 const engine::Vec2 row = scene->seatAt(0)->invite->getPosition() + engine::Vec2(0, 20);
@@ -540,7 +540,7 @@ TEST_F(SheddingRestoreTest, TaLaAWatcherTakesUpNoTurnOfTheSeatZeroPlayer) {
             EXPECT_EQ(table_support::queuedCount(41) + table_support::queuedCount(49), 0u);
             EXPECT_FALSE(toasted("txt_gaming_user_havent_deck"));
             for (CardItem* card : scene->ownHand())
-                EXPECT_EQ(card->getTag(), 0);
+                EXPECT_FALSE(card->isRaised());
         }
     }
 }

@@ -378,7 +378,7 @@ constexpr const char* kRejoinTaLa8Deck =
 Cards raisedCards(SheddingScene* at) {
     std::vector<CardItem*> raised;
     for (CardItem* card : at->ownHand()) {
-        if (card->getTag() == 1)
+        if (card->isRaised())
             raised.push_back(card);
     }
     return sorted(recordsOf(raised));

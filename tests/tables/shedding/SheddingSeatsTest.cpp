@@ -517,11 +517,11 @@ TEST_F(SheddingSeatsTest, AStakeChangeClearsTheMarksAndRestartsTheCountdownWithT
         if (SheddingSeat& one = table->seatSlots()[1]; one.passMark)
             one.passMark->setVisible(true);
         auto& screen = const_cast<SheddingScreen&>(table->screen());
-        screen.usedLabels.push_back(screen.freeLabels.back());
-        screen.freeLabels.pop_back();
-        screen.usedLabels.back()->setVisible(true);
-        screen.usedLabels.back()->setScale(2);
-        const size_t freeLabels = screen.freeLabels.size();
+        screen.labels.used.push_back(screen.labels.free.back());
+        screen.labels.free.pop_back();
+        screen.labels.used.back()->setVisible(true);
+        screen.labels.used.back()->setScale(2);
+        const size_t freeLabels = screen.labels.free.size();
         table->state().readyCountdown = 3;
         table->state().roomState = 3;
         table->state().currentSeat = 1;
@@ -539,11 +539,11 @@ TEST_F(SheddingSeatsTest, AStakeChangeClearsTheMarksAndRestartsTheCountdownWithT
         if (table->seatSlots()[1].passMark) {
             EXPECT_EQ(table->seatSlots()[1].passMark->isVisible(), !c.poolsBack);
         }
-        EXPECT_EQ(screen.usedLabels.empty(), c.poolsBack);
-        EXPECT_EQ(screen.freeLabels.size(), freeLabels + (c.poolsBack ? 1 : 0));
+        EXPECT_EQ(screen.labels.used.empty(), c.poolsBack);
+        EXPECT_EQ(screen.labels.free.size(), freeLabels + (c.poolsBack ? 1 : 0));
         if (c.poolsBack) {
-            EXPECT_FALSE(screen.freeLabels.back()->isVisible());
-            EXPECT_EQ(screen.freeLabels.back()->getScaleX(), 1);
+            EXPECT_FALSE(screen.labels.free.back()->isVisible());
+            EXPECT_EQ(screen.labels.free.back()->getScaleX(), 1);
         }
         EXPECT_EQ(table->screen().ready->isVisible(), c.readyShown);
         EXPECT_EQ(table->screen().readyClock->isVisible(), c.clock);

@@ -169,7 +169,7 @@ public:
                                          [&](CardItem* c) { return at->_isPutCardUser(c); });
                 if (card == at->ownHand().end())
                     continue;
-                if ((*card)->getTag() != 1) {
+                if (!(*card)->isRaised()) {
                     EXPECT_TRUE(rig.tap(*card));
                 }
             }

@@ -239,7 +239,7 @@ TEST_F(TaLaPlayTest, SendingRaisesTheSuggestionFirstThenSendsTheRaisedCards) {
     EXPECT_TRUE(scene->state().sendPhase);
     // Nothing raised and nothing fits: the send says the player sends nothing.
     for (CardItem* card : scene->ownHand()) {
-        if (card->getTag() == 1)
+        if (card->isRaised())
             scene->_taLaLower(card);
     }
     scene->ownHand().erase(scene->ownHand().begin());
@@ -439,7 +439,7 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
         EXPECT_EQ(scene->state().ownState, 0);
         EXPECT_EQ(scene->seatSlots()[3].discards.size(), 1u);
         EXPECT_EQ(scene->ownHand().size(), 9u);
-        EXPECT_TRUE(scene->screen().usedLabels.empty());
+        EXPECT_TRUE(scene->screen().labels.used.empty());
     }
     {
         // A pile that lacks the eaten card on screen: the eater still gets it and the turn goes on.
@@ -469,8 +469,8 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
     ASSERT_NE(found, scene->ownHand().end());
     CardItem* eaten = *found;
     EXPECT_TRUE(eaten->getCardEat());
-    EXPECT_EQ(scene->screen().usedLabels.size(), 2u);
-    EXPECT_EQ(scene->screen().usedSprites.size(), 2u);
+    EXPECT_EQ(scene->screen().labels.used.size(), 2u);
+    EXPECT_EQ(scene->screen().sprites.used.size(), 2u);
     EXPECT_EQ(playsOf("snd_anbai.mp3"), 1u);
     // The eaten card is never discarded.
     scene->_taLaRaise(eaten);
@@ -478,9 +478,9 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
     EXPECT_EQ(toast(), key("txt_gaming_cannot_putcard"));
     // The labels of an eat rise and go back to their pool by themselves.
     rig.advance(6.0);
-    EXPECT_TRUE(scene->screen().usedLabels.empty());
+    EXPECT_TRUE(scene->screen().labels.used.empty());
     rig.advance(1.0);
-    EXPECT_TRUE(scene->screen().usedSprites.empty());
+    EXPECT_TRUE(scene->screen().sprites.used.empty());
 }
 
 TEST_F(TaLaPlayTest, BalancingMovesOneDiscardToTheEatenPlayersPile) {

@@ -44,7 +44,7 @@ public:
     }
     static void raise(SheddingScene* t, std::vector<size_t> indexes) {
         for (size_t i : indexes)
-            t->ownHand()[i]->setTag(1);
+            t->ownHand()[i]->setRaised(true);
     }
     // A put notify: who played, who is next, the cards, and optionally the money and message id.
     static std::unique_ptr<MpPutCardNotifyMessage> put(const std::string& who, const std::string& next,

@@ -109,12 +109,12 @@ public:
         CardItem* card = choice(at);
         ASSERT_NE(card, nullptr);
         for (CardItem* other : at->ownHand()) {
-            if (other != card && other->getTag() == 1)
+            if (other != card && other->isRaised())
                 at->_taLaLower(other);
         }
-        if (card->getTag() != 1) {
+        if (!card->isRaised()) {
             EXPECT_TRUE(rig.tap(card));
-            EXPECT_EQ(card->getTag(), 1);
+            EXPECT_TRUE(card->isRaised());
         }
         EXPECT_TRUE(rig.tap(at->screen().right));
     }

@@ -102,7 +102,7 @@ public:
     static std::string raised(SheddingScene* scene) {
         std::vector<CardItem*> up;
         for (CardItem* card : scene->ownHand()) {
-            if (card->getTag() == 1)
+            if (card->isRaised())
                 up.push_back(card);
         }
         return text(up);
