@@ -23,8 +23,6 @@ namespace {
 
 constexpr float kRaise = 40;
 constexpr uint32_t kNoMessageId = 0xFFFFFFFFu;
-constexpr int kDeclarationWindow = 4;
-constexpr int kDeclared = 1;
 constexpr int kDeclareQuestion = 89;
 constexpr int kWaitDialog = 35;
 constexpr int kWiggleTag = 99;
@@ -95,7 +93,7 @@ void SheddingScene::_samActionRight() {
 void SheddingScene::_samTurnButton(bool left) {
     if (!isSeated())
         return;
-    if (_samIsSam() && m_state.ownState == kDeclarationWindow) {
+    if (_samIsSam() && m_state.ownState == OwnState::Declaring) {
         playEffect(kClickSound);
         if (left) {
             TopLayer::getInstance()->notificationInClient(
@@ -155,7 +153,7 @@ void SheddingScene::_samPass() {
 }
 
 void SheddingScene::_samDeclarationClosed() {
-    m_state.ownState = kDeclared;
+    m_state.ownState = OwnState::Playing;
     WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_gaming_cancel_turn");
     WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_gaming_put_card");
 }
@@ -264,7 +262,7 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
     if (m_state.dealing)
         _endDeal(true);
     if (sam) {
-        if (m_state.ownState == kDeclarationWindow)
+        if (m_state.ownState == OwnState::Declaring)
             _samDeclarationClosed();
         for (SheddingSeat& seat : m_seats) {
             if (seat.avatar)

@@ -165,7 +165,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
     } else if (sam && (seat == 2 || (seat == 3 && !isTournament()))) {
         at = b + Vec2(s.width / 2, 0);
     }
-    if (m_state.ownState != 1) {
+    if (m_state.ownState != OwnState::Playing) {
         if (m_variant.bit == kBitTlmn123) {
             at.y += 38.0f * static_cast<float>(slot->moneyLabels);
             ++slot->moneyLabels;
@@ -463,8 +463,8 @@ void SheddingScene::_samResultNotify(const Message& message) {
     uint32_t matchSeconds = 0;
     if (isTournament() && message.getUInt32(kMatchSecondsTag, matchSeconds))
         m_state.readyCountdownStart = static_cast<uint8_t>(matchSeconds & 0xFF);
-    m_state.roomState = 0;
-    m_state.ownState = 0;
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = OwnState::Fresh;
     m_state.freeLead = true;
     m_state.touchedCard = nullptr;
     m_state.dragging = false;

@@ -134,8 +134,8 @@ void SheddingScene::_startTienLenNotify(const Message& message) {
     m_state.firstPlay = false;
     m_state.dealing = true;
     m_inGame = players;
-    m_state.roomState = 3;
-    m_state.ownState = 1;
+    m_state.roomState = RoomState::Running;
+    m_state.ownState = OwnState::Playing;
     _dealCard(cards, players);
     m_state.watching = false;
     m_state.freeLead = true;
@@ -158,8 +158,8 @@ void SheddingScene::_startTaLaNotify(const Message& message) {
         m_state.uChoice = false;
         m_state.declaredLevel = -1;
     }
-    m_state.roomState = 0;
-    m_state.ownState = 1;
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = OwnState::Waiting;
     m_state.currentSeat = -1;
     m_state.drawn = true;
     m_state.touchedCard = nullptr;
@@ -176,8 +176,8 @@ void SheddingScene::_startTaLaNotify(const Message& message) {
     _dealReturnFloatingNodes();
     m_state.dealing = true;
     m_inGame = players;
-    m_state.roomState = 3;
-    m_state.ownState = 2;
+    m_state.roomState = RoomState::Running;
+    m_state.ownState = OwnState::MustDiscard;
     m_state.layDown = true;
     m_state.send = true;
     m_state.sendPhase = true;
@@ -187,7 +187,7 @@ void SheddingScene::_startTaLaNotify(const Message& message) {
             seat.avatar->stopTime();
     }
     m_state.watching = false;
-    m_state.ownState = 6;
+    m_state.ownState = OwnState::Starting;
     if (eight) {
         TaLa8CardAlgorithm::getInstance()->reset();
         std::vector<StructTaLaPlayer> inGame;
@@ -249,7 +249,7 @@ void SheddingScene::_startSamNotify(const Message& message) {
     };
     auto startOrDeclared = [&] {
         if (declared != 0)
-            m_state.ownState = 5;
+            m_state.ownState = OwnState::Dealt;
         else
             watchingStart();
     };
@@ -261,8 +261,8 @@ void SheddingScene::_startSamNotify(const Message& message) {
     if (isSeated()) {
         if (!hasCards) {
             // The declaration window: the dealt cards stay.
-            m_state.ownState = 4;
-            m_state.roomState = 3;
+            m_state.ownState = OwnState::Declaring;
+            m_state.roomState = RoomState::Running;
             for (const StructPlayerGaming& p : m_inGame) {
                 if (SheddingSeat* seat = seatAt(_getPlayer(p.userName))) {
                     if (seat->avatar)
@@ -271,7 +271,7 @@ void SheddingScene::_startSamNotify(const Message& message) {
             }
             return;
         }
-        m_state.ownState = 5;
+        m_state.ownState = OwnState::Dealt;
         m_state.dealing = true;
         m_state.firstPlay = false;
         m_inGame = players;
@@ -286,7 +286,7 @@ void SheddingScene::_startSamNotify(const Message& message) {
             seat->avatar->runTime(time);
         }
         m_screen.ready->setVisible(false);
-        m_state.roomState = 3;
+        m_state.roomState = RoomState::Running;
         _dealCard(cards, players);
         for (SheddingSeat& seat : m_seats)
             stopAndHide(seat.readyMark);

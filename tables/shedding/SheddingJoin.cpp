@@ -104,14 +104,16 @@ SheddingScene::JoinFields SheddingScene::_readJoinReply(const Message& reply) co
     return join;
 }
 
-bool SheddingScene::_runningState(int roomState) const {
+bool SheddingScene::_runningState(RoomState roomState) const {
     if (m_variant.family == SheddingFamily::TaLa)
-        return roomState == 3;
-    return roomState == 2 || roomState == 3 || (m_variant.bit == kBitSam && roomState == 4);
+        return roomState == RoomState::Running;
+    return roomState == RoomState::Dealt || roomState == RoomState::Running ||
+           (m_variant.bit == kBitSam && roomState == RoomState::Declaring);
 }
 
-bool SheddingScene::_matchFreeState(int roomState) const {
-    return roomState == 2 || roomState == 3 || (m_variant.bit == kBitSam && roomState == 4);
+bool SheddingScene::_matchFreeState(RoomState roomState) const {
+    return roomState == RoomState::Dealt || roomState == RoomState::Running ||
+           (m_variant.bit == kBitSam && roomState == RoomState::Declaring);
 }
 
 void SheddingScene::_executeJoinTable(const Message& reply) {
@@ -131,7 +133,7 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
     if (m_variant.bit == kBitTlmn)
         playEffect(kJoinSound);
     JoinFields join = _readJoinReply(reply);
-    m_state.roomState = join.roomState;
+    m_state.roomState = static_cast<RoomState>(join.roomState);
     m_screen.tableNumber->setString("#" + std::to_string(u32Of(reply, kTableNumberTag)));
     if (m_variant.seatFlags) {
         const uint8_t sitPermission = u8Of(reply, kSitPermissionTag);
@@ -229,11 +231,11 @@ void SheddingScene::_finishJoin() {
     const bool tournament = isTournament();
     const SheddingSeat* own = seatAt(0);
     const bool ownReady = own && own->readyMark && own->readyMark->isVisible();
-    if (m_state.roomState == 1 &&
+    if (m_state.roomState == RoomState::Ready &&
         (m_variant.hostReady == HostReadyRule::TaLa ||
          (m_variant.hostReady == HostReadyRule::Tlmn123 && seated) || (seated && !tournament))) {
         if (m_variant.family == SheddingFamily::TaLa)
-            m_state.roomState = 0;
+            m_state.roomState = RoomState::Waiting;
         m_screen.ready->setVisible(true);
     } else if (ownReady) {
         m_screen.ready->setVisible(false);
@@ -247,7 +249,7 @@ void SheddingScene::_finishJoin() {
     }
     // A tournament table's clock is the match countdown's: the auto-ready step would stop at
     // once there and only overwrite it.
-    if (tournament || (m_state.roomState != 0 && m_state.roomState != 1))
+    if (tournament || (m_state.roomState != RoomState::Waiting && m_state.roomState != RoomState::Ready))
         return;
     const std::string& ownName = UserInfo::getInstance()->getUserName();
     for (auto it = m_allPlayers.rbegin(); it != m_allPlayers.rend(); ++it) {
@@ -294,7 +296,7 @@ void SheddingScene::executeSitAndPlay(const Message& message) {
     m_state.seated = true;
     _clearForSit();
     JoinFields join = _readJoinReply(message);
-    m_state.roomState = join.roomState;
+    m_state.roomState = static_cast<RoomState>(join.roomState);
     m_state.dealing = false;
     if (m_variant.bit == kBitTala)
         TalaAlgorithm::create()->reset();
@@ -539,8 +541,8 @@ void SheddingScene::excuteReadyNotify(const Message& message) {
     unschedule(kAutoReadyTimer);
     if (m_variant.family != SheddingFamily::SamTienLen)
         return;
-    m_state.roomState = 0;
-    m_state.ownState = 0;
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = OwnState::Fresh;
     m_state.afterResult = false;
     _hideRankSigns();
     _returnAllCards(true);
@@ -566,7 +568,7 @@ void SheddingScene::processReady() {
         return;
     }
     if (m_variant.bit != kBitSam) {
-        m_state.roomState = 0;
+        m_state.roomState = RoomState::Waiting;
         m_state.currentSeat = -1;
         m_state.freeLead = true;
         m_state.firstPlay = false;

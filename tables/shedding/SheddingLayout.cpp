@@ -160,8 +160,9 @@ void SheddingScene::_setMaxCounter(int count) {
                             (sam && isTournament() && s == 4 && count == 5);
         seat.invite->setVisible(!hidden);
     }
-    const bool running = m_variant.family == SheddingFamily::SamTienLen && !sam ? m_state.roomState > 1
-                                                                                : m_state.roomState != 0;
+    const bool running = m_variant.family == SheddingFamily::SamTienLen && !sam
+                             ? m_state.roomState > RoomState::Ready
+                             : m_state.roomState != RoomState::Waiting;
     if (running && m_screen.ready)
         m_screen.ready->setVisible(false);
     for (size_t s = 0; s < placed; ++s) {

@@ -223,28 +223,28 @@ void SheddingScene::_restoreSamTienLen(const RunningGame& game) {
     if (sam) {
         const std::string call = WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_samcall");
         const std::string breakText = WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_sambreak");
-        if (m_state.roomState == 2) {
-            m_state.ownState = 5;
-        } else if (m_state.roomState == 4) {
-            m_state.ownState = 4;
+        if (m_state.roomState == RoomState::Dealt) {
+            m_state.ownState = OwnState::Dealt;
+        } else if (m_state.roomState == RoomState::Declaring) {
+            m_state.ownState = OwnState::Declaring;
             m_state.freeLead = true;
-        } else if (m_state.roomState == 3) {
-            m_state.ownState = 3;
+        } else if (m_state.roomState == RoomState::Running) {
+            m_state.ownState = OwnState::NotInGame;
         }
-        if (m_state.roomState == 2 || m_state.roomState == 4) {
+        if (m_state.roomState == RoomState::Dealt || m_state.roomState == RoomState::Declaring) {
             playCaption->setString(call);
             passCaption->setString(breakText);
         }
         for (const StructTaLaPlayer& player : game.players) {
             if (_getPlayer(player.userName) == 0 && player.state != 0) {
-                m_state.ownState = 1;
+                m_state.ownState = OwnState::Playing;
                 break;
             }
         }
         // The table runs the declaration window and the play alike in room state 3 (the deal
         // sets it so), the own state telling them apart: left at 2 or 4, the turn buttons of the
         // play that follows would never show.
-        m_state.roomState = 3;
+        m_state.roomState = RoomState::Running;
     }
 
     _placementCardUser(0, true);
@@ -283,11 +283,11 @@ void SheddingScene::_restoreTaLa(const RunningGame& game) {
         return;
     switch (game.stateOfPlayer) {
         case 3:
-            m_state.ownState = 2;
+            m_state.ownState = OwnState::MustDiscard;
             m_state.drawn = true;
             break;
         case 0: {
-            m_state.ownState = 1;
+            m_state.ownState = OwnState::Waiting;
             m_state.drawn = false;
             const std::string own = UserInfo::getInstance()->getUserName();
             std::string previous;
@@ -301,15 +301,15 @@ void SheddingScene::_restoreTaLa(const RunningGame& game) {
             const int seat = previous.empty() ? -1 : _getPlayer(previous);
             const SheddingSeat* slot = seat >= 1 && seat <= 3 ? seatAt(seat) : nullptr;
             if (slot && !slot->discards.empty() && _isEatCardUser(slot->discards.back()))
-                m_state.ownState = 0;
+                m_state.ownState = OwnState::MayEat;
             break;
         }
         case 1:
-            m_state.ownState = 3;
+            m_state.ownState = OwnState::LayDownTurn;
             _restoreLayDownTurn();
             break;
         case 2:
-            m_state.ownState = 4;
+            m_state.ownState = OwnState::MaySend;
             _restoreSendTurn();
             break;
         default:

@@ -337,7 +337,7 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
     if (seat == 0) {
         hand = rowAt(button + engine::Vec2(0, 20), false, 0.7f * W, 400);
         // Outside laying down every own card comes down to the row.
-        hand.keepY = m_state.ownState == 3;
+        hand.keepY = m_state.ownState == OwnState::LayDownTurn;
         hand.lower = !hand.keepY;
         discards = rowAt(button + engine::Vec2(0, laid ? 100 : 60), false, 0.5f * W, 200);
         discards.colour = Colour::Grey;

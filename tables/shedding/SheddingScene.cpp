@@ -77,7 +77,7 @@ bool SheddingScene::init() {
 }
 
 void SheddingScene::enterTable(std::vector<StructTaLaPlayer> players, int roomState) {
-    m_state.roomState = roomState;
+    m_state.roomState = static_cast<RoomState>(roomState);
     m_allPlayers = std::move(players);
     UserInfo::getInstance()->setLstPlayer(m_allPlayers);
     // In seat order; the seat layout puts the own player first when he is seated.
@@ -147,7 +147,7 @@ void SheddingScene::onKeyBack() {
 }
 
 bool SheddingScene::isPlaying() {
-    return m_state.roomState == 3 && m_state.ownState != m_variant.notPlaying;
+    return m_state.roomState == RoomState::Running && m_state.ownState != m_variant.notPlaying;
 }
 
 SheddingSeat* SheddingScene::seatAt(int seat) {

@@ -34,11 +34,9 @@
 
 // The state of a table that the handlers change and the frame loop reads.
 struct SheddingState {
-    // 3: a game is running.
-    int roomState = 0;
-    // Sam and Tien len: 3 not taking part, 4 (Sam) the declaration window, 5 (Sam) dealt. Ta La:
-    // the turn mode 0 to 6, 5 not taking part.
-    int ownState = 0;
+    RoomState roomState = RoomState::Waiting;
+    // Sam and Tien len: not taking part, the declaration window, dealt. Ta La: the turn mode.
+    OwnState ownState = OwnState::Fresh;
     // The screen seat whose turn it is (0 the own seat), -1 none.
     int currentSeat = -1;
     int seatCount = 0;
@@ -329,8 +327,8 @@ private:
     JoinFields _readJoinReply(const Message& reply) const;
     // The room states in which a game runs (restored, not waited for), and those in which a
     // tournament table starts no match countdown.
-    bool _runningState(int roomState) const;
-    bool _matchFreeState(int roomState) const;
+    bool _runningState(RoomState roomState) const;
+    bool _matchFreeState(RoomState roomState) const;
     // The seat widget of the player whose turn it is runs his remaining time (Sam, Tien len).
     void _startTurnTimer(const JoinFields& join);
     // Entering's and the sit answer's end: the ready button of a waiting table, the waiting

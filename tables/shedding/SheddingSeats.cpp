@@ -209,7 +209,7 @@ void SheddingScene::excuteChangeTableInfo(const Message& message) {
     }
     if (taLa) {
         _returnFloatingNodes();
-        m_state.roomState = 0;
+        m_state.roomState = RoomState::Waiting;
         m_state.ownState = m_variant.startOwnState;
         m_state.currentSeat = -1;
         m_state.drawn = true;

@@ -135,10 +135,10 @@ struct MeldSearch {
 }  // namespace
 
 bool SheddingScene::ccTouchBegan(engine::Touch* touch, engine::Event*) {
-    const int own = m_state.ownState;
-    if (own == m_variant.notPlaying || m_state.roomState != 3)
+    const OwnState own = m_state.ownState;
+    if (own == m_variant.notPlaying || m_state.roomState != RoomState::Running)
         return false;
-    if (m_variant.bit == kBitSam && (own == 4 || own == 5))
+    if (m_variant.bit == kBitSam && (own == OwnState::Declaring || own == OwnState::Dealt))
         return false;
     m_state.touchStart = convertToNodeSpace(touch->getLocation());
     m_state.dragging = false;
@@ -154,7 +154,7 @@ bool SheddingScene::ccTouchBegan(engine::Touch* touch, engine::Event*) {
 void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
     if (m_state.ownState == m_variant.notPlaying)
         ccTouchEnded(touch, event);
-    if (m_state.roomState != 3)
+    if (m_state.roomState != RoomState::Running)
         ccTouchEnded(touch, event);
     CardItem* touched = m_state.touchedCard;
     // A card that left the hand since the touch began (played, or back in the pool) is not
@@ -175,8 +175,9 @@ void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
     m_state.dragging = true;
     touched->setPositionX(x);
     const bool taLa = m_variant.family == SheddingFamily::TaLa;
-    const int own = m_state.ownState;
-    const bool lowerRaised = taLa ? own != 3 && own != 4 : own == 1 || own == 2;
+    const OwnState own = m_state.ownState;
+    const bool lowerRaised = taLa ? own != OwnState::LayDownTurn && own != OwnState::MaySend
+                                  : own == OwnState::Playing || own == OwnState::PlayingOn;
     // The pass walks a copy: the touched card changes its place in the hand during it.
     const std::vector<CardItem*> walk = m_ownHand;
     bool placed = false;
@@ -197,7 +198,7 @@ void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
 
 void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     CardItem* touched = m_state.touchedCard;
-    if (m_state.roomState == 3 && !m_state.dragging) {
+    if (m_state.roomState == RoomState::Running && !m_state.dragging) {
         CardItem* tapped = cardAt(m_ownHand, convertToNodeSpace(touch->getLocation()));
         if (sameCard(tapped, touched)) {
             if (m_variant.family == SheddingFamily::SamTienLen) {
@@ -207,8 +208,8 @@ void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
                     _autoPickCard(tapped);
             } else {
                 shift(tapped, isRaised(tapped) ? -kRaise : kRaise, true);
-                const int own = m_state.ownState;
-                if (own != 3 && own != 4) {
+                const OwnState own = m_state.ownState;
+                if (own != OwnState::LayDownTurn && own != OwnState::MaySend) {
                     for (CardItem* card : m_ownHand) {
                         if (card != tapped && isRaised(card))
                             lower(card, true);
@@ -251,7 +252,7 @@ void SheddingScene::_actionExecuteSort() {
                 lower(card, true);
         }
     } else {
-        if (m_state.ownState == 6)
+        if (m_state.ownState == OwnState::Starting)
             return;
         playEffect("snd_click.mp3");
         MeldSearch{m_variant.bit == kBitTala8}.changeSort();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "tables/shedding/SheddingStates.h"
+
 enum class SheddingFamily { SamTienLen, TaLa };
 
 // The rule by which the host's ready button follows the table between games.
@@ -36,9 +38,9 @@ struct SheddingVariant {
     // The own sit answer handled from the queue (0: none).
     unsigned int ownJoinReply;
     // The own state of a player who takes no part in the running game.
-    int notPlaying;
+    OwnState notPlaying;
     // The own state the constructor sets.
-    int startOwnState;
+    OwnState startOwnState;
     // The z-order of buttons, pools and overlay elements.
     int z;
     // The table keeps seated, tournament and may-sit flags (Ta La 8 has none: seated, never a
@@ -67,8 +69,8 @@ constexpr SheddingVariant kSamVariant{"SamScene",
                                       52,
                                       15,
                                       76,
-                                      3,
-                                      0,
+                                      OwnState::NotInGame,
+                                      OwnState::Fresh,
                                       990,
                                       true,
                                       true,
@@ -89,8 +91,8 @@ constexpr SheddingVariant kTlmnVariant{"TLMNScene",
                                        52,
                                        10,
                                        52,
-                                       3,
-                                       0,
+                                       OwnState::NotInGame,
+                                       OwnState::Fresh,
                                        990,
                                        true,
                                        true,
@@ -111,8 +113,8 @@ constexpr SheddingVariant kTlmn123Variant{"TLMN123Scene",
                                           52,
                                           10,
                                           177,
-                                          3,
-                                          0,
+                                          OwnState::NotInGame,
+                                          OwnState::Fresh,
                                           900,
                                           true,
                                           true,
@@ -133,8 +135,8 @@ constexpr SheddingVariant kTalaVariant{"TalaScene",
                                        60,
                                        10,
                                        31,
-                                       5,
-                                       1,
+                                       OwnState::Finished,
+                                       OwnState::Waiting,
                                        990,
                                        true,
                                        true,
@@ -155,8 +157,8 @@ constexpr SheddingVariant kTala8Variant{"Tala8CardScene",
                                         60,
                                         10,
                                         0,
-                                        5,
-                                        1,
+                                        OwnState::Finished,
+                                        OwnState::Waiting,
                                         990,
                                         false,
                                         false,

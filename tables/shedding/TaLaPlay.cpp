@@ -246,7 +246,7 @@ void SheddingScene::_taLaPreselect(bool afterDiscard) {
 // ---- The buttons ----
 
 bool SheddingScene::_taLaMayAct() const {
-    return !m_state.dealing && m_state.ownState != 6 && isSeated();
+    return !m_state.dealing && m_state.ownState != OwnState::Starting && isSeated();
 }
 
 void SheddingScene::_taLaActionLeft() {
@@ -254,13 +254,13 @@ void SheddingScene::_taLaActionLeft() {
         return;
     playEffect("snd_click.mp3");
     switch (m_state.ownState) {
-        case 0:
+        case OwnState::MayEat:
             send(request<MpGetCardRequestMessage>());
             break;
-        case 4:
+        case OwnState::MaySend:
             _taLaSend();
             break;
-        case 5:
+        case OwnState::Finished:
             _taLaNextGame();
             break;
         default:
@@ -273,13 +273,13 @@ void SheddingScene::_taLaActionRight() {
         return;
     playEffect("snd_click.mp3");
     switch (m_state.ownState) {
-        case 0:
+        case OwnState::MayEat:
             send(request<MpEatCardRequestMessage>());
             break;
-        case 3:
+        case OwnState::LayDownTurn:
             _taLaLayDown();
             break;
-        case 4:
+        case OwnState::MaySend:
             _taLaPutCard(true);
             break;
         default:
@@ -383,8 +383,8 @@ void SheddingScene::_taLaSend() {
 }
 
 void SheddingScene::_taLaNextGame() {
-    m_state.roomState = 0;
-    m_state.ownState = 1;
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = OwnState::Waiting;
     m_state.currentSeat = -1;
     m_state.drawn = true;
     m_state.startingPlayer.clear();
@@ -431,9 +431,9 @@ void SheddingScene::excuteGetCardNotify(const Message& message) {
     m_state.drawn = true;
     _placementCardUser(0, false);
     _sortCardOtherUser(0, true);
-    m_state.ownState = 2;
+    m_state.ownState = OwnState::MustDiscard;
     if (m_seats[0].discards.size() == (m_variant.bit == kBitTala8 ? kLayTurnDiscards8 : kLayTurnDiscards)) {
-        m_state.ownState = 3;
+        m_state.ownState = OwnState::LayDownTurn;
         _taLaPreselect(false);
     }
 }
@@ -454,13 +454,13 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
         _endDeal(true);
     m_state.lastDiscarder = name;
     const int count = std::min(m_variant.seats, m_state.seatCount);
-    if (m_state.ownState == 6) {
+    if (m_state.ownState == OwnState::Starting) {
         m_state.currentSeat = _taLaSeatOf(next);
         if (SheddingSeat* seat = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
             if (seat->avatar)
                 seat->avatar->runTime(static_cast<float>(time));
         }
-        m_state.ownState = 2;
+        m_state.ownState = OwnState::MustDiscard;
         return;
     }
     for (int s = 0; s < count; ++s) {
@@ -489,7 +489,7 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
     if (next != name) {
         m_state.currentSeat = _taLaSeatOf(next);
         if (m_state.currentSeat == 0)
-            m_state.ownState = 1;
+            m_state.ownState = OwnState::Waiting;
         if (SheddingSeat* seat = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
             if (seat->avatar)
                 seat->avatar->runTime(static_cast<float>(time));
@@ -498,10 +498,10 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
         if (m_state.currentSeat == 0 && from >= 1 && from <= 3) {
             const auto& pile = m_seats[static_cast<size_t>(from)].discards;
             if (!pile.empty() && _isEatCardUser(pile.back()))
-                m_state.ownState = 0;
+                m_state.ownState = OwnState::MayEat;
         }
     } else if (from == 0) {
-        m_state.ownState = 3;
+        m_state.ownState = OwnState::LayDownTurn;
         _taLaPreselect(true);
         _placementCardUser(0, false);
     }
@@ -583,10 +583,10 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
             _placementCardUser(0, true);
         _sortCardOtherUser(e, true);
     }
-    m_state.ownState = 2;
+    m_state.ownState = OwnState::MustDiscard;
     if (e == 0 &&
         m_seats[0].discards.size() == (m_variant.bit == kBitTala8 ? kLayTurnDiscards8 : kLayTurnDiscards)) {
-        m_state.ownState = 3;
+        m_state.ownState = OwnState::LayDownTurn;
         _taLaPreselect(false);
     }
     const int count = std::min(m_variant.seats, m_state.seatCount);
@@ -606,7 +606,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
     notify.getTime(time);
     notify.getLstDownCard(groups);
     const bool eight = m_variant.bit == kBitTala8;
-    m_state.ownState = 1;
+    m_state.ownState = OwnState::Waiting;
     const int seat = name.empty() ? -1 : _taLaSeatOf(name);
     if (SheddingSeat* laying = seat >= 0 ? seatAt(seat) : nullptr) {
         playEffect("snd_tala_downcard.mp3");
@@ -624,7 +624,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
         _sortDownOtherUser(seat, true);
         if (seat == 0) {
             m_state.drawn = false;
-            m_state.ownState = 4;
+            m_state.ownState = OwnState::MaySend;
             for (CardItem* card : laying->laidDown) {
                 card->setCardDeck(false);
                 card->setCardMain(false);
@@ -649,7 +649,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
                     m_state.sendPhase = false;
                 } else {
                     const std::vector<CardItem*> suggested = _taLaSendSuggestion();
-                    m_state.ownState = 4;
+                    m_state.ownState = OwnState::MaySend;
                     if (suggested.empty()) {
                         _taLaSendNothing();
                         m_state.sendPhase = false;
@@ -670,7 +670,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
     if (m_state.currentSeat == 0 && seat >= 1 && seat <= 3) {
         const auto& pile = m_seats[static_cast<size_t>(seat)].discards;
         if (!pile.empty() && _isEatCardUser(pile.back()))
-            m_state.ownState = 0;
+            m_state.ownState = OwnState::MayEat;
     }
     m_state.layDown = true;
 }
@@ -710,7 +710,7 @@ void SheddingScene::excuteSendCardNotify(const Message& message) {
     }
     if (next == name) {
         m_state.drawn = true;
-        m_state.ownState = 2;
+        m_state.ownState = OwnState::MustDiscard;
     }
     m_state.send = true;
     m_state.sendPhase = false;

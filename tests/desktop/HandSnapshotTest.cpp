@@ -15,8 +15,8 @@ template <class Table>
 SheddingScene* handAt(engine::TestRig& rig, const std::vector<StructCard>& cards) {
     SheddingScene* table =
         snapshot_table::openTable<Table>(rig, 2, {snapshot_table::seated("demo_player", "Demo Player", 0)});
-    table->state().roomState = 3;
-    table->state().ownState = 1;
+    table->state().roomState = static_cast<RoomState>(RoomState::Running);
+    table->state().ownState = static_cast<OwnState>(OwnState::Playing);
     for (const StructCard& card : cards)
         table->_addUserExecute(0, card.number, card.suit, false);
     table->_placementCardUser(0, true);

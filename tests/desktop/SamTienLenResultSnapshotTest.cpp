@@ -42,7 +42,7 @@ SheddingScene* tableOf(engine::TestRig& rig, int seats, int count, size_t left) 
         players.push_back(p);
     }
     table->_setPlayerInfo(players);
-    table->state().roomState = 3;
+    table->state().roomState = static_cast<RoomState>(RoomState::Running);
     for (int s = 1; s < count; ++s) {
         for (size_t i = 0; i < left; ++i)
             table->_addUserExecute(s, 0, 0, false);

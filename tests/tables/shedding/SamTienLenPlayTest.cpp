@@ -443,7 +443,7 @@ TEST_F(SamTienLenPlayTest, SamDeclarationOrDeclineClosesTheWindow) {
     for (bool declare : {true, false}) {
         SCOPED_TRACE(declare ? "declare" : "decline");
         SheddingScene* t = table(kSam);
-        t->state().ownState = 4;
+        t->state().ownState = static_cast<OwnState>(OwnState::Declaring);
         t->state().dealing = true;
         if (declare) {
             t->_actionExecuteLeft();
@@ -459,7 +459,7 @@ TEST_F(SamTienLenPlayTest, SamDeclarationOrDeclineClosesTheWindow) {
         uint8_t type = 9;
         EXPECT_TRUE(sent()[0]->getUInt8(54, type));
         EXPECT_EQ(type, declare ? 1 : 0);
-        EXPECT_EQ(t->state().ownState, 1);
+        EXPECT_EQ(t->state().ownState, OwnState::Playing);
         EXPECT_EQ(t->screen().leftCaption->getString(), text("txt_gaming_put_card"));
         EXPECT_EQ(t->screen().rightCaption->getString(), text("txt_gaming_cancel_turn"));
         EXPECT_TRUE(played("snd_click.mp3"));

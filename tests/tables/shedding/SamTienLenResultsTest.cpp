@@ -171,7 +171,7 @@ TEST_F(SamTienLenResultsTest, SamResultTypesShowTheirSignsEffectsAndSounds) {
             EXPECT_EQ(t->seatAt(1)->cards[3]->getCardNumber(), 3);
         }
         EXPECT_TRUE(t->checkCardPool());
-        EXPECT_EQ(t->state().roomState, 0);
+        EXPECT_EQ(t->state().roomState, RoomState::Waiting);
         EXPECT_EQ(t->state().currentSeat, -1);
         EXPECT_TRUE(t->state().afterResult);
         EXPECT_TRUE(t->state().freeLead);

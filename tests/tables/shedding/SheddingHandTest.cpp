@@ -30,14 +30,14 @@ public:
         SheddingScene* table = open(t);
         seat(table, table->variant().seats);
         table->state().seated = true;
-        table->state().roomState = 3;
-        table->state().ownState = 1;
+        table->state().roomState = static_cast<RoomState>(RoomState::Running);
+        table->state().ownState = static_cast<OwnState>(static_cast<OwnState>(1));
         table->seatAt(0)->invite->setPosition(kOwnInvite);
         // Dealt as the deal deals them: face up, on their way to the own row.
         for (const StructCard& card : cards)
             table->_addUserExecute(0, card.number, card.suit, false);
         table->_sortCardOtherUser(0, false);
-        table->state().ownState = ownState;
+        table->state().ownState = static_cast<OwnState>(ownState);
         rig.frame();
         return table;
     }
@@ -163,8 +163,8 @@ TEST_F(SheddingHandTest, TouchesAreRefusedOutsideTheOwnGameAndWhileOwnCardsMove)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SheddingScene* table = playing(c.table, {kThirteen.begin(), kThirteen.begin() + 9}, 1);
-        table->state().roomState = c.roomState;
-        table->state().ownState = c.ownState;
+        table->state().roomState = static_cast<RoomState>(c.roomState);
+        table->state().ownState = static_cast<OwnState>(c.ownState);
         CardItem* last = table->ownHand().back();
         if (c.moving)
             last->setPositionPrivate(last->getPosition() + engine::Vec2(0, -11));

@@ -242,7 +242,7 @@ Reply taLa(int game, int stateOfPlayer, Cards hand, Cards ann, Cards chi) {
 Check ownTurn(int mode, bool drawn, Cards up, float by, uint32_t sent) {
     return [=](RestoreReplies& t, SheddingScene* at) {
         EXPECT_EQ(at->state().currentSeat, 0);
-        EXPECT_EQ(at->state().ownState, mode);
+        EXPECT_EQ(static_cast<int>(at->state().ownState), mode);
         EXPECT_EQ(at->state().drawn, drawn);
         float raisedBy = 0;
         const Cards raised = RestoreReplies::raised(at, raisedBy);

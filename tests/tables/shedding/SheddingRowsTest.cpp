@@ -192,7 +192,7 @@ TEST_F(SheddingRowsTest, RaisedOwnCardsStayRaisedAtSamAndTienLenAndAtTaLaOnlyInT
         SCOPED_TRACE(std::string(kNames[c.table]) + " own state " + std::to_string(c.ownState));
         SheddingScene* scene = table(c.table);
         giveOwn(scene, firstOf(3));
-        scene->state().ownState = c.ownState;
+        scene->state().ownState = static_cast<OwnState>(c.ownState);
         CardItem* raised = scene->ownHand()[1];
         const float rowY = scene->ownHand()[0]->getPositionPrivate().y;
         EXPECT_FLOAT_EQ(rowY, c.table == kSam || c.table == kTlmn ? 62 + 40 : 62 + 20);

@@ -75,8 +75,8 @@ TEST_F(TaLaResultsTest, SignsShowThePlacesAndTheFirstPlayerWithoutMeldsTurnsInto
         EXPECT_EQ(picture(scene, 1), "img_result_2.png");
         EXPECT_EQ(picture(scene, 2), "img_result_5.png");
         EXPECT_EQ(picture(scene, 3), "img_result_4.png");
-        EXPECT_EQ(scene->state().ownState, 5);
-        EXPECT_EQ(scene->state().roomState, 3);
+        EXPECT_EQ(scene->state().ownState, OwnState::Finished);
+        EXPECT_EQ(scene->state().roomState, RoomState::Running);
         // The sign turns over from its moment on and shows the winner's picture.
         rig.advance(c.turnsAt - 0.03);
         EXPECT_FLOAT_EQ(sign(scene, 0)->getScaleX(), c.scale);
@@ -177,8 +177,8 @@ TEST_F(TaLaResultsTest, AResultOfTypeOneDuringTheDealResetsTheTableAtOnce) {
         scene->state().dealing = true;
         scene->executePacket(result(1, {{"lan_pham", 200, ""}, {"bac", -200, ""}}));
         EXPECT_FALSE(scene->state().dealing);
-        EXPECT_EQ(scene->state().roomState, 0);
-        EXPECT_EQ(scene->state().ownState, 1);
+        EXPECT_EQ(scene->state().roomState, RoomState::Waiting);
+        EXPECT_EQ(scene->state().ownState, OwnState::Waiting);
         EXPECT_EQ(scene->state().currentSeat, -1);
         EXPECT_TRUE(scene->ownHand().empty());
         EXPECT_TRUE(scene->seatSlots()[1].discards.empty());

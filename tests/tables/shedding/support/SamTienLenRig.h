@@ -30,7 +30,7 @@ public:
             players.push_back(player(kSeatNames[s], static_cast<uint8_t>(s), s == 0));
         SheddingScene* t = open(kind, players);
         t->state().seated = true;
-        t->state().roomState = 3;
+        t->state().roomState = static_cast<RoomState>(RoomState::Running);
         t->_setMaxCounter(t->variant().seats);
         t->_setPlayerInfo(players);
         MpClientManager::getInstance()->disconnect(false);

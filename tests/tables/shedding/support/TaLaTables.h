@@ -65,7 +65,7 @@ public:
                  "0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0");
         scene->state().seated = true;
         scene->_sortPlayer();
-        scene->state().roomState = 3;
+        scene->state().roomState = static_cast<RoomState>(RoomState::Running);
         // Every listed player takes part in the running game.
         for (const StructTaLaPlayer& p : players)
             scene->inGamePlayers().push_back(StructPlayerGaming{p.userName, 0});
