@@ -13,6 +13,7 @@
 #include "engine/TestRig.h"
 #include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxHuInGame.h"
 #include "overlay/BoxInvite.h"
@@ -26,9 +27,7 @@
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 // Whether some pixel inside the node's box on screen has the colour, give or take `slack` a channel.
 bool paintedIn(const desktop::Snapshot& snapshot, const engine::Node* node, engine::Color3 colour,
