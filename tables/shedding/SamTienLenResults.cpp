@@ -166,7 +166,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
         at = b + Vec2(s.width / 2, 0);
     }
     if (m_state.ownState != OwnState::Playing) {
-        if (m_variant.bit == kBitTlmn123) {
+        if (m_variant.placesResult) {
             at.y += 38.0f * static_cast<float>(slot->moneyLabels);
             ++slot->moneyLabels;
         } else {
@@ -192,7 +192,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
 }
 
 void SheddingScene::_showRank(int seat, int rank, int) {
-    const bool tlmn123 = m_variant.bit == kBitTlmn123;
+    const bool tlmn123 = m_variant.placesResult;
     const int n = tlmn123 ? rank : (rank == 1 ? 9 : 10);
     if (n <= 0 || seat < 0 || seat >= m_variant.seats)
         return;
@@ -263,7 +263,7 @@ void SheddingScene::_showRank(int seat, int rank, int) {
 void SheddingScene::_showEffect(int seat, int code, bool autoRemove, int order) {
     if (seat < 0 || seat >= m_variant.seats)
         return;
-    const bool tlmn123 = m_variant.bit == kBitTlmn123;
+    const bool tlmn123 = m_variant.placesResult;
     const char* picture = effectPicture(code, tlmn123);
     if (!picture)
         return;
@@ -445,7 +445,7 @@ void SheddingScene::_samCentreSign(int seat, const char* picture) {
 
 void SheddingScene::_samResultNotify(const Message& message) {
     const bool sam = _samIsSam();
-    const bool tlmn123 = m_variant.bit == kBitTlmn123;
+    const bool tlmn123 = m_variant.placesResult;
     if (m_variant.turnCountdown)
         _samStopTurnCountdown();
     if (SheddingAvatar* own = ownAvatar()) {

@@ -162,7 +162,7 @@ void SheddingScene::_frameReadyCaption() {
         return;
     }
     const bool resume = m_state.afterResult && !m_state.watching;
-    if (m_variant.bit == kBitSam) {
+    if (m_variant.readyTextEachTime) {
         // The Sam table looks its texts up whenever it sets them.
         WXmlReader::getInstance()->setTextOf(caption, resume ? "txt_gaming_resume" : "txt_three_tree_ready");
         return;
@@ -178,7 +178,7 @@ void SheddingScene::_frameActionButtons() {
 }
 
 void SheddingScene::_frameSamTienLenButtons() {
-    const bool sam = m_variant.bit == kBitSam;
+    const bool sam = m_variant.rules == CardRules::Sam;
     WButtonSprite* play = sam ? m_screen.left : m_screen.right;
     WButtonSprite* pass = sam ? m_screen.right : m_screen.left;
     WButtonSprite* quick = m_screen.quickPlay;

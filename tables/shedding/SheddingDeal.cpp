@@ -19,6 +19,7 @@
 
 namespace {
 
+constexpr unsigned int kStartNotify = 260;
 constexpr int kTableNumberTag = 32;
 constexpr int kSamDeclaredTag = 34;
 constexpr int kMatchesLeftTag = 178;
@@ -59,19 +60,15 @@ float SheddingScene::taLaDealStep(int players) {
 }
 
 void SheddingScene::excuteStartNotify(const Message& message) {
-    if (m_variant.bit == kBitSam)
-        _startSamNotify(message);
-    else if (family() == SheddingFamily::TaLa)
-        _startTaLaNotify(message);
-    else
-        _startTienLenNotify(message);
+    if (const Route* route = routeOf(kStartNotify))
+        (this->*(route->handler))(message);
 }
 
 void SheddingScene::_startCommon(const Message& message) {
     unschedule(kAutoReadyTimer);
     m_betBox->setVisible(false);
     m_betBox->setBet(m_betBox->getBetByHost());
-    if (m_variant.bit == kBitSam || m_variant.bit == kBitTlmn)
+    if (m_variant.startHidesReadyClock)
         m_screen.readyClock->setVisible(false);
     TopLayer::getInstance()->dialogHidden(-1);
     uint32_t tableNumber = 0;
@@ -113,7 +110,7 @@ void SheddingScene::_startTienLenNotify(const Message& message) {
     std::vector<StructCard> cards;
     std::vector<StructPlayerGaming> players;
     readStart<MpTLMNStartGameNotifyMessage>(message, cards, players);
-    const bool tlmn = m_variant.bit == kBitTlmn;
+    const bool tlmn = m_variant.readyMarksGoFirst;
     if (!tlmn) {
         for (SheddingSeat& seat : m_seats)
             seat.moneyLabels = 0;
@@ -151,7 +148,7 @@ void SheddingScene::_startTaLaNotify(const Message& message) {
     std::vector<StructCard> cards;
     std::vector<StructPlayerGaming> players;
     readStart<MpTaLaStartGameNotifyMessage>(message, cards, players);
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     if (eight) {
         // The seats are shown again from the table's list before the table is cleared.
         _setPlayerInfo(m_allPlayers);
@@ -311,7 +308,7 @@ void SheddingScene::_dealCard(std::vector<StructCard> cards, std::vector<StructP
 
 void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
                                     const std::vector<StructPlayerGaming>& players) {
-    const bool sam = m_variant.bit == kBitSam;
+    const bool sam = m_variant.rules == CardRules::Sam;
     playEffect(sam ? "snd_startgame.mp3" : "snd_deal_card.mp3");
     const engine::Size& size = getVisibleSize();
     const unsigned deal = m_state.dealNumber;
@@ -349,7 +346,7 @@ void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
                 _addUserExecute(s, 0, 0, true, j * kCardGap, true);
             continue;
         }
-        const bool watchedOwnSeat = s == 0 && m_variant.bit == kBitTlmn;
+        const bool watchedOwnSeat = s == 0 && m_variant.dealsWatchedSeatZero;
         for (int j = 0; j < kTienLenOtherCards; ++j) {
             CardItem* card = _addUserExecute(s, 0, 0, true);
             if (!card)
@@ -370,7 +367,7 @@ void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
 void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
                               const std::vector<StructPlayerGaming>& players) {
     playEffect("snd_startgame.mp3");
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     for (const StructPlayerGaming& player : players) {
         if (player.value != 1)
             continue;
@@ -483,7 +480,7 @@ bool SheddingScene::checkCardPool() const {
 
 void SheddingScene::_dealReturnFloatingNodes() {
     // Ta La 8 has no money labels of the last result to take back, only its effect sprites.
-    if (m_variant.bit != kBitTala8) {
+    if (m_variant.dealReturnsLabels) {
         _returnFloatingNodes();
         return;
     }

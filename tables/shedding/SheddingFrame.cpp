@@ -106,7 +106,7 @@ bool SheddingScene::_ownHandSorted() const {
         hand.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
                           static_cast<uint8_t>(card->getCardType()));
     std::vector<StructCard> sorted = hand;
-    if (m_variant.bit == kBitSam)
+    if (m_variant.rules == CardRules::Sam)
         SamAlgorithm::create()->sortCardByNumber(sorted);
     else
         TLMNAlgorithm::create()->sortCardByNumber(sorted);
@@ -162,7 +162,7 @@ void SheddingScene::_frameCards(float dt) {
         if (!taLa || card->isVisible())
             card->update(dt);
     }
-    if (m_variant.bit == kBitSam) {
+    if (m_variant.pileGlides) {
         for (CardItem* card : m_tablePile) {
             card->update(dt);
             card->stopActionByTag(kPileActionTag);

@@ -84,17 +84,17 @@ void readInto(const mp::protocol::MpMessage& reply, Fields& join) {
 
 SheddingScene::JoinFields SheddingScene::_readJoinReply(const Message& reply) const {
     JoinFields join;
-    switch (m_variant.bit) {
-        case kBitSam:
+    switch (m_variant.replies) {
+        case TableReplies::Sam:
             readInto<MpJoinTableSamResponseMessage, true>(reply, join);
             break;
-        case kBitTlmn:
+        case TableReplies::Tlmn:
             readInto<MpJoinTableTLMNResponseMessage, true>(reply, join);
             break;
-        case kBitTlmn123:
+        case TableReplies::Tlmn123:
             readInto<MpJoinTableTLMN1234ResponseMessage, true>(reply, join);
             break;
-        case kBitTala:
+        case TableReplies::TaLa:
             readInto<MpJoinTableTalaResponseMessage, false>(reply, join);
             break;
         default:
@@ -108,17 +108,17 @@ bool SheddingScene::_runningState(RoomState roomState) const {
     if (m_variant.family == SheddingFamily::TaLa)
         return roomState == RoomState::Running;
     return roomState == RoomState::Dealt || roomState == RoomState::Running ||
-           (m_variant.bit == kBitSam && roomState == RoomState::Declaring);
+           (m_variant.samDeclaration && roomState == RoomState::Declaring);
 }
 
 bool SheddingScene::_matchFreeState(RoomState roomState) const {
     return roomState == RoomState::Dealt || roomState == RoomState::Running ||
-           (m_variant.bit == kBitSam && roomState == RoomState::Declaring);
+           (m_variant.samDeclaration && roomState == RoomState::Declaring);
 }
 
 void SheddingScene::_executeJoinTable(const Message& reply) {
-    const bool samOrTlmn = m_variant.bit == kBitSam || m_variant.bit == kBitTlmn;
-    if (m_variant.bit == kBitTlmn123)
+    const bool samOrTlmn = m_variant.jackpot;
+    if (m_variant.joinSound == JoinSound::First)
         playEffect(kJoinSound);
     uint32_t jackpot = 0;
     if (samOrTlmn && reply.getUInt32(kJackpotTag, jackpot)) {
@@ -130,7 +130,7 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
         schedule(
             kJackpotTimer, [this](float dt) { progressGetHuBalance(dt); }, kJackpotPeriod);
     }
-    if (m_variant.bit == kBitTlmn)
+    if (m_variant.joinSound == JoinSound::AfterJackpot)
         playEffect(kJoinSound);
     JoinFields join = _readJoinReply(reply);
     m_state.roomState = static_cast<RoomState>(join.roomState);
@@ -148,19 +148,17 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
             m_screen.sit->setVisible(m_state.maySit);
     }
     m_state.dealing = false;
-    if (m_variant.bit == kBitTala) {
+    if (m_variant.rules == CardRules::TaLa) {
         TalaAlgorithm::create()->reset();
-    } else if (m_variant.bit == kBitTala8) {
+    } else if (m_variant.rules == CardRules::TaLaEight) {
         m_state.declaredLevel = -1;
         m_state.uChoice = false;
         TaLa8CardAlgorithm::getInstance()->reset();
     }
     _setBalanceMoney(join.balance);
     int seats = configuration::Config::getMaxCounterForGameIdAndLevel(-1, -1);
-    if (isTournament() && m_variant.bit == kBitSam)
-        seats = 5;
-    else if (isTournament() && m_variant.bit == kBitTlmn)
-        seats = 4;
+    if (isTournament() && m_variant.tournamentSeats != 0)
+        seats = m_variant.tournamentSeats;
     _setMaxCounter(seats);
     _setPlayerInfo(join.players);
     // The report box lists the table's players.
@@ -195,7 +193,7 @@ void SheddingScene::_joinTournament(const Message& reply) {
     m_matchesLeftNumber->setScale(1.2f);
     m_matchesLeftNumber->setPosition(m_matchesLeftNumber->getContentSize().width * 0.5f * 1.2f + 130, 24);
     m_matchesLeft->addChild(m_matchesLeftNumber);
-    if (left == 0 && (m_variant.bit == kBitSam || m_variant.bit == kBitTlmn)) {
+    if (left == 0 && m_variant.finalMatchSign) {
         m_matchesLeftNumber->setVisible(false);
         m_matchesLeft->setFrame(kFinal);
     }
@@ -243,7 +241,7 @@ void SheddingScene::_finishJoin() {
     TopLayer::getInstance()->dialogHidden(-1);
     // A watcher has no ready button at any table (the screen builds it shown, and at TLMN123 it
     // would cover the sit button).
-    if (!seated || (m_variant.bit == kBitSam && tournament)) {
+    if (!seated || (m_variant.tournamentHidesReady && tournament)) {
         m_screen.ready->setVisible(false);
         return;
     }
@@ -290,7 +288,7 @@ void SheddingScene::executeSitAndPlay(const Message& message) {
                                                         nullptr);
         return;
     }
-    if (m_variant.bit == kBitTlmn)
+    if (m_variant.sitSound)
         playEffect(kJoinSound);
     m_screen.sit->setVisible(false);
     m_state.seated = true;
@@ -298,12 +296,12 @@ void SheddingScene::executeSitAndPlay(const Message& message) {
     JoinFields join = _readJoinReply(message);
     m_state.roomState = static_cast<RoomState>(join.roomState);
     m_state.dealing = false;
-    if (m_variant.bit == kBitTala)
+    if (m_variant.sitResetsMelds)
         TalaAlgorithm::create()->reset();
     _setPlayerInfo(join.players);
     UserInfo::getInstance()->setLstPlayer(m_allPlayers);
     _startTurnTimer(join);
-    if (m_variant.bit == kBitSam)
+    if (m_variant.sitClearsPile)
         _removeAllCardUser(-1);
     if (_runningState(m_state.roomState)) {
         _restoreRunningGame(message, true);
@@ -316,7 +314,7 @@ void SheddingScene::executeSitAndPlay(const Message& message) {
 void SheddingScene::_clearForSit() {
     m_allPlayers.clear();
     int seats = m_variant.seats;
-    if (m_variant.bit == kBitSam || m_variant.bit == kBitTala)
+    if (m_variant.sitKeepsTwoSeats)
         seats = m_state.seatCount == 2 ? 2 : m_variant.seats;
     for (int s = 0; s < seats; ++s) {
         SheddingSeat& seat = m_seats[static_cast<size_t>(s)];
@@ -333,11 +331,11 @@ void SheddingScene::_clearForSit() {
             seat.avatar->stopAllActions();
             seat.avatar->stopTime();
             seat.avatar->setVisible(false);
-            if (m_variant.bit == kBitSam)
+            if (m_variant.samMarks)
                 seat.avatar->setSamState(false);
         }
         _removeAllCardUser(s);
-        if (m_variant.family == SheddingFamily::SamTienLen && m_variant.bit != kBitSam)
+        if (m_variant.sitClearsPileBySeat)
             _removeAllCardUser(-1);
         _returnSeatFloaters(s);
         seat.laidDownFlag = false;
@@ -494,7 +492,7 @@ void SheddingScene::excuteNewHostNotify(const Message& message) {
     const bool alone = m_allPlayers.size() == 1;
     const int s = _getPlayer(host);
     SheddingSeat* seat = s == -1 ? nullptr : seatAt(s);
-    if (seat && (m_variant.bit == kBitSam || alone)) {
+    if (seat && (m_variant.anyHostReady || alone)) {
         if (seat->readyMark)
             seat->readyMark->setVisible(false);
         bool offer = false;
@@ -508,16 +506,16 @@ void SheddingScene::excuteNewHostNotify(const Message& message) {
         }
         if (s == 0 && offer) {
             m_screen.ready->setVisible(true);
-            if (m_variant.bit == kBitTala8)
+            if (m_variant.readyReadsResume)
                 m_texts.ready = m_texts.savedReady;
         }
     }
-    if (m_variant.bit == kBitSam || m_variant.bit == kBitTlmn || m_variant.bit == kBitTala8)
+    if (m_variant.newHostReadyFrom15)
         m_state.readyCountdownStart = kReadyFrom;
 }
 
 void SheddingScene::excuteReadyNotify(const Message& message) {
-    if (m_variant.bit != kBitSam && isTournament())
+    if (!m_variant.readyNotifyAtTournament && isTournament())
         return;
     if (ownSeatIsHost() && m_allPlayers.size() == 1)
         return;
@@ -525,7 +523,7 @@ void SheddingScene::excuteReadyNotify(const Message& message) {
     mp::views::readAs<MpReadyNotifyMessage>(message).getUsername(name);
     if (name.empty()) {
         ToastLayer::getInstance()->push_back(text("txt_gaming_user_havent_bets"));
-        if (isSeated() && !(m_variant.bit == kBitSam && isTournament()))
+        if (isSeated() && !(m_variant.tournamentHidesReady && isTournament()))
             m_screen.ready->setVisible(true);
         return;
     }
@@ -556,7 +554,7 @@ void SheddingScene::processReady() {
         m_screen.ready->setVisible(false);
     };
     if (m_variant.family == SheddingFamily::TaLa) {
-        if (m_variant.bit == kBitTala8 && m_screen.waitHolder) {
+        if (m_variant.chooserBox && m_screen.waitHolder) {
             m_screen.waitHolder->stopAllActions();
             m_screen.waitHolder->setVisible(false);
         }
@@ -567,7 +565,7 @@ void SheddingScene::processReady() {
             seat.laidDownFlag = false;
         return;
     }
-    if (m_variant.bit != kBitSam) {
+    if (m_variant.newGameResetsTurn) {
         m_state.roomState = RoomState::Waiting;
         m_state.currentSeat = -1;
         m_state.freeLead = true;
@@ -576,7 +574,7 @@ void SheddingScene::processReady() {
     }
     m_state.afterResult = false;
     _hideRankSigns();
-    if (m_variant.bit == kBitSam) {
+    if (m_variant.samMarks) {
         for (SheddingSeat& seat : m_seats) {
             if (seat.avatar)
                 seat.avatar->setSamState(false);
@@ -615,7 +613,7 @@ void SheddingScene::autoReadyCountDown(float) {
             number->setVisible(false);
             m_screen.passHint->setVisible(false);
             unschedule(kAutoReadyTimer);
-            if (m_variant.bit == kBitSam)
+            if (m_variant.playOnLeft)
                 _actionExecuteRight();
             else
                 _actionExecuteLeft();

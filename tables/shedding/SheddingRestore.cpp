@@ -91,17 +91,17 @@ void toast(const char* key) {
 
 SheddingScene::RunningGame SheddingScene::_readRunningGame(const Message& reply) const {
     RunningGame game;
-    switch (m_variant.bit) {
-        case kBitSam:
+    switch (m_variant.replies) {
+        case TableReplies::Sam:
             readReply<MpJoinTableSamResponseMessage>(reply, game);
             break;
-        case kBitTlmn:
+        case TableReplies::Tlmn:
             readReply<MpJoinTableTLMNResponseMessage>(reply, game);
             break;
-        case kBitTlmn123:
+        case TableReplies::Tlmn123:
             readReply<MpJoinTableTLMN1234ResponseMessage>(reply, game);
             break;
-        case kBitTala:
+        case TableReplies::TaLa:
             readReply<MpJoinTableTalaResponseMessage>(reply, game);
             break;
         default:
@@ -113,7 +113,7 @@ SheddingScene::RunningGame SheddingScene::_readRunningGame(const Message& reply)
 
 void SheddingScene::_restorePlayerCards() {
     const bool taLa = family() == SheddingFamily::TaLa;
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
         const int s = screenSeatAt(i);
         if (!seatAt(s))
@@ -167,7 +167,7 @@ void SheddingScene::_restoreRunningGame(const Message& reply, bool sitAnswer) {
         UserInfo::getInstance()->setLstPlayer(game.players);
     } else {
         m_state.watching = true;
-        const bool toastsOnJoin = m_variant.bit == kBitTlmn123 || family() == SheddingFamily::TaLa;
+        const bool toastsOnJoin = m_variant.toastsWatcherOnJoin;
         if (sitAnswer || toastsOnJoin)
             toast("txt_gaming_playing");
     }
@@ -180,7 +180,7 @@ void SheddingScene::_restoreRunningGame(const Message& reply, bool sitAnswer) {
 }
 
 void SheddingScene::_restoreSamTienLen(const RunningGame& game) {
-    const bool sam = m_variant.bit == kBitSam;
+    const bool sam = m_variant.rules == CardRules::Sam;
     WButtonSprite* play = sam ? m_screen.left : m_screen.right;
     WButtonSprite* pass = sam ? m_screen.right : m_screen.left;
     engine::Label* playCaption = sam ? m_screen.leftCaption : m_screen.rightCaption;
@@ -318,7 +318,7 @@ void SheddingScene::_restoreTaLa(const RunningGame& game) {
 }
 
 void SheddingScene::_restoreLayDownTurn() {
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     const std::vector<std::vector<StructCard>> melds = meldsOf(eight, recordsOf(m_ownHand, true));
     const std::vector<StructCard> cards = eight ? TaLa8CardAlgorithm::getInstance()->getBestList(melds)
                                                 : TalaAlgorithm::create()->_merge(melds);

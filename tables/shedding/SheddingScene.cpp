@@ -32,7 +32,10 @@ constexpr S::Route kRoutes[] = {
     {257, &S::excuteLeaveTableNotify, "excuteLeaveTableNotify", kAllTables},
     {258, &S::excuteNewHostNotify, "excuteNewHostNotify", kAllTables},
     {259, &S::excuteReadyNotify, "excuteReadyNotify", kAllTables},
-    {260, &S::excuteStartNotify, "excuteStartNotify", kAllTables},
+    // The start of a game: each family deals its own way.
+    {260, &S::_startSamNotify, "excuteStartNotify", kBitSam},
+    {260, &S::_startTienLenNotify, "excuteStartNotify", kBitTlmn | kBitTlmn123},
+    {260, &S::_startTaLaNotify, "excuteStartNotify", kTaLaTables},
     {261, &S::excutePutCardNotify, "excutePutCardNotify", kAllTables},
     {262, &S::excuteGetCardNotify, "excuteGetCardNotify", kTaLaTables},
     {263, &S::excuteEatCardNotify, "excuteEatCardNotify", kTaLaTables},
@@ -57,9 +60,9 @@ SheddingScene::SheddingScene(const SheddingVariant& variant)
       m_matchCountdown(this, kMatchTimer) {
     m_state.ownState = variant.startOwnState;
     // The meld engines keep the sort mode of the last hand: each Ta La table starts afresh.
-    if (variant.bit == kBitTala) {
+    if (variant.rules == CardRules::TaLa) {
         TalaAlgorithm::create()->reset();
-    } else if (variant.bit == kBitTala8) {
+    } else if (variant.rules == CardRules::TaLaEight) {
         TaLa8CardAlgorithm::getInstance()->reset();
     }
 }
@@ -103,8 +106,8 @@ const SheddingScene::Route* SheddingScene::routeOf(unsigned int type) const {
     if (m_variant.ownJoinReply != 0 && type == m_variant.ownJoinReply)
         return &kOwnSitAnswer;
     for (const Route& route : kRoutes) {
-        if (route.type == type)
-            return (route.tables & m_variant.bit) ? &route : nullptr;
+        if (route.type == type && (route.tables & m_variant.bit))
+            return &route;
     }
     return nullptr;
 }

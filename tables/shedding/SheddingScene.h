@@ -353,7 +353,8 @@ public:
     // ---- end of joining ----
 
     // ---- Dealing and card rows (SheddingDeal.cpp, SheddingRows.cpp) ----
-    // 260: a game starts; the table is cleared and the cards are dealt behind the dealing gate.
+    // 260: a game starts; the table is cleared and the cards are dealt behind the dealing gate
+    // (the route table's row of the table's family).
     void excuteStartNotify(const Message& message);
     // The deal animation for the own cards (in the server's order) and the game's players.
     void _dealCard(std::vector<StructCard> cards, std::vector<StructPlayerGaming> players);
@@ -393,10 +394,12 @@ public:
     // The Ta La deal step: 0.1 - 0.01 n seconds in double, kept as a 32-bit float.
     static float taLaDealStep(int players);
 
-private:
+    // Each family's start, the route table's choice for 260.
     void _startSamNotify(const Message& message);
     void _startTienLenNotify(const Message& message);
     void _startTaLaNotify(const Message& message);
+
+private:
     void _startCommon(const Message& message);
     // The own seat made untouchable and the tournament's matches left.
     void _startTail(const Message& message);
@@ -482,7 +485,7 @@ private:
     // The play and pass buttons of the table (Sam plays on the left, Tien len on the right).
     WButtonSprite* _samPassButton() const;
     engine::Label* _samCaption(bool left) const;
-    bool _samIsSam() const { return m_variant.bit == kBitSam; }
+    bool _samIsSam() const { return m_variant.rules == CardRules::Sam; }
     // The seat's new balance in its record and on its widget; with a change, the floating label
     // that shows it (font and text set, shown), or null without a change or a free label.
     engine::Label* _samMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance);

@@ -73,7 +73,7 @@ void SheddingScene::initScene() {
         m_texts.send = text("txt_gaming_send_card");
         m_texts.resume = text("txt_gaming_resume");
         m_texts.savedReady = m_texts.ready;
-    } else if (m_variant.bit != kBitSam) {
+    } else if (!m_variant.readyTextEachTime) {
         m_texts.resume = text("txt_gaming_resume");
         m_texts.ready = text("txt_three_tree_ready");
     }
@@ -301,7 +301,7 @@ constexpr ButtonRow kTaLaButtons[] = {
 
 void SheddingScene::_makeActionButtons() {
     const bool taLa = m_variant.family == SheddingFamily::TaLa;
-    const bool sam = m_variant.bit == kBitSam;
+    const bool sam = m_variant.rules == CardRules::Sam;
     const ButtonRow* rows = taLa ? kTaLaButtons : sam ? kSamButtons : kTienLenButtons;
     const size_t count = taLa ? std::size(kTaLaButtons) : std::size(kSamButtons);
     const float width = getVisibleSize().width;
@@ -369,7 +369,7 @@ void SheddingScene::_makeLowerParts() {
     m_screen.readyNumber->setColor(kYellow);
     m_screen.readyNumber->setAnchorPoint(engine::Vec2(0, 0.5f));
     if (m_variant.turnCountdown) {
-        WButtonSprite* pass = m_variant.bit == kBitSam ? m_screen.right : m_screen.left;
+        WButtonSprite* pass = m_variant.playOnLeft ? m_screen.right : m_screen.left;
         m_screen.passHint = box_parts::centred(WSprite::create("img_suggest_open_tcc.png"));
         m_screen.passHint->setScale(0.35f);
         m_screen.passHint->setRotation(210);

@@ -138,7 +138,7 @@ bool SheddingScene::ccTouchBegan(engine::Touch* touch, engine::Event*) {
     const OwnState own = m_state.ownState;
     if (own == m_variant.notPlaying || m_state.roomState != RoomState::Running)
         return false;
-    if (m_variant.bit == kBitSam && (own == OwnState::Declaring || own == OwnState::Dealt))
+    if (m_variant.samDeclaration && (own == OwnState::Declaring || own == OwnState::Dealt))
         return false;
     m_state.touchStart = convertToNodeSpace(touch->getLocation());
     m_state.dragging = false;
@@ -246,7 +246,7 @@ void SheddingScene::_actionExecuteSort() {
     if (!isSeated() || anyMoving(m_ownHand))
         return;
     if (m_variant.family == SheddingFamily::SamTienLen) {
-        playEffect(m_variant.bit == kBitSam ? "snd_click.mp3" : "snd_dealcard1.mp3");
+        playEffect(m_variant.sortClicks ? "snd_click.mp3" : "snd_dealcard1.mp3");
         for (CardItem* card : m_ownHand) {
             if (isRaised(card))
                 lower(card, true);
@@ -255,7 +255,7 @@ void SheddingScene::_actionExecuteSort() {
         if (m_state.ownState == OwnState::Starting)
             return;
         playEffect("snd_click.mp3");
-        MeldSearch{m_variant.bit == kBitTala8}.changeSort();
+        MeldSearch{m_variant.rules == CardRules::TaLaEight}.changeSort();
     }
     _placementCardUser(0, true);
     _sortCardOtherUser(0, true);
@@ -263,13 +263,13 @@ void SheddingScene::_actionExecuteSort() {
 
 void SheddingScene::_placementCardUser(int seat, bool full) {
     if (m_variant.family == SheddingFamily::SamTienLen) {
-        if (seat != 0 || (m_variant.bit == kBitSam && !isSeated()))
+        if (seat != 0 || (m_variant.rules == CardRules::Sam && !isSeated()))
             return;
         std::vector<StructCard> sorted;
         for (CardItem* card : m_ownHand)
             sorted.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
                                 static_cast<uint8_t>(card->getCardType()));
-        if (m_variant.bit == kBitSam)
+        if (m_variant.rules == CardRules::Sam)
             SamAlgorithm::create()->sortCardByNumber(sorted);
         else
             TLMNAlgorithm::create()->sortCardByNumber(sorted);
@@ -278,7 +278,7 @@ void SheddingScene::_placementCardUser(int seat, bool full) {
     }
     if (seat < 0 || seat >= kSeatsOfTaLa)
         return;
-    const MeldSearch search{m_variant.bit == kBitTala8};
+    const MeldSearch search{m_variant.rules == CardRules::TaLaEight};
     if (seat == 0 && isSeated()) {
         const auto groups = search.groups(recordsOf(m_ownHand));
         const auto melds = std::vector<std::vector<StructCard>>(groups.begin(), groups.end() - 1);

@@ -21,8 +21,6 @@ using MeldList = std::vector<Cards>;
 
 constexpr float kRaise = 40;
 // The own discards that open the lay-down turn.
-constexpr size_t kLayTurnDiscards = 3;
-constexpr size_t kLayTurnDiscards8 = 4;
 
 StructCard cardOf(CardItem* card, bool withEatenMark = true) {
     return StructCard(static_cast<uint8_t>(card->getCardNumber()), static_cast<uint8_t>(card->getCardType()),
@@ -100,7 +98,7 @@ MeldList SheddingScene::_taLaMeldsSentOnce(const MeldList& melds, bool& repeated
 }
 
 MeldList SheddingScene::_taLaSplit(Cards cards) const {
-    if (m_variant.bit == kBitTala8)
+    if (m_variant.rules == CardRules::TaLaEight)
         return TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(std::move(cards));
     return TalaAlgorithm::create()->calculatorMultiCardDeck(std::move(cards));
 }
@@ -124,7 +122,7 @@ bool SheddingScene::_isEatCardUser(CardItem* card) {
     const Cards& rest = split.back();
     const bool eatenLeftOver =
         std::any_of(rest.begin(), rest.end(), [](const StructCard& c) { return c.flag != 0; });
-    if (m_variant.bit == kBitTala8) {
+    if (m_variant.rules == CardRules::TaLaEight) {
         size_t held = 0;
         for (CardItem* own : m_ownHand)
             held += own->getCardEat() ? 1 : 0;
@@ -235,8 +233,9 @@ void SheddingScene::_taLaPreselect(bool afterDiscard) {
             m_state.sendPhase = false;
         return;
     }
-    const Cards chosen = m_variant.bit == kBitTala8 ? TaLa8CardAlgorithm::getInstance()->getBestList(melds)
-                                                    : TalaAlgorithm::create()->_merge(melds);
+    const Cards chosen = m_variant.rules == CardRules::TaLaEight
+                             ? TaLa8CardAlgorithm::getInstance()->getBestList(melds)
+                             : TalaAlgorithm::create()->_merge(melds);
     for (CardItem* card : m_ownHand) {
         if (!card->isRaised() && contains(chosen, cardOf(card, false)))
             _taLaRaise(card);
@@ -333,7 +332,7 @@ void SheddingScene::_taLaLayDown() {
     const MeldList melds = _taLaMeldsSentOnce(meldsOf(split), repeated);
     // Ta La lays down exactly the raised cards; Ta La 8 sends the melds found and the raised
     // leftovers stay in the hand.
-    if (m_variant.bit != kBitTala8) {
+    if (m_variant.rules != CardRules::TaLaEight) {
         const bool exact = split.size() >= 2 && !split.front().empty() && split.back().empty();
         if (!exact || repeated) {
             toast("txt_gaming_deck_isnt_invalid");
@@ -400,7 +399,7 @@ void SheddingScene::_taLaNextGame() {
         if (seat.rankSign)
             seat.rankSign->setVisible(false);
     }
-    if (m_variant.bit == kBitTala8)
+    if (m_variant.readyReadsResume)
         m_texts.ready = m_texts.resume;
     m_screen.ready->setVisible(true);
     processReady();
@@ -432,7 +431,7 @@ void SheddingScene::excuteGetCardNotify(const Message& message) {
     _placementCardUser(0, false);
     _sortCardOtherUser(0, true);
     m_state.ownState = OwnState::MustDiscard;
-    if (m_seats[0].discards.size() == (m_variant.bit == kBitTala8 ? kLayTurnDiscards8 : kLayTurnDiscards)) {
+    if (m_seats[0].discards.size() == m_variant.layTurnDiscards) {
         m_state.ownState = OwnState::LayDownTurn;
         _taLaPreselect(false);
     }
@@ -584,8 +583,7 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
         _sortCardOtherUser(e, true);
     }
     m_state.ownState = OwnState::MustDiscard;
-    if (e == 0 &&
-        m_seats[0].discards.size() == (m_variant.bit == kBitTala8 ? kLayTurnDiscards8 : kLayTurnDiscards)) {
+    if (e == 0 && m_seats[0].discards.size() == m_variant.layTurnDiscards) {
         m_state.ownState = OwnState::LayDownTurn;
         _taLaPreselect(false);
     }
@@ -605,7 +603,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
     notify.getNextUsername(next);
     notify.getTime(time);
     notify.getLstDownCard(groups);
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     m_state.ownState = OwnState::Waiting;
     const int seat = name.empty() ? -1 : _taLaSeatOf(name);
     if (SheddingSeat* laying = seat >= 0 ? seatAt(seat) : nullptr) {
@@ -724,7 +722,7 @@ void SheddingScene::_addUserDownCard(int seat, int number, int suit, int eaten) 
     SheddingSeat* target = seatAt(seat);
     if (!target)
         return;
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : target->hand;
     if (seat == 0 && eight && m_state.uChoice)
         return;
@@ -790,7 +788,7 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
         return;
     const engine::Size& size = getVisibleSize();
     const bool four = m_state.seatCount == 4;
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     const bool column = (seat == 1 && four) || seat == 3;
     float limit = 0.38f * size.width;
     engine::Vec2 offset(0, eight ? -100 : -110);

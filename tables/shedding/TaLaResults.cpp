@@ -82,7 +82,7 @@ void SheddingScene::_taLaResultCards(int seat, const std::vector<StructTaLaPlaye
 }
 
 void SheddingScene::_taLaResultNotify(const Message& message) {
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     uint8_t type = 0;
     std::vector<StructPlayerResult> records;
     std::vector<StructTaLaPlayer> shown;
@@ -181,7 +181,7 @@ void SheddingScene::_taLaReadyClock(bool match) {
 }
 
 void SheddingScene::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, bool animate) {
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     if (seat == 0 && (eight || (isSeated() && !isTournament())))
         setOwnBalance(balance);
     SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
@@ -226,7 +226,7 @@ void SheddingScene::_taLaShowRank(int seat, int code, int flip) {
     WSprite* sign = m_seats[static_cast<size_t>(seat)].rankSign;
     if (!sign)
         return;
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     const engine::Size& size = getVisibleSize();
     const double wait = (code - 1) * 0.1;
     const bool centre = seat == 0 && (eight || isSeated());
