@@ -60,8 +60,7 @@ float SheddingScene::taLaDealStep(int players) {
 }
 
 void SheddingScene::excuteStartNotify(const Message& message) {
-    if (const Route* route = routeOf(kStartNotify))
-        (this->*(route->handler))(message);
+    _routed(kStartNotify, message);
 }
 
 void SheddingScene::_startCommon(const Message& message) {

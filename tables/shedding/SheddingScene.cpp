@@ -22,6 +22,7 @@ constexpr int kResultTypeTag = 48;
 constexpr uint8_t kResultAtOnce = 1;
 constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
 constexpr uint8_t kTaLaTables = kBitTala | kBitTala8;
+constexpr uint8_t kSamTienLenTables = kBitSam | kBitTlmn | kBitTlmn123;
 constexpr unsigned int kChatBadgeLimit = 99;
 
 using S = SheddingScene;
@@ -36,11 +37,14 @@ constexpr S::Route kRoutes[] = {
     {260, &S::_startSamNotify, "excuteStartNotify", kBitSam},
     {260, &S::_startTienLenNotify, "excuteStartNotify", kBitTlmn | kBitTlmn123},
     {260, &S::_startTaLaNotify, "excuteStartNotify", kTaLaTables},
-    {261, &S::excutePutCardNotify, "excutePutCardNotify", kAllTables},
+    {261, &S::_samPutCardNotify, "excutePutCardNotify", kSamTienLenTables},
+    {261, &S::_taLaPutCardNotify, "excutePutCardNotify", kTaLaTables},
     {262, &S::excuteGetCardNotify, "excuteGetCardNotify", kTaLaTables},
     {263, &S::excuteEatCardNotify, "excuteEatCardNotify", kTaLaTables},
-    {264, &S::excuteDownCardNotify, "excuteDownCardNotify", kAllTables},
-    {265, &S::excuteResultNotify, "excuteResultNotify", kAllTables},
+    {264, &S::_samDownCardNotify, "excuteDownCardNotify", kSamTienLenTables},
+    {264, &S::_taLaDownCardNotify, "excuteDownCardNotify", kTaLaTables},
+    {265, &S::_samResultNotify, "excuteResultNotify", kSamTienLenTables},
+    {265, &S::_taLaResultNotify, "excuteResultNotify", kTaLaTables},
     {266, &S::excuteChangeTableInfo, "excuteChangeTableInfo", kAllTables},
     {268, &S::excuteSendCardNotify, "excuteSendCardNotify", kTaLaTables},
     {273, &S::excuteSamNotify, "excuteSamNotify", kBitSam},
@@ -113,7 +117,11 @@ const SheddingScene::Route* SheddingScene::routeOf(unsigned int type) const {
 }
 
 void SheddingScene::executeNotWaitPacket(const Message& message) {
-    if (const Route* route = routeOf(message.getType()))
+    _routed(message.getType(), message);
+}
+
+void SheddingScene::_routed(unsigned int type, const Message& message) {
+    if (const Route* route = routeOf(type))
         (this->*(route->handler))(message);
 }
 

@@ -183,6 +183,8 @@ public:
     void executeNotWaitPacket(const Message& message);
     // The row that handles a message type at this table, or null.
     const Route* routeOf(unsigned int type) const;
+    // Hands the message to the handler of that type's row (nothing without a row).
+    void _routed(unsigned int type, const Message& message);
     size_t queuedCount() const { return m_gate.size(); }
 
     // The frame hook and the exit hook.
@@ -435,7 +437,8 @@ public:
     void _placementCardUser(int seat, bool full);
     // ---- end of the hand ----
 
-    // ---- Shared by both families: each goes to its family's own member (SheddingHandlers.cpp) ----
+    // ---- Shared by both families: each goes to its family's own member (SheddingHandlers.cpp);
+    // the notifies by the route table's row of the table's family ----
     void _actionExecuteLeft();
     void _actionExecuteRight();
     void excutePutCardNotify(const Message& message);
