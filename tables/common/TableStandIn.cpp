@@ -13,8 +13,8 @@
 #include "lobby/BoxChat.h"
 #include "lobby/StandInScreen.h"
 #include "mplib/MpViews.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 #include "tables/common/IconHuInGame.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/connection/MpManager.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/Countdown.h"
 #include "tables/common/MessageGate.h"
