@@ -31,6 +31,8 @@ public:
     void stop();
     bool running() const;
     int left() const { return m_left; }
+    // Puts the seconds left as they stand (a clock restored or moved on): shown at the next step.
+    void setLeft(int seconds) { m_left = seconds > 0 ? seconds : 0; }
     // One step: what the timer runs each second (a table may forward its own timer's name here).
     void tick();
 

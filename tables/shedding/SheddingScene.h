@@ -312,6 +312,8 @@ public:
     void _restartAutoReady();
     // The match countdown from `seconds` ("02:05" for 125); from 0 there is no clock and no timer.
     void _startMatchCountdown(uint8_t seconds);
+    // The match countdown on the ready clock (its count is the table's ready-countdown counter).
+    Countdown& matchCountdown() { return m_matchCountdown; }
     // The tournament's matches-left sign and its number (null until a tournament table's join).
     WSprite* matchesLeftSign() const { return m_matchesLeft; }
     engine::Label* matchesLeftNumber() const { return m_matchesLeftNumber; }

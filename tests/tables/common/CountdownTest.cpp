@@ -60,6 +60,9 @@ TEST_F(CountdownTest, StandsStillWhileTheTableSaysSoAndAStartAgainBeginsAfresh) 
     steps = true;
     rig.advance(1.0);
     EXPECT_EQ(clock.left(), 4);
+    clock.setLeft(2);
+    rig.advance(1.0);
+    EXPECT_EQ(number->getString(), "0:1");
     clock.start(9);
     EXPECT_EQ(number->getString(), "0:9");
     clock.stop();
