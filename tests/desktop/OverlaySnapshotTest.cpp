@@ -13,6 +13,7 @@
 #include "engine/TestRig.h"
 #include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxHuInGame.h"
@@ -27,9 +28,7 @@
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 // A node's box in world units.
 engine::Rect worldBox(const engine::Node* node) {

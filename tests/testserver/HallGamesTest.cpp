@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mplib/support/Bytes.h"
 #include "support/GameDesk.h"
 #include "tools/testserver/games/Deck.h"
 
@@ -59,9 +60,7 @@ std::string packed(const std::string& text) {
     return testserver::games::packCards(cards(text));
 }
 
-std::string be32(uint32_t value) {
-    return testserver::bigEndian(value, 4);
-}
+using testing_bytes::be32;
 
 std::string byte(uint8_t value) {
     return std::string(1, static_cast<char>(value));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mplib/support/Bytes.h"
 #include "support/ServedHall.h"
 #include "support/WirePeer.h"
 #include "tools/testserver/Hall.h"
@@ -35,9 +36,7 @@ constexpr int64_t kJoinReply = 50;
 constexpr int64_t kDay = 24 * 3600;
 constexpr int64_t kToday = 20000 * kDay;
 
-std::string be32(uint32_t value) {
-    return testserver::bigEndian(value, 4);
-}
+using testing_bytes::be32;
 
 constexpr auto tags = &WirePeer::tags;
 constexpr auto number = &WirePeer::number;

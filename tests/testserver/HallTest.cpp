@@ -15,6 +15,7 @@
 #include "engine/support/TempFolder.h"
 #include "mplib/ListForms.h"
 #include "mplib/StructTaLaPlayer.h"
+#include "mplib/support/Bytes.h"
 #include "tools/testserver/BerReader.h"
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/HallProfile.h"
@@ -131,9 +132,7 @@ struct Fixture {
     }
 };
 
-std::string be32(uint32_t value) {
-    return testserver::bigEndian(value, 4);
-}
+using testing_bytes::be32;
 
 }  // namespace
 
