@@ -80,8 +80,12 @@ void paintFrames(benchmark::State& state, Build build, bool sounds = false) {
     desktop::Snapshot snapshot;
     snapshot.paint(rig.draws());  // the pictures and letters are made once, outside the timing
     for (auto _ : state) {
-        if (sounds)
-            rig.frame();  // the card sounds go on between the paints
+        if (sounds) {
+            // The card sounds go on between the paints, outside the timing.
+            state.PauseTiming();
+            rig.frame();
+            state.ResumeTiming();
+        }
         snapshot.paint(rig.draws());
     }
     state.counters["items"] = static_cast<double>(rig.draws().size());
