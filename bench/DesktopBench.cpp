@@ -43,7 +43,8 @@ namespace {
 using namespace engine;
 
 // The desktop sound back end under the players while it lives, with the generated sounds: the
-// music loops and a card sound plays eight times a second on the scene it is given.
+// music and a chip sound loop, and a card sound plays eight times a second while the scene it is
+// given runs its frames.
 class SoundsPlaying {
 public:
     explicit SoundsPlaying(Node* scene) {
@@ -52,6 +53,7 @@ public:
         Files::instance().addSearchPath(TABLORA_SOUNDS_DIR);
         Audio::instance().reset(desktop::DesktopAudio::open());
         Audio::instance().playBackgroundMusic("music_a.mp3", true);
+        Audio::instance().playEffect("snd_alert_bets.mp3", true);
         scene->runAction(RepeatForever::create(
             Sequence::create({CallFunc::create([] { Audio::instance().playEffect("snd_deal_card.mp3"); }),
                               DelayTime::create(0.125)})));
@@ -84,15 +86,8 @@ void paintFrames(benchmark::State& state, Build build, bool sounds = false) {
     rig.frame();
     desktop::Snapshot snapshot;
     snapshot.paint(rig.draws());  // the pictures and letters are made once, outside the timing
-    for (auto _ : state) {
-        if (sounds) {
-            // The card sounds go on between the paints, outside the timing.
-            state.PauseTiming();
-            rig.frame();
-            state.ResumeTiming();
-        }
+    for (auto _ : state)
         snapshot.paint(rig.draws());
-    }
     state.counters["items"] = static_cast<double>(rig.draws().size());
 }
 
