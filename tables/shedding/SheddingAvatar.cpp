@@ -11,7 +11,7 @@
 #include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 #include "overlay/BoxParts.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/shedding/SamAvatar.h"
 #include "tables/shedding/TLMNAvatar.h"
 #include "tables/shedding/TalaAvatar.h"
