@@ -104,10 +104,9 @@ public:
     }
     // The gold the hall keeps for the account.
     uint32_t hallGold(const std::string& name) const {
-        const auto values = engine::Settings::decode(
-            engine::Files::readFile(served->folder.path() + "data/accounts.txt").value_or(""));
-        auto gold = values.find("gold:" + testserver::Accounts::keyOf(name));
-        return gold == values.end() ? 0 : static_cast<uint32_t>(std::stoul(gold->second));
+        testserver::Accounts stored(served->folder.path() + "data");
+        const testserver::Account* account = stored.find(name);
+        return account ? account->goldBalance : 0;
     }
 
     std::unique_ptr<testing_hall::ServedHall> served;
@@ -232,7 +231,7 @@ TEST_F(LotteryRoad, TheTournamentScreensRequestsAndTheirAnswers) {
     }
     // The detail's fields in the screen's order: 168 (the extra labels) before 166 (the players).
     EXPECT_TRUE(quietUntil([&] { return match->getExtraLabel(0)->getString() == "open"; }, 800));
-    EXPECT_EQ(match->getAmountLabel()->getString(), "90 Xu");
+    EXPECT_EQ(match->getAmountLabel()->getString(), "90 coins");
     EXPECT_EQ(match->getCountLabel()->getString(), "1");
     EXPECT_NE(rig.findByText("rules"), nullptr);
 }
