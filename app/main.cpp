@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/ScriptDriver.h"
+#include "desktop/DesktopAudio.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/Snapshot.h"
+#include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/PlatformHost.h"
@@ -134,10 +136,12 @@ int main(int argc, char** argv) {
         run.maxFrames = 1;
     // The player's choices and saved accounts survive restarts in the writable folder.
     engine::Settings::instance().useFile(engine::Files::instance().writableFolder() + "settings.txt");
-    // The resources folder (the shipped one unless another is named), then the pictures the build
-    // made from the manifest, which a picture of the same name in that folder overrides.
+    // The resources folder (the shipped one unless another is named), then the pictures and the
+    // sounds the build made from the manifests, which a file of the same name in that folder
+    // overrides (a sound: of the same stem).
     engine::Files::instance().addSearchPath(run.resources);
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    engine::Files::instance().addSearchPath(TABLORA_SOUNDS_DIR);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
@@ -146,6 +150,11 @@ int main(int argc, char** argv) {
     // The bridge installs the native callbacks' handlers before the platform can call back.
     WHelper::getInstance();
     engine::Stage& stage = engine::Stage::instance();
+    // The windowed program plays its sounds; a headless run keeps the recording back end. Before
+    // the launch, which applies the stored sound switches to the players.
+    const bool windowed = run.snapshot.empty() && !run.headless && desktop::DesktopWindow::displayPresent();
+    if (windowed)
+        engine::Audio::instance().reset(desktop::DesktopAudio::open());
     // The launch: the 800 x 480 design stretched to the window, 40 frames a second, the splash
     // first (it fades to the hub's login screen).
     Application application;
@@ -159,7 +168,7 @@ int main(int argc, char** argv) {
     // A window when there is a display to show it on and no snapshot is wanted; minimising it
     // sends the application to the background, restoring it brings the application back.
     std::unique_ptr<desktop::DesktopWindow> window;
-    if (run.snapshot.empty() && !run.headless && desktop::DesktopWindow::displayPresent())
+    if (windowed)
         window = desktop::DesktopWindow::open(stage);
     if (window)
         window->setMinimiseHooks([&application] { application.enterBackground(); },
@@ -175,6 +184,8 @@ int main(int argc, char** argv) {
     if (status == 0 && !run.snapshot.empty() && !desktop::Snapshot::write(stage.getDrawList(), run.snapshot))
         status = 1;
     window.reset();
+    // The sounds go before the stage their ends are posted to.
+    engine::Audio::instance().reset();
     engine::Stage::destroyInstance();
     // The settings' host look-up thread must end before the program's statics go away.
     configuration::Config::destroyInstance();
