@@ -24,6 +24,7 @@
 #include "engine/Settings.h"
 #include "engine/Stage.h"
 #include "kit/WHelper.h"
+#include "overlay/TopLayer.h"
 #include "platform/DesktopHost.h"
 #include "shell/Application.h"
 #include "shell/Config.h"
@@ -45,6 +46,10 @@ constexpr DeploymentOption kDeploymentOptions[] = {
     {"--port", "port"},
     {"--hotline", "hotline"},
     {"--signing-key-file", "signing_key_file"},
+    {"--game-rules-page", "game_rules_page"},
+    {"--notification-page", "notification_page"},
+    {"--lottery-rules-page", "lottery_rules_page"},
+    {"--tournament-rules-site", "tournament_rules_site"},
 };
 
 struct RunOptions {
@@ -58,7 +63,9 @@ struct RunOptions {
 
 constexpr const char* kUsage =
     "usage: tablora [--headless] [--script FILE] [--resources DIR] [--frames N] [--snapshot FILE.png] "
-    "[--card-check] [--host NAME] [--port N] [--hotline TEXT] [--signing-key-file PATH]\n";
+    "[--card-check] [--host NAME] [--port N] [--hotline TEXT] [--signing-key-file PATH] "
+    "[--game-rules-page URL] [--notification-page URL] [--lottery-rules-page URL] "
+    "[--tournament-rules-site URL]\n";
 
 // Runs the script's steps between frames; the program's exit status.
 int runScript(const std::string& path, engine::Stage& stage, desktop::DesktopWindow* window) {
@@ -142,7 +149,16 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
 
     engine::Random::seedFromEntropy();
-    engine::PlatformHost::install(std::make_unique<platform::DesktopHost>());
+    // Pages go to the system's opener; the hotline number to the clipboard of the window (there is
+    // none without one).
+    auto host = std::make_unique<platform::DesktopHost>(
+        platform::DesktopHost::openWithSystem, [](const std::string& text) {
+            return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
+        });
+    host->setRulesPage(configuration::Config::getGameRulesPage());
+    host->setMissingSetting(
+        [](const std::string& setting) { TopLayer::getInstance()->pageNotConfigured(setting); });
+    engine::PlatformHost::install(std::move(host));
     // The bridge installs the native callbacks' handlers before the platform can call back.
     WHelper::getInstance();
     engine::Stage& stage = engine::Stage::instance();
@@ -156,14 +172,15 @@ int main(int argc, char** argv) {
         application.launch();
     }
 
-    // A window when there is a display to show it on and no snapshot is wanted; minimising it
-    // sends the application to the background, restoring it brings the application back.
+    // A window when there is a display to show it on and no snapshot is wanted. Minimising it
+    // keeps the connection and the seat (the loop slows, the sounds pause); restoring it signs in
+    // again only when the connection was lost meanwhile.
     std::unique_ptr<desktop::DesktopWindow> window;
     if (run.snapshot.empty() && !run.headless && desktop::DesktopWindow::displayPresent())
         window = desktop::DesktopWindow::open(stage);
     if (window)
-        window->setMinimiseHooks([&application] { application.enterBackground(); },
-                                 [&application] { application.enterForeground(); });
+        window->setMinimiseHooks([&application] { application.minimise(); },
+                                 [&application] { application.restore(); });
     int status = 0;
     long frames = 0;
     if (!run.script.empty()) {

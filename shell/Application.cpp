@@ -30,6 +30,20 @@ void Application::enterForeground() {
     stage.post(&Application::backFromTable);
 }
 
+void Application::minimise() {
+    WAudioControl::getInstance()->pauseAll();
+}
+
+void Application::restore() {
+    WAudioControl::getInstance()->resumeAll();
+    engine::Stage::instance().post([] {
+        // A connection still up (or being made again) keeps the table and the seat.
+        if (MpClientManager::getInstance()->getClientStatus() != MpClientStatus::Idle)
+            return;
+        backFromTable();
+    });
+}
+
 void Application::backFromTable() {
     engine::Stage& stage = engine::Stage::instance();
     engine::Scene* running = stage.getRunningScene();

@@ -78,11 +78,13 @@ HallProcess::HallProcess(const std::string& program, const std::string& dataFold
         m_errors = readAvailable(m_err);
         return;
     }
-    unsigned lobby = 0, game = 0;
-    if (std::sscanf(line.c_str(), "tablora-testserver listening on 127.0.0.1 lobby port %u game port %u",
-                    &lobby, &game) == 2) {
+    unsigned lobby = 0, game = 0, pages = 0;
+    if (std::sscanf(line.c_str(),
+                    "tablora-testserver listening on 127.0.0.1 lobby port %u game port %u page port %u",
+                    &lobby, &game, &pages) == 3) {
         m_lobbyPort = static_cast<uint16_t>(lobby);
         m_gamePort = static_cast<uint16_t>(game);
+        m_pagePort = static_cast<uint16_t>(pages);
     }
     // The program has made the password's file by now if it was not there.
     const std::optional<std::string> password = engine::Files::readFile(passwordFile);
