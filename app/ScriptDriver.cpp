@@ -86,8 +86,8 @@ struct StepShape {
     size_t most;
 };
 constexpr StepShape kShapes[] = {
-    {"wait", 1, 4},   {"tap", 2, 2},  {"type", 3, 4},     {"back", 0, 0},
-    {"expect", 2, 2}, {"dump", 0, 0}, {"snapshot", 1, 1}, {"touch", 3, 3},
+    {"wait", 1, 4}, {"tap", 2, 2},      {"type", 3, 4},  {"back", 0, 0},     {"expect", 2, 2},
+    {"dump", 0, 0}, {"snapshot", 1, 1}, {"touch", 3, 3}, {"minimise", 0, 0}, {"restore", 0, 0},
 };
 
 }  // namespace
@@ -303,6 +303,12 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
             m_stage.input().touchEnded(0, at);
         else
             return "touch down, move or up, not '" + words[1] + "'";
+        return std::string();
+    }
+    if (name == "minimise" || name == "restore") {
+        if (!m_minimiser)
+            return "there is no window to " + name;
+        m_minimiser(name == "minimise");
         return std::string();
     }
     if (name == "back") {

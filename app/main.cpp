@@ -68,7 +68,8 @@ constexpr const char* kUsage =
     "[--tournament-rules-site URL]\n";
 
 // Runs the script's steps between frames; the program's exit status.
-int runScript(const std::string& path, engine::Stage& stage, desktop::DesktopWindow* window) {
+int runScript(const std::string& path, engine::Stage& stage, desktop::DesktopWindow* window,
+              Application& application) {
     const std::optional<std::string> source = engine::Files::readFile(path);
     if (!source) {
         std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
@@ -82,6 +83,15 @@ int runScript(const std::string& path, engine::Stage& stage, desktop::DesktopWin
     }
     desktop::FrameLoop loop(stage, window);
     app::ScriptDriver driver(stage, [&loop] { return loop.run(1, &g_stop) == 1; });
+    // The window's own minimise and restore; headless, the application's alone.
+    driver.setMinimiser([window, &application](bool minimise) {
+        if (window)
+            window->setMinimised(minimise);
+        else if (minimise)
+            application.minimise();
+        else
+            application.restore();
+    });
     return driver.run(steps, path) ? 0 : 1;
 }
 
@@ -184,7 +194,7 @@ int main(int argc, char** argv) {
     int status = 0;
     long frames = 0;
     if (!run.script.empty()) {
-        status = runScript(run.script, stage, window.get());
+        status = runScript(run.script, stage, window.get(), application);
         frames = static_cast<long>(stage.getFrameCount());
     } else {
         frames = desktop::FrameLoop(stage, window.get()).run(run.maxFrames, &g_stop);

@@ -151,23 +151,23 @@ void DesktopWindow::windowEvent(const SDL_WindowEvent& event) {
             m_stage.end();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!m_minimised) {
-                m_minimised = true;
-                if (m_onMinimise)
-                    m_onMinimise();
-            }
+            setMinimised(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            if (m_minimised) {
-                m_minimised = false;
-                if (m_onRestore)
-                    m_onRestore();
-            }
+            setMinimised(false);
             break;
         default:
             break;
     }
+}
+
+void DesktopWindow::setMinimised(bool minimised) {
+    if (minimised == m_minimised)
+        return;
+    m_minimised = minimised;
+    if (const Hook& hook = minimised ? m_onMinimise : m_onRestore)
+        hook();
 }
 
 void DesktopWindow::wheel(const SDL_MouseWheelEvent& event) {

@@ -48,6 +48,8 @@ public:
 
     using Hook = std::function<void()>;
     void setMinimiseHooks(Hook onMinimise, Hook onRestore);
+    // What minimising (true) or restoring the window does: the hooks, once per change.
+    void setMinimised(bool minimised);
 
     SDL_Window* window() const { return m_window; }
     bool isMinimised() const { return m_minimised; }

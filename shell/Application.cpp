@@ -37,8 +37,9 @@ void Application::minimise() {
 void Application::restore() {
     WAudioControl::getInstance()->resumeAll();
     engine::Stage::instance().post([] {
-        // A connection still up (or being made again) keeps the table and the seat.
-        if (MpClientManager::getInstance()->getClientStatus() != MpClientStatus::Idle)
+        // A connection still up keeps the table and the seat; one that was lost meanwhile (given
+        // up, or still being made again) signs in again, which brings the player back to his seat.
+        if (MpClientManager::getInstance()->getClientStatus() == MpClientStatus::Connected)
             return;
         backFromTable();
     });

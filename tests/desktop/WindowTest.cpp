@@ -2,7 +2,9 @@
 // tap at the right design point before and after a resize, Escape as the back key, typed text
 // into the focused edit box, the minimise hooks, the program ending with status 0 when its
 // window is closed, and a person's sign-in through the program's window with the mouse and the
-// keyboard (XTest). Each test starts its own Xvfb; without one installed the tests are skipped.
+// keyboard (XTest); Escape and typing over the login screen's dialogs, the wheel, a resize that
+// keeps the design's shape and the minimum size; the program minimised at a Sam table against
+// the hall. Each test starts its own Xvfb; without one installed the tests are skipped.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -744,6 +746,122 @@ TEST_F(Window, AResizeKeepsTheDesignsShapeAndMapsTheMouseAndTheWindowHasAMinimum
     const engine::Size refused = window->size();
     EXPECT_GE(refused.width, 640);
     EXPECT_GE(refused.height, 384);
+}
+
+// The program in its window at a Sam table against the hall program, run by a script: signed in,
+// seated at the first bet room's table, minimised (the steps that follow, `after`), restored.
+struct SamTableRun {
+    testsupport::TempFolder folder;
+    std::unique_ptr<testing_hall::HallProcess> hall;
+    std::string keyFile;
+
+    SamTableRun() {
+        keyFile = folder.path() + "signing.key";
+        EXPECT_TRUE(engine::Files::writeAll(keyFile, "00112233445566778899aabbccddeeff\n", 0600));
+        hall = std::make_unique<testing_hall::HallProcess>(
+            TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
+            std::vector<std::string>{"--log", folder.path() + "hall.log", "--demo-password-file",
+                                     folder.path() + "demo.password"});
+    }
+    std::string hallLog() const { return engine::Files::readFile(folder.path() + "hall.log").value_or(""); }
+    std::string output() const { return engine::Files::readFile(folder.path() + "output.txt").value_or(""); }
+    // Starts the program under the display with the script; the program's child.
+    std::unique_ptr<testsupport::Child> start(const std::string& display, const std::string& whileMinimised,
+                                              const std::string& afterRestore) {
+        const std::string script = folder.path() + "sam.script";
+        EXPECT_TRUE(engine::Files::writeAll(script,
+                                            "wait until screen kSceneLogin 10\n"
+                                            "type text \"User name\" \"demo_player\"\n"
+                                            "type text \"Password\" file \"" +
+                                                folder.path() +
+                                                "demo.password\"\n"
+                                                "tap key txt_login_login\n"
+                                                "wait until screen kSceneMain 20\n"
+                                                "wait until picture ico_game_0_12.png 10\n"
+                                                "wait 1\n"
+                                                "tap picture ico_game_0_12.png\n"
+                                                "wait until screen kSceneRoom 10\n"
+                                                "wait until text \"100\" 10\n"
+                                                "wait 1\n"
+                                                "tap text \"100\"\n"
+                                                "wait until screen 2 10\n"
+                                                "wait 1\n"
+                                                "dump\n"
+                                                "minimise\n" +
+                                                whileMinimised + "restore\n" + afterRestore));
+        return std::make_unique<testsupport::Child>(
+            std::vector<std::string>{TABLORA_PROGRAM, "--script", script, "--host", "127.0.0.1", "--port",
+                                     std::to_string(hall->lobbyPort()), "--signing-key-file", keyFile},
+            std::vector<std::string>{"DISPLAY=" + display, "XDG_DATA_HOME=" + folder.path() + "data",
+                                     "XDG_CONFIG_HOME=" + folder.path() + "config",
+                                     "ASAN_OPTIONS=" + noLeakCheck()},
+            folder.path() + "output.txt");
+    }
+};
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// Minimised for 20 s at a Sam table and restored: the same table and seat, the game going on
+// meanwhile (the seat readied and was dealt), no leave and no second sign-in in the hall's log.
+TEST_F(Window, MinimisedForTwentySecondsAtASamTableThePlayerKeepsHisSeat) {
+    SamTableRun run;
+    ASSERT_TRUE(run.hall->started()) << run.hall->errors();
+    const auto program = run.start(xvfb->display(), "wait 20\n",
+                                   "wait 1\nexpect screen 2\ndump\nsnapshot " TABLORA_SNAPSHOT_DIR
+                                   "/window-sam-restored.png\n");
+    ASSERT_TRUE(program->started());
+    const int status = program->wait(120000);
+    ASSERT_EQ(status, 0) << run.output();
+    // Both dumps, before and after, show the table with the player at his seat.
+    const std::string output = run.output();
+    EXPECT_EQ(occurrences(output, "SamScene tag=2"), 2u) << output;
+    EXPECT_EQ(occurrences(output, "text=\"Demo Player\""), 2u) << output;
+    EXPECT_EQ(run.hall->stop(), 0);
+    const std::string log = run.hallLog();
+    EXPECT_EQ(occurrences(log, "<- 0 (sign-in)"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "<- 30 (sit down)"), 1u) << log;
+    EXPECT_EQ(log.find("(leave table)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("(ask to leave)"), std::string::npos) << log;
+    // The seat readied by itself and the game was dealt while the window was minimised.
+    EXPECT_NE(log.find("<- 40 (ready)"), std::string::npos) << log;
+    EXPECT_NE(log.find("-> 260"), std::string::npos) << log;
+}
+
+// The hall killed while the window is minimised at a Sam table: restoring runs the road of a
+// lost connection, back to the login screen, which signs in again (and waits here for a hall that
+// is gone).
+TEST_F(Window, TheHallLostWhileMinimisedAtATableRestoresOntoTheLostConnectionRoad) {
+    SamTableRun run;
+    ASSERT_TRUE(run.hall->started()) << run.hall->errors();
+    const std::string minimised = run.folder.path() + "minimised.png";
+    const auto program =
+        run.start(xvfb->display(), "snapshot " + minimised + "\nwait 10\n",
+                  "wait until screen kSceneLogin 10\nwait 2\ndump\nsnapshot " TABLORA_SNAPSHOT_DIR
+                  "/window-sam-hall-lost.png\n");
+    ASSERT_TRUE(program->started());
+    // Once the window is minimised at the table, the hall goes.
+    bool seen = false;
+    for (int i = 0; i < 600 && !seen; ++i) {
+        seen = engine::Files::instance().exists(minimised);
+        if (!seen) {
+            pollfd none{-1, 0, 0};
+            ::poll(&none, 0, 100);
+        }
+    }
+    ASSERT_TRUE(seen) << run.output();
+    run.hall->stop();
+    const int status = program->wait(120000);
+    ASSERT_EQ(status, 0) << run.output();
+    const std::string output = run.output();
+    const size_t after = output.rfind("BaseScene tag=1");
+    ASSERT_NE(after, std::string::npos) << output;
+    EXPECT_NE(output.find("LoginScene", after), std::string::npos) << output;
+    EXPECT_EQ(output.find("SamScene", after), std::string::npos) << output;
 }
 
 }  // namespace
