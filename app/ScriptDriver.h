@@ -9,6 +9,8 @@
 //   wait until screen NAME [SECONDS] until that screen runs
 //   tap WHAT                         touch the node at its centre, down and up
 //   touch down|move|up X Y           the finger (the mouse) down, moved or up at a design point
+//   wheel X Y NOTCHES                the mouse wheel turned at a design point (negative: towards
+//                                    the person, showing what lies below)
 //   type WHAT "TEXT"                 type into the edit box found so ("\n" is the return key)
 //   type WHAT file PATH              type the first line of that file (a password kept there)
 //   back                             press and release the back key

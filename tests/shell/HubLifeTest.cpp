@@ -15,11 +15,13 @@
 #include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
 #include "overlay/BoxDialog.h"
+#include "overlay/BoxSetting.h"
 #include "overlay/NotificationLayer.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/BoxAccsLogin.h"
+#include "shell/Config.h"
 #include "shell/LoginScene.h"
 #include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
@@ -207,6 +209,25 @@ TEST_F(HubLifeTest, TypedTextGoesToTheMessageBoxAndNeverToTheFieldsBehindIt) {
     user->openKeyboard();
     input.typeText("e");
     EXPECT_EQ(user->getText(), "abe");
+}
+
+// The lobby's notice row opens the deployment's notice page; without one a toast names its setting.
+TEST_F(HubLifeTest, TheLobbysNoticeRowOpensTheNoticePageOrNamesItsSetting) {
+    platform::ScriptedHost* host = &platform::ScriptedHost::install();
+    hub->replaceScene(kSceneMain, 0, "");
+    rig.frame();
+    BoxSetting* settings = TopLayer::getInstance()->getBoxSetting();
+    TopLayer::getInstance()->showBoxSetting();
+    rig.advance(0.5);
+    ASSERT_TRUE(rig.tap(settings->getEntry(BoxSetting::kEntryFourth)));
+    rig.advance(0.3);
+    EXPECT_TRUE(host->callsOf("showWebviewNotification").empty());
+    EXPECT_NE(rig.logText().find("(notification_page)"), std::string::npos);
+    configuration::Config::setDeploymentValue("notification_page", "http://127.0.0.1:8080/notice");
+    ASSERT_TRUE(rig.tap(settings->getEntry(BoxSetting::kEntryFourth)));
+    const auto calls = host->callsOf("showWebviewNotification");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(engine::platformText(calls[0].args, 0), "http://127.0.0.1:8080/notice");
 }
 
 TEST_F(HubLifeTest, APlayerWalksWithTapsFromTheMainScreenToABetRoom) {

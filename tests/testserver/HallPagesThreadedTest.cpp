@@ -1,11 +1,6 @@
 // The hall's web pages over a real socket: each address the client is given answers with its
 // page, anything else with 404 or 405; the hall program names the pages' port on its first line.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -16,35 +11,10 @@
 
 namespace {
 
-// The whole answer to one request written as it stands; empty when nothing came.
-std::string ask(uint16_t port, const std::string& request) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return {};
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    std::string answer;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-        char buffer[4096];
-        for (;;) {
-            pollfd wait{fd, POLLIN, 0};
-            if (::poll(&wait, 1, 5000) <= 0)
-                break;
-            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            answer.append(buffer, static_cast<size_t>(got));
-        }
-    }
-    ::close(fd);
-    return answer;
-}
+using testing_hall::askPages;
 
 std::string get(uint16_t port, const std::string& path) {
-    return ask(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    return askPages(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
 }
 
 TEST(HallPages, EachAddressOfTheClientAnswersWithItsPage) {
@@ -63,6 +33,7 @@ TEST(HallPages, EachAddressOfTheClientAnswersWithItsPage) {
         {"/rules/15", "200 OK", "Rules of Ta La"},
         {"/rules/22", "200 OK", "Ta La 8 Cay"},
         {"/rules/1", "200 OK", "does not play it"},
+        {"/rules/99", "404 Not Found", "No such game"},
         {"/rules/lottery", "200 OK", "Xo So"},
         {"/tournament/rule/", "200 OK", "Tournament rules"},
         {"/notice", "200 OK", "<h1>Notice</h1>"},
@@ -77,8 +48,8 @@ TEST(HallPages, EachAddressOfTheClientAnswersWithItsPage) {
         EXPECT_NE(answer.find("Content-Type: text/html"), std::string::npos);
         EXPECT_NE(answer.find(c.holds), std::string::npos) << answer;
     }
-    EXPECT_EQ(ask(pages.port(), "POST /notice HTTP/1.1\r\n\r\n").rfind("HTTP/1.1 405", 0), 0u);
-    EXPECT_EQ(ask(pages.port(), "nonsense\r\n\r\n").rfind("HTTP/1.1 400", 0), 0u);
+    EXPECT_EQ(askPages(pages.port(), "POST /notice HTTP/1.1\r\n\r\n").rfind("HTTP/1.1 405", 0), 0u);
+    EXPECT_EQ(askPages(pages.port(), "nonsense\r\n\r\n").rfind("HTTP/1.1 400", 0), 0u);
 }
 
 TEST(HallPages, TheHallProgramNamesThePagesPortOnItsFirstLine) {

@@ -95,11 +95,13 @@ HallPages::Answer HallPages::answer(const std::string& method, const std::string
         if (found != rules().end())
             return {200, page("Rules of " + found->second.first, found->second.second)};
         // A game of the lobby the hall seats players at but does not play.
-        bool number = !game.empty() && game.size() <= 3;
-        for (char c : game)
-            number = number && c >= '0' && c <= '9';
-        if (number)
-            return {200, page("Rules of game " + game,
+        static const std::map<std::string, std::string> kSeatedOnly = {
+            {"1", "Ba Cay"},    {"2", "Tom Cua Ca"},      {"9", "Lieng"},    {"10", "Mau Binh"},
+            {"11", "Poker"},    {"13", "Xoc Dia"},        {"14", "Tai Xiu"}, {"17", "Xi To"},
+            {"19", "Xi Dzach"}, {"21", "Xoc Dia Ban Cua"}};
+        auto seated = kSeatedOnly.find(game);
+        if (seated != kSeatedOnly.end())
+            return {200, page("Rules of " + seated->second,
                               "<p>The test hall seats players at this game's tables but does not "
                               "play it.</p>\n")};
         return {404, page("Not found", "<p>No such game.</p>\n")};

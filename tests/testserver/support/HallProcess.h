@@ -11,6 +11,10 @@
 
 namespace testing_hall {
 
+// The whole answer of the server at 127.0.0.1:port to one request written as it stands (the hall's
+// pages); empty when nothing came.
+std::string askPages(uint16_t port, const std::string& request);
+
 class HallProcess {
 public:
     // Starts the program and waits (bounded) for the line that names its ports; `options` go on
