@@ -221,9 +221,11 @@ void ScrollView::forgetTouch(const Touch* touch) {
 }
 
 bool ScrollView::onScroll(const Vec2& location, const Vec2& notches) {
-    if (!isVisibleWithAncestors() || !m_touchEnabled || !m_touches.empty() ||
-        !viewRect().contains(convertToNodeSpace(location)))
+    if (!isVisibleWithAncestors() || !m_touchEnabled || !viewRect().contains(convertToNodeSpace(location)))
         return false;
+    // A drag under way keeps the content where the finger holds it.
+    if (!m_touches.empty())
+        return true;
     const float step = wheelStep();
     Vec2 offset = getContentOffset();
     // Away from the person shows what lies above (or, across, before).

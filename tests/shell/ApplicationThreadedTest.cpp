@@ -74,6 +74,15 @@ public:
         ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain; }, 800));
     }
 
+    // Signed in, then a table (the stand-in) takes the hub's place; null when it did not.
+    TableStandIn* signInAndSitDown(bool& gone) {
+        signIn();
+        auto* table = engine::makeNode<TableStandIn>(gone);
+        rig.stage().replaceScene(table);
+        quietFrames(2);
+        return rig.stage().getRunningScene() == table ? table : nullptr;
+    }
+
     testing_hall::ServedHall hall{kKey};
     Application application;
 };
@@ -103,12 +112,9 @@ TEST_F(ApplicationTest, TheForegroundWhileTheLobbyShowsChangesNothing) {
 }
 
 TEST_F(ApplicationTest, TheForegroundDuringATableDropsTheConnectionAndSignsInAgainFromTheLoginScreen) {
-    signIn();
     bool tableGone = false;
-    auto* table = engine::makeNode<TableStandIn>(tableGone);
-    rig.stage().replaceScene(table);
-    quietFrames(2);
-    ASSERT_EQ(rig.stage().getRunningScene(), table);
+    TableStandIn* table = signInAndSitDown(tableGone);
+    ASSERT_NE(table, nullptr);
     ASSERT_EQ(BaseScene::existing(), nullptr);  // the hub went with the table's arrival
     const int connections = hall.server.connections();
     const int disconnects = hall.server.disconnects();
@@ -133,12 +139,9 @@ TEST_F(ApplicationTest, TheForegroundDuringATableDropsTheConnectionAndSignsInAga
 }
 
 TEST_F(ApplicationTest, TheDesktopsMinimiseKeepsATableAndItsConnectionAndOnlyALostOneSignsInAgain) {
-    signIn();
     bool tableGone = false;
-    auto* table = engine::makeNode<TableStandIn>(tableGone);
-    rig.stage().replaceScene(table);
-    quietFrames(2);
-    ASSERT_EQ(rig.stage().getRunningScene(), table);
+    TableStandIn* table = signInAndSitDown(tableGone);
+    ASSERT_NE(table, nullptr);
     const int disconnects = hall.server.disconnects();
     engine::Audio& audio = engine::Audio::instance();
     const int effect = audio.playEffect("snd_click.mp3", true);

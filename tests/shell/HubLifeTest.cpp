@@ -45,9 +45,19 @@ public:
         rig.frames(2);
         return plain;
     }
+    // The login screen over a platform that records its calls, with a hotline to ask about.
+    LoginScene* showLogin() {
+        host = &platform::ScriptedHost::install();
+        rig.settings().setString("HOTLINE", "1900 1234");
+        hub->replaceScene(kSceneLogin, 0, "");
+        rig.frame();
+        return current<LoginScene>();
+    }
     static std::vector<engine::Node*> overlayLayers() {
         return {TopLayer::getInstance(), NotificationLayer::getInstance(), ToastLayer::getInstance()};
     }
+
+    platform::ScriptedHost* host = nullptr;
 };
 
 }  // namespace
@@ -114,11 +124,7 @@ TEST_F(HubLifeTest, TheBackKeyWaitsForTheCurtainThenGoesToTheOverlayThenTheScree
 // The login screen through the hub, the one road of the back key: each thing on top closes by its
 // own road and the program runs on; only the bare screen asks, and Cancel keeps the program.
 TEST_F(HubLifeTest, TheBackKeyOnTheLoginScreenClosesWhatIsOnTopAndTheBareScreenAsks) {
-    platform::ScriptedHost* host = &platform::ScriptedHost::install();
-    rig.settings().setString("HOTLINE", "1900 1234");
-    hub->replaceScene(kSceneLogin, 0, "");
-    rig.frame();
-    auto* login = current<LoginScene>();
+    LoginScene* login = showLogin();
     ASSERT_NE(login, nullptr);
     TopLayer* top = TopLayer::getInstance();
     const auto back = [&] {
@@ -165,11 +171,7 @@ TEST_F(HubLifeTest, TheBackKeyOnTheLoginScreenClosesWhatIsOnTopAndTheBareScreenA
 // While the message box shows, typed text reaches it and nothing behind it: its edit field takes
 // the text, Return presses its first button.
 TEST_F(HubLifeTest, TypedTextGoesToTheMessageBoxAndNeverToTheFieldsBehindIt) {
-    platform::ScriptedHost* host = &platform::ScriptedHost::install();
-    rig.settings().setString("HOTLINE", "1900 1234");
-    hub->replaceScene(kSceneLogin, 0, "");
-    rig.frame();
-    auto* login = current<LoginScene>();
+    LoginScene* login = showLogin();
     ASSERT_NE(login, nullptr);
     engine::Input& input = rig.stage().input();
     TopLayer* top = TopLayer::getInstance();
@@ -213,7 +215,7 @@ TEST_F(HubLifeTest, TypedTextGoesToTheMessageBoxAndNeverToTheFieldsBehindIt) {
 
 // The lobby's notice row opens the deployment's notice page; without one a toast names its setting.
 TEST_F(HubLifeTest, TheLobbysNoticeRowOpensTheNoticePageOrNamesItsSetting) {
-    platform::ScriptedHost* host = &platform::ScriptedHost::install();
+    host = &platform::ScriptedHost::install();
     hub->replaceScene(kSceneMain, 0, "");
     rig.frame();
     BoxSetting* settings = TopLayer::getInstance()->getBoxSetting();
