@@ -27,7 +27,7 @@
 #include "overlay/TopLayer.h"
 #include "platform/DesktopHost.h"
 #include "shell/Application.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 #include "tables/common/HomeScene.h"
 
 namespace {

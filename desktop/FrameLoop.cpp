@@ -12,8 +12,16 @@
 namespace desktop {
 
 long FrameLoop::run(long maxFrames, const volatile std::sig_atomic_t* stop) {
-    double last = engine::Clock::monotonic();
-    double next = last + m_stage.getFrameInterval();
+    // The pacing goes on from the previous call: a caller that runs one frame at a time (the
+    // script driver) gets the same 40 frames a second, and its stage time keeps the wall clock's
+    // pace, as one long run.
+    if (!m_paced) {
+        m_last = engine::Clock::monotonic();
+        m_next = m_last + m_stage.getFrameInterval();
+        m_paced = true;
+    }
+    double& last = m_last;
+    double& next = m_next;
     long frames = 0;
     while (!(stop && *stop) && !m_stage.isEnded() && (maxFrames < 0 || frames < maxFrames)) {
         const bool minimised = m_window && m_window->isMinimised();

@@ -8,8 +8,8 @@
 #include "kit/WScale9Sprite.h"
 #include "overlay/BoxParts.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 using box_parts::centred;

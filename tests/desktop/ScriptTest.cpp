@@ -325,8 +325,8 @@ TEST(Script, TheLobbysPagesOpenThroughTheSystemOpenerAndTheHallAnswersEach) {
     const std::string addresses = engine::Files::readFile(opened).value_or("");
     EXPECT_EQ(addresses,
               pages + "/rules/9\n" + pages + "/rules/17\n" + pages + "/notice\n" + pages + "/fanpage\n");
-    const std::vector<std::pair<std::string, std::string>> answers = {{"/rules/9", "Rules of Lieng"},
-                                                                      {"/rules/17", "Rules of Xi To"},
+    const std::vector<std::pair<std::string, std::string>> answers = {{"/rules/9", "Rules of Liêng"},
+                                                                      {"/rules/17", "Rules of Xì Tố"},
                                                                       {"/notice", "Notice"},
                                                                       {"/fanpage", "fan page"}};
     for (const auto& [address, holds] : answers) {

@@ -44,7 +44,7 @@
 #include "shell/BoxAccsLogin.h"
 #include "shell/LoginScene.h"
 #include "shell/SceneType.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "testserver/support/HallProcess.h"
 
 // Last: the X headers define macros (None, Bool, Status...) that the headers above must not see.

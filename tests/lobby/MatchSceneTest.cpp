@@ -19,8 +19,8 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -115,7 +115,7 @@ const Pattern kPicturePatterns[] = {
     {nullptr, 0, 0, 0, 0},
 };
 
-const char* kCodeFolders[] = {"engine",  "platform", "mplib", "kit",     "shell",
+const char* kCodeFolders[] = {"engine",  "platform", "mplib", "state",   "kit", "shell",
                               "overlay", "tables",   "lobby", "account", "app"};
 
 std::string readAll(const fs::path& p) {
@@ -142,7 +142,7 @@ std::map<std::string, std::string> scanCode(const std::regex& literal,
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             auto ext = entry.path().extension().string();
-            if (ext != ".cpp" && ext != ".h")
+            if (ext != ".cpp" && ext != ".h" && ext != ".def")
                 continue;
             std::string text = readAll(entry.path());
             for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {

@@ -21,10 +21,10 @@
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/BoxAccsLogin.h"
-#include "shell/Config.h"
 #include "shell/LoginScene.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 using hub_test::HubFixture;
 

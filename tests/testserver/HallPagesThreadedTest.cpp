@@ -27,11 +27,11 @@ TEST(HallPages, EachAddressOfTheClientAnswersWithItsPage) {
         const char* holds;
     };
     const Case kCases[] = {
-        {"/rules/12", "200 OK", "Rules of Sam"},
-        {"/rules/16", "200 OK", "Rules of Tien Len"},
-        {"/rules/20", "200 OK", "Tien Len Dem La"},
-        {"/rules/15", "200 OK", "Rules of Ta La"},
-        {"/rules/22", "200 OK", "Ta La 8 Cay"},
+        {"/rules/12", "200 OK", "Rules of Sâm"},
+        {"/rules/16", "200 OK", "Rules of Tiến lên"},
+        {"/rules/20", "200 OK", "Tiến lên đếm lá"},
+        {"/rules/15", "200 OK", "Rules of Tá Lả"},
+        {"/rules/22", "200 OK", "Tá Lả 8 cây"},
         {"/rules/1", "200 OK", "does not play it"},
         {"/rules/99", "404 Not Found", "No such game"},
         {"/rules/lottery", "200 OK", "Xo So"},
@@ -59,7 +59,7 @@ TEST(HallPages, TheHallProgramNamesThePagesPortOnItsFirstLine) {
     testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile);
     ASSERT_TRUE(hall.started()) << hall.errors();
     ASSERT_NE(hall.pagePort(), 0);
-    EXPECT_NE(get(hall.pagePort(), "/rules/12").find("Rules of Sam"), std::string::npos);
+    EXPECT_NE(get(hall.pagePort(), "/rules/12").find("Rules of Sâm"), std::string::npos);
     EXPECT_EQ(hall.stop(), 0);
 }
 

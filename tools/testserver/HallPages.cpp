@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <map>
+
+#include "tools/testserver/HallCatalogue.h"
 
 namespace testserver {
 namespace {
@@ -32,55 +33,72 @@ const char kShedding[] =
     "lasts 20 seconds; when it runs out the hall passes for him, or plays his weakest single on a "
     "free lead.</p>\n";
 
-// The rules of each game the hall plays, as its own tables judge them.
-const std::map<std::string, std::pair<std::string, std::string>>& rules() {
-    static const std::map<std::string, std::pair<std::string, std::string>> kRules = {
-        {"12",
-         {"Sam", std::string("<p>Ten cards each. Singles, pairs, triples, fours and straights of three or "
-                             "more; a two is the highest card. A bomb (four of a number, or two fours) "
-                             "beats twos: one bet moves per two beaten.</p>\n"
-                             "<p>After the deal comes an 8-second declaration window: a player who "
-                             "declares Sam leads and must go out first. Declared and won: 20 bets from "
-                             "each; stopped: he pays each 20.</p>\n"
-                             "<p>Results: a loser pays a bet per card left (a full hand 15). A winning "
-                             "deal takes 20 from each. Leaving a running game costs 15 bets.</p>\n") +
-                     kShedding}},
-        {"16",
-         {"Tien Len",
-          std::string("<p>Thirteen cards each. Singles, pairs, triples, fours, straights and runs of "
-                      "three to six pairs; a two is the highest card, and bombs beat twos.</p>\n"
-                      "<p>Results: each loser pays the winner a bet (a full hand 2); a winning "
-                      "deal takes three. Leaving a running game costs 2 bets.</p>\n") +
-              kShedding}},
-        {"20",
-         {"Tien Len Dem La",
-          std::string("<p>Thirteen cards each, played as Tien Len. Results by places: the last pays "
-                      "the first two bets, the third pays the second one. Leaving a running game "
-                      "costs 2 bets.</p>\n") +
-              kShedding}},
-        {"15",
-         {"Ta La", std::string("<p>Nine cards each; the starter (the last winner, the first game seat 0) "
-                               "gets a tenth. A turn draws from the pile or eats the last discard into a "
-                               "meld, then discards. Melds are three or more of a number, or runs of three "
-                               "or more of a suit. The k-th eat of a game costs its giver k bets.</p>\n"
-                               "<p>Results by melds, then by the points left: the second pays a bet, the "
-                               "third two, the fourth three, one without melds four. A U (every card in "
-                               "melds) takes five from each. Leaving a running game costs 4 bets.</p>\n") +
-                       kShedding}},
-        {"22",
-         {"Ta La 8 Cay",
-          std::string("<p>Eight cards each, played as Ta La. A U names its level: 12 at most one "
-                      "card outside melds, 13 none outside, 14 no eaten card, 15 a meld of four of "
-                      "a number, 16 a run of five or more, 17 only melds of one number. The level "
-                      "holds: level minus 10 bets from each; it does not: the declarer pays each "
-                      "as much.</p>\n") +
-              kShedding}},
-        {"lottery",
-         {"Xo So",
-          "<p>The lottery's results are the hall's own draw of the day; a bet on a number wins when "
-          "the number is drawn. Nobody pays more than his balance.</p>\n"}},
-    };
-    return kRules;
+// The rules each kind of the hall's tables plays by, as those tables judge them.
+std::string rulesOf(HallRules rules) {
+    switch (rules) {
+        case HallRules::Sam:
+            return std::string(
+                       "<p>Ten cards each. Singles, pairs, triples, fours and straights of three or "
+                       "more; a two is the highest card. A bomb (four of a number, or two fours) "
+                       "beats twos: one bet moves per two beaten.</p>\n"
+                       "<p>After the deal comes an 8-second declaration window: a player who "
+                       "declares Sam leads and must go out first. Declared and won: 20 bets from "
+                       "each; stopped: he pays each 20.</p>\n"
+                       "<p>Results: a loser pays a bet per card left (a full hand 15). A winning "
+                       "deal takes 20 from each. Leaving a running game costs 15 bets.</p>\n") +
+                   kShedding;
+        case HallRules::TienLen:
+            return std::string(
+                       "<p>Thirteen cards each. Singles, pairs, triples, fours, straights and runs of "
+                       "three to six pairs; a two is the highest card, and bombs beat twos.</p>\n"
+                       "<p>Results: each loser pays the winner a bet (a full hand 2); a winning "
+                       "deal takes three. Leaving a running game costs 2 bets.</p>\n") +
+                   kShedding;
+        case HallRules::TienLenByPlaces:
+            return std::string(
+                       "<p>Thirteen cards each, played as Tien len. Results by places: the last pays "
+                       "the first two bets, the third pays the second one. Leaving a running game "
+                       "costs 2 bets.</p>\n") +
+                   kShedding;
+        case HallRules::TaLa:
+            return std::string(
+                       "<p>Nine cards each; the starter (the last winner, the first game seat 0) "
+                       "gets a tenth. A turn draws from the pile or eats the last discard into a "
+                       "meld, then discards. Melds are three or more of a number, or runs of three "
+                       "or more of a suit. The k-th eat of a game costs its giver k bets.</p>\n"
+                       "<p>Results by melds, then by the points left: the second pays a bet, the "
+                       "third two, the fourth three, one without melds four. A U (every card in "
+                       "melds) takes five from each. Leaving a running game costs 4 bets.</p>\n") +
+                   kShedding;
+        case HallRules::TaLaEightCards:
+            return std::string(
+                       "<p>Eight cards each, played as Ta La. A U names its level: 12 at most one "
+                       "card outside melds, 13 none outside, 14 no eaten card, 15 a meld of four of "
+                       "a number, 16 a run of five or more, 17 only melds of one number. The level "
+                       "holds: level minus 10 bets from each; it does not: the declarer pays each "
+                       "as much.</p>\n") +
+                   kShedding;
+        case HallRules::None:
+            break;
+    }
+    return "<p>The test hall seats players at this game's tables but does not play it.</p>\n";
+}
+
+const char kLotteryRules[] =
+    "<p>The lottery's results are the hall's own draw of the day; a bet on a number wins when the "
+    "number is drawn. Nobody pays more than his balance.</p>\n";
+
+// A game id of one to three digits, else -1.
+int gameIdOf(const std::string& text) {
+    if (text.empty() || text.size() > 3)
+        return -1;
+    int id = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        id = id * 10 + (c - '0');
+    }
+    return id;
 }
 
 }  // namespace
@@ -91,19 +109,10 @@ HallPages::Answer HallPages::answer(const std::string& method, const std::string
     const std::string rulesPrefix = "/rules/";
     if (path.compare(0, rulesPrefix.size(), rulesPrefix) == 0) {
         const std::string game = path.substr(rulesPrefix.size());
-        auto found = rules().find(game);
-        if (found != rules().end())
-            return {200, page("Rules of " + found->second.first, found->second.second)};
-        // A game of the lobby the hall seats players at but does not play.
-        static const std::map<std::string, std::string> kSeatedOnly = {
-            {"1", "Ba Cay"},    {"2", "Tom Cua Ca"},      {"9", "Lieng"},    {"10", "Mau Binh"},
-            {"11", "Poker"},    {"13", "Xoc Dia"},        {"14", "Tai Xiu"}, {"17", "Xi To"},
-            {"19", "Xi Dzach"}, {"21", "Xoc Dia Ban Cua"}};
-        auto seated = kSeatedOnly.find(game);
-        if (seated != kSeatedOnly.end())
-            return {200, page("Rules of " + seated->second,
-                              "<p>The test hall seats players at this game's tables but does not "
-                              "play it.</p>\n")};
+        if (game == "lottery")
+            return {200, page("Rules of Xo So", kLotteryRules)};
+        if (const GameInfo* info = HallCatalogue::game(gameIdOf(game)))
+            return {200, page(std::string("Rules of ") + info->name, rulesOf(info->rules))};
         return {404, page("Not found", "<p>No such game.</p>\n")};
     }
     if (path == "/tournament/rule/")
