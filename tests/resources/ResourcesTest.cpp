@@ -112,6 +112,10 @@ const Pattern kPicturePatterns[] = {
     {"txt_game_%d.png", 1, 2, 0, 0},
     {"txt_game_%d.png", 9, 17, 0, 0},
     {"txt_game_%d.png", 19, 22, 0, 0},
+    // The Lieng and Ba Cay points pictures (the Lieng ones of 1 and 5 have their own).
+    {"img_%ddiem.png", 0, 10, 0, 0},
+    {"img_%ddiem_l.png", 1, 1, 0, 0},
+    {"img_%ddiem_l.png", 5, 5, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
