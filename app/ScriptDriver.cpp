@@ -87,8 +87,9 @@ struct StepShape {
     size_t most;
 };
 constexpr StepShape kShapes[] = {
-    {"wait", 1, 4},   {"tap", 2, 2},  {"type", 3, 4},     {"back", 0, 0},
-    {"expect", 2, 2}, {"dump", 0, 0}, {"snapshot", 1, 1}, {"touch", 3, 3},
+    {"wait", 1, 4},     {"tap", 2, 2},     {"type", 3, 4},     {"back", 0, 0},
+    {"expect", 2, 2},   {"dump", 0, 0},    {"snapshot", 1, 1}, {"touch", 3, 3},
+    {"minimise", 0, 0}, {"restore", 0, 0}, {"wheel", 3, 3},
 };
 
 }  // namespace
@@ -305,6 +306,14 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
         box->insertText(*text);
         return std::string();
     }
+    if (name == "wheel") {
+        double x = 0, y = 0, notches = 0;
+        if (!readNumber(words[1], x) || !readNumber(words[2], y) || !readNumber(words[3], notches))
+            return "the wheel turns at a point X Y by NOTCHES";
+        m_stage.input().scroll(engine::Vec2(static_cast<float>(x), static_cast<float>(y)),
+                               engine::Vec2(0, static_cast<float>(notches)));
+        return std::string();
+    }
     if (name == "touch") {
         double x = 0;
         double y = 0;
@@ -319,6 +328,12 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
             m_stage.input().touchEnded(0, at);
         else
             return "touch down, move or up, not '" + words[1] + "'";
+        return std::string();
+    }
+    if (name == "minimise" || name == "restore") {
+        if (!m_minimiser)
+            return "there is no window to " + name;
+        m_minimiser(name == "minimise");
         return std::string();
     }
     if (name == "back") {
