@@ -23,6 +23,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/UserInfo.h"
+#include "tests/support/UnansweredNames.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ public:
 
     static constexpr uint32_t kBackdrop = 0xFF182840;  // the stand-in screens' backdrop
     engine::TestRig rig;
+    // No server: the screens' requests connect nowhere.
+    testing_net::UnansweredNames names;
     desktop::Snapshot snapshot;
     BaseScene* hub = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/UserInfo.h"
+#include "tests/support/UnansweredNames.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void openMainScreen(engine::TestRig& rig) {
 
 TEST(OverlaySnapshot, ANoticeScrollsInItsColourAndAToastShowsBelow) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
     WXmlReader::getInstance()->preload("strings.xml");
     UserInfo::getInstance()->setBalanceFree(1250000);
@@ -93,6 +95,7 @@ TEST(OverlaySnapshot, ANoticeScrollsInItsColourAndAToastShowsBelow) {
 // rows, one already invited: every text legible on its picture.
 TEST(OverlaySnapshot, ThePlayerBoxAndTheInvitationBoxReadOnTheirPictures) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     StructPlayerInfo player;
@@ -130,6 +133,7 @@ TEST(OverlaySnapshot, ThePlayerBoxAndTheInvitationBoxReadOnTheirPictures) {
 // exchange page with more offers than its view shows.
 TEST(OverlaySnapshot, TheInGameTopUpBoxsTwoPages) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     BoxRechacIngame* topUp = top->getBoxRechacInGame();
@@ -166,6 +170,7 @@ TEST(OverlaySnapshot, TheInGameTopUpBoxsTwoPages) {
 // The jackpot popup's winners, then a table jackpot's celebration.
 TEST(OverlaySnapshot, TheJackpotWinnersAndATableJackpot) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     view_fixture::deliver(214,

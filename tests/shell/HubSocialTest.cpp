@@ -18,7 +18,6 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
 #include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
 
@@ -53,14 +52,6 @@ std::string friendRecord(const std::string& userName) {
 
 class HubSocialTest : public HubFixture {
 public:
-    void SetUp() override {
-        // The requests the screens send while these tests run go nowhere: no name resolves.
-        configuration::Config::setLookup([](const std::string&, std::string&, std::string& error) {
-            error = "no names in this test";
-            return false;
-        });
-        HubFixture::SetUp();
-    }
     void reply(unsigned int type, const Params& params) {
         view_fixture::deliver(type, params);
         tick();

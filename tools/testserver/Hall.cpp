@@ -89,6 +89,7 @@ const char* typeName(int64_t type) {
         {29, "profile reply"},
         {30, "sit down"},
         {32, "keep-alive"},
+        {33, "keep-alive answer"},
         {34, "log-out"},
         {42, "leave table"},
         {80, "chat"},
@@ -310,7 +311,8 @@ const Hall::Route* Hall::route(uint32_t type) {
         {12, 13, &Hall::roomList, false},
         {14, 15, &Hall::tableList, false},
         {30, 0, &Hall::joinTable, false},  // the join reply's type depends on the game
-        {32, 0, &Hall::keepAlive, true},
+        // Answered with 33, the keep-alive's refusals still go as server notices.
+        {32, 0, &Hall::answerKeepAlive, true},
         {34, 0, &Hall::logOut, false},
         {42, 0, &Hall::leave, false},
         // A table's word that the player left the lobby's lists: nothing to answer.
@@ -1189,7 +1191,13 @@ void Hall::askToLeave(Exchange& exchange) {
 }
 
 void Hall::keepAlive(Exchange&) {
-    // The keep-alive wants no answer.
+    // The word wants no answer.
+}
+
+void Hall::answerKeepAlive(Exchange& exchange) {
+    // The answer tells the client the hall is there; like the keep-alive itself, it is logged
+    // only at the full level.
+    exchange.reply(Packet(33), true);
 }
 
 void Hall::chat(Exchange& exchange) {

@@ -101,9 +101,17 @@ HallProcess::~HallProcess() {
 }
 
 int HallProcess::stop(std::string* log) {
+    return end(SIGTERM, log);
+}
+
+void HallProcess::kill(std::string* log) {
+    end(SIGKILL, log);
+}
+
+int HallProcess::end(int signal, std::string* log) {
     if (m_pid < 0)
         return -1;
-    ::kill(m_pid, SIGTERM);
+    ::kill(m_pid, signal);
     int status = 0;
     const pid_t ended = ::waitpid(m_pid, &status, 0);
     m_pid = -1;
