@@ -74,9 +74,12 @@ type text "User name" "demo_player"
 type text "Password" file $(quote "$password_file")
 tap key txt_login_login
 wait until screen kSceneMain 20
+STEPS
+cat app/demo.script >>"$script"
+cat >>"$script" <<STEPS
 dump
 snapshot $(quote "$snapshot")
 STEPS
 echo "run.sh: no display: the demo signs in as demo_player and prints the main screen's tree"
 XDG_DATA_HOME="$demo_home" build/release/app/tablora --headless --script "$script"
-echo "run.sh: the main screen's snapshot: $snapshot"
+echo "run.sh: the main screen's snapshot: $snapshot (open it with any picture viewer; run ./run.sh with a display to play in the window)"

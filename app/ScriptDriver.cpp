@@ -2,6 +2,7 @@
 #include "app/ScriptDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -238,7 +239,22 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
         if (words[1] != "until") {
             if (words.size() != 2 || !readSeconds(words[1], seconds))
                 return "wait takes a number of seconds or 'until'";
-            framesUntil([] { return false; }, seconds);
+            // The pace of a wait of a second or more is reported: the frames stepped and the wall
+            // time they took, against the stage time waited for.
+            const auto start = std::chrono::steady_clock::now();
+            long frames = 0;
+            framesUntil(
+                [&frames] {
+                    ++frames;
+                    return false;
+                },
+                seconds);
+            const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+            if (seconds >= 1) {
+                std::printf("wait %s: %ld frames in %.2f s\n", secondsText(seconds).c_str(), frames - 1,
+                            wall.count());
+                std::fflush(stdout);
+            }
             return m_stopped ? "the program stopped" : std::string();
         }
         if (words.size() < 3)

@@ -13,11 +13,14 @@
 #include "desktop/FrameLoop.h"
 #include "desktop/Snapshot.h"
 #include "desktop/support/BusyTable.h"
+#include "desktop/support/SnapshotTable.h"
 #include "desktop/support/Xvfb.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/NodeQuery.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
@@ -25,6 +28,7 @@
 #include "engine/support/TempFolder.h"
 #include "mplib/connection/MpClientManager.h"
 #include "shell/Config.h"
+#include "tables/shedding/SamScene.h"
 #include "testserver/support/HallProcess.h"
 
 namespace {
@@ -74,8 +78,61 @@ void BM_PaintFrameOffScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFrameOffScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Eight radial timers (the seats' turn ring, each at its own share of the turn) and four pictures
+// turned at their own angles: the moving items of the dice tables, the mini games and the seats.
+void BM_PaintRingsOffScreen(benchmark::State& state) {
+    paintFrames(state, [](Node* scene) {
+        for (int i = 0; i < 8; ++i) {
+            ProgressTimer* ring = ProgressTimer::create(Sprite::create("img_game_avatar_load.png"));
+            ring->setType(ProgressTimer::Type::Radial);
+            ring->setPercentage(15.0f + 10.0f * static_cast<float>(i));
+            ring->setPosition(70.0f + 95.0f * static_cast<float>(i), 380);
+            scene->addChild(ring);
+        }
+        const char* turned[] = {"img_avatar_7.png", "btn_ok.png", "img_card_bg.png", "icon_mail.png"};
+        for (int i = 0; i < 4; ++i) {
+            Sprite* sprite = Sprite::create(turned[i]);
+            sprite->setScale(1.5f);
+            sprite->setRotation(17.0f + 31.0f * static_cast<float>(i));
+            sprite->setPosition(110.0f + 190.0f * static_cast<float>(i), 160);
+            scene->addChild(sprite);
+        }
+    });
+}
+BENCHMARK(BM_PaintRingsOffScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A Sam table with four players seated, the turn ring of each running half-way, painted at the
+// window size the argument names (800 x 480, the design, and 1920 x 1152).
+void BM_PaintSamTableWithRings(benchmark::State& state) {
+    TestRig rig(TABLORA_RESOURCES_DIR);
+    const int width = static_cast<int>(state.range(0));
+    const int height = width * 3 / 5;
+    SheddingScene* table = snapshot_table::openTable<SamScene>(rig, 5, snapshot_table::fourPlayers());
+    for (int seat = 0; seat < 5; ++seat) {
+        if (SheddingSeat* at = table->seatAt(seat); at && at->avatar)
+            at->avatar->runTime(20);
+    }
+    rig.advance(10);
+    desktop::Snapshot snapshot(width, height);
+    snapshot.paint(rig.draws());
+    // To look at what is timed: TABLORA_BENCH_SNAPSHOT=FOLDER writes the frame there.
+    if (const char* folder = std::getenv("TABLORA_BENCH_SNAPSHOT"))
+        snapshot.writePng(std::string(folder) + "/sam-table-rings-" + std::to_string(width) + ".png"),
+            std::fputs(engine::dumpTree(*rig.stage().getRunningScene()).c_str(), stderr);
+    for (auto _ : state)
+        snapshot.paint(rig.draws());
+    state.counters["items"] = static_cast<double>(rig.draws().size());
+}
+BENCHMARK(BM_PaintSamTableWithRings)
+    ->Arg(800)
+    ->Arg(1920)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // The program's frame loop with its window (on a virtual display when there is none) while the
-// connection manager holds an idle connection to the game hall program.
+// connection manager holds an idle connection to the game hall program, the window 800 x 480 and
+// 1920 x 1152.
 void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
     std::unique_ptr<testsupport::Xvfb> xvfb;
     if (!desktop::DesktopWindow::displayPresent()) {
@@ -105,6 +162,10 @@ void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
     manager->connect("127.0.0.1", hall.lobbyPort(), true);
     {
         std::unique_ptr<desktop::DesktopWindow> window = desktop::DesktopWindow::open(stage);
+        if (window && state.range(0) != 800) {
+            const int width = static_cast<int>(state.range(0));
+            SDL_SetWindowSize(window->window(), width, width * 3 / 5);
+        }
         desktop::FrameLoop loop(stage, window.get());
         // The connection worker completes the connect within a second or two.
         for (int i = 0; i < 200 && manager->getClientStatus() != MpClientStatus::Connected; ++i)
@@ -129,6 +190,11 @@ void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
     if (xvfb)
         ::unsetenv("DISPLAY");
 }
-BENCHMARK(BM_WindowedLoopConnectedToTheHall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WindowedLoopConnectedToTheHall)
+    ->Arg(800)
+    ->Arg(1920)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace

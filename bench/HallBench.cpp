@@ -1,16 +1,27 @@
 // Speed of the game hall over loopback: the input it works through from one connection (a burst
 // of keep-alives and the game list behind it, at three burst sizes to show it is linear), game-list
 // round trips with 50 clients, and how long another client's game list waits while 50 sign-ins are
-// hashed.
+// hashed; and the hall program with its default log against an echo server, 50 clients each.
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ServedHall.h"
 #include "WirePeer.h"
+#include "engine/Files.h"
+#include "engine/support/TempFolder.h"
+#include "testserver/support/HallProcess.h"
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/TestServer.h"
 
@@ -95,5 +106,120 @@ void BM_GameListWhile50SignInsHash(benchmark::State& state) {
     state.counters["all_signed_in_s"] = allSignedIn / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameListWhile50SignInsHash)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The least a server can do: a loop that writes back whatever each connection sends. Each
+// client's request comes back as it went, so a client reads one packet a request as from the hall.
+class EchoServer {
+public:
+    EchoServer() {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_listener, 128) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~EchoServer() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        for (int fd : m_clients)
+            ::close(fd);
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    uint16_t port() const { return m_port; }
+
+private:
+    void run() {
+        char chunk[65536];
+        while (!m_stop) {
+            std::vector<pollfd> polled{pollfd{m_listener, POLLIN, 0}};
+            for (int fd : m_clients)
+                polled.push_back(pollfd{fd, POLLIN, 0});
+            if (::poll(polled.data(), polled.size(), 20) <= 0)
+                continue;
+            if (polled[0].revents & POLLIN) {
+                const int fd = ::accept(m_listener, nullptr, nullptr);
+                if (fd >= 0)
+                    m_clients.push_back(fd);
+            }
+            for (size_t i = 1; i < polled.size(); ++i) {
+                if (!(polled[i].revents & POLLIN))
+                    continue;
+                const ssize_t n = ::recv(polled[i].fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+                if (n > 0 && ::send(polled[i].fd, chunk, static_cast<size_t>(n), MSG_NOSIGNAL) != n)
+                    m_stop = true;  // a loopback echo that cannot write back in one go is no yardstick
+            }
+        }
+    }
+
+    int m_listener = -1;
+    uint16_t m_port = 0;
+    std::vector<int> m_clients;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Rounds of one request from each of the 50 clients, answered before the next round; requests a
+// second over `seconds` of wall time.
+double requestsPerSecond(std::vector<std::unique_ptr<WirePeer>>& peers, const Packet& request, double seconds,
+                         bool& failed) {
+    const auto start = std::chrono::steady_clock::now();
+    long requests = 0;
+    std::chrono::duration<double> spent{};
+    while (spent.count() < seconds && !failed) {
+        for (auto& peer : peers)
+            peer->send(request);
+        for (auto& peer : peers)
+            failed = failed || peer->next().type() == 0;
+        requests += static_cast<long>(peers.size());
+        spent = std::chrono::steady_clock::now() - start;
+    }
+    return static_cast<double>(requests) / spent.count();
+}
+
+// The hall program as ./run.sh starts it (its default log into a file) and the echo server, each
+// with 50 clients asking for the game list in rounds; "share_of_echo" is the hall's rate over the
+// echo's, measured in the same run.
+void BM_HallProgramAgainstEcho50Clients(benchmark::State& state) {
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    const std::string key = "00112233445566778899aabbccddeeff";
+    engine::Files::writeAll(keyFile, key + "\n", 0600);
+    testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
+                                   {"--log", folder.path() + "hall.log", "--bots", "0"});
+    if (!hall.started()) {
+        state.SkipWithError("the game hall did not start");
+        return;
+    }
+    EchoServer echo;
+    std::vector<std::unique_ptr<WirePeer>> hallPeers;
+    std::vector<std::unique_ptr<WirePeer>> echoPeers;
+    for (int i = 0; i < 50; ++i) {
+        hallPeers.push_back(std::make_unique<WirePeer>(hall.lobbyPort()));
+        echoPeers.push_back(std::make_unique<WirePeer>(echo.port()));
+    }
+    const std::string token = hallPeers[0]->registerAndSignIn("list_reader", "bench_pass", key);
+    const Packet request = Packet(10).text(0, token);
+    bool failed = false;
+    double hallRate = 0;
+    double echoRate = 0;
+    for (auto _ : state) {
+        echoRate = requestsPerSecond(echoPeers, request, 2.0, failed);
+        hallRate = requestsPerSecond(hallPeers, request, 2.0, failed);
+    }
+    if (failed)
+        state.SkipWithError("a request was not answered");
+    state.counters["hall_requests_per_s"] = hallRate;
+    state.counters["echo_requests_per_s"] = echoRate;
+    state.counters["share_of_echo"] = echoRate > 0 ? hallRate / echoRate : 0;
+}
+BENCHMARK(BM_HallProgramAgainstEcho50Clients)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -96,7 +96,8 @@ constexpr size_t kPiece = 1460;
 // The splitter alone: each piece is appended and the whole buffer decoded again, as a poll does.
 void BM_ReceiveInPiecesInMemory(benchmark::State& state) {
     const std::string bytes = bigMessage();
-    if (bytes.size() != 20000) state.SkipWithError("the message is not 20,000 bytes long");
+    if (bytes.size() != 20000)
+        state.SkipWithError("the message is not 20,000 bytes long");
     std::vector<char> buffer(mp::protocol::MpClient::kBufferSize);
     for (auto _ : state) {
         char* data = buffer.data();

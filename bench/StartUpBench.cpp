@@ -1,15 +1,19 @@
 // What the client a person runs costs: painting a frame of the main screen off-screen (the goal is
 // under 5 ms), and the peak memory of the headless program signed in on the main screen against
-// the game hall program (the goal is under 50 MB), read from the kernel's account of the ended
-// process.
+// the game hall program (the goal is under 50 MB) and seated at a Sam table, read from the
+// program's own high-water mark while it runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/Snapshot.h"
@@ -52,7 +56,21 @@ BENCHMARK(BM_PaintMainScreenOffScreen)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Runs the program to its end; its exit status and its peak resident memory in kilobytes.
+// The peak resident memory of a running process in kilobytes (VmHWM), or -1 when it cannot be read.
+long peakOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+// Runs the program to its end; its exit status and its own peak resident memory in kilobytes.
+// The peak is the child's high-water mark read while it runs: the kernel's count at the end
+// (ru_maxrss) would also hold the pages of this benchmark that the spawned child shared before
+// its exec.
 bool runMeasured(const std::vector<std::string>& args, int& status, long& maxRssKb) {
     std::vector<std::string> copies = args;
     std::vector<char*> argv;
@@ -68,18 +86,34 @@ bool runMeasured(const std::vector<std::string>& args, int& status, long& maxRss
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;
-    rusage usage{};
     int raw = 0;
-    if (::wait4(pid, &raw, 0, &usage) != pid)
-        return false;
+    maxRssKb = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, &raw, WNOHANG);
+        if (ended == pid)
+            break;
+        if (ended < 0)
+            return false;
+        maxRssKb = std::max(maxRssKb, peakOf(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    maxRssKb = usage.ru_maxrss;
-    return true;
+    return maxRssKb > 0;
 }
 
-// The program starts, shows the splash, signs in as the demo account and stays two seconds on
-// the main screen; then it ends and the kernel names its peak memory.
-void BM_HeadlessProgramPeakMemoryOnTheMainScreen(benchmark::State& state) {
+// The steps that sign the demo account in; the hall keeps its password in the file named.
+std::string signInSteps(const std::string& passwordFile) {
+    return "wait until screen kSceneLogin 20\n"
+           "type text \"User name\" \"demo_player\"\n"
+           "type text \"Password\" file " +
+           passwordFile +
+           "\n"
+           "tap key txt_login_login\n"
+           "wait until screen kSceneMain 30\n";
+}
+
+// Runs the headless program over the script against the hall program and reports its peak.
+void measurePeak(benchmark::State& state, const std::string& steps) {
     testsupport::TempFolder folder;
     const std::string keyFile = folder.path() + "signing.key";
     engine::Files::writeAll(keyFile, "8899aabbccddeeff0011223344556677\n", 0600);
@@ -88,15 +122,8 @@ void BM_HeadlessProgramPeakMemoryOnTheMainScreen(benchmark::State& state) {
         state.SkipWithError("the game hall did not start");
         return;
     }
-    const std::string script = folder.path() + "main.script";
-    engine::Files::writeAll(script,
-                            "wait until screen kSceneLogin 20\n"
-                            "type text \"User name\" \"demo_player\"\n"
-                            "type text \"Password\" file " +
-                                folder.path() + "hall.demo-password\n" +
-                                "tap key txt_login_login\n"
-                                "wait until screen kSceneMain 30\n"
-                                "wait 2\n");
+    const std::string script = folder.path() + "measured.script";
+    engine::Files::writeAll(script, signInSteps(folder.path() + "hall.demo-password") + steps);
     ::setenv("XDG_DATA_HOME", (folder.path() + "data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (folder.path() + "config").c_str(), 1);
     double peakMb = 0;
@@ -107,7 +134,7 @@ void BM_HeadlessProgramPeakMemoryOnTheMainScreen(benchmark::State& state) {
                           std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile},
                          status, maxRssKb) ||
             status != 0) {
-            state.SkipWithError("the program did not reach the main screen");
+            state.SkipWithError("the program did not finish its script");
             break;
         }
         peakMb = static_cast<double>(maxRssKb) / 1024.0;
@@ -116,7 +143,32 @@ void BM_HeadlessProgramPeakMemoryOnTheMainScreen(benchmark::State& state) {
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("XDG_CONFIG_HOME");
 }
+
+// The program starts, shows the splash, signs in as the demo account and stays two seconds on
+// the main screen.
+void BM_HeadlessProgramPeakMemoryOnTheMainScreen(benchmark::State& state) {
+    measurePeak(state, "wait 2\n");
+}
 BENCHMARK(BM_HeadlessProgramPeakMemoryOnTheMainScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The same road on to a Sam table with the hall's bots: the game's rooms, the first bet room, the
+// table, and five seconds there.
+void BM_HeadlessProgramPeakMemoryAtASamTable(benchmark::State& state) {
+    measurePeak(state,
+                "wait until picture ico_game_0_12.png 10\n"
+                "wait 1\n"
+                "tap picture ico_game_0_12.png\n"
+                "wait until screen kSceneRoom 10\n"
+                "wait until text \"100\" 10\n"
+                "wait 1\n"
+                "tap text \"100\"\n"
+                "wait until screen 2 10\n"
+                "wait 5\n");
+}
+BENCHMARK(BM_HeadlessProgramPeakMemoryAtASamTable)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -122,6 +122,39 @@ bool ownsEdge(const Canvas::Corner& p, const Canvas::Corner& q) {
     const float dy = q.y - p.y;
     return dy < 0 || (dy == 0 && q.x - p.x > 0);
 }
+// Where an edge of a triangle crosses the rows: narrows the pixels [from, to) of a row at height
+// py to those that can lie on the inner side of the edge from p to q (where the edge function of
+// triangle() is not negative), keeping a margin of two pixels for rounding: the exact test of
+// triangle() decides the pixels near the crossing. An edge that is nearly level (under a pixel of
+// rise) narrows nothing: its crossing would be too unsure.
+class EdgeCrossing {
+public:
+    EdgeCrossing(const Canvas::Corner& p, const Canvas::Corner& q) : m_p(p), m_rise(q.y - p.y) {
+        m_used = std::fabs(m_rise) >= 1.0f;
+        m_slope = m_used ? (q.x - p.x) / m_rise : 0.0f;
+    }
+    void narrow(float py, int& from, int& to) const {
+        if (!m_used || from >= to)
+            return;
+        // A pixel's centre is x + 0.5; the edge function is zero at px = cross.
+        const float at = m_p.x + m_slope * (py - m_p.y) - 0.5f;
+        if (std::isnan(at))
+            return;
+        constexpr float kMargin = 2;
+        // Clamped before the conversion, so a crossing far outside the row stays a number of it.
+        const float low = static_cast<float>(from), high = static_cast<float>(to);
+        if (m_rise > 0)  // not negative left of the crossing
+            to = static_cast<int>(std::ceil(std::clamp(at + kMargin, low, high)));
+        else  // not negative right of it
+            from = static_cast<int>(std::floor(std::clamp(at - kMargin, low, high)));
+    }
+
+private:
+    Canvas::Corner m_p;
+    float m_rise;
+    float m_slope = 0;
+    bool m_used = false;
+};
 }  // namespace
 
 bool Canvas::canPaintInto(const SDL_Surface* surface) {
@@ -282,26 +315,88 @@ void Canvas::triangle(const Corner& a, const Corner& first, const Corner& second
         return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
     };
     const bool ownA = ownsEdge(b, c), ownB = ownsEdge(c, a), ownC = ownsEdge(a, b);
+    auto inside = [&](int x, float py) {
+        const float px = static_cast<float>(x) + 0.5f;
+        const float wa = edge(b, c, px, py), wb = edge(c, a, px, py), wc = edge(a, b, px, py);
+        return !(wa < 0 || wb < 0 || wc < 0 || (wa == 0 && !ownA) || (wb == 0 && !ownB) ||
+                 (wc == 0 && !ownC));
+    };
     const uint32_t flat = pixel::premultiplied(colour.r, colour.g, colour.b, colour.a);
+    const bool plainTint = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+    const EdgeCrossing crossBC(b, c), crossCA(c, a), crossAB(a, b);
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         uint32_t* dst = row(y);
-        for (int x = x0; x < x1; ++x) {
+        // The row's pixels inside the triangle form one run: each edge function, worked in
+        // floating point as below, only grows or only shrinks along a row. So the run is found
+        // by testing inwards from its ends near the edges' crossings, and the pixels between
+        // are exactly those a test of every pixel of the bounds would paint.
+        int from = x0, to = x1;
+        crossBC.narrow(py, from, to);
+        crossCA.narrow(py, from, to);
+        crossAB.narrow(py, from, to);
+        while (from < to && !inside(from, py))
+            ++from;
+        while (to > from && !inside(to - 1, py))
+            --to;
+        if (from >= to)
+            continue;
+        if (!image) {
+            if (pixel::alpha(flat) == 255)
+                std::fill(dst + from, dst + to, flat);
+            else
+                blendColour(dst + from, to - from, flat);
+            continue;
+        }
+        const float width = static_cast<float>(image->width), height = static_cast<float>(image->height);
+        int x = from;
+#if defined(__SSE2__)
+        // Four pixels at a time with the same floating-point steps in the same order as the
+        // one-pixel loop below, so each lane's texel is the one that loop would pick.
+        {
+            auto edge4 = [py](const Corner& p, const Corner& q, __m128 px) {
+                const __m128 level = _mm_set1_ps((q.x - p.x) * (py - p.y));
+                return _mm_sub_ps(level,
+                                  _mm_mul_ps(_mm_set1_ps(q.y - p.y), _mm_sub_ps(px, _mm_set1_ps(p.x))));
+            };
+            auto weigh = [](__m128 wa, __m128 wb, __m128 wc, float ka, float kb, float kc) {
+                const __m128 sum =
+                    _mm_add_ps(_mm_mul_ps(wa, _mm_set1_ps(ka)), _mm_mul_ps(wb, _mm_set1_ps(kb)));
+                return _mm_add_ps(sum, _mm_mul_ps(wc, _mm_set1_ps(kc)));
+            };
+            const __m128 half = _mm_set1_ps(0.5f), areas = _mm_set1_ps(area);
+            const __m128 widths = _mm_set1_ps(width), heights = _mm_set1_ps(height);
+            for (; x + 4 <= to; x += 4) {
+                const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), half);
+                const __m128 wa = edge4(b, c, px), wb = edge4(c, a, px), wc = edge4(a, b, px);
+                const __m128 u = _mm_div_ps(weigh(wa, wb, wc, a.u, b.u, c.u), areas);
+                const __m128 v = _mm_div_ps(weigh(wa, wb, wc, a.v, b.v, c.v), areas);
+                alignas(16) int txs[4], tys[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(txs), _mm_cvttps_epi32(_mm_mul_ps(u, widths)));
+                _mm_store_si128(reinterpret_cast<__m128i*>(tys), _mm_cvttps_epi32(_mm_mul_ps(v, heights)));
+                alignas(16) uint32_t texels[4];
+                for (int i = 0; i < 4; ++i) {
+                    const int tx = std::clamp(txs[i], 0, image->width - 1);
+                    const int ty = std::clamp(tys[i], 0, image->height - 1);
+                    texels[i] = image->pixels[static_cast<size_t>(ty) * image->width + tx];
+                    if (!plainTint)
+                        texels[i] = pixel::tinted(texels[i], colour.r, colour.g, colour.b, colour.a);
+                }
+                store(dst + x,
+                      over4(_mm_load_si128(reinterpret_cast<const __m128i*>(texels)), load(dst + x)));
+            }
+        }
+#endif
+        for (; x < to; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
             const float wa = edge(b, c, px, py), wb = edge(c, a, px, py), wc = edge(a, b, px, py);
-            if (wa < 0 || wb < 0 || wc < 0 || (wa == 0 && !ownA) || (wb == 0 && !ownB) || (wc == 0 && !ownC))
-                continue;
-            uint32_t p = flat;
-            if (image) {
-                const float u = (wa * a.u + wb * b.u + wc * c.u) / area;
-                const float v = (wa * a.v + wb * b.v + wc * c.v) / area;
-                const int tx =
-                    std::clamp(static_cast<int>(u * static_cast<float>(image->width)), 0, image->width - 1);
-                const int ty =
-                    std::clamp(static_cast<int>(v * static_cast<float>(image->height)), 0, image->height - 1);
-                p = pixel::tinted(image->pixels[static_cast<size_t>(ty) * image->width + tx], colour.r,
-                                  colour.g, colour.b, colour.a);
-            }
+            const float u = (wa * a.u + wb * b.u + wc * c.u) / area;
+            const float v = (wa * a.v + wb * b.v + wc * c.v) / area;
+            const int tx = std::clamp(static_cast<int>(u * width), 0, image->width - 1);
+            const int ty = std::clamp(static_cast<int>(v * height), 0, image->height - 1);
+            uint32_t p = image->pixels[static_cast<size_t>(ty) * image->width + tx];
+            if (!plainTint)
+                p = pixel::tinted(p, colour.r, colour.g, colour.b, colour.a);
             dst[x] = pixel::over(p, dst[x]);
         }
     }

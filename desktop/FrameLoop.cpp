@@ -15,8 +15,16 @@ long FrameLoop::run(long maxFrames, const volatile std::sig_atomic_t* stop) {
     // A frame that took very long (a stop in a debugger) counts as a few frames at most.
     const double interval = m_stage.getFrameInterval();
     const double longestStep = 4 * interval;
-    double last = engine::Clock::monotonic();
-    double next = last + interval;
+    // The pacing goes on from the previous call: a caller that runs one frame at a time (the
+    // script driver) gets the same 40 frames a second, and its stage time keeps the wall clock's
+    // pace, as one long run.
+    if (!m_paced) {
+        m_last = engine::Clock::monotonic();
+        m_next = m_last + interval;
+        m_paced = true;
+    }
+    double& last = m_last;
+    double& next = m_next;
     long frames = 0;
     while (!(stop && *stop) && !m_stage.isEnded() && (maxFrames < 0 || frames < maxFrames)) {
         double wait = next - engine::Clock::monotonic();

@@ -20,12 +20,16 @@ public:
     FrameLoop(engine::Stage& stage, DesktopWindow* window) : m_stage(stage), m_window(window) {}
 
     // Runs until the stage ends, *stop becomes non-zero (a signal) or maxFrames frames have run
-    // (negative: no limit); answers the frames stepped.
+    // (negative: no limit); answers the frames stepped. Calls in a row keep one pace.
     long run(long maxFrames, const volatile std::sig_atomic_t* stop = nullptr);
 
 private:
     engine::Stage& m_stage;
     DesktopWindow* m_window;
+    // When the last frame started and when the next one is due, kept from one call to the next.
+    bool m_paced = false;
+    double m_last = 0;
+    double m_next = 0;
 };
 
 }  // namespace desktop

@@ -91,6 +91,10 @@ bool MpClient::sendMessage(const MpMessage* message) {
 MpMessage* MpClient::getMessage() {
     m_state = 0;
     flushUnsent();
+    // A message that is already whole in the buffer goes out at once: waiting on the socket for
+    // more would only hold it back for the wait (one message a poll all the same).
+    if (MpMessage* buffered = takeBuffered())
+        return buffered;
     int ready = m_connection->waitForEvent(16);
     if (ready == -1) {
         m_state = 1;
@@ -107,6 +111,12 @@ MpMessage* MpClient::getMessage() {
         if (received == 0 && capacity > 0 && !m_connection->isConnected())
             m_state = 1;
     }
+    return takeBuffered();
+}
+
+MpMessage* MpClient::takeBuffered() {
+    if (m_filled <= 0)
+        return nullptr;
     // Junk at the front is skipped in this poll, not a byte a poll, so the message behind it is
     // not held back for seconds.
     char* data = m_buffer.get();

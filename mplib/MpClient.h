@@ -42,7 +42,8 @@ public:
     // Encodes and sends the message. True when the whole encoding went out or waits in the
     // unsent tail, which leaves before anything else, on the next poll or send.
     bool sendMessage(const MpMessage* message);
-    // The poll: waits up to 16 ms, reads below the read limit, skips any invalid bytes at the
+    // The poll: hands out a message already whole in the buffer at once; otherwise waits up to
+    // 16 ms, reads below the read limit, skips any invalid bytes at the
     // front and splits off at most one message, which the caller owns. Null when none is
     // complete. The state becomes 1 when the connection has failed or the server has closed it.
     MpMessage* getMessage();
@@ -54,6 +55,8 @@ private:
     void flushUnsent();
     void dropIncompleteTail();
     void dropOverlongMessage();
+    // Skips invalid bytes at the front and splits off the first whole message, if there is one.
+    MpMessage* takeBuffered();
 
     std::string m_host;
     uint16_t m_port = 0;

@@ -1,5 +1,6 @@
 // The painter's own pixel loops: premultiplied blending, clipping, the runs an image is painted
-// by, the scaled and tinted copies and their budget, and triangles that share an edge.
+// by, the scaled and tinted copies and their budget, triangles that share an edge and triangles
+// painted exactly as the plain per-pixel form paints them.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -168,6 +169,97 @@ TEST(Canvas, TrianglesSharingAnEdgePaintItsPixelsOnce) {
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x)
             EXPECT_EQ(at(s.get(), x, y), once) << x << "," << y;
+    }
+}
+
+// The plain form of a triangle: every pixel of the bounds tested and, inside, its texel found
+// from the corners' weights. The canvas paints a row's run at a time and four pixels at a time;
+// it must paint exactly these pixels with exactly these texels.
+void referenceTriangle(SDL_Surface* s, Canvas::Corner a, Canvas::Corner b, Canvas::Corner c,
+                       const PixelImage* texture, SDL_Color colour, const SDL_Rect& clip) {
+    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (area < 0) {
+        std::swap(b, c);
+        area = -area;
+    }
+    if (!(area > 1e-6f))
+        return;
+    auto edge = [](const Canvas::Corner& p, const Canvas::Corner& q, float x, float y) {
+        return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+    };
+    auto owns = [](const Canvas::Corner& p, const Canvas::Corner& q) {
+        return q.y - p.y < 0 || (q.y - p.y == 0 && q.x - p.x > 0);
+    };
+    const bool ownA = owns(b, c), ownB = owns(c, a), ownC = owns(a, b);
+    const uint32_t flat = desktop::pixel::premultiplied(colour.r, colour.g, colour.b, colour.a);
+    for (int y = clip.y; y < clip.y + clip.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = clip.x; x < clip.x + clip.w; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float wa = edge(b, c, px, py), wb = edge(c, a, px, py), wc = edge(a, b, px, py);
+            if (wa < 0 || wb < 0 || wc < 0 || (wa == 0 && !ownA) || (wb == 0 && !ownB) || (wc == 0 && !ownC))
+                continue;
+            uint32_t p = flat;
+            if (texture) {
+                const float u = (wa * a.u + wb * b.u + wc * c.u) / area;
+                const float v = (wa * a.v + wb * b.v + wc * c.v) / area;
+                const int tx = std::clamp(static_cast<int>(u * static_cast<float>(texture->width)), 0,
+                                          texture->width - 1);
+                const int ty = std::clamp(static_cast<int>(v * static_cast<float>(texture->height)), 0,
+                                          texture->height - 1);
+                p = desktop::pixel::tinted(texture->pixels[static_cast<size_t>(ty) * texture->width + tx],
+                                           colour.r, colour.g, colour.b, colour.a);
+            }
+            row[x] = desktop::pixel::over(p, row[x]);
+        }
+    }
+}
+
+// Seeded triangles of every shape (slivers of a turn ring, turned quads, nearly level edges,
+// corners far outside the frame), textured and flat, tinted or not, with and without a clip:
+// the canvas paints each pixel as the plain form does.
+TEST(Canvas, TrianglesPaintExactlyThePixelsAndTexelsOfThePlainForm) {
+    std::vector<uint32_t> texels(37 * 23);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        const uint32_t alpha = i % 5 == 0 ? 0x80u : 0xFFu;
+        texels[i] = desktop::pixel::scale(0xFF000000u | static_cast<uint32_t>(i * 2654435761u) >> 8, alpha);
+    }
+    const PixelImage texture = image(37, 23, texels);
+    uint32_t seed = 12345;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {200, 120, 255, 255}, {255, 255, 255, 90}};
+    for (int round = 0; round < 300; ++round) {
+        Canvas::Corner corners[3];
+        for (Canvas::Corner& corner : corners) {
+            const float reach = round % 10 == 0 ? 400.0f : 90.0f;
+            corner =
+                Canvas::Corner{next(-reach, 64 + reach), next(-reach, 48 + reach), next(0, 1), next(0, 1)};
+        }
+        if (round % 7 == 0)  // a nearly level edge
+            corners[1].y = corners[0].y + next(-0.9f, 0.9f);
+        if (round % 11 == 0)  // a sliver from a centre, as a turn ring's fan is made of
+            corners[2] = Canvas::Corner{corners[1].x + next(-2, 2), corners[1].y + next(-2, 2), 0.5f, 0.5f};
+        const PixelImage* textured = round % 3 == 0 ? nullptr : &texture;
+        const SDL_Color tint = tints[round % 3];
+        const SDL_Rect clip = round % 4 == 0 ? SDL_Rect{5, 7, 41, 30} : SDL_Rect{0, 0, 64, 48};
+        Surface painted = surface(64, 48), expected = surface(64, 48);
+        for (SDL_Surface* each : {painted.get(), expected.get()})
+            SDL_FillRect(each, nullptr, 0xFF203040u);
+        Canvas canvas;
+        canvas.begin(painted.get());
+        canvas.setClip(&clip);
+        canvas.triangle(corners[0], corners[1], corners[2], textured, tint);
+        canvas.end();
+        referenceTriangle(expected.get(), corners[0], corners[1], corners[2], textured, tint, clip);
+        int differing = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x)
+                differing += at(painted.get(), x, y) != at(expected.get(), x, y);
+        }
+        EXPECT_EQ(differing, 0) << "round " << round;
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,54 @@ TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
         << run.output;
     // The password field shows stars, never the password.
     EXPECT_EQ(run.output.find(password), std::string::npos);
+    EXPECT_EQ(hall.stop(), 0) << hall.errors();
+}
+
+// The demo's own steps after the sign-in (app/demo.script, which run.sh appends to its sign-in) on a
+// fresh home folder: at the snapshot the game strip shows its icons and names, not the bare
+// backdrop. The backdrop is a dark, dull teal; the icons are bright, saturated discs, so the share
+// of such pixels over the strip tells a strip that came in from one that did not.
+TEST(Script, TheDemoSnapshotShowsTheGameStripAsAPlayerSeesIt) {
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    const std::string passwordFile = folder.path() + "demo.password";
+    const auto started = startHall(folder);
+    testing_hall::HallProcess& hall = *started;
+    ASSERT_TRUE(hall.started()) << hall.errors();
+    const std::optional<std::string> demoSteps =
+        engine::Files::readFile(TABLORA_SOURCE_DIR "/app/demo.script");
+    ASSERT_TRUE(demoSteps);
+    const std::string snapshot = folder.path() + "demo-main-screen.png";
+    const ScriptRun run = runScript(
+        folder, signInSteps(passwordFile) + *demoSteps + "dump\nsnapshot " + snapshot + "\n",
+        {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("text=\"Ba Cay\""), std::string::npos) << run.output;
+    SDL_Surface* loaded = IMG_Load(snapshot.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(frame, nullptr);
+    int bright = 0;
+    int counted = 0;
+    // The strip's rows, between the two bars (rows counted from the top of the picture).
+    for (int y = 120; y < 400; y += 2) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch);
+        for (int x = 0; x < 800; x += 2) {
+            const int r = (row[x] >> 16) & 0xFF;
+            const int g = (row[x] >> 8) & 0xFF;
+            const int b = row[x] & 0xFF;
+            const int high = std::max({r, g, b});
+            const int low = std::min({r, g, b});
+            ++counted;
+            if (high - low > 90 || high > 200)
+                ++bright;
+        }
+    }
+    SDL_FreeSurface(frame);
+    // About 47 % with the strip in; the bare backdrop has next to none.
+    EXPECT_GT(bright * 4, counted) << bright << " of " << counted;
     EXPECT_EQ(hall.stop(), 0) << hall.errors();
 }
 

@@ -163,6 +163,11 @@ void TestServer::setNotice(Notice notice) {
     m_notice = std::move(notice);
 }
 
+void TestServer::setRoundEnd(std::function<void()> roundEnd) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_roundEnd = std::move(roundEnd);
+}
+
 void TestServer::setOutgoingLimit(size_t bytes) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_outgoingLimit = bytes;
@@ -351,6 +356,9 @@ void TestServer::serveRound(const std::vector<Ready>& ready, bool timedOut) {
         m_work.pop_front();
         work();
     }
+    // Before the writes: what this round logged is out before its replies reach anyone.
+    if (m_roundEnd)
+        m_roundEnd();
     for (auto& connection : m_connections)
         pump(*connection);
     endFinishedConnections();
@@ -427,6 +435,10 @@ void TestServer::readFrom(Connection& connection) {
         if (n > 0) {
             connection.in.append(chunk, static_cast<size_t>(n));
             taken += static_cast<size_t>(n);
+            // A short read took all there was: asking again would only answer EAGAIN. What comes
+            // meanwhile makes the socket readable for the next round.
+            if (static_cast<size_t>(n) < sizeof(chunk))
+                break;
             continue;
         }
         if (n < 0 && errno == EINTR)

@@ -85,6 +85,10 @@ public:
     // server writes them in its next round. Outputs for a connection that has ended are dropped.
     void post(std::vector<Delivery> deliveries);
     void setNotice(Notice notice);
+    // Called once in every round of the server's loop, before the round's writes go out, on the
+    // server thread with the server locked (it must not call the server back): where a log
+    // written line by line is flushed once.
+    void setRoundEnd(std::function<void()> roundEnd);
     // A connection whose writes waiting to go would pass this many bytes is closed (a client that
     // reads nothing must not make the server grow without bound).
     void setOutgoingLimit(size_t bytes);
@@ -189,6 +193,7 @@ private:
     std::vector<std::string> m_problems;
     size_t m_problemsDropped = 0;
     Notice m_notice;
+    std::function<void()> m_roundEnd;
     size_t m_outgoingLimit = kOutgoingLimit;
     // At the descriptor limit the listeners are left out of the wait until a connection ends.
     bool m_acceptPaused = false;

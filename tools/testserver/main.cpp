@@ -278,6 +278,7 @@ int main(int argc, char** argv) {
     // Lines that come before the line naming the ports wait for it, so that it stays the first.
     std::mutex logMutex;
     bool portsNamed = false;
+    bool unflushed = false;
     std::vector<std::string> early;
     auto log = [&](const std::string& line) {
         std::lock_guard<std::mutex> lock(logMutex);
@@ -285,8 +286,16 @@ int main(int argc, char** argv) {
             early.push_back(line);
             return;
         }
+        // Written into the stream's buffer; the server flushes it once a round (setRoundEnd
+        // below), so a busy hall does not pay a write for every line.
         std::fprintf(logFile, "%s\n", line.c_str());
-        std::fflush(logFile);
+        unflushed = true;
+    };
+    auto flushLog = [&] {
+        std::lock_guard<std::mutex> lock(logMutex);
+        if (unflushed)
+            std::fflush(logFile);
+        unflushed = false;
     };
 
     // The signals wait for sigwait() below; every thread started from here on inherits the mask.
@@ -305,6 +314,7 @@ int main(int argc, char** argv) {
     }
     server.keepRecords(false);
     server.setNotice(log);
+    server.setRoundEnd(flushLog);
 
     testserver::HallSettings settings;
     settings.dataFolder = options.data.empty() ? defaultDataFolder() : options.data;
@@ -377,5 +387,6 @@ int main(int argc, char** argv) {
             server.post(hall.tick());
     }
     log("stopping on signal " + std::to_string(received));
+    flushLog();
     return 0;
 }
