@@ -180,7 +180,8 @@ TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
     const ScriptRun run = runScript(
         folder,
         "expect screen -1\n" + signInSteps(passwordFile) +
-            "dump\ntap picture btn_main_exit.png\nwait 0.5\ntap text \"OK\"\nwait until screen kSceneLogin 10\n",
+            "dump\ntap picture btn_main_exit.png\nwait 0.5\ntap text \"OK\"\nwait until screen kSceneLogin "
+            "10\n",
         {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("BaseScene tag=1 pos=(0, 0) visible\n  MainScene"), std::string::npos)
