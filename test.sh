@@ -12,6 +12,25 @@ mode=sanitize
 if [ "${1:-}" = "--plain" ]; then mode=plain; shift; fi
 jobs=${TABLORA_JOBS:-$(nproc)}
 
+# The format check, before any build: every tracked C++ source as .clang-format lays it out, by
+# one pinned clang-format (setup.sh installs it). The view and catalogue tables (.def) are left
+# as their authors aligned them.
+check_format() {
+  if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "Not a git checkout: the format check has no tracked files to read." >&2
+    return 0
+  fi
+  local deviating
+  deviating=$(git ls-files -z -- '*.cpp' '*.h' | xargs -0 -r clang-format-14 --dry-run 2>&1 |
+    sed -n -E 's/^(.+):[0-9]+:[0-9]+: (warning|error): code should be clang-formatted.*/\1/p' | sort -u)
+  if [ -n "$deviating" ]; then
+    echo "These files are not formatted as .clang-format says (run clang-format-14 -i on them):" >&2
+    echo "$deviating" | sed 's/^/  /' >&2
+    return 1
+  fi
+}
+check_format
+
 configure_build() { # dir, extra cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null

@@ -2,7 +2,7 @@
 #include "account/PlayerInfoScene.h"
 
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 PlayerInfoScene* PlayerInfoScene::scene(std::string userName) {
     return engine::makeNode<PlayerInfoScene>(std::move(userName));

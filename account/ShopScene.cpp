@@ -1,7 +1,7 @@
 // The item shop's stand-in.
 #include "account/ShopScene.h"
 
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 ShopScene* ShopScene::scene() {
     return engine::makeNode<ShopScene>();

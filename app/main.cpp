@@ -26,7 +26,7 @@
 #include "kit/WHelper.h"
 #include "platform/DesktopHost.h"
 #include "shell/Application.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 #include "tables/common/HomeScene.h"
 
 namespace {

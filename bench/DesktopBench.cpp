@@ -27,7 +27,7 @@
 #include "engine/TestRig.h"
 #include "engine/support/TempFolder.h"
 #include "mplib/connection/MpClientManager.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 #include "tables/shedding/SamScene.h"
 #include "testserver/support/HallProcess.h"
 

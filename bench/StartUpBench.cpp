@@ -25,7 +25,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/MainScene.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "testserver/support/HallProcess.h"
 
 extern char** environ;

@@ -13,7 +13,8 @@ std::string g_buffer;
 std::atomic<bool> g_silenced{false};
 
 void emit(const std::string& text) {
-    if (g_silenced.load(std::memory_order_relaxed)) return;
+    if (g_silenced.load(std::memory_order_relaxed))
+        return;
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_capturing) {
         g_buffer += text;
@@ -25,12 +26,14 @@ void emit(const std::string& text) {
 }  // namespace
 
 void Log::printv(const char* format, va_list args) {
-    if (g_silenced.load(std::memory_order_relaxed)) return;
+    if (g_silenced.load(std::memory_order_relaxed))
+        return;
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (n < 0) return;
+    if (n < 0)
+        return;
     std::string text(static_cast<size_t>(n) + 1, '\0');
     std::vsnprintf(text.data(), text.size(), format, args);
     text.resize(static_cast<size_t>(n));
@@ -44,7 +47,9 @@ void Log::print(const char* format, ...) {
     va_end(args);
 }
 
-void Log::line(const std::string& text) { emit(text + "\n"); }
+void Log::line(const std::string& text) {
+    emit(text + "\n");
+}
 
 void Log::startCapture() {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -70,7 +75,11 @@ void Log::clearCaptured() {
     g_buffer.clear();
 }
 
-void Log::setSilenced(bool silenced) { g_silenced.store(silenced); }
-bool Log::silenced() { return g_silenced.load(); }
+void Log::setSilenced(bool silenced) {
+    g_silenced.store(silenced);
+}
+bool Log::silenced() {
+    return g_silenced.load();
+}
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include "kit/WEncrypt.h"
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 
 std::string WDeviceInfo::getDeviceID() {
     return WHelper::getInstance()->getDeviceID();

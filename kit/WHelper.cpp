@@ -11,10 +11,10 @@
 #include "engine/Stage.h"
 #include "kit/WHelperAndroid.h"
 #include "kit/WSupport.h"
-#include "mplib/connection/MpTcpManager.h"
+#include "mplib/connection/MpRequest.h"
 #include "mplib/views/EconomyRequests.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 using engine::PlatformArgs;
 using engine::platformBool;
@@ -402,21 +402,21 @@ std::string userNameOr(std::string userName) {
 
 void WHelper::sendRequestInappForAndroid(std::string productCode, std::string transactionId,
                                          std::string userName) {
-    auto* receipt = new MpSendNotifyPurchaseRequestMessage();
-    receipt->setTransID(transactionId);
-    receipt->setUsername(userNameOr(std::move(userName)));
-    receipt->setIAPCode(productCode);
-    receipt->setPackage(getPackage());
-    receipt->setDeviceID(getDeviceID());
-    MpTcpManager::create()->sendMessage(receipt, false);
+    mp::sendOneShot<MpSendNotifyPurchaseRequestMessage>([&](auto& m) {
+        m.setTransID(transactionId);
+        m.setUsername(userNameOr(std::move(userName)));
+        m.setIAPCode(productCode);
+        m.setPackage(getPackage());
+        m.setDeviceID(getDeviceID());
+    });
 }
 
 void WHelper::sendRequestInappForIOS(std::string transactionId, std::string receipt, std::string userName,
                                      std::string productCode) {
-    auto* message = new MpSendNotifyPurchaseRequestMessage();
-    message->setTransID(transactionId);
-    message->setTransReceipt(receipt);
-    message->setUsername(userNameOr(std::move(userName)));
-    message->setIAPCode(productCode);
-    MpTcpManager::create()->sendMessage(message, false);
+    mp::sendOneShot<MpSendNotifyPurchaseRequestMessage>([&](auto& m) {
+        m.setTransID(transactionId);
+        m.setTransReceipt(receipt);
+        m.setUsername(userNameOr(std::move(userName)));
+        m.setIAPCode(productCode);
+    });
 }

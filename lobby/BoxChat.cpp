@@ -1,3 +1,4 @@
+// The chat object: the delayed send of table and lobby chat, and the notices it shows as lines.
 #include "lobby/BoxChat.h"
 
 #include <exception>
@@ -13,7 +14,8 @@
 #include "lobby/ChatColour.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
-#include "shell/UserInfo.h"
+#include "mplib/connection/MpRequest.h"
+#include "state/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 
 namespace {
@@ -64,21 +66,17 @@ void BoxChat::processChat(const std::string& text) {
 
 void BoxChat::_send(const std::string& text, bool inGame) {
     engine::Scene* running = engine::Stage::instance().getRunningScene();
-    const std::string token = UserInfo::getInstance()->getTokenId();
     if (inGame) {
         // Table chat only while a table runs: a line typed as the table went is dropped.
         if (!running || running->getTag() != BaseGameScene::kTableTag)
             return;
-        auto* message = new MpChatRequestMessage();
-        message->setTokenId(token);
-        message->setText(text);
-        MpClientManager::getInstance()->sendMessage(message, false);
+        mp::sendRequest<MpChatRequestMessage>(false, [&](auto& m) { m.setText(text); });
         return;
     }
     if (!running)
         return;
     auto* message = new mp::protocol::MpMessage(kRoomChat);
-    message->addString(0, token);
+    message->addString(0, UserInfo::getInstance()->getTokenId());
     message->addString(64, text);
     MpClientManager::getInstance()->sendMessage(message, false);
 }

@@ -1,3 +1,4 @@
+// The three-piece speech bubble: its pieces laid out around the text or the emoticon, its pop-in and fade.
 #include "lobby/BoxChatDisplay.h"
 
 #include <initializer_list>

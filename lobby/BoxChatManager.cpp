@@ -1,3 +1,4 @@
+// The tabbed chat panel: its tabs, input row and message list, and the sends through its callbacks.
 #include "lobby/BoxChatManager.h"
 
 #include <algorithm>
@@ -14,7 +15,8 @@
 #include "kit/WXmlReader.h"
 #include "lobby/ItemChatBox.h"
 #include "overlay/BoxParts.h"
-#include "shell/UserInfo.h"
+#include "state/GameCatalogue.h"
+#include "state/UserInfo.h"
 
 using box_parts::centred;
 
@@ -221,20 +223,10 @@ void BoxChatManager::chooseTab(int tab) {
 
 // --- Sending ---
 
+// Some games share another game's phrases (the game catalogue says whose).
 std::string BoxChatManager::quickChatKey(int gameId, int phrase) {
-    switch (gameId) {
-        case 9:
-            gameId = 1;
-            break;
-        case 17:
-            gameId = 11;
-            break;
-        case 16:
-            gameId = 12;
-            break;
-        default:
-            break;
-    }
+    if (const games::GameInfo* game = games::find(gameId))
+        gameId = game->quickChatGame;
     return TextFormat::fill("quick_chat%d_%d", gameId, phrase);
 }
 

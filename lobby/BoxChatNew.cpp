@@ -1,3 +1,4 @@
+// The sliding chat panel: the list of lines, the input with its send button, the emoticons and phrases.
 #include "lobby/BoxChatNew.h"
 
 #include "engine/ActionCompose.h"
@@ -17,7 +18,7 @@
 #include "lobby/ChatLineStack.h"
 #include "lobby/ItemChatBox.h"
 #include "overlay/BoxHuInGame.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The home screen's lobby chat box: the parked panel, its animated handle and the room's lines.
 #include "lobby/BoxChatRoomscene.h"
 
 #include <algorithm>

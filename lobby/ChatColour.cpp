@@ -1,3 +1,4 @@
+// Reading a chat line's colour from its decimal "r,g,b" text.
 #include "lobby/ChatColour.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The shared chat list: its clipped view and the newest-at-the-bottom layout of its lines.
 #include "lobby/ChatLineStack.h"
 
 #include <algorithm>

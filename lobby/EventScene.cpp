@@ -12,7 +12,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/TopItem.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 constexpr const char* kClick = "snd_button_clicked.mp3";

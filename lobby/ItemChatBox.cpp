@@ -1,3 +1,4 @@
+// One chat message drawn as a list line or a bubble, with its emoticon codes animated.
 #include "lobby/ItemChatBox.h"
 
 #include <algorithm>

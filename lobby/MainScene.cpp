@@ -16,8 +16,8 @@
 #include "lobby/ChatColour.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 #include "tables/dice/MiniHomeIcon.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "lobby/MainScene.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 

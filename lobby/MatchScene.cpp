@@ -21,8 +21,8 @@
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 constexpr const char* kClick = "snd_button_clicked.mp3";

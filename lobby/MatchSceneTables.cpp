@@ -13,7 +13,7 @@
 #include "mplib/MpMessage.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 constexpr unsigned int kTopRound1 = 523;

@@ -10,8 +10,8 @@
 #include "kit/WSupport.h"
 #include "overlay/BoxParts.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 const engine::Vec2 kCentre(0.5f, 0.5f);

@@ -5,7 +5,7 @@
 #include "engine/ActionInterval.h"
 #include "kit/TextFormat.h"
 #include "kit/WXmlReader.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 constexpr const char* kPicture = "img_table_match.png";

@@ -10,7 +10,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/TopItem.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -45,6 +45,7 @@ namespace mp::views {
         using Base::getType;                                     \
         static constexpr const char* kViewName = #Name;          \
         static constexpr unsigned int kType = Type;              \
+        static constexpr unsigned int kWireType = Wire;          \
         Name() : Base(kType) { Init }                            \
         explicit Name(unsigned int const& type) : Base((Forced) ? kType : type) { Init }
 #define MP_BASE(Name, Base)                             \

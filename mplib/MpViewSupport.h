@@ -14,6 +14,8 @@
 //                                           default constructor creates Type and which is read
 //                                           for Type on the wire
 //   MP_VIEW_WIRE(Kind, Name, Base, Type, W) the same, read for wire type W instead of Type
+//                                           (each view class has kType, the created type,
+//                                           and kWireType, the first type it is read for)
 //   MP_VIEW_FORCED(Kind, Name, Base, Type)  both constructors create Type
 //   MP_VIEW_INIT(Kind, Name, Base, Type, F) both constructors then call F(message) (a function
 //                                           written by hand before the table is expanded)

@@ -10,8 +10,9 @@
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
+#include "mplib/connection/MpRequest.h"
 #include "overlay/BoxParts.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 
@@ -202,19 +203,15 @@ ssize_t BoxInvite::numberOfCellsInTableView(engine::TableView*) {
 // --- Requests ---
 
 void BoxInvite::processInvitePlayer(std::string userName) {
-    auto* request = new MpInvitePlayerRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    request->setUsername(userName);
-    MpClientManager::getInstance()->sendMessage(request, false);
+    mp::sendRequest<MpInvitePlayerRequestMessage>(false, [&](auto& m) { m.setUsername(userName); });
 }
 
 void BoxInvite::changeTab() {
     showLoading();
-    auto* request = new MpLoadInviteInfoRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    if (m_tab != kFirstTab)
-        request->setType(1);
-    MpClientManager::getInstance()->sendMessage(request, false);
+    mp::sendRequest<MpLoadInviteInfoRequestMessage>(false, [this](auto& m) {
+        if (m_tab != kFirstTab)
+            m.setType(1);
+    });
 }
 
 // --- The buttons ---

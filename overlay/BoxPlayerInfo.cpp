@@ -10,7 +10,7 @@
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "overlay/BoxParts.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "kit/TouchBinding.h"
 #include "overlay/BoxParts.h"
 #include "overlay/ToastLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 using box_parts::centred;

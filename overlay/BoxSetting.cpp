@@ -7,8 +7,8 @@
 #include "kit/WHelper.h"
 #include "kit/WScale9Sprite.h"
 #include "overlay/BoxParts.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 using box_parts::centred;

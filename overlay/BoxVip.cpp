@@ -9,7 +9,7 @@
 #include "kit/TouchBinding.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 const engine::Color3 kYellow(255, 255, 0);

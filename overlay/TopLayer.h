@@ -18,6 +18,7 @@
 #include "engine/Node.h"
 #include "kit/WClock.h"
 #include "mplib/MpMessage.h"
+#include "mplib/MpRoutes.h"
 #include "mplib/Records.h"
 #include "overlay/StructPlayerInfo.h"
 #include "tables/dice/MiniGameWindow.h"
@@ -226,6 +227,13 @@ public:
     // The overlay's and the floating mini games' messages; it ignores the rest and never keeps or
     // frees the message.
     void executePacket(const mp::protocol::MpMessage* message);
+    // Its rows: each names the type, its handler and where it applies (kAtTable: a table's
+    // poller hands it over too; the rest a table keeps for itself).
+    using PacketHandler = void (*)(TopLayer& top, const mp::protocol::MpMessage& message);
+    using PacketRoute = mp::Route<PacketHandler>;
+    static const std::vector<PacketRoute>& packetRoutes();
+    // Whether a table's poller hands this type to the overlay.
+    static bool takesAtTable(unsigned int type);
 
     // The handlers of executePacket; each only reads the message.
     void executeLoadPlayerInfo(const mp::protocol::MpMessage& message);

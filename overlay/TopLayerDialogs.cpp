@@ -9,7 +9,7 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 const engine::Color3 kDialogWhite(255, 255, 255);

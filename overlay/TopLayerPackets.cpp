@@ -13,6 +13,7 @@
 #include "kit/TextFormat.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
+#include "mplib/MpTypes.h"
 #include "mplib/MpViews.h"
 #include "overlay/BoxHuInGame.h"
 #include "overlay/BoxInvite.h"
@@ -22,7 +23,7 @@
 #include "overlay/NotificationLayer.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/dice/BaCayMini.h"
 #include "tables/dice/BoxHistoryTaiXiuMini.h"
 #include "tables/dice/BoxTopMiniGame.h"
@@ -105,93 +106,67 @@ void makeOnDemand(Popup*& popup, engine::Node* parent, const engine::Vec2& at, s
 
 }  // namespace
 
+// The overlay's rows. 137, 143, 288 and 289 answer the lobby's boxes and chat: at a table those
+// types are the table's.
+const std::vector<TopLayer::PacketRoute>& TopLayer::packetRoutes() {
+    using namespace mp::types;
+    using M = const mp::protocol::MpMessage&;
+    static const std::vector<PacketRoute> rows = {
+        // Answers to the overlay's own boxes.
+        {MpLoadInfoResponseMessage::kWireType, [](TopLayer& t, M m) { t.executeLoadPlayerInfo(m); }},
+        {MpLoadInviteInfoResponseMessage::kWireType, [](TopLayer& t, M m) { t.executeLoadInvitePlayer(m); }},
+        {MpAddFriendResponseMessage::kWireType, [](TopLayer& t, M m) { t.executeFriendAddUser(m); }},
+        {MpInviteFriendsFacebookResponseMessage::kWireType, [](TopLayer& t, M m) { t.executeSendInvite(m); },
+         mp::kInLobby},
+        {MpGetEnableInviteFacebookResponse::kWireType,
+         [](TopLayer& t, M m) { t.executeGetEnableInviteFacebook(m); }, mp::kInLobby},
+        {MpLoadXMoneyResponseMessage::kWireType, [](TopLayer& t, M m) { t.executeGetExchangeRate(m); }},
+        {MpDoXMoneyResponseMessage::kWireType, [](TopLayer& t, M m) { t.executeExchangeChipToCoin(m); }},
+        // Chat lines.
+        {MpChatRequestMessage::kWireType, [](TopLayer& t, M m) { t.m_boxChat->excuteChatNotify(m); }},
+        {kChatRoomNotify, [](TopLayer& t, M m) { t.m_boxChat->excuteChatRoomNotify(m); }, mp::kInLobby},
+        // The floating mini games: their windows' own messages, the joins and the top winners.
+        {kTaiXiuMiniInfo, [](TopLayer&, M m) { forwardToWindow(MINI_TAI_XIU, &m); }},
+        {kTaiXiuMiniBetReply, [](TopLayer&, M m) { forwardToWindow(MINI_TAI_XIU, &m); }},
+        {kTaiXiuMiniBettingStarts, [](TopLayer&, M m) { forwardToWindow(MINI_TAI_XIU, &m); }},
+        {kTaiXiuMiniCoinResult, [](TopLayer&, M m) { forwardToWindow(MINI_TAI_XIU, &m); }},
+        {kTaiXiuMiniGoldResult, [](TopLayer&, M m) { forwardToWindow(MINI_TAI_XIU, &m); }},
+        {kTaiXiuMiniBettingClosed, [](TopLayer&, M m) { forwardToWindow(MINI_TAI_XIU, &m); }},
+        {kTaiXiuMiniOwnResult, [](TopLayer&, M m) { forwardToWindow(MINI_TAI_XIU, &m); }},
+        {kPokerMiniInfo, [](TopLayer&, M m) { forwardToWindow(MINI_POKER, &m); }},
+        {kPokerMiniSpinReply, [](TopLayer&, M m) { forwardToWindow(MINI_POKER, &m); }},
+        {kBaCayMiniInfo, [](TopLayer&, M m) { forwardToWindow(MINI_BA_CAY, &m); }},
+        {kBaCayMiniSpinReply, [](TopLayer&, M m) { forwardToWindow(MINI_BA_CAY, &m); }},
+        {kTaiXiuMiniJoinReply, [](TopLayer& t, M m) { t.executeJoinMiniGameTaiXiu(m); }},
+        {kPokerMiniJoinReply, [](TopLayer& t, M m) { t.executeJoinMiniGamePoker(m); }},
+        {kBaCayMiniJoinReply, [](TopLayer& t, M m) { t.executeJoinMiniGameBaCay(m); }},
+        {kTaiXiuMiniTopReply, [](TopLayer& t, M m) { t.executeLoadTopMiniGame(m, true, 2); }},
+        {kPokerMiniTopReply, [](TopLayer& t, M m) { t.executeLoadTopMiniGame(m, false, 2); }},
+        {kBaCayMiniTopReply, [](TopLayer& t, M m) { t.executeLoadTopMiniGame(m, false, 3); }},
+        {kTaiXiuMiniHistoryReply, [](TopLayer& t, M m) { t.executeLoadHistoryTaiXiuMini(m); }},
+        // Jackpots and the server's notices.
+        {kJackpotWinnersReply, [](TopLayer& t, M m) { t.executeArchievementHuIngame(m); }},
+        {MpInorgeKickNotifyMessage::kWireType, [](TopLayer& t, M m) { t.executeIgnoreKickNotify(m); }},
+        {MpNoticeFromServerNotifyMessage::kWireType,
+         [](TopLayer& t, M m) { t.executeNoticeFromServerNotify(m); }},
+        {kPopUpNotify, [](TopLayer& t, M m) { t.executePopUpFromServerNotify(m); }, mp::kInLobby},
+    };
+    return rows;
+}
+
+bool TopLayer::takesAtTable(unsigned int type) {
+    return mp::findRoute(packetRoutes(), type, mp::kAtTable) != nullptr;
+}
+
 void TopLayer::executePacket(const mp::protocol::MpMessage* message) {
     if (!message)
         return;
     // The type alone (never the content) traces what the pollers hand over.
     engine::Log::print("TopLayer::executePacket %u\n", message->getType());
-    const mp::protocol::MpMessage& m = *message;
-    switch (m.getType()) {
-        case 29:
-            executeLoadPlayerInfo(m);
-            break;
-        case 80:
-            m_boxChat->excuteChatNotify(m);
-            break;
-        case 96:
-            executeLoadInvitePlayer(m);
-            break;
-        case 111:
-            executeFriendAddUser(m);
-            break;
-        case 137:
-            executeSendInvite(m);
-            break;
-        case 143:
-            executeGetEnableInviteFacebook(m);
-            break;
-        case 159:
-            executeGetExchangeRate(m);
-            break;
-        case 161:
-            executeExchangeChipToCoin(m);
-            break;
-        case 189:
-        case 191:
-        case 282:
-        case 283:
-        case 284:
-        case 285:
-        case 286:
-            forwardToWindow(MINI_TAI_XIU, message);
-            break;
-        case 193:
-        case 195:
-            forwardToWindow(MINI_POKER, message);
-            break;
-        case 197:
-            executeJoinMiniGameTaiXiu(m);
-            break;
-        case 199:
-            executeJoinMiniGamePoker(m);
-            break;
-        case 201:
-        case 203:
-            forwardToWindow(MINI_BA_CAY, message);
-            break;
-        case 205:
-            executeJoinMiniGameBaCay(m);
-            break;
-        case 207:
-            executeLoadTopMiniGame(m, true, 2);
-            break;
-        case 209:
-            executeLoadTopMiniGame(m, false, 2);
-            break;
-        case 211:
-            executeLoadTopMiniGame(m, false, 3);
-            break;
-        case 214:
-            executeArchievementHuIngame(m);
-            break;
-        case 277:
-            executeIgnoreKickNotify(m);
-            break;
-        case 279:
-            executeNoticeFromServerNotify(m);
-            break;
-        case 288:
-            executePopUpFromServerNotify(m);
-            break;
-        case 289:
-            m_boxChat->excuteChatRoomNotify(m);
-            break;
-        case 532:
-            executeLoadHistoryTaiXiuMini(m);
-            break;
-        default:
-            break;
-    }
+    if (const PacketRoute* route = mp::findRoute(packetRoutes(), message->getType()))
+        route->handler(*this, *message);
+    else
+        mp::logUnhandled("TopLayer", message->getType());
 }
 
 bool TopLayer::answerSucceeded(const mp::protocol::MpMessage& message) {

@@ -7,11 +7,12 @@
 
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
+#include "mplib/connection/MpRequest.h"
 #include "overlay/BoxRechacIngame.h"
 #include "overlay/BoxReport.h"
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/dice/BaCayMini.h"
 #include "tables/dice/PokerMini.h"
 #include "tables/dice/TaiXiuMini.h"
@@ -31,29 +32,20 @@ std::string token() {
     return UserInfo::getInstance()->getTokenId();
 }
 
-// A typed request with the token, filled by `fill`, sent.
-template <class Request, class Fill>
-void sendTyped(bool awaitReply, Fill fill) {
-    auto* request = new Request();
-    request->setTokenId(token());
-    fill(*request);
-    MpClientManager::getInstance()->sendMessage(request, awaitReply);
-}
-
 }  // namespace
 
 void TopLayer::processAddFriendRequest(std::string userName) {
-    sendTyped<MpAddFriendRequestMessage>(false,
-                                         [&](MpAddFriendRequestMessage& r) { r.setUsername(userName); });
+    mp::sendRequest<MpAddFriendRequestMessage>(
+        false, [&](MpAddFriendRequestMessage& r) { r.setUsername(userName); });
 }
 
 void TopLayer::processDeleteFriendRequest(std::string userName) {
-    sendTyped<MpRemoveFriendRequestMessage>(
+    mp::sendRequest<MpRemoveFriendRequestMessage>(
         false, [&](MpRemoveFriendRequestMessage& r) { r.setUsername(userName); });
 }
 
 void TopLayer::processKickPlayerRequest(std::string userName) {
-    sendTyped<MpKickRequestMessage>(false, [&](MpKickRequestMessage& r) { r.setUsername(userName); });
+    mp::sendRequest<MpKickRequestMessage>(false, [&](MpKickRequestMessage& r) { r.setUsername(userName); });
 }
 
 void TopLayer::progressReportCheat(const std::string& userName, unsigned char reason) {
@@ -61,7 +53,7 @@ void TopLayer::progressReportCheat(const std::string& userName, unsigned char re
     m_boxSetting->setPosition(rightOfScreen());
     m_boxReport->setPosition(rightOfScreen());
     m_boxReport->setVisible(false);
-    sendTyped<MpReportRequestMessage>(false, [&](MpReportRequestMessage& r) {
+    mp::sendRequest<MpReportRequestMessage>(false, [&](MpReportRequestMessage& r) {
         r.setUsername(userName);
         r.setType(reason);
     });
@@ -82,7 +74,7 @@ void TopLayer::btnIgnoreBoxReportClicked() {
 void TopLayer::progressReChacInGame(const std::string& telco, const std::string& serial,
                                     const std::string& number) {
     notificationInClient(kTopUpSentMessage, nullptr, nullptr);
-    sendTyped<MpRechacCardRequestMessage>(false, [&](MpRechacCardRequestMessage& r) {
+    mp::sendRequest<MpRechacCardRequestMessage>(false, [&](MpRechacCardRequestMessage& r) {
         r.setNumber(number);
         r.setSerrial(serial);
         r.setTelco(telco);
@@ -93,25 +85,27 @@ void TopLayer::progressReChacInGame(const std::string& telco, const std::string&
 
 void TopLayer::progressLoadRateChipToCoin(unsigned char kind) {
     showProcess();
-    sendTyped<MpLoadXMoneyRequestMessage>(false, [&](MpLoadXMoneyRequestMessage& r) { r.setType(kind); });
+    mp::sendRequest<MpLoadXMoneyRequestMessage>(false,
+                                                [&](MpLoadXMoneyRequestMessage& r) { r.setType(kind); });
 }
 
 void TopLayer::progressExchangeChipToCoin(const std::string& itemCode) {
     showProcess();
-    sendTyped<MpDoXMoneyRequestMessage>(false, [&](MpDoXMoneyRequestMessage& r) { r.setItemCode(itemCode); });
+    mp::sendRequest<MpDoXMoneyRequestMessage>(false,
+                                              [&](MpDoXMoneyRequestMessage& r) { r.setItemCode(itemCode); });
 }
 
 void TopLayer::progressSendInvite(std::vector<std::string> ids) {
     if (ids.empty())
         return;
     showProcess();
-    sendTyped<MpInviteFriendsFacebookRequestMessage>(
+    mp::sendRequest<MpInviteFriendsFacebookRequestMessage>(
         true, [&](MpInviteFriendsFacebookRequestMessage& r) { r.setLstFriends(ids); });
 }
 
 void TopLayer::progressGetEnableInviteFacebook() {
     showProcess();
-    sendTyped<MpGetEnableInviteFacebookRequest>(true, [](MpGetEnableInviteFacebookRequest&) {});
+    mp::sendRequest<MpGetEnableInviteFacebookRequest>(true, [](MpGetEnableInviteFacebookRequest&) {});
 }
 
 void TopLayer::showBoxInviteFacebook() {

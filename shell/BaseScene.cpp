@@ -17,9 +17,9 @@
 #include "overlay/NotificationLayer.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
 #include "shell/LoginScene.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 BaseScene* BaseScene::s_instance = nullptr;
 
@@ -167,11 +167,13 @@ void BaseScene::progressJoinRoom(int roomId) {
 
 void BaseScene::progressUnlockTable(int tableId, std::string password) {
     TopLayer::getInstance()->showProcess();
-    auto* message = new MpJoinTableRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setTableID(static_cast<uint32_t>(tableId));
-    message->setPasswords(password);
-    MpClientManager::getInstance()->sendMessage(message, true);
+    sendTyped<MpJoinTableRequestMessage>(
+        true,
+        [&](auto& m) {
+            m.setTableID(static_cast<uint32_t>(tableId));
+            m.setPasswords(password);
+        },
+        Via::Current);
 }
 
 void BaseScene::sendMail(std::string receiver, std::string second) {
@@ -192,10 +194,14 @@ std::vector<std::string> BaseScene::split(const std::string& text, char delimite
     return pieces;
 }
 
+void BaseScene::connectLobby() {
+    MpClientManager::getInstance()->connect(configuration::Config::getHostIp(),
+                                            configuration::Config::getHostPort(), false);
+}
+
 void BaseScene::sendRequest(Message* message, bool awaitReply) {
-    MpClientManager* manager = MpClientManager::getInstance();
-    manager->connect(configuration::Config::getHostIp(), configuration::Config::getHostPort(), false);
-    manager->sendMessage(message, awaitReply);
+    connectLobby();
+    MpClientManager::getInstance()->sendMessage(message, awaitReply);
 }
 
 // --- Actions handed to the overlay's boxes ---

@@ -15,12 +15,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/LayerColor.h"
 #include "kit/WScene.h"
 #include "mplib/MpMessage.h"
+#include "mplib/MpRoutes.h"
 #include "mplib/Records.h"
+#include "mplib/connection/MpRequest.h"
 #include "shell/LobbyForms.h"
 #include "shell/SceneType.h"
 
@@ -42,11 +45,10 @@ public:
     // The text of the mail screen's two arguments when the settings box writes to the operator.
     static constexpr const char* kOperatorAccount = "admin";
 
-    // One row of the dispatch table: a message type and the handler that reads it.
-    struct Route {
-        unsigned int type;
-        Handler handler;
-    };
+    // One row of the dispatch table: a message type and the handler that takes it (most only read
+    // the message; the two invitation handlers keep it).
+    using RouteHandler = void (*)(BaseScene& hub, std::unique_ptr<Message>& message);
+    using Route = mp::Route<RouteHandler>;
     // One row of the join-reply table: a reply type and the game it joins.
     struct JoinRoute {
         unsigned int type;
@@ -83,6 +85,17 @@ public:
     // The one road of the lobby requests: the configured lobby server (not forced), then the
     // manager's queue, which owns the message from then on.
     void sendRequest(Message* message, bool awaitReply);
+    // A typed request in one line: the helper makes it, stamps the sign-in token, lets `fill` set
+    // its fields and sends it on that road (the lobby server) or on the connection as it stands.
+    enum class Via { Lobby, Current };
+    template <class Request, class Fill = mp::NoFields>
+    void sendTyped(bool awaitReply, Fill&& fill = {}, Via via = Via::Lobby) {
+        if (via == Via::Lobby)
+            connectLobby();
+        mp::sendRequest<Request>(awaitReply, std::forward<Fill>(fill));
+    }
+    // The configured lobby server, not forced (a connection already there stays).
+    void connectLobby();
 
     // --- Actions the handlers hand to the overlay's boxes ---
     // Reads the overlay's input box: 1 to 10 characters unlock the table, anything else toasts.

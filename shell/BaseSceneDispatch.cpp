@@ -1,111 +1,143 @@
 // The hub's poll and its dispatch table: one message a tick, handed by type to its handler, and
 // the types no handler takes to the overlay.
-#include <algorithm>
-
 #include "account/ChacScene.h"
+#include "mplib/MpTypes.h"
+#include "mplib/MpViews.h"
 #include "mplib/connection/MpManager.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/GameCatalogue.h"
+#include "state/UserInfo.h"
 
 namespace {
-constexpr unsigned int kInviteTable = 97;
-constexpr unsigned int kInviteTournament = 292;
-constexpr unsigned int kChatRoomNotify = 289;
-constexpr unsigned int kChacAccountData = 238;
-constexpr unsigned int kChacPinSaved = 246;
-constexpr unsigned int kFanpageLink = 228;
+
 constexpr unsigned int kFanpageTag = 122;
+
+using Message = BaseScene::Message;
+
+// Row handlers: one that only reads the message, one that takes it over.
+template <void (BaseScene::*Handler)(const Message&)>
+void reads(BaseScene& hub, std::unique_ptr<Message>& message) {
+    (hub.*Handler)(*message);
+}
+template <void (BaseScene::*Handler)(std::unique_ptr<Message>)>
+void keeps(BaseScene& hub, std::unique_ptr<Message>& message) {
+    (hub.*Handler)(std::move(message));
+}
+
+void toChacScene(BaseScene& hub, std::unique_ptr<Message>& message) {
+    engine::Node* screen = hub.getCurrentScene();
+    if (screen && screen->getTag() == kSceneChac)
+        static_cast<ChacScene*>(screen)->executePacket(message.get());
+}
+
+void keepFanpageLink(BaseScene&, std::unique_ptr<Message>& message) {
+    UserInfo::getInstance()->setFanpageLink(message->getString(kFanpageTag, ""));
+}
+
 }  // namespace
 
 const std::vector<BaseScene::Route>& BaseScene::routes() {
+    using namespace mp::types;
     static const std::vector<Route> table = {
+        // Invitations: their handlers keep the message while a notice shows.
+        {MpInvitePlayerNofityMessage::kWireType, keeps<&BaseScene::executeInviteForPlayerNotify>},
+        {kTournamentInviteNotify, keeps<&BaseScene::executeInviteForPlayerNotifyToTournament>},
+        // The older top-up screen's own messages; dropped on any other screen.
+        {kChacAccountData, &toChacScene},
+        {kChacPinSaved, &toChacScene},
         // Sign-in.
-        {1, &BaseScene::executeLogin},
-        {3, &BaseScene::executeLoginWithFacebook},
-        {5, &BaseScene::executeRegister},
-        {7, &BaseScene::executeForgotPasswords},
+        {MpLoginResponseMessage::kWireType, reads<&BaseScene::executeLogin>},
+        {kSocialLoginReply, reads<&BaseScene::executeLoginWithFacebook>},
+        {MpRegisterResponseMessage::kWireType, reads<&BaseScene::executeRegister>},
+        {MpForgotResponseMessage::kWireType, reads<&BaseScene::executeForgotPasswords>},
         // Profile and account.
-        {9, &BaseScene::executeChangeInfo},
-        {29, &BaseScene::executeLoadPlayerInfo},
-        {39, &BaseScene::executeChangePass},
+        {MpChangeInfoResponseMessage::kWireType, reads<&BaseScene::executeChangeInfo>},
+        {MpLoadInfoResponseMessage::kWireType, reads<&BaseScene::executeLoadPlayerInfo>},
+        {MpChangePassResponseMessage::kWireType, reads<&BaseScene::executeChangePass>},
         // Lobby lists and rooms.
-        {11, &BaseScene::executeGetListGame},
-        {13, &BaseScene::executeGetListRoom},
-        {15, &BaseScene::executeGetListTable},
-        {99, &BaseScene::executeQuickplay},
-        {185, &BaseScene::executeLoadBetTables},
-        {187, &BaseScene::executeJoinBetTable},
-        {216, &BaseScene::executeGetHuBalanceNotify},
-        {266, &BaseScene::executeTableChangeInfoNotify},
-        {275, &BaseScene::executeBalanceChangeNotify},
-        {257, &BaseScene::executeKickBecauseNotReadyNotify},
+        {MpGetListGameResponseMessage::kWireType, reads<&BaseScene::executeGetListGame>},
+        {MpLoadRoomResponseMessage::kWireType, reads<&BaseScene::executeGetListRoom>},
+        {MpLoadTableResponseMessage::kWireType, reads<&BaseScene::executeGetListTable>},
+        {MpQuickPlayResponseMessage::kWireType, reads<&BaseScene::executeQuickplay>},
+        {MpProcessLoadRoomBetResponseMessage::kWireType, reads<&BaseScene::executeLoadBetTables>},
+        {kJoinBetTableReply, reads<&BaseScene::executeJoinBetTable>},
+        {kJackpotsReply, reads<&BaseScene::executeGetHuBalanceNotify>},
+        {MpChangeTableInfoNotifyMessage::kWireType, reads<&BaseScene::executeTableChangeInfoNotify>},
+        {MpBalanceChangeNotifyMessage::kWireType, reads<&BaseScene::executeBalanceChangeNotify>},
+        {MpLeaveTableNotifyMessage::kWireType, reads<&BaseScene::executeKickBecauseNotReadyNotify>},
         // Rankings.
-        {17, &BaseScene::executeGetListTopBalance},
-        {19, &BaseScene::executeGetListTopLevel},
-        {21, &BaseScene::executeGetListTopGame},
-        {23, &BaseScene::executeGetListTopHeader},
+        {MpLoadTopBalanceResponseMessage::kWireType, reads<&BaseScene::executeGetListTopBalance>},
+        {MpLoadTopLevelResponseMessage::kWireType, reads<&BaseScene::executeGetListTopLevel>},
+        {MpLoadTopGameResponseMessage::kWireType, reads<&BaseScene::executeGetListTopGame>},
+        {MpLoadTopHeaderResponseMessage::kWireType, reads<&BaseScene::executeGetListTopHeader>},
         // Shop and items.
-        {25, &BaseScene::executeGetDetailItem},
-        {27, &BaseScene::executeBuyItem},
-        {103, &BaseScene::executeLoadInventory},
-        {105, &BaseScene::executeUseItem},
-        {127, &BaseScene::executeLoadRewardVip},
-        {129, &BaseScene::executeTakeReward},
-        {168, &BaseScene::executeLoadBlackMarket},
+        {MpLoadItemDetailResponseMessage::kWireType, reads<&BaseScene::executeGetDetailItem>},
+        {MpBuyItemResponseMessage::kWireType, reads<&BaseScene::executeBuyItem>},
+        {MpLoadInventoryResponseMessage::kWireType, reads<&BaseScene::executeLoadInventory>},
+        {MpUseItemResponseMessage::kWireType, reads<&BaseScene::executeUseItem>},
+        {MpLoadRewardVipResponseMessage::kWireType, reads<&BaseScene::executeLoadRewardVip>},
+        {MpTakeRewardVipResponseMessage::kWireType, reads<&BaseScene::executeTakeReward>},
+        {MpLoadBlackMarketResponseMessage::kWireType, reads<&BaseScene::executeLoadBlackMarket>},
         // Mail.
-        {82, &BaseScene::executeLoadMail},
-        {84, &BaseScene::executeSemtMail},
-        {278, &BaseScene::executeGetMessCounterNotify},
-        // Friends and chat (289 also goes to the overlay, see dispatch()).
-        {109, &BaseScene::executeFriendLoad},
-        {111, &BaseScene::executeFriendAddUser},
-        {113, &BaseScene::executeFriendRemoveUser},
-        {116, &BaseScene::executeFriendFindUser},
-        {225, &BaseScene::executeJoinChatRoom},
-        {kChatRoomNotify, &BaseScene::executeChatRoomNotify},
+        {MpLoadMailResponseMessage::kWireType, reads<&BaseScene::executeLoadMail>},
+        {MpSendMailResponseMessage::kWireType, reads<&BaseScene::executeSemtMail>},
+        {MpGetUnreadCounterNotifyMessage::kWireType, reads<&BaseScene::executeGetMessCounterNotify>},
+        // Friends and chat (the chat room line also goes to the overlay, see dispatch()).
+        {MpLoadFriendResponseMessage::kWireType, reads<&BaseScene::executeFriendLoad>},
+        {MpAddFriendResponseMessage::kWireType, reads<&BaseScene::executeFriendAddUser>},
+        {MpRemoveFriendResponseMessage::kWireType, reads<&BaseScene::executeFriendRemoveUser>},
+        {MpFindFriendResponseMessage::kWireType, reads<&BaseScene::executeFriendFindUser>},
+        {kJoinChatRoomReply, reads<&BaseScene::executeJoinChatRoom>},
+        {kChatRoomNotify, reads<&BaseScene::executeChatRoomNotify>},
         // Lucky draw, tasks, events.
-        {101, &BaseScene::executeLuckyRoll},
-        {141, &BaseScene::executeGetRewardGiftCode},
-        {155, &BaseScene::executeLuckyInfo},
-        {157, &BaseScene::executeOpenCard},
-        {163, &BaseScene::executeLoadTaskDaily},
-        {165, &BaseScene::executeGetRewardTaskDaily},
-        {170, &BaseScene::executeCheckPoint},
-        {174, &BaseScene::executeLoadShare},
-        {176, &BaseScene::executeConnectAccount},
+        {MpLuckyRollResponseMessage::kWireType, reads<&BaseScene::executeLuckyRoll>},
+        {MpGiftCodeResponseMessage::kWireType, reads<&BaseScene::executeGetRewardGiftCode>},
+        {MpGetFreeCardTurnResponseMessage::kWireType, reads<&BaseScene::executeLuckyInfo>},
+        {MpOpenCardResponseMessage::kWireType, reads<&BaseScene::executeOpenCard>},
+        {MpLoadTaskInfoResponseMessage::kWireType, reads<&BaseScene::executeLoadTaskDaily>},
+        {MpGetTaskRewardResponseMessage::kWireType, reads<&BaseScene::executeGetRewardTaskDaily>},
+        {MpEventCheckPointResponseMessage::kWireType, reads<&BaseScene::executeCheckPoint>},
+        {MpLoadShareLinkResponseMessage::kWireType, reads<&BaseScene::executeLoadShare>},
+        {MpConnectAccountShareResponseMessage::kWireType, reads<&BaseScene::executeConnectAccount>},
         // Top-up, exchange, transfer.
-        {92, &BaseScene::executeGetVisaInfo},
-        {139, &BaseScene::executeLoadRechacPromotion},
-        {149, &BaseScene::executeGetEtemetInfo},
-        {159, &BaseScene::executeGetExchangeRate},
-        {161, &BaseScene::executeExchangeChipToCoin},
-        {172, &BaseScene::executeExchangeCoinToChip},
-        {248, &BaseScene::executeGetInfoMoneyTranfer},
-        {250, &BaseScene::executeTranferMoney},
-        {252, &BaseScene::executeLoadListHistoryReward},
-        {536, &BaseScene::executeLoadListAgents},
+        {MpLoadVISAInfoResponseMessage::kWireType, reads<&BaseScene::executeGetVisaInfo>},
+        {MpGetRechacPromotionResponseMessage::kWireType, reads<&BaseScene::executeLoadRechacPromotion>},
+        {MpLoadEtemetInfoResponseMessage_21::kWireType, reads<&BaseScene::executeGetEtemetInfo>},
+        {MpLoadXMoneyResponseMessage::kWireType, reads<&BaseScene::executeGetExchangeRate>},
+        {MpDoXMoneyResponseMessage::kWireType, reads<&BaseScene::executeExchangeChipToCoin>},
+        {MpProcessBlackMarketDoXResponseMessage::kWireType, reads<&BaseScene::executeExchangeCoinToChip>},
+        {kTransferInfoReply, reads<&BaseScene::executeGetInfoMoneyTranfer>},
+        {kTransferReply, reads<&BaseScene::executeTranferMoney>},
+        {kRewardHistoryReply, reads<&BaseScene::executeLoadListHistoryReward>},
+        {kAgentsReply, reads<&BaseScene::executeLoadListAgents>},
         // Lottery and tournaments.
-        {255, &BaseScene::executeGetResultXoso},
-        {513, &BaseScene::executeLoadBettedXoso},
-        {515, &BaseScene::executeBetXoso},
-        {518, &BaseScene::executeLoadListTournament},
-        {520, &BaseScene::executeLoadTournamentDetail},
-        {522, &BaseScene::executeRegisterTournament},
-        {524, &BaseScene::executeLoadTopRound1},
-        {526, &BaseScene::executeLoadTablesTournament},
-        {528, &BaseScene::executeJoinTournament},
+        {kLotteryResultReply, reads<&BaseScene::executeGetResultXoso>},
+        {kLotteryBetsReply, reads<&BaseScene::executeLoadBettedXoso>},
+        {kLotteryBetReply, reads<&BaseScene::executeBetXoso>},
+        {kTournamentListReply, reads<&BaseScene::executeLoadListTournament>},
+        {kTournamentDetailReply, reads<&BaseScene::executeLoadTournamentDetail>},
+        {kTournamentRegisterReply, reads<&BaseScene::executeRegisterTournament>},
+        {kTournamentFirstRoundReply, reads<&BaseScene::executeLoadTopRound1>},
+        {kTournamentTablesReply, reads<&BaseScene::executeLoadTablesTournament>},
+        {kTournamentJoinReply, reads<&BaseScene::executeJoinTournament>},
         // Links.
-        {183, &BaseScene::executeOpenLink},
+        {MpProcessGetLinkPrivateResponseMessage::kWireType, reads<&BaseScene::executeOpenLink>},
+        {kFanpageLinkReply, &keepFanpageLink},
     };
     return table;
 }
 
+// The join reply column of the game catalogue.
 const std::vector<BaseScene::JoinRoute>& BaseScene::joinRoutes() {
-    static const std::vector<JoinRoute> table = {
-        {31, 15}, {46, 1},  {50, 9},   {52, 16},  {53, 17},  {57, 10},  {75, 11},  {76, 12},
-        {79, 19}, {146, 2}, {150, 13}, {177, 20}, {178, 14}, {179, 21}, {181, 22},
-    };
+    static const std::vector<JoinRoute> table = [] {
+        std::vector<JoinRoute> rows;
+        for (const games::GameInfo& game : games::kGames) {
+            if (game.joinReply != 0)
+                rows.push_back({game.joinReply, game.id});
+        }
+        return rows;
+    }();
     return table;
 }
 
@@ -122,7 +154,7 @@ void BaseScene::updateExecuteMsg(float) {
     std::unique_ptr<Message> invitation = std::move(m_pendingInvitations.front());
     m_pendingInvitations.pop_front();
     m_handingBack = true;
-    if (invitation->getType() == kInviteTournament)
+    if (invitation->getType() == mp::types::kTournamentInviteNotify)
         executeInviteForPlayerNotifyToTournament(std::move(invitation));
     else
         executeInviteForPlayerNotify(std::move(invitation));
@@ -134,41 +166,18 @@ void BaseScene::updateExecuteMsg(float) {
 // screen outlive this call.
 void BaseScene::dispatch(std::unique_ptr<Message> message) {
     const unsigned int type = message->getType();
-    switch (type) {
-        case kInviteTable:
-            executeInviteForPlayerNotify(std::move(message));
-            return;
-        case kInviteTournament:
-            executeInviteForPlayerNotifyToTournament(std::move(message));
-            return;
-        case kChacAccountData:
-        case kChacPinSaved:
-            // The older top-up screen's own messages; dropped on any other screen.
-            if (m_currentScene && m_currentScene->getTag() == kSceneChac)
-                static_cast<ChacScene*>(m_currentScene)->executePacket(message.get());
-            return;
-        case kFanpageLink:
-            UserInfo::getInstance()->setFanpageLink(message->getString(kFanpageTag, ""));
-            return;
-        default:
-            break;
-    }
-    const auto& table = routes();
-    auto route = std::find_if(table.begin(), table.end(), [type](const Route& r) { return r.type == type; });
-    if (route != table.end()) {
-        (this->*route->handler)(*message);
+    if (const Route* route = mp::findRoute(routes(), type)) {
+        route->handler(*this, message);
         // The lobby chat line also reaches the overlay's chat box.
-        if (type == kChatRoomNotify)
+        if (type == mp::types::kChatRoomNotify)
             TopLayer::getInstance()->executePacket(message.get());
         return;
     }
-    const auto& joins = joinRoutes();
-    auto join =
-        std::find_if(joins.begin(), joins.end(), [type](const JoinRoute& r) { return r.type == type; });
-    if (join != joins.end()) {
-        executeJoinTable(*message, join->gameId);
+    if (const int gameId = games::gameOfJoinReply(type)) {
+        executeJoinTable(*message, gameId);
         return;
     }
+    // The rest is the overlay's, which logs what nobody takes.
     TopLayer::getInstance()->executePacket(message.get());
 }
 

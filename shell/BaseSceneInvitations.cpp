@@ -14,8 +14,8 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/dice/XosoScene.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/HubReplies.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 using hub_replies::codeOf;
 using hub_replies::newRequest;

@@ -16,7 +16,7 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 
@@ -44,12 +44,11 @@ Screen* shown(engine::Node* screen, SceneType type) {
 
 void BaseScene::progressLoadPlayerInfo(unsigned char type, std::string userName, unsigned char gameId) {
     TopLayer::getInstance()->showProcess();
-    auto* request = new MpLoadInfoRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    request->setUsername(userName);
-    request->setType(type);
-    request->setGameId(type == 1 ? gameId : 0);
-    sendRequest(request, true);
+    sendTyped<MpLoadInfoRequestMessage>(true, [&](auto& m) {
+        m.setUsername(userName);
+        m.setType(type);
+        m.setGameId(type == 1 ? gameId : 0);
+    });
 }
 
 void BaseScene::executeLoadPlayerInfo(const Message& message) {
@@ -123,11 +122,10 @@ void BaseScene::progressChangePass(std::string oldPassword, std::string newPassw
             return;
         }
     }
-    auto* request = new MpChangePassRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    request->setOldPass(WEncrypt::Md5::md5(oldPassword));
-    request->setNewPass(WEncrypt::Md5::md5(newPassword));
-    sendRequest(request, true);
+    sendTyped<MpChangePassRequestMessage>(true, [&](auto& m) {
+        m.setOldPass(WEncrypt::Md5::md5(oldPassword));
+        m.setNewPass(WEncrypt::Md5::md5(newPassword));
+    });
 }
 
 void BaseScene::executeChangePass(const Message& message) {
@@ -149,10 +147,7 @@ void BaseScene::executeChangePass(const Message& message) {
 
 void BaseScene::progressConnectAcount(std::string account) {
     TopLayer::getInstance()->showProcess();
-    auto* request = new MpConnectAccountShareRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    request->setFullname(account);
-    sendRequest(request, true);
+    sendTyped<MpConnectAccountShareRequestMessage>(true, [&](auto& m) { m.setFullname(account); });
 }
 
 void BaseScene::executeConnectAccount(const Message& message) {
@@ -183,9 +178,7 @@ void BaseScene::executeConnectAccount(const Message& message) {
 
 void BaseScene::progressLoadShare() {
     TopLayer::getInstance()->showProcess();
-    auto* request = new MpLoadShareLinkRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    sendRequest(request, true);
+    sendTyped<MpLoadShareLinkRequestMessage>(true);
 }
 
 void BaseScene::executeLoadShare(const Message& message) {
@@ -205,11 +198,10 @@ void BaseScene::executeLoadShare(const Message& message) {
 // --- The private top-up link ---
 
 void BaseScene::progressOpenLink(int type) {
-    auto* request = new MpProcessGetLinkPrivateRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    request->setType(static_cast<uint8_t>(type));
-    request->setTelco(WHelper::getInstance()->getTelco());
-    sendRequest(request, false);
+    sendTyped<MpProcessGetLinkPrivateRequestMessage>(false, [&](auto& m) {
+        m.setType(static_cast<uint8_t>(type));
+        m.setTelco(WHelper::getInstance()->getTelco());
+    });
 }
 
 void BaseScene::executeOpenLink(const Message& message) {

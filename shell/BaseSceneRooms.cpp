@@ -17,8 +17,8 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 
@@ -97,26 +97,24 @@ void BaseScene::progressGetListGame() {
     TopLayer* top = TopLayer::getInstance();
     if (top->getBoxDialog()->isEnableProcess())
         top->dialogHidden(-1);
-    auto* message = new MpGetListGameRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    sendRequest(message, false);
+    sendTyped<MpGetListGameRequestMessage>(false);
 }
 
 void BaseScene::progressGetListRoom(int gameId, int level, bool ask) {
     UserInfo* user = UserInfo::getInstance();
-    auto* message = new MpLoadRoomRequestMessage();
-    message->setTokenId(user->getTokenId());
-    message->setGameID(static_cast<uint8_t>(gameId));
-    message->setGameLevel(static_cast<uint8_t>(level));
+    const auto fill = [gameId, level](MpLoadRoomRequestMessage& m) {
+        m.setGameID(static_cast<uint8_t>(gameId));
+        m.setGameLevel(static_cast<uint8_t>(level));
+    };
     user->setGameId(gameId);
     if (!ask) {
-        sendRequest(message, false);
+        sendTyped<MpLoadRoomRequestMessage>(false, fill);
         progressJoinTableForMiniGame(50, 0);
         return;
     }
     user->setRoomLevel(level);
     TopLayer::getInstance()->showProcess();
-    sendRequest(message, true);
+    sendTyped<MpLoadRoomRequestMessage>(true, fill);
 }
 
 void BaseScene::progressLoadBetMoney(unsigned char playType, unsigned char coinType) {
@@ -131,9 +129,7 @@ void BaseScene::progressLoadBetMoney(unsigned char playType, unsigned char coinT
 
 void BaseScene::progressQuickplay() {
     TopLayer::getInstance()->showProcess();
-    auto* message = new MpQuickPlayRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    sendRequest(message, true);
+    sendTyped<MpQuickPlayRequestMessage>(true);
 }
 
 void BaseScene::progressJoinTable(int tableId, bool askPassword, int withType) {
@@ -170,42 +166,39 @@ void BaseScene::progressJoinTable(int tableId, bool askPassword, int withType) {
 }
 
 void BaseScene::progressJoinTableForMiniGame(unsigned int, unsigned int tableId) {
-    MpClientManager* manager = MpClientManager::getInstance();
-    manager->connect(configuration::Config::getHostIp(), configuration::Config::getHostPort(), false);
+    // The mini games' tables live on the lobby server.
+    connectLobby();
     TopLayer::getInstance()->showProcess();
-    auto* message = new MpJoinTableRequestMessage();
-    message->setType(1);
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
     if (tableId == 0) {
         tableId = configuration::Config::getTypeMoneyForGameLevel(-1) != 0 ? kMiniGameTableGold
                                                                            : kMiniGameTableFree;
     } else {
         UserInfo::getInstance()->setRoomLevel(tableId == kMiniGameTableGold ? 1 : 5);
     }
-    message->setTableID(tableId);
-    manager->sendMessage(message, true);
+    sendTyped<MpJoinTableRequestMessage>(
+        true,
+        [tableId](MpJoinTableRequestMessage& m) {
+            m.setType(1);
+            m.setTableID(tableId);
+        },
+        Via::Current);
 }
 
 void BaseScene::progressGetListTable(int roomId) {
     TopLayer::getInstance()->showProcess();
-    auto* message = new MpLoadTableRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setRoomID(static_cast<uint32_t>(roomId));
-    MpClientManager::getInstance()->sendMessage(message, true);
+    sendTyped<MpLoadTableRequestMessage>(
+        true, [&](auto& m) { m.setRoomID(static_cast<uint32_t>(roomId)); }, Via::Current);
 }
 
 void BaseScene::progressReloadTable() {
-    auto* message = new MpLoadTableRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setRoomID(static_cast<uint32_t>(UserInfo::getInstance()->getRoomId()));
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendTyped<MpLoadTableRequestMessage>(
+        false, [&](auto& m) { m.setRoomID(static_cast<uint32_t>(UserInfo::getInstance()->getRoomId())); },
+        Via::Current);
 }
 
 void BaseScene::progressLogout() {
     UserInfo* user = UserInfo::getInstance();
-    auto* message = new MpLogOutRequestMessage();
-    message->setTokenId(user->getTokenId());
-    sendRequest(message, false);
+    sendTyped<MpLogOutRequestMessage>(false);
     user->setTokenId("");
     WHelper::getInstance()->clearFacebook();
     WHelper::getInstance()->clearGoogle();

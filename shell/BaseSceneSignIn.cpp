@@ -19,11 +19,11 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/Config.h"
 #include "shell/FieldRules.h"
 #include "shell/LoginScene.h"
 #include "shell/SignInRequests.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 #include "tables/dice/MiniHomeIcon.h"
 
 namespace {

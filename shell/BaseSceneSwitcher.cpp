@@ -20,7 +20,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/LoginScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/dice/XosoScene.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// The table scene of each game, built from its join reply.
+// The table scene of each game, built from its join reply: the scene column of the game catalogue.
 #include "engine/Log.h"
 #include "shell/BaseScene.h"
+#include "state/GameCatalogue.h"
 #include "tables/betting/LiengScene.h"
 #include "tables/betting/MauBinhScene.h"
 #include "tables/betting/PokerScene.h"
@@ -19,6 +20,11 @@
 
 namespace {
 
+// A game that is not a table opens no scene.
+struct NoScene;
+
+using Opener = engine::Scene* (*)(const mp::protocol::MpMessage& reply);
+
 template <class Table>
 engine::Scene* open(const mp::protocol::MpMessage& reply) {
     Table* table = Table::scene();
@@ -27,42 +33,36 @@ engine::Scene* open(const mp::protocol::MpMessage& reply) {
     return table;
 }
 
+template <class Table>
+constexpr Opener openerOf() {
+    return &open<Table>;
+}
+template <>
+constexpr Opener openerOf<NoScene>() {
+    return nullptr;
+}
+
+struct SceneRow {
+    int gameId;
+    Opener open;
+};
+
+// The scene column of the game catalogue.
+constexpr SceneRow kScenes[] = {
+#define GAME(Name, id, nameKey, JoinReply, family, seats, countChoice, topUp, jackpot, enabled, quickChat, \
+             Scene)                                                                                        \
+    {id, openerOf<Scene>()},
+#include "state/GameCatalogue.def"
+#undef GAME
+};
+
 }  // namespace
 
 engine::Scene* BaseScene::openTableScene(int gameId, const Message& reply) {
-    switch (gameId) {
-        case 1:
-            return open<ThreeTreeScene>(reply);
-        case 2:
-            return open<TomCuaCaScene>(reply);
-        case 9:
-            return open<LiengScene>(reply);
-        case 10:
-            return open<MauBinhScene>(reply);
-        case 11:
-            return open<PokerScene>(reply);
-        case 12:
-            return open<SamScene>(reply);
-        case 13:
-            return open<XocDiaScene>(reply);
-        case 14:
-            return open<TaiXiuScene>(reply);
-        case 15:
-            return open<TalaScene>(reply);
-        case 16:
-            return open<TLMNScene>(reply);
-        case 17:
-            return open<XiToScene>(reply);
-        case 19:
-            return open<XidzachScene>(reply);
-        case 20:
-            return open<TLMN123Scene>(reply);
-        case 21:
-            return open<Xocdia2Scene>(reply);
-        case 22:
-            return open<Tala8CardScene>(reply);
-        default:
-            engine::Log::print("BaseScene: no table scene for game %d\n", gameId);
-            return nullptr;
+    for (const SceneRow& row : kScenes) {
+        if (row.gameId == gameId && row.open)
+            return row.open(reply);
     }
+    engine::Log::print("BaseScene: no table scene for game %d\n", gameId);
+    return nullptr;
 }

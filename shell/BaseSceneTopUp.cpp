@@ -20,7 +20,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/HubReplies.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 using hub_replies::codeOf;
 using hub_replies::screenAs;
@@ -90,35 +90,31 @@ void BaseScene::progressGetListEtemetInfo(unsigned char kind) {
     for (const auto& [label, value] : kDevice)
         engine::Log::print("%s: %s\n", label, value.c_str());
     TopLayer::getInstance()->showProcess();
-    auto* request = new MpLoadEtemetInfoRequestMessage_21();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    request->setTypeMoney(kind);
-    request->setTelCo(WDeviceInfo::getTelco());
-    request->setOS("a");
-    request->setChargeID(chargeIdByte());
-    request->setProductCode(WDeviceInfo::getPackageName());
-    request->setCountry(WDeviceInfo::getCountryCode());
-    request->addString(107, std::to_string(WClock::getTimeZone()));
-    sendRequest(request, true);
+    sendTyped<MpLoadEtemetInfoRequestMessage_21>(true, [&](auto& m) {
+        m.setTypeMoney(kind);
+        m.setTelCo(WDeviceInfo::getTelco());
+        m.setOS("a");
+        m.setChargeID(chargeIdByte());
+        m.setProductCode(WDeviceInfo::getPackageName());
+        m.setCountry(WDeviceInfo::getCountryCode());
+        m.addString(107, std::to_string(WClock::getTimeZone()));
+    });
 }
 
 void BaseScene::progressGetListVisaInfo(unsigned char kind) {
     TopLayer::getInstance()->showProcess();
-    auto* request = new MpLoadVISAInfoRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    request->setTypeMoney(kind);
-    request->setOS("a");
-    request->setChargeID(chargeIdByte());
-    request->setProductCode(WDeviceInfo::getPackageName());
-    request->setCountry(WDeviceInfo::getCountryCode());
-    sendRequest(request, true);
+    sendTyped<MpLoadVISAInfoRequestMessage>(true, [&](auto& m) {
+        m.setTypeMoney(kind);
+        m.setOS("a");
+        m.setChargeID(chargeIdByte());
+        m.setProductCode(WDeviceInfo::getPackageName());
+        m.setCountry(WDeviceInfo::getCountryCode());
+    });
 }
 
 void BaseScene::progressLoadReChacPromotion() {
     TopLayer::getInstance()->showProcess();
-    auto* request = new mpGetRechacPromotionRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    sendRequest(request, true);
+    sendTyped<mpGetRechacPromotionRequestMessage>(true);
 }
 
 void BaseScene::executeGetEtemetInfo(const Message& message) {
@@ -171,30 +167,23 @@ void BaseScene::executeLoadRechacPromotion(const Message& message) {
 void BaseScene::progressReChac(std::string telco, std::string number, std::string serial) {
     // The top-up wait takes the place of the waiting indicator; the balance-change push ends it.
     TopLayer::getInstance()->showProcessCharge();
-    auto* request = new MpRechacCardRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    request->setNumber(number);
-    request->setSerrial(serial);
-    request->setTelco(telco);
-    sendRequest(request, true);
+    sendTyped<MpRechacCardRequestMessage>(true, [&](auto& m) {
+        m.setNumber(number);
+        m.setSerrial(serial);
+        m.setTelco(telco);
+    });
 }
 
 // --- Exchange of chips for coins ---
 
 void BaseScene::progressLoadRateChipToCoin(unsigned char type) {
     TopLayer::getInstance()->showProcess();
-    auto* request = new MpLoadXMoneyRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    request->setType(type);
-    sendRequest(request, true);
+    sendTyped<MpLoadXMoneyRequestMessage>(true, [&](auto& m) { m.setType(type); });
 }
 
 void BaseScene::progressExchangeChipToCoin(std::string offer) {
     TopLayer::getInstance()->showProcess();
-    auto* request = new MpDoXMoneyRequestMessage();
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    request->setItemCode(offer);
-    sendRequest(request, true);
+    sendTyped<MpDoXMoneyRequestMessage>(true, [&](auto& m) { m.setItemCode(offer); });
 }
 
 void BaseScene::executeGetExchangeRate(const Message& message) {

@@ -1,8 +1,9 @@
+// What the hub's friends, mail and chat reply handlers share: their screen, the wait and the error.
 #include "shell/HubReplies.h"
 
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace hub_replies {
 

@@ -17,9 +17,9 @@
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
 #include "shell/SavedPasswords.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "kit/WHelper.h"
 #include "kit/WXmlReader.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 
 namespace {
 

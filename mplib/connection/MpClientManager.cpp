@@ -20,7 +20,7 @@
 #include "engine/Stage.h"
 #include "mplib/connection/MpManager.h"
 #include "mplib/connection/MpTcpManager.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 
 using mp::protocol::MpClient;
 using mp::protocol::MpMessage;

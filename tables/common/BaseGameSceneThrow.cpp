@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/LayerThrowItem.h"
 

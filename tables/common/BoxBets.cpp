@@ -13,8 +13,8 @@
 #include "kit/WTextButton.h"
 #include "kit/WXmlReader.h"
 #include "overlay/ToastLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/ActionInterval.h"
 #include "engine/Stage.h"
 #include "kit/WSupport.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 

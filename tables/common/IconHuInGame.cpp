@@ -1,3 +1,4 @@
+// The card table's jackpot icon: its sliding box with the amount, the help and the winners.
 #include "tables/common/IconHuInGame.h"
 
 #include "engine/ActionCompose.h"
@@ -8,7 +9,7 @@
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Throwing items at a seat: the fan of item buttons, the lock after a throw, the flight and the hit.
 #include "tables/common/LayerThrowItem.h"
 
 #include "engine/ActionCompose.h"

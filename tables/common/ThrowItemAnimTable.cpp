@@ -1,3 +1,4 @@
+// The frame counts and repeats of each thrown item's hit animation.
 #include "tables/common/ThrowItemAnimTable.h"
 
 #include "kit/TextFormat.h"

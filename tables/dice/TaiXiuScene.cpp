@@ -1,3 +1,4 @@
+// The Tai Xiu table: its join shows how many play and the bet in place of the seats.
 #include "tables/dice/TaiXiuScene.h"
 
 #include "kit/TextFormat.h"

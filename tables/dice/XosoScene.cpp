@@ -1,7 +1,7 @@
 // The lottery screen's stand-in.
 #include "tables/dice/XosoScene.h"
 
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 XosoScene* XosoScene::scene() {
     return engine::makeNode<XosoScene>();

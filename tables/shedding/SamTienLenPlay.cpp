@@ -14,7 +14,7 @@
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"
 #include "tables/shedding/SheddingScene.h"

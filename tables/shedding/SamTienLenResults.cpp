@@ -14,8 +14,8 @@
 #include "kit/WSupport.h"
 #include "mplib/MpViews.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 #include "tables/common/TLMNAlgorithm.h"
 #include "tables/shedding/SheddingScene.h"
 

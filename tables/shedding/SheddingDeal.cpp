@@ -12,7 +12,7 @@
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
 #include "tables/shedding/SheddingScene.h"

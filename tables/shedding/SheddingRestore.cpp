@@ -9,7 +9,7 @@
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"
 #include "tables/common/TaLa8CardAlgorithm.h"

@@ -11,7 +11,7 @@
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
 

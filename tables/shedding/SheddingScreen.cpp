@@ -11,8 +11,8 @@
 #include "lobby/BoxChat.h"
 #include "overlay/BoxParts.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 #include "tables/shedding/SheddingScene.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 #include "tables/common/IconHuInGame.h"
 #include "tables/shedding/SheddingScene.h"
 

@@ -15,8 +15,8 @@
 #include "kit/WHelper.h"
 #include "mplib/MpViews.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 #include "tables/shedding/SheddingScene.h"
 
 namespace {

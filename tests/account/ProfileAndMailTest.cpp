@@ -8,7 +8,7 @@
 #include "kit/WXmlReader.h"
 #include "overlay/BoxVip.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 TEST(ProfileScreen, TheVipButtonOpensTheLevelListAndAProfileIsKept) {
     engine::TestRig rig;

@@ -15,7 +15,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChatDisplay.h"
 #include "lobby/BoxChatManager.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 TEST(ChatWidgetsSnapshot, TheTabbedPanelAndTheThreePieceBubbles) {
     engine::TestRig rig;

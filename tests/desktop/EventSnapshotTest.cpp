@@ -13,7 +13,7 @@
 #include "lobby/EventScene.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "overlay/BoxVip.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tests/support/UnansweredNames.h"
 
 namespace {

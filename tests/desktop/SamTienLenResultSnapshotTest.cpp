@@ -12,7 +12,7 @@
 #include "engine/TestRig.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/shedding/SamScene.h"
 #include "tables/shedding/TLMN123Scene.h"
 #include "tables/shedding/TLMNScene.h"

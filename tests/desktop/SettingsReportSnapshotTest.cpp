@@ -14,7 +14,7 @@
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/TestRig.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/shedding/SamScene.h"
 #include "tables/shedding/TLMN123Scene.h"
 #include "tables/shedding/TLMNScene.h"

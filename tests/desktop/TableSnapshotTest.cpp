@@ -17,7 +17,7 @@
 #include "mplib/connection/MpManager.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/betting/LiengScene.h"
 #include "tables/common/IconHuInGame.h"
 #include "tables/common/LayerThrowItem.h"

@@ -13,8 +13,8 @@
 #include "lobby/MatchScene.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "kit/WEncrypt.h"
 #include "kit/WHelper.h"
 #include "platform/ScriptedHost.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 
 namespace {
 const char kKey[] = "0123456789abcdef0123456789abcdef";

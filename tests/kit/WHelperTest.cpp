@@ -8,7 +8,7 @@
 #include "kit/WHelper.h"
 #include "kit/WHelperAndroid.h"
 #include "platform/ScriptedHost.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 
 using engine::PlatformArgs;
 using platform::ScriptedHost;

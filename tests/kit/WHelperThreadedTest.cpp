@@ -10,7 +10,7 @@
 #include "kit/WHelper.h"
 #include "mplib/support/ConnectionFixture.h"
 #include "platform/ScriptedHost.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 using engine::PlatformArgs;
 using platform::ScriptedHost;

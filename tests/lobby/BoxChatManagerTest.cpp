@@ -14,7 +14,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChatDisplay.h"
 #include "lobby/BoxChatManager.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "lobby/ItemChatBox.h"
 #include "lobby/support/ChatLineText.h"
 #include "mplib/connection/MpClientManager.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tools/testserver/BerReader.h"
 
 namespace {

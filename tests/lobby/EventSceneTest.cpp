@@ -19,7 +19,7 @@
 #include "lobby/TopItem.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

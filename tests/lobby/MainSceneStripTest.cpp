@@ -17,7 +17,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/IcoGame.h"
 #include "lobby/MainScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

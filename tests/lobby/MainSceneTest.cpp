@@ -20,8 +20,8 @@
 #include "mplib/MpMessage.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 

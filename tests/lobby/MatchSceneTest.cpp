@@ -15,8 +15,8 @@
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 namespace {
 

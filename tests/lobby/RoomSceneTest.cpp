@@ -14,7 +14,7 @@
 #include "lobby/RoomScene.h"
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

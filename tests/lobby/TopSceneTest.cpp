@@ -15,7 +15,7 @@
 #include "lobby/TopScene.h"
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -48,6 +48,8 @@ TEST(Views, ConstructorsCreateTheClassConstant) {
     EXPECT_EQ(MpTableChangeNotifyMessage().getType(), 276u);
     EXPECT_EQ(MpLoadEtemetInfoRequestMessage_21(87u).getType(), 148u);
     static_assert(MpJoinTableTLMN1234ResponseMessage::kType == 52, "class constant, not the wire type");
+    static_assert(MpJoinTableTLMN1234ResponseMessage::kWireType == 177, "the wire type it is read for");
+    static_assert(MpJoinTableTLMNResponseMessage::kWireType == 52, "the class constant where they agree");
     // A field named Type leaves the message type reachable.
     MpLoadInventoryRequestMessage inventory;
     inventory.setType(4);

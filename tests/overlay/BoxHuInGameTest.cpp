@@ -11,7 +11,7 @@
 #include "kit/TextFormat.h"
 #include "overlay/BoxHuInGame.h"
 #include "overlay/support/OverlayFixture.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 using overlay_test::OverlayFixture;
 

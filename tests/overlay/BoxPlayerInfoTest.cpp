@@ -12,7 +12,7 @@
 #include "kit/WButtonSprite.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/support/OverlayFixture.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 using overlay_test::OverlayFixture;
 using Action = BoxPlayerInfo::Action;

@@ -10,7 +10,7 @@
 #include "overlay/BoxReport.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/support/OverlayFixture.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 using overlay_test::OverlayFixture;
 

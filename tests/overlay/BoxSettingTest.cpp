@@ -15,8 +15,8 @@
 #include "overlay/BoxSetting.h"
 #include "overlay/support/OverlayFixture.h"
 #include "platform/ScriptedHost.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 using overlay_test::OverlayFixture;
 

@@ -10,7 +10,7 @@
 #include "overlay/BoxVip.h"
 #include "overlay/VipLevelTable.h"
 #include "overlay/support/OverlayFixture.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 using overlay_test::OverlayFixture;
 

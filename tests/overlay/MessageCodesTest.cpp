@@ -14,7 +14,7 @@
 #include "overlay/BoxSetting.h"
 #include "overlay/MessageCodes.h"
 #include "overlay/support/OverlayFixture.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/dice/MiniHomeIcon.h"
 #include "tables/dice/TaiXiuMini.h"
 

@@ -19,7 +19,7 @@
 #include "overlay/BoxSetting.h"
 #include "overlay/BoxVip.h"
 #include "overlay/support/OverlayFixture.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/dice/BaCayMini.h"
 #include "tables/dice/MiniHomeIcon.h"
 #include "tables/dice/PokerMini.h"

@@ -35,7 +35,7 @@
 #include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
 #include "shell/SceneType.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 #include "testserver/support/ServedHall.h"
 #include "testserver/support/WirePeer.h"

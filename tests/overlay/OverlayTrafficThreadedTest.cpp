@@ -33,7 +33,7 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "overlay/support/OverlayFixture.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/dice/BaCayMini.h"
 #include "tables/dice/BoxHistoryTaiXiuMini.h"
 #include "tables/dice/BoxTopMiniGame.h"

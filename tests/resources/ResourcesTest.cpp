@@ -112,10 +112,14 @@ const Pattern kPicturePatterns[] = {
     {"txt_game_%d.png", 1, 2, 0, 0},
     {"txt_game_%d.png", 9, 17, 0, 0},
     {"txt_game_%d.png", 19, 22, 0, 0},
+    // The Lieng and Ba Cay points pictures (the Lieng ones of 1 and 5 have their own).
+    {"img_%ddiem.png", 0, 10, 0, 0},
+    {"img_%ddiem_l.png", 1, 1, 0, 0},
+    {"img_%ddiem_l.png", 5, 5, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
-const char* kCodeFolders[] = {"engine",  "platform", "mplib", "kit",     "shell",
+const char* kCodeFolders[] = {"engine",  "platform", "mplib", "state",   "kit", "shell",
                               "overlay", "tables",   "lobby", "account", "app"};
 
 std::string readAll(const fs::path& p) {
@@ -142,7 +146,7 @@ std::map<std::string, std::string> scanCode(const std::regex& literal,
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             auto ext = entry.path().extension().string();
-            if (ext != ".cpp" && ext != ".h")
+            if (ext != ".cpp" && ext != ".h" && ext != ".def")
                 continue;
             std::string text = readAll(entry.path());
             for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {

@@ -23,7 +23,7 @@
 #include "shell/BaseScene.h"
 #include "shell/LoginScene.h"
 #include "shell/SplashScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "testserver/support/ServedHall.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "lobby/RoomScene.h"
 #include "lobby/support/ChatLineText.h"
 #include "mplib/connection/MpManager.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "support/HubRoad.h"
 #include "tables/betting/LiengScene.h"
 #include "testserver/support/WirePeer.h"

@@ -15,7 +15,7 @@
 #include "mplib/support/FullListener.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "support/HubRoad.h"
 #include "tables/shedding/SamScene.h"
 

@@ -12,8 +12,8 @@
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubRoad.h"
+#include "state/UserInfo.h"
 #include "tools/testserver/Accounts.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/LoginScene.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
+#include "state/UserInfo.h"
 #include "tables/dice/XosoScene.h"
 
 using hub_test::HubFixture;

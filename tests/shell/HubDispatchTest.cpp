@@ -13,8 +13,8 @@
 #include "mplib/connection/MpManager.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
+#include "state/UserInfo.h"
 
 using hub_test::HubFixture;
 using hub_test::WatchedMessage;
@@ -39,6 +39,9 @@ constexpr size_t kTopUpReplies = 8;
 // So are the lottery's and the tournaments' replies (255, 513, 515 and 518 to 528), and the two
 // invitations, which change hands (below).
 constexpr size_t kLotteryReplies = 9;
+constexpr size_t kInvitations = 2;
+// The older top-up screen's two messages and the fan-page link.
+constexpr size_t kScreenMessages = 3;
 // The rankings, events and lucky-screen replies (17, 19, 21, 23, 101, 141, 155, 157, 163, 165, 168,
 // 170 and 172) and the shop, item and reward replies (25, 27, 103, 105, 127, 129, 252 and 536).
 constexpr size_t kRewardsReplies = 21;
@@ -63,10 +66,10 @@ public:
 
 TEST_F(HubDispatchTest, TheTableHoldsEveryDocumentedType) {
     // Each area's tests follow its replies to what they do; the table in the code holds exactly
-    // their types, with 289 (below) and without the two invitations.
+    // their types, with 289 (below).
     EXPECT_EQ(BaseScene::routes().size() + BaseScene::joinRoutes().size(),
               kSignInReplies + kSocialReplies + kProfileReplies + kRoomTraffic + kTopUpReplies +
-                  kLotteryReplies + kRewardsReplies + 1);
+                  kLotteryReplies + kInvitations + kScreenMessages + kRewardsReplies + 1);
 }
 
 TEST_F(HubDispatchTest, TheLobbyChatLineReachesTheHubAndThenTheOverlay) {

@@ -12,8 +12,8 @@
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
+#include "state/UserInfo.h"
 
 using hub_test::HubFixture;
 using view_fixture::Params;

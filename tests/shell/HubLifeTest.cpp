@@ -16,8 +16,8 @@
 #include "overlay/NotificationLayer.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
+#include "state/UserInfo.h"
 
 using hub_test::HubFixture;
 

@@ -16,8 +16,8 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
+#include "state/UserInfo.h"
 
 using hub_test::HubFixture;
 using view_fixture::Params;

@@ -15,7 +15,7 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 using testserver::Listener;
 using testserver::Received;

@@ -19,8 +19,8 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
+#include "state/UserInfo.h"
 #include "tables/dice/MiniHomeIcon.h"
 #include "tables/shedding/SamScene.h"
 

@@ -18,8 +18,8 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
+#include "state/UserInfo.h"
 
 using hub_test::HubFixture;
 using Lines = std::vector<std::string>;

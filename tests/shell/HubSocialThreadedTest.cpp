@@ -26,7 +26,7 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "testserver/support/WirePeer.h"
 #include "tools/testserver/Hall.h"
 

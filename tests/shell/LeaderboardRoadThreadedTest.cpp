@@ -17,8 +17,8 @@
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubRoad.h"
+#include "state/UserInfo.h"
 #include "testserver/support/ServedHall.h"
 #include "tools/testserver/Accounts.h"
 

@@ -14,8 +14,8 @@
 #include "kit/WEncrypt.h"
 #include "shell/LoginScene.h"
 #include "shell/SavedPasswords.h"
-#include "shell/UserInfo.h"
 #include "shell/support/LoginFixture.h"
+#include "state/UserInfo.h"
 
 using login_test::LoginFixture;
 using Journal = std::vector<std::string>;

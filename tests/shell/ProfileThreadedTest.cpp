@@ -35,8 +35,8 @@
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubRoad.h"
+#include "state/UserInfo.h"
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallProfile.h"
 

@@ -12,8 +12,8 @@
 #include "overlay/BoxReport.h"
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubRoad.h"
+#include "state/UserInfo.h"
 #include "tables/shedding/SamScene.h"
 #include "tools/testserver/HallCatalogue.h"
 

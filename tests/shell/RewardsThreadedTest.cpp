@@ -22,8 +22,8 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubRoad.h"
+#include "state/UserInfo.h"
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallRewards.h"
 

@@ -26,7 +26,7 @@
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/betting/LiengScene.h"
 #include "tables/dice/TaiXiuScene.h"
 #include "testserver/support/HallProcess.h"

@@ -9,7 +9,7 @@
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "support/HubRoad.h"
 #include "tables/shedding/SamScene.h"
 #include "tables/shedding/TLMN123Scene.h"

@@ -14,8 +14,8 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
-#include "shell/Config.h"
 #include "shell/SignInRequests.h"
+#include "state/Config.h"
 #include "tools/testserver/BerReader.h"
 
 namespace {

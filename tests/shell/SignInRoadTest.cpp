@@ -20,12 +20,12 @@
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
-#include "shell/Config.h"
 #include "shell/LoginScene.h"
 #include "shell/SavedPasswords.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubFixture.h"
 #include "shell/support/LoginFixture.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 #include "tables/dice/MiniHomeIcon.h"
 
 using hub_test::HubFixture;

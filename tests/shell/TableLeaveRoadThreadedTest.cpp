@@ -14,8 +14,8 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
 #include "shell/support/HubRoad.h"
+#include "state/UserInfo.h"
 #include "tables/betting/LiengScene.h"
 
 namespace {

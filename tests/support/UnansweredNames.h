@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "shell/Config.h"
+#include "state/Config.h"
 
 namespace testing_net {
 

@@ -20,7 +20,7 @@
 #include "mplib/StructTaLaPlayer.h"
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/connection/MpManager.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 #include "support/HallProcess.h"
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/Hall.h"

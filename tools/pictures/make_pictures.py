@@ -1020,6 +1020,31 @@ def shedding_sign(c, name, w, h, m):
     caption(c, name, w, h, m, label=SHEDDING_SIGNS[m.group(1)])
 
 
+# The hand marks of the comparing tables: the poker categories the Poker and Xi To seats show, and
+# the Lieng and Ba Cay marks; the numbered ones are points.
+HAND_MARKS = {
+    "img_mauthau": "HIGH CARD",
+    "img_doi": "ONE PAIR",
+    "img_thu": "TWO PAIRS",
+    "img_samco": "THREE OF A KIND",
+    "img_sanh": "STRAIGHT",
+    "img_thung": "FLUSH",
+    "img_culu": "FULL HOUSE",
+    "img_tuquy": "FOUR OF A KIND",
+    "img_thungphasanh": "STRAIGHT FLUSH",
+    "img_sap": "THREE ALIKE",
+    "img_lieng": "RUN",
+    "img_di": "FACE CARDS",
+    "img_donghoa": "SUITED RUN",
+    "img_10atcu": "10 WITH THE ACE",
+}
+
+
+def hand_mark(c, name, w, h, m):
+    points = m.group(2)
+    caption(c, name, w, h, m, label=HAND_MARKS[m.group(1)] if points is None else points + " POINTS")
+
+
 def ready_clock(c, name, w, h, m):
     # The auto-ready clock: a dark plate whose words stand left of the seconds the table writes on
     # its right end (from 0.82 of its width).
@@ -1035,6 +1060,8 @@ FAMILIES = [
     (r"(?:^|/)(img_result_(?:[1-4]|9|10)|img_tlmn_[1-6]|img_sam_(?:thoi\w+|win|lose)|img_ready_status)\.png$",
      shedding_sign),
     (r"(?:^|/)img_autoready_ingame\.png$", ready_clock),
+    (r"(?:^|/)(img_(?:mauthau|doi|thu|samco|sanh|thung|culu|tuquy|thungphasanh|sap|lieng|di|donghoa|10atcu)|"
+     r"img_(\d+)diem(?:_l)?)\.png$", hand_mark),
     (r"img_card_bg\.png$", card_background),
     (r"(?:^|/)img_result_(\d+)\.png$", result_sign),
     (r"(?:^|/)img_tala_(\d)\.png$", tala_effect),

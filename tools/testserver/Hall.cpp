@@ -13,6 +13,7 @@
 
 #include "tools/testserver/HallExchange.h"
 #include "tools/testserver/HallProfile.h"
+#include "tools/testserver/HallTypes.h"
 #include "tools/testserver/Md5.h"
 
 namespace testserver {
@@ -302,140 +303,126 @@ struct Hall::Route {
     bool quiet;
 };
 
+namespace {
+using namespace types;
+
+// A request answered by its reply type, and one answered by pushes or not at all.
+constexpr uint32_t kNoReply = 0;
+}  // namespace
+
 const Hall::Route* Hall::route(uint32_t type) {
     static const Route kRoutes[] = {
-        {0, 1, &Hall::signIn, false},
-        {4, 5, &Hall::registerAccount, false},
-        {6, 7, &Hall::forgotPassword, false},
-        {10, 11, &Hall::gameList, false},
-        {12, 13, &Hall::roomList, false},
-        {14, 15, &Hall::tableList, false},
-        {30, 0, &Hall::joinTable, false},  // the join reply's type depends on the game
+        // Sign-in, the lobby's lists and the road to a table.
+        {kSignIn, replyTo(kSignIn), &Hall::signIn, false},
+        {kRegister, replyTo(kRegister), &Hall::registerAccount, false},
+        {kForgotPassword, replyTo(kForgotPassword), &Hall::forgotPassword, false},
+        {kGameList, replyTo(kGameList), &Hall::gameList, false},
+        {kRoomList, replyTo(kRoomList), &Hall::roomList, false},
+        {kTableList, replyTo(kTableList), &Hall::tableList, false},
+        {kJoinTable, kNoReply, &Hall::joinTable, false},  // the join reply's type depends on the game
         // Answered with 33, the keep-alive's refusals still go as server notices.
-        {32, 0, &Hall::answerKeepAlive, true},
-        {34, 0, &Hall::logOut, false},
-        {42, 0, &Hall::leave, false},
+        {kKeepAlive, kNoReply, &Hall::answerKeepAlive, true},
+        {kLogOut, kNoReply, &Hall::logOut, false},
+        {kLeaveTable, kNoReply, &Hall::leave, false},
         // A table's word that the player left the lobby's lists: nothing to answer.
-        {94, 0, &Hall::keepAlive, false},
-        {80, 0, &Hall::chat, false},
-        {223, 0, &Hall::sayInChatRoom, false},
-        {224, 225, &Hall::joinChatRoom, false},
-        {226, 0, &Hall::leaveChatRoom, false},
-        {98, 99, &Hall::quickPlay, false},
-        {134, 135, &Hall::askToLeave, false},
-        {184, 185, &Hall::betRooms, false},
-        {186, 187, &Hall::joinBetRoom, false},
-        {215, 216, &Hall::jackpots, true},  // every 5 s from the home screen
+        {kLeftLobbyLists, kNoReply, &Hall::keepAlive, false},
+        {kTableChat, kNoReply, &Hall::chat, false},
+        {kChatRoomLine, kNoReply, &Hall::sayInChatRoom, false},
+        {kJoinChatRoom, replyTo(kJoinChatRoom), &Hall::joinChatRoom, false},
+        {kLeaveChatRoom, kNoReply, &Hall::leaveChatRoom, false},
+        {kQuickPlay, replyTo(kQuickPlay), &Hall::quickPlay, false},
+        {kAskToLeave, replyTo(kAskToLeave), &Hall::askToLeave, false},
+        {kBetRooms, replyTo(kBetRooms), &Hall::betRooms, false},
+        {kJoinBetRoom, replyTo(kJoinBetRoom), &Hall::joinBetRoom, false},
+        {kJackpotAmounts, replyTo(kJackpotAmounts), &Hall::jackpots, true},  // every 5 s from the home screen
         // The card tables answer with pushes only.
-        {40, 0, &Hall::tablePlay, false},
-        {41, 0, &Hall::tablePlay, false},
-        {43, 0, &Hall::tablePlay, false},
-        {44, 0, &Hall::tablePlay, false},
-        {45, 0, &Hall::tablePlay, false},
-        {47, 0, &Hall::changeTableInfo, false},
-        {48, 0, &Hall::tablePlay, false},
-        {49, 0, &Hall::tablePlay, false},
-        {77, 0, &Hall::tablePlay, false},
-        {180, 0, &Hall::tablePlay, false},
-        {212, 0, &Hall::tablePlay, true},
-    };
-    // Profiles, rankings, events and friends: the lobby's services answer them.
-    static const Route kLobbyRoutes[] = {
-        {16, 17, &Hall::lobbyRequest, false},   {18, 19, &Hall::lobbyRequest, false},
-        {20, 21, &Hall::lobbyRequest, false},   {22, 23, &Hall::lobbyRequest, false},
-        {28, 29, &Hall::lobbyRequest, false},   {108, 109, &Hall::lobbyRequest, false},
-        {110, 111, &Hall::lobbyRequest, false}, {112, 113, &Hall::lobbyRequest, false},
-        {114, 0, &Hall::lobbyRequest, false},   {115, 116, &Hall::lobbyRequest, false},
-        {167, 168, &Hall::lobbyRequest, false}, {169, 170, &Hall::lobbyRequest, false},
-        {171, 172, &Hall::lobbyRequest, false},
-    };
-    // Invitations, kicks, reports and the lottery.
-    static const Route kInviteRoutes[] = {
-        {95, 96, &Hall::inviteList, false},
-        {97, 0, &Hall::invite, false},
-        {121, 0, &Hall::kick, false},
-        {136, 137, &Hall::socialInvite, false},
-        {142, 143, &Hall::socialInviteOpen, false},
-        {151, 0, &Hall::report, false},
-        {254, 255, &Hall::lotteryResult, false},
-        {512, 513, &Hall::lotteryBets, false},
-        {514, 515, &Hall::lotteryBet, false},
+        {kReady, kNoReply, &Hall::tablePlay, false},
+        {kLayDown, kNoReply, &Hall::tablePlay, false},
+        {kPutCards, kNoReply, &Hall::tablePlay, false},
+        {kDrawCard, kNoReply, &Hall::tablePlay, false},
+        {kEatCard, kNoReply, &Hall::tablePlay, false},
+        {kChangeTableInfo, kNoReply, &Hall::changeTableInfo, false},
+        {kChangeBet, kNoReply, &Hall::tablePlay, false},
+        {kSendCard, kNoReply, &Hall::tablePlay, false},
+        {kDeclareSam, kNoReply, &Hall::tablePlay, false},
+        {kCallU, kNoReply, &Hall::tablePlay, false},
+        {kTableJackpot, kNoReply, &Hall::tablePlay, true},
+        // Profiles, rankings, events and friends: the lobby's services answer them.
+        {kTopBalances, replyTo(kTopBalances), &Hall::lobbyRequest, false},
+        {kTopLevels, replyTo(kTopLevels), &Hall::lobbyRequest, false},
+        {kTopGame, replyTo(kTopGame), &Hall::lobbyRequest, false},
+        {kTopHeader, replyTo(kTopHeader), &Hall::lobbyRequest, false},
+        {kProfile, replyTo(kProfile), &Hall::lobbyRequest, false},
+        {kLoadFriends, replyTo(kLoadFriends), &Hall::lobbyRequest, false},
+        {kAddFriend, replyTo(kAddFriend), &Hall::lobbyRequest, false},
+        {kRemoveFriend, replyTo(kRemoveFriend), &Hall::lobbyRequest, false},
+        {kAnswerFriend, kNoReply, &Hall::lobbyRequest, false},
+        {kFindFriend, replyTo(kFindFriend), &Hall::lobbyRequest, false},
+        {kBlackMarket, replyTo(kBlackMarket), &Hall::lobbyRequest, false},
+        {kCheckPoint, replyTo(kCheckPoint), &Hall::lobbyRequest, false},
+        {kBlackMarketExchange, replyTo(kBlackMarketExchange), &Hall::lobbyRequest, false},
+        // Invitations, kicks, reports and the lottery.
+        {kInviteList, replyTo(kInviteList), &Hall::inviteList, false},
+        {kInvite, kNoReply, &Hall::invite, false},
+        {kKick, kNoReply, &Hall::kick, false},
+        {kSocialInvite, replyTo(kSocialInvite), &Hall::socialInvite, false},
+        {kSocialInviteOpen, replyTo(kSocialInviteOpen), &Hall::socialInviteOpen, false},
+        {kReport, kNoReply, &Hall::report, false},
+        {kLotteryResult, replyTo(kLotteryResult), &Hall::lotteryResult, false},
+        {kLotteryBets, replyTo(kLotteryBets), &Hall::lotteryBets, false},
+        {kLotteryBet, replyTo(kLotteryBet), &Hall::lotteryBet, false},
+        // Items thrown at a table and the table's jackpot winners.
+        {kThrowItem, kNoReply, &Hall::throwItem, false},
+        {kJackpotWinners, replyTo(kJackpotWinners), &Hall::jackpotWinners, false},
+        // Mail and the unread count; the count is answered with its push.
+        {kLoadMail, replyTo(kLoadMail), &Hall::mailRequest, false},
+        {kSendMail, replyTo(kSendMail), &Hall::mailRequest, false},
+        {kDeleteMail, kNoReply, &Hall::mailRequest, false},
+        {kReadMail, kNoReply, &Hall::mailRequest, false},
+        {kUnreadCount, kNoReply, &Hall::mailRequest, false},
+        // Tasks, the wheel, the card, gift codes, items, VIP rewards and agents.
+        {kItemDetail, replyTo(kItemDetail), &Hall::rewardsRequest, false},
+        {kBuyItem, replyTo(kBuyItem), &Hall::rewardsRequest, false},
+        {kLuckyRoll, replyTo(kLuckyRoll), &Hall::rewardsRequest, false},
+        {kInventory, replyTo(kInventory), &Hall::rewardsRequest, false},
+        {kUseItem, replyTo(kUseItem), &Hall::rewardsRequest, false},
+        {kRewardOffers, replyTo(kRewardOffers), &Hall::rewardsRequest, false},
+        {kTakeReward, replyTo(kTakeReward), &Hall::rewardsRequest, false},
+        {kGiftCode, replyTo(kGiftCode), &Hall::rewardsRequest, false},
+        {kLuckyInfo, replyTo(kLuckyInfo), &Hall::rewardsRequest, false},
+        {kOpenCard, replyTo(kOpenCard), &Hall::rewardsRequest, false},
+        {kTaskList, replyTo(kTaskList), &Hall::rewardsRequest, false},
+        {kTaskReward, replyTo(kTaskReward), &Hall::rewardsRequest, false},
+        {kRewardHistory, replyTo(kRewardHistory), &Hall::rewardsRequest, false},
+        {kAgentList, replyTo(kAgentList), &Hall::rewardsRequest, false},
+        // The account's own edits, and the social sign-ins this hall turns down.
+        {kSocialSignIn, kSocialSignInReply, &Hall::socialSignIn, false},
+        {kSecondSocialSignIn, kSocialSignInReply, &Hall::socialSignIn, false},
+        {kChangeProfile, replyTo(kChangeProfile), &Hall::changeProfile, false},
+        {kChangePassword, replyTo(kChangePassword), &Hall::changePassword, false},
+        {kShareLink, replyTo(kShareLink), &Hall::shareLink, false},
+        {kLinkAccount, replyTo(kLinkAccount), &Hall::linkAccount, false},
+        {kPrivateLink, replyTo(kPrivateLink), &Hall::privateLink, false},
+        {kFanpageLink, replyTo(kFanpageLink), &Hall::fanpageLink, false},
+        // Money: top-up packages, scratch cards, exchange and transfers.
+        {kSmsPackages, replyTo(kSmsPackages), &Hall::smsPackages, false},
+        {kCardPackages, replyTo(kCardPackages), &Hall::cardPackages, false},
+        {kCardBonusSteps, replyTo(kCardBonusSteps), &Hall::cardBonusSteps, false},
+        {kScratchCard, replyTo(kScratchCard), &Hall::scratchCard, false},
+        {kExchangeOffers, replyTo(kExchangeOffers), &Hall::exchangeOffers, false},
+        {kExchangeChips, replyTo(kExchangeChips), &Hall::exchangeChips, false},
+        {kTransferInfo, replyTo(kTransferInfo), &Hall::transferInfo, false},
+        {kTransferMoney, replyTo(kTransferMoney), &Hall::transfer, false},
+        // Tournaments; watching a table is answered with the game's join reply.
+        {kTournamentList, replyTo(kTournamentList), &Hall::tournamentRequest, false},
+        {kTournamentDetail, replyTo(kTournamentDetail), &Hall::tournamentRequest, false},
+        {kTournamentRegister, replyTo(kTournamentRegister), &Hall::tournamentRequest, false},
+        {kTournamentFirstRound, replyTo(kTournamentFirstRound), &Hall::tournamentRequest, false},
+        {kTournamentTables, replyTo(kTournamentTables), &Hall::tournamentRequest, false},
+        {kTournamentJoin, replyTo(kTournamentJoin), &Hall::tournamentRequest, false},
+        {kTournamentWatch, kNoReply, &Hall::tournamentRequest, false},
     };
     for (const Route& route : kRoutes) {
-        if (route.type == type)
-            return &route;
-    }
-    for (const Route& route : kLobbyRoutes) {
-        if (route.type == type)
-            return &route;
-    }
-    for (const Route& route : kInviteRoutes) {
-        if (route.type == type)
-            return &route;
-    }
-    // Items thrown at a table and the table's jackpot winners.
-    static const Route kTableItemRoutes[] = {
-        {166, 0, &Hall::throwItem, false},
-        {213, 214, &Hall::jackpotWinners, false},
-    };
-    for (const Route& route : kTableItemRoutes) {
-        if (route.type == type)
-            return &route;
-    }
-    // Mail and the unread count; 125 is answered with the push of the count.
-    static const Route kMailRoutes[] = {
-        {81, 82, &Hall::mailRequest, false}, {83, 84, &Hall::mailRequest, false},
-        {85, 0, &Hall::mailRequest, false},  {86, 0, &Hall::mailRequest, false},
-        {125, 0, &Hall::mailRequest, false},
-    };
-    for (const Route& route : kMailRoutes) {
-        if (route.type == type)
-            return &route;
-    }
-    // Tasks, the wheel, the card, gift codes, items, VIP rewards and agents.
-    static const Route kRewardRoutes[] = {
-        {24, 25, &Hall::rewardsRequest, false},   {26, 27, &Hall::rewardsRequest, false},
-        {100, 101, &Hall::rewardsRequest, false}, {102, 103, &Hall::rewardsRequest, false},
-        {104, 105, &Hall::rewardsRequest, false}, {126, 127, &Hall::rewardsRequest, false},
-        {128, 129, &Hall::rewardsRequest, false}, {140, 141, &Hall::rewardsRequest, false},
-        {154, 155, &Hall::rewardsRequest, false}, {156, 157, &Hall::rewardsRequest, false},
-        {162, 163, &Hall::rewardsRequest, false}, {164, 165, &Hall::rewardsRequest, false},
-        {251, 252, &Hall::rewardsRequest, false}, {535, 536, &Hall::rewardsRequest, false},
-    };
-    for (const Route& route : kRewardRoutes) {
-        if (route.type == type)
-            return &route;
-    }
-    // The account's own edits, and the social sign-ins this hall turns down.
-    static const Route kAccountRoutes[] = {
-        {2, 3, &Hall::socialSignIn, false},    {537, 3, &Hall::socialSignIn, false},
-        {8, 9, &Hall::changeProfile, false},   {38, 39, &Hall::changePassword, false},
-        {173, 174, &Hall::shareLink, false},   {175, 176, &Hall::linkAccount, false},
-        {182, 183, &Hall::privateLink, false}, {227, 228, &Hall::fanpageLink, false},
-    };
-    for (const Route& route : kAccountRoutes) {
-        if (route.type == type)
-            return &route;
-    }
-    // Money: top-up packages, scratch cards, exchange and transfers.
-    static const Route kMoneyRoutes[] = {
-        {148, 149, &Hall::smsPackages, false},    {91, 92, &Hall::cardPackages, false},
-        {138, 139, &Hall::cardBonusSteps, false}, {89, 90, &Hall::scratchCard, false},
-        {158, 159, &Hall::exchangeOffers, false}, {160, 161, &Hall::exchangeChips, false},
-        {247, 248, &Hall::transferInfo, false},   {249, 250, &Hall::transfer, false},
-    };
-    for (const Route& route : kMoneyRoutes) {
-        if (route.type == type)
-            return &route;
-    }
-    // Tournaments; watching a table (529) is answered with the game's join reply.
-    static const Route kTournamentRoutes[] = {
-        {517, 518, &Hall::tournamentRequest, false}, {519, 520, &Hall::tournamentRequest, false},
-        {521, 522, &Hall::tournamentRequest, false}, {523, 524, &Hall::tournamentRequest, false},
-        {525, 526, &Hall::tournamentRequest, false}, {527, 528, &Hall::tournamentRequest, false},
-        {529, 0, &Hall::tournamentRequest, false},
-    };
-    for (const Route& route : kTournamentRoutes) {
         if (route.type == type)
             return &route;
     }
@@ -879,7 +866,7 @@ void Hall::gameList(Exchange& exchange) {
     }
     // The hall's own order of its games, and the games that carry a jackpot.
     std::string ids, jackpots;
-    for (uint8_t id : kGameOrder)
+    for (uint8_t id : HallCatalogue::gameOrder())
         ids += static_cast<char>(id);
     for (const Jackpot& jackpot : kJackpots)
         jackpots += static_cast<char>(jackpot.game);

@@ -113,9 +113,8 @@ public:
     static constexpr uint32_t kKickRefused = 277;
     // The floating mini game's tables, one per money kind; joined with tag 54 = 1.
     static constexpr uint32_t kMiniGameTables[] = {50000000, 50000001};
-    // The home screen: the order the game list names the games in, and the games with a jackpot,
-    // each starting at an amount that grows by its step with every jackpot answer (216).
-    static constexpr uint8_t kGameOrder[] = {12, 16, 15, 20, 22, 9, 1, 11, 17, 19, 10, 13, 14, 2, 21};
+    // The home screen: the games with a jackpot (the game list's order is the catalogue's), each
+    // starting at an amount that grows by its step with every jackpot answer (216).
     struct Jackpot {
         uint8_t game;
         uint32_t start;

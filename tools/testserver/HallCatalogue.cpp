@@ -1,36 +1,30 @@
 // The hall's tables of games, levels and bets, and the packing of seated-player records.
 #include "tools/testserver/HallCatalogue.h"
 
+#include <algorithm>
+
 #include "tools/testserver/BerWriter.h"
 
 namespace testserver {
 namespace {
 
-using F = JoinField;
-
 std::string str(const std::string& text) {
     return text + '\0';
 }
+
+// The fields of a row, named without their enum in the table.
+constexpr JoinField State = JoinField::State, Bet = JoinField::Bet, OriginBet = JoinField::OriginBet,
+                    MaxBet = JoinField::MaxBet, Time = JoinField::Time, Players = JoinField::Players,
+                    BetBalance = JoinField::BetBalance, PlayerCount = JoinField::PlayerCount;
 
 }  // namespace
 
 const std::vector<GameInfo>& HallCatalogue::games() {
     static const std::vector<GameInfo> kGames = {
-        {1, 46, PlayerForm::Betting, {F::State, F::Bet, F::OriginBet, F::Players}},
-        {2, 146, PlayerForm::Dice, {F::State, F::Bet, F::OriginBet, F::MaxBet, F::Players, F::Time}},
-        {9, 50, PlayerForm::Betting, {F::State, F::Bet, F::OriginBet, F::Players}},
-        {10, 57, PlayerForm::Hand, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
-        {11, 75, PlayerForm::Poker, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
-        {12, 76, PlayerForm::Hand, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
-        {13, 150, PlayerForm::Dice, {F::State, F::Bet, F::MaxBet, F::OriginBet, F::Players, F::Time}},
-        {14, 178, PlayerForm::None, {F::State, F::Time, F::BetBalance, F::PlayerCount}},
-        {15, 31, PlayerForm::Shedding, {F::State, F::Bet, F::OriginBet, F::Players}},
-        {16, 52, PlayerForm::Shedding, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
-        {17, 53, PlayerForm::Betting, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
-        {19, 79, PlayerForm::Betting, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
-        {20, 177, PlayerForm::Shedding, {F::State, F::Bet, F::OriginBet, F::Time, F::Players}},
-        {21, 179, PlayerForm::Dice, {F::State, F::Bet, F::MaxBet, F::OriginBet, F::Players, F::Time}},
-        {22, 181, PlayerForm::Shedding, {F::State, F::Bet, F::OriginBet, F::Players}},
+#define HALL_GAME(id, name, joinReply, form, seats, rules, jackpotInJoin, listPlace, ...) \
+    {id, name, joinReply, PlayerForm::form, {__VA_ARGS__}, seats, HallRules::rules, jackpotInJoin, listPlace},
+#include "tools/testserver/HallGames.def"
+#undef HALL_GAME
     };
     return kGames;
 }
@@ -43,6 +37,23 @@ const GameInfo* HallCatalogue::game(int id) {
     return nullptr;
 }
 
+std::vector<uint8_t> HallCatalogue::gameOrder() {
+    std::vector<const GameInfo*> rows;
+    for (const GameInfo& info : games())
+        rows.push_back(&info);
+    std::sort(rows.begin(), rows.end(),
+              [](const GameInfo* a, const GameInfo* b) { return a->listPlace < b->listPlace; });
+    std::vector<uint8_t> ids;
+    for (const GameInfo* info : rows)
+        ids.push_back(info->id);
+    return ids;
+}
+
+bool HallCatalogue::plays(int id) {
+    const GameInfo* info = game(id);
+    return info && info->rules != HallRules::None;
+}
+
 int HallCatalogue::moneyKind(int level) {
     return level == 1 || level == 3 || level == 4 ? 1 : 0;
 }
@@ -51,13 +62,8 @@ int HallCatalogue::seats(int game, int level) {
     // The same seat counts the client lays its tables out for.
     if (level == 1 || level == 5)
         return 2;
-    if (game == 12)
-        return 5;
-    if (game == 8 || game == 15 || game == 16 || game == 20 || game == 22)
-        return 4;
-    if (game == 1 || game == 9 || game == 11 || game == 13 || game == 17 || game == 21)
-        return 6;
-    return 2;
+    const GameInfo* info = HallCatalogue::game(game);
+    return info ? info->seats : 2;
 }
 
 uint32_t HallCatalogue::bet(int room) {

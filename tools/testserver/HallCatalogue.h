@@ -17,11 +17,20 @@ enum class PlayerForm { Betting, Poker, Hand, Shedding, Dice, None };
 // One field a join reply carries for a table that waits for its next hand.
 enum class JoinField { State, Bet, OriginBet, MaxBet, Time, Players, BetBalance, PlayerCount };
 
+// The rules the hall plays a game's tables by; None: the hall seats players and stands them up.
+enum class HallRules { None, Sam, TienLen, TienLenByPlaces, TaLa, TaLaEightCards };
+
+// One game of the hall: everything the hall knows of it stands in its row.
 struct GameInfo {
     uint8_t id;
+    const char* name;  // in the rankings' headers
     uint32_t joinReply;
     PlayerForm form;
     std::vector<JoinField> fields;  // in the order the reply carries them
+    int seats;                      // at room levels 2 to 4; levels 1 and 5 seat two
+    HallRules rules;
+    bool jackpotInJoin;  // its join reply carries the table's jackpot (tag 53 after the players)
+    int listPlace;       // its place in the hall's game list, from 1
 };
 
 // A seated player as the join replies and the seat pushes describe them.
@@ -53,9 +62,13 @@ public:
     static constexpr int kRooms = 6;
     static constexpr int kTablesPerRoom = 20;
 
-    // Every game the hall serves, in the order of its game list.
+    // Every game the hall serves, by id.
     static const std::vector<GameInfo>& games();
     static const GameInfo* game(int id);
+    // The ids in the order of the hall's game list.
+    static std::vector<uint8_t> gameOrder();
+    // Whether the hall plays the game's tables (and not only seats players at them).
+    static bool plays(int id);
     static bool isLevel(int level) { return level >= 1 && level <= 5; }
     // 1: the level plays for the gold currency, 0: for the free one.
     static int moneyKind(int level);

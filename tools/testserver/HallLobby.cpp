@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tools/testserver/HallCatalogue.h"
+#include "tools/testserver/HallTypes.h"
 
 namespace testserver {
 namespace {
@@ -22,20 +23,9 @@ const Category kFixedCategories[] = {
     {HallLobby::kCoinsCategory, "Top Xu"},
     {HallLobby::kPlayTimeCategory, "Top Thời gian chơi"},
 };
-const Category kGameNames[] = {
-    {1, "Ba Cây"},           {2, "Tôm Cua Cá"},       {9, "Liêng"},
-    {10, "Mậu Binh"},        {11, "Poker"},           {12, "Sâm"},
-    {13, "Xóc Đĩa"},         {14, "Tài Xỉu"},         {15, "Tá Lả"},
-    {16, "Tiến lên"},        {17, "Xì Tố"},           {19, "Xì Dzách"},
-    {20, "Tiến lên đếm lá"}, {21, "Xóc Đĩa bán cửa"}, {22, "Tá Lả 8 cây"},
-};
-
 std::string gameName(int game) {
-    for (const Category& known : kGameNames) {
-        if (known.code == game)
-            return known.name;
-    }
-    return "Game " + std::to_string(game);
+    const GameInfo* known = HallCatalogue::game(game);
+    return known ? known->name : "Game " + std::to_string(game);
 }
 
 std::string str(const std::string& text) {
@@ -119,14 +109,22 @@ struct HallLobby::Route {
 };
 
 const HallLobby::Route* HallLobby::route(uint32_t type) {
+    using namespace types;
+    constexpr uint32_t kNoReply = 0;
     static const Route kRoutes[] = {
-        {16, 17, &HallLobby::topBalanceOrLevel}, {18, 19, &HallLobby::topBalanceOrLevel},
-        {20, 21, &HallLobby::topGame},           {22, 23, &HallLobby::topHeader},
-        {28, 29, &HallLobby::profile},           {108, 109, &HallLobby::loadFriends},
-        {110, 111, &HallLobby::addFriend},       {112, 113, &HallLobby::removeFriend},
-        {114, 0, &HallLobby::answerFriend},      {115, 116, &HallLobby::findFriend},
-        {167, 168, &HallLobby::blackMarket},     {169, 170, &HallLobby::checkPoint},
-        {171, 172, &HallLobby::exchange},
+        {kTopBalances, replyTo(kTopBalances), &HallLobby::topBalanceOrLevel},
+        {kTopLevels, replyTo(kTopLevels), &HallLobby::topBalanceOrLevel},
+        {kTopGame, replyTo(kTopGame), &HallLobby::topGame},
+        {kTopHeader, replyTo(kTopHeader), &HallLobby::topHeader},
+        {kProfile, replyTo(kProfile), &HallLobby::profile},
+        {kLoadFriends, replyTo(kLoadFriends), &HallLobby::loadFriends},
+        {kAddFriend, replyTo(kAddFriend), &HallLobby::addFriend},
+        {kRemoveFriend, replyTo(kRemoveFriend), &HallLobby::removeFriend},
+        {kAnswerFriend, kNoReply, &HallLobby::answerFriend},
+        {kFindFriend, replyTo(kFindFriend), &HallLobby::findFriend},
+        {kBlackMarket, replyTo(kBlackMarket), &HallLobby::blackMarket},
+        {kCheckPoint, replyTo(kCheckPoint), &HallLobby::checkPoint},
+        {kBlackMarketExchange, replyTo(kBlackMarketExchange), &HallLobby::exchange},
     };
     for (const Route& route : kRoutes) {
         if (route.type == type)
@@ -295,7 +293,7 @@ void HallLobby::topBalanceOrLevel(Request& request) {
     // By the type byte: 16 ranks chips or coins, 18 the level or the play time.
     const Ranking balances[2] = {{level, chips, true}, {level, coins, true}};
     const Ranking levels[2] = {{level, coins, false}, {playTime, coins, false}};
-    const bool isBalance = request.in.type == 16;
+    const bool isBalance = request.in.type == types::kTopBalances;
     uint8_t type = 0;
     if (!request.byte(54, "ranking type", type))
         return;

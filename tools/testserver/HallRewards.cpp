@@ -12,6 +12,7 @@
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/Events.h"
 #include "tools/testserver/HallExchange.h"
+#include "tools/testserver/HallTypes.h"
 
 namespace testserver {
 namespace {
@@ -273,11 +274,20 @@ uint32_t HallRewards::today() const {
 std::optional<Packet> HallRewards::handle(const Received& in, const std::string& account) {
     using Handler = void (HallRewards::*)(Request&);
     static const std::map<uint32_t, Handler> kHandlers = {
-        {24, &HallRewards::itemDetail},     {26, &HallRewards::buyItem},    {100, &HallRewards::luckyRoll},
-        {102, &HallRewards::inventory},     {104, &HallRewards::useItem},   {126, &HallRewards::rewardOffers},
-        {128, &HallRewards::takeReward},    {140, &HallRewards::giftCode},  {154, &HallRewards::luckyInfo},
-        {156, &HallRewards::openCard},      {162, &HallRewards::taskList},  {164, &HallRewards::taskReward},
-        {251, &HallRewards::rewardHistory}, {535, &HallRewards::agentList},
+        {types::kItemDetail, &HallRewards::itemDetail},
+        {types::kBuyItem, &HallRewards::buyItem},
+        {types::kLuckyRoll, &HallRewards::luckyRoll},
+        {types::kInventory, &HallRewards::inventory},
+        {types::kUseItem, &HallRewards::useItem},
+        {types::kRewardOffers, &HallRewards::rewardOffers},
+        {types::kTakeReward, &HallRewards::takeReward},
+        {types::kGiftCode, &HallRewards::giftCode},
+        {types::kLuckyInfo, &HallRewards::luckyInfo},
+        {types::kOpenCard, &HallRewards::openCard},
+        {types::kTaskList, &HallRewards::taskList},
+        {types::kTaskReward, &HallRewards::taskReward},
+        {types::kRewardHistory, &HallRewards::rewardHistory},
+        {types::kAgentList, &HallRewards::agentList},
     };
     const auto handler = kHandlers.find(in.type);
     if (handler == kHandlers.end())

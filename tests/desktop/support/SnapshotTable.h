@@ -11,7 +11,7 @@
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/WXmlReader.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/shedding/SheddingScene.h"
 
 namespace snapshot_table {

@@ -19,7 +19,7 @@
 #include "engine/TestRig.h"
 #include "mplib/MpMessage.h"
 #include "mplib/connection/MpManager.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 #include "tools/testserver/TestServer.h"
 
 namespace testing_net {

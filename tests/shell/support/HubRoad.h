@@ -24,7 +24,7 @@
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 #include "testserver/support/HallProcess.h"
 #include "tools/testserver/BerWriter.h"
 

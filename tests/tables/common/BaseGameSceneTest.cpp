@@ -22,7 +22,7 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/support/QueuedTypes.h"
 

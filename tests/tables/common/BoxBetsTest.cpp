@@ -17,7 +17,7 @@
 #include "kit/WTextButton.h"
 #include "kit/WXmlReader.h"
 #include "overlay/ToastLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxHuInGame.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/IconHuInGame.h"
 #include "tables/common/LayerThrowItem.h"
 #include "tables/common/ThrowItemAnimTable.h"

@@ -24,7 +24,7 @@
 #include "overlay/BoxVip.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/IconHuInGame.h"
 #include "tables/common/LayerThrowItem.h"

@@ -12,7 +12,7 @@
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "support/SheddingTables.h"
 #include "tables/common/IconHuInGame.h"
 

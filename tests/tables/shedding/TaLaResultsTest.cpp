@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "support/TaLaTables.h"
 
 using namespace shedding_test;

@@ -15,7 +15,7 @@ GameTables::GameTables(Accounts& accounts, GameSettings settings, std::function<
 GameTables::~GameTables() = default;
 
 bool GameTables::serves(int game) {
-    return game == 12 || game == 15 || game == 16 || game == 20 || game == 22;
+    return HallCatalogue::plays(game);
 }
 
 Table* GameTables::find(uint32_t tableId) const {

@@ -29,7 +29,8 @@ uint32_t secondsLeft(Time deadline, Time now) {
 }  // namespace
 
 SheddingGame::SheddingGame(Table& table)
-    : m_table(table), m_rules(table.game() == 12 ? samRules() : tienLenRules()) {
+    : m_table(table),
+      m_rules(HallCatalogue::game(table.game())->rules == HallRules::Sam ? samRules() : tienLenRules()) {
     const size_t seats = static_cast<size_t>(table.seatCount());
     m_in.assign(seats, false);
     m_hands.assign(seats, Cards());

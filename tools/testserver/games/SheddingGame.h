@@ -42,8 +42,9 @@ public:
 private:
     enum class Phase { Calling, Playing };
 
-    bool sam() const { return m_table.game() == 12; }
-    bool byPlaces() const { return m_table.game() == 20; }
+    bool sam() const { return rules() == HallRules::Sam; }
+    bool byPlaces() const { return rules() == HallRules::TienLenByPlaces; }
+    HallRules rules() const { return HallCatalogue::game(m_table.game())->rules; }
     Cards& hand(int seat) { return m_hands[static_cast<size_t>(seat)]; }
     const Cards& hand(int seat) const { return m_hands[static_cast<size_t>(seat)]; }
     bool freeLead() const { return m_tableCombo.kind == Kind::None; }

@@ -208,7 +208,7 @@ Packet Table::joinReply(int viewer) const {
             players += HallCatalogue::packPlayer(record(s, viewer), form);
     }
     reply.bytes(39, players).u32(32, m_id);
-    if (game() == 12 || game() == 16)
+    if (const GameInfo* info = HallCatalogue::game(game()); info && info->jackpotInJoin)
         reply.u32(53, static_cast<uint32_t>(std::min<uint64_t>(m_jackpot, UINT32_MAX)));
     return reply;
 }
@@ -467,9 +467,10 @@ void Table::maybeStart() {
     m_readySince.reset();
     m_penaltyShares.assign(m_seats.size(), 0);
     m_jackpot += m_bet;
-    if (game() == 15 || game() == 22)
-        m_game =
-            std::make_unique<TaLaGame>(*this, game() == 22 ? TaLaVariant::EightCards : TaLaVariant::Standard);
+    const HallRules rules = HallCatalogue::game(game())->rules;
+    if (rules == HallRules::TaLa || rules == HallRules::TaLaEightCards)
+        m_game = std::make_unique<TaLaGame>(
+            *this, rules == HallRules::TaLaEightCards ? TaLaVariant::EightCards : TaLaVariant::Standard);
     else
         m_game = std::make_unique<SheddingGame>(*this);
     m_game->start();

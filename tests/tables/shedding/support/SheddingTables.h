@@ -11,7 +11,7 @@
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/WXmlReader.h"
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 #include "tables/shedding/SamAvatar.h"
 #include "tables/shedding/SamScene.h"
 #include "tables/shedding/TLMN123Scene.h"

@@ -10,7 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/Pacer.h"
 #include "engine/TestRig.h"
-#include "shell/Config.h"
+#include "state/Config.h"
 
 using configuration::Config;
 using engine::Clock;

@@ -1,5 +1,6 @@
-// The configuration: built-in tables as data, deployment settings read once, and the resolver.
-#include "shell/Config.h"
+// The configuration: the per-game facts from the game catalogue, deployment settings read once,
+// and the resolver.
+#include "state/Config.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -9,7 +10,8 @@
 #include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "engine/Stage.h"
-#include "shell/UserInfo.h"
+#include "state/GameCatalogue.h"
+#include "state/UserInfo.h"
 
 namespace configuration {
 namespace {
@@ -56,9 +58,8 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-// Enabled games by id; every id outside the table is disabled.
-constexpr unsigned char kEnabledGames[] = {1, 2, 9, 10, 11, 12, 14, 15, 16, 17, 19, 20, 21, 55};
-constexpr int kLastListedGame = 21;
+// The game list runs to this id; the enabled games above it (the lottery) are reached otherwise.
+constexpr int kLastListedGame = games::kXocDiaDoors;
 
 int currentGame(int gameId) {
     return gameId == -1 ? UserInfo::getInstance()->getGameId() : gameId;
@@ -67,16 +68,9 @@ int currentLevel(int level) {
     return level == -1 ? UserInfo::getInstance()->getRoomLevel() : level;
 }
 
-bool isFourSeatLayout(int gameId) {
-    return gameId == 8 || gameId == 15 || gameId == 16 || gameId == 20 || gameId == 22;
-}
 // Values set through the static setters go back to their defaults with the test rig's reset.
 void registerDeploymentReset() {
     engine::ResetRegistry::add("configuration deployment", [] { Config::resetDeployment(); });
-}
-
-bool isSixSeatGame(int gameId) {
-    return gameId == 1 || gameId == 9 || gameId == 11 || gameId == 13 || gameId == 17 || gameId == 21;
 }
 }  // namespace
 
@@ -205,20 +199,17 @@ std::string Config::getKeyMD5() {
 }
 
 bool Config::isEnableGameID(unsigned char& gameId) {
-    for (unsigned char id : kEnabledGames) {
-        if (id == gameId)
-            return true;
-    }
-    return false;
+    const games::GameInfo* game = games::find(gameId);
+    return game && game->enabled;
 }
 
 std::vector<unsigned char> Config::getLstGame() {
-    std::vector<unsigned char> games;
-    for (unsigned char id : kEnabledGames) {
-        if (id <= kLastListedGame)
-            games.push_back(id);
+    std::vector<unsigned char> list;
+    for (const games::GameInfo& game : games::kGames) {
+        if (game.enabled && game.id <= kLastListedGame)
+            list.push_back(static_cast<unsigned char>(game.id));
     }
-    return games;
+    return list;
 }
 
 void Config::fillListGameEnable(std::vector<unsigned char>& games) {
@@ -239,19 +230,14 @@ int Config::getMaxCounterForGameIdAndLevel(int gameId, int level) {
     level = currentLevel(level);
     if (level == 5 || level == 1)
         return 2;
-    if (gameId == 12)
-        return 5;
-    if (isFourSeatLayout(gameId))
-        return 4;
-    if (isSixSeatGame(gameId))
-        return 6;
-    return 2;
+    const games::GameInfo* game = games::find(gameId);
+    return game ? game->seats : 2;
 }
 
 std::pair<int, bool> Config::getInfomationForGameIdAndLevel(int gameId, int level) {
     gameId = currentGame(gameId);
-    const bool flag = gameId == 12 || gameId == 15 || gameId == 16 || gameId == 20 || gameId == 22;
-    return {getMaxCounterForGameIdAndLevel(gameId, level), flag};
+    const games::GameInfo* game = games::find(gameId);
+    return {getMaxCounterForGameIdAndLevel(gameId, level), game && game->playerCountChoice};
 }
 
 void Config::getIpByHost(const std::string& host, const void* asker, HostResolver::Callback callback) {

@@ -1,7 +1,7 @@
 // The player state: its initial values and copy semantics.
 #include <gtest/gtest.h>
 
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 namespace {
 struct UserInfoTest : ::testing::Test {

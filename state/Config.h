@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/HostResolver.h"
+#include "state/HostResolver.h"
 
 namespace configuration {
 

@@ -1,7 +1,7 @@
 // The resolver's worker waits on the engine's pacer, so under test the test's clock drives it.
 // One lock guards the queue, the answers and the waiting askers; no lookup, wait or callback
 // runs while it is held.
-#include "shell/HostResolver.h"
+#include "state/HostResolver.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

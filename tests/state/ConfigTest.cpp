@@ -6,8 +6,8 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/support/TempFolder.h"
-#include "shell/Config.h"
-#include "shell/UserInfo.h"
+#include "state/Config.h"
+#include "state/UserInfo.h"
 
 using configuration::Config;
 

@@ -1,5 +1,5 @@
 // The player state's single instance.
-#include "shell/UserInfo.h"
+#include "state/UserInfo.h"
 
 #include "engine/ResetRegistry.h"
 
