@@ -213,6 +213,7 @@ TEST(OverlaySnapshot, TheJackpotWinnersAndATableJackpot) {
 // and a box of three lines grows by its steps to hold them.
 TEST(OverlaySnapshot, TheMessageBoxWrapsItsTextAtItsWidthAboveItsInput) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     top->forgetPassword([](std::string) {}, [] {});
