@@ -42,11 +42,9 @@ public:
     bool onHome() {
         return quietUntil([this] { return shownScreen() == kSceneMain && waitingGone(); }, kWait);
     }
-    // Kills the hall; the seconds of frame time until the lost-connection message showed.
+    // Kills the hall (SIGKILL); the seconds of frame time until the lost-connection message showed.
     double killAndAwaitTheMessage() {
-        std::string log;
-        hall->kill(&log);
-        logs += log;
+        EXPECT_TRUE(hall->crash());
         const double killedAt = rig.stage().getTime();
         EXPECT_TRUE(quietUntil([this] { return message() == text("txt_cannot_connect"); }, 8 * 40))
             << message();
@@ -68,9 +66,6 @@ public:
         }
         return nullptr;
     }
-
-    // The killed halls' logs, and the log of the one that runs at the end.
-    std::string logs;
 };
 
 struct Balances {
@@ -151,8 +146,7 @@ TEST_F(ConnectionLoss, TheHallKilledOnAnyScreenIsToldWithinFiveSecondsAndTheNext
         lobby()->progressLogout();
         lobby()->replaceScene(kSceneLogin, 0, "");
         quietFrames(2);
-        std::string log = hallLog();
-        logs += log;
+        const std::string log = hallLog();
         for (const char* line : {"<- 0 (sign-in)", "<- 10 ("})
             EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
         // The next case's hall, over the same data.

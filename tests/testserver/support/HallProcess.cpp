@@ -101,17 +101,9 @@ HallProcess::~HallProcess() {
 }
 
 int HallProcess::stop(std::string* log) {
-    return end(SIGTERM, log);
-}
-
-void HallProcess::kill(std::string* log) {
-    end(SIGKILL, log);
-}
-
-int HallProcess::end(int signal, std::string* log) {
     if (m_pid < 0)
         return -1;
-    ::kill(m_pid, signal);
+    ::kill(m_pid, SIGTERM);
     int status = 0;
     const pid_t ended = ::waitpid(m_pid, &status, 0);
     m_pid = -1;
@@ -119,6 +111,17 @@ int HallProcess::end(int signal, std::string* log) {
         *log = m_outBuffer + readAvailable(m_out);
     m_errors += readAvailable(m_err);
     return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HallProcess::crash() {
+    if (m_pid < 0)
+        return false;
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    const pid_t ended = ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    m_errors += readAvailable(m_err);
+    return ended > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 bool HallProcess::readLine(int fd, std::string& buffer, std::string& line) {

@@ -1,6 +1,5 @@
 // The game hall program started by a test: on free ports, over a given data folder and key
-// file, with its standard output and error read back, and stopped with SIGTERM (or killed with
-// SIGKILL, as a crash would end it). Unless the
+// file, with its standard output and error read back, and stopped with SIGTERM. Unless the
 // options name another, the demo password's file lies beside the data folder.
 #pragma once
 
@@ -35,16 +34,14 @@ public:
     // Stops the program and returns its exit status (-1 when it did not end normally); the rest
     // of its standard output, its log, goes to `log`.
     int stop(std::string* log = nullptr);
-    // Kills the program at once (SIGKILL: nothing of it runs any more, the system closes its
-    // sockets) and waits for it; the rest of its log goes to `log`.
-    void kill(std::string* log = nullptr);
+    // Ends the program at once with SIGKILL, as a crash or a power cut of the process would;
+    // true when it ended so.
+    bool crash();
 
 private:
     // Reads from the pipe into `into` until a line ends or a bounded wait runs out.
     static bool readLine(int fd, std::string& buffer, std::string& line);
     static std::string readAvailable(int fd);
-    // Sends the signal, waits for the end; the exit status as stop() gives it.
-    int end(int signal, std::string* log);
 
     pid_t m_pid = -1;
     int m_out = -1;
