@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "desktop/Snapshot.h"
@@ -194,20 +195,29 @@ engine::Node* ScriptDriver::find(const std::vector<std::string>& words, size_t a
     const std::string& how = words[at];
     const std::string& what = words[at + 1];
     engine::Scene* scene = m_stage.getRunningScene();
-    engine::Node* node = nullptr;
+    std::function<bool(const engine::Node&)> match;
     if (how == "text")
-        node = scene ? engine::findNodeByText(scene, what) : nullptr;
+        match = [&](const engine::Node& n) { return !what.empty() && n.getShownText() == what; };
     else if (how == "picture")
-        node = scene ? engine::findNodeByPicture(scene, what) : nullptr;
+        match = [&](const engine::Node& n) { return !what.empty() && n.getShownPicture() == what; };
     else if (how == "key")
-        node = scene ? engine::findNodeByTextKey(scene, what) : nullptr;
+        match = [&](const engine::Node& n) { return !what.empty() && n.getTextKey() == what; };
     else {
         why = "look for text, picture or key, not '" + how + "'";
         return nullptr;
     }
-    if (!node)
+    const std::vector<engine::Node*> found =
+        scene ? engine::findNodes(scene, match) : std::vector<engine::Node*>{};
+    if (found.empty()) {
         why = "no node shows " + how + " \"" + what + "\"";
-    return node;
+        return nullptr;
+    }
+    // Many boxes wait hidden with the same button texts ("OK"): the one a finger can reach counts.
+    for (engine::Node* node : found) {
+        if (engine::untappableReason(*node, engine::worldCentre(*node)).empty())
+            return node;
+    }
+    return found.front();
 }
 
 std::string ScriptDriver::tap(engine::Node* node) {

@@ -25,6 +25,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "state/UserInfo.h"
+#include "tests/support/UnansweredNames.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ void openMainScreen(engine::TestRig& rig) {
 
 TEST(OverlaySnapshot, ANoticeScrollsInItsColourAndAToastShowsBelow) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
     WXmlReader::getInstance()->preload("strings.xml");
     UserInfo::getInstance()->setBalanceFree(1250000);
@@ -101,6 +103,7 @@ TEST(OverlaySnapshot, ANoticeScrollsInItsColourAndAToastShowsBelow) {
 // rows, one already invited: every text legible on its picture.
 TEST(OverlaySnapshot, ThePlayerBoxAndTheInvitationBoxReadOnTheirPictures) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     StructPlayerInfo player;
@@ -138,6 +141,7 @@ TEST(OverlaySnapshot, ThePlayerBoxAndTheInvitationBoxReadOnTheirPictures) {
 // exchange page with more offers than its view shows.
 TEST(OverlaySnapshot, TheInGameTopUpBoxsTwoPages) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     BoxRechacIngame* topUp = top->getBoxRechacInGame();
@@ -174,6 +178,7 @@ TEST(OverlaySnapshot, TheInGameTopUpBoxsTwoPages) {
 // The jackpot popup's winners, then a table jackpot's celebration.
 TEST(OverlaySnapshot, TheJackpotWinnersAndATableJackpot) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     view_fixture::deliver(214,
@@ -207,6 +212,7 @@ TEST(OverlaySnapshot, TheJackpotWinnersAndATableJackpot) {
 // and a box of three lines grows by its steps to hold them.
 TEST(OverlaySnapshot, TheMessageBoxWrapsItsTextAtItsWidthAboveItsInput) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     top->forgetPassword([](std::string) {}, [] {});

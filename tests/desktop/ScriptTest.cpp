@@ -168,7 +168,8 @@ std::unique_ptr<testing_hall::HallProcess> startHall(const testsupport::TempFold
 
 // The whole start against the game hall program: the splash, the login screen, the demo
 // account's name and its password typed in from the hall's file, the sign-in, and the main
-// screen in the dump.
+// screen in the dump; then the log-out, whose question's "OK" is the one of the message box,
+// not those of the boxes that wait hidden.
 TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
     testsupport::TempFolder folder;
     const std::string keyFile = folder.path() + "signing.key";
@@ -179,7 +180,10 @@ TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
     const std::string password = hall.demoPassword();
     ASSERT_FALSE(password.empty()) << hall.errors();
     const ScriptRun run = runScript(
-        folder, "expect screen -1\n" + signInSteps(passwordFile) + "dump\n",
+        folder,
+        "expect screen -1\n" + signInSteps(passwordFile) +
+            "dump\ntap picture btn_main_exit.png\nwait 0.5\ntap text \"OK\"\nwait until screen kSceneLogin "
+            "10\n",
         {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("BaseScene tag=1 pos=(0, 0) visible\n  MainScene"), std::string::npos)

@@ -20,7 +20,6 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/support/HubFixture.h"
-#include "state/Config.h"
 #include "state/UserInfo.h"
 
 using hub_test::HubFixture;
@@ -52,14 +51,6 @@ std::string friendRecord(const std::string& userName) {
 
 class HubSocialTest : public HubFixture {
 public:
-    void SetUp() override {
-        // The requests the screens send while these tests run go nowhere: no name resolves.
-        configuration::Config::setLookup([](const std::string&, std::string&, std::string& error) {
-            error = "no names in this test";
-            return false;
-        });
-        HubFixture::SetUp();
-    }
     void reply(unsigned int type, const Params& params) {
         view_fixture::deliver(type, params);
         tick();

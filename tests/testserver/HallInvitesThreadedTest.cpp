@@ -132,6 +132,7 @@ TEST(HallInvites, ANewSignInOrAnIdleSessionPushesTheOlderConnectionOff) {
     EXPECT_EQ(number(second.ask(second.request(142), 143), 1), 0u);
     f.pass(50);
     second.peer.send(second.request(32));
+    EXPECT_EQ(second.peer.next().type(), 33);
     f.pass(11);
     const Packet idle = second.peer.next();
     EXPECT_EQ(idle.type(), Hall::kLeftPush);

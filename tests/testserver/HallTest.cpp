@@ -267,9 +267,12 @@ TEST(Hall, RequestsWithoutASessionAreRefused) {
             EXPECT_EQ(Fixture::value(reply, 2), "Sign in first.");
         }
     }
-    // Requests without replies stay unanswered.
-    for (uint32_t type : {32u, 34u, 42u, 80u})
+    // Requests without replies stay unanswered; the keep-alive's answer only says the hall is there.
+    for (uint32_t type : {34u, 42u, 80u})
         EXPECT_TRUE(f.send(0, type, {{0, "not-a-token"}}).empty());
+    const Packet answer = f.ask(0, 32, {{0, "not-a-token"}});
+    EXPECT_EQ(answer.type(), 33);
+    EXPECT_TRUE(answer.params().empty());
 }
 
 TEST(Hall, LobbyListsNameTheGameServer) {
@@ -615,14 +618,14 @@ TEST(Hall, LogLinesAreBoundedAndFollowTheLevel) {
     using testserver::LogLevel;
     struct Case {
         LogLevel level;
-        size_t lines;  // for a keep-alive, a refused registration and a table list with its reply
+        size_t lines;  // for a keep-alive, a refused registration and a table list, each with its answer
         bool keepAlive;
         const char* listBody;
     };
     const Case cases[] = {
         {LogLevel::Off, 0, false, nullptr},
         {LogLevel::Requests, 4, false, " 31=<360 bytes>"},
-        {LogLevel::Full, 5, true, " 31=00f73911"},
+        {LogLevel::Full, 6, true, " 31=00f73911"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.level));
@@ -639,7 +642,10 @@ TEST(Hall, LogLinesAreBoundedAndFollowTheLevel) {
         if (c.lines == 0)
             continue;
         EXPECT_EQ(f.log[0].find("(keep-alive)") != std::string::npos, c.keepAlive);
-        const std::string& huge = f.log[c.keepAlive ? 1 : 0];
+        if (c.keepAlive) {
+            EXPECT_NE(f.log[1].find("-> 33"), std::string::npos) << f.log[1];
+        }
+        const std::string& huge = f.log[c.keepAlive ? 2 : 0];
         EXPECT_LT(huge.size(), 400u);
         EXPECT_NE(huge.find("...(1048576 bytes)"), std::string::npos) << huge;
         EXPECT_NE(f.log.back().find(c.listBody), std::string::npos) << f.log.back();
