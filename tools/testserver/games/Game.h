@@ -34,6 +34,9 @@ public:
     virtual std::string cardsOf(int seat, int viewer) const = 0;
     // The play state byte of the seat's player record (0: not in the game).
     virtual uint8_t playState(int seat) const = 0;
+    // The betting games: what the seat put into this game, and Poker's dealer and blinds byte.
+    virtual uint32_t betOf(int /*seat*/) const { return 0; }
+    virtual uint8_t regencyOf(int /*seat*/) const { return 0; }
     virtual bool inGame(int seat) const = 0;
     virtual bool finished() const = 0;
 
