@@ -107,6 +107,31 @@ void BM_GameListWhile50SignInsHash(benchmark::State& state) {
 }
 BENCHMARK(BM_GameListWhile50SignInsHash)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A sign-in sent after 100 registrations of other connections: the time measured is its answer's
+// wait (the registrations' hashes wait behind it on the same workers).
+void BM_SignInBehind100Registrations(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        ServedHall h(kKey);
+        std::vector<std::unique_ptr<WirePeer>> registering;
+        for (int i = 0; i < 100; ++i)
+            registering.push_back(std::make_unique<WirePeer>(h.server.port()));
+        WirePeer signer(h.server.port());
+        const Packet signIn = WirePeer::signInRequest(testserver::Accounts::kDemoName, h.demoPassword, kKey);
+        state.ResumeTiming();
+        for (size_t i = 0; i < registering.size(); ++i)
+            registering[i]->send(WirePeer::registration("joiner_" + std::to_string(i), "bench_pass", kKey));
+        signer.send(signIn);
+        if (WirePeer::number(signer.next(), 1) != 0)
+            state.SkipWithError("the sign-in was refused");
+        state.PauseTiming();
+        for (auto& peer : registering)
+            peer->next();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SignInBehind100Registrations)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The least a server can do: a loop that writes back whatever each connection sends. Each
 // client's request comes back as it went, so a client reads one packet a request as from the hall.
 class EchoServer {

@@ -121,8 +121,13 @@ void Painter::paintItem(const engine::DrawItem& item) {
     } else if (kind == "color" || kind == "fade") {
         drawQuad(nullptr, item.world, Rect(Vec2(), item.size), Source(), tintOf(item.color, item.opacity));
     } else if (kind == "label") {
-        if (auto* label = dynamic_cast<const engine::Label*>(item.node))
+        if (auto* label = dynamic_cast<const engine::Label*>(item.node)) {
+            if (m_labelWatch)
+                m_labelWatch(item, false);
             paintLabel(item, *label);
+            if (m_labelWatch)
+                m_labelWatch(item, true);
+        }
     } else if (kind == "editbox") {
         if (auto* box = dynamic_cast<const engine::EditBox*>(item.node))
             paintEditBox(item, *box);

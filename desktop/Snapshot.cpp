@@ -7,6 +7,16 @@
 #include "engine/Log.h"
 
 namespace desktop {
+namespace {
+Snapshot::WriteWatch& writeWatch() {
+    static Snapshot::WriteWatch watch;
+    return watch;
+}
+}  // namespace
+
+void Snapshot::setWriteWatch(WriteWatch watch) {
+    writeWatch() = std::move(watch);
+}
 
 Snapshot::Snapshot(int width, int height) {
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -24,8 +34,10 @@ Snapshot::~Snapshot() {
 }
 
 void Snapshot::paint(const engine::DrawList& list) {
-    if (m_surface)
+    if (m_surface) {
         m_painter->paint(list, m_surface);
+        m_painted = &list;
+    }
 }
 
 uint32_t Snapshot::pixel(int x, int y) const {
@@ -40,6 +52,8 @@ bool Snapshot::writePng(const std::string& path) const {
         engine::Log::print("Desktop: cannot write the snapshot %s: %s\n", path.c_str(), IMG_GetError());
         return false;
     }
+    if (m_painted && writeWatch())
+        writeWatch()(*m_painted, path);
     return true;
 }
 

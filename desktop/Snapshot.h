@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,8 +37,14 @@ public:
     // The one step the program's --snapshot takes: paints the list and writes it.
     static bool write(const engine::DrawList& list, const std::string& path);
 
+    // Called with the list painted last and the path each time a snapshot is written, while the
+    // list's nodes still live (the tests check every frame they keep). Empty: nothing is called.
+    using WriteWatch = std::function<void(const engine::DrawList& list, const std::string& path)>;
+    static void setWriteWatch(WriteWatch watch);
+
 private:
     SDL_Surface* m_surface = nullptr;
+    const engine::DrawList* m_painted = nullptr;
     std::unique_ptr<Painter> m_painter;
 };
 

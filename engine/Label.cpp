@@ -2,6 +2,7 @@
 #include "engine/Label.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/BitmapFont.h"
 #include "engine/Files.h"
@@ -208,6 +209,12 @@ void Label::setMaxLineWidth(float width) {
     layout();
 }
 
+void Label::shrinkToFit(float width) {
+    m_fitWidth = width;
+    m_fitScale = Vec2(getScaleX(), getScaleY());
+    layout();
+}
+
 void Label::setDimensions(float width, float height) {
     m_dimensions = Size(width, height);
     layout();
@@ -234,6 +241,12 @@ void Label::layout() {
     Size size(m_dimensions.width > 0 ? m_dimensions.width : widest,
               m_dimensions.height > 0 ? m_dimensions.height : getLineHeight() * float(m_lines.size()));
     setContentSize(size);
+    if (m_fitWidth > 0) {
+        const float across = std::abs(m_fitScale.x) * size.width;
+        const float shrink = across > m_fitWidth ? m_fitWidth / across : 1.0f;
+        setScaleX(m_fitScale.x * shrink);
+        setScaleY(m_fitScale.y * shrink);
+    }
 }
 
 void Label::breakParagraph(const std::vector<char32_t>& text, float wrap) {

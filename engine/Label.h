@@ -100,6 +100,11 @@ public:
     // 0: no wrapping (unless a fixed width is set).
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return m_maxLineWidth; }
+    // A caption that must fit a button: from now on the label shows at its present scale, or
+    // smaller wherever its text would be wider than `width` in its parent's units (0: no limit).
+    // Set the scale first; every later text keeps to the width.
+    void shrinkToFit(float width);
+    float getFitWidth() const { return m_fitWidth; }
     // A fixed content size; a zero width or height follows the text.
     void setDimensions(float width, float height);
     const Size& getDimensions() const { return m_dimensions; }
@@ -169,6 +174,8 @@ private:
 
     Color4 m_textColor;
     std::map<size_t, Color3> m_letterColors;
+    float m_fitWidth = 0;
+    Vec2 m_fitScale{1, 1};  // the scale a caption shows at when it fits
 };
 
 }  // namespace engine

@@ -9,6 +9,10 @@
 #include "engine/Node.h"
 #include "kit/WSprite.h"
 
+// The settings button stands 24 from the right edge of the top bars: its caption shrinks to this
+// width, so that it stays inside the screen.
+constexpr float kSettingsCaptionWidth = 46;
+
 struct BalancePanels {
     WSprite* coinPanel = nullptr;
     WSprite* chipPanel = nullptr;

@@ -30,7 +30,8 @@ constexpr float kLineGap = 5;
 constexpr float kLineIndent = 8;
 // How far below its place the message area starts its slide.
 constexpr float kOutputRise = 50;
-const engine::Color3 kOwnName(21, 130, 155);
+// Light enough to read on the dark message area.
+const engine::Color3 kOwnName(70, 190, 225);
 const engine::Color3 kOtherName(200, 100, 100);
 
 WButtonSprite* button(const std::string& picture, std::function<void()> action) {
@@ -301,7 +302,8 @@ void BoxChatManager::_appendLine(engine::Node* line, float height) {
 
 void BoxChatManager::updateChat(const std::string& name, const std::string& text) {
     engine::Node* line = engine::Node::create();
-    engine::Label* label = _addLineLabel(line, name + ": " + text);
+    // No line is longer than a player can type here: a longer one from the server is cut.
+    engine::Label* label = _addLineLabel(line, name + ": " + engine::utf8::prefix(text, kMaxInput));
     const bool own = name == UserInfo::getInstance()->getFullName();
     // The name and its colon, counted in letters, not bytes.
     const std::vector<char32_t> letters = engine::utf8::decode(label->getString());

@@ -9,6 +9,7 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/ScrollView.h"
 #include "engine/Stage.h"
+#include "engine/Utf8.h"
 #include "kit/TextFormat.h"
 #include "kit/WAudioControl.h"
 #include "kit/WButtonSprite.h"
@@ -361,7 +362,9 @@ void BoxChatNew::addMessage(uint8_t vip, const std::string& userName, const std:
         m_lines.erase(m_lines.begin());
     }
     ItemChatBox* line = ItemChatBox::create(ItemChatBox::kLine);
-    line->setContent(vip, userName, fullName, maskBadWords(text), engine::Vec2(), kFontSize, colour);
+    // No line is longer than a player can type here: a longer one from the server is cut.
+    const std::string shown = engine::utf8::prefix(text, kMaxInput);
+    line->setContent(vip, userName, fullName, maskBadWords(shown), engine::Vec2(), kFontSize, colour);
     m_listView->getContainer()->addChild(line);
     line->stopAllActions();
     const float h = line->getContentSize().height;

@@ -7,11 +7,13 @@
 #include "engine/ActionInterval.h"
 #include "engine/Label.h"
 #include "engine/ScrollView.h"
+#include "engine/Utf8.h"
 #include "kit/WAudioControl.h"
 #include "kit/WSprite.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
+#include "lobby/BoxChatManager.h"
 #include "lobby/BoxChatNew.h"
 #include "lobby/ChatColour.h"
 #include "lobby/ChatLineStack.h"
@@ -121,7 +123,10 @@ void BoxChatRoomscene::addMessageHistory(uint8_t vip, const std::string& userNam
                                          const std::string& fullName, const std::string& text,
                                          const engine::Color3& colour) {
     ItemChatBox* line = ItemChatBox::create(ItemChatBox::kLine);
-    line->setContent(vip, userName, fullName, maskBadWords(text), engine::Vec2(), kFontSize, colour);
+    // No line is longer than the lobby chat lets a player type: a longer one from the server is
+    // cut, so that a flood of long lines costs no more than one of typed ones.
+    const std::string shown = engine::utf8::prefix(text, BoxChatManager::kMaxInput);
+    line->setContent(vip, userName, fullName, maskBadWords(shown), engine::Vec2(), kFontSize, colour);
     m_listView->getContainer()->addChild(line);
     line->stopAllActions();
     const float h = line->getContentSize().height;

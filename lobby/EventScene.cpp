@@ -27,13 +27,15 @@ constexpr float kMoneyScale = 0.4f;
 constexpr const char* kTitleIcons = "img_txt_23.png";
 constexpr const char* kTitleMarket = "img_txt_24.png";
 constexpr const char* kTitleList = "img_txt_25.png";
+// One event's ranking says so: under the list's title it read as the list still.
+constexpr const char* kTitleRanking = "img_txt_26.png";
 // The table and its cells.
 const engine::Size kTableSize(800, 300);
 const engine::Vec2 kTableAt(20, 75);
 const engine::Size kCellSize(590, 75);
 // Client message: confirm an exchange offer.
 constexpr int kConfirmExchange = 41;
-constexpr const char* kRatePattern = "%s Xu / 1 Chip";
+constexpr const char* kRatePattern = "%s coins / 1 chip";
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
@@ -242,7 +244,7 @@ void EventScene::_buildMarket() {
     };
     box(W / 2 - 170, "txt_event_label_left", m_chipsLabel,
         WSupport::convertMoneyAndAddDot(UserInfo::getInstance()->getBalanceGold()));
-    box(W / 2 + 170, "txt_event_label_right", m_rateLabel, "30.000 / 1Chip");
+    box(W / 2 + 170, "txt_event_label_right", m_rateLabel, "30.000 coins / 1 chip");
     for (int i = 1; i <= 5; ++i) {
         ChacItem* row = ChacItem::create(0);
         row->setIsBlackMarket(true);
@@ -351,6 +353,7 @@ engine::TableViewCell* EventScene::tableCellAtIndex(engine::TableView* table, ss
 void EventScene::_itemClicked(int code) {
     _click();
     m_showingTop = true;
+    _setTitle(kTitleRanking);
     if (m_FuncLoadTopGame)
         m_FuncLoadTopGame(code, 1);
     m_selectedCode = code;
@@ -363,10 +366,18 @@ void EventScene::_ShowPlayerDetail(const std::string& userName) {
 }
 
 std::string EventScene::timeText(uint32_t seconds) {
-    const auto hours = static_cast<int>(seconds / 3600);
+    const auto days = static_cast<int>(seconds / 86400);
+    const auto hours = static_cast<int>(seconds % 86400 / 3600);
     const auto minutes = static_cast<int>(seconds % 3600 / 60);
     const auto rest = static_cast<int>(seconds % 60);
-    return TextFormat::fill("%s:%s:%s", TopItem::itos(hours), TopItem::itos(minutes), TopItem::itos(rest));
+    const std::string clock =
+        TextFormat::fill("%s:%s:%s", TopItem::itos(hours), TopItem::itos(minutes), TopItem::itos(rest));
+    // A season of weeks reads in days and hours ("29 days 23:36:47"), not as 719 hours.
+    if (days == 0)
+        return clock;
+    return TextFormat::fill(WXmlReader::getInstance()->getNodeTextByTagName(
+                                days == 1 ? "txt_event_time_day" : "txt_event_time_days"),
+                            std::to_string(days), clock);
 }
 
 void EventScene::_showTime() {
@@ -479,6 +490,7 @@ void EventScene::btnBackClicked() {
     if (m_listPanel->getPositionX() == 0) {
         if (m_showingTop) {
             m_showingTop = false;
+            _setTitle(kTitleList);
             m_table->reloadData();
         } else {
             _showIcons();

@@ -8,6 +8,7 @@
 #include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
+#include "lobby/BalancePanels.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/TopLayer.h"
 
@@ -169,7 +170,8 @@ void FriendScene::_buildTopBar(WSprite* background) {
     m_settingsButton = button("btn_main_setting.png", engine::Vec2(776, 46));
     m_settingsButton->setEffect(2, 1.0f);
     caption(m_settingsButton, "txt_main_btn_setting",
-            engine::Vec2(m_settingsButton->getContentSize().width / 2, -10));
+            engine::Vec2(m_settingsButton->getContentSize().width / 2, -10))
+        ->shrinkToFit(kSettingsCaptionWidth);
     m_settingsButton->setOnTouchFunc([] {
         click();
         TopLayer::getInstance()->showBoxSetting();

@@ -26,6 +26,9 @@ constexpr const char* kBadge = "notifi_mail.png";
 const engine::Vec2 kCentre(0.5f, 0.5f);
 const engine::Color3 kYellow(255, 255, 0);
 constexpr float kCaptionScale = 0.4f;
+// The bottom bar's friends and mail buttons.
+constexpr float kFriendsX = 70;
+constexpr float kMailX = 192;
 constexpr float kBadgeLabelScale = 0.3f;
 constexpr float kBadgeScale = 0.85f;
 // The shop button's frames.
@@ -72,7 +75,8 @@ bool MainScene::init() {
     addChild(m_gameArea);
     m_boxChat = BoxChatRoomscene::create();
     m_boxChat->setAnchorPoint(kCentre);
-    m_boxChat->setPosition(-m_boxChat->getContentSize().width / 2, size.height / 2 - 5);
+    // 20 lower than half the height: higher, the handle's badge lay over the exit caption.
+    m_boxChat->setPosition(-m_boxChat->getContentSize().width / 2, size.height / 2 - 25);
     m_boxChat->setFuncMoveCallBack([this] { showHideBoxChat(); });
     addChild(m_boxChat, 5);
     // The overlay's chat is the lobby's again (a table switched it to table chat), and empty.
@@ -145,6 +149,9 @@ void MainScene::_buildTopBar() {
                 m_funcSettingShow();
         },
         true, 2);
+    for (engine::Node* child : m_settingsButton->getChildren())
+        if (auto* caption = dynamic_cast<engine::Label*>(child))
+            caption->shrinkToFit(kSettingsCaptionWidth);
     _addButton(m_topBar, "btn_main_leader.png", engine::Vec2(700, m_settingsButton->getPositionY()), 2,
                "txt_main_btn_top", [this] {
                    if (m_funcTopShow)
@@ -161,15 +168,18 @@ void MainScene::_buildBottomBar() {
     const float half = m_bottomBar->getContentSize().height / 2;
     const float mailY = half + 7;
 
-    _addButton(m_bottomBar, "btn_main_friend.png", engine::Vec2(70, mailY), 0, "txt_main_btn_friend", [this] {
-        if (m_FuncFriendShow)
-            m_FuncFriendShow();
-    });
+    _addButton(m_bottomBar, "btn_main_friend.png", engine::Vec2(kFriendsX, mailY), 0, "txt_main_btn_friend",
+               [this] {
+                   if (m_FuncFriendShow)
+                       m_FuncFriendShow();
+               });
 
     // The event button lets the touch go on and takes it even while faded.
     m_eventButton = centredSprite("btn_main_event_0.png");
     m_eventButton->setTag(kEventButtonTag);
-    m_eventButton->setPosition(size.width / 8, m_topBar->getContentSize().height / 2 - 27);
+    // Midway between the friends and mail buttons: at an eighth of the width it covered the
+    // friends caption.
+    m_eventButton->setPosition((kFriendsX + kMailX) / 2, m_topBar->getContentSize().height / 2 - 27);
     WSprite* giftBox = centredSprite("spr_animate_giftbox.png");
     giftBox->setPosition(m_eventButton->getContentSize().width / 2,
                          m_eventButton->getContentSize().height / 2);
@@ -190,7 +200,7 @@ void MainScene::_buildBottomBar() {
     m_bottomBar->addChild(m_eventButton, 1);
 
     m_mailButton = _addButton(
-        m_bottomBar, "btn_main_mail.png", engine::Vec2(192, mailY), 2, "txt_main_btn_mail",
+        m_bottomBar, "btn_main_mail.png", engine::Vec2(kMailX, mailY), 2, "txt_main_btn_mail",
         [this] {
             if (m_funcMailShow)
                 m_funcMailShow();

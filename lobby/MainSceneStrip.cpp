@@ -29,7 +29,8 @@ constexpr const char* kClickSound = "snd_button_clicked.mp3";
 // The strip: columns of two icons, the top row first.
 constexpr float kColumnWidth = 142.5f;
 constexpr float kColumnLeft = 126.25f;
-constexpr float kTopRowY = 250;
+// Ten lower than 250, where the top row reached under the top bar.
+constexpr float kTopRowY = 240;
 constexpr float kBottomRowY = 95;
 constexpr float kStripHeight = 310;
 constexpr float kIconScale = 0.375f;

@@ -435,14 +435,14 @@ void MatchScene::showTournamentDetail(std::string info, unsigned int amount, std
     const std::string gameKey = TextFormat::fill("txt_game_%d_name", number(fields, 2));
     m_detailLabels[1]->setString(text(gameKey));
     m_detailLabels[4]->setString(
-        WSupport::convertMoneyAndAddDot(static_cast<unsigned int>(number(fields, 4))) + " Xu");
+        WSupport::convertMoneyAndAddDot(static_cast<unsigned int>(number(fields, 4))) + " coins");
     m_detailLabels[5]->setString(
-        WSupport::convertMoneyAndAddDot(static_cast<unsigned int>(number(fields, 5))) + " Xu");
+        WSupport::convertMoneyAndAddDot(static_cast<unsigned int>(number(fields, 5))) + " coins");
     if (!fields.empty() && fields.back() == "1")
         m_waitingForStart = false;
     m_secondsLeft = static_cast<uint32_t>(std::max(0, number(fields, kSecondsField)));
     const auto state = static_cast<unsigned char>(number(fields, kStateField));
-    m_amountLabel->setString(WSupport::convertMoneyAndAddDot(amount) + " Xu");
+    m_amountLabel->setString(WSupport::convertMoneyAndAddDot(amount) + " coins");
     _applyState(state, registered);
     _fillPlayers(names);
 

@@ -29,11 +29,12 @@ WSprite* centredSprite(const std::string& picture) {
 }
 
 // A caption 10 units below the button's middle.
-void addCaption(engine::Node* button, const char* key) {
+engine::Label* addCaption(engine::Node* button, const char* key) {
     engine::Label* label = box_parts::fontLabel(box_parts::text(key), kCaptionScale, kCentre);
     label->setTextKey(key);
     label->setPosition(button->getContentSize().width / 2, -10);
     button->addChild(label);
+    return label;
 }
 
 // A room's entrance: after its row's delay it rises and fades in.
@@ -112,7 +113,7 @@ void RoomScene::_buildTopBar() {
     m_settingsButton = _addButton(
         m_topBar, "btn_main_setting.png", engine::Vec2(776, 46), 2,
         [] { TopLayer::getInstance()->showBoxSetting(); }, 2);
-    addCaption(m_settingsButton, "txt_main_btn_setting");
+    addCaption(m_settingsButton, "txt_main_btn_setting")->shrinkToFit(kSettingsCaptionWidth);
     m_exitButton = _addButton(m_topBar, "btn_main_exit.png", engine::Vec2(50, 35), 2, [this] {
         if (m_funcBack)
             m_funcBack();

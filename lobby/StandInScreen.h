@@ -65,7 +65,13 @@ protected:
     explicit StandInScreen(std::string titleKey, Back back = Back::Button)
         : m_titleKey(std::move(titleKey)), m_back(back) {}
 
-    void note(std::string call) { m_calls.push_back(std::move(call)); }
+    // The calls a test reads back; a long session (a chat line is a call) keeps only the newest.
+    void note(std::string call) {
+        if (m_calls.size() >= kMaxCalls)
+            m_calls.erase(m_calls.begin(), m_calls.begin() + kMaxCalls / 2);
+        m_calls.push_back(std::move(call));
+    }
+    static constexpr size_t kMaxCalls = 512;
     // Runs a stored callback when it is set.
     template <class Fn, class... Args>
     static void call(const Fn& fn, Args&&... args) {

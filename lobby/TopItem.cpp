@@ -20,9 +20,11 @@ constexpr uint8_t kBackgroundOpacity = 150;
 
 // The category button's title: its place and form, which the leaderboard's yellow copy shares.
 constexpr float kTitleX = 69.25f;
-constexpr float kTitleWidth = 100;
 constexpr float kTitleLineHeight = 55;
 constexpr float kTitleScale = 0.4f;
+// The title wraps at 100 of the button's units: in the label's own units (it is drawn at
+// kTitleScale) that is 100 / kTitleScale.
+constexpr float kTitleWidth = 100 / kTitleScale;
 constexpr float kIconX = 35;
 
 // The icon's jump: twice this long, this high.

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "kit/WAudioControl.h"
 #include "kit/WXmlReader.h"
+#include "lobby/BalancePanels.h"
 #include "lobby/TopItem.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
@@ -38,7 +39,7 @@ WButtonSprite* button(const std::string& picture, const engine::Vec2& position) 
     return made;
 }
 
-void caption(WButtonSprite* owner, const char* key) {
+engine::Label* caption(WButtonSprite* owner, const char* key) {
     engine::Label* label =
         engine::Label::createWithBMFont("font.fnt", WXmlReader::getInstance()->getNodeTextByTagName(key));
     label->setTextKey(key);
@@ -46,6 +47,7 @@ void caption(WButtonSprite* owner, const char* key) {
     label->setScale(kCaptionScale);
     label->setPosition(owner->getContentSize().width / 2, -10);
     owner->addChild(label);
+    return label;
 }
 
 }  // namespace
@@ -81,7 +83,7 @@ void TopScene::_buildFrame() {
         _click();
         TopLayer::getInstance()->showBoxSetting();
     });
-    caption(m_settingsButton, "txt_main_btn_setting");
+    caption(m_settingsButton, "txt_main_btn_setting")->shrinkToFit(kSettingsCaptionWidth);
     bar->addChild(m_settingsButton, 2);
 
     WSprite* plate = centred("img_room_top_center.png");
@@ -144,7 +146,8 @@ void TopScene::_buildHighlight() {
     m_titleLabel->setColor(kYellow);
     m_titleLabel->setAnchorPoint(kLeftMiddle);
     m_titleLabel->setScale(kCaptionScale);
-    m_titleLabel->setWidth(100);
+    // 100 of the button's units, as the button's own title.
+    m_titleLabel->setWidth(100 / kCaptionScale);
     m_titleLabel->setLineHeight(55);
     m_titleLabel->setPosition(69.25f, size.height / 2);
 }
@@ -286,6 +289,9 @@ engine::TableViewCell* TopScene::tableCellAtIndex(engine::TableView* table, ssiz
                                row.facebookId, static_cast<int>(value),
                                money ? TopItem::kMoneyRow : TopItem::kNumberRow, false,
                                m_currentKind == kKindCoin, false, m_currentKind == kKindTime);
+        // A game's ranking counts the players' scores in it, not their levels.
+        if (m_currentKind == kKindGame && item->getCaption())
+            WXmlReader::getInstance()->setTextOf(item->getCaption(), "txt_top_score");
         const std::string userName = row.userName;
         item->setOnTouchFunc([this, userName] { _ShowPlayerDetail(userName); });
     }

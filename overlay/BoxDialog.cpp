@@ -15,6 +15,7 @@ const engine::Color3 kWhite(255, 255, 255);
 const engine::Color3 kGrey(128, 128, 128);
 constexpr const char* kWaitingTitleKey = "txt_loadding_title";
 constexpr int kWaitingFrames = 12;
+constexpr float kCaptionScale = 0.5f;
 
 WSprite* centredSprite(const std::string& picture) {
     WSprite* sprite = picture.empty() ? WSprite::create() : WSprite::create(picture);
@@ -26,7 +27,7 @@ engine::Label* captionLabel() {
     engine::Label* label = engine::Label::createWithBMFont("font.fnt", "");
     label->setAnchorPoint(kCentre);
     label->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-    label->setScale(0.5f);
+    label->setScale(kCaptionScale);
     return label;
 }
 }  // namespace
@@ -47,7 +48,8 @@ bool BoxDialog::init() {
     m_top->addChild(m_title);
 
     m_message = captionLabel();
-    m_message->setMaxLineWidth(509.6f);
+    // Lines of 509.6 of the box's units, in the label's own units (it is drawn at half size).
+    m_message->setMaxLineWidth(509.6f / kCaptionScale);
     m_message->setLineHeight(60);
     addChild(m_message, 2);
 
@@ -93,6 +95,8 @@ bool BoxDialog::init() {
         const engine::Size size = button->getContentSize();
         button->setPosition((i + 1) * bottom.width / 4, -bottom.height / 2 - size.height / 2 + 15);
         engine::Label* caption = captionLabel();
+        // A long caption ("Call the hotline") shrinks to stay on its button.
+        caption->shrinkToFit(size.width - 16);
         caption->setPosition(size.width / 2, size.height / 2);
         button->addChild(caption);
         m_bottom->addChild(button);

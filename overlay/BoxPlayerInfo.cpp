@@ -159,7 +159,8 @@ void BoxPlayerInfo::buildButtons(WSprite* background) {
         const engine::Size size = button->getContentSize();
         button->setScale(kButtonScale);
         button->setEffect(kPressEffect, 1.0f);
-        button->setPosition(middle + made.dx * (size.width + 20), -(size.height * kButtonScale) / 2 - 2);
+        // Inside the box, along its bottom edge: hung below it, they lay over the screen's own bar.
+        button->setPosition(middle + made.dx * (size.width + 20), (size.height * kButtonScale) / 2 + 8);
         background->addChild(button);
         *made.button = button;
     }
@@ -174,6 +175,7 @@ void BoxPlayerInfo::setTextForButton(WButtonSprite* button, const std::string& c
     button->removeAllChildren();
     engine::Label* label = fontLabel(content, kButtonTextScale, engine::Vec2(0.5f, 0.5f));
     const engine::Size size = button->getContentSize();
+    label->shrinkToFit(size.width - 16);
     label->setPosition(size.width / 2, size.height / 2);
     button->addChild(label, 0, kButtonTextTag);
 }

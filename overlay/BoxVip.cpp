@@ -215,7 +215,9 @@ void BoxVip::addNewVipDetail(StructDetailVip) {
     button->setEffect(7, 1.0f);
     button->enableSwallow(false);
     button->setTag(kDetailButtonTag);
-    engine::Label* caption = fontLabel("Xem Vip", 0.5f);
+    engine::Label* caption = fontLabel("", 0.5f);
+    WXmlReader::getInstance()->setTextOf(caption, "txt_vip_view");
+    caption->shrinkToFit(button->getContentSize().width - 10);
     caption->setPosition(centreOf(button));
     button->addChild(caption);
     button->setOnTouchFunc([this, level] {
@@ -256,7 +258,9 @@ void BoxVip::addRowInProgress(WSprite* row, int level, float progress, const Str
     m_progressBar->setPosition(centreOf(frame));
     frame->addChild(m_progressBar);
     m_pointsLabel = fontLabel(
-        TextFormat::fill("%d / %d", UserInfo::getInstance()->getVipExp(), detail.pointsNeeded), 0.4f);
+        WSupport::convertMoneyAndAddDot(static_cast<unsigned int>(UserInfo::getInstance()->getVipExp())) +
+            " / " + WSupport::convertMoneyAndAddDot(static_cast<unsigned int>(detail.pointsNeeded)),
+        0.4f);
     m_pointsLabel->setColor(kYellow);
     m_pointsLabel->setPosition(frame->getPosition());
     row->addChild(m_pointsLabel, 1);

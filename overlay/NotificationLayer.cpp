@@ -7,6 +7,7 @@
 #include "engine/ActionCompose.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/ClippingRect.h"
 #include "engine/Stage.h"
 #include "overlay/SharedLayer.h"
 
@@ -31,6 +32,10 @@ bool NotificationLayer::init() {
     // Centred on the layer's origin.
     m_strip->setPosition(-m_size.width / 2, -kHeight / 2);
     addChild(m_strip);
+    // The notices scroll inside the strip only.
+    m_clip =
+        engine::ClippingRect::create(engine::Rect(-m_size.width / 2, -kHeight / 2, m_size.width, kHeight));
+    addChild(m_clip);
     return true;
 }
 
@@ -46,7 +51,7 @@ engine::Label* NotificationLayer::getLabel() {
         label->setScale(height > 0 ? 20 / height : 1.0f);
         label->setVisible(false);
         label->setString("");
-        addChild(label);
+        m_clip->addChild(label);
         m_pool.push_back(label);
     }
     engine::Label* label = m_pool.back();
@@ -74,6 +79,14 @@ void NotificationLayer::push_back(const std::string& text, const engine::Color3&
                                   engine::CallFunc::create([this, label] { eraseMessage(label); })}));
     m_running.emplace_back(label);
     setVisible(true);
+}
+
+void NotificationLayer::clear() {
+    while (!m_running.empty()) {
+        engine::Label* label = m_running.back().get();
+        label->stopAllActions();
+        eraseMessage(label);
+    }
 }
 
 void NotificationLayer::eraseMessage(engine::Label* label) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/ClippingRect.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Node.h"
@@ -27,6 +28,8 @@ public:
     engine::Label* getLabel();
     // Ends one notice; its label goes back to the pool.
     void eraseMessage(engine::Label* label);
+    // Ends every notice at once (the server's notices are for a signed-in player).
+    void clear();
 
     // The labels on their way, oldest first.
     const std::vector<engine::RefPtr<engine::Label>>& getRunning() const { return m_running; }
@@ -36,6 +39,7 @@ public:
 
 private:
     engine::LayerColor* m_strip = nullptr;
+    engine::ClippingRect* m_clip = nullptr;
     engine::Size m_size;
     engine::Size m_stripSize;
     std::vector<engine::Label*> m_pool;

@@ -128,8 +128,9 @@ void BaseScene::attachLayers() {
         // Moved, not cleaned up: the layers keep their timers and actions from scene to scene.
         layer->retain();
         layer->removeFromParent(engine::Cleanup::No);
+        // At the top edge: 70 lower the strip ran over the top bar's balances.
         if (layer == notice)
-            layer->setPosition(size.width / 2, size.height - notice->getContentSize().height / 2 - 70);
+            layer->setPosition(size.width / 2, size.height - notice->getContentSize().height / 2);
         addChild(layer, kOverlayZ);
         layer->release();
     }

@@ -17,6 +17,7 @@
 #include "lobby/TopScene.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/BoxSetting.h"
+#include "overlay/NotificationLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/LoginScene.h"
@@ -79,6 +80,8 @@ engine::Node* BaseScene::createScreen(SceneType type, int value, const std::stri
                                       const std::string& flag2) {
     switch (type) {
         case kSceneLogin: {
+            // The server's notices are for a signed-in player: none scrolls over the login screen.
+            NotificationLayer::getInstance()->clear();
             engine::Node* login = createLogin();
             progressLeaveChatRoom();
             return login;

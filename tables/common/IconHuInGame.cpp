@@ -57,7 +57,8 @@ void IconHuInGame::initIcon() {
     addChild(m_box);
     const engine::Size box = m_box->getContentSize();
 
-    m_amount = engine::Label::createWithBMFont("font.fnt", "1.234.567");
+    // Empty until the table hands it the hall's amount: a made-up figure would read as the jackpot.
+    m_amount = engine::Label::createWithBMFont("font.fnt", "");
     m_amount->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_amount->setScale(0.42f);
     m_amount->setPosition(box.width / 2 - 37, box.height / 2);

@@ -64,6 +64,20 @@ TEST_F(EventSnapshot, TheIconsTheEventListAndTheBlackMarket) {
     event->reloadTableView();
     write("lobby-events-list.png");
 
+    // One event's ranking: five rows, the last above the bottom bar, under a title of its own.
+    event->_itemClicked(12);
+    std::vector<StructTopInfo> rows;
+    for (const char* name : {"Lan Pham", "Minh Tran", "Hoa Le", "Quang Vo", "Binh Le"}) {
+        StructTopInfo row;
+        row.userName = name;
+        row.displayName = name;
+        row.firstValue = 19868 - 1000 * static_cast<uint32_t>(rows.size());
+        rows.push_back(row);
+    }
+    event->setListTopGame(rows);
+    event->reloadTableView();
+    write("lobby-events-ranking.png");
+
     event->showExchangePackage(30000, 8900);
     write("lobby-events-market.png");
 }

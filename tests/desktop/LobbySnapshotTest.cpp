@@ -4,6 +4,7 @@
 // box closed and open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "desktop/Snapshot.h"
@@ -184,4 +185,24 @@ TEST_F(LobbySnapshot, TheFriendsScreenShowsItsTabsAndRows) {
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/lobby-friends-search.png");
     EXPECT_TRUE(painted(friends->getSearchButton()));
     EXPECT_TRUE(painted(friends->rowOf("ann_le")->getMoneyBox(1)));
+}
+
+// The Tai Xiu chooser: its two rooms say which money each is played in.
+TEST_F(LobbySnapshot, TheTaiXiuChooserShowsItsChipAndCoinRooms) {
+    rig.settings().setString("LG", "12,14,");
+    hub->replaceScene(kSceneMain, 0, "");
+    auto* main = static_cast<MainScene*>(hub->getCurrentScene());
+    rig.advance(1.5);
+    IcoGame* taiXiu = nullptr;
+    for (IcoGame* icon : main->getListIcon())
+        if (icon->getType() == 14)
+            taiXiu = icon;
+    ASSERT_NE(taiXiu, nullptr);
+    ASSERT_TRUE(rig.tap(taiXiu));
+    rig.advance(0.6);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/lobby-taixiu-chooser.png");
+    const std::vector<std::string> pictures = rig.drawnPictures();
+    for (const char* room : {"ico_level_taixiu0.png", "ico_level_taixiu1.png"})
+        EXPECT_NE(std::find(pictures.begin(), pictures.end(), room), pictures.end()) << room;
 }

@@ -14,6 +14,7 @@
 #include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
 #include "mplib/support/Deliver.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/BoxHuInGame.h"
 #include "overlay/BoxInvite.h"
 #include "overlay/BoxPlayerInfo.h"
@@ -30,13 +31,21 @@ std::string be32(uint32_t v) {
     return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
 }
 
-// Whether some pixel inside the node's box on screen has the colour, give or take `slack` a channel.
-bool paintedIn(const desktop::Snapshot& snapshot, const engine::Node* node, engine::Color3 colour,
-               int slack = 24) {
+// A node's box in world units.
+engine::Rect worldBox(const engine::Node* node) {
     const engine::Rect box = node->getBoundingBox();
     const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
     const engine::Vec2 high = node->getParent()->convertToWorldSpace(
         engine::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// Whether some pixel inside the node's box on screen has the colour, give or take `slack` a channel.
+bool paintedIn(const desktop::Snapshot& snapshot, const engine::Node* node, engine::Color3 colour,
+               int slack = 24) {
+    const engine::Rect box = worldBox(node);
+    const engine::Vec2 low = box.origin;
+    const engine::Vec2 high(box.origin.x + box.size.width, box.origin.y + box.size.height);
     const auto near = [slack](uint32_t channel, uint8_t wanted) {
         return std::abs(int(channel) - int(wanted)) < slack;
     };
@@ -193,4 +202,38 @@ TEST(OverlaySnapshot, TheJackpotWinnersAndATableJackpot) {
     EXPECT_NE(std::find(pictures.begin(), pictures.end(), "img_starhuingame.png"), pictures.end());
     EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(),
                             [](const std::string& p) { return p.rfind("img_hurub", 0) == 0; }));
+}
+
+// The message box wraps its text at the box's width, above its input field and inside its body,
+// and a box of three lines grows by its steps to hold them.
+TEST(OverlaySnapshot, TheMessageBoxWrapsItsTextAtItsWidthAboveItsInput) {
+    engine::TestRig rig;
+    openMainScreen(rig);
+    TopLayer* top = TopLayer::getInstance();
+    top->forgetPassword([](std::string) {}, [] {});
+    rig.advance(0.5);
+    desktop::Snapshot input;
+    ASSERT_TRUE(input.isValid());
+    input.paint(rig.draws());
+    input.writePng(TABLORA_SNAPSHOT_DIR "/overlay-message-input.png");
+    BoxDialog* box = top->getBoxDialog();
+    const engine::Label* message = box->getMessageLabel();
+    EXPECT_EQ(message->getStringNumLines(), 2u) << "the text fills the box's width, not half of it";
+    const engine::Rect text = worldBox(message);
+    const engine::Rect field = worldBox(box->getEditField());
+    EXPECT_GT(text.origin.y, field.origin.y + field.size.height) << "the text stands above the input";
+
+    box->enableEditText(false, "", engine::Color3(255, 255, 255));
+    box->setMessenger(
+        "Your account is locked for today after five wrong passwords. Ask for a new password, "
+        "or call the hotline to have it opened again before then.",
+        engine::Color3(255, 255, 255));
+    rig.advance(0.2);
+    desktop::Snapshot three;
+    three.paint(rig.draws());
+    three.writePng(TABLORA_SNAPSHOT_DIR "/overlay-message-three-lines.png");
+    EXPECT_EQ(message->getStringNumLines(), 3u);
+    const engine::Rect lines = worldBox(message);
+    EXPECT_LE(lines.size.width, 509.6f + 1);
+    EXPECT_GT(lines.size.width, 400.0f);
 }

@@ -74,6 +74,38 @@ TEST_F(LabelTest, BitmapLabelWidthIsTheSumOfAdvancesAndWrapsAtTheMaximumWidth) {
     }
 }
 
+// A label wraps at its maximum line width in its own units whatever it is scaled by: the same
+// lines at every scale, each no wider than the limit, so the text spans the limit times the
+// scale in its parent. A caption told to fit a width shrinks below its scale only when it would
+// be wider than that width in its parent's units.
+TEST_F(LabelTest, WrapsAtItsOwnMaximumWidthAndShrinksToFitAtEveryScale) {
+    const std::vector<std::string> lines = {"ab ab", "bb a", "abab", "b"};
+    for (float scale : {0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        Label* label = Label::createWithBMFont("test.fnt", "ab ab bb a abab b", TextHAlignment::Left, 80);
+        ASSERT_NE(label, nullptr);
+        label->setScale(scale);
+        label->setString("ab ab bb a abab b");
+        EXPECT_EQ(label->getLines(), lines);
+        for (size_t i = 0; i < label->getStringNumLines(); ++i)
+            EXPECT_LE(label->getLineWidth(i), 80.0f);
+        EXPECT_FLOAT_EQ(label->getBoundingBox().size.width, 65 * scale);
+        EXPECT_FLOAT_EQ(label->getBoundingBox().size.height, 4 * 30 * scale);
+
+        Label* caption = Label::createWithBMFont("test.fnt", "ab");
+        caption->setScale(scale);
+        caption->shrinkToFit(100);
+        EXPECT_FLOAT_EQ(caption->getScaleX(), scale);  // 30 x scale fits in 100
+        caption->setString("bbbbbbbb");                // 160 x scale
+        const float shrunk = std::min(scale, 100.0f / 160.0f);
+        EXPECT_FLOAT_EQ(caption->getScaleX(), shrunk);
+        EXPECT_FLOAT_EQ(caption->getScaleY(), shrunk);
+        EXPECT_LE(caption->getBoundingBox().size.width, 100.0f + 1e-3f);
+        caption->setString("a");
+        EXPECT_FLOAT_EQ(caption->getScaleX(), scale);
+    }
+}
+
 TEST_F(LabelTest, AlignmentDimensionsAndTextChanges) {
     Label* label = Label::createWithBMFont("test.fnt", "ab ab\nb", TextHAlignment::Center);
     EXPECT_FLOAT_EQ(label->getLineOffsetX(0), 0);

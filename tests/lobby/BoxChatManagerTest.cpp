@@ -18,7 +18,7 @@
 
 namespace {
 
-const engine::Color3 kOwn(21, 130, 155);
+const engine::Color3 kOwn(70, 190, 225);
 const engine::Color3 kOther(200, 100, 100);
 
 engine::Label* lineLabel(engine::Node* line) {

@@ -12,9 +12,11 @@
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/TestRig.h"
+#include "engine/Utf8.h"
 #include "kit/WSprite.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
+#include "lobby/BoxChatManager.h"
 #include "lobby/BoxChatNew.h"
 #include "lobby/BoxChatRoomscene.h"
 #include "lobby/ItemChatBox.h"
@@ -258,4 +260,19 @@ TEST_F(ChatRoomBox, TheOpenButtonClicksAndSlidesTheOverlaysChatPanelIn) {
     box->getFunChangeBets()(7);
     EXPECT_EQ(kept, 7u);
     EXPECT_FALSE(box->getFunChangeTableInfo());
+}
+
+// A line far longer than the lobby chat lets anyone type (a crafted one of 19 KB) shows cut to
+// what can be typed, counted in letters: a flood of such lines costs no more than typed ones.
+TEST_F(ChatRoomBox, ALineLongerThanThePanelTakesIsCutToItsLetters) {
+    std::string longLine;
+    while (longLine.size() < 19 * 1024)
+        longLine += "\xc3\xa1x";  // a two-byte letter and a plain one, again and again
+    say(longLine);
+    ASSERT_EQ(box->getLines().size(), 1u);
+    const std::string shown = lineText(box->getLines()[0]);
+    EXPECT_EQ(shown, "Ann:  " + engine::utf8::prefix(longLine, BoxChatManager::kMaxInput));
+    EXPECT_EQ(engine::utf8::length(shown), 6 + BoxChatManager::kMaxInput);
+    say("short");
+    EXPECT_EQ(lineText(box->getLines()[1]), "Ann:  short");
 }

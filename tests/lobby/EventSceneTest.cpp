@@ -104,10 +104,10 @@ protected:
 TEST_F(EventScreen, BuildsItsFrameAndPanels) {
     EventScene* event = build();
     EXPECT_EQ(frameOf(event->getTitle()), "img_txt_23.png");
-    EXPECT_EQ(event->getTopBar()->getPosition(), engine::Vec2(W / 2, H - 40));
-    EXPECT_EQ(event->getBottomBar()->getPosition(), engine::Vec2(W / 2, 40));
+    EXPECT_EQ(event->getTopBar()->getPosition(), engine::Vec2(W / 2, H - 60));
+    EXPECT_EQ(event->getBottomBar()->getPosition(), engine::Vec2(W / 2, 60));
     EXPECT_TRUE(static_cast<engine::Sprite*>(event->getBottomBar())->isFlippedY());
-    EXPECT_EQ(event->getBackButton()->getPosition(), engine::Vec2(26, 65));
+    EXPECT_EQ(event->getBackButton()->getPosition(), engine::Vec2(20, 85));
     EXPECT_EQ(event->getBackButton()->getEffectKind(), 2);
     EXPECT_FALSE(event->getCoinFrame()->isVisible());
     EXPECT_TRUE(event->getChipFrame()->isVisible());
@@ -132,7 +132,7 @@ TEST_F(EventScreen, BuildsItsFrameAndPanels) {
     EXPECT_FLOAT_EQ(event->getTimeLabel()->getPositionX(), W / 2 + half);
     EXPECT_EQ(event->getTimeLabel()->getString(), "00:00:00");
     EXPECT_EQ(event->getChipsLabel()->getString(), "8.900");
-    EXPECT_EQ(event->getRateLabel()->getString(), "30.000 / 1Chip");
+    EXPECT_EQ(event->getRateLabel()->getString(), "30.000 coins / 1 chip");
     ASSERT_EQ(event->getExchangeRows().size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         ChacItem* offer = event->getExchangeRows()[i];
@@ -230,8 +230,13 @@ TEST_F(EventScreen, TheHeaderCountsDownAndReopensTheScreenAtZero) {
          "01:02:04"},
         {0, 59, "txt_event_label_status_stopped", "txt_event_label_time_text_stopped", "00:00:59",
          "00:00:58"},
-        {3, 360000, "txt_event_label_status_stopped", "txt_event_label_time_text_stopped", "100:00:00",
-         "99:59:59"},
+        // Over a day the time reads in days and hours.
+        {3, 360000, "txt_event_label_status_stopped", "txt_event_label_time_text_stopped", "4 days 04:00:00",
+         "4 days 03:59:59"},
+        {1, 2590607, "txt_event_label_status_running", "txt_event_label_time_text_running",
+         "29 days 23:36:47", "29 days 23:36:46"},
+        {1, 86400, "txt_event_label_status_running", "txt_event_label_time_text_running", "1 day 00:00:00",
+         "23:59:59"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -291,6 +296,7 @@ TEST_F(EventScreen, TheListAndARankingShareTheTableAndBackWalksTheViews) {
     EXPECT_EQ(asked, std::vector<std::string>{"game 12 1"});
     EXPECT_TRUE(event->isShowingTop());
     EXPECT_EQ(event->getSelectedCode(), 12);
+    EXPECT_EQ(frameOf(event->getTitle()), "img_txt_26.png") << "a ranking's title is not the list's";
 
     event->setListTopGame({row("ann_le", 1200), row("binh_vo", 900)});
     event->reloadTableView();
@@ -317,6 +323,8 @@ TEST_F(EventScreen, TheListAndARankingShareTheTableAndBackWalksTheViews) {
         EXPECT_EQ(view(event), step.from);
         event->onKeyBack();
         EXPECT_EQ(view(event), step.to);
+        if (std::string(step.from) == "ranking")
+            EXPECT_EQ(frameOf(event->getTitle()), "img_txt_25.png");
         EXPECT_EQ(event->getTable()->getCellCount(), step.cells);
     }
     EXPECT_EQ(asked, std::vector<std::string>{"back"});
@@ -328,7 +336,7 @@ TEST_F(EventScreen, TheBlackMarketShowsTheRateAndItsOffersAndRefreshesWhileItSho
     event->showExchangePackage(30000, 50);
     EXPECT_EQ(view(event), "market");
     EXPECT_EQ(frameOf(event->getTitle()), "img_txt_24.png");
-    EXPECT_EQ(event->getRateLabel()->getString(), "30.000 Xu / 1 Chip");
+    EXPECT_EQ(event->getRateLabel()->getString(), "30.000 coins / 1 chip");
     EXPECT_EQ(event->getChipsLabel()->getString(), "50");
     EXPECT_EQ(event->getMarketChips(), 50u);
     const uint32_t chips[] = {500, 1000, 2000, 5000, 10000};
@@ -389,7 +397,7 @@ TEST_F(EventScreen, AnOfferWhosePriceDoesNotFitThirtyTwoBitsIsHidden) {
         EventScene* event = build();
         event->showExchangePackage(c.rate, 1);
         EXPECT_EQ(event->getRateLabel()->getString(),
-                  WSupport::convertMoneyAndAddDot(c.rate) + " Xu / 1 Chip");
+                  WSupport::convertMoneyAndAddDot(c.rate) + " coins / 1 chip");
         for (size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(event->getExchangeRows()[i]->isVisible(), c.shown[i]) << i;
             if (c.shown[i]) {

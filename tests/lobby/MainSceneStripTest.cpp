@@ -115,13 +115,13 @@ TEST_F(MainSceneStrip, ThirteenGamesFillSevenColumnsOfTwoRowsThatSlideIn) {
     // Column by column, 0.1 s apart, each slides 50 to the left and fades in over 0.5 s: the
     // last column still waits when the first is in.
     rig.advance(0.5);
-    EXPECT_EQ(first->getPosition(), engine::Vec2(76.25f, 250));
+    EXPECT_EQ(first->getPosition(), engine::Vec2(76.25f, 240));
     EXPECT_EQ(second->getPosition(), engine::Vec2(76.25f, 95));
     EXPECT_EQ(first->getOpacity(), 255);
-    EXPECT_EQ(last->getPosition(), engine::Vec2(6 * 142.5f + 126.25f, 250));
+    EXPECT_EQ(last->getPosition(), engine::Vec2(6 * 142.5f + 126.25f, 240));
     EXPECT_EQ(last->getOpacity(), 0);
     rig.advance(0.7);
-    EXPECT_EQ(last->getPosition(), engine::Vec2(6 * 142.5f + 76.25f, 250));
+    EXPECT_EQ(last->getPosition(), engine::Vec2(6 * 142.5f + 76.25f, 240));
     EXPECT_EQ(last->getOpacity(), 255);
     EXPECT_TRUE(rig.findByText("Xoc Dia Ban Cua"));
 }

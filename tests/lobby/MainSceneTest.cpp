@@ -228,7 +228,7 @@ TEST_F(HomeScreen, TheChatBoxSlidesInAndOutAndASecondCallWhileItMovesDoesNothing
     BoxChatRoomscene* box = main->getBoxChat();
     const float half = box->getContentSize().width / 2;
     EXPECT_EQ(box->getPositionX(), -half);
-    EXPECT_EQ(box->getPositionY(), 240 - 5);
+    EXPECT_EQ(box->getPositionY(), 240 - 25);
     EXPECT_EQ(main->getGameArea()->getPosition(), engine::Vec2(0, 68));
 
     // The handle's tap slides the box in.

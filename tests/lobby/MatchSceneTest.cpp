@@ -121,9 +121,9 @@ TEST_F(Tournaments, TheDetailFillsItsLabelsPlayersAndExtras) {
     EXPECT_EQ(match->getDetailLabel(2)->getString(), "Sat 20:00");
     EXPECT_EQ(match->getDetailLabel(3)->getString(), "3");
     EXPECT_EQ(match->getCountLabel()->getString(), "3");
-    EXPECT_EQ(match->getDetailLabel(4)->getString(), "10.000 Xu");
-    EXPECT_EQ(match->getDetailLabel(5)->getString(), "250.000 Xu");
-    EXPECT_EQ(match->getAmountLabel()->getString(), "500.000 Xu");
+    EXPECT_EQ(match->getDetailLabel(4)->getString(), "10.000 coins");
+    EXPECT_EQ(match->getDetailLabel(5)->getString(), "250.000 coins");
+    EXPECT_EQ(match->getAmountLabel()->getString(), "500.000 coins");
     EXPECT_EQ(match->getTournamentId(), 7u);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(match->getExtraLabel(k)->getString(), std::string(1, static_cast<char>('a' + k)));
@@ -147,7 +147,7 @@ TEST_F(Tournaments, CutAndOverlongTextsReadAsEmptyOrAreLeftOut) {
     EXPECT_EQ(match->getDetailLabel(0)->getString(), "Cup B");
     EXPECT_TRUE(match->getDetailLabel(0)->isVisible());
     EXPECT_FALSE(match->getDetailLabel(2)->isVisible());
-    EXPECT_EQ(match->getDetailLabel(4)->getString(), "0 Xu");
+    EXPECT_EQ(match->getDetailLabel(4)->getString(), "0 coins");
     EXPECT_EQ(match->getExtraLabel(2)->getString(), "three");
     EXPECT_EQ(rig.findByText("four"), nullptr);
     // State 0 from the missing field: cancelled by the hall, no button.

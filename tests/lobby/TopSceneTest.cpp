@@ -223,7 +223,7 @@ TEST_F(TopSceneTest, TheRowsShowTheRankingOfTheCurrentKindInItsForm) {
         {1, "img_task_1.png", nullptr, "250.000"},
         {2, nullptr, "Level:", "42"},
         {3, nullptr, "Level:", TopItem::durationText(3660)},
-        {4, nullptr, "Level:", "700"},
+        {4, nullptr, "Score:", "700"},  // a game's ranking counts scores
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.index);

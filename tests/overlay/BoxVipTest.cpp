@@ -97,7 +97,7 @@ TEST_F(BoxVipTest, ARowInProgressShowsItsPointsAndBar) {
     }
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 50);
-    EXPECT_EQ(points, "25000 / 50000");
+    EXPECT_EQ(points, "25.000 / 50.000");
     // The rows stand from the bottom up, 5 points apart, the last at the bottom.
     const auto& rows = vip->getRows();
     const float height = rows.back()->getContentSize().height;

@@ -91,6 +91,19 @@ TEST_F(NoticeTest, ANoticeCrossesTheStripAt100PointsASecondAndItsLabelIsReused) 
     EXPECT_EQ(strip->getLabel(), label);
 }
 
+TEST_F(NoticeTest, ClearEndsEveryNoticeAtOnceAndTheStripHides) {
+    strip->push_back("first notice", engine::Color3(255, 0, 0));
+    strip->push_back("second", engine::Color3(0, 255, 0));
+    engine::Label* first = strip->getRunning().front().get();
+    strip->clear();
+    EXPECT_TRUE(strip->getRunning().empty());
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(first->isVisible());
+    const float x = first->getPositionX();
+    rig.advance(1.0);
+    EXPECT_FLOAT_EQ(first->getPositionX(), x);  // its scroll ended with it
+}
+
 TEST_F(ToastTest, ARepeatedTextIsShownOnceUnlessAnotherComesBetween) {
     toast->push_back("saved");
     toast->push_back("saved");

@@ -147,7 +147,7 @@ TEST_F(OverlayHall, SocialInvitationsOpenTheBoxAndPayTheReward) {
     ASSERT_TRUE(host->fireFromThread("callbackInvited", PlatformArgs({true, std::string(), false})));
     ASSERT_TRUE(quietUntil([&] { return UserInfo::getInstance()->getBalanceFree() != before; }, 200));
     EXPECT_EQ(UserInfo::getInstance()->getBalanceFree(), before + 2000);
-    EXPECT_EQ(lastToast(), "You have invited 2 of 5 friends and received 2000 xu.");
+    EXPECT_EQ(lastToast(), "You have invited 2 of 5 friends and received 2000 coins.");
     EXPECT_FALSE(top->getBoxDialog()->isVisible());
 }
 

@@ -201,7 +201,7 @@ TEST_F(OverlayPackets, AnswersFillTheirBoxesToastsAndBalances) {
          }},
         {"invitations rewarded", Packet(137).u32(1, 0).u32(18, 5000).u32(97, 2000).u32(98, 3).u32(99, 5),
          [&] {
-             EXPECT_EQ(lastToast(), "You have invited 3 of 5 friends and received 2000 xu.");
+             EXPECT_EQ(lastToast(), "You have invited 3 of 5 friends and received 2000 coins.");
              EXPECT_EQ(user->getBalanceFree(), 5000u);
          }},
         {"invitations without reward, 3 of 5",

@@ -252,7 +252,7 @@ TEST_F(EventsRoad, TheBlackMarketRefreshesWhileItShowsAndExchanges) {
     EXPECT_EQ(tagsOf(awaitSent(167, mark)), std::vector<int32_t>{0});
     ASSERT_TRUE(quietUntil([&] { return event->getMarketPanel()->getPositionX() == 0; }, kWait));
     EXPECT_TRUE(waitingGone());
-    EXPECT_EQ(event->getRateLabel()->getString(), "30.000 Xu / 1 Chip");
+    EXPECT_EQ(event->getRateLabel()->getString(), "30.000 coins / 1 chip");
     EXPECT_EQ(event->getChipsLabel()->getString(), WSupport::convertMoneyAndAddDot(user->getBalanceGold()));
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_TRUE(event->getExchangeRows()[i]->isVisible());

@@ -84,6 +84,18 @@ TEST_F(HubLifeTest, AfterAPlainSceneTookItsPlaceANewHubStartsOnTheLoginScreen) {
     EXPECT_TRUE(ToastLayer::getInstance()->isTicking());
 }
 
+TEST_F(HubLifeTest, TheNoticeStripRunsAtTheTopEdgeWhileSignedInAndEndsOnTheLoginScreen) {
+    NotificationLayer* strip = NotificationLayer::getInstance();
+    EXPECT_EQ(strip->getPosition(), engine::Vec2(400, 480 - 15));
+    hub->replaceScene(kSceneMain, 0, "");
+    strip->push_back("Tonight's tournament starts at 20:00.", engine::Color3(255, 255, 0));
+    rig.frames(2);
+    EXPECT_TRUE(strip->isVisible());
+    hub->replaceScene(kSceneLogin, 0, "");
+    EXPECT_TRUE(strip->getRunning().empty());
+    EXPECT_FALSE(strip->isVisible());
+}
+
 TEST_F(HubLifeTest, TheBackKeyWaitsForTheCurtainThenGoesToTheOverlayThenTheScreen) {
     hub->replaceScene(kSceneMain, 0, "");
     hub->getCurtain()->runAction(engine::FadeTo::create(1.0, 255));

@@ -232,7 +232,7 @@ TEST_F(LotteryRoad, TheTournamentScreensRequestsAndTheirAnswers) {
     }
     // The detail's fields in the screen's order: 168 (the extra labels) before 166 (the players).
     EXPECT_TRUE(quietUntil([&] { return match->getExtraLabel(0)->getString() == "open"; }, 800));
-    EXPECT_EQ(match->getAmountLabel()->getString(), "90 Xu");
+    EXPECT_EQ(match->getAmountLabel()->getString(), "90 coins");
     EXPECT_EQ(match->getCountLabel()->getString(), "1");
     EXPECT_NE(rig.findByText("rules"), nullptr);
 }

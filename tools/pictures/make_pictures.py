@@ -66,6 +66,24 @@ def hsv(hue, sat, val, alpha=255):
     return (round(r * 255), round(g * 255), round(b * 255), alpha)
 
 
+def luminance(rgb):
+    def channel(v):
+        v = v / 255.0
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = rgb[:3]
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
+
+
+def deepened(hue, sat, val, most, alpha=255):
+    """The colour hsv(hue, sat, val), darkened until its luminance is at most `most`: white text
+    on a yellow needs a darker yellow than on a blue."""
+    colour = hsv(hue, sat, val, alpha)
+    while luminance(colour) > most and val > 0.05:
+        val -= 0.02
+        colour = hsv(hue, sat, val, alpha)
+    return colour
+
+
 def words_of(name):
     stem = os.path.splitext(os.path.basename(name))[0]
     return [w for w in re.split(r"[_\-\s]+", stem) if w]
@@ -276,17 +294,38 @@ def card_mark(c, name, w, h, m):
     c.text(word, w / 2, h / 2, w * 0.7, h * 0.42, WHITE, bold=True)
 
 
+def state_button(c, name, w, h, label, chosen):
+    # A filter's two states drawn plainly apart: the chosen one bright with a gold rim and dark
+    # words, the other one a dim slate with grey words.
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    if chosen:
+        c.gradient((255, 214, 90, 255), (226, 150, 20, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+        c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 248, 200, 255), width=max(2, min(w, h) / 12))
+        c.text(label, w / 2, h / 2, w * 0.8, h * 0.5, (40, 24, 0, 255), bold=True)
+    else:
+        c.gradient((70, 76, 90, 255), (44, 48, 58, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+        c.rounded(1, 1, w - 1, h - 1, r, outline=(110, 116, 130, 255), width=max(1, min(w, h) / 24))
+        c.text(label, w / 2, h / 2, w * 0.8, h * 0.5, (170, 176, 188, 255), bold=True)
+
+
 def button(c, name, w, h, m):
+    stem = os.path.splitext(os.path.basename(name))[0]
+    state = re.match(r"(.+)_([01])$", stem)
+    if state and state.group(1) in BUTTON_LABELS:
+        state_button(c, name, w, h, BUTTON_LABELS[state.group(1)], state.group(2) == "1")
+        return
     words = words_of(name)
     family = next((x for x in words if x not in ("btn", "img") and not x.isdigit()), "btn")
     hue = name_hue(family)
     shade = ((number_of(name) or 0) % 5) * 0.07
     r = min(w, h) * 0.3
     box = c.box(1, 1, w - 1, h - 1)
-    c.gradient(hsv(hue, 0.45, 1.0 - shade), hsv(hue, 0.85, 0.72 - shade),
+    # Dark enough everywhere for the white captions laid over it (4.5 : 1 and more).
+    c.gradient(deepened(hue, 0.6, 0.9 - shade, 0.13), deepened(hue, 0.85, 0.6 - shade, 0.06),
                lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
-    c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.9, 0.45 - shade / 2), width=max(1, min(w, h) / 20))
-    c.glaze(w * 0.12, h * 0.12, w * 0.88, h * 0.42, r * 0.6, (255, 255, 255, 70))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.9, 0.3 - shade / 2), width=max(1, min(w, h) / 20))
+    c.glaze(w * 0.12, h * 0.12, w * 0.88, h * 0.42, r * 0.6, (255, 255, 255, 30))
     # A square button that goes back or closes shows which, as its label may stand outside it. The
     # lobby bars' buttons carry their captions under them, so each shows the symbol of what it opens.
     painter = symbol_of(name)
@@ -322,8 +361,8 @@ def bar_button_symbol(name):
 
 # Buttons that show words only their pictures carry (a trailing _0 or _1 is the state).
 BUTTON_LABELS = {
-    "btn_playfour": "4 PLAYERS", "btn_playtwo": "2 PLAYERS", "btn_tablegold_room": "CHIP",
-    "btn_tablexu_room": "COIN", "btn_main_quickplay": "QUICK PLAY",
+    "btn_playfour": "4 PLAYERS", "btn_playtwo": "2 PLAYERS", "btn_tablegold_room": "CHIPS",
+    "btn_tablexu_room": "COINS", "btn_main_quickplay": "QUICK PLAY",
     "btn_show_emo": ":)", "btn_show_text": "ABC", "btn_send_chat": "SEND", "btn_chat_roomscene": "CHAT",
     "button_xuong_u": "DECLARE U",
 }
@@ -362,7 +401,9 @@ def game_icon(c, name, w, h, m):
     # Mode 1 is the same disc brighter, with a light ring.
     mode, game = int(m.group(1)), int(m.group(2))
     hue = name_hue("game %d" % game)
-    side = min(w, h) - 2
+    # A clear margin round the disc: the strip's rows stand close under the top bar and over the
+    # names of the row below.
+    side = (min(w, h) - 2) * 0.88
     x0, y0 = (w - side) / 2, (h - side) / 2
     bright = 0.12 if mode else 0.0
     c.gradient(hsv(hue, 0.55, 0.9 + bright / 2), hsv(hue, 0.85, 0.62 + bright),
@@ -380,7 +421,19 @@ def game_icon(c, name, w, h, m):
 
 
 def icon(c, name, w, h, m):
-    # A disc with its number, or else the symbol its words ask for, or else a suit.
+    # A medal, a disc with its number, or else the symbol its words ask for, or else a suit.
+    medal = re.match(r"icon_top([123])\.png$", os.path.basename(name))
+    if medal:
+        # The first three places' medals: gold, silver and bronze, each with its place on a ribbon.
+        place = int(medal.group(1))
+        metal = {1: (236, 188, 48, 255), 2: (196, 200, 210, 255), 3: (204, 128, 64, 255)}[place]
+        c.polygon([(w * 0.28, 0), (w * 0.46, 0), (w * 0.56, h * 0.42), (w * 0.4, h * 0.42)], (200, 48, 56, 255))
+        c.polygon([(w * 0.54, 0), (w * 0.72, 0), (w * 0.6, h * 0.42), (w * 0.44, h * 0.42)], (40, 90, 180, 255))
+        r = min(w, h) * 0.34
+        c.ellipse(w / 2 - r, h * 0.62 - r, w / 2 + r, h * 0.62 + r, fill=metal, outline=(90, 60, 20, 255),
+                  width=max(1, r / 8))
+        c.text(str(place), w / 2, h * 0.62, r * 1.1, r * 1.1, (60, 36, 10, 255), bold=True)
+        return
     hue = name_hue(name)
     side = min(w, h) - 2
     x0, y0 = (w - side) / 2, (h - side) / 2
@@ -388,7 +441,9 @@ def icon(c, name, w, h, m):
     sat = 0.0 if any(x.startswith("disable") for x in words_of(name)) else 1.0
     c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.7 * sat, 0.55 + 0.3 * sat),
               outline=hsv(hue, 0.9 * sat, 0.5 - 0.15 * (1 - sat)), width=max(1, side / 16))
-    number = number_of(name)
+    # Only a number shows a number (a rank, a VIP level); any other numbered name is one of a
+    # set, told apart by its symbol and colour.
+    number = number_of(name) if re.match(r"(?:ico_vip|icon_top)", os.path.basename(name)) else None
     if number is not None:
         c.text(str(number), w / 2, h / 2, side * 0.6, side * 0.55, WHITE, bold=True)
         return
@@ -418,7 +473,7 @@ CALM_HUES = (0.36, 0.47, 0.6, 0.78)
 def backdrop(c, name, w, h, m):
     # A calm vertical gradient under a faint lattice of card suits; nothing written on it.
     hue = CALM_HUES[zlib.crc32(name.encode("utf-8")) % len(CALM_HUES)]
-    c.gradient(hsv(hue, 0.55, 0.5), hsv(hue + 0.02, 0.7, 0.2))
+    c.gradient(hsv(hue, 0.55, 0.3), hsv(hue + 0.02, 0.7, 0.16))
     step = max(24.0, min(w, h) / 6)
     if min(w, h) < step * 1.5:
         return
@@ -497,6 +552,18 @@ def strip(c, name, w, h, m):
     c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.35, 0.7, 200), width=max(1, min(w, h) / 30))
 
 
+def half_band(c, name, w, h, m):
+    # The events screen's bar (the bottom bar is the same picture flipped): a band over the upper
+    # half of its picture, which stands at the screen's top edge; the lower half stays clear for
+    # the header and the list under it.
+    hue = CALM_HUES[zlib.crc32(name.encode("utf-8")) % len(CALM_HUES)]
+    bottom = h * 0.55
+    r = min(w, bottom) * 0.3
+    box = c.box(1, 1, w - 1, bottom)
+    c.gradient(hsv(hue, 0.45, 0.42), hsv(hue, 0.6, 0.26), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, bottom, r, outline=hsv(hue, 0.35, 0.7, 200), width=max(1, h / 40))
+
+
 def side_column(c, name, w, h, m):
     # A screen-sized frame whose left quarter is a column behind a screen's tabs; the rest stays
     # clear, since the screen's list shows through it.
@@ -560,8 +627,10 @@ def bar(c, name, w, h, m):
                   width=max(1, h / 12))
         return
     box = c.box(0.5, 0.5, w - 0.5, h - 0.5)
-    c.gradient(hsv(hue, 0.55, 1.0), hsv(hue, 0.85, 0.7), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
-    c.glaze(h * 0.3, h * 0.15, w - h * 0.3, h * 0.45, h * 0.15, (255, 255, 255, 80))
+    # Deep enough for the white and yellow figures written over a bar.
+    c.gradient(deepened(hue, 0.7, 0.75, 0.12), deepened(hue, 0.9, 0.5, 0.05),
+               lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.glaze(h * 0.3, h * 0.15, w - h * 0.3, h * 0.45, h * 0.15, (255, 255, 255, 40))
 
 
 def is_track(words):
@@ -569,12 +638,27 @@ def is_track(words):
 
 
 def panel(c, name, w, h, m):
+    # Dark, so that the white and yellow texts laid over boxes and fields read (4.5 : 1 and more).
     hue = name_hue(name)
     r = min(w, h) * 0.08
-    c.rounded(1, 1, w - 1, h - 1, r, fill=hsv(hue, 0.25, 0.96, 240), outline=hsv(hue, 0.7, 0.5),
+    c.rounded(1, 1, w - 1, h - 1, r, fill=deepened(hue, 0.45, 0.4, 0.035, 245), outline=hsv(hue, 0.45, 0.75),
               width=max(2, min(w, h) / 40))
     inset = max(3, min(w, h) * 0.05)
-    c.rounded(inset, inset, w - inset, h - inset, r * 0.7, outline=hsv(hue, 0.4, 0.75), width=1)
+    c.rounded(inset, inset, w - inset, h - inset, r * 0.7, outline=hsv(hue, 0.35, 0.5), width=1)
+
+
+def box_piece(c, name, w, h, m):
+    # The message box's three pieces stacked into one box: the top rounds its upper corners, the
+    # middle (repeated as the text grows) carries only the sides, the bottom rounds its lower
+    # corners; no seam shows where they meet.
+    part = m.group(1)
+    hue = name_hue("box_custom")
+    fill, edge = deepened(hue, 0.45, 0.4, 0.035, 245), hsv(hue, 0.45, 0.75)
+    line = max(2, w / 140)
+    r = 24
+    top = -r if part != "top" else 1
+    bottom = h + r if part != "bot" else h - 1
+    c.rounded(1, top, w - 1, bottom, r, fill=fill, outline=edge, width=line)
 
 
 def avatar(c, name, w, h, m):
@@ -633,6 +717,7 @@ CAPTIONS = {
     "img_txt_23": "EVENTS",
     "img_txt_24": "BLACK MARKET",
     "img_txt_25": "EVENT LIST",
+    "img_txt_26": "EVENT RANKING",
 }
 
 
@@ -721,7 +806,7 @@ def cross(c, name, w, h, m):
 def dark_row(c, name, w, h, m):
     # A list row dark enough for the yellow names written on it.
     hue = name_hue(name)
-    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.15, fill=hsv(hue, 0.5, 0.3, 255), outline=hsv(hue, 0.5, 0.7),
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.15, fill=deepened(hue, 0.5, 0.3, 0.008), outline=hsv(hue, 0.5, 0.7),
               width=max(1, min(w, h) / 30))
 
 
@@ -754,7 +839,8 @@ def other(c, name, w, h, m):
     c.gradient((78, 88, 106, 255), (50, 58, 74, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
     c.rounded(1, 1, w - 1, h - 1, r, outline=(138, 148, 168, 255), width=max(1, min(w, h) / 40))
     painter = symbol_of(name)
-    if painter and min(w, h) >= 12:
+    # A wide row or plate carries no symbol in its middle: the screens lay their own texts there.
+    if painter and min(w, h) >= 12 and max(w, h) <= 2.5 * min(w, h):
         side = min(w, h) * 0.62
         painter(c, (w - side) / 2, (h - side) / 2, side, (226, 230, 238, 255))
 
@@ -1053,13 +1139,292 @@ def ready_clock(c, name, w, h, m):
     c.text("AUTO READY IN", w * 0.42, h / 2, w * 0.7, h * 0.55, WHITE, bold=True)
 
 
+# --- Pictures with a meaning of their own -----------------------------------------------------
+# What each picture the built screens show depicts, where its family alone would draw a bare
+# number or a spinner: a symbol on a disc or a plate, and a short word where no caption of the
+# screens stands beside it.
+
+def symbol_smiley(c, x0, y0, s, fill):
+    yellow, dark = (250, 204, 60, 255), (70, 46, 10, 255)
+    c.ellipse(x0 + s * 0.04, y0 + s * 0.04, x0 + s * 0.96, y0 + s * 0.96, fill=yellow, outline=dark, width=s * 0.05)
+    for ex in (0.34, 0.66):
+        c.ellipse(x0 + s * (ex - 0.07), y0 + s * 0.28, x0 + s * (ex + 0.07), y0 + s * 0.46, fill=dark)
+    c.draw.arc(c.box(x0 + s * 0.24, y0 + s * 0.3, x0 + s * 0.76, y0 + s * 0.78), 20, 160, fill=dark,
+               width=max(1, round(s * 0.07 * c.k)))
+
+
+def symbol_phrases(c, x0, y0, s, fill):
+    # A speech bubble holding lines of text: the ready-made phrases.
+    c.rounded(x0 + s * 0.04, y0 + s * 0.1, x0 + s * 0.96, y0 + s * 0.72, s * 0.14, fill=fill)
+    c.polygon([(x0 + s * 0.22, y0 + s * 0.7), (x0 + s * 0.44, y0 + s * 0.7), (x0 + s * 0.2, y0 + s * 0.94)], fill)
+    for i, right in enumerate((0.8, 0.66, 0.74)):
+        y = y0 + s * (0.22 + i * 0.16)
+        c.rounded(x0 + s * 0.18, y, x0 + s * right, y + s * 0.08, s * 0.04, fill=(60, 70, 90, 255))
+
+
+def symbol_send(c, x0, y0, s, fill):
+    # A paper plane flying right.
+    c.polygon([(x0 + s * 0.04, y0 + s * 0.44), (x0 + s * 0.96, y0 + s * 0.12), (x0 + s * 0.6, y0 + s * 0.9),
+               (x0 + s * 0.46, y0 + s * 0.58)], fill)
+    c.polygon([(x0 + s * 0.46, y0 + s * 0.58), (x0 + s * 0.96, y0 + s * 0.12), (x0 + s * 0.4, y0 + s * 0.86)],
+              (200, 206, 220, 255))
+
+
+def symbol_refresh(c, x0, y0, s, fill):
+    # A circular arrow: draw a new one.
+    w = max(1, round(s * 0.12 * c.k))
+    c.draw.arc(c.box(x0 + s * 0.12, y0 + s * 0.12, x0 + s * 0.88, y0 + s * 0.88), 40, 330, fill=fill, width=w)
+    tip_x, tip_y = x0 + s * (0.5 + 0.38 * math.cos(math.radians(40))), y0 + s * (0.5 + 0.38 * math.sin(math.radians(40)))
+    c.polygon([(tip_x - s * 0.2, tip_y - s * 0.02), (tip_x + s * 0.14, tip_y - s * 0.08), (tip_x, tip_y + s * 0.24)], fill)
+
+
+def symbol_search(c, x0, y0, s, fill):
+    c.ellipse(x0 + s * 0.08, y0 + s * 0.08, x0 + s * 0.64, y0 + s * 0.64, outline=fill, width=s * 0.1)
+    c.polygon([(x0 + s * 0.56, y0 + s * 0.64), (x0 + s * 0.64, y0 + s * 0.56), (x0 + s * 0.94, y0 + s * 0.86),
+               (x0 + s * 0.86, y0 + s * 0.94)], fill)
+
+
+def symbol_clock(c, x0, y0, s, fill):
+    c.ellipse(x0 + s * 0.06, y0 + s * 0.06, x0 + s * 0.94, y0 + s * 0.94, fill=(250, 248, 240, 255),
+              outline=(40, 44, 56, 255), width=s * 0.08)
+    hands = (40, 44, 56, 255)
+    c.rounded(x0 + s * 0.46, y0 + s * 0.2, x0 + s * 0.54, y0 + s * 0.54, s * 0.03, fill=hands)
+    c.rounded(x0 + s * 0.46, y0 + s * 0.46, x0 + s * 0.76, y0 + s * 0.54, s * 0.03, fill=hands)
+
+
+def symbol_question(c, x0, y0, s, fill):
+    c.text("?", x0 + s / 2, y0 + s / 2, s * 0.8, s * 0.9, fill, bold=True)
+
+
+def symbol_level(c, x0, y0, s, fill):
+    # Rising bars: a level.
+    for i, top in enumerate((0.6, 0.38, 0.14)):
+        x = x0 + s * (0.1 + i * 0.3)
+        c.rounded(x, y0 + s * top, x + s * 0.22, y0 + s * 0.92, s * 0.04, fill=fill)
+
+
+def symbol_letter(letter, colour):
+    return lambda c, x0, y0, s, fill: c.text(letter, x0 + s / 2, y0 + s / 2, s * 0.8, s * 0.9, colour, bold=True)
+
+
+def symbol_calendar(c, x0, y0, s, fill):
+    # A calendar leaf with a tick: checking in for the day.
+    c.rounded(x0 + s * 0.08, y0 + s * 0.14, x0 + s * 0.92, y0 + s * 0.92, s * 0.08, fill=(250, 248, 240, 255))
+    c.rounded(x0 + s * 0.08, y0 + s * 0.14, x0 + s * 0.92, y0 + s * 0.34, s * 0.08, fill=(200, 48, 56, 255))
+    symbol_check(c, x0 + s * 0.22, y0 + s * 0.36, s * 0.56, fill)
+
+
+def symbol_cup(c, x0, y0, s, fill):
+    gold, dark = (232, 184, 44, 255), (150, 110, 20, 255)
+    c.draw.chord(c.box(x0 + s * 0.18, y0 - s * 0.3, x0 + s * 0.82, y0 + s * 0.66), 0, 180, fill=gold)
+    for ex in (0.06, 0.74):
+        c.ellipse(x0 + s * ex, y0 + s * 0.12, x0 + s * (ex + 0.2), y0 + s * 0.36, outline=gold, width=s * 0.06)
+    c.rounded(x0 + s * 0.44, y0 + s * 0.6, x0 + s * 0.56, y0 + s * 0.8, 0, fill=gold)
+    c.rounded(x0 + s * 0.26, y0 + s * 0.8, x0 + s * 0.74, y0 + s * 0.92, s * 0.03, fill=dark)
+
+
+def symbol_game(game):
+    if game in DICE_GAMES:
+        return lambda c, x0, y0, s, fill: symbol_dice(c, x0, y0, s, game)
+    if game in LOTTERY_GAMES:
+        return symbol_ticket
+    return lambda c, x0, y0, s, fill: symbol_cards(c, x0, y0, s, game % 4 + 1)
+
+
+def symbol_dot(colour):
+    return lambda c, x0, y0, s, fill: c.ellipse(x0 + s * 0.1, y0 + s * 0.1, x0 + s * 0.9, y0 + s * 0.9, fill=colour,
+                                              outline=(255, 255, 255, 230), width=s * 0.1)
+
+
+# name (without ".png"): (symbol, word or None, look); looks: "disc" a coloured disc, "plate" a
+# dark rounded plate, "bare" the symbol alone on a clear ground.
+MEANINGS = {
+    "icon_event_1": (symbol_cup, None, "disc"),
+    "icon_event_3": (symbol_calendar, None, "disc"),
+    "btn_main_event_0": (symbol_cup, None, "plate"),
+    "spr_animate_giftbox": (symbol_gift, None, "bare"),
+    "img_main_arrow": (symbol_arrow, None, "bare"),
+    "ico_level_taixiu0": (symbol_chip, "CHIPS", "plate"),
+    "ico_level_taixiu1": (symbol_coin, "COINS", "plate"),
+    "img_friend_on": (symbol_dot((40, 200, 70, 255)), None, "bare"),
+    "img_friend_off": (symbol_dot((128, 132, 140, 255)), None, "bare"),
+    "icon_friend_1": (symbol_person, None, "disc"),
+    "icon_friend_2": (symbol_search, None, "disc"),
+    "btn_chat_emo_1": (symbol_smiley, None, "plate"),
+    "btn_chat_emo_1_p": (symbol_smiley, None, "pressed"),
+    "btn_chat_quickchat_1": (symbol_phrases, None, "plate"),
+    "btn_chat_quickchat_1_p": (symbol_phrases, None, "pressed"),
+    "btn_chat_send": (symbol_send, "SEND", "plate"),
+    "btn_show_emo": (symbol_smiley, None, "plate"),
+    "btn_show_text": (symbol_phrases, None, "plate"),
+    "btn_send_chat": (symbol_send, "SEND", "plate"),
+    "img_recaptcha": (symbol_refresh, None, "disc"),
+    "img_acc_1": (symbol_person, None, "disc"),
+    "img_acc_2": (symbol_letter("f", WHITE), None, "facebook"),
+    "img_acc_3": (symbol_letter("G", (66, 133, 244, 255)), None, "google"),
+    "img_huingame_help": (symbol_question, None, "disc"),
+    "img_gamesicon_0": (symbol_chip, None, "disc"),
+    "img_gamesicon_-1": (symbol_coin, None, "disc"),
+    "img_gamesicon_-2": (symbol_level, None, "disc"),
+    "img_gamesicon_-3": (symbol_clock, None, "disc"),
+}
+# The events screen's plate words: the events, the check point, closed events.
+EVENT_WORDS = {"img_event_txt1": "EVENTS", "img_event_txt3": "CHECK POINT", "img_event_txt10": "CLOSED"}
+
+
+def meaning_of(name):
+    stem = os.path.splitext(os.path.basename(name))[0]
+    if stem in MEANINGS:
+        return MEANINGS[stem]
+    m = re.match(r"img_gamesicon_(\d+)$", stem)
+    if m:
+        return symbol_game(int(m.group(1))), None, "disc"
+    return None
+
+
+def meaning(c, name, w, h, m):
+    painter, word, look = meaning_of(name)
+    hue = name_hue(os.path.splitext(os.path.basename(name))[0])
+    side = min(w, h) - 2
+    if look == "disc":
+        x0, y0 = (w - side) / 2, (h - side) / 2
+        c.ellipse(x0, y0, x0 + side, y0 + side, fill=deepened(hue, 0.6, 0.7, 0.1), outline=hsv(hue, 0.4, 0.9),
+                  width=max(1, side / 16))
+    elif look in ("facebook", "google"):
+        x0, y0 = (w - side) / 2, (h - side) / 2
+        fill = (59, 89, 152, 255) if look == "facebook" else (250, 250, 250, 255)
+        c.ellipse(x0, y0, x0 + side, y0 + side, fill=fill, outline=(40, 40, 50, 255), width=max(1, side / 16))
+    elif look in ("plate", "pressed"):
+        pressed = look == "pressed"
+        r = min(w, h) * 0.25
+        c.rounded(1, 1, w - 1, h - 1, r, fill=deepened(hue, 0.55, 0.45 if pressed else 0.7, 0.05 if pressed else 0.12),
+                  outline=(255, 230, 120, 255) if pressed else hsv(hue, 0.4, 0.85), width=max(1, min(w, h) / 18))
+    if word:
+        # The symbol above, its word below.
+        inner = min(w, h * 0.62) * 0.7 if h > w * 0.6 else h * 0.7
+        if h > w * 0.6:
+            painter(c, (w - inner) / 2, h * 0.08, inner, WHITE)
+            c.text(word, w / 2, h * 0.82, w * 0.8, h * 0.22, WHITE, bold=True)
+        else:
+            painter(c, w * 0.08, (h - inner) / 2, inner, WHITE)
+            c.text(word, w * 0.08 + inner + (w * 0.92 - inner) / 2, h / 2, w * 0.92 - inner - w * 0.12, h * 0.5,
+                   WHITE, bold=True)
+        return
+    inner = side * (0.9 if look == "bare" else 0.6)
+    painter(c, (w - inner) / 2, (h - inner) / 2, inner, WHITE)
+
+
+# The plates that hold an amount, and the money each amount is in: its icon stands at the
+# plate's left end, the screens write the amount right of it.
+MONEY_PLATES = {"img_balance_xu_bg": symbol_coin, "img_balance_chip_bg": symbol_chip,
+                "img_balance_gold_bg": symbol_coin, "img_friend_moneybg_1": symbol_chip,
+                "img_friend_moneybg_2": symbol_coin}
+
+
+def money_plate(c, name, w, h, m):
+    painter = MONEY_PLATES[os.path.splitext(os.path.basename(name))[0]]
+    r = h / 2 - 1
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(22, 26, 36, 235), outline=(150, 156, 170, 255), width=max(1, h / 18))
+    side = h - 6
+    painter(c, 4, 3, side, WHITE)
+
+
+def light_field(c, name, w, h, m):
+    # The chat's input fields, where the typed text is black: a light field with a soft border.
+    r = min(w, h) * 0.22
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(244, 246, 250, 255), outline=(120, 128, 146, 255), width=max(1, h / 20))
+
+
+def event_words(c, name, w, h, m):
+    caption(c, name, w, h, m, label=EVENT_WORDS[os.path.splitext(os.path.basename(name))[0]])
+
+
+def rules_page(c, name, w, h, m):
+    # A page of rules: a heading and lines of text under it, never a number.
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.06, fill=(24, 30, 44, 245), outline=(200, 206, 220, 255),
+              width=max(1, min(w, h) / 80))
+    c.text("RULES", w / 2, h * 0.12, w * 0.5, h * 0.1, (250, 220, 90, 255), bold=True)
+    for i in range(int((h * 0.7) // max(8, h * 0.08))):
+        y = h * 0.24 + i * max(8, h * 0.08)
+        right = w * (0.88 - 0.12 * ((i * 7) % 3) / 2)
+        c.rounded(w * 0.1, y, right, y + max(2, h * 0.025), 2, fill=(120, 130, 150, 255))
+
+
+def soft_particle(c, name, w, h, m):
+    # A soft round glow, brightest at its centre, clear at its edge: particles leave no square.
+    steps = 12
+    for i in range(steps):
+        t = i / steps
+        r = (1 - t) * min(w, h) / 2
+        alpha = round(255 * (t + 1 / steps) ** 1.6 / 1.0)
+        c.ellipse(w / 2 - r, h / 2 - r, w / 2 + r, h / 2 + r, fill=(255, 250, 220, min(255, alpha // 3)))
+
+
+EMOTICON_EYES = ("dots", "wide", "closed", "wink")
+EMOTICON_MOUTHS = ("smile", "grin", "frown", "open", "flat", "tongue", "kiss")
+
+
+def emoticon(c, name, w, h, m):
+    # One of 28 faces: its id picks the eyes (4 kinds) and the mouth (7 kinds), and the colour of
+    # its face; the 12 frames of its animation nod it up and down.
+    face, frame = int(m.group(1)), int(m.group(2))
+    eyes, mouth = EMOTICON_EYES[face % 4], EMOTICON_MOUTHS[face // 4]
+    hue = (0.12 + 0.07 * (face % 5) - 0.02 * (face // 7)) % 1.0
+    side = min(w, h) - 2
+    bob = math.sin(2 * math.pi * (frame - 1) / 12) * side * 0.05
+    x0, y0 = (w - side) / 2, (h - side) / 2 + bob
+    dark = (60, 36, 20, 255)
+    c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.75, 0.98), outline=dark, width=max(1, side / 20))
+    s = side
+    for i, ex in enumerate((0.33, 0.67)):
+        cx, cy = x0 + s * ex, y0 + s * 0.38
+        kind = "closed" if eyes == "wink" and i == 1 else eyes
+        if kind == "dots":
+            c.ellipse(cx - s * 0.06, cy - s * 0.08, cx + s * 0.06, cy + s * 0.08, fill=dark)
+        elif kind == "wide":
+            c.ellipse(cx - s * 0.1, cy - s * 0.11, cx + s * 0.1, cy + s * 0.11, fill=WHITE, outline=dark, width=s * 0.03)
+            c.ellipse(cx - s * 0.04, cy - s * 0.04, cx + s * 0.04, cy + s * 0.06, fill=dark)
+        else:
+            c.rounded(cx - s * 0.09, cy - s * 0.02, cx + s * 0.09, cy + s * 0.03, s * 0.02, fill=dark)
+    mx0, mx1, my = x0 + s * 0.3, x0 + s * 0.7, y0 + s * 0.62
+    width = max(1, round(s * 0.06 * c.k))
+    if mouth == "smile":
+        c.draw.arc(c.box(mx0, my - s * 0.16, mx1, my + s * 0.12), 20, 160, fill=dark, width=width)
+    elif mouth == "grin":
+        c.draw.chord(c.box(mx0, my - s * 0.12, mx1, my + s * 0.16), 0, 180, fill=dark)
+    elif mouth == "frown":
+        c.draw.arc(c.box(mx0, my, mx1, my + s * 0.24), 200, 340, fill=dark, width=width)
+    elif mouth == "open":
+        c.ellipse(x0 + s * 0.42, my - s * 0.04, x0 + s * 0.58, my + s * 0.14, fill=dark)
+    elif mouth == "flat":
+        c.rounded(mx0, my + s * 0.02, mx1, my + s * 0.07, s * 0.02, fill=dark)
+    elif mouth == "tongue":
+        c.draw.arc(c.box(mx0, my - s * 0.16, mx1, my + s * 0.12), 20, 160, fill=dark, width=width)
+        c.ellipse(x0 + s * 0.44, my + s * 0.06, x0 + s * 0.58, my + s * 0.2, fill=(220, 70, 90, 255))
+    else:
+        c.ellipse(x0 + s * 0.44, my - s * 0.02, x0 + s * 0.56, my + s * 0.1, outline=dark, width=s * 0.04)
+        c.polygon([(x0 + s * 0.78, y0 + s * 0.56), (x0 + s * 0.86, y0 + s * 0.5), (x0 + s * 0.9, y0 + s * 0.58),
+                   (x0 + s * 0.82, y0 + s * 0.66)], (220, 50, 70, 255))
+
+
 FAMILIES = [
+    (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
+     r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
+     r"|img_acc_[123]|img_huingame_help|img_gamesicon_-?\d+)\.png$", meaning),
+    (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
+    (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),
+    (r"(?:^|/)(?:img_balance_(?:xu|chip|gold)_bg|img_friend_moneybg_[12])\.png$", money_plate),
+    (r"(?:^|/)(?:img_thele_game|img_guild_mini)_\d+\.png$", rules_page),
+    (r"(?:^|/)img_star(?:huingame)?\.png$", soft_particle),
+    (r"(?:^|/)emo(\d+)_(\d+)\.png$", emoticon),
     (r"(?:^|/)sprite_choose_xuong([1-6])\.png$", u_level_label),
     (r"(?:^|/)button_choose_xuong([12])\.png$", u_choice),
     (r"(?:^|/)button_xuong_u\.png$", button),
     (r"(?:^|/)(img_result_(?:[1-4]|9|10)|img_tlmn_[1-6]|img_sam_(?:thoi\w+|win|lose)|img_ready_status)\.png$",
      shedding_sign),
     (r"(?:^|/)img_autoready_ingame\.png$", ready_clock),
+    (r"(?:^|/)box_custom_(top|mid|bot)\.png$", box_piece),
+    (r"(?:^|/)img_main_top_bar\.png$", half_band),
     (r"(?:^|/)(img_(?:mauthau|doi|thu|samco|sanh|thung|culu|tuquy|thungphasanh|sap|lieng|di|donghoa|10atcu)|"
      r"img_(\d+)diem(?:_l)?)\.png$", hand_mark),
     (r"img_card_bg\.png$", card_background),

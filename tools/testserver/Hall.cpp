@@ -619,10 +619,15 @@ void Hall::startHash(Exchange& exchange, HashJob job) {
         return;
     }
     m_peers[job.message.connection].hashing = true;
-    m_workers->run([this, job = std::move(job)]() mutable {
-        runHash(job);
-        hashDone(std::move(job));
-    });
+    // A registration makes a new hash, which costs as much as a sign-in's check: sign-ins, which
+    // a waiting player is watching, go first.
+    const auto turn = job.message.type == kRegister ? WorkerPool::Turn::Later : WorkerPool::Turn::First;
+    m_workers->run(
+        [this, job = std::move(job)]() mutable {
+            runHash(job);
+            hashDone(std::move(job));
+        },
+        turn);
 }
 
 void Hall::runHash(HashJob& job) {

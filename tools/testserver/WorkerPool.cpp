@@ -1,5 +1,5 @@
-// The worker threads: each takes the oldest job, runs it without the pool's lock, and repeats
-// until the pool is stopped.
+// The worker threads: each takes the oldest job of the first turn, else of the later one, runs it
+// without the pool's lock, and repeats until the pool is stopped.
 #include "tools/testserver/WorkerPool.h"
 
 #include <algorithm>
@@ -16,18 +16,19 @@ WorkerPool::~WorkerPool() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
         m_jobs.clear();
+        m_laterJobs.clear();
     }
     m_changed.notify_all();
     for (std::thread& thread : m_threads)
         thread.join();
 }
 
-void WorkerPool::run(std::function<void()> job) {
+void WorkerPool::run(std::function<void()> job, Turn turn) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stop)
             return;
-        m_jobs.push_back(std::move(job));
+        (turn == Turn::First ? m_jobs : m_laterJobs).push_back(std::move(job));
     }
     m_changed.notify_one();
 }
@@ -37,11 +38,12 @@ void WorkerPool::work() {
         std::function<void()> job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty() || !m_laterJobs.empty(); });
             if (m_stop)
                 return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            std::deque<std::function<void()>>& from = m_jobs.empty() ? m_laterJobs : m_jobs;
+            job = std::move(from.front());
+            from.pop_front();
         }
         job();
     }

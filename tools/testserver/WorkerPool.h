@@ -19,8 +19,11 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Runs the job on one of the threads, in the order jobs were given.
-    void run(std::function<void()> job);
+    // Which jobs go first: a sign-in must not wait behind a queue of registrations.
+    enum class Turn { First, Later };
+    // Runs the job on one of the threads: jobs of the first turn before those of the later one,
+    // each turn in the order its jobs were given.
+    void run(std::function<void()> job, Turn turn = Turn::First);
 
 private:
     void work();
@@ -28,6 +31,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::function<void()>> m_jobs;
+    std::deque<std::function<void()>> m_laterJobs;
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "engine/Files.h"
 #include "tools/testserver/Hall.h"
+#include "tools/testserver/HallLog.h"
 #include "tools/testserver/TestServer.h"
 
 namespace {
@@ -264,39 +266,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::FILE* logFile = output;
-    if (!options.log.empty()) {
-        // The log names players and their tables: for this user's eyes only, also when the file
-        // was there before with wider rights.
-        const int fd = ::open(options.log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        logFile = fd >= 0 && ::fchmod(fd, 0600) == 0 ? ::fdopen(fd, "a") : nullptr;
-        if (!logFile) {
-            std::fprintf(stderr, "tablora-testserver: cannot open the log %s\n", options.log.c_str());
-            return 1;
-        }
+    // The log names players and their tables: a file of its own is for this user's eyes only.
+    std::unique_ptr<testserver::HallLog> hallLog = options.log.empty()
+                                                       ? std::make_unique<testserver::HallLog>(output)
+                                                       : std::make_unique<testserver::HallLog>(options.log);
+    if (!hallLog->ok()) {
+        std::fprintf(stderr, "tablora-testserver: cannot open the log %s\n", options.log.c_str());
+        return 1;
     }
-    // Lines that come before the line naming the ports wait for it, so that it stays the first.
-    std::mutex logMutex;
-    bool portsNamed = false;
-    bool unflushed = false;
-    std::vector<std::string> early;
-    auto log = [&](const std::string& line) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        if (!portsNamed) {
-            early.push_back(line);
-            return;
-        }
-        // Written into the stream's buffer; the server flushes it once a round (setRoundEnd
-        // below), so a busy hall does not pay a write for every line.
-        std::fprintf(logFile, "%s\n", line.c_str());
-        unflushed = true;
-    };
-    auto flushLog = [&] {
-        std::lock_guard<std::mutex> lock(logMutex);
-        if (unflushed)
-            std::fflush(logFile);
-        unflushed = false;
-    };
+    // Written into the stream's buffer; the server flushes it once a round (setRoundEnd below),
+    // so a busy hall does not pay a write for every line.
+    auto log = [&hallLog](const std::string& line) { hallLog->write(line); };
+    auto flushLog = [&hallLog] { hallLog->flush(); };
 
     // The signals wait for sigwait() below; every thread started from here on inherits the mask.
     sigset_t stopSignals;
@@ -365,18 +346,9 @@ int main(int argc, char** argv) {
     const std::string listening = "tablora-testserver listening on " + std::string(server.host()) +
                                   " lobby port " + std::to_string(server.port()) + " game port " +
                                   std::to_string(server.port(testserver::Listener::Game));
-    {
-        std::lock_guard<std::mutex> lock(logMutex);
-        std::fprintf(output, "%s\n", listening.c_str());
-        std::fflush(output);
-        if (logFile != output)
-            std::fprintf(logFile, "%s\n", listening.c_str());
-        for (const std::string& line : early)
-            std::fprintf(logFile, "%s\n", line.c_str());
-        std::fflush(logFile);
-        early.clear();
-        portsNamed = true;
-    }
+    std::fprintf(output, "%s\n", listening.c_str());
+    std::fflush(output);
+    hallLog->open(options.log.empty() ? std::string() : listening);
 
     // The card tables keep time: what falls due goes out within a tenth of a second.
     int received = -1;

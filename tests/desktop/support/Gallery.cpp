@@ -126,14 +126,14 @@ void Gallery::build(Node* scene) {
     editBox->getBackground()->setCapInsets(Rect(24, 24, 212, 112));
     editBox->setPosition(130, 40);
     editBox->setFontSize(18);
-    editBox->setFontColor(Color3(30, 30, 40));
+    editBox->setFontColor(Color3(250, 250, 250));
     editBox->setText("demo_player");
     scene->addChild(editBox);
     editBox->openKeyboard();
     LayerColor* layer = LayerColor::create(Color4(250, 250, 250, 70), 140, 70);
     layer->setPosition(400, 20);
     scene->addChild(layer);
-    caption(scene, "colour layer", 470, 70);
+    caption(scene, "colour layer", 470, 100);
 
     // Progress: a bar at 60 percent and a radial sweep at 70.
     ProgressTimer* bar = ProgressTimer::create(Sprite::create("img_btn_play_2.png"));

@@ -219,7 +219,7 @@ TEST_F(TableItemsTest, TheJackpotIconSlidesItsBoxOpenAndShut) {
     EXPECT_FALSE(icon->isOpen());
     EXPECT_EQ(icon->getBox()->getAnchorPoint(), engine::Vec2(1, 0.5f));
     EXPECT_FLOAT_EQ(icon->getBox()->getScaleX(), 0.0f);
-    EXPECT_EQ(icon->getAmountLabel()->getString(), "1.234.567");
+    EXPECT_EQ(icon->getAmountLabel()->getString(), "") << "no amount before the hall's";
     icon->reloadBalance(98765432);
     EXPECT_EQ(icon->getAmountLabel()->getString(), "98.765.432");
 

@@ -1,0 +1,61 @@
+// The hall program's log: one line per request, reply and push, written through the stream's
+// buffer and flushed once a round; a line that a connection repeats is counted, not written again;
+// a log file that grows past its bound is moved aside to FILE.1 and started afresh.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+class HallLog {
+public:
+    // The size at which a log file is moved aside (the README names it).
+    static constexpr long kRotateBytes = 64L * 1024 * 1024;
+
+    // Writes to the stream (standard output, not rotated) or, with a path, to that file (mode 0600)
+    // moved aside when it passes rotateBytes. ok() says whether the file could be opened.
+    explicit HallLog(std::FILE* stream);
+    explicit HallLog(const std::string& path, long rotateBytes = kRotateBytes);
+    ~HallLog();
+    HallLog(const HallLog&) = delete;
+    HallLog& operator=(const HallLog&) = delete;
+
+    bool ok() const { return m_file != nullptr; }
+    // Lines before open() wait, so that the line naming the ports can come first: open() writes
+    // firstLine (when not empty), then them.
+    void open(const std::string& firstLine);
+    // Any thread.
+    void write(const std::string& line);
+    // Writes what repeats were counted and flushes the stream (once a round, at the end).
+    void flush();
+
+private:
+    struct Repeat {
+        std::string last;
+        std::string before;
+        long count = 0;
+    };
+    void writeLocked(const std::string& line);
+    void put(const std::string& line);
+    void putRepeat(const std::string& source, Repeat& repeat);
+    void rotateIfLong();
+
+    std::mutex m_mutex;
+    std::FILE* m_file = nullptr;
+    bool m_ownsFile = false;
+    std::string m_path;
+    long m_rotateBytes = 0;
+    long m_written = 0;
+    bool m_open = false;
+    bool m_unflushed = false;
+    std::vector<std::string> m_early;
+    // By connection ("#12 ..." lines): its last two lines and how often one of them came again
+    // since the count was last written.
+    std::map<std::string, Repeat> m_repeats;
+};
+
+}  // namespace testserver
