@@ -596,3 +596,40 @@ TEST(HallBetting, EveryGamePlaysWithBotsToAResultThatTheAccountsFollow) {
         EXPECT_TRUE(refusals(desk).empty());
     }
 }
+
+TEST(HallBetting, ADroppedPlayerRejoinsEachGameMidHandWithHisCardsAndNoOneElses) {
+    struct Case {
+        uint32_t table;
+        int64_t joinReply;
+        const char* deal;
+        const char* mine;
+        const char* bobs;  // as ann sees them
+        const char* toAct;
+    } cases[] = {
+        {9201001, 50, "1/1 1/2 1/3 2/1 7/2 9/3", "1/1 1/2 1/3", "", "bob_player"},
+        {kPoker, 75, "1/1 1/2 13/1 13/2 2/3 5/4 9/3 10/4 7/1", "1/1 1/2", "0/0 0/0", "ann_player"},
+        {kXiTo, 53, "1/1 4/2 13/1 6/2 2/3 2/4 9/3 9/4 7/1 7/2", "1/1 4/2", "0/0 13/1", "bob_player"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        TwoAt game(c.table, c.deal);
+        if (c.table == kXiTo) {
+            game.desk.send(game.ann, 54, {{50, byte(4)}, {51, byte(2)}});
+            game.desk.send(game.bob, 54, {{50, byte(13)}, {51, byte(1)}});
+        }
+        game.desk.drop(game.ann);
+        EXPECT_EQ(GameDesk::number(game.desk.signInAgain(game.ann), 32), c.table);
+        game.desk.sit(game.ann, c.table);
+        const auto back = GameDesk::ofType(game.desk.take(game.ann), c.joinReply);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(GameDesk::value(back[0], 37), byte(3));
+        EXPECT_EQ(GameDesk::value(back[0], 4), c.toAct);
+        const auto records = bettingPlayers(GameDesk::value(back[0], 39), c.table == kPoker);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(words(records[0].cards), c.mine);
+        EXPECT_EQ(words(records[1].cards), c.bobs);
+        EXPECT_EQ(records[0].playState, BettingGame::kNone);
+        EXPECT_EQ(records[1].bet, 100u);  // the ante, or the big blind
+        EXPECT_TRUE(records[0].ready);
+    }
+}

@@ -154,11 +154,6 @@ void BettingGame::sendStart() {
         else
             m_table.sendWatchers(push);
     }
-    // A player who sat down while the last game ran, and is out of this one, sees it too.
-    for (int s = 0; s < seats(); ++s) {
-        if (!player(s).in)
-            m_table.send(s, Packet(260).bytes(39, playersList()).u32(47, seconds).u32(32, m_table.id()));
-    }
 }
 
 void BettingGame::postBlinds() {
@@ -435,14 +430,17 @@ void BettingGame::finish(bool byShowdown) {
     const std::vector<int64_t> change = m_table.settle(transfers);
     std::string results, hands;
     int winner = -1;
+    int64_t most = 0;
     for (int s = 0; s < seats(); ++s) {
         const Player& p = player(s);
         if (!p.in)
             continue;
         const int64_t total = change[static_cast<size_t>(s)] + m_table.penaltyShare(s);
         results += m_table.moneyRecord(s, total);
-        if (winner < 0 || total > change[static_cast<size_t>(winner)])
+        if (winner < 0 || total > most) {
             winner = s;
+            most = total;
+        }
         const bool shown = byShowdown && !p.folded;
         const Cards& cards = shown ? p.cards : Cards();
         hands += m_table.name(s) + '\0' + bigEndian(p.lastAction, 1) +
