@@ -74,8 +74,9 @@ TEST(BettingOracle, TheHallsCategoriesAreTheClientsAndABetterHandNeverShowsLess)
             const auto va = value(a), vb = value(b);
             ASSERT_EQ(va.category, clientCategory(form.game, a)) << testserver::games::describeCards(a);
             ASSERT_EQ(vb.category, clientCategory(form.game, b)) << testserver::games::describeCards(b);
-            if (vb < va)
+            if (vb < va) {
                 ASSERT_GE(clientCategory(form.game, a), clientCategory(form.game, b));
+            }
         }
     }
 }

@@ -82,19 +82,6 @@ std::vector<Result> results(const Packet& result) {
     return out;
 }
 
-// Moves the clock a second at a time until the player hears a result.
-std::vector<Packet> untilResult(GameDesk& desk, const DeskPlayer& player, int limit = 600) {
-    std::vector<Packet> heard;
-    for (int second = 0; second < limit; ++second) {
-        for (Packet& packet : desk.take(player))
-            heard.push_back(packet);
-        if (!GameDesk::ofType(heard, 265).empty())
-            return heard;
-        desk.advance(1000ms);
-    }
-    return heard;
-}
-
 std::vector<std::string> refusals(GameDesk& desk) {
     std::vector<std::string> out;
     for (const std::string& line : desk.takeLog()) {
@@ -122,33 +109,37 @@ Cards cardsOf(const Packet& packet, int64_t tag = 46) {
     return out;
 }
 
-// Two players at a Lieng table, seat 0 the dealer, so seat 1 (bob) opens the betting.
-struct TwoAtLieng {
-    static constexpr uint32_t kTable = 9201001;
+// Two players at a table of the game, seat 0 the first dealer.
+struct TwoAt {
     GameDesk desk{settings(0)};
     DeskPlayer ann, bob;
+    uint32_t table;
 
-    explicit TwoAtLieng(const std::string& deal) {
-        desk.hall().fixNextDeal(kTable, cards(deal));
+    TwoAt(uint32_t tableId, const std::string& deal) : table(tableId) {
+        desk.hall().fixNextDeal(table, cards(deal));
         ann = desk.player("ann_player");
         bob = desk.player("bob_player");
-        desk.sit(ann, kTable);
-        desk.sit(bob, kTable);
+        desk.sit(ann, table);
+        desk.sit(bob, table);
         desk.send(ann, 40);
         desk.send(bob, 40);
     }
 };
 
+constexpr uint32_t kLieng = 9201001;
+constexpr uint32_t kPoker = 11201001;
+constexpr uint32_t kXiTo = 17201001;
+
 }  // namespace
 
 TEST(HallBetting, LiengDealsOwnCardsOnlyAndOpensTheRoundAfterTheDealer) {
-    TwoAtLieng game("1/1 1/2 1/3 2/1 7/2 9/3");
+    TwoAt game(kLieng, "1/1 1/2 1/3 2/1 7/2 9/3");
     const auto annHeard = game.desk.take(game.ann);
     const auto deals = GameDesk::ofType(annHeard, 260);
     ASSERT_EQ(deals.size(), 1u);
     EXPECT_EQ(words(cardsOf(deals[0])), "1/1 1/2 1/3");
     EXPECT_EQ(GameDesk::value(deals[0], 39), std::string("ann_player\0\0bob_player\0\0", 24));
-    EXPECT_EQ(GameDesk::number(deals[0], 32), TwoAtLieng::kTable);
+    EXPECT_EQ(GameDesk::number(deals[0], 32), kLieng);
     const auto opens = GameDesk::ofType(annHeard, 269);
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_FALSE(GameDesk::has(opens[0], 4));
@@ -160,7 +151,7 @@ TEST(HallBetting, LiengDealsOwnCardsOnlyAndOpensTheRoundAfterTheDealer) {
 
 TEST(HallBetting, LiengRaiseAndCallGoToTheShowdownAndTheAccountsFollowTheResult) {
     // Ann's three aces beat bob's eight points.
-    TwoAtLieng game("1/1 1/2 1/3 2/1 7/2 9/3");
+    TwoAt game(kLieng, "1/1 1/2 1/3 2/1 7/2 9/3");
     game.desk.take(game.ann);
     bet(game.desk, game.bob, BettingGame::kRaise, 300);
     bet(game.desk, game.ann, BettingGame::kCall);
@@ -188,7 +179,7 @@ TEST(HallBetting, LiengRaiseAndCallGoToTheShowdownAndTheAccountsFollowTheResult)
 }
 
 TEST(HallBetting, AFoldLeavesTheHandToTheOtherAtOnceWithoutShowingCards) {
-    TwoAtLieng game("1/1 1/2 1/3 2/1 7/2 9/3");
+    TwoAt game(kLieng, "1/1 1/2 1/3 2/1 7/2 9/3");
     game.desk.take(game.ann);
     bet(game.desk, game.bob, BettingGame::kFold);
     const auto result = GameDesk::ofType(game.desk.take(game.ann), 265);
@@ -201,7 +192,7 @@ TEST(HallBetting, AFoldLeavesTheHandToTheOtherAtOnceWithoutShowingCards) {
 
 TEST(HallBetting, ChecksAndAnAllInSettleWithinWhatEachHas) {
     // Equal hands (eight points each, the same cards): the pot splits.
-    TwoAtLieng game("2/1 7/2 9/3 2/2 7/3 9/4");
+    TwoAt game(kLieng, "2/1 7/2 9/3 2/2 7/3 9/4");
     game.desk.take(game.ann);
     bet(game.desk, game.bob, BettingGame::kCall);  // nothing owed: a check
     bet(game.desk, game.ann, BettingGame::kAllIn, 5);
@@ -221,7 +212,7 @@ TEST(HallBetting, ChecksAndAnAllInSettleWithinWhatEachHas) {
 }
 
 TEST(HallBetting, RefusedMovesAreLoggedAndHeardOfByNoOne) {
-    TwoAtLieng game("1/1 1/2 1/3 2/1 7/2 9/3");
+    TwoAt game(kLieng, "1/1 1/2 1/3 2/1 7/2 9/3");
     game.desk.take(game.ann);
     game.desk.take(game.bob);
     // Out of turn; a raise below the stake; a raise beyond his money; an action of no kind; a
@@ -237,7 +228,7 @@ TEST(HallBetting, RefusedMovesAreLoggedAndHeardOfByNoOne) {
 }
 
 TEST(HallBetting, ATurnTimesOutToAFoldOrACheckOnTheClock) {
-    TwoAtLieng game("1/1 1/2 1/3 2/1 7/2 9/3");
+    TwoAt game(kLieng, "1/1 1/2 1/3 2/1 7/2 9/3");
     game.desk.take(game.ann);
     game.desk.advance(19s);
     EXPECT_TRUE(GameDesk::ofType(game.desk.take(game.ann), 269).empty());
@@ -337,7 +328,7 @@ TEST(HallBetting, LiengWithBotsPlaysToAResultThatSumsToNothing) {
     desk.sit(ann, 9201002);
     desk.take(ann);
     desk.send(ann, 40);
-    const auto heard = untilResult(desk, ann);
+    const auto heard = desk.untilResult(ann);
     const auto result = GameDesk::ofType(heard, 265);
     ASSERT_EQ(result.size(), 1u);
     int64_t sum = 0;
@@ -408,26 +399,6 @@ bool shows(const std::vector<Packet>& packets, const Cards& hidden) {
     }
     return false;
 }
-
-// Two players at a table of the game, seat 0 the first dealer.
-struct TwoAt {
-    GameDesk desk{settings(0)};
-    DeskPlayer ann, bob;
-    uint32_t table;
-
-    TwoAt(uint32_t tableId, const std::string& deal) : table(tableId) {
-        desk.hall().fixNextDeal(table, cards(deal));
-        ann = desk.player("ann_player");
-        bob = desk.player("bob_player");
-        desk.sit(ann, table);
-        desk.sit(bob, table);
-        desk.send(ann, 40);
-        desk.send(bob, 40);
-    }
-};
-
-constexpr uint32_t kPoker = 11201001;
-constexpr uint32_t kXiTo = 17201001;
 
 }  // namespace
 
@@ -586,7 +557,7 @@ TEST(HallBetting, EveryGamePlaysWithBotsToAResultThatTheAccountsFollow) {
         desk.sit(ann, table);
         desk.take(ann);
         desk.send(ann, 40);
-        const auto result = GameDesk::ofType(untilResult(desk, ann), 265);
+        const auto result = GameDesk::ofType(desk.untilResult(ann), 265);
         ASSERT_EQ(result.size(), 1u);
         int64_t sum = 0;
         for (const Result& line : results(result[0]))
@@ -606,7 +577,7 @@ TEST(HallBetting, ADroppedPlayerRejoinsEachGameMidHandWithHisCardsAndNoOneElses)
         const char* bobs;  // as ann sees them
         const char* toAct;
     } cases[] = {
-        {9201001, 50, "1/1 1/2 1/3 2/1 7/2 9/3", "1/1 1/2 1/3", "", "bob_player"},
+        {kLieng, 50, "1/1 1/2 1/3 2/1 7/2 9/3", "1/1 1/2 1/3", "", "bob_player"},
         {kPoker, 75, "1/1 1/2 13/1 13/2 2/3 5/4 9/3 10/4 7/1", "1/1 1/2", "0/0 0/0", "ann_player"},
         {kXiTo, 53, "1/1 4/2 13/1 6/2 2/3 2/4 9/3 9/4 7/1 7/2", "1/1 4/2", "0/0 13/1", "bob_player"},
     };

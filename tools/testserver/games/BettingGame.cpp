@@ -8,12 +8,6 @@
 namespace testserver::games {
 namespace {
 
-uint32_t secondsLeft(Time deadline, Time now) {
-    if (deadline <= now)
-        return 0;
-    return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(deadline - now).count());
-}
-
 uint32_t clamp32(uint64_t value) {
     return static_cast<uint32_t>(std::min<uint64_t>(value, UINT32_MAX));
 }

@@ -14,6 +14,13 @@ namespace testserver::games {
 
 using Time = std::chrono::steady_clock::time_point;
 
+// The whole seconds a push names for a wait that ends at `deadline` (0 when it has ended).
+inline uint32_t secondsLeft(Time deadline, Time now) {
+    if (deadline <= now)
+        return 0;
+    return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(deadline - now).count());
+}
+
 class Game {
 public:
     virtual ~Game() = default;
