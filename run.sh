@@ -26,7 +26,8 @@ chmod 600 "$key"
 # not there and gives the account that password when it makes the account; the demo script
 # types it from the file, so it is never shown.
 password_file="$data/demo.password"
-if [ -e "$data/testserver/accounts.txt" ] && [ ! -e "$password_file" ]; then
+if { [ -e "$data/testserver/hall.db" ] || [ -e "$data/testserver/accounts.txt" ] ||
+  [ -e "$data/testserver/accounts.txt.imported" ]; } && [ ! -e "$password_file" ]; then
   echo "run.sh: the demo account was made before its password was kept in $password_file;" \
     "remove $data/testserver to make the test hall's accounts afresh" >&2
 fi

@@ -5,7 +5,7 @@ set -euo pipefail
 
 TABLORA_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  asn1c libcurl4-openssl-dev libtinyxml2-dev rapidjson-dev libsodium-dev
+  asn1c libcurl4-openssl-dev libtinyxml2-dev rapidjson-dev libsodium-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev libclang-rt-14-dev clang-format-14
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libx11-dev libxtst-dev xvfb python3-pil

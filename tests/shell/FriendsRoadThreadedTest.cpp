@@ -27,6 +27,7 @@
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/Friends.h"
 #include "tools/testserver/Hall.h"
+#include "tools/testserver/HallStore.h"
 #include "tools/testserver/Md5.h"
 
 using hub_road::tagsOf;
@@ -105,10 +106,14 @@ public:
         testserver::HallSettings settings;
         settings.dataFolder = rig.writableFolder() + "hall";
         std::filesystem::create_directories(settings.dataFolder);
-        testserver::Friends store(settings.dataFolder, nullptr);
-        for (int i = 1; i <= m_seeded; ++i)
-            ASSERT_TRUE(store.befriend(testserver::Accounts::keyOf(testserver::Accounts::kDemoName),
-                                       testserver::Accounts::keyOf(resident(i))));
+        {
+            testserver::HallStore store(settings.dataFolder, {});
+            testserver::Friends friends(store);
+            for (int i = 1; i <= m_seeded; ++i)
+                ASSERT_TRUE(friends.befriend(testserver::Accounts::keyOf(testserver::Accounts::kDemoName),
+                                             testserver::Accounts::keyOf(resident(i))));
+            ASSERT_TRUE(store.finishStart()) << store.error();
+        }
         settings.signingKey = kKey;
         settings.gamePort = server.port(testserver::Listener::Game);
         settings.logLevel = testserver::LogLevel::Off;

@@ -104,10 +104,9 @@ public:
     }
     // The gold the hall keeps for the account.
     uint32_t hallGold(const std::string& name) const {
-        const auto values = engine::Settings::decode(
-            engine::Files::readFile(served->folder.path() + "data/accounts.txt").value_or(""));
-        auto gold = values.find("gold:" + testserver::Accounts::keyOf(name));
-        return gold == values.end() ? 0 : static_cast<uint32_t>(std::stoul(gold->second));
+        testserver::Accounts stored(served->folder.path() + "data");
+        const testserver::Account* account = stored.find(name);
+        return account ? account->goldBalance : 0;
     }
 
     std::unique_ptr<testing_hall::ServedHall> served;

@@ -30,6 +30,7 @@
 #include "shell/support/HubRoad.h"
 #include "state/UserInfo.h"
 #include "tables/shedding/SamScene.h"
+#include "tools/testserver/Accounts.h"
 #include "tools/testserver/BerWriter.h"
 #include "tools/testserver/HallCatalogue.h"
 
@@ -236,10 +237,13 @@ TEST_F(SignInHall, ANewAccountRegistersSignsInAndGivesItsPhoneAndFullName) {
     ASSERT_TRUE(quietUntil([this] { return !box()->isVisible(); }, 800)) << message();
     EXPECT_EQ(UserInfo::getInstance()->getFullName(), "LanPham");
     EXPECT_EQ(UserInfo::getInstance()->getPhoneNumber(), "0912345678");
-    const std::string accounts =
-        engine::Files::readFile(rig.writableFolder() + "hall/accounts.txt").value_or("");
-    EXPECT_NE(accounts.find("LanPham"), std::string::npos);
-    EXPECT_NE(accounts.find("0912345678"), std::string::npos);
+    {
+        testserver::Accounts stored(rig.writableFolder() + "hall");
+        const testserver::Account* account = stored.find("new_player1");
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(account->fullName, "LanPham");
+        EXPECT_EQ(account->phone, "0912345678");
+    }
     const std::string log = hallLog();
     EXPECT_NE(log.find("<- 4 (registration)"), std::string::npos);
     EXPECT_NE(log.find("<- 8 (profile change)"), std::string::npos);

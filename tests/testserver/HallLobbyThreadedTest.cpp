@@ -1,7 +1,7 @@
 // The game hall's lobby services over loopback: raw requests written with the hall's own writer,
 // answers checked by their tags, their exact record bytes and the client's own list readers:
-// profiles, rankings, the season of events with its check point and exchange, friends, and the
-// files that keep them across restarts.
+// profiles, rankings, the season of events with its check point and exchange, friends, the
+// database that keeps them across restarts, and older files that do not read.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -23,12 +23,14 @@
 #include "support/WirePeer.h"
 #include "tools/testserver/HallCatalogue.h"
 #include "tools/testserver/HallLobby.h"
+#include "tools/testserver/HallStore.h"
 #include "tools/testserver/Residents.h"
 
 using testing_hall::WirePeer;
 using testserver::Accounts;
 using testserver::Hall;
 using testserver::HallLobby;
+using testserver::HallStore;
 using testserver::Packet;
 using testserver::Resident;
 using testserver::Residents;
@@ -628,18 +630,18 @@ TEST(HallLobby, ResidentsRelationsDaysAndBalancesSurviveARestart) {
         ASSERT_EQ(number(player.ask(player.request(169)), 1), 0u);
         ASSERT_EQ(number(player.ask(player.request(171).u32(80, 3)), 1), 0u);
     }
-    for (const char* file :
-         {Residents::kFileName, testserver::Friends::kFileName, testserver::Events::kFileName}) {
+    for (const std::string file : {HallStore::kFileName, "hall.db-wal"}) {
         struct stat info {};
         ASSERT_EQ(::stat(lobby.path(file).c_str(), &info), 0) << file;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
     }
-    const auto residentsBefore = engine::Files::readFile(lobby.path(Residents::kFileName));
 
     lobby.now += 3600;
     lobby.served.restart();
     Client player = demo(lobby);
-    EXPECT_EQ(engine::Files::readFile(lobby.path(Residents::kFileName)), residentsBefore);
+    // The roster stored on the first start is the one served.
+    const Packet resident = player.ask(player.request(28).text(4, "resident07").u8(54, 0).u8(27, 0));
+    EXPECT_EQ(value(resident, 21), be(testserver::Residents::roster()[6].numbers.level, 2));
     const std::vector<StructFriend> friends =
         friendRows(player.ask(player.request(108).u8(54, 0).u32(70, 0)));
     ASSERT_EQ(friends.size(), 1u);
@@ -653,44 +655,35 @@ TEST(HallLobby, ResidentsRelationsDaysAndBalancesSurviveARestart) {
     EXPECT_EQ(number(bought, 18), kDemoFree + 20000 - 4 * 30000);
 }
 
-TEST(HallLobby, MalformedFilesAreLeftAsTheyAreAndTheDefaultsServe) {
-    Lobby lobby;
-    {
-        Client player = demo(lobby);
-        ASSERT_EQ(number(player.ask(player.request(110).text(4, "resident10")), 1), 0u);
-    }
+TEST(HallLobby, DamagedOlderFilesStopTheFirstStartAndAreLeftAsTheyAre) {
     struct Damage {
         const char* file;
         std::string text;
+        const char* error;
     };
     const Damage damages[] = {
-        {testserver::Events::kFileName, "season_end=soon\n"},
-        {testserver::Friends::kFileName, "demo_player\tresident10=maybe\n"},
-        {Residents::kFileName, "name:resident01=resident01\nlevel:resident01=x\n"},
+        {testserver::Events::kFileName, "season_end=soon\n", " line 1: \"season_end=soon\" holds no time"},
+        {testserver::Friends::kFileName, "demo_player\tresident10=maybe\n", " line 1: "},
+        {Residents::kFileName, "name:resident01=resident01\nlevel:resident01=x\n", " line 2: "},
     };
-    for (const Damage& damage : damages)
-        ASSERT_TRUE(engine::Files::writeAll(lobby.path(damage.file), damage.text, 0600));
-    lobby.now += kDay;
-    lobby.served.restart();
-    ASSERT_TRUE(lobby.served.hall->ok());
+    testsupport::TempFolder folder;
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.file);
-        EXPECT_TRUE(lobby.logged(lobby.path(damage.file) + " line ")) << damage.file;
-        EXPECT_EQ(engine::Files::readFile(lobby.path(damage.file)), damage.text);
+        const std::string data = folder.path() + damage.file + "-data";
+        const std::string path = data + "/" + damage.file;
+        ASSERT_TRUE(engine::Files::makeFolders(data, 0700));
+        ASSERT_TRUE(engine::Files::writeAll(path, damage.text, 0600));
+        testserver::HallSettings settings;
+        settings.dataFolder = data;
+        settings.signingKey = kKey;
+        {
+            Hall hall(settings);
+            EXPECT_EQ(hall.error().rfind(path + damage.error, 0), 0u) << hall.error();
+        }
+        EXPECT_EQ(engine::Files::readFile(path), damage.text);
+        // Nothing was imported: the start leaves no database behind.
+        EXPECT_FALSE(engine::Files::readFile(data + "/" + HallStore::kFileName));
     }
-
-    Client player = demo(lobby);
-    // The default season, counted from this start; no relations; the roster of a first run.
-    const Packet events = player.ask(player.request(22).u8(54, 1));
-    EXPECT_EQ(number(events, 47), static_cast<uint32_t>(kSeason));
-    EXPECT_EQ(value(events, 33).substr(0, 1), "\x10");
-    EXPECT_EQ(value(player.ask(player.request(108).u8(54, 0).u32(70, 0)), 39), "");
-    const Packet profile = player.ask(player.request(28).text(4, "resident01").u8(54, 0).u8(27, 0));
-    EXPECT_EQ(value(profile, 21), be(resident("resident01").numbers.level, 2));
-    // Relations made now are kept, though not in the damaged file.
-    ASSERT_EQ(number(player.ask(player.request(110).text(4, "resident11")), 1), 0u);
-    EXPECT_EQ(friendRows(player.ask(player.request(108).u8(54, 0).u32(70, 0))).size(), 1u);
-    EXPECT_EQ(engine::Files::readFile(lobby.path(testserver::Friends::kFileName)), damages[1].text);
 }
 
 TEST(HallLobby, ResidentNamesCannotBeRegistered) {
@@ -702,13 +695,12 @@ TEST(HallLobby, ResidentNamesCannotBeRegistered) {
     EXPECT_EQ(value(reply, 2), "That user name is taken.");
 }
 
-TEST(HallLobbyProgram, KeepsFriendsAndBalancesAcrossARestartAndRunsTheDefaultSeasonOverADamagedFile) {
+TEST(HallLobbyProgram, KeepsFriendsAndBalancesAcrossARestart) {
     testsupport::TempFolder folder;
     const std::string data = folder.path() + "data";
     const std::string keyFile = folder.path() + "signing.key";
     ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0600));
     std::string password;
-    std::optional<std::string> residents;
     {
         testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, data, keyFile);
         ASSERT_TRUE(hall.started()) << hall.errors();
@@ -721,11 +713,7 @@ TEST(HallLobbyProgram, KeepsFriendsAndBalancesAcrossARestartAndRunsTheDefaultSea
         ASSERT_TRUE(peer.send(Packet(169).text(0, token)));
         ASSERT_EQ(number(peer.nextOfType(170), 1), 0u);
         EXPECT_EQ(hall.stop(), 0);
-        residents = engine::Files::readFile(data + "/" + Residents::kFileName);
-        ASSERT_TRUE(residents);
     }
-    const std::string damaged = "season_end=1767225600\nevent1_code=3\nevent1_name=No such game\n";
-    ASSERT_TRUE(engine::Files::writeAll(data + "/" + testserver::Events::kFileName, damaged, 0600));
 
     testing_hall::HallProcess hall(TABLORA_TESTSERVER_PROGRAM, data, keyFile);
     ASSERT_TRUE(hall.started()) << hall.errors();
@@ -742,12 +730,5 @@ TEST(HallLobbyProgram, KeepsFriendsAndBalancesAcrossARestartAndRunsTheDefaultSea
     const Packet events = peer.nextOfType(23);
     EXPECT_EQ(value(events, 33).substr(0, 1), "\x10");  // the default season's first event
     EXPECT_EQ(value(events, 105), be(1, 1));
-    std::string log;
-    EXPECT_EQ(hall.stop(&log), 0);
-    EXPECT_NE(log.find(data + "/events.txt line 2: \"event1_code=3\" names no game of the hall; the file is "
-                              "left as it is and the hall runs the default season"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(engine::Files::readFile(data + "/" + testserver::Events::kFileName), damaged);
-    EXPECT_EQ(engine::Files::readFile(data + "/" + Residents::kFileName), residents);
+    EXPECT_EQ(hall.stop(), 0);
 }

@@ -1,6 +1,6 @@
 // The game hall's mail over loopback: two signed-in players writing to each other with the push
 // of the unread count, the inbox and the sent box by pages of ten, reading and deleting, the
-// refusals, and the mail file that keeps it all across a restart.
+// refusals, the database that keeps it all across a restart, and a mail it refuses to keep.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -45,7 +45,8 @@ struct MailHall {
             };
         }};
 
-    std::string path() const { return served.folder.path() + "data/" + Mailboxes::kFileName; }
+    std::string folder() const { return served.folder.path() + "data"; }
+    std::string path() const { return folder() + "/" + testserver::HallStore::kFileName; }
     bool logged(const std::string& part) {
         std::lock_guard<std::mutex> lock(logMutex);
         for (const std::string& line : log) {
@@ -219,14 +220,23 @@ TEST(HallMail, RefusalsSayWhy) {
     }
 }
 
-TEST(HallMail, ADamagedFileIsLeftAsItIsAndThisRunsMailIsServed) {
+TEST(HallMail, AMailTheDatabaseRefusesIsRefusedAndNeverReportedSent) {
     MailHall hall;
-    const std::string damaged = "1.from=ann_player\n1.to=bob_player\n1.date=yesterday\n";
-    ASSERT_TRUE(engine::Files::writeAll(hall.path(), damaged, 0600));
-    hall.served.restart();
-    EXPECT_TRUE(hall.logged(hall.path()));
     Player ann(hall, "ann_player");
-    EXPECT_EQ(WirePeer::number(ann.send("resident01", "Hi", "Hi"), 1), 0u);
-    EXPECT_EQ(ann.box(1, 0).size(), 1u);
-    EXPECT_EQ(engine::Files::readFile(hall.path()), damaged);
+    ASSERT_EQ(WirePeer::number(ann.send("resident01", "Kept", "Hi"), 1), 0u);
+    {
+        // Another connection makes every new mail fail, as a full disk would.
+        testserver::HallStore other(hall.folder(), {});
+        ASSERT_TRUE(
+            other.exec("CREATE TRIGGER no_mail BEFORE INSERT ON mail BEGIN "
+                       "SELECT RAISE(ABORT, 'the disk is full'); END"));
+        ASSERT_TRUE(other.finishStart());
+    }
+    const Packet refused = ann.send("resident01", "Lost", "Hi");
+    EXPECT_EQ(WirePeer::number(refused, 1), Hall::kMailNotStored);
+    EXPECT_EQ(WirePeer::value(refused, 2), Hall::kMailNotStoredText);
+    EXPECT_TRUE(hall.logged(hall.path() + ": ") && hall.logged("the disk is full"));
+    const std::vector<StructMail> sent = ann.box(1, 0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].title, "Kept");
 }

@@ -1,6 +1,6 @@
-// The hall's rewards and goods on their own: what a player did is kept in the rewards file across
-// a new start, balances go through the accounts store, fields that do not read are refused, and a
-// damaged rewards file is left as it is while the run keeps its rewards in memory.
+// The hall's rewards and goods on their own: what a player did is kept in the database across a
+// new start, balances go through the accounts store, fields that do not read are refused, and a
+// damaged rewards file of the older form stops the start and is left as it is.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,10 +45,10 @@ uint32_t codeOf(const testserver::Packet& reply) {
 
 struct RewardsHall {
     explicit RewardsHall(const std::string& folder)
-        : accounts(folder, "demo-pass-1"),
-          rewards(
-              folder, accounts, [] { return kNoon; },
-              [this](const std::string& line) { log.push_back(line); }) {}
+        : accounts(folder, "demo-pass-1", [this](const std::string& line) { log.push_back(line); }),
+          rewards(accounts, [] { return kNoon; }) {
+        accounts.finishStart();
+    }
     uint32_t answer(uint32_t type, std::vector<testserver::ReceivedParam> params) {
         const auto reply =
             rewards.handle(request(type, std::move(params)), Accounts::keyOf(Accounts::kDemoName));
@@ -123,19 +123,18 @@ TEST(HallRewards, FieldsThatDoNotReadAndPricesAboveTheBalanceAreRefused) {
     EXPECT_EQ(hall.demo().freeBalance, Accounts::kStartFree);
 }
 
-TEST(HallRewards, ADamagedFileIsLeftAsItIsAndThisRunsRewardsAreServed) {
+TEST(HallRewards, ADamagedFileStopsTheStartAndIsLeftAsItIs) {
     testsupport::TempFolder folder;
     const std::string path = folder.path() + HallRewards::kFileName;
     const std::string damaged = "demo_player.codes=WELCOME\ndemo_player.rolls=many\n";
     {
         Accounts made(folder.path(), "demo-pass-1");
         ASSERT_TRUE(made.ok());
+        ASSERT_TRUE(made.finishStart());
     }
     ASSERT_TRUE(engine::Files::writeAll(path, damaged, 0600));
     RewardsHall hall(folder.path());
-    ASSERT_EQ(hall.log.size(), 1u);
-    EXPECT_NE(hall.log[0].find("line 2"), std::string::npos) << hall.log[0];
-    EXPECT_EQ(hall.answer(140, {{101, "WELCOME"}}), 0u);
-    EXPECT_EQ(hall.answer(140, {{101, "WELCOME"}}), HallRewards::kCodeUsed);
+    EXPECT_FALSE(hall.accounts.ok());
+    EXPECT_NE(hall.accounts.error().find(path + " line 2"), std::string::npos) << hall.accounts.error();
     EXPECT_EQ(engine::Files::readFile(path), damaged);
 }

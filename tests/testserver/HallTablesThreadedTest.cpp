@@ -1,7 +1,8 @@
 // Whole games at the hall's card tables over loopback: scripted players on the client's polled
-// client, deciding with the client's rule engines and hand readings, play each of the eight games with bots,
-// alone and two at one table, from ready to the result, on a hall clock the test moves. The hall refuses none
-// of their moves, and the balances of the result are those in the accounts file.
+// client, deciding with the client's rule engines and hand readings, play each of the eight
+// games with bots, alone and two at one table, from ready to the result, on a hall clock the test
+// moves. The hall refuses none of their moves, and the balances of the result are those the hall
+// stored.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -32,6 +32,11 @@ using testserver::ReceivedParam;
 
 namespace {
 
+// The bytes of the database and its write-ahead log, where a change stands until it is copied over.
+std::string storedBytes(const std::string& path) {
+    return engine::Files::readFile(path).value_or("") + engine::Files::readFile(path + "-wal").value_or("");
+}
+
 const char kKey[] = "hall-test-key";
 
 // A hall over a fresh data folder, its log kept in memory and its clock in the test's hands.
@@ -225,16 +230,19 @@ TEST(Hall, RegistrationForgottenPasswordsAndTheStoredFile) {
     EXPECT_EQ(Fixture::number(f.ask(0, 6, {{4, "new_player"}}), 1), 0u);
     EXPECT_EQ(Fixture::number(f.ask(0, 6, {{4, "never_made"}}), 1), Hall::kUnknownUser);
 
-    // The file holds neither passwords nor the digests the client sends, and only its owner reads it.
-    const std::string path = f.folder.path() + "hall/accounts.txt";
-    auto text = engine::Files::readFile(path);
-    ASSERT_TRUE(text);
+    // The database holds neither passwords nor the digests the client sends, and only its owner
+    // reads it.
+    const std::string path = f.folder.path() + "hall/" + testserver::HallStore::kFileName;
+    const std::string bytes = storedBytes(path);
+    EXPECT_NE(bytes.find("new_player"), std::string::npos);
     for (const std::string& secret :
          {demo, testserver::md5Hex(demo), std::string("pass_1"), testserver::md5Hex("pass_1")})
-        EXPECT_EQ(text->find(secret), std::string::npos);
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(bytes.find(secret), std::string::npos);
+    for (const std::string& file : {path, path + "-wal"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
 
     // A restart keeps the accounts and shows no new demo password.
     f.start();
@@ -566,10 +574,9 @@ TEST(Hall, TextsOverTheirLimitsAreRefusedWithACodeAndAText) {
         EXPECT_EQ(Fixture::value(reply, c.reply == Hall::kNotice ? 64 : 2), c.text);
     }
     // Nothing refused was stored.
-    auto stored = engine::Files::readFile(f.folder.path() + "hall/accounts.txt");
-    ASSERT_TRUE(stored);
-    EXPECT_NE(stored->find("mail_ok_1"), std::string::npos);
-    EXPECT_EQ(stored->find("mail_long"), std::string::npos);
+    Accounts stored(f.folder.path() + "hall");
+    EXPECT_NE(stored.find("mail_ok_1"), nullptr);
+    EXPECT_EQ(stored.find("mail_long"), nullptr);
 }
 
 TEST(Hall, FailedSignInsAreSlowedDownForTheAccountAndTheConnection) {
@@ -815,9 +822,13 @@ TEST(Hall, ThePasswordChangeChecksTheOldDigestAndKeepsOnlyTheNewHash) {
     EXPECT_EQ(changed.type(), 39);
     EXPECT_EQ(Fixture::number(changed, 1), 0u);
     // Only the slow hash of the new digest is kept, and it outlives a restart.
-    const std::string accounts = engine::Files::readFile(f.folder.path() + "hall/accounts.txt").value_or("");
-    EXPECT_NE(accounts.find("password:lan_pham=$argon2id$"), std::string::npos);
-    EXPECT_EQ(accounts.find(newDigest), std::string::npos);
+    {
+        Accounts stored(f.folder.path() + "hall");
+        ASSERT_NE(stored.find("lan_pham"), nullptr);
+        EXPECT_EQ(stored.find("lan_pham")->passwordHash.rfind("$argon2id$", 0), 0u);
+    }
+    EXPECT_EQ(storedBytes(f.folder.path() + "hall/" + testserver::HallStore::kFileName).find(newDigest),
+              std::string::npos);
     f.start();
     EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "better_2"), 1), 0u);
     EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "secret1"), 1), Hall::kWrongPassword);
@@ -967,7 +978,7 @@ TEST(Hall, TransfersKeepToTheirLimitsAndTheReceiverGetsTheAmountLessTheFee) {
               Accounts::kStartGold + afterFee(Accounts::kStartGold, kDefaultTransferFee));
     EXPECT_EQ(afterFee(10000, 2), 9800u);
     EXPECT_EQ(afterFee(10000, 0), 10000u);
-    // The balances are in the accounts file.
+    // The balances are in the database.
     f.start();
     EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "secret1"), 80), 0u);
 }

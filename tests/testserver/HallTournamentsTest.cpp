@@ -1,4 +1,4 @@
-// The hall's tournaments without sockets: the data file and its defaults, the answers to the
+// The hall's tournaments without sockets: their table and its defaults, the answers to the
 // tournament requests with their refusals, the seating when an open tournament's countdown ends,
 // and a tournament table's join, watch and leave.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "engine/support/TempFolder.h"
 #include "testserver/support/GameDesk.h"
 #include "tools/testserver/BerWriter.h"
+#include "tools/testserver/HallStore.h"
 #include "tools/testserver/HallTournaments.h"
 #include "tools/testserver/Residents.h"
 
@@ -17,8 +18,10 @@ namespace {
 
 using testing_hall::DeskPlayer;
 using testing_hall::GameDesk;
+using testserver::HallStore;
 using testserver::HallTournaments;
 using testserver::Packet;
+using testserver::Tournament;
 
 std::string id32(uint32_t id) {
     return testserver::bigEndian(id, 4);
@@ -31,31 +34,46 @@ Packet answer(GameDesk& desk, const DeskPlayer& player, int64_t type) {
     return found.empty() ? Packet(-1) : found.back();
 }
 
-TEST(HallTournaments, TheFileIsMadeWithTheDefaultsAndReadBackADamagedOneIsLeftAsItIs) {
+TEST(HallTournaments, TheDefaultsAreStoredAndReadBackAndADamagedFileStopsTheStart) {
     testsupport::TempFolder folder;
     const auto residents = testserver::Residents::roster();
-    std::vector<std::string> log;
-    const auto logged = [&log](const std::string& line) { log.push_back(line); };
-    HallTournaments made(folder.path(), residents, logged);
-    ASSERT_EQ(made.all().size(), 6u);
-    EXPECT_TRUE(log.empty());
-    HallTournaments read(folder.path(), residents, logged);
+    std::vector<Tournament> made;
+    {
+        HallStore store(folder.path(), {});
+        made = HallTournaments(store, residents).all();
+        ASSERT_EQ(made.size(), 6u);
+        ASSERT_TRUE(store.finishStart());
+    }
+    HallStore store(folder.path(), {});
+    HallTournaments read(store, residents);
+    ASSERT_TRUE(store.ok()) << store.error();
     ASSERT_EQ(read.all().size(), 6u);
-    EXPECT_EQ(read.all()[3].tables, made.all()[3].tables);
-    EXPECT_EQ(read.all()[0].players, made.all()[0].players);
+    EXPECT_EQ(read.all()[3].tables, made[3].tables);
+    EXPECT_EQ(read.all()[0].players, made[0].players);
     // Every state of the screen's table is there: open, not open, round 4, the final, ended,
     // cancelled.
     std::vector<int> states;
     for (const auto& t : read.all())
         states.push_back(t.state);
     EXPECT_EQ(states, (std::vector<int>{3, 2, 4, 8, 10, 0}));
+    // A registration is stored with the tournament.
+    Tournament registered = read.all()[0];
+    registered.players.push_back("Ann Phạm");
+    ASSERT_TRUE(store.transaction([&] { return read.storePlayers(registered); }));
+    ASSERT_TRUE(store.finishStart());
+    {
+        HallStore again(folder.path(), {});
+        EXPECT_EQ(HallTournaments(again, residents).all()[0].players, registered.players);
+    }
 
-    const std::string path = folder.path() + "/" + HallTournaments::kFileName;
+    // An older file that does not read, in a folder of its own.
+    testsupport::TempFolder older;
+    const std::string path = older.path() + HallTournaments::kFileName;
     ASSERT_TRUE(engine::Files::writeAll(path, "t1_id=5\nt1_colour=red\n", 0600));
-    HallTournaments damaged(folder.path(), residents, logged);
-    EXPECT_EQ(damaged.all().size(), 6u);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("colour"), std::string::npos);
+    HallStore refused(older.path(), {});
+    HallTournaments damaged(refused, residents);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find(path + " line 2"), std::string::npos) << refused.error();
     EXPECT_EQ(engine::Files::readFile(path).value_or(""), "t1_id=5\nt1_colour=red\n");
 }
 

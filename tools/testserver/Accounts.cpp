@@ -1,5 +1,6 @@
-// Accounts in the key-value text form of the engine's settings files, one key per field:
-// "<field>:<name key>". Password digests pass through Argon2id before they are stored.
+// Accounts as rows of the database, one per account by its key; the older text form ("<field>:
+// <name key>" lines) is read once, for the import. Password digests pass through Argon2id before
+// they are stored.
 #include "tools/testserver/Accounts.h"
 
 #include <sodium.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "engine/Files.h"
@@ -63,36 +65,132 @@ std::string Accounts::randomPassword() {
     return password;
 }
 
-Accounts::Accounts(const std::string& folder, const std::string& demoPassword) {
+Accounts::Accounts(const std::string& folder, const std::string& demoPassword,
+                   std::function<void(const std::string&)> log)
+    : m_store(std::make_unique<HallStore>(folder, std::move(log))) {
     if (sodium_init() < 0) {
         m_error = "the crypto library did not start";
         return;
     }
-    if (!engine::Files::makeFolders(folder, 0700)) {
-        m_error = "cannot make the data folder " + folder;
+    if (!m_store->ok())
+        return;
+    if (m_store->made(kTable)) {
+        if (!readRows()) {
+            m_accounts.clear();
+            m_store->refuse(m_error);
+        }
         return;
     }
-    m_path = datafiles::pathIn(folder, "accounts.txt");
+    makeFirst(folder, demoPassword);
+    if (!m_error.empty())
+        m_store->refuse(m_error);
+}
+
+void Accounts::makeFirst(const std::string& folder, const std::string& demoPassword) {
+    m_path = datafiles::pathIn(folder, kFileName);
     auto text = engine::Files::readFile(m_path);
-    if (!text) {
-        if (errno != ENOENT) {
-            m_error = "cannot read " + m_path + ": " + std::strerror(errno);
+    if (!text && errno != ENOENT) {
+        m_error = "cannot read " + m_path + ": " + std::strerror(errno);
+        return;
+    }
+    if (text) {
+        if (!load(*text)) {
+            m_accounts.clear();
             return;
         }
+        for (const auto& [key, account] : m_accounts) {
+            if (!store(key, account)) {
+                m_error = "cannot write the accounts into " + m_store->path();
+                return;
+            }
+        }
+        m_store->noteImported(m_path);
+    } else {
         const std::string password = demoPassword.empty() ? randomPassword() : demoPassword;
-        if (add(kDemoName, md5Hex(password), "") != Added::Ok)
+        if (add(kDemoName, md5Hex(password), "") != Added::Ok) {
+            if (m_error.empty())
+                m_error = "cannot write the demo account into " + m_store->path();
             return;
-        m_accounts[keyOf(kDemoName)].fullName = "Demo Player";
-        m_accounts[keyOf(kDemoName)].phone = "0900000000";
-        if (!save())
+        }
+        if (!update(kDemoName, [](Account& demo) {
+                demo.fullName = "Demo Player";
+                demo.phone = "0900000000";
+            })) {
+            m_error = "cannot write the demo account into " + m_store->path();
             return;
+        }
         m_demoPassword = password;
-        return;
     }
-    if (!load(*text)) {
-        m_accounts.clear();
-        m_refused = true;
+    if (!m_store->markMade(kTable))
+        m_error = "cannot write " + m_store->path();
+}
+
+namespace {
+
+constexpr char kAccountColumns[] =
+    "key, name, password, email, fullname, phone, free, gold, checkpoint, exchangeday, exchanged, "
+    "birthday, linked";
+constexpr size_t kAccountColumnCount = 13;
+
+}  // namespace
+
+bool Accounts::readRows() {
+    std::vector<HallStore::Row> rows;
+    const std::string sql =
+        std::string("SELECT ") + kAccountColumns + ", " + kNumberColumns + " FROM accounts";
+    static const std::string kSelect = sql;
+    if (!m_store->query(kSelect.c_str(), {}, rows)) {
+        m_error = "cannot read the accounts of " + m_store->path();
+        return false;
     }
+    for (const HallStore::Row& row : rows) {
+        Account account;
+        const std::string key = HallStore::text(row[0]);
+        account.name = HallStore::text(row[1]);
+        account.passwordHash = HallStore::text(row[2]);
+        account.email = HallStore::text(row[3]);
+        account.fullName = HallStore::text(row[4]);
+        account.phone = HallStore::text(row[5]);
+        uint32_t* const numbers[] = {&account.freeBalance, &account.goldBalance,    &account.checkPointDay,
+                                     &account.exchangeDay, &account.exchangedChips, &account.birthday};
+        bool whole = !key.empty() && keyOf(account.name) == key && !account.passwordHash.empty();
+        for (size_t i = 0; i < std::size(numbers); ++i) {
+            const int64_t value = HallStore::number(row[6 + i]);
+            whole = whole && value >= 0 && value <= 0xFFFFFFFFll;
+            *numbers[i] = static_cast<uint32_t>(value);
+        }
+        account.linkedAccount = HallStore::text(row[12]);
+        if (!whole || !readNumberColumns(account.numbers, row, kAccountColumnCount)) {
+            m_error = "the database " + m_store->path() + " holds an account \"" + printable(key) +
+                      "\" that does not read; the hall does not start and leaves the file as it is";
+            return false;
+        }
+        m_accounts[key] = account;
+    }
+    return true;
+}
+
+bool Accounts::store(const std::string& key, const Account& account) {
+    HallStore::Row row = {key,
+                          account.name,
+                          account.passwordHash,
+                          account.email,
+                          account.fullName,
+                          account.phone,
+                          static_cast<int64_t>(account.freeBalance),
+                          static_cast<int64_t>(account.goldBalance),
+                          static_cast<int64_t>(account.checkPointDay),
+                          static_cast<int64_t>(account.exchangeDay),
+                          static_cast<int64_t>(account.exchangedChips),
+                          static_cast<int64_t>(account.birthday),
+                          account.linkedAccount};
+    appendNumberColumns(account.numbers, row);
+    return m_store->exec(
+        "INSERT OR REPLACE INTO accounts (key, name, password, email, fullname, phone, free, gold, "
+        "checkpoint, exchangeday, exchanged, birthday, linked, avatar, level, vip, gender, playtime, wins, "
+        "losses, biggestwin, scores) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)",
+        row);
 }
 
 bool Accounts::load(const std::string& text) {
@@ -172,17 +270,55 @@ const Account* Accounts::find(const std::string& name) const {
     return it == m_accounts.end() ? nullptr : &it->second;
 }
 
-bool Accounts::update(const std::string& name, const std::function<void(Account&)>& change) {
+bool Accounts::update(const std::string& name, const std::function<void(Account&)>& change,
+                      const std::function<bool()>& alsoStore) {
     auto it = m_accounts.find(keyOf(name));
     if (it == m_accounts.end())
         return false;
-    const Account before = it->second;
-    change(it->second);
-    it->second.name = before.name;  // the key stays the name's
-    if (save())
-        return true;
-    it->second = before;
-    return false;
+    Account changed = it->second;
+    change(changed);
+    changed.name = it->second.name;  // the key stays the name's
+    if (!m_store->transaction([&] { return store(it->first, changed) && (!alsoStore || alsoStore()); }))
+        return false;
+    it->second = changed;
+    return true;
+}
+
+Accounts::Moved Accounts::move(const std::vector<Move>& moves, const std::function<bool()>& alsoStore) {
+    std::map<std::string, std::pair<int64_t, int64_t>> after;  // key to its new balances
+    for (const Move& one : moves) {
+        if (!m_accounts.count(keyOf(one.name)))
+            return Moved::Failed;
+    }
+    constexpr int64_t kMost = 0xFFFFFFFFll;
+    bool tooLow = false;
+    const bool stored = m_store->transaction([&] {
+        for (const Move& one : moves) {
+            const std::string key = keyOf(one.name);
+            std::vector<HallStore::Row> rows;
+            if (!m_store->query("SELECT free, gold FROM accounts WHERE key = ?", {key}, rows) || rows.empty())
+                return false;
+            const int64_t free = HallStore::number(rows[0][0]) + one.coins;
+            const int64_t gold = HallStore::number(rows[0][1]) + one.chips;
+            if (free < 0 || gold < 0) {
+                tooLow = true;
+                return false;
+            }
+            const auto balances = std::make_pair(std::min(free, kMost), std::min(gold, kMost));
+            if (!m_store->exec("UPDATE accounts SET free = ?, gold = ? WHERE key = ?",
+                               {balances.first, balances.second, key}))
+                return false;
+            after[key] = balances;
+        }
+        return !alsoStore || alsoStore();
+    });
+    if (!stored)
+        return tooLow ? Moved::TooLow : Moved::Failed;
+    for (const auto& [key, balances] : after) {
+        m_accounts[key].freeBalance = static_cast<uint32_t>(balances.first);
+        m_accounts[key].goldBalance = static_cast<uint32_t>(balances.second);
+    }
+    return Moved::Ok;
 }
 
 bool Accounts::matches(const Account& account, const std::string& digest) {
@@ -222,37 +358,10 @@ Accounts::Added Accounts::addHashed(const std::string& name, const std::string& 
     account.freeBalance = kStartFree;
     account.goldBalance = kStartGold;
     account.passwordHash = hash;
-    m_accounts[key] = account;
-    if (!save()) {
-        m_accounts.erase(key);
+    if (!m_store->transaction([&] { return store(key, account); }))
         return Added::Failed;
-    }
+    m_accounts[key] = account;
     return Added::Ok;
-}
-
-bool Accounts::save() {
-    if (m_refused)
-        return false;
-    std::map<std::string, std::string> values;
-    for (const auto& [key, account] : m_accounts) {
-        values["name:" + key] = account.name;
-        values["password:" + key] = account.passwordHash;
-        values["email:" + key] = account.email;
-        values["fullname:" + key] = account.fullName;
-        values["phone:" + key] = account.phone;
-        values["free:" + key] = std::to_string(account.freeBalance);
-        values["gold:" + key] = std::to_string(account.goldBalance);
-        values["checkpoint:" + key] = std::to_string(account.checkPointDay);
-        values["exchangeday:" + key] = std::to_string(account.exchangeDay);
-        values["exchanged:" + key] = std::to_string(account.exchangedChips);
-        values["birthday:" + key] = std::to_string(account.birthday);
-        values["linked:" + key] = account.linkedAccount;
-        writeNumberFields(account.numbers, key, values);
-    }
-    if (engine::Files::writeAll(m_path, engine::Settings::encode(values), 0600))
-        return true;
-    m_error = "cannot write " + m_path;
-    return false;
 }
 
 }  // namespace testserver

@@ -1,10 +1,10 @@
-// The events file in the key-value form: "season_end", "season_link", "rate", "daily_chips",
-// "checkpoint_coins", "checkpoint_chips", and "event<n>_code" with "event<n>_name" from 1 on.
+// The season as key-value rows, as the older events file had them: "season_end", "season_link",
+// "rate", "daily_chips", "checkpoint_coins", "checkpoint_chips", and "event<n>_code" with
+// "event<n>_name" from 1 on.
 #include "tools/testserver/Events.h"
 
 #include <map>
 
-#include "engine/Files.h"
 #include "engine/Settings.h"
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/HallCatalogue.h"
@@ -28,15 +28,31 @@ uint32_t Events::dayOf(int64_t seconds) {
     return static_cast<uint32_t>((local >= 0 ? local : local - 86399) / 86400);
 }
 
-Events::Events(const std::string& folder, int64_t now, const std::function<void(const std::string&)>& log) {
-    datafiles::loadOrUseDefaults(
-        datafiles::pathIn(folder, kFileName),
-        [this](const std::string& text, std::string& error) { return load(text, error); },
-        [&] {
-            m_season = defaults(now);
-            return engine::Settings::encode(fileValues(m_season));
-        },
-        "the default season", log);
+Events::Events(HallStore& store, int64_t now) {
+    if (!store.ok())
+        return;
+    std::string error;
+    if (store.made(kTable)) {
+        std::vector<HallStore::Row> rows;
+        std::map<std::string, std::string> values;
+        if (store.query("SELECT key, value FROM season", {}, rows)) {
+            for (const HallStore::Row& row : rows)
+                values[HallStore::text(row[0])] = HallStore::text(row[1]);
+        }
+        if (!load(engine::Settings::encode(values), error))
+            store.refuseRows("a season", error);
+        return;
+    }
+    store.firstStart(
+        kTable, kFileName, [this](const std::string& text, std::string& error) { return load(text, error); },
+        [this, now] { m_season = defaults(now); },
+        [this, &store] {
+            for (const auto& [key, value] : fileValues(m_season)) {
+                if (!store.exec("INSERT OR REPLACE INTO season (key, value) VALUES (?, ?)", {key, value}))
+                    return false;
+            }
+            return true;
+        });
 }
 
 std::map<std::string, std::string> Events::fileValues(const Season& season) {

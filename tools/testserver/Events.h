@@ -1,6 +1,6 @@
 // The hall's season of events: when it ends, its page, the events (each a game whose ranking is
-// the event's), the check point's reward and the coin-to-chip exchange. One file in the data
-// folder, made with the defaults when it is absent.
+// the event's), the check point's reward and the coin-to-chip exchange. A table of the hall's
+// database, a row per setting, made with the defaults on the first start.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tools/testserver/HallStore.h"
 
 namespace testserver {
 
@@ -29,15 +31,17 @@ struct Season {
 class Events {
 public:
     static constexpr const char* kFileName = "events.txt";
+    static constexpr const char* kTable = "season";
     static constexpr int64_t kSeasonLength = 30 * 24 * 3600;
     static constexpr size_t kMaxEvents = 10;
     // The hall keeps the players' time: its days begin at midnight in Vietnam (UTC+7).
     static constexpr int64_t kZoneOffset = 7 * 3600;
 
-    // Reads <folder>/events.txt; when it does not exist, the defaults (a season that ends
-    // kSeasonLength after `now`) are written to it (0600). A file that does not read back whole
-    // is left as it is, with a log line, and the defaults are used.
-    Events(const std::string& folder, int64_t now, const std::function<void(const std::string&)>& log);
+    // Reads the season from the database. On the first start the season of an older
+    // <folder>/events.txt is imported, or else the defaults (a season that ends kSeasonLength
+    // after `now`) are stored. A file or rows that do not read back whole stop the start
+    // (HallStore::refuse names the line) and are left as they are.
+    Events(HallStore& store, int64_t now);
 
     const Season& season() const { return m_season; }
     static Season defaults(int64_t now);

@@ -1,9 +1,8 @@
-// One line per relation: the two keys with a tab between them, and "asked" (the first asked the
-// second) or "friends".
+// One row per relation: the two keys and whether they are friends (else the first asked the
+// second). The older file held one line per relation: the two keys with a tab between them, and
+// "asked" or "friends".
 #include "tools/testserver/Friends.h"
 
-#include "engine/Files.h"
-#include "engine/Settings.h"
 #include "tools/testserver/DataFiles.h"
 
 namespace testserver {
@@ -14,16 +13,30 @@ constexpr char kFriends[] = "friends";
 
 }  // namespace
 
-Friends::Friends(const std::string& folder, const std::function<void(const std::string&)>& log) {
-    m_path = datafiles::pathIn(folder, kFileName);
-    std::string problem;
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    if (datafiles::load(m_path, parse, problem) != datafiles::Loaded::Refused)
+Friends::Friends(HallStore& store) : m_store(store) {
+    if (!m_store.ok())
         return;
-    m_pairs.clear();
-    m_refused = true;
-    if (log)
-        log(problem + "; the file is left as it is and the friends of this run are not stored");
+    if (!m_store.made(kTable)) {
+        m_store.firstStart(
+            kTable, kFileName,
+            [this](const std::string& text, std::string& error) { return load(text, error); }, {},
+            [this] {
+                for (const auto& [pair, isFriend] : m_pairs) {
+                    if (!m_store.exec("INSERT INTO friends (first, second, friends) VALUES (?, ?, ?)",
+                                      {pair.first, pair.second, int64_t{isFriend ? 1 : 0}}))
+                        return false;
+                }
+                return true;
+            });
+        return;
+    }
+    std::vector<HallStore::Row> rows;
+    if (!m_store.query("SELECT first, second, friends FROM friends", {}, rows)) {
+        m_store.refuse("cannot read the friends of " + m_store.path());
+        return;
+    }
+    for (const HallStore::Row& row : rows)
+        m_pairs[Pair(HallStore::text(row[0]), HallStore::text(row[1]))] = HallStore::number(row[2]) != 0;
 }
 
 bool Friends::load(const std::string& text, std::string& error) {
@@ -68,37 +81,41 @@ Friends::Relation Friends::between(const std::string& first, const std::string& 
     return Relation::None;
 }
 
-bool Friends::change(const std::function<void()>& edit) {
-    const std::map<Pair, bool> before = m_pairs;
-    edit();
-    if (m_refused)
-        return true;
-    std::map<std::string, std::string> values;
-    for (const auto& [pair, isFriend] : m_pairs)
-        values[pair.first + "\t" + pair.second] = isFriend ? kFriends : kAsked;
-    if (engine::Files::writeAll(m_path, engine::Settings::encode(values), 0600))
-        return true;
-    m_pairs = before;
-    return false;
+bool Friends::change(const std::string& first, const std::string& second,
+                     const std::optional<std::pair<Pair, bool>>& kept) {
+    const bool stored = m_store.transaction([&] {
+        const char* drop =
+            "DELETE FROM friends WHERE (first = ? AND second = ?) OR (first = ? AND second = ?)";
+        if (!m_store.exec(drop, {first, second, second, first}))
+            return false;
+        return !kept || m_store.exec("INSERT INTO friends (first, second, friends) VALUES (?, ?, ?)",
+                                     {kept->first.first, kept->first.second, int64_t{kept->second ? 1 : 0}});
+    });
+    if (!stored)
+        return false;
+    m_pairs.erase(Pair(first, second));
+    m_pairs.erase(Pair(second, first));
+    if (kept)
+        m_pairs[kept->first] = kept->second;
+    return true;
 }
 
 bool Friends::ask(const std::string& asker, const std::string& asked) {
-    return change([&] { m_pairs[Pair(asker, asked)] = false; });
+    if (!m_store.transaction([&] {
+            return m_store.exec("INSERT OR REPLACE INTO friends (first, second, friends) VALUES (?, ?, 0)",
+                                {asker, asked});
+        }))
+        return false;
+    m_pairs[Pair(asker, asked)] = false;
+    return true;
 }
 
 bool Friends::befriend(const std::string& first, const std::string& second) {
-    return change([&] {
-        m_pairs.erase(Pair(first, second));
-        m_pairs.erase(Pair(second, first));
-        m_pairs[ordered(first, second)] = true;
-    });
+    return change(first, second, std::make_pair(ordered(first, second), true));
 }
 
 bool Friends::drop(const std::string& first, const std::string& second) {
-    return change([&] {
-        m_pairs.erase(Pair(first, second));
-        m_pairs.erase(Pair(second, first));
-    });
+    return change(first, second, std::nullopt);
 }
 
 std::vector<Friends::Entry> Friends::of(const std::string& key) const {

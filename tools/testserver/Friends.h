@@ -1,24 +1,28 @@
-// Who is whose friend in the hall, and the friend requests that wait for an answer, kept in one
-// file of the data folder. Players are named by their keys (Accounts::keyOf): accounts and
-// residents alike.
+// Who is whose friend in the hall, and the friend requests that wait for an answer, kept in a
+// table of the hall's database, a row per pair. Players are named by their keys (Accounts::keyOf): accounts
+// and residents alike.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/testserver/HallStore.h"
 
 namespace testserver {
 
 class Friends {
 public:
     static constexpr const char* kFileName = "friends.txt";
+    static constexpr const char* kTable = "friends";
 
-    // Reads <folder>/friends.txt; none yet is no relation. A file that does not read back whole
-    // is left as it is, with a log line: the hall starts without relations and keeps the ones of
-    // this run in memory only.
-    Friends(const std::string& folder, const std::function<void(const std::string&)>& log);
+    // Reads the relations from the database; on the first start those of an older
+    // <folder>/friends.txt are imported (none yet is no relation). A file that does not read back
+    // whole stops the start (HallStore::refuse names its line) and is left as it is.
+    explicit Friends(HallStore& store);
 
     enum class Relation {
         None,
@@ -28,7 +32,8 @@ public:
     };
     Relation between(const std::string& first, const std::string& second) const;
 
-    // Each change is written at once (0600); false, with nothing changed, when it cannot be.
+    // Each change is one transaction of the rows it touches; false, with nothing changed, when it
+    // cannot be stored.
     bool ask(const std::string& asker, const std::string& asked);
     // Makes the two friends, in place of any request between them.
     bool befriend(const std::string& first, const std::string& second);
@@ -45,13 +50,13 @@ public:
 private:
     using Pair = std::pair<std::string, std::string>;
     bool load(const std::string& text, std::string& error);
-    // Runs the edit and writes the file; undoes the edit when the file cannot be written.
-    bool change(const std::function<void()>& edit);
+    // Drops any row of the two and, unless `kept` is empty, stores that one; then the same in memory.
+    bool change(const std::string& first, const std::string& second,
+                const std::optional<std::pair<Pair, bool>>& kept);
     static Pair ordered(const std::string& first, const std::string& second);
 
-    std::string m_path;
+    HallStore& m_store;
     std::map<Pair, bool> m_pairs;  // (asker, asked): false; (smaller key, larger key) of friends: true
-    bool m_refused = false;        // the file did not read: it is never written over
 };
 
 }  // namespace testserver

@@ -433,7 +433,8 @@ const Hall::Route* Hall::route(uint32_t type) {
 
 Hall::Hall(HallSettings settings)
     : m_settings(std::move(settings)),
-      m_accounts(m_settings.dataFolder, m_settings.demoPassword),
+      m_accounts(m_settings.dataFolder, m_settings.demoPassword,
+                 [this](const std::string& line) { log(line); }),
       m_games(
           m_accounts, m_settings.games, [this] { return now(); },
           [this](const std::string& line) { log(line); }) {
@@ -443,11 +444,12 @@ Hall::Hall(HallSettings settings)
         const auto at = m_settings.wallClock ? m_settings.wallClock() : std::chrono::system_clock::now();
         return static_cast<int64_t>(std::chrono::floor<std::chrono::seconds>(at.time_since_epoch()).count());
     };
-    m_lobby = std::make_unique<HallLobby>(m_settings.dataFolder, m_accounts, now, m_settings.log);
-    m_mail = std::make_unique<Mailboxes>(m_settings.dataFolder, m_settings.log);
-    m_rewards = std::make_unique<HallRewards>(m_settings.dataFolder, m_accounts, now, m_settings.log);
-    m_tournaments =
-        std::make_unique<HallTournaments>(m_settings.dataFolder, m_lobby->residents().all(), m_settings.log);
+    m_lobby = std::make_unique<HallLobby>(m_accounts, now, m_settings.log);
+    m_mail = std::make_unique<Mailboxes>(m_accounts.store());
+    m_rewards = std::make_unique<HallRewards>(m_accounts, now);
+    m_tournaments = std::make_unique<HallTournaments>(m_accounts.store(), m_lobby->residents().all());
+    // What the start imported or made is kept in one transaction, or nothing is.
+    m_accounts.finishStart();
     m_startedAt = this->now();
 }
 

@@ -41,7 +41,7 @@ enum class LogLevel {
 };
 
 struct HallSettings {
-    std::string dataFolder;  // holds accounts.txt
+    std::string dataFolder;  // holds the hall's database
     std::string signingKey;  // shared with the client; never logged
     // The demo account's password when this start makes the account; empty: a random one.
     std::string demoPassword;
@@ -273,7 +273,7 @@ private:
     // Facebook (2) and Google (537) sign-ins: refused, with a text saying they are not offered.
     void socialSignIn(Exchange& exchange);
     // The account's own edits (HallProfile.cpp): the profile change 8 (full name, gender,
-    // birthday, phone and e-mail into the accounts file), the password change 38 with its hash,
+    // birthday, phone and e-mail into the account), the password change 38 with its hash,
     // the share link 173, the one-time link reward 175 and the private top-up link 182.
     void changeProfile(Exchange& exchange);
     void changePassword(Exchange& exchange);

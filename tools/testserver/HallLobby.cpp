@@ -133,14 +133,14 @@ const HallLobby::Route* HallLobby::route(uint32_t type) {
     return nullptr;
 }
 
-HallLobby::HallLobby(const std::string& dataFolder, Accounts& accounts, std::function<int64_t()> now,
+HallLobby::HallLobby(Accounts& accounts, std::function<int64_t()> now,
                      std::function<void(const std::string&)> log)
     : m_accounts(accounts),
       m_now(std::move(now)),
       m_log(std::move(log)),
-      m_residents(dataFolder, m_log),
-      m_friends(dataFolder, m_log),
-      m_events(dataFolder, m_now(), m_log) {
+      m_residents(accounts.store()),
+      m_friends(accounts.store()),
+      m_events(accounts.store(), m_now()) {
     const std::vector<std::string> clashes =
         m_residents.leaveOut([this](const std::string& name) { return m_accounts.find(name) != nullptr; });
     for (const std::string& name : clashes) {

@@ -1,8 +1,8 @@
 // The hall's lobby services beyond the tables: player profiles, the rankings, the season of
 // events with its check point and coin-to-chip exchange, and friends. Resident players fill the
 // rankings, searches and friend lists; they accept every friend request at once. The lobby keeps
-// its residents, relations and season in files of its own beside the accounts; balances and the
-// daily marks change only through the accounts store.
+// its residents, relations and season in tables of their own beside the accounts; balances and
+// the daily marks change only through the accounts store.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +49,9 @@ public:
     static constexpr uint8_t kCoinsCategory = 102;
     static constexpr uint8_t kPlayTimeCategory = 103;
 
-    // `now` gives the calendar time in seconds since 1970.
-    HallLobby(const std::string& dataFolder, Accounts& accounts, std::function<int64_t()> now,
-              std::function<void(const std::string&)> log);
+    // `now` gives the calendar time in seconds since 1970. The residents, relations and season are
+    // kept in the accounts' database.
+    HallLobby(Accounts& accounts, std::function<int64_t()> now, std::function<void(const std::string&)> log);
 
     // Whether the lobby serves requests of the type, and the type of their reply (0: none).
     static bool serves(uint32_t type);

@@ -107,9 +107,11 @@ void Hall::lotteryBet(Exchange& exchange) {
         exchange.reply(failure(515, kBalanceTooLow, std::to_string(bet.stake)));
         return;
     }
-    const uint32_t stake = bet.stake;
-    if (!m_accounts.update(player->account, [stake](Account& changed) { changed.goldBalance -= stake; })) {
-        exchange.reply(failure(515, kContentInvalid, "The bet could not be stored."));
+    const Accounts::Moved paid = m_accounts.move({{player->account, 0, -int64_t{bet.stake}}});
+    if (paid != Accounts::Moved::Ok) {
+        exchange.reply(paid == Accounts::Moved::TooLow
+                           ? failure(515, kBalanceTooLow, std::to_string(bet.stake))
+                           : failure(515, kContentInvalid, "The bet could not be stored."));
         return;
     }
     const std::string record = betRecord(bet.numbers, bet.stake);

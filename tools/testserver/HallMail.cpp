@@ -1,12 +1,11 @@
-// The mail file holds seven lines per mail, each keyed by the mail's id and a field name
-// ("12.from", "12.to", "12.title", "12.text", "12.date", "12.read", "12.boxes"); the hall's mail
-// requests are answered here too.
+// A row per mail, with the boxes that still hold it; the older mail file, read once for the
+// import, held seven lines per mail, each keyed by the mail's id and a field name ("12.from",
+// "12.to", "12.title", "12.text", "12.date", "12.read", "12.boxes"). The hall's mail requests are
+// answered here too.
 #include "tools/testserver/HallMail.h"
 
 #include <set>
 
-#include "engine/Files.h"
-#include "engine/Settings.h"
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/HallExchange.h"
 #include "tools/testserver/Residents.h"
@@ -19,26 +18,29 @@ constexpr char kBoth[] = "both";
 constexpr char kInboxOnly[] = "inbox";
 constexpr char kSentOnly[] = "sent";
 
-std::string boxesOf(const Mailboxes::Mail& mail) {
-    return mail.inInbox && mail.inSent ? kBoth : mail.inInbox ? kInboxOnly : kSentOnly;
-}
-
 }  // namespace
 
-Mailboxes::Mailboxes(const std::string& folder, const std::function<void(const std::string&)>& log) {
-    m_path = datafiles::pathIn(folder, kFileName);
-    std::string problem;
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    if (datafiles::load(m_path, parse, problem) != datafiles::Loaded::Refused)
+Mailboxes::Mailboxes(HallStore& store) : m_store(store) {
+    if (!m_store.ok() || m_store.made(kTable))
         return;
-    m_mails.clear();
-    m_nextId = 1;
-    m_refused = true;
-    if (log)
-        log(problem + "; the file is left as it is and the mail of this run is not stored");
+    std::map<uint32_t, Mail> mails;
+    m_store.firstStart(
+        kTable, kFileName,
+        [&mails](const std::string& text, std::string& error) { return load(text, mails, error); }, {},
+        [&] {
+            for (const auto& [id, mail] : mails) {
+                if (!m_store.exec(
+                        "INSERT INTO mail (id, sender, receiver, title, body, date, read, in_inbox, "
+                        "in_sent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {int64_t{id}, mail.from, mail.to, mail.title, mail.text, int64_t{mail.date},
+                         int64_t{mail.read}, int64_t{mail.inInbox}, int64_t{mail.inSent}}))
+                    return false;
+            }
+            return true;
+        });
 }
 
-bool Mailboxes::load(const std::string& text, std::string& error) {
+bool Mailboxes::load(const std::string& text, std::map<uint32_t, Mail>& mails, std::string& error) {
     auto lines = datafiles::readLines(text, error);
     if (!lines)
         return false;
@@ -77,103 +79,118 @@ bool Mailboxes::load(const std::string& text, std::string& error) {
         mail.read = read == "1";
         mail.inInbox = boxes != kSentOnly;
         mail.inSent = boxes != kInboxOnly;
-        m_mails[id] = mail;
-        m_nextId = id + 1;
+        mails[id] = mail;
     }
     return true;
 }
 
-bool Mailboxes::change(const std::function<void()>& edit) {
-    const std::map<uint32_t, Mail> before = m_mails;
-    const uint32_t nextBefore = m_nextId;
-    edit();
-    if (m_refused)
-        return true;
-    std::map<std::string, std::string> values;
-    for (const auto& [id, mail] : m_mails) {
-        const std::string key = std::to_string(id) + ".";
-        values[key + "from"] = mail.from;
-        values[key + "to"] = mail.to;
-        values[key + "title"] = mail.title;
-        values[key + "text"] = mail.text;
-        values[key + "date"] = std::to_string(mail.date);
-        values[key + "read"] = mail.read ? "1" : "0";
-        values[key + "boxes"] = boxesOf(mail);
-    }
-    if (engine::Files::writeAll(m_path, engine::Settings::encode(values), 0600))
-        return true;
-    m_mails = before;
-    m_nextId = nextBefore;
-    return false;
+namespace {
+
+constexpr char kMailColumns[] = "id, sender, receiver, title, body, date, read, in_inbox, in_sent";
+
+Mailboxes::Mail mailOf(const HallStore::Row& row) {
+    Mailboxes::Mail mail;
+    mail.id = static_cast<uint32_t>(HallStore::number(row[0]));
+    mail.from = HallStore::text(row[1]);
+    mail.to = HallStore::text(row[2]);
+    mail.title = HallStore::text(row[3]);
+    mail.text = HallStore::text(row[4]);
+    mail.date = static_cast<uint32_t>(HallStore::number(row[5]));
+    mail.read = HallStore::number(row[6]) != 0;
+    mail.inInbox = HallStore::number(row[7]) != 0;
+    mail.inSent = HallStore::number(row[8]) != 0;
+    return mail;
+}
+
+}  // namespace
+
+std::optional<Mailboxes::Mail> Mailboxes::find(uint32_t id) const {
+    static const std::string kSelect = std::string("SELECT ") + kMailColumns + " FROM mail WHERE id = ?";
+    std::vector<HallStore::Row> rows;
+    if (!m_store.query(kSelect.c_str(), {int64_t{id}}, rows) || rows.empty())
+        return std::nullopt;
+    return mailOf(rows[0]);
 }
 
 uint32_t Mailboxes::deliver(const std::string& from, const std::string& to, const std::string& title,
                             const std::string& text, uint32_t date) {
-    const uint32_t id = m_nextId;
-    const bool stored = change([&] {
-        Mail mail;
-        mail.id = id;
-        mail.from = from;
-        mail.to = to;
-        mail.title = title;
-        mail.text = text;
-        mail.date = date;
-        m_mails[id] = mail;
-        ++m_nextId;
+    int64_t id = 0;
+    const bool stored = m_store.transaction([&] {
+        std::vector<HallStore::Row> rows;
+        if (!m_store.query("INSERT INTO mail (sender, receiver, title, body, date, read, in_inbox, in_sent) "
+                           "VALUES (?, ?, ?, ?, ?, 0, 1, 1) RETURNING id",
+                           {from, to, title, text, int64_t{date}}, rows) ||
+            rows.empty())
+            return false;
+        id = HallStore::number(rows[0][0]);
+        // Ids are what the client names a mail by: four bytes.
+        return id > 0 && id <= 0xFFFFFFFFll;
     });
-    return stored ? id : 0;
+    return stored ? static_cast<uint32_t>(id) : 0;
 }
 
 bool Mailboxes::remove(const std::string& key, uint32_t id, bool& stored) {
-    auto it = m_mails.find(id);
-    if (it == m_mails.end())
+    const std::optional<Mail> mail = find(id);
+    if (!mail)
         return false;
-    const bool inbox = it->second.inInbox && it->second.to == key;
-    const bool sent = it->second.inSent && it->second.from == key;
+    const bool inbox = mail->inInbox && mail->to == key;
+    const bool sent = mail->inSent && mail->from == key;
     if (!inbox && !sent)
         return false;
-    stored = change([&] {
-        Mail& mail = m_mails[id];
-        if (inbox)
-            mail.inInbox = false;
-        if (sent)
-            mail.inSent = false;
-        if (!mail.inInbox && !mail.inSent)
-            m_mails.erase(id);
+    const bool keepInbox = mail->inInbox && !inbox;
+    const bool keepSent = mail->inSent && !sent;
+    stored = m_store.transaction([&] {
+        if (!keepInbox && !keepSent)
+            return m_store.exec("DELETE FROM mail WHERE id = ?", {int64_t{id}});
+        return m_store.exec("UPDATE mail SET in_inbox = ?, in_sent = ? WHERE id = ?",
+                            {int64_t{keepInbox}, int64_t{keepSent}, int64_t{id}});
     });
     return true;
 }
 
 bool Mailboxes::markRead(const std::string& key, uint32_t id, bool& stored) {
-    auto it = m_mails.find(id);
-    if (it == m_mails.end() || !it->second.inInbox || it->second.to != key)
+    const std::optional<Mail> mail = find(id);
+    if (!mail || !mail->inInbox || mail->to != key)
         return false;
-    stored = it->second.read || change([&] { m_mails[id].read = true; });
+    stored = mail->read || m_store.transaction([&] {
+        return m_store.exec("UPDATE mail SET read = 1 WHERE id = ?", {int64_t{id}});
+    });
     return true;
 }
 
 std::vector<Mailboxes::Mail> Mailboxes::page(const std::string& key, bool sentBox, uint32_t page,
                                              uint32_t& pages) const {
-    std::vector<Mail> box;
-    for (auto it = m_mails.rbegin(); it != m_mails.rend(); ++it) {
-        const Mail& mail = it->second;
-        if (sentBox ? mail.inSent && mail.from == key : mail.inInbox && mail.to == key)
-            box.push_back(mail);
-    }
-    pages = static_cast<uint32_t>((box.size() + kPerPage - 1) / kPerPage);
-    const uint64_t first = static_cast<uint64_t>(page) * kPerPage;
-    if (first >= box.size())
+    static const std::string kInboxPage = std::string("SELECT ") + kMailColumns +
+                                          " FROM mail WHERE receiver = ? AND in_inbox = 1 ORDER BY id DESC "
+                                          "LIMIT ? OFFSET ?";
+    static const std::string kSentPage = std::string("SELECT ") + kMailColumns +
+                                         " FROM mail WHERE sender = ? AND in_sent = 1 ORDER BY id DESC "
+                                         "LIMIT ? OFFSET ?";
+    std::vector<HallStore::Row> count;
+    pages = 0;
+    if (!m_store.query(sentBox ? "SELECT count(*) FROM mail WHERE sender = ? AND in_sent = 1"
+                               : "SELECT count(*) FROM mail WHERE receiver = ? AND in_inbox = 1",
+                       {key}, count))
         return {};
-    const auto begin = box.begin() + static_cast<std::ptrdiff_t>(first);
-    const auto end = box.size() - first > kPerPage ? begin + kPerPage : box.end();
-    return std::vector<Mail>(begin, end);
+    const int64_t total = HallStore::number(count[0][0]);
+    pages = static_cast<uint32_t>((total + kPerPage - 1) / kPerPage);
+    const int64_t first = static_cast<int64_t>(page) * kPerPage;
+    std::vector<HallStore::Row> rows;
+    if (first >= total ||
+        !m_store.query((sentBox ? kSentPage : kInboxPage).c_str(), {key, int64_t{kPerPage}, first}, rows))
+        return {};
+    std::vector<Mail> box;
+    for (const HallStore::Row& row : rows)
+        box.push_back(mailOf(row));
+    return box;
 }
 
 uint32_t Mailboxes::unread(const std::string& key) const {
-    uint32_t count = 0;
-    for (const auto& [id, mail] : m_mails)
-        count += mail.inInbox && mail.to == key && !mail.read ? 1 : 0;
-    return count;
+    std::vector<HallStore::Row> rows;
+    if (!m_store.query("SELECT count(*) FROM mail WHERE receiver = ? AND in_inbox = 1 AND read = 0", {key},
+                       rows))
+        return 0;
+    return static_cast<uint32_t>(HallStore::number(rows[0][0]));
 }
 
 // --- The hall's mail requests ---

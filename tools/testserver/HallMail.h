@@ -1,19 +1,24 @@
-// The hall's mail: every player's inbox and sent box, kept in one file of the data folder so that
-// mail survives a restart. Players are named by their keys (Accounts::keyOf). One mail is kept
-// once, with the boxes that still hold it; it goes when neither does.
+// The hall's mail: every player's inbox and sent box, kept in a table of the hall's database (a
+// row per mail, found by its id, its receiver and its sender) so that mail survives a restart. Players are
+// named by their keys (Accounts::keyOf). One mail is kept once, with the boxes that still hold it; it goes
+// when neither does.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/testserver/HallStore.h"
 
 namespace testserver {
 
 class Mailboxes {
 public:
     static constexpr const char* kFileName = "mail.txt";
+    static constexpr const char* kTable = "mail";
     static constexpr uint32_t kPerPage = 10;
 
     struct Mail {
@@ -28,11 +33,13 @@ public:
         bool inSent = true;   // still in the sender's sent box
     };
 
-    // Reads <folder>/mail.txt; none yet is no mail. A file that does not read back whole is left
-    // as it is, with a log line: the hall starts without mail and keeps this run's in memory only.
-    Mailboxes(const std::string& folder, const std::function<void(const std::string&)>& log);
+    // On the first start the mail of an older <folder>/mail.txt is imported (none yet is no
+    // mail). A file that does not read back whole stops the start (HallStore::refuse names its
+    // line) and is left as it is.
+    explicit Mailboxes(HallStore& store);
 
-    // Each change is written at once (0600); 0 or false, with nothing changed, when it cannot be.
+    // Each change is one transaction of its row; 0 or false, with nothing changed, when it cannot
+    // be stored.
     // The new mail's id.
     uint32_t deliver(const std::string& from, const std::string& to, const std::string& title,
                      const std::string& text, uint32_t date);
@@ -46,14 +53,11 @@ public:
     uint32_t unread(const std::string& key) const;
 
 private:
-    bool load(const std::string& text, std::string& error);
-    // Runs the edit and writes the file; undoes the edit when the file cannot be written.
-    bool change(const std::function<void()>& edit);
+    // Reads the older file's text into `mails`.
+    static bool load(const std::string& text, std::map<uint32_t, Mail>& mails, std::string& error);
+    std::optional<Mail> find(uint32_t id) const;
 
-    std::string m_path;
-    std::map<uint32_t, Mail> m_mails;  // by id, so in order of arrival
-    uint32_t m_nextId = 1;
-    bool m_refused = false;  // the file did not read: it is never written over
+    HallStore& m_store;
 };
 
 }  // namespace testserver

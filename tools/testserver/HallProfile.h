@@ -2,7 +2,7 @@
 // (full name, gender, birthday, phone, e-mail), the password change, the share link with its
 // progress, the one-time reward for naming the account one was brought by, and the private
 // top-up page. The handlers are the hall's own (HallProfile.cpp); everything they keep goes into
-// the accounts file.
+// the account.
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,13 @@
-// The rewards file holds one line per field of a player's record, keyed "<account key>.<field>":
-// taskday, tasks, turnday, turns, rolls, cardday, codes, items, claims and history (claims as
-// "id|name|state|value" joined by ";"; the lists by ",").
+// A row per player's record in the database, with the columns taskday, tasks, turnday, turns,
+// rolls, cardday, codes, items, claims and history (claims as "id|name|state|value" joined by ";";
+// the lists by ","). The older rewards file, read once for the import, held one line per field,
+// keyed "<account key>.<field>", with the same values.
 #include "tools/testserver/HallRewards.h"
 
 #include <algorithm>
 #include <limits>
 #include <sstream>
 
-#include "engine/Files.h"
 #include "engine/Settings.h"
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/Events.h"
@@ -53,12 +53,6 @@ bool numbers(const std::string& text, std::set<uint32_t>& out) {
         out.insert(value);
     }
     return true;
-}
-
-// The balance changed by the amount, kept between 0 and its most.
-uint32_t moved(uint32_t balance, int64_t amount) {
-    const int64_t sum = static_cast<int64_t>(balance) + amount;
-    return static_cast<uint32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<uint32_t>::max()));
 }
 
 const HallRewards::Item* findItem(uint32_t id) {
@@ -175,18 +169,34 @@ uint32_t HallRewards::replyOf(uint32_t type) {
     return 0;
 }
 
-HallRewards::HallRewards(const std::string& dataFolder, Accounts& accounts, std::function<int64_t()> now,
-                         std::function<void(const std::string&)> log)
+HallRewards::HallRewards(Accounts& accounts, std::function<int64_t()> now)
     : m_accounts(accounts), m_now(std::move(now)) {
-    m_path = datafiles::pathIn(dataFolder, kFileName);
-    std::string problem;
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    if (datafiles::load(m_path, parse, problem) != datafiles::Loaded::Refused)
+    HallStore& store = m_accounts.store();
+    if (!store.ok())
         return;
-    m_records.clear();
-    m_refused = true;
-    if (log)
-        log(problem + "; the file is left as it is and the rewards of this run are not stored");
+    if (!store.made(kTable)) {
+        store.firstStart(
+            kTable, kFileName,
+            [this](const std::string& text, std::string& error) { return load(text, error); }, {},
+            [this] {
+                for (const auto& [key, record] : m_records) {
+                    if (!storeRecord(key, record))
+                        return false;
+                }
+                return true;
+            });
+        return;
+    }
+    // The rows in the older file's form, so that one reader checks both.
+    std::string text, problem;
+    if (!store.olderText(
+            "SELECT account, taskday, tasks, turnday, turns, rolls, cardday, codes, items, claims, "
+            "history FROM rewards",
+            {"taskday", "tasks", "turnday", "turns", "rolls", "cardday", "codes", "items", "claims",
+             "history"},
+            [](const HallStore::Row& row) { return HallStore::text(row[0]) + "."; }, text) ||
+        !load(text, problem))
+        store.refuseRows("rewards", problem);
 }
 
 bool HallRewards::load(const std::string& text, std::string& error) {
@@ -237,34 +247,19 @@ bool HallRewards::load(const std::string& text, std::string& error) {
     return true;
 }
 
-bool HallRewards::change(const std::string& account, const std::function<void(Record&)>& edit) {
-    const std::map<std::string, Record> before = m_records;
-    edit(m_records[account]);
-    if (m_refused)
-        return true;
-    std::map<std::string, std::string> values;
-    for (const auto& [key, record] : m_records) {
-        const std::string at = key + ".";
-        values[at + "taskday"] = std::to_string(record.taskDay);
-        values[at + "tasks"] = joined(record.tasksTaken);
-        values[at + "turnday"] = std::to_string(record.turnDay);
-        values[at + "turns"] = std::to_string(record.turnsTaken);
-        values[at + "rolls"] = std::to_string(record.rolls);
-        values[at + "cardday"] = std::to_string(record.cardDay);
-        values[at + "codes"] = joined(record.codesUsed);
-        values[at + "items"] = joined(record.itemsOwned);
-        values[at + "claims"] = std::to_string(record.claims);
-        std::string history;
-        for (const Record::Claim& claim : record.history) {
-            history += (history.empty() ? "" : ";") + std::to_string(claim.id) + "|" + claim.name + "|" +
-                       claim.state + "|" + std::to_string(claim.value);
-        }
-        values[at + "history"] = history;
+bool HallRewards::storeRecord(const std::string& account, const Record& record) {
+    std::string history;
+    for (const Record::Claim& claim : record.history) {
+        history += (history.empty() ? "" : ";") + std::to_string(claim.id) + "|" + claim.name + "|" +
+                   claim.state + "|" + std::to_string(claim.value);
     }
-    if (engine::Files::writeAll(m_path, engine::Settings::encode(values), 0600))
-        return true;
-    m_records = before;
-    return false;
+    return m_accounts.store().exec(
+        "INSERT OR REPLACE INTO rewards (account, taskday, tasks, turnday, turns, rolls, cardday, codes, "
+        "items, "
+        "claims, history) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {account, int64_t{record.taskDay}, joined(record.tasksTaken), int64_t{record.turnDay},
+         int64_t{record.turnsTaken}, int64_t{record.rolls}, int64_t{record.cardDay}, joined(record.codesUsed),
+         joined(record.itemsOwned), int64_t{record.claims}, history});
 }
 
 uint32_t HallRewards::today() const {
@@ -299,25 +294,18 @@ std::optional<Packet> HallRewards::handle(const Received& in, const std::string&
 
 bool HallRewards::pay(Request& request, int64_t coins, int64_t chips,
                       const std::function<void(Record&)>& edit) {
-    const Account* before = m_accounts.find(request.account);
-    if (!before) {
-        request.refuse(kNotStored, kNotStoredText);
-        return false;
-    }
-    const uint32_t free = before->freeBalance;
-    const uint32_t gold = before->goldBalance;
-    const bool paid = m_accounts.update(request.account, [&](Account& account) {
-        account.freeBalance = moved(account.freeBalance, coins);
-        account.goldBalance = moved(account.goldBalance, chips);
-    });
-    if (paid && change(request.account, edit))
+    Record changed = m_records[request.account];
+    edit(changed);
+    const Accounts::Moved moved = m_accounts.move({{request.account, coins, chips}},
+                                                  [&] { return storeRecord(request.account, changed); });
+    if (moved == Accounts::Moved::Ok) {
+        m_records[request.account] = changed;
         return true;
-    if (paid)
-        m_accounts.update(request.account, [&](Account& account) {
-            account.freeBalance = free;
-            account.goldBalance = gold;
-        });
-    request.refuse(kNotStored, kNotStoredText);
+    }
+    if (moved == Accounts::Moved::TooLow)
+        request.refuse(kTooLittle, "Your balance does not cover the price.");
+    else
+        request.refuse(kNotStored, kNotStoredText);
     return false;
 }
 

@@ -2,8 +2,8 @@
 // the day and a few gift codes; a small shop of items, the avatars and each player's inventory;
 // VIP reward offers, their claims and history; and the list of agents. Small fixed catalogues of
 // its own; balances and avatars change only through the accounts store, and what each player has
-// done (tasks claimed, turns taken, codes used, items owned, rewards claimed) is kept in a file of
-// its own in the data folder.
+// done (tasks claimed, turns taken, codes used, items owned, rewards claimed) is kept in a table of
+// the accounts' database, changed in the transaction that moves the balances.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ namespace testserver {
 class HallRewards {
 public:
     static constexpr const char* kFileName = "rewards.txt";
+    static constexpr const char* kTable = "rewards";
 
     // Error codes of the replies, each sent with a text the client shows.
     static constexpr uint32_t kBadField = 21;
@@ -79,9 +80,10 @@ public:
     static const std::vector<Offer>& offers();
     static const char* agents();
 
-    // `now` gives the calendar time in seconds since 1970.
-    HallRewards(const std::string& dataFolder, Accounts& accounts, std::function<int64_t()> now,
-                std::function<void(const std::string&)> log);
+    // `now` gives the calendar time in seconds since 1970. The records are read from the accounts'
+    // database; on the first start those of an older <folder>/rewards.txt are imported. A file that
+    // does not read back whole stops the start (HallStore::refuse names its line) and is left as it is.
+    HallRewards(Accounts& accounts, std::function<int64_t()> now);
 
     static bool serves(uint32_t type);
     static uint32_t replyOf(uint32_t type);
@@ -113,8 +115,8 @@ private:
     class Request;
 
     bool load(const std::string& text, std::string& error);
-    // Changes the player's record and writes the file; false, with nothing changed, when it cannot.
-    bool change(const std::string& account, const std::function<void(Record&)>& edit);
+    // Writes the player's record as its row (inside the caller's transaction).
+    bool storeRecord(const std::string& account, const Record& record);
     uint32_t today() const;
 
     void taskList(Request& request);
@@ -132,15 +134,14 @@ private:
     void takeReward(Request& request);
     void rewardHistory(Request& request);
     void agentList(Request& request);
-    // Moves the account's coins and chips by the amounts (a price is negative) and then records the
-    // change; false, with both undone and the request refused, when either cannot be stored.
+    // Moves the account's coins and chips by the amounts (a price is negative) and records the
+    // change, in one transaction; false, with nothing changed and the request refused, when the
+    // balance does not cover a price or either cannot be stored.
     bool pay(Request& request, int64_t coins, int64_t chips, const std::function<void(Record&)>& edit);
 
     Accounts& m_accounts;
     std::function<int64_t()> m_now;
-    std::string m_path;
     std::map<std::string, Record> m_records;  // by account key
-    bool m_refused = false;
 };
 
 }  // namespace testserver

@@ -198,12 +198,13 @@ void Hall::exchangeChips(Exchange& exchange) {
         exchange.reply(failure(161, topup::kBalanceTooLow, ""));
         return;
     }
-    const bool stored = m_accounts.update(player->account, [offer](Account& changed) {
-        changed.freeBalance -= offer->chips;
-        changed.goldBalance = static_cast<uint32_t>(
-            std::min<uint64_t>(uint64_t{changed.goldBalance} + offer->coins, UINT32_MAX));
-    });
-    if (!stored) {
+    const Accounts::Moved moved =
+        m_accounts.move({{player->account, -int64_t{offer->chips}, int64_t{offer->coins}}});
+    if (moved == Accounts::Moved::TooLow) {
+        exchange.reply(failure(161, topup::kBalanceTooLow, ""));
+        return;
+    }
+    if (moved != Accounts::Moved::Ok) {
         exchange.reply(failure(161, kContentInvalid, "The exchange could not be stored."));
         return;
     }
@@ -295,17 +296,15 @@ void Hall::finishTransfer(Exchange& exchange, const HashJob& job) {
         }
     }
     const uint32_t received = topup::afterFee(amount, m_settings.transferFee);
-    if (!m_accounts.update(key, [amount](Account& changed) { changed.goldBalance -= amount; })) {
-        exchange.reply(failure(250, kContentInvalid, "The transfer could not be stored."));
+    // Both sides in one transaction, the sender's balance checked in it: no half transfer.
+    const Accounts::Moved moved =
+        m_accounts.move({{key, 0, -int64_t{amount}}, {receiverKey, 0, int64_t{received}}});
+    if (moved == Accounts::Moved::TooLow) {
+        exchange.reply(
+            failure(250, topup::kTransferRefused, "Your gold balance is too low for this transfer."));
         return;
     }
-    const bool credited = m_accounts.update(receiverKey, [received](Account& changed) {
-        changed.goldBalance =
-            static_cast<uint32_t>(std::min<uint64_t>(uint64_t{changed.goldBalance} + received, UINT32_MAX));
-    });
-    if (!credited) {
-        // Nothing is lost: the sender gets the gold back.
-        m_accounts.update(key, [amount](Account& changed) { changed.goldBalance += amount; });
+    if (moved != Accounts::Moved::Ok) {
         exchange.reply(failure(250, kContentInvalid, "The transfer could not be stored."));
         return;
     }

@@ -1,7 +1,7 @@
 // What the game hall offers for money: SMS and card-payment packages, the scratch-card bonus
 // steps, a few test scratch cards that top up the gold balance, chip-to-coin exchange offers, and
 // gold transfers between accounts with a fee and a limit. The handlers are the hall's own
-// (HallTopUp.cpp); balances go into the accounts file.
+// (HallTopUp.cpp); balances go into the accounts.
 #pragma once
 
 #include <cstdint>

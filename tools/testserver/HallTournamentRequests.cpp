@@ -130,13 +130,21 @@ void Hall::tournamentRequest(Exchange& exchange) {
                 exchange.reply(failure(522, kFeeTooHigh, std::to_string(tournament->fee)));
                 return;
             }
-            const uint32_t fee = tournament->fee;
-            if (!m_accounts.update(player->account,
-                                   [fee](Account& changed) { changed.freeBalance -= fee; })) {
+            // The fee and the registration are stored together, or neither.
+            Tournament registeredNow = *tournament;
+            registeredNow.players.push_back(shownName);
+            const Accounts::Moved paid =
+                m_accounts.move({{player->account, -int64_t{tournament->fee}, 0}},
+                                [&] { return m_tournaments->storePlayers(registeredNow); });
+            if (paid == Accounts::Moved::TooLow) {
+                exchange.reply(failure(522, kFeeTooHigh, std::to_string(tournament->fee)));
+                return;
+            }
+            if (paid != Accounts::Moved::Ok) {
                 exchange.reply(failure(522, kContentInvalid, "The registration could not be stored."));
                 return;
             }
-            tournament->players.push_back(shownName);
+            tournament->players = registeredNow.players;
             exchange.reply(Packet(522).u32(1, 0));
             return;
         }

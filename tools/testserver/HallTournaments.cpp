@@ -1,12 +1,12 @@
-// The tournaments file in the key-value form: "t<n>_<field>" for the fields of Tournament, from
-// 1 on, the lists in the texts the client reads.
+// A row per tournament in the database, in the order they are listed; the older tournaments
+// file, read once for the import, had the key-value form "t<n>_<field>" for the fields of
+// Tournament, from 1 on, the lists in the texts the client reads.
 #include "tools/testserver/HallTournaments.h"
 
 #include <algorithm>
 #include <map>
 #include <sstream>
 
-#include "engine/Files.h"
 #include "engine/Settings.h"
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/HallCatalogue.h"
@@ -113,16 +113,48 @@ std::vector<Tournament> HallTournaments::defaults(const std::vector<Resident>& r
     return all;
 }
 
-HallTournaments::HallTournaments(const std::string& folder, const std::vector<Resident>& residents,
-                                 const std::function<void(const std::string&)>& log) {
-    datafiles::loadOrUseDefaults(
-        datafiles::pathIn(folder, kFileName),
-        [this](const std::string& text, std::string& error) { return load(text, error); },
-        [&] {
-            m_tournaments = defaults(residents);
-            return encode(m_tournaments);
-        },
-        "the default tournaments", log);
+HallTournaments::HallTournaments(HallStore& store, const std::vector<Resident>& residents) : m_store(store) {
+    if (!m_store.ok())
+        return;
+    if (!m_store.made(kTable)) {
+        m_store.firstStart(
+            kTable, kFileName,
+            [this](const std::string& text, std::string& error) { return load(text, error); },
+            [&] { m_tournaments = defaults(residents); },
+            [this] {
+                for (size_t i = 0; i < m_tournaments.size(); ++i) {
+                    const Tournament& t = m_tournaments[i];
+                    if (!m_store.exec(
+                            "INSERT OR REPLACE INTO tournaments (position, id, name, game, fee, prize, "
+                            "state, countdown, players, tables, ranking, winners) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            {static_cast<int64_t>(i + 1), int64_t{t.id}, t.name, int64_t{t.game},
+                             int64_t{t.fee}, int64_t{t.prize}, int64_t{t.state}, int64_t{t.countdown},
+                             joined(t.players, ","), t.tables, t.ranking, t.winners}))
+                        return false;
+                }
+                return true;
+            });
+        return;
+    }
+    // The rows in the older file's form, so that one reader checks both.
+    std::string text, problem;
+    if (!m_store.olderText(
+            "SELECT position, id, name, game, fee, prize, state, countdown, players, tables, "
+            "ranking, winners FROM tournaments ORDER BY position",
+            {"id", "name", "game", "fee", "prize", "state", "countdown", "players", "tables", "ranking",
+             "winners"},
+            [](const HallStore::Row& row) { return "t" + std::to_string(HallStore::number(row[0])) + "_"; },
+            text) ||
+        !load(text, problem))
+        m_store.refuseRows("tournaments", problem);
+}
+
+bool HallTournaments::storePlayers(const Tournament& tournament) {
+    int changes = 0;
+    return m_store.exec("UPDATE tournaments SET players = ? WHERE id = ?",
+                        {joined(tournament.players, ","), int64_t{tournament.id}}, &changes) &&
+           changes > 0;
 }
 
 Tournament* HallTournaments::find(uint32_t id) {

@@ -1,4 +1,4 @@
-// The hall's tournaments: one file in the data folder, made with the defaults when it is absent.
+// The hall's tournaments: a table of the hall's database, made with the defaults on the first start.
 // Each tournament has a game, a fee in coins, a prize, its state and round, the players who
 // registered (by the names they show), and, once it plays, its tables, the first round's ranking
 // and its winners in the texts the tournament screen reads.
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/testserver/HallStore.h"
 #include "tools/testserver/Residents.h"
 
 namespace testserver {
@@ -35,19 +36,21 @@ struct Tournament {
 class HallTournaments {
 public:
     static constexpr const char* kFileName = "tournaments.txt";
+    static constexpr const char* kTable = "tournaments";
     static constexpr size_t kMaxTournaments = 20;
     // Tournament table ids: below one million, apart from every game's own tables.
     static constexpr uint32_t kFirstTableId = 100000;
     static constexpr size_t kSeatsPerTable = 4;
 
-    // Reads <folder>/tournaments.txt; when it does not exist, the defaults are written to it
-    // (0600). A file that does not read back whole is left as it is, with a log line, and the
-    // defaults are used.
-    HallTournaments(const std::string& folder, const std::vector<Resident>& residents,
-                    const std::function<void(const std::string&)>& log);
+    // Reads the tournaments from the database. On the first start those of an older
+    // <folder>/tournaments.txt are imported, or else the defaults are stored. A file that does not
+    // read back whole stops the start (HallStore::refuse names its line) and is left as it is.
+    HallTournaments(HallStore& store, const std::vector<Resident>& residents);
 
     std::vector<Tournament>& all() { return m_tournaments; }
     Tournament* find(uint32_t id);
+    // Stores the tournament's registered players (inside the caller's transaction).
+    bool storePlayers(const Tournament& tournament);
     // Seats the players of an open tournament whose countdown ended in round 4, tables of four,
     // residents filling the seats the registered players leave.
     void seat(Tournament& tournament, const std::vector<Resident>& residents) const;
@@ -59,6 +62,7 @@ public:
 private:
     bool load(const std::string& text, std::string& error);
 
+    HallStore& m_store;
     std::vector<Tournament> m_tournaments;
 };
 

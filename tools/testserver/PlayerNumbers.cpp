@@ -61,4 +61,37 @@ void writeNumberFields(const PlayerNumbers& numbers, const std::string& key,
         values[kScore + std::to_string(game) + ":" + key] = std::to_string(score);
 }
 
+void appendNumberColumns(const PlayerNumbers& numbers, HallStore::Row& row) {
+    for (const Field& field : kFields)
+        row.emplace_back(static_cast<int64_t>(numbers.*field.member));
+    std::string scores;
+    for (const auto& [game, score] : numbers.scores)
+        scores += (scores.empty() ? "" : ",") + std::to_string(game) + ":" + std::to_string(score);
+    row.emplace_back(scores);
+}
+
+bool readNumberColumns(PlayerNumbers& numbers, const HallStore::Row& row, size_t first) {
+    if (row.size() < first + kNumberColumnCount)
+        return false;
+    size_t at = first;
+    for (const Field& field : kFields) {
+        if (readNumberField(numbers, field.name, std::to_string(HallStore::number(row[at++]))) !=
+            NumberField::Read)
+            return false;
+    }
+    const std::string scores = HallStore::text(row[at]);
+    for (size_t start = 0; start < scores.size();) {
+        size_t end = scores.find(',', start);
+        if (end == std::string::npos)
+            end = scores.size();
+        const std::string pair = scores.substr(start, end - start);
+        const size_t colon = pair.find(':');
+        if (colon == std::string::npos || readNumberField(numbers, kScore + pair.substr(0, colon),
+                                                          pair.substr(colon + 1)) != NumberField::Read)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace testserver

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "tools/testserver/HallStore.h"
 
 namespace testserver {
 
@@ -33,5 +36,12 @@ NumberField readNumberField(PlayerNumbers& numbers, const std::string& field, co
 // Adds the fields as "<field>:<key>" to the values of a data file.
 void writeNumberFields(const PlayerNumbers& numbers, const std::string& key,
                        std::map<std::string, std::string>& values);
+// The numbers as database columns, in the order of kNumberColumns (the scores as one text of
+// "game:score" pairs joined by ","); and back, false when a value is out of its field's range.
+constexpr const char* kNumberColumns =
+    "avatar, level, vip, gender, playtime, wins, losses, biggestwin, scores";
+constexpr size_t kNumberColumnCount = 9;
+void appendNumberColumns(const PlayerNumbers& numbers, HallStore::Row& row);
+bool readNumberColumns(PlayerNumbers& numbers, const HallStore::Row& row, size_t first);
 
 }  // namespace testserver

@@ -1,12 +1,11 @@
 // The roster is drawn from a fixed seed, so that every first run makes the same residents and
-// tests know them; the file keeps them in the accounts' "<field>:<name key>" form.
+// tests know them; the database keeps a row each, in the roster's order (the older file kept them
+// in the accounts' "<field>:<name key>" form).
 #include "tools/testserver/Residents.h"
 
 #include <cstdio>
 #include <map>
 
-#include "engine/Files.h"
-#include "engine/Settings.h"
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/HallCatalogue.h"
@@ -92,22 +91,42 @@ std::vector<Resident> Residents::roster() {
     return residents;
 }
 
-Residents::Residents(const std::string& folder, const std::function<void(const std::string&)>& log) {
-    const std::string path = datafiles::pathIn(folder, kFileName);
-    std::string problem;
-    const auto parse = [this](const std::string& text, std::string& error) { return load(text, error); };
-    const datafiles::Loaded loaded = datafiles::load(path, parse, problem);
-    if (loaded == datafiles::Loaded::Read)
+Residents::Residents(HallStore& store) {
+    if (!store.ok())
         return;
-    m_residents = roster();
-    if (loaded == datafiles::Loaded::Refused)
-        problem += "; the file is left as it is and the residents are the first run's";
-    else if (!save(path))
-        problem = "cannot write " + path + "; the residents are the first run's and are not stored";
-    else
+    if (store.made(kTable)) {
+        if (!readRows(store))
+            store.refuse(
+                "the database " + store.path() +
+                " holds residents that do not read; the hall does not start and leaves the file as it is");
         return;
-    if (log)
-        log(problem);
+    }
+    store.firstStart(
+        kTable, kFileName, [this](const std::string& text, std::string& error) { return load(text, error); },
+        [this] { m_residents = roster(); }, [this, &store] { return this->store(store); });
+}
+
+bool Residents::readRows(HallStore& store) {
+    std::vector<HallStore::Row> rows;
+    static const std::string kSelect = std::string("SELECT key, name, fullname, free, gold, ") +
+                                       kNumberColumns + " FROM residents ORDER BY position";
+    if (!store.query(kSelect.c_str(), {}, rows))
+        return false;
+    for (const HallStore::Row& row : rows) {
+        Resident resident;
+        resident.name = HallStore::text(row[1]);
+        resident.fullName = HallStore::text(row[2]);
+        const int64_t free = HallStore::number(row[3]);
+        const int64_t gold = HallStore::number(row[4]);
+        if (resident.name.empty() || Accounts::keyOf(resident.name) != HallStore::text(row[0]) ||
+            resident.fullName.empty() || free < 0 || free > 0xFFFFFFFFll || gold < 0 || gold > 0xFFFFFFFFll ||
+            !readNumberColumns(resident.numbers, row, 5))
+            return false;
+        resident.freeBalance = static_cast<uint32_t>(free);
+        resident.goldBalance = static_cast<uint32_t>(gold);
+        m_residents.push_back(resident);
+    }
+    return true;
 }
 
 bool Residents::load(const std::string& text, std::string& error) {
@@ -150,17 +169,24 @@ bool Residents::load(const std::string& text, std::string& error) {
     return true;
 }
 
-bool Residents::save(const std::string& path) const {
-    std::map<std::string, std::string> values;
+bool Residents::store(HallStore& store) const {
+    int64_t position = 0;
     for (const Resident& resident : m_residents) {
-        const std::string key = Accounts::keyOf(resident.name);
-        values["name:" + key] = resident.name;
-        values["fullname:" + key] = resident.fullName;
-        values["free:" + key] = std::to_string(resident.freeBalance);
-        values["gold:" + key] = std::to_string(resident.goldBalance);
-        writeNumberFields(resident.numbers, key, values);
+        HallStore::Row row = {Accounts::keyOf(resident.name),
+                              position++,
+                              resident.name,
+                              resident.fullName,
+                              int64_t{resident.freeBalance},
+                              int64_t{resident.goldBalance}};
+        appendNumberColumns(resident.numbers, row);
+        if (!store.exec(
+                "INSERT OR REPLACE INTO residents (key, position, name, fullname, free, gold, avatar, "
+                "level, vip, gender, playtime, wins, losses, biggestwin, scores) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                row))
+            return false;
     }
-    return engine::Files::writeAll(path, engine::Settings::encode(values), 0600);
+    return true;
 }
 
 const Resident* Residents::find(const std::string& name) const {

@@ -1,4 +1,4 @@
-// The hall's resident players: a roster made on the first run and kept beside the accounts, so
+// The hall's resident players: a roster made on the first run and kept in the hall's database, so
 // that rankings, searches and friend lists are filled for a player who is alone in the hall.
 // Residents never sign in; their balances and numbers stay as the roster has them.
 #pragma once
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/testserver/HallStore.h"
 #include "tools/testserver/PlayerNumbers.h"
 
 namespace testserver {
@@ -24,11 +25,13 @@ class Residents {
 public:
     static constexpr int kCount = 60;
     static constexpr const char* kFileName = "residents.txt";
+    static constexpr const char* kTable = "residents";
 
-    // Reads <folder>/residents.txt; when it does not exist, the roster is made and written (0600).
-    // A file that does not read back whole is left as it is, with a log line, and the roster
-    // made afresh is used (it is the same on every first run).
-    Residents(const std::string& folder, const std::function<void(const std::string&)>& log);
+    // Reads the roster from the database. On the first start the roster of an older
+    // <folder>/residents.txt is imported, or else the roster is made and stored once. A file that
+    // does not read back whole stops the start (HallStore::refuse names its line) and is left as
+    // it is.
+    explicit Residents(HallStore& store);
 
     const std::vector<Resident>& all() const { return m_residents; }
     const Resident* find(const std::string& name) const;
@@ -40,7 +43,8 @@ public:
 
 private:
     bool load(const std::string& text, std::string& error);
-    bool save(const std::string& path) const;
+    bool store(HallStore& store) const;
+    bool readRows(HallStore& store);
 
     std::vector<Resident> m_residents;
 };

@@ -53,7 +53,6 @@ public:
     // The log lines since the last look, and whether one of them holds the text.
     std::vector<std::string> takeLog();
 
-    std::string accountsFile() const { return m_folder.path() + "data/accounts.txt"; }
     uint32_t freeBalance(const std::string& name) const;
     testserver::Hall& hall() { return *m_hall; }
     std::chrono::steady_clock::time_point now() const { return m_now; }

@@ -113,6 +113,17 @@ int HallProcess::stop(std::string* log) {
     return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool HallProcess::crash() {
+    if (m_pid < 0)
+        return false;
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    const pid_t ended = ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    m_errors += readAvailable(m_err);
+    return ended > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 bool HallProcess::readLine(int fd, std::string& buffer, std::string& line) {
     for (;;) {
         const size_t end = buffer.find('\n');

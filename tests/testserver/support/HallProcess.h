@@ -34,6 +34,9 @@ public:
     // Stops the program and returns its exit status (-1 when it did not end normally); the rest
     // of its standard output, its log, goes to `log`.
     int stop(std::string* log = nullptr);
+    // Ends the program at once with SIGKILL, as a crash or a power cut of the process would;
+    // true when it ended so.
+    bool crash();
 
 private:
     // Reads from the pipe into `into` until a line ends or a bounded wait runs out.
