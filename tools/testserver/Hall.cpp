@@ -162,6 +162,8 @@ const char* typeName(int64_t type) {
         {49, "send"},
         {77, "Sam"},
         {180, "U level"},
+        {51, "bet"},
+        {54, "show a card"},
         {259, "ready push"},
         {260, "deal"},
         {261, "played"},
@@ -345,6 +347,8 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kChangeBet, kNoReply, &Hall::tablePlay, false},
         {kSendCard, kNoReply, &Hall::tablePlay, false},
         {kDeclareSam, kNoReply, &Hall::tablePlay, false},
+        {kBetMoney, kNoReply, &Hall::tablePlay, false},
+        {kShowCard, kNoReply, &Hall::tablePlay, false},
         {kCallU, kNoReply, &Hall::tablePlay, false},
         {kTableJackpot, kNoReply, &Hall::tablePlay, true},
         // Profiles, rankings, events and friends: the lobby's services answer them.
