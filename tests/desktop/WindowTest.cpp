@@ -45,6 +45,7 @@
 #include "shell/LoginScene.h"
 #include "shell/SceneType.h"
 #include "state/UserInfo.h"
+#include "tests/support/UnansweredNames.h"
 #include "testserver/support/HallProcess.h"
 
 // Last: the X headers define macros (None, Bool, Status...) that the headers above must not see.
@@ -625,6 +626,9 @@ TEST_F(Window, TypingWhileAMessageBoxShowsReachesNoFieldBehindItAndReturnIsItsFi
 // The wheel over the home screen's game strip scrolls it sideways; over the settings box's list
 // of rules it scrolls the list by a row a notch.
 TEST_F(Window, TheWheelScrollsTheGameStripAndAList) {
+    // No game server here: the home screen's requests connect nowhere, so no "cannot be reached"
+    // message comes up over the screen and takes the wheel.
+    testing_net::UnansweredNames names;
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
     WXmlReader::getInstance()->preload("strings.xml");
     MainScene* main = MainScene::scene();
