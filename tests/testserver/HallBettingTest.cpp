@@ -2,6 +2,8 @@
 // dealt from fixed decks, the betting rounds, the pots, refusals, time-outs and the money.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -209,6 +211,92 @@ TEST(HallBetting, ChecksAndAnAllInSettleWithinWhatEachHas) {
         EXPECT_EQ(line.change, 0);
         EXPECT_EQ(game.desk.freeBalance(line.name), testserver::Accounts::kStartFree);
     }
+}
+
+namespace {
+
+// Plays the running hand to its result: whoever the newest 269 names acts as `act` says (his
+// name and how often he has acted); the clock moves when nobody is named. Ann hears it all.
+std::vector<Packet> playHand(GameDesk& desk, const std::map<std::string, DeskPlayer*>& players,
+                             const std::function<void(const DeskPlayer&, int)>& act) {
+    std::vector<Packet> heard;
+    std::map<std::string, int> acted;
+    for (int step = 0; step < 60; ++step) {
+        for (Packet& packet : desk.take(*players.at("ann_player")))
+            heard.push_back(std::move(packet));
+        if (!GameDesk::ofType(heard, 265).empty())
+            return heard;
+        std::string next;
+        for (auto it = heard.rbegin(); it != heard.rend(); ++it) {
+            if (it->type() == 269) {
+                next = GameDesk::has(*it, 52) ? GameDesk::value(*it, 52) : std::string();
+                break;
+            }
+        }
+        if (next.empty() || players.count(next) == 0) {
+            desk.advance(1s);
+            continue;
+        }
+        act(*players.at(next), acted[next]++);
+    }
+    return heard;
+}
+
+}  // namespace
+
+// Three stacks of different sizes all in: the best hand, the shortest stack, takes the main pot
+// of three times its stack; the second best takes the side pot of the middle stack over the
+// shortest, twice; the biggest stack gets back what nobody matched.
+TEST(HallBetting, AllInsOfThreeStacksShareAMainPotAndASidePot) {
+    GameDesk desk{settings(0)};
+    DeskPlayer ann = desk.player("ann_player"), bob = desk.player("bob_player"),
+               carol = desk.player("carol_player");
+    const std::map<std::string, DeskPlayer*> players{
+        {ann.name, &ann}, {bob.name, &bob}, {carol.name, &carol}};
+    // The first hand makes the stacks differ: Ann's three aces take Carol's raise and Bob's ante.
+    desk.hall().fixNextDeal(kLieng, cards("1/1 1/2 1/3 2/1 7/2 9/3 3/1 4/2 9/4"));
+    for (DeskPlayer* p : {&ann, &bob, &carol})
+        desk.sit(*p, kLieng);
+    for (DeskPlayer* p : {&ann, &bob, &carol})
+        desk.send(*p, 40);
+    const auto first = playHand(desk, players, [&](const DeskPlayer& p, int times) {
+        if (p.name == "bob_player")
+            bet(desk, p, BettingGame::kFold);
+        else if (p.name == "carol_player" && times == 0)
+            bet(desk, p, BettingGame::kRaise, 1000);
+        else
+            bet(desk, p, BettingGame::kCall);
+    });
+    ASSERT_EQ(GameDesk::ofType(first, 265).size(), 1u);
+    const int64_t start = testserver::Accounts::kStartFree;
+    const int64_t a = desk.freeBalance("ann_player"), b = desk.freeBalance("bob_player"),
+                  c = desk.freeBalance("carol_player");
+    ASSERT_EQ(a, start + 1200);
+    ASSERT_EQ(b, start - 100);
+    ASSERT_EQ(c, start - 1100);
+
+    // The second hand: Carol's three aces, Bob's run, Ann's eight points; everyone all in.
+    desk.hall().fixNextDeal(kLieng, cards("2/2 7/3 9/4 2/1 3/2 4/3 1/1 1/2 1/3"));
+    for (DeskPlayer* p : {&ann, &bob, &carol})
+        desk.send(*p, 40);
+    const auto second =
+        playHand(desk, players, [&](const DeskPlayer& p, int) { bet(desk, p, BettingGame::kAllIn); });
+    const auto result = GameDesk::ofType(second, 265);
+    ASSERT_EQ(result.size(), 1u);
+    std::map<std::string, Result> lines;
+    for (const Result& line : results(result[0]))
+        lines[line.name] = line;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines["carol_player"].balance, 3 * c);
+    EXPECT_EQ(lines["bob_player"].balance, 2 * (b - c));
+    EXPECT_EQ(lines["ann_player"].balance, a - b);
+    EXPECT_EQ(lines["carol_player"].change, 2 * c);
+    EXPECT_EQ(lines["bob_player"].change, b - 2 * c);
+    EXPECT_EQ(lines["ann_player"].change, -b);
+    for (const auto& [name, line] : lines)
+        EXPECT_EQ(desk.freeBalance(name), line.balance);
+    EXPECT_EQ(GameDesk::ofType(second, 269).size() >= 3, true);
+    EXPECT_TRUE(refusals(desk).empty());
 }
 
 TEST(HallBetting, RefusedMovesAreLoggedAndHeardOfByNoOne) {
