@@ -42,15 +42,24 @@ if ! read -r -t 30 line <&"${HALL[0]}"; then
   echo "run.sh: the test game hall did not start" >&2
   exit 1
 fi
-port=$(sed -nE 's/^tablora-testserver listening on 127\.0\.0\.1 lobby port ([0-9]+) game port [0-9]+$/\1/p' <<<"$line")
-# The port must be a number from 1 to 65535 before it goes to the client.
-if [[ ! "$port" =~ ^[0-9]{1,5}$ ]] || ((10#$port < 1 || 10#$port > 65535)); then
-  echo "run.sh: the test game hall did not name a port; its first line was: $line" >&2
-  exit 1
-fi
-echo "run.sh: the test game hall listens on 127.0.0.1 port $port (log: $data/testserver.log)"
+ports='^tablora-testserver listening on 127\.0\.0\.1 lobby port ([0-9]+) game port [0-9]+ page port ([0-9]+)$'
+port=$(sed -nE "s/$ports/\\1/p" <<<"$line")
+page_port=$(sed -nE "s/$ports/\\2/p" <<<"$line")
+# The ports must be numbers from 1 to 65535 before they go to the client.
+for p in "$port" "$page_port"; do
+  if [[ ! "$p" =~ ^[0-9]{1,5}$ ]] || ((10#$p < 1 || 10#$p > 65535)); then
+    echo "run.sh: the test game hall did not name its ports; its first line was: $line" >&2
+    exit 1
+  fi
+done
+echo "run.sh: the test game hall listens on 127.0.0.1 port $port, its pages on port $page_port" \
+  "(log: $data/testserver.log)"
 
-export TABLORA_HOST=127.0.0.1 TABLORA_PORT="$port" TABLORA_SIGNING_KEY_FILE="$key"
+# The hall's own pages: each game's rules, the lottery's, the tournament rules and the notice.
+pages="http://127.0.0.1:$page_port"
+export TABLORA_HOST=127.0.0.1 TABLORA_PORT="$port" TABLORA_SIGNING_KEY_FILE="$key" \
+  TABLORA_GAME_RULES_PAGE="$pages/rules/" TABLORA_LOTTERY_RULES_PAGE="$pages/rules/lottery" \
+  TABLORA_TOURNAMENT_RULES_SITE="$pages/tournament" TABLORA_NOTIFICATION_PAGE="$pages/notice"
 if [ $# -gt 0 ] || [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   build/release/app/tablora "$@"
   exit

@@ -8,7 +8,7 @@ TABLORA_PACKAGES=(
   asn1c libcurl4-openssl-dev libtinyxml2-dev rapidjson-dev libsodium-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev libclang-rt-14-dev clang-format-14
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libx11-dev libxtst-dev xvfb python3-pil
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev libxtst-dev xvfb python3-pil
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "desktop/Snapshot.h"
@@ -87,8 +88,9 @@ struct StepShape {
     size_t most;
 };
 constexpr StepShape kShapes[] = {
-    {"wait", 1, 4},   {"tap", 2, 2},  {"type", 3, 4},     {"back", 0, 0},
-    {"expect", 2, 2}, {"dump", 0, 0}, {"snapshot", 1, 1}, {"touch", 3, 3},
+    {"wait", 1, 4},     {"tap", 2, 2},     {"type", 3, 4},     {"back", 0, 0},
+    {"expect", 2, 2},   {"dump", 0, 0},    {"snapshot", 1, 1}, {"touch", 3, 3},
+    {"minimise", 0, 0}, {"restore", 0, 0}, {"wheel", 3, 3},
 };
 
 }  // namespace
@@ -193,20 +195,29 @@ engine::Node* ScriptDriver::find(const std::vector<std::string>& words, size_t a
     const std::string& how = words[at];
     const std::string& what = words[at + 1];
     engine::Scene* scene = m_stage.getRunningScene();
-    engine::Node* node = nullptr;
+    std::function<bool(const engine::Node&)> match;
     if (how == "text")
-        node = scene ? engine::findNodeByText(scene, what) : nullptr;
+        match = [&](const engine::Node& n) { return !what.empty() && n.getShownText() == what; };
     else if (how == "picture")
-        node = scene ? engine::findNodeByPicture(scene, what) : nullptr;
+        match = [&](const engine::Node& n) { return !what.empty() && n.getShownPicture() == what; };
     else if (how == "key")
-        node = scene ? engine::findNodeByTextKey(scene, what) : nullptr;
+        match = [&](const engine::Node& n) { return !what.empty() && n.getTextKey() == what; };
     else {
         why = "look for text, picture or key, not '" + how + "'";
         return nullptr;
     }
-    if (!node)
+    const std::vector<engine::Node*> found =
+        scene ? engine::findNodes(scene, match) : std::vector<engine::Node*>{};
+    if (found.empty()) {
         why = "no node shows " + how + " \"" + what + "\"";
-    return node;
+        return nullptr;
+    }
+    // Many boxes wait hidden with the same button texts ("OK"): the one a finger can reach counts.
+    for (engine::Node* node : found) {
+        if (engine::untappableReason(*node, engine::worldCentre(*node)).empty())
+            return node;
+    }
+    return found.front();
 }
 
 std::string ScriptDriver::tap(engine::Node* node) {
@@ -305,6 +316,14 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
         box->insertText(*text);
         return std::string();
     }
+    if (name == "wheel") {
+        double x = 0, y = 0, notches = 0;
+        if (!readNumber(words[1], x) || !readNumber(words[2], y) || !readNumber(words[3], notches))
+            return "the wheel turns at a point X Y by NOTCHES";
+        m_stage.input().scroll(engine::Vec2(static_cast<float>(x), static_cast<float>(y)),
+                               engine::Vec2(0, static_cast<float>(notches)));
+        return std::string();
+    }
     if (name == "touch") {
         double x = 0;
         double y = 0;
@@ -319,6 +338,12 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
             m_stage.input().touchEnded(0, at);
         else
             return "touch down, move or up, not '" + words[1] + "'";
+        return std::string();
+    }
+    if (name == "minimise" || name == "restore") {
+        if (!m_minimiser)
+            return "there is no window to " + name;
+        m_minimiser(name == "minimise");
         return std::string();
     }
     if (name == "back") {

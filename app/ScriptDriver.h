@@ -9,9 +9,12 @@
 //   wait until screen NAME [SECONDS] until that screen runs
 //   tap WHAT                         touch the node at its centre, down and up
 //   touch down|move|up X Y           the finger (the mouse) down, moved or up at a design point
+//   wheel X Y NOTCHES                the mouse wheel turned at a design point (negative: towards
+//                                    the person, showing what lies below)
 //   type WHAT "TEXT"                 type into the edit box found so ("\n" is the return key)
 //   type WHAT file PATH              type the first line of that file (a password kept there)
 //   back                             press and release the back key
+//   minimise / restore               minimise the window, or restore it (as the person would)
 //   expect WHAT                      such a node is on the running scene now
 //   expect screen NAME               that screen runs now
 //   dump                             print the running scene's tree to standard output
@@ -54,6 +57,10 @@ public:
 
     ScriptDriver(engine::Stage& stage, FrameStep frame) : m_stage(stage), m_frame(std::move(frame)) {}
 
+    // What the minimise and restore steps do (true: minimise); without it they fail.
+    using Minimiser = std::function<void(bool minimise)>;
+    void setMinimiser(Minimiser minimiser) { m_minimiser = std::move(minimiser); }
+
     // Runs the steps in order; answers whether every one passed. A failure is printed.
     bool run(const std::vector<ScriptStep>& steps, const std::string& fileName);
 
@@ -69,6 +76,7 @@ private:
 
     engine::Stage& m_stage;
     FrameStep m_frame;
+    Minimiser m_minimiser;
     bool m_stopped = false;
 };
 

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/ScriptDriver.h"
+#include "desktop/DesktopAudio.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/Snapshot.h"
+#include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/PlatformHost.h"
@@ -24,6 +26,7 @@
 #include "engine/Settings.h"
 #include "engine/Stage.h"
 #include "kit/WHelper.h"
+#include "overlay/TopLayer.h"
 #include "platform/DesktopHost.h"
 #include "shell/Application.h"
 #include "state/Config.h"
@@ -45,6 +48,10 @@ constexpr DeploymentOption kDeploymentOptions[] = {
     {"--port", "port"},
     {"--hotline", "hotline"},
     {"--signing-key-file", "signing_key_file"},
+    {"--game-rules-page", "game_rules_page"},
+    {"--notification-page", "notification_page"},
+    {"--lottery-rules-page", "lottery_rules_page"},
+    {"--tournament-rules-site", "tournament_rules_site"},
 };
 
 struct RunOptions {
@@ -58,10 +65,13 @@ struct RunOptions {
 
 constexpr const char* kUsage =
     "usage: tablora [--headless] [--script FILE] [--resources DIR] [--frames N] [--snapshot FILE.png] "
-    "[--card-check] [--host NAME] [--port N] [--hotline TEXT] [--signing-key-file PATH]\n";
+    "[--card-check] [--host NAME] [--port N] [--hotline TEXT] [--signing-key-file PATH] "
+    "[--game-rules-page URL] [--notification-page URL] [--lottery-rules-page URL] "
+    "[--tournament-rules-site URL]\n";
 
 // Runs the script's steps between frames; the program's exit status.
-int runScript(const std::string& path, engine::Stage& stage, desktop::DesktopWindow* window) {
+int runScript(const std::string& path, engine::Stage& stage, desktop::DesktopWindow* window,
+              Application& application) {
     const std::optional<std::string> source = engine::Files::readFile(path);
     if (!source) {
         std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
@@ -75,6 +85,15 @@ int runScript(const std::string& path, engine::Stage& stage, desktop::DesktopWin
     }
     desktop::FrameLoop loop(stage, window);
     app::ScriptDriver driver(stage, [&loop] { return loop.run(1, &g_stop) == 1; });
+    // The window's own minimise and restore; headless, the application's alone.
+    driver.setMinimiser([window, &application](bool minimise) {
+        if (window)
+            window->setMinimised(minimise);
+        else if (minimise)
+            application.minimise();
+        else
+            application.restore();
+    });
     return driver.run(steps, path) ? 0 : 1;
 }
 
@@ -134,18 +153,34 @@ int main(int argc, char** argv) {
         run.maxFrames = 1;
     // The player's choices and saved accounts survive restarts in the writable folder.
     engine::Settings::instance().useFile(engine::Files::instance().writableFolder() + "settings.txt");
-    // The resources folder (the shipped one unless another is named), then the pictures the build
-    // made from the manifest, which a picture of the same name in that folder overrides.
+    // The resources folder (the shipped one unless another is named), then the pictures and the
+    // sounds the build made from the manifests, which a file of the same name in that folder
+    // overrides (a sound: of the same stem).
     engine::Files::instance().addSearchPath(run.resources);
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    engine::Files::instance().addSearchPath(TABLORA_SOUNDS_DIR);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
     engine::Random::seedFromEntropy();
-    engine::PlatformHost::install(std::make_unique<platform::DesktopHost>());
+    // Pages go to the system's opener; the hotline number to the clipboard of the window (there is
+    // none without one).
+    auto host = std::make_unique<platform::DesktopHost>(
+        platform::DesktopHost::openWithSystem, [](const std::string& text) {
+            return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
+        });
+    host->setRulesPage(configuration::Config::getGameRulesPage());
+    host->setMissingSetting(
+        [](const std::string& setting) { TopLayer::getInstance()->pageNotConfigured(setting); });
+    engine::PlatformHost::install(std::move(host));
     // The bridge installs the native callbacks' handlers before the platform can call back.
     WHelper::getInstance();
     engine::Stage& stage = engine::Stage::instance();
+    // The windowed program plays its sounds; a headless run keeps the recording back end. Before
+    // the launch, which applies the stored sound switches to the players.
+    const bool windowed = run.snapshot.empty() && !run.headless && desktop::DesktopWindow::displayPresent();
+    if (windowed)
+        engine::Audio::instance().reset(desktop::DesktopAudio::open());
     // The launch: the 800 x 480 design stretched to the window, 40 frames a second, the splash
     // first (it fades to the hub's login screen).
     Application application;
@@ -156,18 +191,19 @@ int main(int argc, char** argv) {
         application.launch();
     }
 
-    // A window when there is a display to show it on and no snapshot is wanted; minimising it
-    // sends the application to the background, restoring it brings the application back.
+    // A window when there is a display to show it on and no snapshot is wanted. Minimising it
+    // keeps the connection and the seat (the loop slows, the sounds pause); restoring it signs in
+    // again only when the connection was lost meanwhile.
     std::unique_ptr<desktop::DesktopWindow> window;
-    if (run.snapshot.empty() && !run.headless && desktop::DesktopWindow::displayPresent())
+    if (windowed)
         window = desktop::DesktopWindow::open(stage);
     if (window)
-        window->setMinimiseHooks([&application] { application.enterBackground(); },
-                                 [&application] { application.enterForeground(); });
+        window->setMinimiseHooks([&application] { application.minimise(); },
+                                 [&application] { application.restore(); });
     int status = 0;
     long frames = 0;
     if (!run.script.empty()) {
-        status = runScript(run.script, stage, window.get());
+        status = runScript(run.script, stage, window.get(), application);
         frames = static_cast<long>(stage.getFrameCount());
     } else {
         frames = desktop::FrameLoop(stage, window.get()).run(run.maxFrames, &g_stop);
@@ -175,6 +211,8 @@ int main(int argc, char** argv) {
     if (status == 0 && !run.snapshot.empty() && !desktop::Snapshot::write(stage.getDrawList(), run.snapshot))
         status = 1;
     window.reset();
+    // The sounds go before the stage their ends are posted to.
+    engine::Audio::instance().reset();
     engine::Stage::destroyInstance();
     // The settings' host look-up thread must end before the program's statics go away.
     configuration::Config::destroyInstance();

@@ -2,19 +2,27 @@
 // target is a median under 5 ms) as a crowded card table and as a scatter of half-size pictures
 // and name labels, and the frame rate of the windowed program connected to the
 // test game hall while idle (the target is the full 40 frames a second: the client's poll waits
-// up to 16 ms inside a frame, and that wait must shorten the frame's sleep, not add to it).
+// up to 16 ms inside a frame, and that wait must shorten the frame's sleep, not add to it). The
+// card table's paint and the 800 x 480 windowed loop are also run while the desktop sound back
+// end plays (music and effects, mixed on the mixer's own thread to SDL's file-writing driver at
+// the real rate): the sounds must cost the frame nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "desktop/DesktopAudio.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/Snapshot.h"
 #include "desktop/support/BusyTable.h"
 #include "desktop/support/SnapshotTable.h"
 #include "desktop/support/Xvfb.h"
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Label.h"
@@ -34,10 +42,44 @@
 namespace {
 using namespace engine;
 
+// The desktop sound back end under the players while it lives, with the generated sounds: the
+// music and a chip sound loop, and a card sound plays eight times a second while the scene it is
+// given runs its frames.
+class SoundsPlaying {
+public:
+    explicit SoundsPlaying(Node* scene) {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        Files::instance().addSearchPath(TABLORA_SOUNDS_DIR);
+        Audio::instance().reset(desktop::DesktopAudio::open());
+        Audio::instance().playBackgroundMusic("music_a.mp3", true);
+        Audio::instance().playEffect("snd_alert_bets.mp3", true);
+        scene->runAction(RepeatForever::create(
+            Sequence::create({CallFunc::create([] { Audio::instance().playEffect("snd_deal_card.mp3"); }),
+                              DelayTime::create(0.125)})));
+    }
+    ~SoundsPlaying() {
+        Audio::instance().reset();
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+    }
+    bool playing() const {
+        return dynamic_cast<desktop::DesktopAudio*>(&Audio::instance().backend()) != nullptr;
+    }
+};
+
 // Times painting the frame the builder puts on the scene, with the test manifests' pictures.
 template <class Build>
-void paintFrames(benchmark::State& state, Build build) {
+void paintFrames(benchmark::State& state, Build build, bool sounds = false) {
     TestRig rig(TABLORA_RESOURCES_DIR);
+    std::unique_ptr<SoundsPlaying> playing;
+    if (sounds) {
+        playing = std::make_unique<SoundsPlaying>(rig.scene());
+        if (!playing->playing()) {
+            state.SkipWithError("no audio driver");
+            return;
+        }
+    }
     Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/cards");
     Files::instance().addSearchPath(TABLORA_TEST_PICTURES_DIR "/families");
     build(rig.scene());
@@ -55,6 +97,16 @@ void BM_PaintCardTableOffScreen(benchmark::State& state) {
     paintFrames(state, [](Node* scene) { testsupport::BusyTable().build(scene); });
 }
 BENCHMARK(BM_PaintCardTableOffScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same while the music and the card sounds play.
+void BM_PaintCardTableOffScreenWhileSoundsPlay(benchmark::State& state) {
+    paintFrames(
+        state, [](Node* scene) { testsupport::BusyTable().build(scene); }, true);
+}
+BENCHMARK(BM_PaintCardTableOffScreenWhileSoundsPlay)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -132,8 +184,8 @@ BENCHMARK(BM_PaintSamTableWithRings)
 
 // The program's frame loop with its window (on a virtual display when there is none) while the
 // connection manager holds an idle connection to the game hall program, the window 800 x 480 and
-// 1920 x 1152.
-void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
+// 1920 x 1152; with `sounds`, while the music and the card sounds play.
+void windowedLoop(benchmark::State& state, bool sounds) {
     std::unique_ptr<testsupport::Xvfb> xvfb;
     if (!desktop::DesktopWindow::displayPresent()) {
         xvfb = std::make_unique<testsupport::Xvfb>();
@@ -154,7 +206,14 @@ void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
     Log::setSilenced(true);
     Files::instance().addSearchPath(TABLORA_RESOURCES_DIR);
     Stage& stage = Stage::instance();
-    stage.runWithScene(Scene::create());
+    Scene* scene = Scene::create();
+    stage.runWithScene(scene);
+    std::unique_ptr<SoundsPlaying> playing;
+    if (sounds) {
+        playing = std::make_unique<SoundsPlaying>(scene);
+        if (!playing->playing())
+            state.SkipWithError("no audio driver");
+    }
     configuration::Config::setDeploymentValue("host", "127.0.0.1");
     configuration::Config::setDeploymentValue("port", std::to_string(hall.lobbyPort()));
     configuration::Config::getInstance();
@@ -181,6 +240,7 @@ void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
             }
         }
     }
+    playing.reset();
     MpClientManager::detroyInstance();
     MpClientManager::stopWorker();
     configuration::Config::destroyInstance();
@@ -190,9 +250,21 @@ void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
     if (xvfb)
         ::unsetenv("DISPLAY");
 }
+void BM_WindowedLoopConnectedToTheHall(benchmark::State& state) {
+    windowedLoop(state, false);
+}
 BENCHMARK(BM_WindowedLoopConnectedToTheHall)
     ->Arg(800)
     ->Arg(1920)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+void BM_WindowedLoopConnectedToTheHallWhileSoundsPlay(benchmark::State& state) {
+    windowedLoop(state, true);
+}
+BENCHMARK(BM_WindowedLoopConnectedToTheHallWhileSoundsPlay)
+    ->Arg(800)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

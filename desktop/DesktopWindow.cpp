@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "desktop/Painter.h"
-#include "engine/EditBox.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Stage.h"
@@ -40,6 +39,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(engine::Stage& stage) {
 
 DesktopWindow::DesktopWindow(engine::Stage& stage, SDL_Window* window)
     : m_stage(stage), m_window(window), m_painter(std::make_unique<Painter>()) {
+    SDL_SetWindowMinimumSize(m_window, kMinimumWidth, kMinimumHeight);
     m_stage.setFrameSize(size());
     SDL_StartTextInput();
 }
@@ -85,8 +85,11 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
         case SDL_KEYUP:
             key(event.key);
             break;
+        case SDL_MOUSEWHEEL:
+            wheel(event.wheel);
+            break;
         case SDL_TEXTINPUT:
-            typeIntoFocusedBox(event.text.text);
+            m_stage.input().typeText(event.text.text);
             break;
         case SDL_WINDOWEVENT:
             windowEvent(event.window);
@@ -127,12 +130,12 @@ void DesktopWindow::key(const SDL_KeyboardEvent& event) {
             break;
         case SDLK_BACKSPACE:
             if (down)
-                typeIntoFocusedBox("\b");
+                m_stage.input().typeText("\b");
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (down && !event.repeat)
-                typeIntoFocusedBox("\n");
+                m_stage.input().typeText("\n");
             break;
         default:
             break;
@@ -148,28 +151,38 @@ void DesktopWindow::windowEvent(const SDL_WindowEvent& event) {
             m_stage.end();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!m_minimised) {
-                m_minimised = true;
-                if (m_onMinimise)
-                    m_onMinimise();
-            }
+            setMinimised(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            if (m_minimised) {
-                m_minimised = false;
-                if (m_onRestore)
-                    m_onRestore();
-            }
+            setMinimised(false);
             break;
         default:
             break;
     }
 }
 
-void DesktopWindow::typeIntoFocusedBox(const std::string& text) {
-    if (engine::EditBox* box = engine::EditBox::focused())
-        box->insertText(text);
+void DesktopWindow::setMinimised(bool minimised) {
+    if (minimised == m_minimised)
+        return;
+    m_minimised = minimised;
+    if (const Hook& hook = minimised ? m_onMinimise : m_onRestore)
+        hook();
+}
+
+void DesktopWindow::wheel(const SDL_MouseWheelEvent& event) {
+    if (event.which == SDL_TOUCH_MOUSEID)
+        return;
+    // Where the pointer was when the wheel turned, and by how many notches (touch pads give parts).
+    const engine::Vec2 at(float(event.mouseX), float(event.mouseY));
+    float across = event.preciseX;
+    float away = event.preciseY;
+    if (event.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        across = -across;
+        away = -away;
+    }
+    if (across != 0 || away != 0)
+        m_stage.input().scroll(m_stage.viewToDesign(at), engine::Vec2(across, away));
 }
 
 void DesktopWindow::paint(const engine::DrawList& list) {

@@ -1,8 +1,9 @@
-// The desktop window: 800 x 480, "Tablora", resizable, with the design stretched to it. Paints
-// each frame's draw list and turns what the person does into engine input: the mouse as touch 0
-// in design coordinates, Escape as the back key (pressed and released), typed text, Backspace
-// ("\b") and Return ("\n") to the focused edit box. Closing the window ends the stage;
-// minimising and restoring it call the hooks the program installs. Main thread only.
+// The desktop window: 800 x 480, "Tablora", resizable down to 640 x 384, with the design scaled
+// evenly to fit it and centred. Paints each frame's draw list and turns what the person does into
+// engine input: the mouse as touch 0 in design coordinates, the wheel as a scroll at the pointer,
+// Escape as the back key (pressed and released), typed text, Backspace ("\b") and Return ("\n")
+// as typed text (to a modal box that shows, else the focused edit box). Closing the window ends
+// the stage; minimising and restoring it call the hooks the program installs. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +28,9 @@ public:
     static constexpr const char* kTitle = "Tablora";
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 480;
+    // The smallest window: the design at 0.8, where the smallest texts still read.
+    static constexpr int kMinimumWidth = 640;
+    static constexpr int kMinimumHeight = 384;
 
     // Whether the environment names a display to open a window on.
     static bool displayPresent();
@@ -44,8 +48,11 @@ public:
 
     using Hook = std::function<void()>;
     void setMinimiseHooks(Hook onMinimise, Hook onRestore);
+    // What minimising (true) or restoring the window does: the hooks, once per change.
+    void setMinimised(bool minimised);
 
     SDL_Window* window() const { return m_window; }
+    bool isMinimised() const { return m_minimised; }
     // The window's size in pixels.
     engine::Size size() const;
 
@@ -54,8 +61,7 @@ private:
     void mouse(const SDL_Event& event);
     void key(const SDL_KeyboardEvent& event);
     void windowEvent(const SDL_WindowEvent& event);
-    // Typed text goes to the box being edited, if any.
-    static void typeIntoFocusedBox(const std::string& text);
+    void wheel(const SDL_MouseWheelEvent& event);
 
     engine::Stage& m_stage;
     SDL_Window* m_window;

@@ -12,21 +12,22 @@
 namespace desktop {
 
 long FrameLoop::run(long maxFrames, const volatile std::sig_atomic_t* stop) {
-    // A frame that took very long (a stop in a debugger) counts as a few frames at most.
-    const double interval = m_stage.getFrameInterval();
-    const double longestStep = 4 * interval;
     // The pacing goes on from the previous call: a caller that runs one frame at a time (the
     // script driver) gets the same 40 frames a second, and its stage time keeps the wall clock's
     // pace, as one long run.
     if (!m_paced) {
         m_last = engine::Clock::monotonic();
-        m_next = m_last + interval;
+        m_next = m_last + m_stage.getFrameInterval();
         m_paced = true;
     }
     double& last = m_last;
     double& next = m_next;
     long frames = 0;
     while (!(stop && *stop) && !m_stage.isEnded() && (maxFrames < 0 || frames < maxFrames)) {
+        const bool minimised = m_window && m_window->isMinimised();
+        const double interval = minimised ? kMinimisedInterval : m_stage.getFrameInterval();
+        // A frame that took very long (a stop in a debugger) counts as a few frames at most.
+        const double longestStep = 4 * interval;
         double wait = next - engine::Clock::monotonic();
         if (wait > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -41,7 +42,7 @@ long FrameLoop::run(long maxFrames, const volatile std::sig_atomic_t* stop) {
             continue;
         m_stage.step(dt < longestStep ? dt : longestStep);
         ++frames;
-        if (m_window)
+        if (m_window && !m_window->isMinimised())
             m_window->paint(m_stage.getDrawList());
     }
     return frames;

@@ -1,6 +1,7 @@
 // The drawn copies of images.
 #include "desktop/ImageVariants.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace desktop {
@@ -42,20 +43,59 @@ PixelImage ImageVariants::make(const PixelImage& image, const SDL_Rect& src, int
     out.width = width;
     out.height = height;
     out.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    // The source pixel under each target pixel's centre.
-    std::vector<int> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        int sx = static_cast<int>((2 * int64_t(x) + 1) * src.w / (2 * int64_t(width)));
-        columns[static_cast<size_t>(x)] = src.x + (mirrorX ? src.w - 1 - sx : sx);
-    }
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    // Shrunk, each target pixel averages the source pixels it covers (the pixels are
+    // premultiplied, so plain means are right), so a stroke thinner than a target pixel fades
+    // instead of vanishing; otherwise it takes the source pixel under its centre.
+    const auto spans = [](int from, int length, int count, bool mirror, std::vector<int>& first,
+                          std::vector<int>& last) {
+        first.resize(static_cast<size_t>(count));
+        last.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            int lo = 0, hi = 0;
+            if (count < length) {
+                lo = static_cast<int>(int64_t(i) * length / count);
+                hi = std::max(lo + 1, static_cast<int>((int64_t(i) + 1) * length / count));
+            } else {
+                lo = static_cast<int>((2 * int64_t(i) + 1) * length / (2 * int64_t(count)));
+                hi = lo + 1;
+            }
+            if (mirror) {
+                const int flipped = length - hi;
+                hi = length - lo;
+                lo = flipped;
+            }
+            first[static_cast<size_t>(i)] = from + lo;
+            last[static_cast<size_t>(i)] = from + hi;
+        }
+    };
+    std::vector<int> x0, x1, y0, y1;
+    spans(src.x, src.w, width, mirrorX, x0, x1);
+    spans(src.y, src.h, height, mirrorY, y0, y1);
     for (int y = 0; y < height; ++y) {
-        int sy = static_cast<int>((2 * int64_t(y) + 1) * src.h / (2 * int64_t(height)));
-        sy = src.y + (mirrorY ? src.h - 1 - sy : sy);
-        const uint32_t* from = image.pixels.data() + static_cast<size_t>(sy) * image.width;
         uint32_t* to = out.pixels.data() + static_cast<size_t>(y) * width;
+        const int top = y0[static_cast<size_t>(y)], bottom = y1[static_cast<size_t>(y)];
         for (int x = 0; x < width; ++x) {
-            const uint32_t p = from[columns[static_cast<size_t>(x)]];
+            const int left = x0[static_cast<size_t>(x)], right = x1[static_cast<size_t>(x)];
+            uint32_t p = 0;
+            if (right - left == 1 && bottom - top == 1) {
+                p = image.pixels[static_cast<size_t>(top) * image.width + left];
+            } else {
+                uint32_t sum[4] = {0, 0, 0, 0};
+                for (int sy = top; sy < bottom; ++sy) {
+                    const uint32_t* from = image.pixels.data() + static_cast<size_t>(sy) * image.width;
+                    for (int sx = left; sx < right; ++sx) {
+                        const uint32_t q = from[sx];
+                        sum[0] += q >> 24;
+                        sum[1] += (q >> 16) & 0xFF;
+                        sum[2] += (q >> 8) & 0xFF;
+                        sum[3] += q & 0xFF;
+                    }
+                }
+                const uint32_t n = static_cast<uint32_t>((right - left) * (bottom - top));
+                p = (sum[0] + n / 2) / n << 24 | (sum[1] + n / 2) / n << 16 | (sum[2] + n / 2) / n << 8 |
+                    (sum[3] + n / 2) / n;
+            }
             to[x] = white ? p : pixel::tinted(p, tint.r, tint.g, tint.b, 255);
         }
     }

@@ -1,8 +1,8 @@
-// Copies of images as the frame draws them: a part of the image scaled to a pixel size (nearest
-// pixel), mirrored, its colour multiplied by a tint. A copy is made the first time it is drawn
-// and reused while the frames draw it alike, so a sprite that does not change costs one blit.
-// The copies are bounded: after a frame, the longest unused go until they fit the budget again.
-// The images copied must outlive the cache. Main thread only.
+// Copies of images as the frame draws them: a part of the image scaled to a pixel size (the
+// nearest pixel when it grows, the mean of the pixels covered when it shrinks), mirrored, its colour
+// multiplied by a tint. A copy is made the first time it is drawn and reused while the frames draw it alike,
+// so a sprite that does not change costs one blit. The copies are bounded: after a frame, the longest unused
+// go until they fit the budget again. The images copied must outlive the cache. Main thread only.
 #pragma once
 
 #include <SDL.h>

@@ -14,6 +14,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
+#include "engine/Stage.h"
 #include "engine/Utf8.h"
 
 namespace desktop {
@@ -81,18 +82,23 @@ bool isCombining(char32_t cp) {
 Painter::Painter(const Size& designSize) : m_design(designSize) {}
 
 SDL_FPoint Painter::toPixels(const Vec2& design) const {
-    return SDL_FPoint{design.x * m_scaleX, m_outputHeight - design.y * m_scaleY};
+    return SDL_FPoint{m_left + design.x * m_scaleX, m_top + (m_design.height - design.y) * m_scaleY};
 }
 
 bool Painter::paint(const engine::DrawList& list, SDL_Surface* target) {
     if (!Canvas::canPaintInto(target))
         return false;
     m_canvas.begin(target);
-    m_scaleX = static_cast<float>(m_canvas.width()) / m_design.width;
-    m_scaleY = static_cast<float>(m_canvas.height()) / m_design.height;
-    m_outputHeight = static_cast<float>(m_canvas.height());
+    // The design scaled evenly and centred, as the stage maps the mouse; the margins stay black
+    // and nothing paints into them.
+    const engine::ViewFit fit = engine::fitDesign(
+        m_design, Size(static_cast<float>(m_canvas.width()), static_cast<float>(m_canvas.height())));
+    m_scaleX = m_scaleY = fit.scale;
+    m_left = fit.left;
+    m_top = fit.top;
     m_clips.clear();
     m_canvas.clear(0xFF000000u);
+    pushClip(Rect(Vec2(), m_design));
     for (const engine::DrawItem& item : list)
         paintItem(item);
     m_canvas.end();
@@ -663,13 +669,14 @@ void Painter::pushClip(const Rect& design) {
 }
 
 void Painter::popClip() {
-    if (!m_clips.empty())
+    // The design's own rectangle, first in the list, stays for the whole frame.
+    if (m_clips.size() > 1)
         m_clips.pop_back();
     applyClip();
 }
 
 void Painter::applyClip() {
-    // An empty clip draws nothing at all (paintItem skips), and clips nothing.
+    // An empty clip draws nothing at all (paintItem skips).
     m_canvas.setClip(m_clips.empty() ? nullptr : &m_clips.back());
 }
 

@@ -1,8 +1,9 @@
 // Paints a frame's draw list straight into a surface: the window's, or an off-screen one for
-// snapshots, with the same code. The 800 x 480 design is stretched to the surface, y up in the
-// design and down in pixels. Pictures and letters are drawn from copies made at the size and tint
-// they show at (kept while frames keep drawing them alike), so an unchanged frame is mostly
-// copies of opaque runs; what lies outside the frame or its clip costs nothing.
+// snapshots, with the same code. The 800 x 480 design is scaled evenly to fit the surface and
+// centred between black margins, y up in the design and down in pixels; a picture or a text
+// drawn smaller than its own pixels is averaged down, so thin strokes stay. Pictures and letters are drawn
+// from copies made at the size and tint they show at (kept while frames keep drawing them alike), so an
+// unchanged frame is mostly copies of opaque runs; what lies outside the frame or its clip costs nothing.
 //
 // Each item is painted from its own fields and, for what an item lacks (a sprite's texture
 // rectangle and flips, a label's lines, a progress timer's type), from its node. Labels are
@@ -123,7 +124,9 @@ private:
     engine::Size m_design;
     float m_scaleX = 1;
     float m_scaleY = 1;
-    float m_outputHeight = 480;
+    // The pixels of the design's top-left corner.
+    float m_left = 0;
+    float m_top = 0;
     Canvas m_canvas;
     PictureStore m_pictures;
     GlyphCache m_glyphs;

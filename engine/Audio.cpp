@@ -92,6 +92,7 @@ int Audio::start(Kind kind, const std::string& file, bool loop, float volume, fl
     call.volume = loudness(track);
     call.pitch = pitch;
     call.pan = pan;
+    call.music = kind == Kind::Music;
     m_backend->perform(call);
     return id;
 }

@@ -25,6 +25,7 @@ struct AudioCall {
     float volume = 1;  // play and volume: the loudness the back end gets
     float pitch = 1;
     float pan = 0;
+    bool music = false;  // play: the simple player's one music track (a back end may stream it)
 
     // "play 3 snd.mp3 loop=1 volume=0.50 pitch=1.00 pan=0.00", "stop 3", "volume 3 0.25", ...
     std::string describe() const;

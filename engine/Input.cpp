@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "engine/Action.h"
+#include "engine/EditBox.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
@@ -33,6 +34,9 @@ KeyListener* KeyListener::create() {
 }
 AccelerationListener* AccelerationListener::create() {
     return autoreleased<AccelerationListener>();
+}
+ScrollListener* ScrollListener::create() {
+    return autoreleased<ScrollListener>();
 }
 
 // --- Registry ---
@@ -88,6 +92,8 @@ void Input::clear() {
         removeListenersOf(node);
     m_touches.clear();
     m_accelerometer = false;
+    m_modalShown = nullptr;
+    m_modalTyped = nullptr;
 }
 
 bool Input::live(const EventListener& listener) {
@@ -256,6 +262,49 @@ void Input::keyReleased(int code) {
             key.onKeyReleased(code, &event);
         return true;
     });
+}
+
+// --- The wheel and typed text ---
+
+namespace {
+bool inside(const Node* node, const Node* holder) {
+    for (; node; node = node->getParent()) {
+        if (node == holder)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+void Input::setModal(ModalQuery shown, ModalTyping typed) {
+    m_modalShown = std::move(shown);
+    m_modalTyped = std::move(typed);
+}
+
+Node* Input::modalNode() const {
+    return m_modalShown ? m_modalShown() : nullptr;
+}
+
+void Input::scroll(const Vec2& location, const Vec2& notches) {
+    RefPtr<Node> modal(modalNode());
+    Event event(Event::Type::Scroll);
+    each(EventListener::Kind::Scroll, event, &location, [&](EventListener& listener) {
+        if (modal && !inside(listener.m_node, modal.get()))
+            return true;
+        auto& wheel = static_cast<ScrollListener&>(listener);
+        return !(wheel.onScroll && wheel.onScroll(location, notches, &event));
+    });
+}
+
+void Input::typeText(const std::string& text) {
+    RefPtr<Node> modal(modalNode());
+    if (modal && m_modalTyped && m_modalTyped(text))
+        return;
+    EditBox* box = EditBox::focused();
+    if (!box || (modal && !inside(box, modal.get())))
+        return;
+    RefPtr<Node> keep(box);
+    box->insertText(text);
 }
 
 void Input::acceleration(const Acceleration& reading) {

@@ -6,6 +6,10 @@
 // included). Moves, ends and cancels go only to the listeners that took the touch. Listeners of
 // nodes outside the running scene get nothing, and a listener dies with its node (or with a
 // cleanup). Listeners are not filtered by visibility: handlers decide that themselves.
+// The mouse wheel goes front to back at the pointer, like a touch, to the first scroll listener
+// that takes it. Typed text goes to the focused edit box. While a modal node shows (the overlay's
+// message box), typed text goes to its handler first, and neither text nor the wheel reaches a
+// node outside it.
 // Main thread only; the back end (or the test rig) feeds events between frames.
 #pragma once
 
@@ -53,7 +57,7 @@ struct Acceleration {
 
 class Event {
 public:
-    enum class Type { Touch, Key, Acceleration };
+    enum class Type { Touch, Key, Acceleration, Scroll };
     explicit Event(Type type) : m_type(type) {}
     Type getType() const { return m_type; }
     // The node of the listener being called.
@@ -74,7 +78,7 @@ public:
     bool isRegistered() const { return m_node != nullptr; }
 
 protected:
-    enum class Kind { OneByOne, AllAtOnce, Key, Acceleration };
+    enum class Kind { OneByOne, AllAtOnce, Key, Acceleration, Scroll };
     explicit EventListener(Kind kind) : m_kind(kind) {}
 
 private:
@@ -138,6 +142,18 @@ public:
     AccelerationListener() : EventListener(Kind::Acceleration) {}
 };
 
+// The mouse wheel at a point: answers true when it took the turn (nothing behind it gets it).
+class ScrollListener : public EventListener {
+public:
+    static ScrollListener* create();
+
+    // The point in design coordinates; the amount in wheel notches, x to the right, y away from
+    // the person (the content moves down to show what lies above).
+    std::function<bool(const Vec2& location, const Vec2& notches, Event*)> onScroll;
+
+    ScrollListener() : EventListener(Kind::Scroll) {}
+};
+
 class Input {
 public:
     Input() = default;
@@ -161,6 +177,21 @@ public:
 
     void keyPressed(int code);
     void keyReleased(int code);
+
+    // The wheel turned by `notches` with the pointer at `location` (design coordinates).
+    void scroll(const Vec2& location, const Vec2& notches);
+
+    // Typed text: characters, "\b" (delete one) and "\n" (the return key). With a modal node
+    // showing, its handler sees the text first; what it leaves goes to the focused edit box when
+    // that box lies inside the modal node. Without one, to the focused edit box.
+    void typeText(const std::string& text);
+    // The node that holds the input while it shows (null: none shows now), and the handler of
+    // text typed meanwhile (true: taken). Either may be empty; the owner clears them when it goes.
+    using ModalQuery = std::function<Node*()>;
+    using ModalTyping = std::function<bool(const std::string& text)>;
+    void setModal(ModalQuery shown, ModalTyping typed);
+    // The modal node showing now, or null.
+    Node* modalNode() const;
 
     void setAccelerometerEnabled(bool enabled) { m_accelerometer = enabled; }
     bool isAccelerometerEnabled() const { return m_accelerometer; }
@@ -190,6 +221,8 @@ private:
     std::unordered_map<const Node*, std::vector<RefPtr<EventListener>>> m_byNode;
     std::map<int, TouchState> m_touches;
     bool m_accelerometer = false;
+    ModalQuery m_modalShown;
+    ModalTyping m_modalTyped;
 };
 
 }  // namespace engine

@@ -31,6 +31,11 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
         m_listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
         m_listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
         Stage::instance().input().addListener(m_listener.get(), this);
+        m_wheel = ScrollListener::create();
+        m_wheel->onScroll = [this](const Vec2& at, const Vec2& notches, Event*) {
+            return onScroll(at, notches);
+        };
+        Stage::instance().input().addListener(m_wheel.get(), this);
     }
     return true;
 }
@@ -213,6 +218,32 @@ void ScrollView::forgetTouch(const Touch* touch) {
         m_dragging = false;
         m_touchMoved = false;
     }
+}
+
+bool ScrollView::onScroll(const Vec2& location, const Vec2& notches) {
+    if (!isVisibleWithAncestors() || !m_touchEnabled || !viewRect().contains(convertToNodeSpace(location)))
+        return false;
+    // A drag under way keeps the content where the finger holds it.
+    if (!m_touches.empty())
+        return true;
+    const float step = wheelStep();
+    Vec2 offset = getContentOffset();
+    // Away from the person shows what lies above (or, across, before).
+    if (m_direction == Direction::Vertical || m_direction == Direction::Both)
+        offset.y -= notches.y * step;
+    if (m_direction == Direction::Horizontal)
+        offset.x += (notches.y - notches.x) * step;
+    else if (m_direction == Direction::Both)
+        offset.x -= notches.x * step;
+    Vec2 clamped = clampOffset(offset);
+    if (m_direction == Direction::Vertical)
+        clamped.x = getContentOffset().x;
+    if (m_direction == Direction::Horizontal)
+        clamped.y = getContentOffset().y;
+    stopDeceleration();
+    if (clamped != getContentOffset())
+        setContentOffset(clamped, false);
+    return true;
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {

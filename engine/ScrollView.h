@@ -103,6 +103,9 @@ public:
     virtual void onTouchCancelled(Touch* touch, Event* event);
     // One step of the fling, run every frame after a drag ends while moving.
     virtual void deaccelerateScrolling(float dt);
+    // The mouse wheel at a design point: inside the view it moves the content by about one row a
+    // notch (a horizontal view takes the vertical wheel too) and is taken, even at an end.
+    virtual bool onScroll(const Vec2& location, const Vec2& notches);
 
     void addChild(Node* child, int z, int tag) override;
     void visit(DrawList& list, const AffineTransform& parentWorld) override;
@@ -113,6 +116,9 @@ public:
 protected:
     // Called after every offset change, before the delegate hears of it.
     virtual void onScrolled() {}
+    // How far one notch of the wheel moves the content.
+    virtual float wheelStep() const { return kWheelStep; }
+    static constexpr float kWheelStep = 40;
     // Node-space point of a touch.
     Vec2 touchPoint(const Touch* touch) const;
     // The rectangle of the view in its own space.
@@ -145,6 +151,7 @@ private:
     bool m_clipping = true;
     bool m_touchEnabled = true;
     RefPtr<TouchListener> m_listener;
+    RefPtr<ScrollListener> m_wheel;
     ScrollViewDelegate* m_delegate = nullptr;
     float m_minScale = 1;
     float m_maxScale = 1;

@@ -1,7 +1,9 @@
 // The stage and its frame step.
 #include "engine/Stage.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/Scene.h"
 
@@ -168,12 +170,25 @@ void Stage::setFrameSize(const Size& pixels) {
     m_frameSize = pixels;
 }
 
+ViewFit fitDesign(const Size& design, const Size& frame) {
+    ViewFit fit;
+    if (design.width <= 0 || design.height <= 0 || frame.width <= 0 || frame.height <= 0)
+        return fit;
+    fit.scale = std::min(frame.width / design.width, frame.height / design.height);
+    // Whole pixels, so the margins are plain and the design starts on a pixel edge.
+    fit.left = std::floor((frame.width - design.width * fit.scale) / 2);
+    fit.top = std::floor((frame.height - design.height * fit.scale) / 2);
+    return fit;
+}
+
 Vec2 Stage::viewToDesign(const Vec2& view) const {
-    return {view.x / getViewScaleX(), (m_frameSize.height - view.y) / getViewScaleY()};
+    const ViewFit fit = fitDesign(m_designSize, m_frameSize);
+    return {(view.x - fit.left) / fit.scale, m_designSize.height - (view.y - fit.top) / fit.scale};
 }
 
 Vec2 Stage::designToView(const Vec2& design) const {
-    return {design.x * getViewScaleX(), m_frameSize.height - design.y * getViewScaleY()};
+    const ViewFit fit = fitDesign(m_designSize, m_frameSize);
+    return {fit.left + design.x * fit.scale, fit.top + (m_designSize.height - design.y) * fit.scale};
 }
 
 }  // namespace engine

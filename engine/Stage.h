@@ -23,6 +23,15 @@ namespace engine {
 
 class Scene;
 
+// Where a design shows in a frame of pixels: scaled evenly to fit, centred. left and top are
+// the pixels of the design's top-left corner (the margins); a frame without area gives scale 1.
+struct ViewFit {
+    float scale = 1;
+    float left = 0;
+    float top = 0;
+};
+ViewFit fitDesign(const Size& design, const Size& frame);
+
 class Stage {
 public:
     static constexpr double kFrameInterval = 1.0 / 40;
@@ -68,7 +77,7 @@ public:
     void resumeLoop() { m_loopPaused = false; }
     bool isLoopPaused() const { return m_loopPaused; }
 
-    // --- View: the 800 x 480 design stretched to the window ---
+    // --- View: the 800 x 480 design scaled evenly to fit the window, centred, plain margins ---
     const Size& getDesignSize() const { return m_designSize; }
     // The window size in design units (the whole design is always on screen).
     const Size& getWinSize() const { return m_designSize; }
@@ -77,11 +86,12 @@ public:
     // The window in pixels.
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return m_frameSize; }
-    float getViewScaleX() const { return m_frameSize.width / m_designSize.width; }
-    float getViewScaleY() const { return m_frameSize.height / m_designSize.height; }
+    // Pixels per design unit, the same both ways.
+    float getViewScaleX() const { return fitDesign(m_designSize, m_frameSize).scale; }
+    float getViewScaleY() const { return getViewScaleX(); }
     void setDpi(float dpi) { m_dpi = dpi; }
     float getDpi() const { return m_dpi; }
-    // Window pixels (y down) to design units (y up), and back.
+    // Window pixels (y down) to design units (y up), and back, through the margins.
     Vec2 viewToDesign(const Vec2& view) const;
     Vec2 designToView(const Vec2& design) const;
 

@@ -90,6 +90,13 @@ std::vector<ssize_t> TableView::getShownIndexes() const {
     return out;
 }
 
+float TableView::wheelStep() const {
+    if (m_sizes.empty())
+        return ScrollView::wheelStep();
+    const float along = isVertical() ? m_sizes.front().height : m_sizes.front().width;
+    return along > 0 ? along : ScrollView::wheelStep();
+}
+
 // --- Cells ---
 
 void TableView::reloadData() {

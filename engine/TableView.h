@@ -88,6 +88,8 @@ public:
 
 protected:
     void onScrolled() override;
+    // A notch of the wheel moves the list by its first cell's length.
+    float wheelStep() const override;
 
 private:
     void computePositions();

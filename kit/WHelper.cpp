@@ -225,12 +225,13 @@ void WHelper::showWebviewNotification(std::string url) {
     callWithAddress("showWebviewNotification", url);
 }
 
-void WHelper::callToHotline(const std::string& number) {
+bool WHelper::callToHotline(const std::string& number) {
     if (!isPhoneNumber(number)) {
         engine::Log::print("WHelper::callToHotline: refused a text that is not a phone number\n");
-        return;
+        return false;
     }
-    callText("callToHotline", number);
+    return WHelperAndroid::getInstance()->callFunctionToJavaAnswered(kClassPath, "callToHotline", number) ==
+           "copied";
 }
 
 void WHelper::preloadAvatarFacebook(std::string socialId, std::string extra) {

@@ -72,8 +72,9 @@ public:
     void shareFacebook(const std::string& link);
     // An empty address stands for the notice page of the deployment settings.
     void showWebviewNotification(std::string url);
-    // Only digits, "+", blanks and "-" (with at least one digit) are dialled.
-    void callToHotline(const std::string& number);
+    // Only digits, "+", blanks and "-" (with at least one digit) are dialled. True when the
+    // platform, unable to call (the desktop), put the number on the clipboard instead.
+    bool callToHotline(const std::string& number);
     void preloadAvatarFacebook(std::string socialId, std::string extra);
     void preloadImageUrl(std::string key, std::string second);
     void showTopUp(std::string first, std::string second);

@@ -41,6 +41,11 @@ void WHelperAndroid::callFunctionToJava(const std::string& classPath, const std:
                         {std::move(first), std::move(second), std::move(third)});
 }
 
+std::string WHelperAndroid::callFunctionToJavaAnswered(const std::string& classPath,
+                                                       const std::string& method, std::string text) {
+    return _getStringToJava(classPath, method, kText, {std::move(text)});
+}
+
 std::string WHelperAndroid::getStringToJava(const std::string& classPath, const std::string& method) {
     return _getStringToJava(classPath, method, kTextResult, {});
 }

@@ -19,6 +19,10 @@ public:
     void callFunctionToJava(const std::string& classPath, const std::string& method, int first, int second);
     void callFunctionToJava(const std::string& classPath, const std::string& method, std::string first,
                             std::string second, std::string third);
+    // A call of a method that returns nothing, answering what the host answered anyway (the
+    // desktop's hotline answers whether it copied the number instead).
+    std::string callFunctionToJavaAnswered(const std::string& classPath, const std::string& method,
+                                           std::string text);
     std::string getStringToJava(const std::string& classPath, const std::string& method);
     std::string getStringToJava(const std::string& classPath, const std::string& method, std::string text);
 

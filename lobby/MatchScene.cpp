@@ -196,8 +196,7 @@ void MatchScene::_buildHeader() {
         WAudioControl::getInstance()->playEffectSound(kClick, false, nullptr);
         const std::string site = configuration::Config::getTournamentRulesSite();
         if (site.empty()) {
-            engine::Log::print(
-                "The tournament rules site is not set (tournament_rules_site); nothing opened\n");
+            TopLayer::getInstance()->pageNotConfigured("tournament_rules_site");
             return;
         }
         WHelper::getInstance()->openFanpage(site + "/rule/");

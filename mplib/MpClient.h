@@ -34,6 +34,11 @@ public:
     int getState() const { return m_state; }
     // Waits up to 160 ms on the connection (completing a connect in progress); true when connected.
     bool isReady();
+    // True once the last connect has failed for good (refused, unreachable, no socket made): no
+    // wait will ever make it ready. Never blocks.
+    bool connectFailed() const { return m_connection->hasFailed(); }
+    // Closes the connection (a connect in progress too); what the receive buffer holds stays.
+    void close() { m_connection->close(); }
     // Encodes and sends the message. True when the whole encoding went out or waits in the
     // unsent tail, which leaves before anything else, on the next poll or send.
     bool sendMessage(const MpMessage* message);

@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -20,10 +21,12 @@ TcpClient::~TcpClient() {
 int TcpClient::connect(const std::string& host, unsigned short port) {
     close();
     m_lastError = 0;
+    m_failed = false;
     m_descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_descriptor < 0) {
         m_lastError = errno;
         m_descriptor = -1;
+        m_failed = true;
         return -1;
     }
     sockaddr_in address{};
@@ -32,6 +35,7 @@ int TcpClient::connect(const std::string& host, unsigned short port) {
     // A text that is not a dotted address gives the all-ones address, which the connect refuses.
     address.sin_addr.s_addr = ::inet_addr(host.c_str());
     setNonBlocking(1);
+    setKeepAlive();
     if (::connect(m_descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
         m_mode = kConnected;
         return 0;
@@ -42,7 +46,21 @@ int TcpClient::connect(const std::string& host, unsigned short port) {
         return -2;
     }
     m_lastError = errno;
+    m_failed = true;
     return -2;
+}
+
+void TcpClient::setKeepAlive() {
+    const int on = 1;
+    const int idle = kKeepAliveIdleSeconds;
+    const int interval = kKeepAliveIntervalSeconds;
+    const int probes = kKeepAliveProbes;
+    const unsigned int unacknowledged = kUnacknowledgedMs;
+    ::setsockopt(m_descriptor, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof(on));
+    ::setsockopt(m_descriptor, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof(idle));
+    ::setsockopt(m_descriptor, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof(interval));
+    ::setsockopt(m_descriptor, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof(probes));
+    ::setsockopt(m_descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledged, sizeof(unacknowledged));
 }
 
 int TcpClient::waitForEvent(unsigned int milliseconds) {
@@ -77,8 +95,10 @@ int TcpClient::waitForEvent(unsigned int milliseconds) {
         m_lastError = pending;
         // Reading the pending error clears it, and a failed connect then looks writable with no
         // error: closing here keeps it from ever passing for connected.
-        if (m_mode == kConnecting)
+        if (m_mode == kConnecting) {
             close();
+            m_failed = true;
+        }
         return -1;
     }
     // Like select, a hang-up or error condition counts as the socket becoming ready.
@@ -132,6 +152,7 @@ int TcpClient::recv(char* buffer, int capacity) {
 void TcpClient::close() {
     Socket::close();
     m_mode = kClosed;
+    m_failed = false;
 }
 
 }  // namespace network

@@ -1,5 +1,5 @@
-// A TCP client socket: non-blocking IPv4 connect, a readiness wait, and send and receive calls
-// that report the way the polled protocol client expects.
+// A TCP client socket: non-blocking IPv4 connect with short TCP keep-alives, a readiness wait, and
+// send and receive calls that report the way the polled protocol client expects.
 #pragma once
 
 #include <string>
@@ -11,6 +11,15 @@ namespace network {
 
 class TcpClient : public Socket {
 public:
+    // The TCP keep-alive of every client socket: the first probe after this many idle seconds,
+    // then one every interval; a peer that answers none of `kKeepAliveProbes` is dead. Data left
+    // unacknowledged for `kUnacknowledgedMs` ends the connection as well. A host that has gone
+    // away (its cable pulled, its machine down) is so found within 5 s, idle or not.
+    static constexpr int kKeepAliveIdleSeconds = 2;
+    static constexpr int kKeepAliveIntervalSeconds = 1;
+    static constexpr int kKeepAliveProbes = 2;
+    static constexpr unsigned int kUnacknowledgedMs = 4500;
+
     TcpClient() = default;
     ~TcpClient() override;
 
@@ -21,6 +30,9 @@ public:
     // within the time (or interrupted), -1 error. Completes a connect in progress.
     int waitForEvent(unsigned int milliseconds);
     bool isConnected() const { return m_mode == kConnected; }
+    // True once the last connect has failed for good: refused, unreachable, no socket, or an
+    // address text that is none; false while it is in progress, connected, or after a close.
+    bool hasFailed() const { return m_failed; }
     // 0 after a call that succeeded, the error number after one that failed, -1 after a call
     // refused because the client was not connected.
     int getLastError() const { return m_lastError; }
@@ -39,8 +51,12 @@ private:
 
     // True in connected mode with an open socket and sane arguments; else sets the last error.
     bool canTransfer(const char* bytes, int length);
+    // Turns the keep-alive on with the short intervals above (best effort: a refused option
+    // leaves the system's own).
+    void setKeepAlive();
 
     int m_mode = kClosed;
+    bool m_failed = false;
     int m_lastError = 0;
 };
 

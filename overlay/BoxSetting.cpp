@@ -7,6 +7,7 @@
 #include "kit/WHelper.h"
 #include "kit/WScale9Sprite.h"
 #include "overlay/BoxParts.h"
+#include "overlay/TopLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
 
@@ -166,7 +167,7 @@ void BoxSetting::layOutEntries(const std::vector<WButtonSprite*>& entries) {
 
 void BoxSetting::changeNode(int page) {
     if (page == kPageRules && m_type != 0) {
-        WHelper::getInstance()->openRule(UserInfo::getInstance()->getGameId());
+        openRuleOf(UserInfo::getInstance()->getGameId());
         return;
     }
     if (page < kPageMain || page > kPagePassword)
@@ -328,7 +329,7 @@ void BoxSetting::openRuleOf(int gameId) {
     if (gameId == kLotteryGameId) {
         const std::string page = configuration::Config::getLotteryRulesPage();
         if (page.empty()) {
-            engine::Log::print("The lottery rules page is not set (lottery_rules_page); nothing opened\n");
+            TopLayer::getInstance()->pageNotConfigured("lottery_rules_page");
             return;
         }
         WHelper::getInstance()->openFanpage(page);

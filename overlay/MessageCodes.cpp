@@ -102,6 +102,8 @@ const Row kClientRows[] = {
     {130, 130, "ERR_XOSO_MONEY_INVALID_XIEN", Ok, One, None},
     {144, 144, "txt_kick_because_was_login_by_another_user", Ok, One, Special},
     {145, 145, "txt_kick_not_action_in_long_time", Ok, One, None},
+    // A connection that could not be made at all (the lost-connection text is code 1's).
+    {150, 150, "txt_server_unreachable", Ok, One, None},
     {257, 257, "txt_close_app_confirm", OkCancel, One, None},
     {258, 258, "txt_call_hotline_confirm", OkCancel, One, None},
     // The keys follow the money kind of the room level.

@@ -8,7 +8,10 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/EditBox.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Stage.h"
 #include "kit/TextFormat.h"
 #include "kit/WSupport.h"
@@ -26,6 +29,7 @@
 #include "overlay/BoxVip.h"
 #include "overlay/MessageCodes.h"
 #include "overlay/SharedLayer.h"
+#include "overlay/ToastLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/dice/BaCayMini.h"
@@ -95,6 +99,10 @@ bool TopLayer::init() {
         TopLayer::getInstance()->notificationInClient(code, std::move(one), std::move(two));
     });
     MpClientManager::setResetClient([] { TopLayer::getInstance()->resetClient(); });
+    // Keys and the wheel go to what is on top: nothing typed reaches a screen behind a box.
+    engine::Stage::instance().input().setModal(
+        [] { return g_instance ? g_instance->modalBox() : nullptr; },
+        [](const std::string& text) { return g_instance && g_instance->typedIntoMessageBox(text); });
     return true;
 }
 
@@ -487,6 +495,60 @@ bool TopLayer::onKeyBack() {
     if (std::function<void()> press = button->getFunction())
         press();
     return true;
+}
+
+bool TopLayer::onRunningScene() const {
+    const engine::Scene* scene = engine::Stage::instance().getRunningScene();
+    for (const engine::Node* node = this; node; node = node->getParent()) {
+        if (node == scene)
+            return true;
+    }
+    return false;
+}
+
+void TopLayer::pageNotConfigured(const std::string& setting) {
+    engine::Log::print("No address is set for this page (%s); nothing opened\n", setting.c_str());
+    ToastLayer::getInstance()->push_back(TextFormat::fill(textOf("txt_page_not_configured"), setting));
+}
+
+engine::Node* TopLayer::modalBox() const {
+    if (!onRunningScene())
+        return nullptr;
+    if (m_boxDialog->isVisible())
+        return m_boxDialog;
+    for (engine::Node* box : closableBoxes()) {
+        // The chat box slides beside the screen; what is behind it stays in use.
+        if (box != m_boxChat && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+bool TopLayer::typedIntoMessageBox(const std::string& text) {
+    if (!onRunningScene() || !m_boxDialog->isVisible())
+        return false;
+    if (m_boxDialog->isEnableProcess())
+        return true;
+    if (text == "\n") {
+        // As a touch on the button would.
+        WButtonSprite* first = m_boxDialog->getButton(1);
+        if (first->isVisible()) {
+            if (std::function<void()> press = first->getFunction())
+                press();
+        }
+        return true;
+    }
+    if (m_boxDialog->isEnableEditText()) {
+        engine::EditBox* field = m_boxDialog->getEditField();
+        if (!field->isEditing())
+            field->openKeyboard();
+        field->insertText(text);
+    }
+    return true;
+}
+
+std::vector<engine::Node*> TopLayer::closableBoxes() const {
+    return {m_boxVip, m_boxChat, m_boxSetting, m_boxInvite, m_boxInviteFacebook, m_boxPlayerInfo};
 }
 
 bool TopLayer::closeFirstOpenBox() {

@@ -195,6 +195,15 @@ public:
     void resetTimeCounter();
     // The overlay's share of the back key; true when it used the key.
     bool onKeyBack();
+    // A page that has no address in the deployment settings: a toast names the setting that
+    // gives it (and the log has a line), instead of nothing happening.
+    void pageNotConfigured(const std::string& setting);
+    // The box that holds the keyboard and the wheel while it shows (the message box, else the
+    // first open box of the back key's list), or null; only while the overlay is on the scene.
+    engine::Node* modalBox() const;
+    // Text typed while the message box shows: into its edit field; Return presses its first
+    // button; nothing reaches the screen behind it. False when the message box is not showing.
+    bool typedIntoMessageBox(const std::string& text);
 
     // The message of a client code, with OK (callback one) and, where the code asks, Cancel
     // (callback two). A code already on screen is not shown again, except 72.
@@ -306,6 +315,10 @@ private:
     bool anyBoxKeepsBackdrop() const;
     void closeSettingsBox();
     bool closeFirstOpenBox();
+    // Whether the overlay is on the running scene now (it runs on its own until a scene takes it).
+    bool onRunningScene() const;
+    // The open boxes the back key closes, in the order it closes them.
+    std::vector<engine::Node*> closableBoxes() const;
     void watchdog();
     // The input dialogs' common start: the box shown and emptied, the edit field with the
     // placeholder of the key, then the title and message of their keys.

@@ -18,7 +18,8 @@ bool isPageMethod(const std::string& method) {
 }
 }  // namespace
 
-DesktopHost::DesktopHost(Opener opener) : m_opener(std::move(opener)) {}
+DesktopHost::DesktopHost(Opener opener, Clipboard clipboard)
+    : m_opener(std::move(opener)), m_clipboard(std::move(clipboard)) {}
 
 std::string DesktopHost::deviceInfoKey(int index) {
     return "DEVICE_INFO_" + std::to_string(index);
@@ -55,9 +56,38 @@ std::optional<std::string> DesktopHost::callStatic(const std::string&, const std
     }
     if (isPageMethod(method) && signature == "(Ljava/lang/String;)V")
         return openPage(method, args);
+    if (method == "openRule" && signature == "(II)V")
+        return openRule(args);
+    if (method == "callToHotline" && signature == "(Ljava/lang/String;)V" && m_clipboard)
+        return copyHotline(args);
     engine::Log::print("Platform method not available on the desktop: %s %s\n", method.c_str(),
                        signature.c_str());
     return std::nullopt;
+}
+
+std::optional<std::string> DesktopHost::openRule(const engine::PlatformArgs& args) {
+    if (m_rulesPage.empty()) {
+        engine::Log::print("Desktop openRule: no rules page is set (game_rules_page); nothing opened\n");
+        if (m_missingSetting)
+            m_missingSetting("game_rules_page");
+        return std::string();
+    }
+    const std::string url = m_rulesPage + std::to_string(engine::platformInt(args, 0));
+    if (!isOpenableUrl(url)) {
+        engine::Log::print("Desktop openRule: the rules page is not a web address, not opened\n");
+        return std::string();
+    }
+    if (!m_opener || !m_opener(url))
+        engine::Log::print("Desktop openRule: the page could not be opened\n");
+    return std::string();
+}
+
+std::optional<std::string> DesktopHost::copyHotline(const engine::PlatformArgs& args) {
+    if (!m_clipboard(engine::platformText(args, 0))) {
+        engine::Log::print("Desktop callToHotline: the number could not be copied\n");
+        return std::string();
+    }
+    return std::string(kCopied);
 }
 
 std::optional<std::string> DesktopHost::openPage(const std::string& method,

@@ -30,6 +30,25 @@ void Application::enterForeground() {
     stage.post(&Application::backFromTable);
 }
 
+void Application::minimise() {
+    WAudioControl::getInstance()->pauseAll();
+}
+
+void Application::restore() {
+    WAudioControl::getInstance()->resumeAll();
+    engine::Stage::instance().post([] {
+        // Only a table is left for the sign-in (the splash, which has no tag, goes on loading).
+        engine::Scene* running = engine::Stage::instance().getRunningScene();
+        if (!running || running->getTag() == engine::Node::kNoTag)
+            return;
+        // A connection still up keeps the table and the seat; one that was lost meanwhile (given
+        // up, or still being made again) signs in again, which brings the player back to his seat.
+        if (MpClientManager::getInstance()->getClientStatus() == MpClientStatus::Connected)
+            return;
+        backFromTable();
+    });
+}
+
 void Application::backFromTable() {
     engine::Stage& stage = engine::Stage::instance();
     engine::Scene* running = stage.getRunningScene();

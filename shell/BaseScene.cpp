@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Stage.h"
 #include "kit/WClock.h"
+#include "kit/WHelper.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
@@ -99,7 +100,13 @@ void BaseScene::wireOverlay() {
     }));
     overlay->setFuncReloadBalance(onHub([](BaseScene* hub) { hub->reloadBalanceForMiniGame(); }));
     overlay->setIsBaseScene(true);
-    setting->setFuncOnChangePassClickedInGame([] {});
+    // The lobby's fourth entry, captioned with the notice title, shows the operator's notice page.
+    setting->setFuncOnChangePassClickedInGame([] {
+        if (configuration::Config::getNoticePage().empty())
+            TopLayer::getInstance()->pageNotConfigured("notification_page");
+        else
+            WHelper::getInstance()->showWebviewNotification("");
+    });
     // The lost-connection notice's OK: the lobby's login screen, on this hub or on a new one.
     auto backToLogin = [] {
         BaseScene* hub = BaseScene::getInstance();

@@ -16,6 +16,8 @@
 #include "kit/WTextButton.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/SavedPasswords.h"
 #include "state/Config.h"
@@ -129,7 +131,7 @@ bool LoginScene::init() {
     }
 
     addButton(this, "img_btn_back.png", engine::Vec2(36, 444), "", [this] { btnBackClicked(); });
-    registerKeyback();
+    // The back key comes through the hub (the overlay's boxes first), never a listener of its own.
     return true;
 }
 
@@ -430,8 +432,22 @@ void LoginScene::btnForgetPassClicked() {
 
 void LoginScene::btnHotlineClicked() {
     playEffect(kClick);
-    TopLayer::getInstance()->notificationInClient(
-        258, [] { WHelper::getInstance()->callToHotline(hotline()); }, nullptr);
+    const std::string number = hotline();
+    TopLayer* top = TopLayer::getInstance();
+    top->notificationInClient(
+        258,
+        [number] {
+            // A desktop cannot call: its platform puts the number on the clipboard instead.
+            if (WHelper::getInstance()->callToHotline(number))
+                ToastLayer::getInstance()->push_back(TextFormat::fill(
+                    WXmlReader::getInstance()->getNodeTextByTagName("txt_hotline_copied"), number));
+        },
+        nullptr);
+    // The question names the number it is about.
+    top->getBoxDialog()->setMessenger(
+        TextFormat::fill(WXmlReader::getInstance()->getNodeTextByTagName("txt_call_hotline_number"), number),
+        engine::Color3(255, 255, 255));
+    top->getBoxDialog()->getMessageLabel()->setTextKey("txt_call_hotline_number");
 }
 
 void LoginScene::btnBackClicked() {
@@ -441,7 +457,14 @@ void LoginScene::btnBackClicked() {
 }
 
 void LoginScene::onKeyBack() {
-    engine::Stage::instance().end();
+    // What is on top closes by its own road; only the bare screen asks whether to close the game.
+    if (isRegisterPanelShowing()) {
+        btnIgnoreClicked(true);
+    } else if (m_boxAccs && m_boxAccs->isVisibleWithAncestors()) {
+        m_boxAccs->btnCloseClicked();
+    } else {
+        btnBackClicked();
+    }
 }
 
 // --- Edit fields ---

@@ -56,7 +56,9 @@ public:
     virtual FuncText getFuncForgetPass() { return m_funcForgetPass; }
     virtual void setFuncForgetPass(FuncText fn) { m_funcForgetPass = std::move(fn); }
 
-    // The device's back key ends the application at once.
+    // The back key (through the hub, after the overlay's boxes): the register panel goes back to
+    // the sign-in panel, the saved-accounts box closes; on the bare screen the Back button's
+    // question is asked.
     void onKeyBack() override;
 
     void btnLoginClicked();

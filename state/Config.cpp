@@ -42,6 +42,7 @@ const EnvironmentKey kEnvironment[] = {
     {"TABLORA_NOTIFICATION_PAGE", "notification_page"},
     {"TABLORA_LOTTERY_RULES_PAGE", "lottery_rules_page"},
     {"TABLORA_TOURNAMENT_RULES_SITE", "tournament_rules_site"},
+    {"TABLORA_GAME_RULES_PAGE", "game_rules_page"},
 };
 
 std::string deploymentValue(const std::string& key, const std::string& fallback = "") {
@@ -182,6 +183,10 @@ std::string Config::getLotteryRulesPage() {
 
 std::string Config::getTournamentRulesSite() {
     return deploymentValue("tournament_rules_site");
+}
+
+std::string Config::getGameRulesPage() {
+    return deploymentValue("game_rules_page");
 }
 
 std::string Config::getKeyMD5() {

@@ -24,10 +24,10 @@ public:
     // Deployment settings. Each comes from, in rising order of precedence: its default, the
     // deployment file, the environment (TABLORA_HOST, TABLORA_PORT, TABLORA_MAIN_SERVER_1,
     // TABLORA_MAIN_SERVER_2, TABLORA_HOTLINE, TABLORA_SIGNING_KEY, TABLORA_SIGNING_KEY_FILE,
-    // TABLORA_NOTIFICATION_PAGE, TABLORA_LOTTERY_RULES_PAGE, TABLORA_TOURNAMENT_RULES_SITE), then
-    // setDeploymentValue() (command-line options). Keys in the file: host, port, main_server_1,
-    // main_server_2, hotline, signing_key, signing_key_file, notification_page, lottery_rules_page,
-    // tournament_rules_site.
+    // TABLORA_NOTIFICATION_PAGE, TABLORA_LOTTERY_RULES_PAGE, TABLORA_TOURNAMENT_RULES_SITE,
+    // TABLORA_GAME_RULES_PAGE), then setDeploymentValue() (command-line options). Keys in the
+    // file: host, port, main_server_1, main_server_2, hotline, signing_key, signing_key_file,
+    // notification_page, lottery_rules_page, tournament_rules_site, game_rules_page.
     static std::string defaultDeploymentFile();
     // Reads the file (a missing file is fine) and the environment. Until it is called only the
     // defaults and values set by hand apply, so tests never see a home folder's settings.
@@ -52,6 +52,9 @@ public:
     // The site of the tournament rules (key tournament_rules_site, TABLORA_TOURNAMENT_RULES_SITE),
     // whose "/rule/" page the tournament screen opens; no built-in address.
     static std::string getTournamentRulesSite();
+    // The address of the games' rules pages on the desktop, to which a game's id is appended
+    // (key game_rules_page, TABLORA_GAME_RULES_PAGE); no built-in address.
+    static std::string getGameRulesPage();
     // The signing key shared with the server. It has no built-in value: empty until the
     // deployment gives one, and then sign-in must refuse. Never log or show it.
     static std::string getKeyMD5();

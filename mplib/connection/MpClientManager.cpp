@@ -206,7 +206,9 @@ void MpClientManager::singleConnect(const std::string& host, unsigned short port
         m_storedHost = host;
         m_storedPort = port;
         m_ready = false;
+        m_connectedOnce = false;
     }
+    cancelKeepAliveAnswer();
     clearQueue();
     m_connectToken = std::make_shared<int>(0);
     std::weak_ptr<int> token = m_connectToken;
@@ -232,6 +234,8 @@ void MpClientManager::stepConnect(const std::string& address) {
 
 void MpClientManager::reconnect() {
     unscheduleUpdate();
+    // The wait belonged to the old connection; the new one answers keep-alives of its own.
+    cancelKeepAliveAnswer();
     {
         Lock lock(managerMutex());
         m_reconnectPaused = false;
@@ -243,35 +247,80 @@ void MpClientManager::reconnect() {
 }
 
 void MpClientManager::connectClient() {
-    if (m_resolvedAddress.empty()) {
+    if (engine::Stage* stage = engine::Stage::existing())
+        m_connectStarted = stage->getTime();
+    m_noAddress = m_resolvedAddress.empty();
+    if (m_noAddress) {
         // The host has no address: connect nowhere. A fresh client drops any earlier connection,
-        // so nothing goes to the previous server; the status stays connecting until the reply
-        // time-out, the overlay's watchdog or a new request ends the wait.
+        // so nothing goes to the previous server; the next frame's check gives the connect up.
         m_client = std::make_shared<MpClient>();
         m_ready = false;
         m_clientStatus = MpClientStatus::Connecting;
         return;
     }
+    // Every attempt is a new socket and a new connect: the client closes what it had first.
     if (!m_client)
         m_client = std::make_shared<MpClient>();
     m_client->connect(m_resolvedAddress, m_storedPort);
     m_clientStatus = MpClientStatus::Connecting;
     m_ready = getReadyForMpClient();
-    if (m_ready)
+    if (m_ready) {
         m_clientStatus = MpClientStatus::Connected;
+        m_connectedOnce = true;
+    }
+}
+
+MpClientManager::ConnectCheck MpClientManager::checkConnect() const {
+    const bool failed = m_noAddress || !m_client || m_client->connectFailed();
+    const engine::Stage* stage = engine::Stage::existing();
+    const double waited = stage ? stage->getTime() - m_connectStarted : 0;
+    const double limit = m_connectedOnce ? kReconnectSeconds : kConnectSeconds;
+    if (!failed && waited < limit)
+        return ConnectCheck::Going;
+    return m_connectedOnce ? ConnectCheck::LostForGood : ConnectCheck::NeverMade;
+}
+
+void MpClientManager::giveUp(bool lost, const char* why) {
+    engine::Log::print("[MpClientManager] %s\n", why);
+    {
+        Lock lock(managerMutex());
+        // A connect in progress stops here too: no late handshake may revive a given-up target.
+        if (m_client)
+            m_client->close();
+    }
+    if (lost) {
+        disconnect(true);
+        return;
+    }
+    disconnect(false);
+    if (g_notificationInClient)
+        g_notificationInClient(kUnreachableNotice, nullptr, nullptr);
 }
 
 // --- The per-frame step ---
 
 void MpClientManager::update(float) {
+    ConnectCheck check = ConnectCheck::Going;
     {
         Lock lock(managerMutex());
         if (m_clientStatus == MpClientStatus::Idle) {
             connectClient();
             return;
         }
-        if (m_clientStatus != MpClientStatus::Connected)
-            return;  // the worker completes the connect
+        if (m_clientStatus != MpClientStatus::Connected) {
+            // The worker completes the connect; this frame only looks whether it has failed.
+            check = checkConnect();
+            if (check == ConnectCheck::Going)
+                return;
+        }
+    }
+    if (check == ConnectCheck::NeverMade) {
+        giveUp(false, "the server cannot be reached");
+        return;
+    }
+    if (check == ConnectCheck::LostForGood) {
+        giveUp(true, "the connection was lost and could not be made again");
+        return;
     }
     attackMessage();
     getMessageOutThread();
@@ -294,6 +343,8 @@ void MpClientManager::attackMessage() {
     }
     if (sent) {
         m_sendFailures = 0;
+        if (message->getType() == kKeepAliveType)
+            armKeepAliveAnswer();
         return;
     }
     if (m_sendFailures < kSendRetries) {
@@ -316,7 +367,12 @@ void MpClientManager::getMessageOutThread() {
         state = getState();
     }
     if (received) {
-        MpManager::getInstance()->push_back(received);
+        cancelKeepAliveAnswer();
+        // The keep-alive's answer only tells that the server is there: no screen reads it.
+        if (received->getType() == kKeepAliveAnswerType)
+            delete received;
+        else
+            MpManager::getInstance()->push_back(received);
         m_lostInARow = 0;
         m_waittingResponse = false;
         getMessageInThread();
@@ -401,6 +457,23 @@ void MpClientManager::getMessageInThread() {
         m_timerNode->stopActionByTag(kReplyTimeoutTag);
 }
 
+void MpClientManager::armKeepAliveAnswer() {
+    // The first unanswered keep-alive sets the time; later ones do not move it on.
+    if (m_timerNode->getActionByTag(kKeepAliveAnswerTag))
+        return;
+    auto* wait = engine::makeAction<DelayedCall>(kKeepAliveAnswerSeconds, [this] {
+        // Connected, yet silent: reconnecting to it would only meet the same silence.
+        giveUp(true, "the server does not answer the keep-alive");
+    });
+    wait->setTag(kKeepAliveAnswerTag);
+    m_timerNode->runAction(wait);
+}
+
+void MpClientManager::cancelKeepAliveAnswer() {
+    if (m_timerNode)
+        m_timerNode->stopActionByTag(kKeepAliveAnswerTag);
+}
+
 void MpClientManager::armReplyTimeout() {
     auto* timeout = engine::makeAction<DelayedCall>(kReplySeconds, [this] { disconnect(true); });
     timeout->setTag(kReplyTimeoutTag);
@@ -414,6 +487,7 @@ void MpClientManager::disconnect(bool showNotice) {
     cancelReconnectPause();
     // A deliberate disconnect (a kick, a log-out) must not come back later as a lost connection.
     getMessageInThread();
+    cancelKeepAliveAnswer();
     {
         Lock lock(managerMutex());
         m_ready = false;
@@ -501,8 +575,10 @@ void MpClientManager::logicConnect() {
         if (manager->m_clientStatus != MpClientStatus::Connecting || manager->m_reconnectPaused)
             return;
         manager->m_ready = manager->getReadyForMpClient();
-        if (manager->m_ready)
+        if (manager->m_ready) {
             manager->m_clientStatus = MpClientStatus::Connected;
+            manager->m_connectedOnce = true;
+        }
     } catch (const std::exception&) {
     }
 }

@@ -12,9 +12,16 @@
 // A lost connection (the client failed, or the server closed it) is made again at once when it
 // had delivered a message; after connections that delivered none, the reconnects wait pauses
 // that double up to a limit, and the queue waits with them.
+//
+// Every connect is watched: one that fails (refused, unreachable, a host without an address) or
+// does not complete within its limit is given up. The first connection of a request that never
+// came up tells the player the server cannot be reached; a reconnect after a lost connection
+// that does not come up runs the lost-connection road (notice 1, back to the login screen). A
+// keep-alive must be answered within a few seconds, or the server is taken for gone as well.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -52,6 +59,19 @@ public:
     // later one after twice the pause before, up to the longest.
     static constexpr double kShortestReconnectPause = 1.0;
     static constexpr double kLongestReconnectPause = 30.0;
+    // Client notice shown when a connection could not be made at all.
+    static constexpr int kUnreachableNotice = 150;
+    // Seconds a first connect may take before it is given up (an address that never answers).
+    static constexpr double kConnectSeconds = 10.0;
+    // Seconds a reconnect after a lost connection may take: the loss is told within seconds.
+    static constexpr double kReconnectSeconds = 2.0;
+    // The keep-alive request, the server's answer to it, and the seconds within which some
+    // message must arrive after a keep-alive went out.
+    static constexpr uint32_t kKeepAliveType = 32;
+    static constexpr uint32_t kKeepAliveAnswerType = 33;
+    static constexpr double kKeepAliveAnswerSeconds = 5.0;
+    // The action tag of the keep-alive's answer wait on the timer node.
+    static constexpr int kKeepAliveAnswerTag = 3;
 
     // The manager; the first call creates it, and the first manager starts the connection worker.
     // The test rig's reset destroys the manager and stops the worker.
@@ -131,6 +151,15 @@ private:
     // The pause before the next reconnect (0: none), given the connections lost in a row.
     double reconnectPause() const;
     void cancelReconnectPause();
+    // How the connect in progress stands (call with the lock held): still going, or given up
+    // because it failed or ran past its limit.
+    enum class ConnectCheck { Going, NeverMade, LostForGood };
+    ConnectCheck checkConnect() const;
+    // Ends a connection that cannot go on: closes the socket, drops the target and tells the
+    // player (lost: notice 1 and the login screen; else the server cannot be reached).
+    void giveUp(bool lost, const char* why);
+    void armKeepAliveAnswer();
+    void cancelKeepAliveAnswer();
     // Connects the client to the resolved address and stored port, and checks it at once.
     // Call with the lock held.
     void connectClient();
@@ -166,6 +195,11 @@ private:
     int m_lostInARow = 0;
     // A reconnect is waiting out its pause (under the lock): the worker leaves the dead client be.
     bool m_reconnectPaused = false;
+    // Under the lock: whether this connect request has been connected at least once, whether the
+    // resolver found no address, and the stage time at which the current connect began.
+    bool m_connectedOnce = false;
+    bool m_noAddress = false;
+    double m_connectStarted = 0;
 
     // The connection target, under the lock.
     std::string m_storedHost;

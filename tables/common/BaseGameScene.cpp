@@ -1,19 +1,16 @@
-// The table base: taking the overlay over, the poll, leaving, and the stand-in's look.
+// The table base: taking the overlay over, the poll, leaving.
 #include "tables/common/BaseGameScene.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Stage.h"
 #include "kit/TextFormat.h"
-#include "kit/WAudioControl.h"
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
-#include "lobby/StandInScreen.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/connection/MpManager.h"
@@ -26,12 +23,9 @@
 #include "shell/BaseScene.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
-#include "tables/common/IconHuInGame.h"
 
 namespace {
 
-constexpr unsigned int kSeatTaken = 256;
-constexpr unsigned int kSeatLeft = 257;
 constexpr unsigned int kKeepAlive = 32;
 constexpr unsigned int kLeaveGame = 94;
 constexpr unsigned int kAskLeave = 134;
@@ -47,12 +41,6 @@ constexpr int kKickedIdle = 145;
 constexpr int kSignedInElsewhere = 144;
 constexpr int kLeaveRefusedToast = 43;
 constexpr int kLeavePenalty = 44;
-
-const engine::Color4 kFelt(18, 70, 48, 255);
-const engine::Color4 kRail(10, 38, 26, 255);
-constexpr float kRailHeight = 70;
-constexpr float kSeatTop = 330;
-constexpr float kSeatStep = 30;
 
 // The overlay's and the floating mini games' messages, which reach the overlay at a table too.
 // The overlay knows a few more (137, 143, 288, 289): at a table those are the table's.
@@ -76,15 +64,6 @@ bool forOverlay(unsigned int type) {
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
-}
-
-engine::Label* addLabel(engine::Node* parent, const engine::Vec2& at, float scale) {
-    engine::Label* label = engine::Label::createWithBMFont("font.fnt", "");
-    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    label->setScale(scale);
-    label->setPosition(at);
-    parent->addChild(label);
-    return label;
 }
 
 void sendTokenOnly(unsigned int type) {
@@ -142,7 +121,7 @@ bool parseAmount(const std::string& digits, unsigned int& amount) {
 
 }  // namespace
 
-BaseGameScene::BaseGameScene(Look look) : m_look(look) {
+BaseGameScene::BaseGameScene() {
     // The hall takes the player off the lobby's lists while he sits at a table.
     sendTokenOnly(kLeaveGame);
     TopLayer* top = TopLayer::getInstance();
@@ -188,7 +167,6 @@ bool BaseGameScene::init() {
     if (!WScene::init())
         return false;
     initScene();
-    layOut();
     return true;
 }
 
@@ -215,75 +193,13 @@ void BaseGameScene::initScene() {
     }
     createLayerThrowItem();
     top->getBoxChat()->refreshQuickChat();
+    top->getBoxChat()->setFuncNewMessageCallback([this](const std::string& name) { newMessageEffect(name); });
     schedule(
         "updateExcuteMsg", [this](float dt) { updateExcuteMsg(dt); }, 0);
     // The first keep-alive goes one period after this, not at once.
     schedule(
         "keepAlive", [this](float) { sendKeepAlive(); }, kKeepAliveSeconds);
     registerKeyback();
-}
-
-void BaseGameScene::layOut() {
-    const engine::Size& size = getVisibleSize();
-    addChild(engine::LayerColor::create(kFelt, size.width, size.height), -2);
-    engine::LayerColor* rail = engine::LayerColor::create(kRail, size.width, kRailHeight);
-    rail->setPosition(0, size.height - kRailHeight);
-    addChild(rail, -1);
-    m_title = addLabel(this, engine::Vec2(size.width / 2, size.height - kRailHeight / 2), 0.6f);
-    WXmlReader::getInstance()->setTextOf(m_title, TextFormat::fill("txt_game_%d_name", m_look.gameId));
-    WXmlReader::getInstance()->setTextOf(addLabel(this, engine::Vec2(size.width / 2, kSeatTop + 40), 0.45f),
-                                         "txt_table_players");
-    m_note = addLabel(this, engine::Vec2(size.width / 2, 120), 0.45f);
-    m_leave = StandInScreen::addKeyButton(this, "txt_table_leave", engine::Vec2(110, 50),
-                                          [this] { btnBackClick(); });
-    if (m_look.topUp)
-        m_topUp = StandInScreen::addKeyButton(this, "txt_table_top_up", engine::Vec2(size.width - 110, 50),
-                                              [] { topUpClicked(); });
-    m_chatButton =
-        StandInScreen::addKeyButton(this, "txt_table_chat", engine::Vec2(290, 50), [this] { chatClicked(); });
-    // Until a game draws its own table, the base counts the chat lines behind its chat button.
-    TopLayer::getInstance()->getBoxChat()->setFuncNewMessageCallback(
-        [this](const std::string& name) { newMessageEffect(name); });
-    if (m_look.jackpot) {
-        m_jackpot = IconHuInGame::create();
-        // The icon stands left of and above the icon's own point: its button on the rail.
-        m_jackpot->setPosition(size.width - 35, size.height - kRailHeight / 2 - 32);
-        addChild(m_jackpot);
-    }
-}
-
-void BaseGameScene::setPlayers(std::vector<StructTaLaPlayer> players) {
-    if (players.size() > kMaxSeats) {
-        engine::Log::print("BaseGameScene: %zu players, the first %zu shown\n", players.size(), kMaxSeats);
-        players.resize(kMaxSeats);
-    }
-    m_players = std::move(players);
-    UserInfo::getInstance()->setLstPlayer(m_players);
-    showSeats();
-}
-
-void BaseGameScene::setNote(const std::string& note) {
-    m_note->setString(note);
-}
-
-void BaseGameScene::showSeats() {
-    for (engine::Label* label : m_seatLabels)
-        label->removeFromParent();
-    m_seatLabels.clear();
-    const std::string host = text("txt_table_host");
-    float y = kSeatTop;
-    for (const StructTaLaPlayer& player : m_players) {
-        const std::string name = player.fullName.empty() ? player.userName : player.fullName;
-        std::string line = name + "  " + WSupport::convertMoneyAndAddDot(player.balance);
-        if (player.roomMaster == 1)
-            line += "  " + host;
-        engine::Label* label = addLabel(this, engine::Vec2(getVisibleSize().width / 2, y), 0.45f);
-        label->setString(line);
-        if (player.userName == UserInfo::getInstance()->getUserName())
-            label->setColor(engine::Color3(255, 210, 0));
-        m_seatLabels.push_back(label);
-        y -= kSeatStep;
-    }
 }
 
 void BaseGameScene::updateExcuteMsg(float) {
@@ -340,35 +256,7 @@ void BaseGameScene::dispatch(std::unique_ptr<Message> message) {
     executePacket(std::move(message));
 }
 
-void BaseGameScene::executePacket(std::unique_ptr<Message> message) {
-    const unsigned int type = message->getType();
-    if (type == kSeatTaken) {
-        const auto push = mp::views::readAs<MpJoinTableNotifyMessage>(*message);
-        StructTaLaPlayer player;
-        push.getUsername(player.userName);
-        push.getFullname(player.fullName);
-        push.getBalance(player.balance);
-        push.getPosition(player.position);
-        uint8_t host = 0;
-        message->getUInt8(105, host);
-        player.roomMaster = host;
-        std::vector<StructTaLaPlayer> players = m_players;
-        players.erase(
-            std::remove_if(players.begin(), players.end(),
-                           [&](const StructTaLaPlayer& p) { return p.userName == player.userName; }),
-            players.end());
-        players.push_back(player);
-        setPlayers(std::move(players));
-    } else if (type == kSeatLeft) {
-        std::string name;
-        mp::views::readAs<MpLeaveTableNotifyMessage>(*message).getUsername(name);
-        std::vector<StructTaLaPlayer> players = m_players;
-        players.erase(std::remove_if(players.begin(), players.end(),
-                                     [&](const StructTaLaPlayer& p) { return p.userName == name; }),
-                      players.end());
-        setPlayers(std::move(players));
-    }
-}
+void BaseGameScene::executePacket(std::unique_ptr<Message>) {}
 
 void BaseGameScene::executeKickBecauseNotReadyNotify(std::unique_ptr<Message>& message) {
     const auto push = mp::views::readAs<MpLeaveTableNotifyMessage>(*message);
@@ -569,21 +457,11 @@ bool BaseGameScene::isPlaying() {
     return false;
 }
 
-StructTaLaPlayer BaseGameScene::getInfoByUserName(std::string userName) {
-    for (const StructTaLaPlayer& player : m_players) {
-        if (player.userName == userName)
-            return player;
-    }
+StructTaLaPlayer BaseGameScene::getInfoByUserName(std::string) {
     return {};
 }
 
-void BaseGameScene::updateChangeBalance(std::string userName, unsigned int gold, unsigned int free, int) {
-    for (StructTaLaPlayer& player : m_players) {
-        if (player.userName == userName)
-            player.balance = configuration::Config::getTypeMoneyForGameLevel(-1) == 1 ? gold : free;
-    }
-    showSeats();
-}
+void BaseGameScene::updateChangeBalance(std::string, unsigned int, unsigned int, int) {}
 
 void BaseGameScene::reloadBalanceByMiniGame() {
     UserInfo* user = UserInfo::getInstance();
@@ -592,16 +470,10 @@ void BaseGameScene::reloadBalanceByMiniGame() {
 }
 
 bool BaseGameScene::isHost() const {
-    const std::string& own = UserInfo::getInstance()->getUserName();
-    return std::any_of(m_players.begin(), m_players.end(),
-                       [&](const StructTaLaPlayer& p) { return p.userName == own && p.roomMaster == 1; });
+    return false;
 }
 
-engine::Vec2 BaseGameScene::getPositionByUserName(const std::string& userName) const {
-    for (size_t i = 0; i < m_players.size() && i < m_seatLabels.size(); ++i) {
-        if (m_players[i].userName == userName)
-            return m_seatLabels[i]->getPosition();
-    }
+engine::Vec2 BaseGameScene::getPositionByUserName(const std::string&) const {
     return engine::Vec2(0, 0);
 }
 
@@ -623,20 +495,4 @@ void BaseGameScene::sendKeepAlive() {
     MpClientManager::getInstance()->sendMessage(ping, false);
 }
 
-// --- Table chat ---
-
-void BaseGameScene::newMessageEffect(const std::string& userName) {
-    if (userName == UserInfo::getInstance()->getUserName())
-        return;
-    if (TopLayer::getInstance()->getBoxChat()->isVisible())
-        return;
-    WAudioControl::getInstance()->playEffectSound("sound_new_message.mp3", false, nullptr);
-    ++m_unreadChatCount;
-}
-
-void BaseGameScene::chatClicked() {
-    m_unreadChatCount = 0;
-    WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
-    BoxChat* chat = TopLayer::getInstance()->getBoxChat();
-    chat->setVisible(!chat->isVisible(), true);
-}
+void BaseGameScene::newMessageEffect(const std::string&) {}

@@ -1,19 +1,14 @@
 // The base of every table scene: it takes the overlay over when a table is entered, polls the
 // incoming queue every frame (the overlay's and the floating mini games' types to the overlay,
 // the table-wide pushes to its own handlers, the rest to the table), sends the keep-alive, leaves
-// the table for a new hub, and hands the overlay back to the lobby when it is destroyed.
-//
-// Until each game's table is drawn in full, a table shows its game's name, the players seated at
-// it (from its join reply and the seat pushes), a leave button and the table's jackpot and top-up
-// buttons where its game has them.
+// the table for a new hub, and hands the overlay back to the lobby when it is destroyed. It draws
+// nothing of its own: a table not drawn in full yet takes its look from TableStandInLook.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Label.h"
-#include "kit/WButtonSprite.h"
 #include "kit/WScene.h"
 #include "mplib/MpMessage.h"
 #include "mplib/StructTaLaPlayer.h"
@@ -32,17 +27,17 @@ public:
     static constexpr double kKeepAliveSeconds = 10;
     // The game id of the floating mini game's tables: leaving one goes to the main screen.
     static constexpr int kMiniGameId = 50;
-    // The most seats a table shows.
-    static constexpr size_t kMaxSeats = 9;
     // The depths of the global layers (overlay, notices, toasts) and of the throw-item layer.
     static constexpr int kLayersZ = 998;
     static constexpr int kThrowLayerZ = 997;
 
     ~BaseGameScene() override;
 
+    // The engine's init, then the table's initScene: every table comes in through here.
     bool init() override;
     // Tag, overlay marks and callbacks, the global layers moved in, the poll and the keep-alive.
-    void initScene();
+    // A table that builds more replaces it and calls this one first.
+    virtual void initScene();
     // The poll: at most one message a frame.
     void updateExcuteMsg(float seconds);
     // The overlay's share of the back key first; otherwise the key asks to leave the table.
@@ -69,8 +64,7 @@ public:
     // 257: another player left (the message goes on to the table's executePacket, which takes it
     // over), or the own player was sent away.
     void executeKickBecauseNotReadyNotify(std::unique_ptr<Message>& message);
-    // The table's handler of every other message; it owns the message. The stand-in keeps the
-    // seats of 256 and 257 up to date and drops the rest.
+    // The table's handler of every other message; it owns the message. This one drops it.
     virtual void executePacket(std::unique_ptr<Message> message);
     // Whether the own player takes part in a running game; a player's record ({} when not
     // seated).
@@ -81,12 +75,10 @@ public:
                                      int vipLevel);
     void reloadBalanceByMiniGame();
 
-    // Whether the signed-in player hosts the table; the screen point of a player's seat ((0, 0)
-    // for a name not seated).
-    bool isHost() const;
+    // Whether the signed-in player hosts the table (the overlay's host test; false here); the
+    // screen point of a player's seat ((0, 0) here).
+    virtual bool isHost() const;
     virtual engine::Vec2 getPositionByUserName(const std::string& userName) const;
-    // The seated players, in the server's seat order.
-    const std::vector<StructTaLaPlayer>& getPlayers() const { return m_players; }
 
     // The top-up button (which plays the click sound itself): the card page of the in-game top-up box at a
     // gold table, else the exchange offers.
@@ -124,22 +116,9 @@ public:
     LayerThrowItem* getLayerThrowItem() const { return layerThrowItem; }
     // ---- end of thrown items ----
 
-    // The stand-in's widgets (tests).
-    engine::Label* getTitleLabel() const { return m_title; }
-    const std::vector<engine::Label*>& getSeatLabels() const { return m_seatLabels; }
-    WButtonSprite* getLeaveButton() const { return m_leave; }
-    WButtonSprite* getTopUpButton() const { return m_topUp; }
-    IconHuInGame* getJackpotIcon() const { return m_jackpot; }
-
-    // --- Table chat: the chat button and the count of lines not yet seen ---
-    // The chat panel's new-line signal: a line of another player while the panel is closed
-    // sounds and is counted.
-    void newMessageEffect(const std::string& userName);
-    // The chat button: the count back to 0, the panel opened or closed with its slide.
-    void chatClicked();
-    unsigned int getUnreadChatCount() const { return m_unreadChatCount; }
-    WButtonSprite* getChatButton() const { return m_chatButton; }
-    // ---- end of table chat ----
+    // The chat box's new-line signal, for every chat line shown at the table: each table shows
+    // its own badge or count. This one does nothing.
+    virtual void newMessageEffect(const std::string& userName);
 
     // --- Table-wide services: invitations, the table password, the game information and the
     // result board (BaseGameSceneServices.cpp) ---
@@ -157,19 +136,7 @@ public:
     void processShowInfoGame(unsigned int betMoney);
 
 protected:
-    // What a game's table shows of the base: its game id (for its name) and whether it has the
-    // top-up button and the jackpot icon.
-    struct Look {
-        int gameId;
-        bool topUp;
-        bool jackpot;
-    };
-    explicit BaseGameScene(Look look);
-
-    // The seats of a join reply or a seat push.
-    void setPlayers(std::vector<StructTaLaPlayer> players);
-    // A line under the seats (a table without a player list shows its count there).
-    void setNote(const std::string& text);
+    BaseGameScene();
 
     // The item-throwing layer, a child at kThrowLayerZ (null until initScene).
     LayerThrowItem* layerThrowItem = nullptr;
@@ -185,20 +152,7 @@ private:
     void dispatch(std::unique_ptr<Message> message);
     // Where the own player lands after a removal, by the push's reason.
     void executeOwnRemoval(uint8_t reason);
-    void layOut();
-    void showSeats();
     void sendKeepAlive();
 
-    Look m_look;
-    std::vector<StructTaLaPlayer> m_players;
-    engine::Label* m_title = nullptr;
-    engine::Label* m_note = nullptr;
-    std::vector<engine::Label*> m_seatLabels;
-    WButtonSprite* m_leave = nullptr;
-    WButtonSprite* m_topUp = nullptr;
-    IconHuInGame* m_jackpot = nullptr;
     bool m_leaving = false;
-    // Table chat.
-    WButtonSprite* m_chatButton = nullptr;
-    unsigned int m_unreadChatCount = 0;
 };

@@ -36,6 +36,10 @@ public:
     virtual uint8_t getCardState() { return m_cardState; }
     virtual void setCardState(uint8_t state) { m_cardState = state; }
     bool getCardMain() const { return m_cardMain; }
+    // Raised out of its row: chosen for the next move. Only the table moves the card; reset()
+    // leaves the mark as it is.
+    bool isRaised() const { return m_raised; }
+    void setRaised(bool raised) { m_raised = raised; }
     bool getCardDeck() const { return m_cardDeck; }
 
     // 1 to 13 sets the number and both rank pictures; anything else sets 0 and keeps the ranks.
@@ -123,6 +127,7 @@ private:
     std::vector<engine::RefPtr<engine::Sprite>> m_pips;
     engine::Vec2 m_lastGlideTarget;
     bool m_cardMain = false;
+    bool m_raised = false;
     bool m_cardDeck = false;
     bool m_pipLayout = false;
     float m_fps = 1;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "mplib/views/JoinReplies.h"
-#include "tables/common/BaseGameScene.h"
+#include "tables/common/TableStandIn.h"
 
-class TaiXiuScene : public BaseGameScene {
+class TaiXiuScene : public TableStandInLook {
 public:
     using JoinReply = MpJoinTableSicboResponseMessage::Reader;
 
@@ -12,5 +12,5 @@ public:
     // Called once, right after scene() and before the table becomes the running scene.
     void executeJoinTable(const JoinReply& reply);
 
-    TaiXiuScene() : BaseGameScene({14, false, false}) {}
+    TaiXiuScene() : TableStandInLook({14, false, false}) {}
 };

@@ -21,11 +21,8 @@
 
 namespace {
 
-constexpr int kRaised = 1;
 constexpr float kRaise = 40;
 constexpr uint32_t kNoMessageId = 0xFFFFFFFFu;
-constexpr int kDeclarationWindow = 4;
-constexpr int kDeclared = 1;
 constexpr int kDeclareQuestion = 89;
 constexpr int kWaitDialog = 35;
 constexpr int kWiggleTag = 99;
@@ -96,7 +93,7 @@ void SheddingScene::_samActionRight() {
 void SheddingScene::_samTurnButton(bool left) {
     if (!isSeated())
         return;
-    if (_samIsSam() && m_state.ownState == kDeclarationWindow) {
+    if (_samIsSam() && m_state.ownState == OwnState::Declaring) {
         playEffect(kClickSound);
         if (left) {
             TopLayer::getInstance()->notificationInClient(
@@ -122,7 +119,7 @@ void SheddingScene::_samPlay() {
     playEffect(kClickSound);
     std::vector<CardItem*> selected;
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() == kRaised)
+        if (card->isRaised())
             selected.push_back(card);
     }
     if (selected.empty()) {
@@ -156,7 +153,7 @@ void SheddingScene::_samPass() {
 }
 
 void SheddingScene::_samDeclarationClosed() {
-    m_state.ownState = kDeclared;
+    m_state.ownState = OwnState::Playing;
     WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_gaming_cancel_turn");
     WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_gaming_put_card");
 }
@@ -204,13 +201,13 @@ void SheddingScene::processQuickUp() {
         const StructCard mine(static_cast<uint8_t>(card->getCardNumber()),
                               static_cast<uint8_t>(card->getCardType()));
         const bool wanted = std::find(suggestion.begin(), suggestion.end(), mine) != suggestion.end();
-        const bool raised = card->getTag() == kRaised;
+        const bool raised = card->isRaised();
         if (wanted == raised)
             continue;
         const engine::Vec2 at = card->getPositionPrivate() + engine::Vec2(0, wanted ? kRaise : -kRaise);
         card->setPositionPrivate(at);
         card->setPosition(at);
-        card->setTag(wanted ? kRaised : 0);
+        card->setRaised(wanted);
     }
 }
 
@@ -265,7 +262,7 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
     if (m_state.dealing)
         _endDeal(true);
     if (sam) {
-        if (m_state.ownState == kDeclarationWindow)
+        if (m_state.ownState == OwnState::Declaring)
             _samDeclarationClosed();
         for (SheddingSeat& seat : m_seats) {
             if (seat.avatar)

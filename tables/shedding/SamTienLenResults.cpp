@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kRaised = 1;
 constexpr float kRaise = 40;
 constexpr int kBetDialog = 34;
 constexpr unsigned int kMatchSecondsTag = 107;
@@ -91,21 +90,6 @@ std::string SheddingScene::_moneyText(int change) {
            WSupport::convertMoneyAndAddDot(static_cast<unsigned>(magnitude));
 }
 
-template <class Pooled>
-Pooled* SheddingScene::_samTake(std::vector<Pooled*>& free, std::vector<Pooled*>& used, int seat,
-                                const char* what) {
-    if (free.empty()) {
-        engine::Log::print("[%s] no free %s for seat %d\n", m_variant.name, what, seat);
-        return nullptr;
-    }
-    Pooled* node = free.back();
-    free.pop_back();
-    used.push_back(node);
-    node->stopAllActions();
-    node->setTag(seat);
-    return node;
-}
-
 engine::Label* SheddingScene::_samMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance) {
     for (StructTaLaPlayer& player : m_allPlayers) {
         if (player.userName == avatar->getName()) {
@@ -127,7 +111,7 @@ engine::Label* SheddingScene::_samMoneyLabel(SheddingAvatar* avatar, int seat, i
 }
 
 engine::Label* SheddingScene::_samTakeLabel(int seat) {
-    return _samTake(m_screen.freeLabels, m_screen.usedLabels, seat, "money label");
+    return m_screen.labels.take(seat, m_variant.name, "money label");
 }
 
 WSprite* SheddingScene::_samEffectSprite(int seat, const char* picture) {
@@ -143,31 +127,15 @@ WSprite* SheddingScene::_samEffectSprite(int seat, const char* picture) {
 }
 
 WSprite* SheddingScene::_samTakeSprite(int seat) {
-    return _samTake(m_screen.freeSprites, m_screen.usedSprites, seat, "effect sprite");
+    return m_screen.sprites.take(seat, m_variant.name, "effect sprite");
 }
-
-namespace {
-
-// A node of a pool back to its free list: hidden and tagged -1.
-template <class Pooled>
-void giveBack(std::vector<Pooled*>& used, std::vector<Pooled*>& free, Pooled* node) {
-    auto it = std::find(used.begin(), used.end(), node);
-    if (it == used.end())
-        return;
-    used.erase(it);
-    node->setVisible(false);
-    node->setTag(-1);
-    free.push_back(node);
-}
-
-}  // namespace
 
 void SheddingScene::_samGiveBack(engine::Label* label) {
-    giveBack(m_screen.usedLabels, m_screen.freeLabels, label);
+    m_screen.labels.giveBack(label);
 }
 
 void SheddingScene::_samGiveBack(WSprite* sprite) {
-    giveBack(m_screen.usedSprites, m_screen.freeSprites, sprite);
+    m_screen.sprites.giveBack(sprite);
 }
 
 void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool duringPlay) {
@@ -197,8 +165,8 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
     } else if (sam && (seat == 2 || (seat == 3 && !isTournament()))) {
         at = b + Vec2(s.width / 2, 0);
     }
-    if (m_state.ownState != 1) {
-        if (m_variant.bit == kBitTlmn123) {
+    if (m_state.ownState != OwnState::Playing) {
+        if (m_variant.placesResult) {
             at.y += 38.0f * static_cast<float>(slot->moneyLabels);
             ++slot->moneyLabels;
         } else {
@@ -224,7 +192,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
 }
 
 void SheddingScene::_showRank(int seat, int rank, int) {
-    const bool tlmn123 = m_variant.bit == kBitTlmn123;
+    const bool tlmn123 = m_variant.placesResult;
     const int n = tlmn123 ? rank : (rank == 1 ? 9 : 10);
     if (n <= 0 || seat < 0 || seat >= m_variant.seats)
         return;
@@ -295,7 +263,7 @@ void SheddingScene::_showRank(int seat, int rank, int) {
 void SheddingScene::_showEffect(int seat, int code, bool autoRemove, int order) {
     if (seat < 0 || seat >= m_variant.seats)
         return;
-    const bool tlmn123 = m_variant.bit == kBitTlmn123;
+    const bool tlmn123 = m_variant.placesResult;
     const char* picture = effectPicture(code, tlmn123);
     if (!picture)
         return;
@@ -477,7 +445,7 @@ void SheddingScene::_samCentreSign(int seat, const char* picture) {
 
 void SheddingScene::_samResultNotify(const Message& message) {
     const bool sam = _samIsSam();
-    const bool tlmn123 = m_variant.bit == kBitTlmn123;
+    const bool tlmn123 = m_variant.placesResult;
     if (m_variant.turnCountdown)
         _samStopTurnCountdown();
     if (SheddingAvatar* own = ownAvatar()) {
@@ -495,8 +463,8 @@ void SheddingScene::_samResultNotify(const Message& message) {
     uint32_t matchSeconds = 0;
     if (isTournament() && message.getUInt32(kMatchSecondsTag, matchSeconds))
         m_state.readyCountdownStart = static_cast<uint8_t>(matchSeconds & 0xFF);
-    m_state.roomState = 0;
-    m_state.ownState = 0;
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = OwnState::Fresh;
     m_state.freeLead = true;
     m_state.touchedCard = nullptr;
     m_state.dragging = false;
@@ -524,11 +492,11 @@ void SheddingScene::_samResultNotify(const Message& message) {
             topChange = std::max(topChange, r.change);
     }
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() != kRaised)
+        if (!card->isRaised())
             continue;
         card->setPositionPrivate(card->getPositionPrivate() - Vec2(0, kRaise));
         card->setPosition(card->getPosition() - Vec2(0, kRaise));
-        card->setTag(0);
+        card->setRaised(false);
     }
     for (SheddingSeat& seat : m_seats) {
         if (seat.passMark)

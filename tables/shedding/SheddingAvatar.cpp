@@ -3,11 +3,15 @@
 
 #include <algorithm>
 
+#include "engine/ActionCompose.h"
+#include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Log.h"
 #include "kit/TextFormat.h"
+#include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 #include "overlay/BoxParts.h"
+#include "state/UserInfo.h"
 
 namespace {
 
@@ -123,12 +127,30 @@ void SheddingAvatar::setMain(bool main) {
 
 void SheddingAvatar::runTime(float seconds) {
     m_ring->stopAllActions();
+    stopActionByTag(kAlarmTag);
     m_ring->runAction(engine::ProgressFromTo::create(seconds, 100, 0));
+    // The player's own clock ticks aloud once a second in its last seconds, until the turn ends
+    // (stopTime, the next turn's runTime, or the widget's actions stopped).
+    const std::string& own = UserInfo::getInstance()->getUserName();
+    const int ticks = std::min(kAlarmSeconds, static_cast<int>(seconds));
+    if (ticks <= 0 || own.empty() || m_userName != own)
+        return;
+    engine::Action* tick = engine::Sequence::create({engine::CallFunc::create([] {
+                                                         WAudioControl::getInstance()->playEffectSound(
+                                                             kAlarmSound, false, nullptr);
+                                                     }),
+                                                     engine::DelayTime::create(1)});
+    engine::Action* alarm =
+        engine::Sequence::create({engine::DelayTime::create(seconds - ticks),
+                                  engine::Repeat::create(tick, static_cast<unsigned>(ticks))});
+    alarm->setTag(kAlarmTag);
+    runAction(alarm);
 }
 
 void SheddingAvatar::stopTime() {
     m_ring->stopAllActions();
     m_ring->setPercentage(0);
+    stopActionByTag(kAlarmTag);
 }
 
 void SheddingAvatar::setSamState(bool declared) {

@@ -22,6 +22,10 @@ public:
     static constexpr const char* kRing = "img_game_avatar_load.png";
     static constexpr const char* kHostMark = "img_game_avatar_master.png";
     static constexpr const char* kSamBadge = "img_sam_1.png";
+    // The own turn clock's last seconds, each ticked by this sound.
+    static constexpr int kAlarmSeconds = 5;
+    static constexpr const char* kAlarmSound = "sound_time_countdown.mp3";
+    static constexpr int kAlarmTag = 0x5EC;  // the widget's action that ticks them
 
     enum class Kind { Sam, TienLen, TaLa };
 
@@ -38,6 +42,7 @@ public:
     void setVipLevel(int level);
     // The own seat's frame (true) or the others'; the parts keep their points.
     void setMain(bool main);
+    // The ring runs down over the turn's seconds; the own player's also ticks its last ones.
     void runTime(float seconds);
     void stopTime();
     void setSamState(bool declared);

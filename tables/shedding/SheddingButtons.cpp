@@ -36,7 +36,7 @@ struct TurnArt {
 
 // One turn mode of the Ta La tables on the own turn. sendPhase: -1 either, else the flag.
 struct TurnRow {
-    int mode;
+    OwnState mode;
     int sendPhase;
     Caption left;
     Caption right;
@@ -54,7 +54,7 @@ constexpr Art kTaLaPlain(int tag) {
 constexpr TurnArt kNoArt{Which::None, {0, nullptr, false, ArtPlace::BottomLeft, 0}};
 
 constexpr TurnRow kTurnRows[] = {
-    {0,
+    {OwnState::MayEat,
      -1,
      Caption::Draw,
      Caption::Eat,
@@ -64,7 +64,7 @@ constexpr TurnRow kTurnRows[] = {
      Bet::Keep,
      {Which::Right, {10, "btn_game_eat.png", false, ArtPlace::BottomRight, 0}},
      {Which::Left, {10, "btn_game_bottom1.png", true, ArtPlace::LeftOfOther, 10}}},
-    {1,
+    {OwnState::Waiting,
      -1,
      Caption::None,
      Caption::Draw,
@@ -74,7 +74,7 @@ constexpr TurnRow kTurnRows[] = {
      Bet::Keep,
      {Which::Right, kTaLaPlain(11)},
      kNoArt},
-    {2,
+    {OwnState::MustDiscard,
      -1,
      Caption::None,
      Caption::Put,
@@ -84,7 +84,7 @@ constexpr TurnRow kTurnRows[] = {
      Bet::Keep,
      {Which::Right, kTaLaPlain(12)},
      kNoArt},
-    {3,
+    {OwnState::LayDownTurn,
      -1,
      Caption::None,
      Caption::LayDown,
@@ -94,7 +94,7 @@ constexpr TurnRow kTurnRows[] = {
      Bet::Keep,
      {Which::Right, kTaLaPlain(13)},
      kNoArt},
-    {4,
+    {OwnState::MaySend,
      1,
      Caption::Send,
      Caption::Put,
@@ -104,7 +104,7 @@ constexpr TurnRow kTurnRows[] = {
      Bet::Keep,
      {Which::Left, {14, "btn_game_eat.png", false, ArtPlace::BottomRight, -10}},
      {Which::Right, {14, "btn_game_bottom1.png", true, ArtPlace::LeftOfOther, 10}}},
-    {4,
+    {OwnState::MaySend,
      0,
      Caption::Send,
      Caption::Put,
@@ -114,7 +114,7 @@ constexpr TurnRow kTurnRows[] = {
      Bet::Keep,
      {Which::Right, kTaLaPlain(15)},
      kNoArt},
-    {5,
+    {OwnState::Finished,
      -1,
      Caption::Resume,
      Caption::None,
@@ -124,8 +124,8 @@ constexpr TurnRow kTurnRows[] = {
      Bet::HiddenWithOwnSeat,
      {Which::Left, {16, "btn_game_bottom.png", false, ArtPlace::BottomLeft, -10}},
      kNoArt},
-    {6, -1, Caption::None, Caption::None, When::Never, When::Never, When::Unchanged, Bet::Hidden, kNoArt,
-     kNoArt},
+    {OwnState::Starting, -1, Caption::None, Caption::None, When::Never, When::Never, When::Unchanged,
+     Bet::Hidden, kNoArt, kNoArt},
 };
 
 void setCaption(engine::Label* caption, const std::string& text) {
@@ -162,7 +162,7 @@ void SheddingScene::_frameReadyCaption() {
         return;
     }
     const bool resume = m_state.afterResult && !m_state.watching;
-    if (m_variant.bit == kBitSam) {
+    if (m_variant.readyTextEachTime) {
         // The Sam table looks its texts up whenever it sets them.
         WXmlReader::getInstance()->setTextOf(caption, resume ? "txt_gaming_resume" : "txt_three_tree_ready");
         return;
@@ -178,7 +178,7 @@ void SheddingScene::_frameActionButtons() {
 }
 
 void SheddingScene::_frameSamTienLenButtons() {
-    const bool sam = m_variant.bit == kBitSam;
+    const bool sam = m_variant.rules == CardRules::Sam;
     WButtonSprite* play = sam ? m_screen.left : m_screen.right;
     WButtonSprite* pass = sam ? m_screen.right : m_screen.left;
     WButtonSprite* quick = m_screen.quickPlay;
@@ -188,20 +188,20 @@ void SheddingScene::_frameSamTienLenButtons() {
             for (WButtonSprite* button : {m_screen.left, m_screen.right, m_screen.bet, quick})
                 button->setVisible(false);
             general = false;
-        } else if (m_state.ownState == 4 && isSeated()) {
+        } else if (m_state.ownState == OwnState::Declaring && isSeated()) {
             m_screen.left->setVisible(true);
             m_screen.right->setVisible(true);
             m_screen.bet->setVisible(false);
             quick->setVisible(false);
             general = false;
-        } else if (m_state.ownState == 5) {
+        } else if (m_state.ownState == OwnState::Dealt) {
             for (WButtonSprite* button : {m_screen.left, m_screen.right, m_screen.bet, quick})
                 button->setVisible(false);
             general = false;
         }
     }
     if (general) {
-        if (m_state.roomState == 3 && isSeated()) {
+        if (m_state.roomState == RoomState::Running && isSeated()) {
             m_screen.bet->setVisible(false);
             // On the own turn the pass button stays as the turn handlers left it.
             if (m_state.currentSeat != 0)
@@ -225,7 +225,7 @@ void SheddingScene::_frameSamArt() {
     WButtonSprite* left = m_screen.left;
     WButtonSprite* right = m_screen.right;
     WButtonSprite* quick = m_screen.quickPlay;
-    if (m_state.ownState == 4) {
+    if (m_state.ownState == OwnState::Declaring) {
         applyArt(right, m_screen.rightCaption, kSamRightDeclare, left, width);
         applyArt(left, m_screen.leftCaption, kSamLeftDeclare, right, width);
         quick->setVisible(false);
@@ -250,9 +250,9 @@ void SheddingScene::_frameTaLaButtons() {
     WButtonSprite* sort = m_screen.sort;
     WButtonSprite* bet = m_screen.bet;
     const SheddingState& st = m_state;
-    if (st.roomState == 3) {
+    if (st.roomState == RoomState::Running) {
         bet->setVisible(false);
-    } else if (st.roomState != 1) {
+    } else if (st.roomState != RoomState::Ready) {
         if (ownAvatar())
             bet->setVisible(false);
         left->setVisible(false);
@@ -264,11 +264,11 @@ void SheddingScene::_frameTaLaButtons() {
     const bool free = !st.dealing && !st.watching;
     // A turn at seat 0 is the own one only for a player of the running game: at the eight-card
     // table a watcher's seat 0 is another player's. The result's resume button is everyone's.
-    const bool ownTurn = st.currentSeat == 0 && (st.ownState == 5 || _ownInGame());
+    const bool ownTurn = st.currentSeat == 0 && (st.ownState == OwnState::Finished || _ownInGame());
     if (!ownTurn) {
         left->setVisible(false);
         right->setVisible(false);
-        if (st.ownState == 6) {
+        if (st.ownState == OwnState::Starting) {
             bet->setVisible(false);
             sort->setVisible(false);
         } else {
@@ -329,7 +329,7 @@ void SheddingScene::_frameTaLaButtons() {
         setCaption(m_screen.rightCaption, *text);
     left->setVisible(shown(row->leftShown, left));
     // Ta La 8 offers the discard of turn mode 2 only once the U chooser is closed.
-    if (row->mode == 2 && m_screen.chooser) {
+    if (row->mode == OwnState::MustDiscard && m_screen.chooser) {
         if (!m_screen.chooser->isVisible())
             right->setVisible(true);
     } else {

@@ -19,6 +19,7 @@
 
 namespace {
 
+constexpr unsigned int kStartNotify = 260;
 constexpr int kTableNumberTag = 32;
 constexpr int kSamDeclaredTag = 34;
 constexpr int kMatchesLeftTag = 178;
@@ -59,19 +60,14 @@ float SheddingScene::taLaDealStep(int players) {
 }
 
 void SheddingScene::excuteStartNotify(const Message& message) {
-    if (m_variant.bit == kBitSam)
-        _startSamNotify(message);
-    else if (family() == SheddingFamily::TaLa)
-        _startTaLaNotify(message);
-    else
-        _startTienLenNotify(message);
+    _routed(kStartNotify, message);
 }
 
 void SheddingScene::_startCommon(const Message& message) {
     unschedule(kAutoReadyTimer);
     m_betBox->setVisible(false);
     m_betBox->setBet(m_betBox->getBetByHost());
-    if (m_variant.bit == kBitSam || m_variant.bit == kBitTlmn)
+    if (m_variant.startHidesReadyClock)
         m_screen.readyClock->setVisible(false);
     TopLayer::getInstance()->dialogHidden(-1);
     uint32_t tableNumber = 0;
@@ -113,7 +109,7 @@ void SheddingScene::_startTienLenNotify(const Message& message) {
     std::vector<StructCard> cards;
     std::vector<StructPlayerGaming> players;
     readStart<MpTLMNStartGameNotifyMessage>(message, cards, players);
-    const bool tlmn = m_variant.bit == kBitTlmn;
+    const bool tlmn = m_variant.readyMarksGoFirst;
     if (!tlmn) {
         for (SheddingSeat& seat : m_seats)
             seat.moneyLabels = 0;
@@ -134,8 +130,8 @@ void SheddingScene::_startTienLenNotify(const Message& message) {
     m_state.firstPlay = false;
     m_state.dealing = true;
     m_inGame = players;
-    m_state.roomState = 3;
-    m_state.ownState = 1;
+    m_state.roomState = RoomState::Running;
+    m_state.ownState = OwnState::Playing;
     _dealCard(cards, players);
     m_state.watching = false;
     m_state.freeLead = true;
@@ -151,15 +147,15 @@ void SheddingScene::_startTaLaNotify(const Message& message) {
     std::vector<StructCard> cards;
     std::vector<StructPlayerGaming> players;
     readStart<MpTaLaStartGameNotifyMessage>(message, cards, players);
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     if (eight) {
         // The seats are shown again from the table's list before the table is cleared.
         _setPlayerInfo(m_allPlayers);
         m_state.uChoice = false;
         m_state.declaredLevel = -1;
     }
-    m_state.roomState = 0;
-    m_state.ownState = 1;
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = OwnState::Waiting;
     m_state.currentSeat = -1;
     m_state.drawn = true;
     m_state.touchedCard = nullptr;
@@ -176,8 +172,8 @@ void SheddingScene::_startTaLaNotify(const Message& message) {
     _dealReturnFloatingNodes();
     m_state.dealing = true;
     m_inGame = players;
-    m_state.roomState = 3;
-    m_state.ownState = 2;
+    m_state.roomState = RoomState::Running;
+    m_state.ownState = OwnState::MustDiscard;
     m_state.layDown = true;
     m_state.send = true;
     m_state.sendPhase = true;
@@ -187,7 +183,7 @@ void SheddingScene::_startTaLaNotify(const Message& message) {
             seat.avatar->stopTime();
     }
     m_state.watching = false;
-    m_state.ownState = 6;
+    m_state.ownState = OwnState::Starting;
     if (eight) {
         TaLa8CardAlgorithm::getInstance()->reset();
         std::vector<StructTaLaPlayer> inGame;
@@ -249,7 +245,7 @@ void SheddingScene::_startSamNotify(const Message& message) {
     };
     auto startOrDeclared = [&] {
         if (declared != 0)
-            m_state.ownState = 5;
+            m_state.ownState = OwnState::Dealt;
         else
             watchingStart();
     };
@@ -261,8 +257,8 @@ void SheddingScene::_startSamNotify(const Message& message) {
     if (isSeated()) {
         if (!hasCards) {
             // The declaration window: the dealt cards stay.
-            m_state.ownState = 4;
-            m_state.roomState = 3;
+            m_state.ownState = OwnState::Declaring;
+            m_state.roomState = RoomState::Running;
             for (const StructPlayerGaming& p : m_inGame) {
                 if (SheddingSeat* seat = seatAt(_getPlayer(p.userName))) {
                     if (seat->avatar)
@@ -271,7 +267,7 @@ void SheddingScene::_startSamNotify(const Message& message) {
             }
             return;
         }
-        m_state.ownState = 5;
+        m_state.ownState = OwnState::Dealt;
         m_state.dealing = true;
         m_state.firstPlay = false;
         m_inGame = players;
@@ -286,7 +282,7 @@ void SheddingScene::_startSamNotify(const Message& message) {
             seat->avatar->runTime(time);
         }
         m_screen.ready->setVisible(false);
-        m_state.roomState = 3;
+        m_state.roomState = RoomState::Running;
         _dealCard(cards, players);
         for (SheddingSeat& seat : m_seats)
             stopAndHide(seat.readyMark);
@@ -311,7 +307,7 @@ void SheddingScene::_dealCard(std::vector<StructCard> cards, std::vector<StructP
 
 void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
                                     const std::vector<StructPlayerGaming>& players) {
-    const bool sam = m_variant.bit == kBitSam;
+    const bool sam = m_variant.rules == CardRules::Sam;
     playEffect(sam ? "snd_startgame.mp3" : "snd_deal_card.mp3");
     const engine::Size& size = getVisibleSize();
     const unsigned deal = m_state.dealNumber;
@@ -349,7 +345,7 @@ void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
                 _addUserExecute(s, 0, 0, true, j * kCardGap, true);
             continue;
         }
-        const bool watchedOwnSeat = s == 0 && m_variant.bit == kBitTlmn;
+        const bool watchedOwnSeat = s == 0 && m_variant.dealsWatchedSeatZero;
         for (int j = 0; j < kTienLenOtherCards; ++j) {
             CardItem* card = _addUserExecute(s, 0, 0, true);
             if (!card)
@@ -370,7 +366,7 @@ void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
 void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
                               const std::vector<StructPlayerGaming>& players) {
     playEffect("snd_startgame.mp3");
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     for (const StructPlayerGaming& player : players) {
         if (player.value != 1)
             continue;
@@ -483,14 +479,9 @@ bool SheddingScene::checkCardPool() const {
 
 void SheddingScene::_dealReturnFloatingNodes() {
     // Ta La 8 has no money labels of the last result to take back, only its effect sprites.
-    if (m_variant.bit != kBitTala8) {
+    if (m_variant.dealReturnsLabels) {
         _returnFloatingNodes();
         return;
     }
-    for (WSprite* sprite : m_screen.usedSprites) {
-        sprite->setVisible(false);
-        sprite->stopAllActions();
-        m_screen.freeSprites.push_back(sprite);
-    }
-    m_screen.usedSprites.clear();
+    m_screen.sprites.giveBackAll();
 }

@@ -42,7 +42,7 @@ void SheddingScene::_frameSeats() {
         }
         if (m_variant.family != SheddingFamily::TaLa || !seat.avatar)
             continue;
-        if (m_state.roomState != 0 && m_state.ownState != 5) {
+        if (m_state.roomState != RoomState::Waiting && m_state.ownState != OwnState::Finished) {
             if (seat.readyMark)
                 seat.readyMark->setVisible(false);
             m_screen.ready->setVisible(false);
@@ -84,16 +84,17 @@ void SheddingScene::_frameHostReady() {
     bool shown = false;
     switch (m_variant.hostReady) {
         case HostReadyRule::Sam:
-            shown = enough && isSeated() && m_state.roomState <= 1 && !ownReadyShown && !isTournament();
+            shown = enough && isSeated() && m_state.roomState <= RoomState::Ready && !ownReadyShown &&
+                    !isTournament();
             break;
         case HostReadyRule::Tlmn:
-            shown = enough && m_state.roomState <= 1 && !ownReadyShown && !isTournament();
+            shown = enough && m_state.roomState <= RoomState::Ready && !ownReadyShown && !isTournament();
             break;
         case HostReadyRule::Tlmn123:
-            shown = enough && m_state.roomState <= 1 && !ownReadyShown;
+            shown = enough && m_state.roomState <= RoomState::Ready && !ownReadyShown;
             break;
         case HostReadyRule::TaLa:
-            shown = enough && m_state.roomState <= 1 && !ownReadyShown && isSeated();
+            shown = enough && m_state.roomState <= RoomState::Ready && !ownReadyShown && isSeated();
             break;
     }
     m_screen.ready->setVisible(shown);
@@ -105,7 +106,7 @@ bool SheddingScene::_ownHandSorted() const {
         hand.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
                           static_cast<uint8_t>(card->getCardType()));
     std::vector<StructCard> sorted = hand;
-    if (m_variant.bit == kBitSam)
+    if (m_variant.rules == CardRules::Sam)
         SamAlgorithm::create()->sortCardByNumber(sorted);
     else
         TLMNAlgorithm::create()->sortCardByNumber(sorted);
@@ -117,14 +118,16 @@ bool SheddingScene::_ownHandSorted() const {
 void SheddingScene::_frameSortButton() {
     if (m_variant.family != SheddingFamily::SamTienLen)
         return;
-    m_screen.sort->setVisible(m_state.roomState == 3 && m_state.firstPlay && !m_state.watching &&
-                              isSeated() && m_state.currentSeat != 0 && !_ownHandSorted());
+    m_screen.sort->setVisible(m_state.roomState == RoomState::Running && m_state.firstPlay &&
+                              !m_state.watching && isSeated() && m_state.currentSeat != 0 &&
+                              !_ownHandSorted());
 }
 
 void SheddingScene::_frameDrawPile() {
     if (m_variant.family != SheddingFamily::TaLa)
         return;
-    const bool shown = m_state.roomState == 3 && m_state.ownState != 5 && m_cardPool.size() > kPoolKept;
+    const bool shown = m_state.roomState == RoomState::Running && m_state.ownState != OwnState::Finished &&
+                       m_cardPool.size() > kPoolKept;
     const engine::Size& size = getVisibleSize();
     m_screen.drawPile->setPosition(size.width / 2, size.height / 2);
     m_screen.drawPile->setVisible(shown);
@@ -147,7 +150,7 @@ void SheddingScene::_frameParkPool() {
         card->setPositionPrivate(at);
         card->setColor(engine::Color3::white());
         card->setVisible(false);
-        card->setTag(0);
+        card->setRaised(false);
         card->downCard();
     }
     m_screen.deckCount->setVisible(false);
@@ -159,7 +162,7 @@ void SheddingScene::_frameCards(float dt) {
         if (!taLa || card->isVisible())
             card->update(dt);
     }
-    if (m_variant.bit == kBitSam) {
+    if (m_variant.pileGlides) {
         for (CardItem* card : m_tablePile) {
             card->update(dt);
             card->stopActionByTag(kPileActionTag);

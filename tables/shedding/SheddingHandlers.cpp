@@ -1,6 +1,14 @@
 // The handlers and actions both families have: each goes to its family's own member, so the Sam
-// and Tien len code and the Ta La code stay apart.
+// and Tien len code and the Ta La code stay apart. The notifies go by the route table's row.
 #include "tables/shedding/SheddingScene.h"
+
+namespace {
+
+constexpr unsigned int kPutNotify = 261;
+constexpr unsigned int kDownNotify = 264;
+constexpr unsigned int kResultNotify = 265;
+
+}  // namespace
 
 void SheddingScene::_actionExecuteLeft() {
     if (family() == SheddingFamily::TaLa)
@@ -17,22 +25,13 @@ void SheddingScene::_actionExecuteRight() {
 }
 
 void SheddingScene::excutePutCardNotify(const Message& message) {
-    if (family() == SheddingFamily::TaLa)
-        _taLaPutCardNotify(message);
-    else
-        _samPutCardNotify(message);
+    _routed(kPutNotify, message);
 }
 
 void SheddingScene::excuteDownCardNotify(const Message& message) {
-    if (family() == SheddingFamily::TaLa)
-        _taLaDownCardNotify(message);
-    else
-        _samDownCardNotify(message);
+    _routed(kDownNotify, message);
 }
 
 void SheddingScene::excuteResultNotify(const Message& message) {
-    if (family() == SheddingFamily::TaLa)
-        _taLaResultNotify(message);
-    else
-        _samResultNotify(message);
+    _routed(kResultNotify, message);
 }

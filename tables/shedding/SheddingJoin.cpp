@@ -46,7 +46,6 @@ constexpr const char* kMatchesLeft = "img_match_number_left.png";
 constexpr const char* kFinal = "img_match_new_chungket.png";
 constexpr const char* kJoinSound = "snd_join_table2.mp3";
 // A free floating node carries no seat.
-constexpr int kNoSeat = -1;
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
@@ -68,24 +67,6 @@ std::string matchClock(uint8_t seconds) {
     return BaseGameScene::itos(seconds / 60) + ":" + BaseGameScene::itos(seconds % 60);
 }
 
-// The shown nodes in use that carry the seat as their tag back to the free pool: hidden, no
-// seat, no actions.
-template <class Node>
-void returnTagged(std::vector<Node*>& used, std::vector<Node*>& free, int seat) {
-    for (auto it = used.begin(); it != used.end();) {
-        Node* node = *it;
-        if (!node->isVisible() || node->getTag() != seat) {
-            ++it;
-            continue;
-        }
-        node->setVisible(false);
-        node->setTag(kNoSeat);
-        node->stopAllActions();
-        free.push_back(node);
-        it = used.erase(it);
-    }
-}
-
 // The typed fields of a join reply; the Sam and Tien len replies also carry the turn's time.
 template <class View, bool timed, class Fields>
 void readInto(const mp::protocol::MpMessage& reply, Fields& join) {
@@ -103,17 +84,17 @@ void readInto(const mp::protocol::MpMessage& reply, Fields& join) {
 
 SheddingScene::JoinFields SheddingScene::_readJoinReply(const Message& reply) const {
     JoinFields join;
-    switch (m_variant.bit) {
-        case kBitSam:
+    switch (m_variant.replies) {
+        case TableReplies::Sam:
             readInto<MpJoinTableSamResponseMessage, true>(reply, join);
             break;
-        case kBitTlmn:
+        case TableReplies::Tlmn:
             readInto<MpJoinTableTLMNResponseMessage, true>(reply, join);
             break;
-        case kBitTlmn123:
+        case TableReplies::Tlmn123:
             readInto<MpJoinTableTLMN1234ResponseMessage, true>(reply, join);
             break;
-        case kBitTala:
+        case TableReplies::TaLa:
             readInto<MpJoinTableTalaResponseMessage, false>(reply, join);
             break;
         default:
@@ -123,19 +104,21 @@ SheddingScene::JoinFields SheddingScene::_readJoinReply(const Message& reply) co
     return join;
 }
 
-bool SheddingScene::_runningState(int roomState) const {
+bool SheddingScene::_runningState(RoomState roomState) const {
     if (m_variant.family == SheddingFamily::TaLa)
-        return roomState == 3;
-    return roomState == 2 || roomState == 3 || (m_variant.bit == kBitSam && roomState == 4);
+        return roomState == RoomState::Running;
+    return roomState == RoomState::Dealt || roomState == RoomState::Running ||
+           (m_variant.samDeclaration && roomState == RoomState::Declaring);
 }
 
-bool SheddingScene::_matchFreeState(int roomState) const {
-    return roomState == 2 || roomState == 3 || (m_variant.bit == kBitSam && roomState == 4);
+bool SheddingScene::_matchFreeState(RoomState roomState) const {
+    return roomState == RoomState::Dealt || roomState == RoomState::Running ||
+           (m_variant.samDeclaration && roomState == RoomState::Declaring);
 }
 
 void SheddingScene::_executeJoinTable(const Message& reply) {
-    const bool samOrTlmn = m_variant.bit == kBitSam || m_variant.bit == kBitTlmn;
-    if (m_variant.bit == kBitTlmn123)
+    const bool samOrTlmn = m_variant.jackpot;
+    if (m_variant.joinSound == JoinSound::First)
         playEffect(kJoinSound);
     uint32_t jackpot = 0;
     if (samOrTlmn && reply.getUInt32(kJackpotTag, jackpot)) {
@@ -147,10 +130,10 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
         schedule(
             kJackpotTimer, [this](float dt) { progressGetHuBalance(dt); }, kJackpotPeriod);
     }
-    if (m_variant.bit == kBitTlmn)
+    if (m_variant.joinSound == JoinSound::AfterJackpot)
         playEffect(kJoinSound);
     JoinFields join = _readJoinReply(reply);
-    m_state.roomState = join.roomState;
+    m_state.roomState = static_cast<RoomState>(join.roomState);
     m_screen.tableNumber->setString("#" + std::to_string(u32Of(reply, kTableNumberTag)));
     if (m_variant.seatFlags) {
         const uint8_t sitPermission = u8Of(reply, kSitPermissionTag);
@@ -165,19 +148,17 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
             m_screen.sit->setVisible(m_state.maySit);
     }
     m_state.dealing = false;
-    if (m_variant.bit == kBitTala) {
+    if (m_variant.rules == CardRules::TaLa) {
         TalaAlgorithm::create()->reset();
-    } else if (m_variant.bit == kBitTala8) {
+    } else if (m_variant.rules == CardRules::TaLaEight) {
         m_state.declaredLevel = -1;
         m_state.uChoice = false;
         TaLa8CardAlgorithm::getInstance()->reset();
     }
     _setBalanceMoney(join.balance);
     int seats = configuration::Config::getMaxCounterForGameIdAndLevel(-1, -1);
-    if (isTournament() && m_variant.bit == kBitSam)
-        seats = 5;
-    else if (isTournament() && m_variant.bit == kBitTlmn)
-        seats = 4;
+    if (isTournament() && m_variant.tournamentSeats != 0)
+        seats = m_variant.tournamentSeats;
     _setMaxCounter(seats);
     _setPlayerInfo(join.players);
     // The report box lists the table's players.
@@ -212,7 +193,7 @@ void SheddingScene::_joinTournament(const Message& reply) {
     m_matchesLeftNumber->setScale(1.2f);
     m_matchesLeftNumber->setPosition(m_matchesLeftNumber->getContentSize().width * 0.5f * 1.2f + 130, 24);
     m_matchesLeft->addChild(m_matchesLeftNumber);
-    if (left == 0 && (m_variant.bit == kBitSam || m_variant.bit == kBitTlmn)) {
+    if (left == 0 && m_variant.finalMatchSign) {
         m_matchesLeftNumber->setVisible(false);
         m_matchesLeft->setFrame(kFinal);
     }
@@ -221,19 +202,17 @@ void SheddingScene::_joinTournament(const Message& reply) {
 }
 
 void SheddingScene::_startMatchCountdown(uint8_t seconds) {
-    unschedule(kMatchTimer);
     m_state.readyCountdown = seconds;
-    // From 0 the first step would wrap the byte to 255 ("04:15"): no clock, nothing scheduled.
-    if (seconds == 0) {
-        m_screen.readyClock->setVisible(false);
-        return;
+    if (seconds != 0) {
+        m_screen.readyNumber->setPosition(198, 22);
+        m_screen.readyClock->setFrame(kMatchClock);
     }
-    m_screen.readyNumber->setPosition(198, 22);
-    m_screen.readyNumber->setString(matchClock(seconds));
-    schedule(
-        kMatchTimer, [this](float dt) { autoReadyCountDownForMatch(dt); }, kSecond);
-    m_screen.readyClock->setFrame(kMatchClock);
-    m_screen.readyClock->setVisible(true);
+    // The clock only runs at a tournament table; the step keeps the table's count.
+    m_matchCountdown.setDisplay(m_screen.readyNumber, m_screen.readyClock,
+                                [](int left) { return matchClock(static_cast<uint8_t>(left)); });
+    m_matchCountdown.setStepsWhile([this] { return isTournament(); });
+    m_matchCountdown.setOnTick([this](int left) { m_state.readyCountdown = static_cast<uint8_t>(left); });
+    m_matchCountdown.start(seconds);
 }
 
 void SheddingScene::_startTurnTimer(const JoinFields& join) {
@@ -250,11 +229,11 @@ void SheddingScene::_finishJoin() {
     const bool tournament = isTournament();
     const SheddingSeat* own = seatAt(0);
     const bool ownReady = own && own->readyMark && own->readyMark->isVisible();
-    if (m_state.roomState == 1 &&
+    if (m_state.roomState == RoomState::Ready &&
         (m_variant.hostReady == HostReadyRule::TaLa ||
          (m_variant.hostReady == HostReadyRule::Tlmn123 && seated) || (seated && !tournament))) {
         if (m_variant.family == SheddingFamily::TaLa)
-            m_state.roomState = 0;
+            m_state.roomState = RoomState::Waiting;
         m_screen.ready->setVisible(true);
     } else if (ownReady) {
         m_screen.ready->setVisible(false);
@@ -262,13 +241,13 @@ void SheddingScene::_finishJoin() {
     TopLayer::getInstance()->dialogHidden(-1);
     // A watcher has no ready button at any table (the screen builds it shown, and at TLMN123 it
     // would cover the sit button).
-    if (!seated || (m_variant.bit == kBitSam && tournament)) {
+    if (!seated || (m_variant.tournamentHidesReady && tournament)) {
         m_screen.ready->setVisible(false);
         return;
     }
     // A tournament table's clock is the match countdown's: the auto-ready step would stop at
     // once there and only overwrite it.
-    if (tournament || (m_state.roomState != 0 && m_state.roomState != 1))
+    if (tournament || (m_state.roomState != RoomState::Waiting && m_state.roomState != RoomState::Ready))
         return;
     const std::string& ownName = UserInfo::getInstance()->getUserName();
     for (auto it = m_allPlayers.rbegin(); it != m_allPlayers.rend(); ++it) {
@@ -309,20 +288,20 @@ void SheddingScene::executeSitAndPlay(const Message& message) {
                                                         nullptr);
         return;
     }
-    if (m_variant.bit == kBitTlmn)
+    if (m_variant.sitSound)
         playEffect(kJoinSound);
     m_screen.sit->setVisible(false);
     m_state.seated = true;
     _clearForSit();
     JoinFields join = _readJoinReply(message);
-    m_state.roomState = join.roomState;
+    m_state.roomState = static_cast<RoomState>(join.roomState);
     m_state.dealing = false;
-    if (m_variant.bit == kBitTala)
+    if (m_variant.sitResetsMelds)
         TalaAlgorithm::create()->reset();
     _setPlayerInfo(join.players);
     UserInfo::getInstance()->setLstPlayer(m_allPlayers);
     _startTurnTimer(join);
-    if (m_variant.bit == kBitSam)
+    if (m_variant.sitClearsPile)
         _removeAllCardUser(-1);
     if (_runningState(m_state.roomState)) {
         _restoreRunningGame(message, true);
@@ -335,7 +314,7 @@ void SheddingScene::executeSitAndPlay(const Message& message) {
 void SheddingScene::_clearForSit() {
     m_allPlayers.clear();
     int seats = m_variant.seats;
-    if (m_variant.bit == kBitSam || m_variant.bit == kBitTala)
+    if (m_variant.sitKeepsTwoSeats)
         seats = m_state.seatCount == 2 ? 2 : m_variant.seats;
     for (int s = 0; s < seats; ++s) {
         SheddingSeat& seat = m_seats[static_cast<size_t>(s)];
@@ -352,11 +331,11 @@ void SheddingScene::_clearForSit() {
             seat.avatar->stopAllActions();
             seat.avatar->stopTime();
             seat.avatar->setVisible(false);
-            if (m_variant.bit == kBitSam)
+            if (m_variant.samMarks)
                 seat.avatar->setSamState(false);
         }
         _removeAllCardUser(s);
-        if (m_variant.family == SheddingFamily::SamTienLen && m_variant.bit != kBitSam)
+        if (m_variant.sitClearsPileBySeat)
             _removeAllCardUser(-1);
         _returnSeatFloaters(s);
         seat.laidDownFlag = false;
@@ -371,8 +350,8 @@ void SheddingScene::_clearForSit() {
 }
 
 void SheddingScene::_returnSeatFloaters(int seat) {
-    returnTagged(m_screen.usedSprites, m_screen.freeSprites, seat);
-    returnTagged(m_screen.usedLabels, m_screen.freeLabels, seat);
+    m_screen.sprites.giveBackSeat(seat);
+    m_screen.labels.giveBackSeat(seat);
 }
 
 void SheddingScene::_returnAllCards(bool pile) {
@@ -513,7 +492,7 @@ void SheddingScene::excuteNewHostNotify(const Message& message) {
     const bool alone = m_allPlayers.size() == 1;
     const int s = _getPlayer(host);
     SheddingSeat* seat = s == -1 ? nullptr : seatAt(s);
-    if (seat && (m_variant.bit == kBitSam || alone)) {
+    if (seat && (m_variant.anyHostReady || alone)) {
         if (seat->readyMark)
             seat->readyMark->setVisible(false);
         bool offer = false;
@@ -527,16 +506,16 @@ void SheddingScene::excuteNewHostNotify(const Message& message) {
         }
         if (s == 0 && offer) {
             m_screen.ready->setVisible(true);
-            if (m_variant.bit == kBitTala8)
+            if (m_variant.readyReadsResume)
                 m_texts.ready = m_texts.savedReady;
         }
     }
-    if (m_variant.bit == kBitSam || m_variant.bit == kBitTlmn || m_variant.bit == kBitTala8)
+    if (m_variant.newHostReadyFrom15)
         m_state.readyCountdownStart = kReadyFrom;
 }
 
 void SheddingScene::excuteReadyNotify(const Message& message) {
-    if (m_variant.bit != kBitSam && isTournament())
+    if (!m_variant.readyNotifyAtTournament && isTournament())
         return;
     if (ownSeatIsHost() && m_allPlayers.size() == 1)
         return;
@@ -544,7 +523,7 @@ void SheddingScene::excuteReadyNotify(const Message& message) {
     mp::views::readAs<MpReadyNotifyMessage>(message).getUsername(name);
     if (name.empty()) {
         ToastLayer::getInstance()->push_back(text("txt_gaming_user_havent_bets"));
-        if (isSeated() && !(m_variant.bit == kBitSam && isTournament()))
+        if (isSeated() && !(m_variant.tournamentHidesReady && isTournament()))
             m_screen.ready->setVisible(true);
         return;
     }
@@ -560,8 +539,8 @@ void SheddingScene::excuteReadyNotify(const Message& message) {
     unschedule(kAutoReadyTimer);
     if (m_variant.family != SheddingFamily::SamTienLen)
         return;
-    m_state.roomState = 0;
-    m_state.ownState = 0;
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = OwnState::Fresh;
     m_state.afterResult = false;
     _hideRankSigns();
     _returnAllCards(true);
@@ -575,7 +554,7 @@ void SheddingScene::processReady() {
         m_screen.ready->setVisible(false);
     };
     if (m_variant.family == SheddingFamily::TaLa) {
-        if (m_variant.bit == kBitTala8 && m_screen.waitHolder) {
+        if (m_variant.chooserBox && m_screen.waitHolder) {
             m_screen.waitHolder->stopAllActions();
             m_screen.waitHolder->setVisible(false);
         }
@@ -586,8 +565,8 @@ void SheddingScene::processReady() {
             seat.laidDownFlag = false;
         return;
     }
-    if (m_variant.bit != kBitSam) {
-        m_state.roomState = 0;
+    if (m_variant.newGameResetsTurn) {
+        m_state.roomState = RoomState::Waiting;
         m_state.currentSeat = -1;
         m_state.freeLead = true;
         m_state.firstPlay = false;
@@ -595,7 +574,7 @@ void SheddingScene::processReady() {
     }
     m_state.afterResult = false;
     _hideRankSigns();
-    if (m_variant.bit == kBitSam) {
+    if (m_variant.samMarks) {
         for (SheddingSeat& seat : m_seats) {
             if (seat.avatar)
                 seat.avatar->setSamState(false);
@@ -634,7 +613,7 @@ void SheddingScene::autoReadyCountDown(float) {
             number->setVisible(false);
             m_screen.passHint->setVisible(false);
             unschedule(kAutoReadyTimer);
-            if (m_variant.bit == kBitSam)
+            if (m_variant.playOnLeft)
                 _actionExecuteRight();
             else
                 _actionExecuteLeft();
@@ -656,13 +635,5 @@ void SheddingScene::autoReadyCountDown(float) {
 }
 
 void SheddingScene::autoReadyCountDownForMatch(float) {
-    if (!isTournament())
-        return;
-    if (m_state.readyCountdown > 0)
-        --m_state.readyCountdown;
-    m_screen.readyNumber->setString(matchClock(m_state.readyCountdown));
-    if (m_state.readyCountdown == 0) {
-        m_screen.readyClock->setVisible(false);
-        unschedule(kMatchTimer);
-    }
+    m_matchCountdown.tick();
 }

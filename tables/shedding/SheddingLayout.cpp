@@ -91,7 +91,7 @@ void SheddingScene::_setMaxCounter(int count) {
         seat.passMark = nullptr;
         seat.announce = nullptr;
     }
-    const bool sam = m_variant.bit == kBitSam;
+    const bool sam = m_variant.rules == CardRules::Sam;
     const SeatPlace* places = nullptr;
     size_t placed = 0;
     if (count == 2) {
@@ -156,12 +156,13 @@ void SheddingScene::_setMaxCounter(int count) {
             addChild(seat.announce, kSignZ);
         }
         // Seat 0's button is never shown; the others but where the table has no invitations.
-        const bool hidden = s == 0 || m_variant.bit == kBitTala8 || (m_variant.bit == kBitTala && s == 1) ||
+        const bool hidden = s == 0 || !m_variant.invitations || (!m_variant.inviteAtSeat1 && s == 1) ||
                             (sam && isTournament() && s == 4 && count == 5);
         seat.invite->setVisible(!hidden);
     }
-    const bool running = m_variant.family == SheddingFamily::SamTienLen && !sam ? m_state.roomState > 1
-                                                                                : m_state.roomState != 0;
+    const bool running = m_variant.family == SheddingFamily::SamTienLen && !sam
+                             ? m_state.roomState > RoomState::Ready
+                             : m_state.roomState != RoomState::Waiting;
     if (running && m_screen.ready)
         m_screen.ready->setVisible(false);
     for (size_t s = 0; s < placed; ++s) {

@@ -26,7 +26,6 @@ constexpr float kSamPileScale = 0.15f;
 // How far a card of a restored lay-down or send phase is raised, and the raised tag.
 constexpr float kLayDownRaise = 25;
 constexpr float kSendRaise = 40;
-constexpr int kRaisedTag = 1;
 
 // The readers of the join replies that carry these fields; the others leave them as they are.
 template <class R>
@@ -78,10 +77,10 @@ std::vector<std::vector<StructCard>> meldsOf(bool eight, const std::vector<Struc
 }
 
 void raise(CardItem* card, float dy) {
-    if (card->getTag() != 0)
+    if (card->isRaised())
         return;
     card->setPositionPrivate(card->getPositionPrivate() + engine::Vec2(0, dy));
-    card->setTag(kRaisedTag);
+    card->setRaised(true);
 }
 
 void toast(const char* key) {
@@ -92,17 +91,17 @@ void toast(const char* key) {
 
 SheddingScene::RunningGame SheddingScene::_readRunningGame(const Message& reply) const {
     RunningGame game;
-    switch (m_variant.bit) {
-        case kBitSam:
+    switch (m_variant.replies) {
+        case TableReplies::Sam:
             readReply<MpJoinTableSamResponseMessage>(reply, game);
             break;
-        case kBitTlmn:
+        case TableReplies::Tlmn:
             readReply<MpJoinTableTLMNResponseMessage>(reply, game);
             break;
-        case kBitTlmn123:
+        case TableReplies::Tlmn123:
             readReply<MpJoinTableTLMN1234ResponseMessage>(reply, game);
             break;
-        case kBitTala:
+        case TableReplies::TaLa:
             readReply<MpJoinTableTalaResponseMessage>(reply, game);
             break;
         default:
@@ -114,7 +113,7 @@ SheddingScene::RunningGame SheddingScene::_readRunningGame(const Message& reply)
 
 void SheddingScene::_restorePlayerCards() {
     const bool taLa = family() == SheddingFamily::TaLa;
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
         const int s = screenSeatAt(i);
         if (!seatAt(s))
@@ -168,7 +167,7 @@ void SheddingScene::_restoreRunningGame(const Message& reply, bool sitAnswer) {
         UserInfo::getInstance()->setLstPlayer(game.players);
     } else {
         m_state.watching = true;
-        const bool toastsOnJoin = m_variant.bit == kBitTlmn123 || family() == SheddingFamily::TaLa;
+        const bool toastsOnJoin = m_variant.toastsWatcherOnJoin;
         if (sitAnswer || toastsOnJoin)
             toast("txt_gaming_playing");
     }
@@ -181,7 +180,7 @@ void SheddingScene::_restoreRunningGame(const Message& reply, bool sitAnswer) {
 }
 
 void SheddingScene::_restoreSamTienLen(const RunningGame& game) {
-    const bool sam = m_variant.bit == kBitSam;
+    const bool sam = m_variant.rules == CardRules::Sam;
     WButtonSprite* play = sam ? m_screen.left : m_screen.right;
     WButtonSprite* pass = sam ? m_screen.right : m_screen.left;
     engine::Label* playCaption = sam ? m_screen.leftCaption : m_screen.rightCaption;
@@ -224,28 +223,28 @@ void SheddingScene::_restoreSamTienLen(const RunningGame& game) {
     if (sam) {
         const std::string call = WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_samcall");
         const std::string breakText = WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_sambreak");
-        if (m_state.roomState == 2) {
-            m_state.ownState = 5;
-        } else if (m_state.roomState == 4) {
-            m_state.ownState = 4;
+        if (m_state.roomState == RoomState::Dealt) {
+            m_state.ownState = OwnState::Dealt;
+        } else if (m_state.roomState == RoomState::Declaring) {
+            m_state.ownState = OwnState::Declaring;
             m_state.freeLead = true;
-        } else if (m_state.roomState == 3) {
-            m_state.ownState = 3;
+        } else if (m_state.roomState == RoomState::Running) {
+            m_state.ownState = OwnState::NotInGame;
         }
-        if (m_state.roomState == 2 || m_state.roomState == 4) {
+        if (m_state.roomState == RoomState::Dealt || m_state.roomState == RoomState::Declaring) {
             playCaption->setString(call);
             passCaption->setString(breakText);
         }
         for (const StructTaLaPlayer& player : game.players) {
             if (_getPlayer(player.userName) == 0 && player.state != 0) {
-                m_state.ownState = 1;
+                m_state.ownState = OwnState::Playing;
                 break;
             }
         }
         // The table runs the declaration window and the play alike in room state 3 (the deal
         // sets it so), the own state telling them apart: left at 2 or 4, the turn buttons of the
         // play that follows would never show.
-        m_state.roomState = 3;
+        m_state.roomState = RoomState::Running;
     }
 
     _placementCardUser(0, true);
@@ -284,11 +283,11 @@ void SheddingScene::_restoreTaLa(const RunningGame& game) {
         return;
     switch (game.stateOfPlayer) {
         case 3:
-            m_state.ownState = 2;
+            m_state.ownState = OwnState::MustDiscard;
             m_state.drawn = true;
             break;
         case 0: {
-            m_state.ownState = 1;
+            m_state.ownState = OwnState::Waiting;
             m_state.drawn = false;
             const std::string own = UserInfo::getInstance()->getUserName();
             std::string previous;
@@ -302,15 +301,15 @@ void SheddingScene::_restoreTaLa(const RunningGame& game) {
             const int seat = previous.empty() ? -1 : _getPlayer(previous);
             const SheddingSeat* slot = seat >= 1 && seat <= 3 ? seatAt(seat) : nullptr;
             if (slot && !slot->discards.empty() && _isEatCardUser(slot->discards.back()))
-                m_state.ownState = 0;
+                m_state.ownState = OwnState::MayEat;
             break;
         }
         case 1:
-            m_state.ownState = 3;
+            m_state.ownState = OwnState::LayDownTurn;
             _restoreLayDownTurn();
             break;
         case 2:
-            m_state.ownState = 4;
+            m_state.ownState = OwnState::MaySend;
             _restoreSendTurn();
             break;
         default:
@@ -319,7 +318,7 @@ void SheddingScene::_restoreTaLa(const RunningGame& game) {
 }
 
 void SheddingScene::_restoreLayDownTurn() {
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     const std::vector<std::vector<StructCard>> melds = meldsOf(eight, recordsOf(m_ownHand, true));
     const std::vector<StructCard> cards = eight ? TaLa8CardAlgorithm::getInstance()->getBestList(melds)
                                                 : TalaAlgorithm::create()->_merge(melds);

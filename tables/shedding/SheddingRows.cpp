@@ -74,7 +74,7 @@ void layRow(const std::vector<CardItem*>& list, const Row& row, bool animate) {
         if (row.notMain)
             card->setCardMain(false);
         if (row.lower)
-            card->setTag(0);
+            card->setRaised(false);
         card->setPositionPrivate(target);
         if (!animate)
             card->setPosition(target);
@@ -89,12 +89,12 @@ CardItem* SheddingScene::_takeFromPool(int seat, int number, int suit, bool visi
     CardItem* card = m_cardPool.back();
     m_cardPool.pop_back();
     const bool taLa = family() == SheddingFamily::TaLa;
-    if (m_variant.bit == kBitSam)
+    if (m_variant.takeStopsActions)
         card->stopAllActions();
     if (taLa)
         card->setOpacity(255);
     card->reset();
-    if (m_variant.bit == kBitSam || taLa)
+    if (m_variant.takeTurnsUpright)
         card->setRotation(0);
     const engine::Size& size = getVisibleSize();
     card->setPosition(size.width / 2, size.height / 2);
@@ -112,7 +112,7 @@ CardItem* SheddingScene::_takeFromPool(int seat, int number, int suit, bool visi
         card->upCard();
     else
         card->downCard();
-    card->setTag(0);
+    card->setRaised(false);
     return card;
 }
 
@@ -130,7 +130,7 @@ CardItem* SheddingScene::_addUserExecute(int seat, int number, int suit, bool an
         card->runAction(engine::FadeIn::create(kFlip));
         card->runAction(engine::RotateBy::create(kFlip, 360));
     };
-    if (m_variant.bit == kBitSam) {
+    if (m_variant.rules == CardRules::Sam) {
         if (own) {
             if (animate)
                 spinIn();
@@ -235,14 +235,14 @@ void SheddingScene::_scaleItem(CardItem* card, int seat) {
         return;
     const int n = m_state.seatCount;
     float scale = -1;
-    if (m_variant.bit == kBitSam) {
+    if (m_variant.rules == CardRules::Sam) {
         if (seat == -1)
             scale = kPileScale;
         else if (seat == 0)
             scale = kOwnScale;
         else if (seat == 1 || (n == 5 && seat >= 2 && seat <= 4))
             scale = 0.13f;
-    } else if (m_variant.bit == kBitTala8) {
+    } else if (m_variant.rules == CardRules::TaLaEight) {
         if (seat == 0)
             scale = kOwnScale;
         else if (n == 4)
@@ -299,7 +299,7 @@ void SheddingScene::_sortSamTienLenRows(int seat, bool animate) {
         row.limit = 0.7f * W;
         row.zBase = 400;
     } else {
-        if (m_variant.bit == kBitSam)
+        if (m_variant.rules == CardRules::Sam)
             return;
         const SheddingSeat* slot = seatAt(seat);
         if (!slot || !slot->invite || seat > 3)
@@ -329,7 +329,7 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
     const engine::Size& size = getVisibleSize();
     const float W = size.width;
     const float H = size.height;
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     const bool laid = slot->laidDownFlag;
     const engine::Vec2 button = slot->invite->getPosition();
     Row hand;
@@ -337,7 +337,7 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
     if (seat == 0) {
         hand = rowAt(button + engine::Vec2(0, 20), false, 0.7f * W, 400);
         // Outside laying down every own card comes down to the row.
-        hand.keepY = m_state.ownState == 3;
+        hand.keepY = m_state.ownState == OwnState::LayDownTurn;
         hand.lower = !hand.keepY;
         discards = rowAt(button + engine::Vec2(0, laid ? 100 : 60), false, 0.5f * W, 200);
         discards.colour = Colour::Grey;
@@ -374,7 +374,7 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
 }
 
 void SheddingScene::_addUserDropCard(int seat, int number, int suit) {
-    const bool sam = m_variant.bit == kBitSam;
+    const bool sam = m_variant.rules == CardRules::Sam;
     if (family() == SheddingFamily::TaLa) {
         SheddingSeat* slot = seatAt(seat);
         if (!slot || seat > 3)
@@ -383,7 +383,7 @@ void SheddingScene::_addUserDropCard(int seat, int number, int suit) {
         CardItem* card = nullptr;
         if (seat == 0) {
             card = _getCardItem(0, number, suit);
-            if (!card && m_variant.bit == kBitTala && !isSeated() && !hand.empty())
+            if (!card && m_variant.watcherPlaysFirstCard && !isSeated() && !hand.empty())
                 card = hand.front();
         } else {
             for (size_t k = hand.size(); k-- > 0;) {
@@ -460,9 +460,9 @@ void SheddingScene::_addUserUpCard(int seat, int number, int suit) {
 CardItem* SheddingScene::_getCardItem(int seat, int number, int suit) {
     const std::vector<CardItem*>* list = nullptr;
     if (seat == 0) {
-        const bool own = m_variant.bit == kBitSam || family() == SheddingFamily::TaLa || isSeated();
+        const bool own = m_variant.seatZeroAlwaysOwnHand || isSeated();
         list = own ? &m_ownHand : &m_seats[0].cards;
-    } else if (seat > 0 && seat < kMaxSeats && (m_variant.bit == kBitSam || seat <= 3)) {
+    } else if (seat > 0 && seat < kMaxSeats && seat < m_variant.seats) {
         const SheddingSeat& slot = m_seats[static_cast<size_t>(seat)];
         list = family() == SheddingFamily::TaLa ? &slot.hand : &slot.cards;
     }

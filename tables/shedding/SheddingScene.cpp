@@ -22,6 +22,7 @@ constexpr int kResultTypeTag = 48;
 constexpr uint8_t kResultAtOnce = 1;
 constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
 constexpr uint8_t kTaLaTables = kBitTala | kBitTala8;
+constexpr uint8_t kSamTienLenTables = kBitSam | kBitTlmn | kBitTlmn123;
 constexpr unsigned int kChatBadgeLimit = 99;
 
 using S = SheddingScene;
@@ -32,12 +33,18 @@ constexpr S::Route kRoutes[] = {
     {257, &S::excuteLeaveTableNotify, "excuteLeaveTableNotify", kAllTables},
     {258, &S::excuteNewHostNotify, "excuteNewHostNotify", kAllTables},
     {259, &S::excuteReadyNotify, "excuteReadyNotify", kAllTables},
-    {260, &S::excuteStartNotify, "excuteStartNotify", kAllTables},
-    {261, &S::excutePutCardNotify, "excutePutCardNotify", kAllTables},
+    // The start of a game: each family deals its own way.
+    {260, &S::_startSamNotify, "excuteStartNotify", kBitSam},
+    {260, &S::_startTienLenNotify, "excuteStartNotify", kBitTlmn | kBitTlmn123},
+    {260, &S::_startTaLaNotify, "excuteStartNotify", kTaLaTables},
+    {261, &S::_samPutCardNotify, "excutePutCardNotify", kSamTienLenTables},
+    {261, &S::_taLaPutCardNotify, "excutePutCardNotify", kTaLaTables},
     {262, &S::excuteGetCardNotify, "excuteGetCardNotify", kTaLaTables},
     {263, &S::excuteEatCardNotify, "excuteEatCardNotify", kTaLaTables},
-    {264, &S::excuteDownCardNotify, "excuteDownCardNotify", kAllTables},
-    {265, &S::excuteResultNotify, "excuteResultNotify", kAllTables},
+    {264, &S::_samDownCardNotify, "excuteDownCardNotify", kSamTienLenTables},
+    {264, &S::_taLaDownCardNotify, "excuteDownCardNotify", kTaLaTables},
+    {265, &S::_samResultNotify, "excuteResultNotify", kSamTienLenTables},
+    {265, &S::_taLaResultNotify, "excuteResultNotify", kTaLaTables},
     {266, &S::excuteChangeTableInfo, "excuteChangeTableInfo", kAllTables},
     {268, &S::excuteSendCardNotify, "excuteSendCardNotify", kTaLaTables},
     {273, &S::excuteSamNotify, "excuteSamNotify", kBitSam},
@@ -51,12 +58,15 @@ constexpr S::Route kOwnSitAnswer{0, &S::executeSitAndPlay, "executeSitAndPlay", 
 }  // namespace
 
 SheddingScene::SheddingScene(const SheddingVariant& variant)
-    : BaseGameScene(Look{variant.gameId, false, false}), m_variant(variant) {
+    : m_variant(variant),
+      m_gate([this] { return m_state.dealing; }, &SheddingScene::_passesAtOnce,
+             [this](const Message& message) { executeNotWaitPacket(message); }),
+      m_matchCountdown(this, kMatchTimer) {
     m_state.ownState = variant.startOwnState;
     // The meld engines keep the sort mode of the last hand: each Ta La table starts afresh.
-    if (variant.bit == kBitTala) {
+    if (variant.rules == CardRules::TaLa) {
         TalaAlgorithm::create()->reset();
-    } else if (variant.bit == kBitTala8) {
+    } else if (variant.rules == CardRules::TaLaEight) {
         TaLa8CardAlgorithm::getInstance()->reset();
     }
 }
@@ -65,9 +75,8 @@ SheddingScene::SheddingScene(const SheddingVariant& variant)
 SheddingScene::~SheddingScene() = default;
 
 bool SheddingScene::init() {
-    if (!WScene::init())
+    if (!BaseGameScene::init())
         return false;
-    initScene();
     scheduleUpdate();
     registerTouch(true);
     registerKeyback();
@@ -75,7 +84,7 @@ bool SheddingScene::init() {
 }
 
 void SheddingScene::enterTable(std::vector<StructTaLaPlayer> players, int roomState) {
-    m_state.roomState = roomState;
+    m_state.roomState = static_cast<RoomState>(roomState);
     m_allPlayers = std::move(players);
     UserInfo::getInstance()->setLstPlayer(m_allPlayers);
     // In seat order; the seat layout puts the own player first when he is seated.
@@ -87,28 +96,32 @@ void SheddingScene::enterTable(std::vector<StructTaLaPlayer> players, int roomSt
     TopLayer::getInstance()->dialogHidden(-1);
 }
 
-void SheddingScene::executePacket(std::unique_ptr<Message> message) {
+bool SheddingScene::_passesAtOnce(const Message& message) {
     uint8_t resultType = 0;
-    if (message->getType() == kResult && message->getUInt8(kResultTypeTag, resultType) &&
-        resultType == kResultAtOnce) {
-        excuteResultNotify(*message);
-        return;
-    }
-    m_messageQueue.push_back(std::move(message));
+    return message.getType() == kResult && message.getUInt8(kResultTypeTag, resultType) &&
+           resultType == kResultAtOnce;
+}
+
+void SheddingScene::executePacket(std::unique_ptr<Message> message) {
+    m_gate.push(std::move(message));
 }
 
 const SheddingScene::Route* SheddingScene::routeOf(unsigned int type) const {
     if (m_variant.ownJoinReply != 0 && type == m_variant.ownJoinReply)
         return &kOwnSitAnswer;
     for (const Route& route : kRoutes) {
-        if (route.type == type)
-            return (route.tables & m_variant.bit) ? &route : nullptr;
+        if (route.type == type && (route.tables & m_variant.bit))
+            return &route;
     }
     return nullptr;
 }
 
 void SheddingScene::executeNotWaitPacket(const Message& message) {
-    if (const Route* route = routeOf(message.getType()))
+    _routed(message.getType(), message);
+}
+
+void SheddingScene::_routed(unsigned int type, const Message& message) {
+    if (const Route* route = routeOf(type))
         (this->*(route->handler))(message);
 }
 
@@ -127,11 +140,7 @@ void SheddingScene::update(float dt) {
 }
 
 void SheddingScene::_frameQueue() {
-    if (m_state.dealing || m_messageQueue.empty())
-        return;
-    std::unique_ptr<Message> message = std::move(m_messageQueue.front());
-    m_messageQueue.pop_front();
-    executeNotWaitPacket(*message);
+    m_gate.release();
 }
 
 void SheddingScene::onExit() {
@@ -149,14 +158,11 @@ void SheddingScene::onKeyBack() {
 }
 
 bool SheddingScene::isPlaying() {
-    return m_state.roomState == 3 && m_state.ownState != m_variant.notPlaying;
+    return m_state.roomState == RoomState::Running && m_state.ownState != m_variant.notPlaying;
 }
 
 SheddingSeat* SheddingScene::seatAt(int seat) {
-    const int count = std::min(m_variant.seats, m_state.seatCount);
-    if (!mp::inRange(seat, static_cast<size_t>(std::max(count, 0)), "screen seat"))
-        return nullptr;
-    return &m_seats[static_cast<size_t>(seat)];
+    return m_seats.at(seat, std::min(m_variant.seats, m_state.seatCount));
 }
 
 const SheddingSeat* SheddingScene::seatAt(int seat) const {
@@ -179,7 +185,9 @@ bool SheddingScene::_isHost() {
     return !isPlaying() && ownSeatIsHost();
 }
 
-void SheddingScene::newMessageEffect(std::string userName) {
+void SheddingScene::newMessageEffect(const std::string& userName) {
+    if (!m_variant.chatBadge)
+        return;
     if (userName == UserInfo::getInstance()->getUserName())
         return;
     if (std::any_of(m_allPlayers.begin(), m_allPlayers.end(),

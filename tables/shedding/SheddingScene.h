@@ -24,17 +24,19 @@
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/BoxBets.h"
 #include "tables/common/CardItem.h"
+#include "tables/common/Countdown.h"
+#include "tables/common/MessageGate.h"
+#include "tables/common/NodePool.h"
+#include "tables/common/SeatSlots.h"
 #include "tables/shedding/BoxXuongU.h"
 #include "tables/shedding/SheddingAvatar.h"
 #include "tables/shedding/SheddingVariant.h"
 
 // The state of a table that the handlers change and the frame loop reads.
 struct SheddingState {
-    // 3: a game is running.
-    int roomState = 0;
-    // Sam and Tien len: 3 not taking part, 4 (Sam) the declaration window, 5 (Sam) dealt. Ta La:
-    // the turn mode 0 to 6, 5 not taking part.
-    int ownState = 0;
+    RoomState roomState = RoomState::Waiting;
+    // Sam and Tien len: not taking part, the declaration window, dealt. Ta La: the turn mode.
+    OwnState ownState = OwnState::Fresh;
     // The screen seat whose turn it is (0 the own seat), -1 none.
     int currentSeat = -1;
     int seatCount = 0;
@@ -136,10 +138,8 @@ struct SheddingScreen {
     WButtonSprite* sit = nullptr;
     BoxXuongU* chooser = nullptr;
     WSprite* waitHolder = nullptr;
-    std::vector<WSprite*> freeSprites;
-    std::vector<WSprite*> usedSprites;
-    std::vector<engine::Label*> freeLabels;
-    std::vector<engine::Label*> usedLabels;
+    NodePool<WSprite> sprites;
+    NodePool<engine::Label> labels;
     // Seats: the jackpot icon (Sam and TLMN), made by the join when the reply carries a jackpot.
     IconHuInGame* jackpot = nullptr;
 };
@@ -166,7 +166,8 @@ public:
 
     // Builds the screen, runs the frame loop, takes single touches and the back key.
     bool init() override;
-    void initScene();
+    // The base's part, then the screen (SheddingScreen.cpp).
+    void initScene() override;
 
     // Called by the hub once, right after scene(), with the table's typed join reply.
     template <class JoinReply>
@@ -182,7 +183,9 @@ public:
     void executeNotWaitPacket(const Message& message);
     // The row that handles a message type at this table, or null.
     const Route* routeOf(unsigned int type) const;
-    size_t queuedCount() const { return m_messageQueue.size(); }
+    // Hands the message to the handler of that type's row (nothing without a row).
+    void _routed(unsigned int type, const Message& message);
+    size_t queuedCount() const { return m_gate.size(); }
 
     // The frame hook and the exit hook.
     void update(float dt) override;
@@ -194,8 +197,9 @@ public:
     void updateChangeBalance(std::string userName, unsigned int gold, unsigned int free,
                              int vipLevel) override;
 
-    // The chat box's callback for every chat line shown at the table.
-    void newMessageEffect(std::string userName);
+    // The chat badge: a line of someone not at the table while the chat box is closed sounds and
+    // counts (a table without the badge shows nothing).
+    void newMessageEffect(const std::string& userName) override;
 
     // Ta La 8 keeps no seated, tournament or may-sit flag: it acts as seated, never a tournament,
     // and may not sit.
@@ -208,7 +212,7 @@ public:
     SheddingSeat* seatAt(int seat);
     const SheddingSeat* seatAt(int seat) const;
     // The seat slots themselves, for the seat layout.
-    std::array<SheddingSeat, kMaxSeats>& seatSlots() { return m_seats; }
+    std::array<SheddingSeat, kMaxSeats>& seatSlots() { return m_seats.all(); }
     // The own seat's widget, or null.
     SheddingAvatar* ownAvatar() const;
     // Whether the own seat's player hosts the table.
@@ -308,6 +312,8 @@ public:
     void _restartAutoReady();
     // The match countdown from `seconds` ("02:05" for 125); from 0 there is no clock and no timer.
     void _startMatchCountdown(uint8_t seconds);
+    // The match countdown on the ready clock (its count is the table's ready-countdown counter).
+    Countdown& matchCountdown() { return m_matchCountdown; }
     // The tournament's matches-left sign and its number (null until a tournament table's join).
     WSprite* matchesLeftSign() const { return m_matchesLeft; }
     engine::Label* matchesLeftNumber() const { return m_matchesLeftNumber; }
@@ -325,8 +331,8 @@ private:
     JoinFields _readJoinReply(const Message& reply) const;
     // The room states in which a game runs (restored, not waited for), and those in which a
     // tournament table starts no match countdown.
-    bool _runningState(int roomState) const;
-    bool _matchFreeState(int roomState) const;
+    bool _runningState(RoomState roomState) const;
+    bool _matchFreeState(RoomState roomState) const;
     // The seat widget of the player whose turn it is runs his remaining time (Sam, Tien len).
     void _startTurnTimer(const JoinFields& join);
     // Entering's and the sit answer's end: the ready button of a waiting table, the waiting
@@ -351,7 +357,8 @@ public:
     // ---- end of joining ----
 
     // ---- Dealing and card rows (SheddingDeal.cpp, SheddingRows.cpp) ----
-    // 260: a game starts; the table is cleared and the cards are dealt behind the dealing gate.
+    // 260: a game starts; the table is cleared and the cards are dealt behind the dealing gate
+    // (the route table's row of the table's family).
     void excuteStartNotify(const Message& message);
     // The deal animation for the own cards (in the server's order) and the game's players.
     void _dealCard(std::vector<StructCard> cards, std::vector<StructPlayerGaming> players);
@@ -391,10 +398,12 @@ public:
     // The Ta La deal step: 0.1 - 0.01 n seconds in double, kept as a 32-bit float.
     static float taLaDealStep(int players);
 
-private:
+    // Each family's start, the route table's choice for 260.
     void _startSamNotify(const Message& message);
     void _startTienLenNotify(const Message& message);
     void _startTaLaNotify(const Message& message);
+
+private:
     void _startCommon(const Message& message);
     // The own seat made untouchable and the tournament's matches left.
     void _startTail(const Message& message);
@@ -430,7 +439,8 @@ public:
     void _placementCardUser(int seat, bool full);
     // ---- end of the hand ----
 
-    // ---- Shared by both families: each goes to its family's own member (SheddingHandlers.cpp) ----
+    // ---- Shared by both families: each goes to its family's own member (SheddingHandlers.cpp);
+    // the notifies by the route table's row of the table's family ----
     void _actionExecuteLeft();
     void _actionExecuteRight();
     void excutePutCardNotify(const Message& message);
@@ -480,7 +490,7 @@ private:
     // The play and pass buttons of the table (Sam plays on the left, Tien len on the right).
     WButtonSprite* _samPassButton() const;
     engine::Label* _samCaption(bool left) const;
-    bool _samIsSam() const { return m_variant.bit == kBitSam; }
+    bool _samIsSam() const { return m_variant.rules == CardRules::Sam; }
     // The seat's new balance in its record and on its widget; with a change, the floating label
     // that shows it (font and text set, shown), or null without a change or a free label.
     engine::Label* _samMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance);
@@ -492,8 +502,6 @@ private:
     WSprite* _samEffectSprite(int seat, const char* picture);
     void _samGiveBack(engine::Label* label);
     void _samGiveBack(WSprite* sprite);
-    template <class Pooled>
-    Pooled* _samTake(std::vector<Pooled*>& free, std::vector<Pooled*>& used, int seat, const char* what);
     // The seat of a screen seat number; null without a log line for -1 (no seat).
     SheddingSeat* _samSeat(int seat);
     void _samReveal(int seat, const std::vector<StructTaLaPlayer>& players, const std::string& userName,
@@ -664,21 +672,25 @@ private:
     void _frameParkPool();
     void _frameCards(float dt);
     void _frameQueue();
+    // A result of result type 1 passes the gate at once.
+    static bool _passesAtOnce(const Message& message);
     bool _ownHandSorted() const;
 
     const SheddingVariant& m_variant;
     SheddingState m_state;
     SheddingTexts m_texts;
     SheddingScreen m_screen;
-    std::array<SheddingSeat, kMaxSeats> m_seats;
+    SeatSlots<SheddingSeat, kMaxSeats> m_seats;
     std::vector<StructTaLaPlayer> m_allPlayers;
     std::vector<StructTaLaPlayer> m_sortedPlayers;
     std::vector<StructPlayerGaming> m_inGame;
     std::vector<CardItem*> m_ownHand;
     std::vector<CardItem*> m_cardPool;
     std::vector<CardItem*> m_tablePile;
-    // Each queued message has the queue as its one owner until its handler has run.
-    std::deque<std::unique_ptr<Message>> m_messageQueue;
+    // Holds the table's messages while a deal runs; a result of result type 1 passes at once.
+    MessageGate m_gate;
+    // The tournament's match countdown on the ready clock.
+    Countdown m_matchCountdown;
     // Kept beyond the overlay's own hold: the exit hook takes the box off the overlay, and the back
     // key may still ask it afterwards.
     engine::RefPtr<BoxBets> m_betBox;

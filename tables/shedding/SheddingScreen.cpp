@@ -73,7 +73,7 @@ void SheddingScene::initScene() {
         m_texts.send = text("txt_gaming_send_card");
         m_texts.resume = text("txt_gaming_resume");
         m_texts.savedReady = m_texts.ready;
-    } else if (m_variant.bit != kBitSam) {
+    } else if (!m_variant.readyTextEachTime) {
         m_texts.resume = text("txt_gaming_resume");
         m_texts.ready = text("txt_three_tree_ready");
     }
@@ -81,9 +81,9 @@ void SheddingScene::initScene() {
     TopLayer* top = TopLayer::getInstance();
     top->setFuncGetPositionByName([this](const std::string& name) { return getPositionByUserName(name); });
     top->setCheckIsHost([this] { return _isHost(); });
-    if (m_variant.chatBadge)
-        top->getBoxChat()->setFuncNewMessageCallback(
-            [this](const std::string& name) { newMessageEffect(name); });
+    // A table without the badge takes no chat lines.
+    if (!m_variant.chatBadge)
+        top->getBoxChat()->setFuncNewMessageCallback(nullptr);
     _makeTopBar();
     _makeActionButtons();
     const engine::Size& size = getVisibleSize();
@@ -137,14 +137,14 @@ void SheddingScene::_makePools() {
         WSprite* sprite = box_parts::centred(WSprite::create());
         sprite->setVisible(false);
         addChild(sprite, z);
-        m_screen.freeSprites.push_back(sprite);
+        m_screen.sprites.add(sprite);
     }
     for (int i = 0; i < m_variant.nodePool; ++i) {
         engine::Label* label = engine::Label::createWithBMFont("font_score_1.fnt", "");
         label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         label->setVisible(false);
         addChild(label, z);
-        m_screen.freeLabels.push_back(label);
+        m_screen.labels.add(label);
     }
     if (m_variant.family == SheddingFamily::TaLa) {
         m_resultGlow = box_parts::centred(engine::Sprite::create("img_result_6_0.png"));
@@ -301,7 +301,7 @@ constexpr ButtonRow kTaLaButtons[] = {
 
 void SheddingScene::_makeActionButtons() {
     const bool taLa = m_variant.family == SheddingFamily::TaLa;
-    const bool sam = m_variant.bit == kBitSam;
+    const bool sam = m_variant.rules == CardRules::Sam;
     const ButtonRow* rows = taLa ? kTaLaButtons : sam ? kSamButtons : kTienLenButtons;
     const size_t count = taLa ? std::size(kTaLaButtons) : std::size(kSamButtons);
     const float width = getVisibleSize().width;
@@ -369,7 +369,7 @@ void SheddingScene::_makeLowerParts() {
     m_screen.readyNumber->setColor(kYellow);
     m_screen.readyNumber->setAnchorPoint(engine::Vec2(0, 0.5f));
     if (m_variant.turnCountdown) {
-        WButtonSprite* pass = m_variant.bit == kBitSam ? m_screen.right : m_screen.left;
+        WButtonSprite* pass = m_variant.playOnLeft ? m_screen.right : m_screen.left;
         m_screen.passHint = box_parts::centred(WSprite::create("img_suggest_open_tcc.png"));
         m_screen.passHint->setScale(0.35f);
         m_screen.passHint->setRotation(210);

@@ -24,7 +24,6 @@ constexpr int kJackpotTag = 53;
 constexpr float kStakeScale = 17.0f / 40.0f;
 constexpr float kStakeWidth = 225;
 // A Sam tournament table seats four players on its five-seat layout: the turn adds 4.
-constexpr int kSamMatchTurn = 4;
 
 }  // namespace
 
@@ -38,7 +37,8 @@ void SheddingScene::_sortPlayer() {
         m_sortedSeats.push_back(player.position);
     if (!isSeated())
         return;
-    const int turn = m_variant.bit == kBitSam && isTournament() ? kSamMatchTurn : m_state.seatCount;
+    const int turn = m_variant.tournamentTurnSeats != 0 && isTournament() ? m_variant.tournamentTurnSeats
+                                                                          : m_state.seatCount;
     const std::string& own = UserInfo::getInstance()->getUserName();
     for (size_t i = 0; i < m_sortedPlayers.size() && m_sortedPlayers.front().userName != own; ++i) {
         std::rotate(m_sortedPlayers.begin(), m_sortedPlayers.begin() + 1, m_sortedPlayers.end());
@@ -56,7 +56,7 @@ int SheddingScene::screenSeatAt(size_t index) const {
 void SheddingScene::_setPlayerInfo(std::vector<StructTaLaPlayer> players) {
     m_allPlayers = std::move(players);
     _sortPlayer();
-    if (m_variant.bit == kBitTala8) {
+    if (m_variant.playerInfoHidesSeats) {
         for (SheddingSeat& seat : m_seats) {
             if (seat.avatar)
                 seat.avatar->setVisible(false);
@@ -77,7 +77,7 @@ void SheddingScene::_setPlayerInfo(std::vector<StructTaLaPlayer> players) {
         seat->avatar->setStructTaLaPlayer(player);
         if (seat->readyMark && player.ready != 0)
             seat->readyMark->setVisible(true);
-        if (m_variant.bit == kBitSam)
+        if (m_variant.samMarks)
             seat->avatar->setSamState(player.state == 2);
     }
     _restorePlayerCards();
@@ -176,20 +176,11 @@ void SheddingScene::_sendChangeBetsMoneyMessage(unsigned amount) {
 }
 
 void SheddingScene::_returnFloatingNodes() {
-    for (engine::Label* label : m_screen.usedLabels) {
-        label->setVisible(false);
-        label->stopAllActions();
+    m_screen.labels.giveBackAll([](engine::Label* label) {
         label->setScale(1);
         label->setOpacity(255);
-        m_screen.freeLabels.push_back(label);
-    }
-    m_screen.usedLabels.clear();
-    for (WSprite* sprite : m_screen.usedSprites) {
-        sprite->setVisible(false);
-        sprite->stopAllActions();
-        m_screen.freeSprites.push_back(sprite);
-    }
-    m_screen.usedSprites.clear();
+    });
+    m_screen.sprites.giveBackAll();
 }
 
 void SheddingScene::excuteChangeTableInfo(const Message& message) {
@@ -212,13 +203,13 @@ void SheddingScene::excuteChangeTableInfo(const Message& message) {
             seat.readyMark->setVisible(false);
     }
     if (!host) {
-        const bool sam = m_variant.bit == kBitSam;
+        const bool sam = m_variant.tournamentHidesReady;
         if (taLa || (isSeated() && !(sam && isTournament())))
             m_screen.ready->setVisible(true);
     }
     if (taLa) {
         _returnFloatingNodes();
-        m_state.roomState = 0;
+        m_state.roomState = RoomState::Waiting;
         m_state.ownState = m_variant.startOwnState;
         m_state.currentSeat = -1;
         m_state.drawn = true;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kRaisedTag = 1;
 constexpr float kRaise = 40;
 // A touch that has moved this far (horizontally) from where it began is a drag.
 constexpr float kDragStart = 40;
@@ -29,7 +28,7 @@ bool sameCard(CardItem* a, CardItem* b) {
 }
 
 bool isRaised(CardItem* card) {
-    return card->getTag() == kRaisedTag;
+    return card->isRaised();
 }
 
 // Moves the card's target by dy and marks it raised or not; at once: the card is put there too.
@@ -38,7 +37,7 @@ void shift(CardItem* card, float dy, bool now) {
     card->setPositionPrivate(target);
     if (now)
         card->setPosition(target);
-    card->setTag(dy > 0 ? kRaisedTag : 0);
+    card->setRaised(dy > 0);
 }
 
 void lower(CardItem* card, bool now) {
@@ -136,10 +135,10 @@ struct MeldSearch {
 }  // namespace
 
 bool SheddingScene::ccTouchBegan(engine::Touch* touch, engine::Event*) {
-    const int own = m_state.ownState;
-    if (own == m_variant.notPlaying || m_state.roomState != 3)
+    const OwnState own = m_state.ownState;
+    if (own == m_variant.notPlaying || m_state.roomState != RoomState::Running)
         return false;
-    if (m_variant.bit == kBitSam && (own == 4 || own == 5))
+    if (m_variant.samDeclaration && (own == OwnState::Declaring || own == OwnState::Dealt))
         return false;
     m_state.touchStart = convertToNodeSpace(touch->getLocation());
     m_state.dragging = false;
@@ -155,7 +154,7 @@ bool SheddingScene::ccTouchBegan(engine::Touch* touch, engine::Event*) {
 void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
     if (m_state.ownState == m_variant.notPlaying)
         ccTouchEnded(touch, event);
-    if (m_state.roomState != 3)
+    if (m_state.roomState != RoomState::Running)
         ccTouchEnded(touch, event);
     CardItem* touched = m_state.touchedCard;
     // A card that left the hand since the touch began (played, or back in the pool) is not
@@ -176,8 +175,9 @@ void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
     m_state.dragging = true;
     touched->setPositionX(x);
     const bool taLa = m_variant.family == SheddingFamily::TaLa;
-    const int own = m_state.ownState;
-    const bool lowerRaised = taLa ? own != 3 && own != 4 : own == 1 || own == 2;
+    const OwnState own = m_state.ownState;
+    const bool lowerRaised = taLa ? own != OwnState::LayDownTurn && own != OwnState::MaySend
+                                  : own == OwnState::Playing || own == OwnState::PlayingOn;
     // The pass walks a copy: the touched card changes its place in the hand during it.
     const std::vector<CardItem*> walk = m_ownHand;
     bool placed = false;
@@ -198,7 +198,7 @@ void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
 
 void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     CardItem* touched = m_state.touchedCard;
-    if (m_state.roomState == 3 && !m_state.dragging) {
+    if (m_state.roomState == RoomState::Running && !m_state.dragging) {
         CardItem* tapped = cardAt(m_ownHand, convertToNodeSpace(touch->getLocation()));
         if (sameCard(tapped, touched)) {
             if (m_variant.family == SheddingFamily::SamTienLen) {
@@ -208,22 +208,22 @@ void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
                     _autoPickCard(tapped);
             } else {
                 shift(tapped, isRaised(tapped) ? -kRaise : kRaise, true);
-                const int own = m_state.ownState;
-                if (own != 3 && own != 4) {
+                const OwnState own = m_state.ownState;
+                if (own != OwnState::LayDownTurn && own != OwnState::MaySend) {
                     for (CardItem* card : m_ownHand) {
                         if (card != tapped && isRaised(card))
                             lower(card, true);
                     }
                 }
                 // New places along the own row; the heights and raised marks stay as they are.
-                std::vector<std::pair<float, int>> kept;
+                std::vector<std::pair<float, bool>> kept;
                 for (CardItem* card : m_ownHand)
-                    kept.emplace_back(card->getPositionPrivate().y, card->getTag());
+                    kept.emplace_back(card->getPositionPrivate().y, card->isRaised());
                 _sortCardOtherUser(0, true);
                 for (size_t i = 0; i < m_ownHand.size(); ++i) {
                     m_ownHand[i]->setPositionPrivate(
                         engine::Vec2(m_ownHand[i]->getPositionPrivate().x, kept[i].first));
-                    m_ownHand[i]->setTag(kept[i].second);
+                    m_ownHand[i]->setRaised(kept[i].second);
                 }
             }
         }
@@ -246,16 +246,16 @@ void SheddingScene::_actionExecuteSort() {
     if (!isSeated() || anyMoving(m_ownHand))
         return;
     if (m_variant.family == SheddingFamily::SamTienLen) {
-        playEffect(m_variant.bit == kBitSam ? "snd_click.mp3" : "snd_dealcard1.mp3");
+        playEffect(m_variant.sortClicks ? "snd_click.mp3" : "snd_dealcard1.mp3");
         for (CardItem* card : m_ownHand) {
             if (isRaised(card))
                 lower(card, true);
         }
     } else {
-        if (m_state.ownState == 6)
+        if (m_state.ownState == OwnState::Starting)
             return;
         playEffect("snd_click.mp3");
-        MeldSearch{m_variant.bit == kBitTala8}.changeSort();
+        MeldSearch{m_variant.rules == CardRules::TaLaEight}.changeSort();
     }
     _placementCardUser(0, true);
     _sortCardOtherUser(0, true);
@@ -263,13 +263,13 @@ void SheddingScene::_actionExecuteSort() {
 
 void SheddingScene::_placementCardUser(int seat, bool full) {
     if (m_variant.family == SheddingFamily::SamTienLen) {
-        if (seat != 0 || (m_variant.bit == kBitSam && !isSeated()))
+        if (seat != 0 || (m_variant.rules == CardRules::Sam && !isSeated()))
             return;
         std::vector<StructCard> sorted;
         for (CardItem* card : m_ownHand)
             sorted.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
                                 static_cast<uint8_t>(card->getCardType()));
-        if (m_variant.bit == kBitSam)
+        if (m_variant.rules == CardRules::Sam)
             SamAlgorithm::create()->sortCardByNumber(sorted);
         else
             TLMNAlgorithm::create()->sortCardByNumber(sorted);
@@ -278,7 +278,7 @@ void SheddingScene::_placementCardUser(int seat, bool full) {
     }
     if (seat < 0 || seat >= kSeatsOfTaLa)
         return;
-    const MeldSearch search{m_variant.bit == kBitTala8};
+    const MeldSearch search{m_variant.rules == CardRules::TaLaEight};
     if (seat == 0 && isSeated()) {
         const auto groups = search.groups(recordsOf(m_ownHand));
         const auto melds = std::vector<std::vector<StructCard>>(groups.begin(), groups.end() - 1);

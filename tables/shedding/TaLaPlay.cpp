@@ -19,11 +19,8 @@ namespace {
 using Cards = std::vector<StructCard>;
 using MeldList = std::vector<Cards>;
 
-constexpr int kRaisedTag = 1;
 constexpr float kRaise = 40;
 // The own discards that open the lay-down turn.
-constexpr size_t kLayTurnDiscards = 3;
-constexpr size_t kLayTurnDiscards8 = 4;
 
 StructCard cardOf(CardItem* card, bool withEatenMark = true) {
     return StructCard(static_cast<uint8_t>(card->getCardNumber()), static_cast<uint8_t>(card->getCardType()),
@@ -101,7 +98,7 @@ MeldList SheddingScene::_taLaMeldsSentOnce(const MeldList& melds, bool& repeated
 }
 
 MeldList SheddingScene::_taLaSplit(Cards cards) const {
-    if (m_variant.bit == kBitTala8)
+    if (m_variant.rules == CardRules::TaLaEight)
         return TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(std::move(cards));
     return TalaAlgorithm::create()->calculatorMultiCardDeck(std::move(cards));
 }
@@ -125,7 +122,7 @@ bool SheddingScene::_isEatCardUser(CardItem* card) {
     const Cards& rest = split.back();
     const bool eatenLeftOver =
         std::any_of(rest.begin(), rest.end(), [](const StructCard& c) { return c.flag != 0; });
-    if (m_variant.bit == kBitTala8) {
+    if (m_variant.rules == CardRules::TaLaEight) {
         size_t held = 0;
         for (CardItem* own : m_ownHand)
             held += own->getCardEat() ? 1 : 0;
@@ -189,12 +186,12 @@ bool SheddingScene::_isSendCardUser(CardItem* card) {
 
 void SheddingScene::_taLaRaise(CardItem* card) {
     card->setPositionPrivate(card->getPositionPrivate() + engine::Vec2(0, kRaise));
-    card->setTag(kRaisedTag);
+    card->setRaised(true);
 }
 
 void SheddingScene::_taLaLower(CardItem* card) {
     card->setPositionPrivate(card->getPositionPrivate() - engine::Vec2(0, kRaise));
-    card->setTag(0);
+    card->setRaised(false);
 }
 
 std::vector<CardItem*> SheddingScene::_taLaSendSuggestion() {
@@ -236,10 +233,11 @@ void SheddingScene::_taLaPreselect(bool afterDiscard) {
             m_state.sendPhase = false;
         return;
     }
-    const Cards chosen = m_variant.bit == kBitTala8 ? TaLa8CardAlgorithm::getInstance()->getBestList(melds)
-                                                    : TalaAlgorithm::create()->_merge(melds);
+    const Cards chosen = m_variant.rules == CardRules::TaLaEight
+                             ? TaLa8CardAlgorithm::getInstance()->getBestList(melds)
+                             : TalaAlgorithm::create()->_merge(melds);
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() != kRaisedTag && contains(chosen, cardOf(card, false)))
+        if (!card->isRaised() && contains(chosen, cardOf(card, false)))
             _taLaRaise(card);
     }
 }
@@ -247,7 +245,7 @@ void SheddingScene::_taLaPreselect(bool afterDiscard) {
 // ---- The buttons ----
 
 bool SheddingScene::_taLaMayAct() const {
-    return !m_state.dealing && m_state.ownState != 6 && isSeated();
+    return !m_state.dealing && m_state.ownState != OwnState::Starting && isSeated();
 }
 
 void SheddingScene::_taLaActionLeft() {
@@ -255,13 +253,13 @@ void SheddingScene::_taLaActionLeft() {
         return;
     playEffect("snd_click.mp3");
     switch (m_state.ownState) {
-        case 0:
+        case OwnState::MayEat:
             send(request<MpGetCardRequestMessage>());
             break;
-        case 4:
+        case OwnState::MaySend:
             _taLaSend();
             break;
-        case 5:
+        case OwnState::Finished:
             _taLaNextGame();
             break;
         default:
@@ -274,13 +272,13 @@ void SheddingScene::_taLaActionRight() {
         return;
     playEffect("snd_click.mp3");
     switch (m_state.ownState) {
-        case 0:
+        case OwnState::MayEat:
             send(request<MpEatCardRequestMessage>());
             break;
-        case 3:
+        case OwnState::LayDownTurn:
             _taLaLayDown();
             break;
-        case 4:
+        case OwnState::MaySend:
             _taLaPutCard(true);
             break;
         default:
@@ -297,8 +295,8 @@ void SheddingScene::_putCardMainUser() {
 }
 
 void SheddingScene::_taLaPutCard(bool sendNothingFirst) {
-    auto raised = std::find_if(m_ownHand.begin(), m_ownHand.end(),
-                               [](CardItem* card) { return card->getTag() == kRaisedTag; });
+    auto raised =
+        std::find_if(m_ownHand.begin(), m_ownHand.end(), [](CardItem* card) { return card->isRaised(); });
     if (raised == m_ownHand.end()) {
         toast("txt_gaming_please_choose_card");
         return;
@@ -322,7 +320,7 @@ void SheddingScene::_taLaSendNothing() {
 void SheddingScene::_taLaLayDown() {
     Cards raised;
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() == kRaisedTag)
+        if (card->isRaised())
             raised.push_back(cardOf(card));
     }
     if (raised.empty()) {
@@ -334,7 +332,7 @@ void SheddingScene::_taLaLayDown() {
     const MeldList melds = _taLaMeldsSentOnce(meldsOf(split), repeated);
     // Ta La lays down exactly the raised cards; Ta La 8 sends the melds found and the raised
     // leftovers stay in the hand.
-    if (m_variant.bit != kBitTala8) {
+    if (m_variant.rules != CardRules::TaLaEight) {
         const bool exact = split.size() >= 2 && !split.front().empty() && split.back().empty();
         if (!exact || repeated) {
             toast("txt_gaming_deck_isnt_invalid");
@@ -350,7 +348,7 @@ void SheddingScene::_taLaLayDown() {
 void SheddingScene::_taLaSend() {
     std::vector<CardItem*> raised;
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() == kRaisedTag)
+        if (card->isRaised())
             raised.push_back(card);
     }
     if (!raised.empty()) {
@@ -372,7 +370,7 @@ void SheddingScene::_taLaSend() {
     const std::vector<CardItem*> suggested = _taLaSendSuggestion();
     if (!suggested.empty()) {
         for (CardItem* card : suggested) {
-            if (card->getTag() != kRaisedTag)
+            if (!card->isRaised())
                 _taLaRaise(card);
         }
         m_state.sendPhase = true;
@@ -384,8 +382,8 @@ void SheddingScene::_taLaSend() {
 }
 
 void SheddingScene::_taLaNextGame() {
-    m_state.roomState = 0;
-    m_state.ownState = 1;
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = OwnState::Waiting;
     m_state.currentSeat = -1;
     m_state.drawn = true;
     m_state.startingPlayer.clear();
@@ -401,7 +399,7 @@ void SheddingScene::_taLaNextGame() {
         if (seat.rankSign)
             seat.rankSign->setVisible(false);
     }
-    if (m_variant.bit == kBitTala8)
+    if (m_variant.readyReadsResume)
         m_texts.ready = m_texts.resume;
     m_screen.ready->setVisible(true);
     processReady();
@@ -432,9 +430,9 @@ void SheddingScene::excuteGetCardNotify(const Message& message) {
     m_state.drawn = true;
     _placementCardUser(0, false);
     _sortCardOtherUser(0, true);
-    m_state.ownState = 2;
-    if (m_seats[0].discards.size() == (m_variant.bit == kBitTala8 ? kLayTurnDiscards8 : kLayTurnDiscards)) {
-        m_state.ownState = 3;
+    m_state.ownState = OwnState::MustDiscard;
+    if (m_seats[0].discards.size() == m_variant.layTurnDiscards) {
+        m_state.ownState = OwnState::LayDownTurn;
         _taLaPreselect(false);
     }
 }
@@ -455,13 +453,13 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
         _endDeal(true);
     m_state.lastDiscarder = name;
     const int count = std::min(m_variant.seats, m_state.seatCount);
-    if (m_state.ownState == 6) {
+    if (m_state.ownState == OwnState::Starting) {
         m_state.currentSeat = _taLaSeatOf(next);
         if (SheddingSeat* seat = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
             if (seat->avatar)
                 seat->avatar->runTime(static_cast<float>(time));
         }
-        m_state.ownState = 2;
+        m_state.ownState = OwnState::MustDiscard;
         return;
     }
     for (int s = 0; s < count; ++s) {
@@ -490,7 +488,7 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
     if (next != name) {
         m_state.currentSeat = _taLaSeatOf(next);
         if (m_state.currentSeat == 0)
-            m_state.ownState = 1;
+            m_state.ownState = OwnState::Waiting;
         if (SheddingSeat* seat = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
             if (seat->avatar)
                 seat->avatar->runTime(static_cast<float>(time));
@@ -499,10 +497,10 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
         if (m_state.currentSeat == 0 && from >= 1 && from <= 3) {
             const auto& pile = m_seats[static_cast<size_t>(from)].discards;
             if (!pile.empty() && _isEatCardUser(pile.back()))
-                m_state.ownState = 0;
+                m_state.ownState = OwnState::MayEat;
         }
     } else if (from == 0) {
-        m_state.ownState = 3;
+        m_state.ownState = OwnState::LayDownTurn;
         _taLaPreselect(true);
         _placementCardUser(0, false);
     }
@@ -584,10 +582,9 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
             _placementCardUser(0, true);
         _sortCardOtherUser(e, true);
     }
-    m_state.ownState = 2;
-    if (e == 0 &&
-        m_seats[0].discards.size() == (m_variant.bit == kBitTala8 ? kLayTurnDiscards8 : kLayTurnDiscards)) {
-        m_state.ownState = 3;
+    m_state.ownState = OwnState::MustDiscard;
+    if (e == 0 && m_seats[0].discards.size() == m_variant.layTurnDiscards) {
+        m_state.ownState = OwnState::LayDownTurn;
         _taLaPreselect(false);
     }
     const int count = std::min(m_variant.seats, m_state.seatCount);
@@ -606,8 +603,8 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
     notify.getNextUsername(next);
     notify.getTime(time);
     notify.getLstDownCard(groups);
-    const bool eight = m_variant.bit == kBitTala8;
-    m_state.ownState = 1;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    m_state.ownState = OwnState::Waiting;
     const int seat = name.empty() ? -1 : _taLaSeatOf(name);
     if (SheddingSeat* laying = seat >= 0 ? seatAt(seat) : nullptr) {
         playEffect("snd_tala_downcard.mp3");
@@ -625,7 +622,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
         _sortDownOtherUser(seat, true);
         if (seat == 0) {
             m_state.drawn = false;
-            m_state.ownState = 4;
+            m_state.ownState = OwnState::MaySend;
             for (CardItem* card : laying->laidDown) {
                 card->setCardDeck(false);
                 card->setCardMain(false);
@@ -650,13 +647,13 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
                     m_state.sendPhase = false;
                 } else {
                     const std::vector<CardItem*> suggested = _taLaSendSuggestion();
-                    m_state.ownState = 4;
+                    m_state.ownState = OwnState::MaySend;
                     if (suggested.empty()) {
                         _taLaSendNothing();
                         m_state.sendPhase = false;
                     } else {
                         for (CardItem* card : suggested) {
-                            if (card->getTag() != kRaisedTag)
+                            if (!card->isRaised())
                                 _taLaRaise(card);
                         }
                         m_state.sendPhase = true;
@@ -671,7 +668,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
     if (m_state.currentSeat == 0 && seat >= 1 && seat <= 3) {
         const auto& pile = m_seats[static_cast<size_t>(seat)].discards;
         if (!pile.empty() && _isEatCardUser(pile.back()))
-            m_state.ownState = 0;
+            m_state.ownState = OwnState::MayEat;
     }
     m_state.layDown = true;
 }
@@ -704,14 +701,14 @@ void SheddingScene::excuteSendCardNotify(const Message& message) {
             _addUserSendCard(from, to, card.number, card.suit);
     }
     for (CardItem* card : m_ownHand) {
-        if (card->getTag() != kRaisedTag)
+        if (!card->isRaised())
             continue;
         _taLaLower(card);
         card->setPosition(card->getPositionPrivate());
     }
     if (next == name) {
         m_state.drawn = true;
-        m_state.ownState = 2;
+        m_state.ownState = OwnState::MustDiscard;
     }
     m_state.send = true;
     m_state.sendPhase = false;
@@ -725,7 +722,7 @@ void SheddingScene::_addUserDownCard(int seat, int number, int suit, int eaten) 
     SheddingSeat* target = seatAt(seat);
     if (!target)
         return;
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : target->hand;
     if (seat == 0 && eight && m_state.uChoice)
         return;
@@ -791,7 +788,7 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
         return;
     const engine::Size& size = getVisibleSize();
     const bool four = m_state.seatCount == 4;
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     const bool column = (seat == 1 && four) || seat == 3;
     float limit = 0.38f * size.width;
     engine::Vec2 offset(0, eight ? -100 : -110);
@@ -829,7 +826,7 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
         } else if (seat != 3) {
             card->setColor(engine::Color3::white());
             if (column)
-                card->setTag(0);
+                card->setRaised(false);
         }
     }
 }

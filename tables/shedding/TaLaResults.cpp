@@ -62,8 +62,8 @@ void SheddingScene::_taLaResultCommon(const Message& message, uint8_t& type,
         message.getUInt32(kMatchSecondsTag, seconds);
         m_state.readyCountdownStart = static_cast<uint8_t>(seconds & 0xFF);
     }
-    m_state.roomState = 3;
-    m_state.ownState = 5;
+    m_state.roomState = RoomState::Running;
+    m_state.ownState = OwnState::Finished;
     m_state.watching = false;
     m_state.layDown = true;
     m_state.send = true;
@@ -82,7 +82,7 @@ void SheddingScene::_taLaResultCards(int seat, const std::vector<StructTaLaPlaye
 }
 
 void SheddingScene::_taLaResultNotify(const Message& message) {
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     uint8_t type = 0;
     std::vector<StructPlayerResult> records;
     std::vector<StructTaLaPlayer> shown;
@@ -133,8 +133,8 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
         m_state.drawn = true;
         m_state.touchedCard = nullptr;
         m_state.startingPlayer.clear();
-        m_state.roomState = 0;
-        m_state.ownState = 1;
+        m_state.roomState = RoomState::Waiting;
+        m_state.ownState = OwnState::Waiting;
         for (int s = 0; s < count; ++s) {
             if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar) {
                 avatar->stopAllActions();
@@ -181,7 +181,7 @@ void SheddingScene::_taLaReadyClock(bool match) {
 }
 
 void SheddingScene::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, bool animate) {
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     if (seat == 0 && (eight || (isSeated() && !isTournament())))
         setOwnBalance(balance);
     SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
@@ -198,7 +198,7 @@ void SheddingScene::_taLaShowMoneyAdd(int seat, int change, unsigned int balance
     const float half = label->getContentSize().width / 2;
     engine::Vec2 at =
         corner + engine::Vec2(seat == 1 ? widget.width / 2 - half : widget.width / 2 + half, 15);
-    if (m_state.ownState != 5)
+    if (m_state.ownState != OwnState::Finished)
         at = at + engine::Vec2(0, 50);
     label->setPosition(at);
     if (animate) {
@@ -226,7 +226,7 @@ void SheddingScene::_taLaShowRank(int seat, int code, int flip) {
     WSprite* sign = m_seats[static_cast<size_t>(seat)].rankSign;
     if (!sign)
         return;
-    const bool eight = m_variant.bit == kBitTala8;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
     const engine::Size& size = getVisibleSize();
     const double wait = (code - 1) * 0.1;
     const bool centre = seat == 0 && (eight || isSeated());

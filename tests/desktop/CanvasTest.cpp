@@ -294,6 +294,37 @@ TEST(ImageVariants, ScalesByTheNearestPixelMirrorsAndTints) {
     EXPECT_EQ(variants.count(), 2u);
 }
 
+// Drawn smaller, each pixel is the mean of what it covers: a stroke one pixel thin fades but
+// shows in every row, where taking one source pixel in five would drop it from some columns.
+TEST(ImageVariants, ShrinkingAveragesSoAThinStrokeSurvives) {
+    std::vector<uint32_t> pixels(10 * 10, 0xFF000000u);
+    for (int y = 0; y < 10; ++y)
+        pixels[static_cast<size_t>(y) * 10 + 4] = 0xFFFFFFFFu;  // a white line at x 4
+    PixelImage picture = image(10, 10, pixels);
+    ImageVariants variants;
+    for (bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror);
+        const PixelImage& small =
+            variants.get(picture, SDL_Rect{0, 0, 10, 10}, 8, 8, mirror, false, SDL_Color{255, 255, 255, 255});
+        ASSERT_EQ(small.width, 8);
+        for (int y = 0; y < 8; ++y) {
+            int lit = 0;
+            int light = 0;
+            for (int x = 0; x < 8; ++x) {
+                const uint32_t p = small.pixels[static_cast<size_t>(y) * 8 + x];
+                EXPECT_EQ(p >> 24, 0xFFu);
+                lit += (p & 0xFF) > 0;
+                light += static_cast<int>(p & 0xFF);
+            }
+            EXPECT_GE(lit, 1);
+            EXPECT_LE(lit, 2);
+            // The stroke's light, spread over the pixels that cover it, neither lost nor doubled.
+            EXPECT_GE(light, 100);
+            EXPECT_LE(light, 255);
+        }
+    }
+}
+
 // A picture drawn too big to copy is painted straight from the picture, and looks the same.
 TEST(ImageVariants, ACopyPaintsAsThePictureStretchedStraightOntoTheCanvas) {
     PixelImage picture = image(3, 2, {0xFFFF0000u, 0x80800000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0u});

@@ -15,8 +15,8 @@ template <class Table>
 SheddingScene* handAt(engine::TestRig& rig, const std::vector<StructCard>& cards) {
     SheddingScene* table =
         snapshot_table::openTable<Table>(rig, 2, {snapshot_table::seated("demo_player", "Demo Player", 0)});
-    table->state().roomState = 3;
-    table->state().ownState = 1;
+    table->state().roomState = static_cast<RoomState>(RoomState::Running);
+    table->state().ownState = static_cast<OwnState>(OwnState::Playing);
     for (const StructCard& card : cards)
         table->_addUserExecute(0, card.number, card.suit, false);
     table->_placementCardUser(0, true);
@@ -41,8 +41,8 @@ TEST(HandSnapshot, TwoTienLenCardsRaisedByTaps) {
     rig.frames(2);
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/hand-tlmn-raised.png");
-    EXPECT_EQ(table->ownHand()[3]->getTag(), 1);
-    EXPECT_EQ(table->ownHand()[8]->getTag(), 1);
+    EXPECT_TRUE(table->ownHand()[3]->isRaised());
+    EXPECT_TRUE(table->ownHand()[8]->isRaised());
 }
 
 TEST(HandSnapshot, ATaLaHandMeldsFirstWithOneCardRaised) {
@@ -55,6 +55,6 @@ TEST(HandSnapshot, ATaLaHandMeldsFirstWithOneCardRaised) {
     rig.frames(2);
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/hand-tala-raised.png");
-    EXPECT_EQ(table->ownHand()[7]->getTag(), 1);
+    EXPECT_TRUE(table->ownHand()[7]->isRaised());
     EXPECT_TRUE(table->ownHand()[0]->getCardDeck());
 }

@@ -24,6 +24,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "state/UserInfo.h"
+#include "tests/support/UnansweredNames.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ public:
 
     static constexpr uint32_t kBackdrop = 0xFF182840;  // the stand-in screens' backdrop
     engine::TestRig rig;
+    // No server: the screens' requests connect nowhere.
+    testing_net::UnansweredNames names;
     desktop::Snapshot snapshot;
     BaseScene* hub = nullptr;
 };

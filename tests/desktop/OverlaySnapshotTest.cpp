@@ -13,6 +13,7 @@
 #include "engine/TestRig.h"
 #include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxHuInGame.h"
@@ -24,12 +25,11 @@
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "state/UserInfo.h"
+#include "tests/support/UnansweredNames.h"
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 // A node's box in world units.
 engine::Rect worldBox(const engine::Node* node) {
@@ -74,6 +74,7 @@ void openMainScreen(engine::TestRig& rig) {
 
 TEST(OverlaySnapshot, ANoticeScrollsInItsColourAndAToastShowsBelow) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
     WXmlReader::getInstance()->preload("strings.xml");
     UserInfo::getInstance()->setBalanceFree(1250000);
@@ -102,6 +103,7 @@ TEST(OverlaySnapshot, ANoticeScrollsInItsColourAndAToastShowsBelow) {
 // rows, one already invited: every text legible on its picture.
 TEST(OverlaySnapshot, ThePlayerBoxAndTheInvitationBoxReadOnTheirPictures) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     StructPlayerInfo player;
@@ -139,6 +141,7 @@ TEST(OverlaySnapshot, ThePlayerBoxAndTheInvitationBoxReadOnTheirPictures) {
 // exchange page with more offers than its view shows.
 TEST(OverlaySnapshot, TheInGameTopUpBoxsTwoPages) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     BoxRechacIngame* topUp = top->getBoxRechacInGame();
@@ -175,6 +178,7 @@ TEST(OverlaySnapshot, TheInGameTopUpBoxsTwoPages) {
 // The jackpot popup's winners, then a table jackpot's celebration.
 TEST(OverlaySnapshot, TheJackpotWinnersAndATableJackpot) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     view_fixture::deliver(214,
@@ -208,6 +212,7 @@ TEST(OverlaySnapshot, TheJackpotWinnersAndATableJackpot) {
 // and a box of three lines grows by its steps to hold them.
 TEST(OverlaySnapshot, TheMessageBoxWrapsItsTextAtItsWidthAboveItsInput) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     openMainScreen(rig);
     TopLayer* top = TopLayer::getInstance();
     top->forgetPassword([](std::string) {}, [] {});

@@ -42,7 +42,7 @@ SheddingScene* tableOf(engine::TestRig& rig, int seats, int count, size_t left) 
         players.push_back(p);
     }
     table->_setPlayerInfo(players);
-    table->state().roomState = 3;
+    table->state().roomState = static_cast<RoomState>(RoomState::Running);
     for (int s = 1; s < count; ++s) {
         for (size_t i = 0; i < left; ++i)
             table->_addUserExecute(s, 0, 0, false);
@@ -97,7 +97,7 @@ TEST(SamTienLenResultSnapshot, ATienLenResultOfFour) {
         {hand(kNames[1], {{2, 3}, {5, 1}, {9, 2}}), hand(kNames[2], run(3, 13)), hand(kNames[3], {{8, 4}})});
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/result-tlmn.png");
-    EXPECT_EQ(table->screen().usedLabels.size(), 4u);
+    EXPECT_EQ(table->screen().labels.used.size(), 4u);
 }
 
 TEST(SamTienLenResultSnapshot, ATlmn123ResultWithItsPlacesAndMarks) {

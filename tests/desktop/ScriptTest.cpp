@@ -2,10 +2,12 @@
 // expectations, the tree dump and a snapshot pass with status 0; a failing step names its line
 // and ends the program with a non-zero status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,16 +27,16 @@ struct ScriptRun {
 };
 
 ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& script,
-                    const std::vector<std::string>& extra = {}) {
+                    const std::vector<std::string>& extra = {}, std::vector<std::string> environment = {}) {
     const std::string scriptFile = folder.path() + "steps.script";
     const std::string outputFile = folder.path() + "output.txt";
     engine::Files::writeAll(scriptFile, script);
     ScriptRun run;
     std::vector<std::string> argv = {TABLORA_PROGRAM, "--headless", "--script", scriptFile};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    testsupport::Child child(
-        argv, {"XDG_DATA_HOME=" + folder.path() + "data", "XDG_CONFIG_HOME=" + folder.path() + "config"},
-        outputFile);
+    environment.push_back("XDG_DATA_HOME=" + folder.path() + "data");
+    environment.push_back("XDG_CONFIG_HOME=" + folder.path() + "config");
+    testsupport::Child child(argv, environment, outputFile);
     run.status = child.wait(60000);
     run.output = engine::Files::readFile(outputFile).value_or("");
     return run;
@@ -166,7 +168,8 @@ std::unique_ptr<testing_hall::HallProcess> startHall(const testsupport::TempFold
 
 // The whole start against the game hall program: the splash, the login screen, the demo
 // account's name and its password typed in from the hall's file, the sign-in, and the main
-// screen in the dump.
+// screen in the dump; then the log-out, whose question's "OK" is the one of the message box,
+// not those of the boxes that wait hidden.
 TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
     testsupport::TempFolder folder;
     const std::string keyFile = folder.path() + "signing.key";
@@ -177,7 +180,10 @@ TEST(Script, TheProgramSignsInAgainstTheHallAndReachesTheMainScreen) {
     const std::string password = hall.demoPassword();
     ASSERT_FALSE(password.empty()) << hall.errors();
     const ScriptRun run = runScript(
-        folder, "expect screen -1\n" + signInSteps(passwordFile) + "dump\n",
+        folder,
+        "expect screen -1\n" + signInSteps(passwordFile) +
+            "dump\ntap picture btn_main_exit.png\nwait 0.5\ntap text \"OK\"\nwait until screen kSceneLogin "
+            "10\n",
         {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("BaseScene tag=1 pos=(0, 0) visible\n  MainScene"), std::string::npos)
@@ -279,4 +285,61 @@ TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
     EXPECT_NE(log.find("<- 30 (sit down)"), std::string::npos) << log;
 }
 
+// The lobby's pages through the system's opener (a fake xdg-open on the PATH that records its
+// address), with the addresses run.sh gives: two rules rows of the settings box (one scrolled to
+// with the wheel), its notice row and the home screen's fan page, each answered by the hall.
+TEST(Script, TheLobbysPagesOpenThroughTheSystemOpenerAndTheHallAnswersEach) {
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    const std::string passwordFile = folder.path() + "demo.password";
+    const auto started = startHall(folder);
+    testing_hall::HallProcess& hall = *started;
+    ASSERT_TRUE(hall.started()) << hall.errors();
+    ASSERT_NE(hall.pagePort(), 0);
+    const std::string bin = folder.path() + "bin/";
+    ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
+    const std::string opened = folder.path() + "opened.txt";
+    ASSERT_TRUE(engine::Files::writeAll(bin + "xdg-open",
+                                        "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n", 0700));
+    const char* path = std::getenv("PATH");
+    const std::string pages = "http://127.0.0.1:" + std::to_string(hall.pagePort());
+    const ScriptRun run = runScript(
+        folder,
+        signInSteps(passwordFile) +
+            "wait 2\n"
+            "tap picture btn_main_setting.png\n"
+            "wait 0.5\n"
+            "tap text \"Game rules\"\n"
+            "wait 0.5\n"
+            "tap text \"Rules of Lieng\"\n"
+            "wheel 400 240 -20\n"
+            "wait 0.3\n"
+            "tap text \"Rules of Xi To\"\n"
+            "back\n"
+            "wait 0.3\n"
+            "tap text \"Notice\"\n"
+            "back\n"
+            "wait 0.5\n"
+            "tap picture btn_main_fanpage.png\n"
+            "wait 0.3\n",
+        {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile},
+        {"PATH=" + bin.substr(0, bin.size() - 1) + ":" + (path ? path : "/usr/bin:/bin"),
+         "TABLORA_GAME_RULES_PAGE=" + pages + "/rules/", "TABLORA_NOTIFICATION_PAGE=" + pages + "/notice"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string addresses = engine::Files::readFile(opened).value_or("");
+    EXPECT_EQ(addresses,
+              pages + "/rules/9\n" + pages + "/rules/17\n" + pages + "/notice\n" + pages + "/fanpage\n");
+    const std::vector<std::pair<std::string, std::string>> answers = {{"/rules/9", "Rules of Liêng"},
+                                                                      {"/rules/17", "Rules of Xì Tố"},
+                                                                      {"/notice", "Notice"},
+                                                                      {"/fanpage", "fan page"}};
+    for (const auto& [address, holds] : answers) {
+        SCOPED_TRACE(address);
+        const std::string answer = testing_hall::askPages(
+            hall.pagePort(), "GET " + address + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer;
+        EXPECT_NE(answer.find(holds), std::string::npos) << answer;
+    }
+    EXPECT_EQ(hall.stop(), 0) << hall.errors();
+}
 }  // namespace

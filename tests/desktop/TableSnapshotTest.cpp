@@ -22,6 +22,7 @@
 #include "tables/common/IconHuInGame.h"
 #include "tables/common/LayerThrowItem.h"
 #include "tables/shedding/TLMN123Scene.h"
+#include "tests/support/UnansweredNames.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ LiengScene* seatAtLieng(engine::TestRig& rig) {
 
 TEST(TableSnapshot, ATableShowsItsGameItsPlayersAndItsButtons) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     desktop::Snapshot snapshot;
     ASSERT_TRUE(snapshot.isValid());
     auto* table = seatAtLieng(rig);
@@ -94,6 +96,7 @@ TEST(TableSnapshot, ATableShowsItsGameItsPlayersAndItsButtons) {
 
 TEST(TableSnapshot, TheThrowFanAFlightAndTheOpenJackpotBox) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     desktop::Snapshot snapshot;
     ASSERT_TRUE(snapshot.isValid());
     auto* table = seatAtLieng(rig);
@@ -118,6 +121,7 @@ TEST(TableSnapshot, TheThrowFanAFlightAndTheOpenJackpotBox) {
 // The Sam result board over the table: a row per player with the name and the cards left.
 TEST(TableSnapshot, TheSamResultBoard) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     desktop::Snapshot snapshot;
     ASSERT_TRUE(snapshot.isValid());
     auto* table = dynamic_cast<BaseGameScene*>(sitAt<MpJoinTableSamResponseMessage>(rig, 12));
@@ -166,6 +170,7 @@ TEST(TableSnapshot, TheSheddingTablesScreens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gameId);
         engine::TestRig rig;
+        testing_net::UnansweredNames noServer;
         desktop::Snapshot snapshot;
         ASSERT_TRUE(snapshot.isValid());
         UserInfo::getInstance()->setRoomLevel(3);
@@ -187,6 +192,7 @@ TEST(TableSnapshot, TheSheddingTablesScreens) {
 // The chat panel open over the table with its lines, and a speech bubble at a player's seat.
 TEST(TableSnapshot, TheChatPanelAndASeatBubble) {
     engine::TestRig rig;
+    testing_net::UnansweredNames noServer;
     desktop::Snapshot snapshot;
     ASSERT_TRUE(snapshot.isValid());
     auto* table = seatAtLieng(rig);

@@ -2,7 +2,9 @@
 // tap at the right design point before and after a resize, Escape as the back key, typed text
 // into the focused edit box, the minimise hooks, the program ending with status 0 when its
 // window is closed, and a person's sign-in through the program's window with the mouse and the
-// keyboard (XTest). Each test starts its own Xvfb; without one installed the tests are skipped.
+// keyboard (XTest); Escape and typing over the login screen's dialogs, the wheel, a resize that
+// keeps the design's shape and the minimum size; the program minimised at a Sam table against
+// the hall. Each test starts its own Xvfb; without one installed the tests are skipped.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -18,18 +20,32 @@
 #include <vector>
 
 #include "desktop/DesktopWindow.h"
+#include "desktop/Snapshot.h"
 #include "desktop/support/Child.h"
 #include "desktop/support/Xvfb.h"
 #include "engine/EditBox.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
+#include "engine/LayerColor.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/Settings.h"
+#include "engine/Sprite.h"
 #include "engine/Stage.h"
+#include "engine/TableView.h"
 #include "engine/TestRig.h"
 #include "engine/support/TempFolder.h"
 #include "kit/WXmlReader.h"
+#include "lobby/MainScene.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/BoxSetting.h"
+#include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
+#include "shell/BoxAccsLogin.h"
 #include "shell/LoginScene.h"
+#include "shell/SceneType.h"
+#include "state/UserInfo.h"
+#include "tests/support/UnansweredNames.h"
 #include "testserver/support/HallProcess.h"
 
 // Last: the X headers define macros (None, Bool, Status...) that the headers above must not see.
@@ -101,6 +117,44 @@ protected:
         e.text.windowID = SDL_GetWindowID(window->window());
         SDL_strlcpy(e.text.text, typed.c_str(), sizeof(e.text.text));
         push(e);
+    }
+    void wheel(int x, int y, int notches) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = SDL_GetWindowID(window->window());
+        e.wheel.y = notches;
+        e.wheel.preciseY = static_cast<float>(notches);
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        push(e);
+        window->handleEvents();
+    }
+    void escape() {
+        keyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+        keyEvent(SDL_KEYUP, SDLK_ESCAPE);
+        window->handleEvents();
+        rig.frame();
+    }
+    // A click on the middle of a node, the window at 800 x 480.
+    void clickOn(engine::Node* node);
+    // The hub on its login screen, over the real pictures and texts.
+    LoginScene* showLogin();
+    // The last frame painted into the window and written to the snapshot folder.
+    void snapshot(const std::string& name) {
+        rig.frame();
+        window->paint(rig.draws());
+        SDL_Surface* shown = SDL_GetWindowSurface(window->window());
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(IMG_SavePNG(shown, (std::string(TABLORA_SNAPSHOT_DIR "/") + name).c_str()), 0);
+    }
+    // Waits for the window to take the size the display gave it.
+    void settle() {
+        SDL_Event e;
+        for (int i = 0; i < kEventRounds / 4; ++i) {
+            if (SDL_WaitEventTimeout(&e, kEventWaitMs))
+                window->handleEvent(e);
+        }
     }
     void windowEvent(Uint8 what) {
         SDL_Event e{};
@@ -473,6 +527,345 @@ TEST_F(Window, APersonSignsInThroughTheProgramsWindowAndTheSettingsOutliveIt) {
     EXPECT_NE(settings.find("LOGIN_ID=demo_player\n"), std::string::npos) << settings;
     EXPECT_EQ(settings.find(password), std::string::npos);
     EXPECT_EQ(hall.stop(), 0);
+}
+
+void Window::clickOn(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const Vec2 at = middleOf(node);
+    click(static_cast<int>(at.x), 480 - static_cast<int>(at.y));
+    rig.frame();
+}
+
+LoginScene* Window::showLogin() {
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    rig.settings().setString("HOTLINE", "1900 1234");
+    BaseScene* hub = BaseScene::getInstance();
+    rig.stage().replaceScene(hub);
+    rig.frame();
+    rig.advance(0.5);
+    return dynamic_cast<LoginScene*>(hub->getCurrentScene());
+}
+
+// Escape through the window, over each thing the login screen can show: each closes by its own
+// road and the program runs on; the bare screen asks, and Cancel keeps the program.
+TEST_F(Window, EscapeClosesWhatIsOnTopOfTheLoginScreenAndTheBareScreenAsks) {
+    // A saved account: the saved-accounts box opens over the screen at the start.
+    rig.settings().setInt("TAG_MAX_ACC", 1);
+    rig.settings().setString("TAG_USER_1", "saved_one");
+    LoginScene* login = showLogin();
+    ASSERT_NE(login, nullptr);
+    TopLayer* top = TopLayer::getInstance();
+    ASSERT_TRUE(login->getBoxAccs()->isVisible());
+    snapshot("window-saved-accounts.png");
+    escape();
+    EXPECT_FALSE(login->getBoxAccs()->isVisible());
+    EXPECT_EQ(top->getErrorCode(), -1);
+
+    clickOn(rig.findByTextKey("txt_login_register"));
+    rig.advance(0.7);
+    ASSERT_TRUE(login->isRegisterPanelShowing());
+    escape();
+    rig.advance(1.0);
+    EXPECT_FALSE(login->isRegisterPanelShowing());
+    EXPECT_EQ(top->getErrorCode(), -1);
+
+    clickOn(rig.findByTextKey("txt_login_forget"));
+    ASSERT_TRUE(top->getBoxDialog()->isVisible());
+    snapshot("window-dialog-forgotten-password.png");
+    ASSERT_TRUE(top->getBoxDialog()->isEnableEditText());
+    escape();
+    EXPECT_FALSE(top->getBoxDialog()->isVisible());
+
+    top->showProcess();
+    snapshot("window-dialog-waiting.png");
+    escape();
+    EXPECT_TRUE(top->getBoxDialog()->isVisible()) << "the spinner stays until its answer";
+    top->dialogHidden(-1);
+
+    escape();
+    EXPECT_EQ(top->getErrorCode(), 257);
+    snapshot("window-dialog-close-question.png");
+    clickOn(top->getBoxDialog()->getButton(2));
+    EXPECT_FALSE(top->getBoxDialog()->isVisible());
+    EXPECT_FALSE(rig.stage().isEnded());
+    window->handleEvents();
+    EXPECT_FALSE(rig.stage().isEnded());
+}
+
+// While a message box shows, what is typed changes no field behind it, and Return presses the
+// box's first button (the hotline question's OK, not the sign-in behind it).
+TEST_F(Window, TypingWhileAMessageBoxShowsReachesNoFieldBehindItAndReturnIsItsFirstButton) {
+    LoginScene* login = showLogin();
+    ASSERT_NE(login, nullptr);
+    TopLayer* top = TopLayer::getInstance();
+    engine::EditBox* user = login->getUserNameField();
+    user->setText("");
+    clickOn(user);
+    text("ab");
+    window->handleEvents();
+    ASSERT_EQ(user->getText(), "ab");
+
+    clickOn(rig.findByPicture("img_hotlinebg.png"));
+    ASSERT_EQ(top->getErrorCode(), 258);
+    snapshot("window-dialog-hotline.png");
+    text("zz");
+    keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE);
+    window->handleEvents();
+    EXPECT_EQ(user->getText(), "ab");
+    keyEvent(SDL_KEYDOWN, SDLK_RETURN);
+    window->handleEvents();
+    rig.frame();
+    EXPECT_FALSE(top->getBoxDialog()->isVisible()) << "Return is the OK, and no sign-in waits";
+    EXPECT_EQ(top->getErrorCode(), -1);
+    text("c");
+    window->handleEvents();
+    EXPECT_EQ(user->getText(), "abc");
+}
+
+// The wheel over the home screen's game strip scrolls it sideways; over the settings box's list
+// of rules it scrolls the list by a row a notch.
+TEST_F(Window, TheWheelScrollsTheGameStripAndAList) {
+    // No game server here: the home screen's requests connect nowhere, so no "cannot be reached"
+    // message comes up over the screen and takes the wheel.
+    testing_net::UnansweredNames names;
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    MainScene* main = MainScene::scene();
+    rig.stage().replaceScene(main);
+    rig.frame();
+    rig.advance(1.5);
+    engine::ScrollView* strip = main->getGameScrollView();
+    const Vec2 stripMiddle =
+        strip->convertToWorldSpace(Vec2(strip->getViewSize().width / 2, strip->getViewSize().height / 2));
+    const float left = strip->getContentOffset().x;
+    wheel(static_cast<int>(stripMiddle.x), 480 - static_cast<int>(stripMiddle.y), -1);
+    EXPECT_LT(strip->getContentOffset().x, left);
+    wheel(static_cast<int>(stripMiddle.x), 480 - static_cast<int>(stripMiddle.y), 3);
+    EXPECT_EQ(strip->getContentOffset().x, left);
+
+    UserInfo::getInstance()->setLstGameId({1, 2, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22});
+    main->addChild(TopLayer::getInstance(), 100);
+    TopLayer::getInstance()->showBoxSetting();
+    rig.frame();
+    BoxSetting* settings = TopLayer::getInstance()->getBoxSetting();
+    clickOn(settings->getEntry(BoxSetting::kEntryRules));
+    rig.advance(0.5);
+    engine::TableView* rules = settings->getRulesList();
+    ASSERT_TRUE(rules->isVisibleWithAncestors());
+    const Vec2 listMiddle =
+        rules->convertToWorldSpace(Vec2(rules->getViewSize().width / 2, rules->getViewSize().height / 2));
+    const float top = rules->getContentOffset().y;
+    wheel(static_cast<int>(listMiddle.x), 480 - static_cast<int>(listMiddle.y), -1);
+    EXPECT_FLOAT_EQ(rules->getContentOffset().y, top + 75);
+    snapshot("window-settings-rules-scrolled.png");
+    // The strip behind the open box does not move.
+    const float stripNow = strip->getContentOffset().x;
+    wheel(static_cast<int>(stripMiddle.x), 480 - static_cast<int>(stripMiddle.y), -1);
+    EXPECT_EQ(strip->getContentOffset().x, stripNow);
+}
+
+// Resized to 1000 x 400 the design keeps its shape: scaled evenly by 400 / 480 and centred
+// between black margins, a disc stays round, a click lands on the design point under it; the
+// window refuses a size below its minimum.
+TEST_F(Window, AResizeKeepsTheDesignsShapeAndMapsTheMouseAndTheWindowHasAMinimumSize) {
+    // A disc of 120 pixels across, as a picture of its own.
+    testsupport::TempFolder folder;
+    {
+        SDL_Surface* disc = SDL_CreateRGBSurfaceWithFormat(0, 120, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(disc, nullptr);
+        for (int y = 0; y < 120; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(disc->pixels) + y * disc->pitch);
+            for (int x = 0; x < 120; ++x) {
+                const float dx = x + 0.5f - 60, dy = y + 0.5f - 60;
+                row[x] = dx * dx + dy * dy <= 60 * 60 ? 0xFFFF0000u : 0x00000000u;
+            }
+        }
+        ASSERT_EQ(IMG_SavePNG(disc, (folder.path() + "disc.png").c_str()), 0);
+        SDL_FreeSurface(disc);
+    }
+    engine::Files::instance().addSearchPath(folder.path());
+    engine::LayerColor* backdrop = engine::LayerColor::create(engine::Color4(40, 80, 160, 255));
+    rig.scene()->addChild(backdrop);
+    engine::Sprite* disc = engine::Sprite::create("disc.png");
+    ASSERT_NE(disc, nullptr);
+    disc->setAnchorPoint(Vec2(0.5f, 0.5f));
+    disc->setPosition(400, 240);
+    rig.scene()->addChild(disc);
+    std::vector<Vec2> taps;
+    auto* listener = engine::TouchListener::create();
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    listener->onTouchEnded = [&taps](engine::Touch* touch, engine::Event*) {
+        taps.push_back(touch->getLocation());
+    };
+    rig.stage().input().addListener(listener, backdrop);
+
+    SDL_SetWindowSize(window->window(), 1000, 400);
+    SDL_Event e;
+    for (int i = 0; i < kEventRounds && rig.stage().getFrameSize() != engine::Size(1000, 400); ++i) {
+        if (SDL_WaitEventTimeout(&e, kEventWaitMs))
+            window->handleEvent(e);
+    }
+    ASSERT_EQ(rig.stage().getFrameSize(), engine::Size(1000, 400));
+    settle();
+    snapshot("window-resized-1000x400.png");
+    SDL_Surface* shown = SDL_GetWindowSurface(window->window());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 1000);
+    ASSERT_EQ(shown->h, 400);
+    const auto at = [shown](int x, int y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch);
+        return row[x] & 0xFFFFFFu;
+    };
+    const auto red = [&](int x, int y) {
+        const uint32_t p = at(x, y);
+        return (p >> 16) > 200 && ((p >> 8) & 0xFF) < 60;
+    };
+    // The disc's extent across and down through its middle.
+    int across = 0, down = 0;
+    for (int x = 0; x < 1000; ++x)
+        across += red(x, 200);
+    for (int y = 0; y < 400; ++y)
+        down += red(500, y);
+    EXPECT_NEAR(across, 100, 2);
+    EXPECT_NEAR(down, 100, 2);
+    EXPECT_EQ(across, down) << "a circle stays round";
+    // Plain margins left and right of the design's 667 pixels.
+    EXPECT_EQ(at(10, 200), 0u);
+    EXPECT_EQ(at(990, 200), 0u);
+    EXPECT_NE(at(200, 200), 0u);
+    // A click at the design's point (600, 120): 166 + 600 * 5 / 6 across, (480 - 120) * 5 / 6 down.
+    click(666, 300);
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_NEAR(taps[0].x, 600, 1);
+    EXPECT_NEAR(taps[0].y, 120, 1);
+
+    int minW = 0, minH = 0;
+    SDL_GetWindowMinimumSize(window->window(), &minW, &minH);
+    EXPECT_EQ(minW, desktop::DesktopWindow::kMinimumWidth);
+    EXPECT_EQ(minH, desktop::DesktopWindow::kMinimumHeight);
+    SDL_SetWindowSize(window->window(), 200, 120);
+    settle();
+    const engine::Size refused = window->size();
+    EXPECT_GE(refused.width, 640);
+    EXPECT_GE(refused.height, 384);
+}
+
+// The program in its window at a Sam table against the hall program, run by a script: signed in,
+// seated at the first bet room's table, minimised (the steps that follow, `after`), restored.
+struct SamTableRun {
+    testsupport::TempFolder folder;
+    std::unique_ptr<testing_hall::HallProcess> hall;
+    std::string keyFile;
+
+    SamTableRun() {
+        keyFile = folder.path() + "signing.key";
+        EXPECT_TRUE(engine::Files::writeAll(keyFile, "00112233445566778899aabbccddeeff\n", 0600));
+        hall = std::make_unique<testing_hall::HallProcess>(
+            TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall", keyFile,
+            std::vector<std::string>{"--log", folder.path() + "hall.log", "--demo-password-file",
+                                     folder.path() + "demo.password"});
+    }
+    std::string hallLog() const { return engine::Files::readFile(folder.path() + "hall.log").value_or(""); }
+    std::string output() const { return engine::Files::readFile(folder.path() + "output.txt").value_or(""); }
+    // Starts the program under the display with the script; the program's child.
+    std::unique_ptr<testsupport::Child> start(const std::string& display, const std::string& whileMinimised,
+                                              const std::string& afterRestore) {
+        const std::string script = folder.path() + "sam.script";
+        EXPECT_TRUE(engine::Files::writeAll(script,
+                                            "wait until screen kSceneLogin 10\n"
+                                            "type text \"User name\" \"demo_player\"\n"
+                                            "type text \"Password\" file \"" +
+                                                folder.path() +
+                                                "demo.password\"\n"
+                                                "tap key txt_login_login\n"
+                                                "wait until screen kSceneMain 20\n"
+                                                "wait until picture ico_game_0_12.png 10\n"
+                                                "wait 1\n"
+                                                "tap picture ico_game_0_12.png\n"
+                                                "wait until screen kSceneRoom 10\n"
+                                                "wait until text \"100\" 10\n"
+                                                "wait 1\n"
+                                                "tap text \"100\"\n"
+                                                "wait until screen 2 10\n"
+                                                "wait 1\n"
+                                                "dump\n"
+                                                "minimise\n" +
+                                                whileMinimised + "restore\n" + afterRestore));
+        return std::make_unique<testsupport::Child>(
+            std::vector<std::string>{TABLORA_PROGRAM, "--script", script, "--host", "127.0.0.1", "--port",
+                                     std::to_string(hall->lobbyPort()), "--signing-key-file", keyFile},
+            std::vector<std::string>{"DISPLAY=" + display, "XDG_DATA_HOME=" + folder.path() + "data",
+                                     "XDG_CONFIG_HOME=" + folder.path() + "config",
+                                     "ASAN_OPTIONS=" + noLeakCheck()},
+            folder.path() + "output.txt");
+    }
+};
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// Minimised for 20 s at a Sam table and restored: the same table and seat, the game going on
+// meanwhile (the seat readied and was dealt), no leave and no second sign-in in the hall's log.
+TEST_F(Window, MinimisedForTwentySecondsAtASamTableThePlayerKeepsHisSeat) {
+    SamTableRun run;
+    ASSERT_TRUE(run.hall->started()) << run.hall->errors();
+    const auto program = run.start(xvfb->display(), "wait 20\n",
+                                   "wait 1\nexpect screen 2\ndump\nsnapshot " TABLORA_SNAPSHOT_DIR
+                                   "/window-sam-restored.png\n");
+    ASSERT_TRUE(program->started());
+    const int status = program->wait(120000);
+    ASSERT_EQ(status, 0) << run.output();
+    // Both dumps, before and after, show the table with the player at his seat.
+    const std::string output = run.output();
+    EXPECT_EQ(occurrences(output, "SamScene tag=2"), 2u) << output;
+    EXPECT_EQ(occurrences(output, "text=\"Demo Player\""), 2u) << output;
+    EXPECT_EQ(run.hall->stop(), 0);
+    const std::string log = run.hallLog();
+    EXPECT_EQ(occurrences(log, "<- 0 (sign-in)"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "<- 30 (sit down)"), 1u) << log;
+    EXPECT_EQ(log.find("(leave table)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("(ask to leave)"), std::string::npos) << log;
+    // The seat readied by itself and the game was dealt while the window was minimised.
+    EXPECT_NE(log.find("<- 40 (ready)"), std::string::npos) << log;
+    EXPECT_NE(log.find("-> 260"), std::string::npos) << log;
+}
+
+// The hall killed while the window is minimised at a Sam table: restoring runs the road of a
+// lost connection, back to the login screen, which signs in again (and waits here for a hall that
+// is gone).
+TEST_F(Window, TheHallLostWhileMinimisedAtATableRestoresOntoTheLostConnectionRoad) {
+    SamTableRun run;
+    ASSERT_TRUE(run.hall->started()) << run.hall->errors();
+    const std::string minimised = run.folder.path() + "minimised.png";
+    const auto program =
+        run.start(xvfb->display(), "snapshot " + minimised + "\nwait 10\n",
+                  "wait until screen kSceneLogin 10\nwait 2\ndump\nsnapshot " TABLORA_SNAPSHOT_DIR
+                  "/window-sam-hall-lost.png\n");
+    ASSERT_TRUE(program->started());
+    // Once the window is minimised at the table, the hall goes.
+    bool seen = false;
+    for (int i = 0; i < 600 && !seen; ++i) {
+        seen = engine::Files::instance().exists(minimised);
+        if (!seen) {
+            pollfd none{-1, 0, 0};
+            ::poll(&none, 0, 100);
+        }
+    }
+    ASSERT_TRUE(seen) << run.output();
+    run.hall->stop();
+    const int status = program->wait(120000);
+    ASSERT_EQ(status, 0) << run.output();
+    const std::string output = run.output();
+    const size_t after = output.rfind("BaseScene tag=1");
+    ASSERT_NE(after, std::string::npos) << output;
+    EXPECT_NE(output.find("LoginScene", after), std::string::npos) << output;
+    EXPECT_EQ(output.find("SamScene", after), std::string::npos) << output;
 }
 
 }  // namespace

@@ -63,6 +63,10 @@ TEST(Audio, SimplePlayerHasOneMusicAndScalesEffectsByTheGlobalVolume) {
                   "play 3 snd_button_clicked.mp3 loop=0 volume=0.50 pitch=1.00 pan=0.00",
                   "play 4 snd_coin.mp3 loop=1 volume=0.25 pitch=1.00 pan=0.00", "volume 3 1.00",
                   "volume 4 0.50", "pause 3", "pause 4", "stop 3", "stop 4", "stop 2"}));
+    // The back end is told which play is the music (a real one streams it).
+    const std::vector<AudioCall>& calls = rig.audio().calls();
+    EXPECT_TRUE(calls[0].music && calls[2].music);
+    EXPECT_FALSE(calls[4].music || calls[5].music);
     (void)click;
     (void)coin;
 }

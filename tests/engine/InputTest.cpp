@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/EditBox.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
@@ -178,4 +180,41 @@ TEST(Input, HandlersMayRemoveTheirOwnNode) {
     EXPECT_TRUE(weak);  // released only at the end of the frame
     rig.frame();
     EXPECT_FALSE(weak);
+}
+
+// Typed text goes to the focused edit box; while a modal node shows, its handler sees it first
+// and a box outside the node gets nothing.
+TEST(Input, TypedTextGoesToTheFocusedBoxOrToTheModalNodeThatShows) {
+    TestRig rig;
+    Input& input = rig.stage().input();
+    EditBox* behind = EditBox::create(Size(100, 30), nullptr);
+    rig.scene()->addChild(behind);
+    Node* modal = Node::create();
+    rig.scene()->addChild(modal);
+    EditBox* inside = EditBox::create(Size(100, 30), nullptr);
+    modal->addChild(inside);
+    input.typeText("lost");  // no box has the focus
+    behind->openKeyboard();
+    input.typeText("ab");
+    EXPECT_EQ(behind->getText(), "ab");
+
+    bool shows = true;
+    std::vector<std::string> handled;
+    input.setModal([&] { return shows ? modal : nullptr; },
+                   [&](const std::string& text) {
+                       handled.push_back(text);
+                       return text == "\n";
+                   });
+    input.typeText("c");
+    input.typeText("\n");
+    EXPECT_EQ(behind->getText(), "ab");
+    EXPECT_EQ(handled, (std::vector<std::string>{"c", "\n"}));
+    inside->openKeyboard();
+    input.typeText("d");
+    EXPECT_EQ(inside->getText(), "d");
+    shows = false;
+    behind->openKeyboard();
+    input.typeText("e");
+    EXPECT_EQ(behind->getText(), "abe");
+    EXPECT_EQ(handled, (std::vector<std::string>{"c", "\n", "d"}));
 }

@@ -192,3 +192,68 @@ TEST(ScrollView, BoundingBoxIsTheViewRectangleWhateverTheContent) {
     view->setViewSize(Size(80, 50));
     EXPECT_EQ(view->getBoundingBox(), Rect(100, 100, 80, 50));
 }
+
+// The wheel: the view under the pointer scrolls about a row a notch (a table view by its row, a
+// horizontal view by the vertical wheel too), takes the turn even at an end, and leaves alone
+// what lies outside it, hides it or stands outside a modal node that shows.
+TEST(ScrollView, TheWheelScrollsTheViewUnderThePointer) {
+    TestRig rig;
+    Input& input = rig.stage().input();
+    ScrollView* view = makeView(rig, false);
+    ScrollView* across = ScrollView::create(Size(100, 100));
+    across->setDirection(ScrollView::Direction::Horizontal);
+    across->setBounceable(false);
+    across->setContentSize(Size(400, 100));
+    across->setPosition(Vec2(300, 100));
+    rig.scene()->addChild(across);
+    Rows rows;
+    TableView* table = TableView::create(&rows, Size(100, 100));
+    table->setBounceable(false);
+    table->setPosition(Vec2(500, 100));
+    rig.scene()->addChild(table);
+    // Behind the vertical view, where the pointer is: it must not move while the front one takes it.
+    ScrollView* behind = ScrollView::create(Size(100, 100));
+    behind->setDirection(ScrollView::Direction::Vertical);
+    behind->setContentSize(Size(100, 400));
+    behind->setPosition(Vec2(100, 100));
+    rig.scene()->addChild(behind, -1);
+    const Vec2 behindStart = behind->getContentOffset();
+
+    struct Case {
+        const char* what;
+        Vec2 at;
+        Vec2 notches;
+        ScrollView* moves;
+        Vec2 offset;
+    };
+    const Case kCases[] = {
+        {"down a notch", Vec2(150, 150), Vec2(0, -1), view, Vec2(0, -260)},
+        {"two more", Vec2(150, 150), Vec2(0, -2), view, Vec2(0, -180)},
+        {"back up past the top", Vec2(150, 150), Vec2(0, 9), view, Vec2(0, -300)},
+        {"horizontal by the vertical wheel", Vec2(350, 150), Vec2(0, -1), across, Vec2(-40, 0)},
+        {"horizontal by its own wheel", Vec2(350, 150), Vec2(-1, 0), across, Vec2(0, 0)},
+        {"a table by one row", Vec2(550, 150), Vec2(0, -1), table, Vec2(0, -470)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        input.scroll(c.at, c.notches);
+        EXPECT_EQ(c.moves->getContentOffset(), c.offset);
+    }
+    EXPECT_EQ(behind->getContentOffset(), behindStart);
+    EXPECT_EQ(table->getShownIndexes(), (std::vector<ssize_t>{1, 2, 3, 4}));
+
+    // Outside every view, on a hidden view, or outside the modal node that shows: nothing.
+    input.scroll(Vec2(50, 50), Vec2(0, -1));
+    view->setVisible(false);
+    input.scroll(Vec2(150, 150), Vec2(0, -1));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -300));
+    EXPECT_EQ(behind->getContentOffset(), behindStart + Vec2(0, 40)) << "the hidden one lets it through";
+    Node* box = Node::create();
+    rig.scene()->addChild(box);
+    input.setModal([box] { return box; }, nullptr);
+    input.scroll(Vec2(550, 150), Vec2(0, -1));
+    EXPECT_EQ(table->getContentOffset(), Vec2(0, -470));
+    input.setModal(nullptr, nullptr);
+    input.scroll(Vec2(550, 150), Vec2(0, -1));
+    EXPECT_EQ(table->getContentOffset(), Vec2(0, -440));
+}

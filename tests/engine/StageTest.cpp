@@ -114,4 +114,17 @@ TEST(Stage, ViewMapsWindowPixelsToTheDesign) {
     EXPECT_EQ(stage.getVisibleSize(), Size(800, 480));
     EXPECT_EQ(stage.viewToDesign(Vec2(1600, 0)), Vec2(800, 480));
     EXPECT_EQ(stage.designToView(Vec2(100, 100)), Vec2(200, 760));
+    // Another shape: scaled evenly to fit, centred between plain margins, both ways the same.
+    stage.setFrameSize(Size(1000, 400));
+    EXPECT_FLOAT_EQ(stage.getViewScaleX(), 400.0f / 480);
+    EXPECT_FLOAT_EQ(stage.getViewScaleY(), stage.getViewScaleX());
+    EXPECT_EQ(stage.designToView(Vec2(0, 480)), Vec2(166, 0));
+    const Vec2 middle = stage.viewToDesign(Vec2(166 + 200 * 1000.0f / 600, 200));
+    EXPECT_NEAR(middle.x, 400, 1e-3);
+    EXPECT_NEAR(middle.y, 240, 1e-3);
+    stage.setFrameSize(Size(800, 600));
+    EXPECT_EQ(stage.designToView(Vec2(0, 0)), Vec2(0, 540));
+    EXPECT_EQ(stage.viewToDesign(Vec2(400, 300)), Vec2(400, 240));
+    const ViewFit none = fitDesign(Size(800, 480), Size(0, 0));
+    EXPECT_EQ(none.scale, 1);
 }

@@ -1,6 +1,7 @@
 // The tournament screen on its own: the list, the detail with its state table and countdown, the
 // players, the tables views (bracket and grid), the tables' taps and marks, the first round's
-// ranking, Back between the panels, the keep-alive, and texts that are cut short or run long.
+// ranking, Back between the panels, the keep-alive, texts that are cut short or run long, and
+// the rules button's page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +10,15 @@
 
 #include "engine/Label.h"
 #include "engine/TestRig.h"
+#include "kit/TextFormat.h"
 #include "kit/WXmlReader.h"
 #include "lobby/MatchScene.h"
 #include "mplib/MpMessage.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxDialog.h"
+#include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
+#include "platform/ScriptedHost.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
 
@@ -80,6 +84,22 @@ protected:
     int backs = 0;
 };
 
+// The rules button opens the site's "/rule/" page; without a site a toast names its setting.
+TEST_F(Tournaments, TheRulesButtonOpensTheSitesRulePageOrNamesTheSetting) {
+    platform::ScriptedHost& host = platform::ScriptedHost::install();
+    rig.scene()->addChild(ToastLayer::getInstance(), 999);
+    ASSERT_TRUE(rig.tap(match->getRulesButton()));
+    EXPECT_TRUE(host.callsOf("openFanpage").empty());
+    rig.advance(0.3);
+    EXPECT_NE(rig.findByText(
+                  TextFormat::fill(text("txt_page_not_configured"), std::string("tournament_rules_site"))),
+              nullptr);
+    configuration::Config::setDeploymentValue("tournament_rules_site", "http://127.0.0.1:8080/tournament");
+    ASSERT_TRUE(rig.tap(match->getRulesButton()));
+    ASSERT_EQ(host.callsOf("openFanpage").size(), 1u);
+    EXPECT_EQ(engine::platformText(host.callsOf("openFanpage")[0].args, 0),
+              "http://127.0.0.1:8080/tournament/rule/");
+}
 }  // namespace
 
 TEST_F(Tournaments, TheListShowsTheLastEntryFirstAndAsksForItsDetail) {

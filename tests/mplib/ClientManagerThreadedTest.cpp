@@ -12,6 +12,7 @@
 #include "engine/Stage.h"
 #include "mplib/connection/MpClientManager.h"
 #include "support/ConnectionFixture.h"
+#include "support/FullListener.h"
 
 using mp::protocol::MpClient;
 using mp::protocol::MpMessage;
@@ -171,26 +172,123 @@ TEST_F(ClientManagerTest, WhileConnectingNothingIsSentUntilTheWorkerCompletesThe
     EXPECT_EQ(typesOn(0), Types{5});
 }
 
-TEST_F(ClientManagerTest, AHostWithoutAddressConnectsNowhereAndTheTimeOutEndsTheWait) {
-    connectTo();
-    manager->connect("nowhere.test", server.port(), false);
-    send(8);
-    send(9, true);
-    ASSERT_TRUE(quietUntil([this] { return status() != MpClientStatus::Idle; }, 120));
-    EXPECT_EQ(status(), MpClientStatus::Connecting);
+TEST_F(ClientManagerTest, AConnectThatCannotBeMadeIsGivenUpAndSaysTheServerCannotBeReached) {
+    const unsigned short closedPort = testing_net::closedPort();
+    ASSERT_NE(closedPort, 0);
+    testing_net::FullListener full;
+    ASSERT_NE(full.port(), 0);
+    struct Case {
+        const char* name;
+        std::string host;
+        unsigned short port;
+        double earliest;  // seconds after the request
+        double latest;
+    };
+    const Case cases[] = {
+        // The resolver's one lookup a second comes first.
+        {"a host without an address", "nowhere.test", server.port(), 0, 2.0},
+        {"nothing listens on the port", "lobby.test", closedPort, 0, 2.0},
+        {"the handshake is never answered", "lobby.test", full.port(),
+         MpClientManager::kConnectSeconds - 0.05, MpClientManager::kConnectSeconds + 0.5},
+    };
+    int connection = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        connection = connectTo("lobby.test", true);
+        const size_t before = messagesReceived();
+        manager->connect(c.host, c.port, false);
+        send(8);
+        send(9, true);
+        const double askedAt = rig.stage().getTime();
+        ASSERT_TRUE(quietUntil([this] { return !notices.empty(); }, 12 * 40));
+        const double waited = rig.stage().getTime() - askedAt;
+        EXPECT_GE(waited, c.earliest);
+        EXPECT_LE(waited, c.latest);
+        // Its own text, not the lost connection's; and the wait is over.
+        EXPECT_EQ(notices, std::vector<int>{MpClientManager::kUnreachableNotice});
+        EXPECT_EQ(status(), MpClientStatus::Idle);
+        EXPECT_FALSE(manager->getWaittingResponse());
+        // The old connection was given up and nothing queued went anywhere.
+        EXPECT_TRUE(server.waitForDisconnects(connection + 1));
+        EXPECT_EQ(messagesReceived(), before);
+        quietSeconds(31);
+        EXPECT_EQ(notices.size(), 1u);
+    }
+    // The next request reaches a server that is there at once; the dropped queue stays dropped.
+    const size_t before = messagesReceived();
+    EXPECT_EQ(connectTo(), connection + 1);
+    quietFrames(3);
+    EXPECT_EQ(messagesReceived(), before);
+}
+
+TEST_F(ClientManagerTest, AServerThatGoesAwayIsToldWithinSecondsAndReachedAgainWhenItComesBack) {
+    auto hall = std::make_unique<testserver::TestServer>();
+    ASSERT_TRUE(hall->ok());
+    const uint16_t port = hall->port();
+    manager->connect("lobby.test", port, false);
+    ASSERT_TRUE(quietUntil([this] { return status() == MpClientStatus::Connected; }, 120));
+    ASSERT_TRUE(hall->waitForConnections(1));
+    ASSERT_TRUE(hall->push(Output::message(Packet(300))));
+    ASSERT_TRUE(quietUntil([this] { return resets == 1; }));
+    quietSeconds(3);
+    EXPECT_TRUE(notices.empty());
+    // Nothing is awaited: the poll alone finds the connection closed, the reconnect is refused,
+    // and the lost-connection road runs with notice 1.
+    hall.reset();
+    const double goneAt = rig.stage().getTime();
+    ASSERT_TRUE(quietUntil([this] { return !notices.empty(); }, 5 * 40));
+    EXPECT_LE(rig.stage().getTime() - goneAt, 5.0);
+    EXPECT_EQ(notices, std::vector<int>{1});
+    EXPECT_EQ(countLines(rig.logLines(), "start connect 2"), 1);
+    EXPECT_EQ(status(), MpClientStatus::Idle);
+    ASSERT_TRUE(noticeOk);
+    noticeOk();
+    EXPECT_EQ(loginReturns, 1);
     quietSeconds(5);
-    EXPECT_EQ(status(), MpClientStatus::Connecting);
-    // No connection was made anywhere, and the old one was given up.
-    EXPECT_EQ(server.connections(), 1);
-    EXPECT_TRUE(server.waitForDisconnects(1));
-    EXPECT_EQ(messagesReceived(), 0u);
-    quietSeconds(26);
+    EXPECT_EQ(notices.size(), 1u);
+
+    // Back on the same port: the next connect is a new socket that reaches it at once.
+    hall = std::make_unique<testserver::TestServer>(port);
+    ASSERT_TRUE(hall->ok());
+    manager->connect("lobby.test", port, true);
+    send(7, true);
+    ASSERT_TRUE(quietUntil([this] { return status() == MpClientStatus::Connected; }, 2 * 40));
+    quietFrame();
+    ASSERT_TRUE(hall->waitForMessages(1));
+    EXPECT_EQ(hall->received().front().type, 7u);
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(ClientManagerTest, AKeepAliveLeftUnansweredForFiveSecondsEndsTheConnection) {
+    const int connection = connectTo();
+    // Answered, the keep-alive leaves the connection be; its answer reaches no screen.
+    send(MpClientManager::kKeepAliveType);
+    ASSERT_TRUE(quietUntil([this] { return resets == 1; }));
+    EXPECT_TRUE(drainIncoming().empty());
+    quietSeconds(MpClientManager::kKeepAliveAnswerSeconds + 1);
+    EXPECT_TRUE(notices.empty());
+    // The server hangs with the connection open: the next keep-alive finds it out.
+    server.silence(true);
+    send(MpClientManager::kKeepAliveType);
+    quietFrame();
+    ASSERT_TRUE(server.waitForMessages(2));
+    const double sentAt = rig.stage().getTime();
+    // A second keep-alive meanwhile does not put the wait off.
+    quietSeconds(2);
+    send(MpClientManager::kKeepAliveType);
+    quietUntil(
+        [&] { return rig.stage().getTime() >= sentAt + MpClientManager::kKeepAliveAnswerSeconds - 0.1; },
+        300);
+    EXPECT_TRUE(notices.empty());
+    ASSERT_TRUE(quietUntil([this] { return !notices.empty(); }, 10));
+    EXPECT_LE(rig.stage().getTime() - sentAt, MpClientManager::kKeepAliveAnswerSeconds + 0.1);
     EXPECT_EQ(notices, std::vector<int>{1});
     EXPECT_EQ(status(), MpClientStatus::Idle);
-    // The queue went with the time-out: a new connection sends nothing of it.
-    connectTo();
-    quietFrames(3);
-    EXPECT_EQ(messagesReceived(), 0u);
+    // The client closed its side; no reconnect went to the silent server.
+    EXPECT_TRUE(server.waitForDisconnects(connection + 1));
+    quietSeconds(2);
+    EXPECT_EQ(server.connections(), connection + 1);
 }
 
 TEST_F(ClientManagerTest, ReplyTimeOut) {

@@ -1,6 +1,10 @@
 // The TCP client and the polled protocol client against a real listener on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -107,9 +111,39 @@ TEST(MpClient, ConnectToANonAddressOrAClosedPortNeverBecomesReady) {
         // The second wait must not mistake a refused connect, whose error the first wait read, for success.
         EXPECT_FALSE(client.isReady());
         EXPECT_FALSE(client.isReady());
+        // The failure stays told, so that the caller can give the connect up at once.
+        EXPECT_TRUE(client.connectFailed());
         MpMessage message(1);
         EXPECT_FALSE(client.sendMessage(&message));
+        client.close();
+        EXPECT_FALSE(client.connectFailed());
     }
+}
+
+// Reads the options of the client's own socket.
+struct ProbedClient : TcpClient {
+    int option(int level, int name) const {
+        int value = -1;
+        socklen_t size = sizeof(value);
+        return ::getsockopt(m_descriptor, level, name, &value, &size) == 0 ? value : -1;
+    }
+};
+
+TEST(TcpClient, EverySocketProbesAnIdlePeerAndGivesUpWithinFiveSeconds) {
+    PlainListener listener;
+    ProbedClient tcp;
+    ASSERT_NE(tcp.connect("127.0.0.1", listener.port()), -1);
+    EXPECT_FALSE(tcp.hasFailed());
+    EXPECT_EQ(tcp.option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    const int idle = tcp.option(IPPROTO_TCP, TCP_KEEPIDLE);
+    const int interval = tcp.option(IPPROTO_TCP, TCP_KEEPINTVL);
+    const int probes = tcp.option(IPPROTO_TCP, TCP_KEEPCNT);
+    EXPECT_EQ(idle, TcpClient::kKeepAliveIdleSeconds);
+    EXPECT_EQ(interval, TcpClient::kKeepAliveIntervalSeconds);
+    EXPECT_EQ(probes, TcpClient::kKeepAliveProbes);
+    EXPECT_LE(idle + interval * probes, 5);
+    EXPECT_EQ(tcp.option(IPPROTO_TCP, TCP_USER_TIMEOUT), static_cast<int>(TcpClient::kUnacknowledgedMs));
+    EXPECT_LE(TcpClient::kUnacknowledgedMs, 5000u);
 }
 
 TEST(MpClient, PollCompletesAConnectInProgress) {

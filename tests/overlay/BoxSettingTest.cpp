@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/TableView.h"
 #include "kit/WAudioControl.h"
 #include "kit/WHelper.h"
 #include "overlay/BoxSetting.h"
+#include "overlay/ToastLayer.h"
 #include "overlay/support/OverlayFixture.h"
 #include "platform/ScriptedHost.h"
 #include "state/Config.h"
@@ -115,10 +117,14 @@ TEST_F(BoxSettingTest, TheLobbysRulesListOpensEachGameAndTheLotteryItsFixedPage)
 
     ASSERT_TRUE(rig.tap(ruleRow(0)));
     EXPECT_EQ(rulesOpened(), std::vector<int>{9});
-    // Without a deployment address the lottery opens nothing and says so in the log.
+    // Without a deployment address the lottery opens nothing and a toast names the setting.
+    rig.scene()->addChild(ToastLayer::getInstance());
     ASSERT_TRUE(rig.tap(ruleRow(1)));
     EXPECT_TRUE(host.callsOf("openFanpage").empty());
-    EXPECT_NE(rig.logText().find("lottery rules page is not set"), std::string::npos);
+    EXPECT_NE(rig.logText().find("(lottery_rules_page)"), std::string::npos);
+    rig.advance(0.3);
+    // The fixture reads each key as its name; the setting stands beside it.
+    EXPECT_NE(rig.findByText("txt_page_not_configured lottery_rules_page"), nullptr);
     configuration::Config::setDeploymentValue("lottery_rules_page", "https://rules.example/lottery");
     ASSERT_TRUE(rig.tap(ruleRow(1)));
     const auto pages = host.callsOf("openFanpage");

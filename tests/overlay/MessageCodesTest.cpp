@@ -108,6 +108,7 @@ const Expected kClient[] = {
     {129, 129, "notice_insert_bet_xoso", false, "one", false},
     {130, 130, "ERR_XOSO_MONEY_INVALID_XIEN", false, "one", false},
     {145, 145, "txt_kick_not_action_in_long_time", false, "one", false},
+    {150, 150, "txt_server_unreachable", false, "one", false},
     {257, 257, "txt_close_app_confirm", true, "one", false},
     {258, 258, "txt_call_hotline_confirm", true, "one", false},
 };

@@ -37,6 +37,7 @@
 #include "shell/SceneType.h"
 #include "state/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
+#include "tables/common/TableStandIn.h"
 #include "testserver/support/ServedHall.h"
 #include "testserver/support/WirePeer.h"
 #include "tools/testserver/Accounts.h"
@@ -220,7 +221,7 @@ public:
         ASSERT_TRUE(rig.tap(room->getRoomButtons().front()));
         ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
     }
-    BaseGameScene* table() { return dynamic_cast<BaseGameScene*>(rig.scene()); }
+    TableStandInLook* table() { return dynamic_cast<TableStandInLook*>(rig.scene()); }
     BoxDialog* box() const { return top->getBoxDialog(); }
     bool waiting() const { return box()->isVisible() && box()->isEnableProcess(); }
     std::string message() const { return box()->isVisible() ? box()->getMessageLabel()->getString() : ""; }

@@ -26,12 +26,52 @@ TEST(DesktopHost, AnswersNetworkAndDeviceDataFromSettings) {
 
     EXPECT_EQ(host.callStatic(kClass, "loginFacebook", "()V", {}), std::nullopt);
     EXPECT_EQ(host.callStatic(kClass, "vibrator", "(II)V", {300, 0}), std::nullopt);
-    // A game's rules page is the platform's own.
-    EXPECT_EQ(host.callStatic(kClass, "openRule", "(II)V", {12, 0}), std::nullopt);
+    // Without a clipboard the hotline is a call, which a desktop cannot make.
+    EXPECT_EQ(host.callStatic(kClass, "callToHotline", "(Ljava/lang/String;)V", {std::string("1900")}),
+              std::nullopt);
     EXPECT_EQ(rig.logLines(),
               (std::vector<std::string>{"Platform method not available on the desktop: loginFacebook ()V",
                                         "Platform method not available on the desktop: vibrator (II)V",
-                                        "Platform method not available on the desktop: openRule (II)V"}));
+                                        "Platform method not available on the desktop: callToHotline "
+                                        "(Ljava/lang/String;)V"}));
+}
+
+TEST(DesktopHost, OpensAGamesRulesPageFromItsSettingAndNamesTheSettingWhenThereIsNone) {
+    engine::TestRig rig;
+    std::vector<std::string> opened;
+    std::vector<std::string> missing;
+    DesktopHost host([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    host.setMissingSetting([&](const std::string& setting) { missing.push_back(setting); });
+    EXPECT_EQ(host.callStatic(kClass, "openRule", "(II)V", {12, 0}), std::string());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(missing, std::vector<std::string>{"game_rules_page"});
+    host.setRulesPage("http://127.0.0.1:8080/rules/");
+    EXPECT_EQ(host.callStatic(kClass, "openRule", "(II)V", {12, 0}), std::string());
+    EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1:8080/rules/12"});
+    // A setting that is no web address opens nothing.
+    host.setRulesPage("file:///etc/");
+    EXPECT_EQ(host.callStatic(kClass, "openRule", "(II)V", {12, 0}), std::string());
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(missing.size(), 1u);
+}
+
+TEST(DesktopHost, PutsTheHotlineNumberOnTheClipboard) {
+    engine::TestRig rig;
+    std::vector<std::string> copied;
+    bool works = true;
+    DesktopHost host(nullptr, [&](const std::string& text) {
+        copied.push_back(text);
+        return works;
+    });
+    const char* sig = "(Ljava/lang/String;)V";
+    EXPECT_EQ(host.callStatic(kClass, "callToHotline", sig, {std::string("1900 1234")}),
+              std::string(DesktopHost::kCopied));
+    works = false;
+    EXPECT_EQ(host.callStatic(kClass, "callToHotline", sig, {std::string("1900 1234")}), std::string());
+    EXPECT_EQ(copied, (std::vector<std::string>{"1900 1234", "1900 1234"}));
 }
 
 TEST(DesktopHost, OpensOnlyWebAddressesWithTheSystemOpener) {

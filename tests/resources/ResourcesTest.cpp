@@ -1,4 +1,4 @@
-// Every text key and picture name the code uses must be shipped in resources/.
+// Every text key, picture and sound name the code uses must be shipped in resources/.
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -116,6 +116,11 @@ const Pattern kPicturePatterns[] = {
     {"img_%ddiem.png", 0, 10, 0, 0},
     {"img_%ddiem_l.png", 1, 1, 0, 0},
     {"img_%ddiem_l.png", 5, 5, 0, 0},
+    {nullptr, 0, 0, 0, 0},
+};
+
+// No sound name is built from a pattern yet; one would be declared here with its range.
+const Pattern kSoundPatterns[] = {
     {nullptr, 0, 0, 0, 0},
 };
 
@@ -243,10 +248,31 @@ std::set<std::string> shippedPictures() {
     return names;
 }
 
+// The sound manifest's names (name family); every family is one the sound tool makes.
+std::set<std::string> shippedSounds() {
+    static const std::set<std::string> kFamilies{"tick", "swish", "clink",   "chime", "win",
+                                                 "lose", "alarm", "fanfare", "music"};
+    std::set<std::string> names;
+    std::ifstream in(std::string(TABLORA_RESOURCES_DIR) + "/sounds.manifest");
+    EXPECT_TRUE(in.good()) << "no resources/sounds.manifest";
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string name, family, more;
+        if (!(row >> name) || name[0] == '#')
+            continue;
+        row >> family;
+        EXPECT_TRUE(kFamilies.count(family) && !(row >> more)) << "bad sound manifest line: " << line;
+        EXPECT_TRUE(names.insert(name).second) << "sound listed twice: " << name;
+    }
+    return names;
+}
+
 }  // namespace
 
 const std::regex kKey(R"re("((?:txt_|ERR_|notice_|quick_chat)[A-Za-z0-9_%]*)")re");
 const std::regex kPicture(R"re("([A-Za-z0-9_/%.-]+\.png)")re");
+const std::regex kSound(R"re("((?:snd_|sound_|music_)[A-Za-z0-9_%.-]*\.(?:mp3|ogg|wav))")re");
 
 TEST(Resources, EveryTextKeyIsInStringsXml) {
     checkNames(scanCode(kKey), kKeyPatterns, shippedKeys(), "text key");
@@ -256,8 +282,13 @@ TEST(Resources, EveryPictureIsInTheManifest) {
     checkNames(scanCode(kPicture), kPicturePatterns, shippedPictures(), "picture");
 }
 
-// The check itself: a source that uses a key and a picture resources/ lacks is reported twice.
-TEST(Resources, AFixtureWithAMissingKeyAndPictureReportsBoth) {
+TEST(Resources, EverySoundIsInTheSoundManifest) {
+    checkNames(scanCode(kSound), kSoundPatterns, shippedSounds(), "sound");
+}
+
+// The check itself: a source that uses a key, a picture and a sound resources/ lacks is reported
+// three times.
+TEST(Resources, AFixtureWithAMissingKeyPictureAndSoundReportsEach) {
     const std::vector<fs::path> fixture{fs::path(TABLORA_FIXTURES_DIR) / "resources"};
     const std::string file = "tests/fixtures/resources/MissingResources.cpp";
     EXPECT_EQ(
@@ -266,6 +297,9 @@ TEST(Resources, AFixtureWithAMissingKeyAndPictureReportsBoth) {
     EXPECT_EQ(problems(scanCode(kPicture, fixture), kPicturePatterns, shippedPictures(), "picture"),
               std::vector<std::string>{"picture \"img_fixture_never_shipped.png\" used in " + file +
                                        " is missing"});
+    EXPECT_EQ(
+        problems(scanCode(kSound, fixture), kSoundPatterns, shippedSounds(), "sound"),
+        std::vector<std::string>{"sound \"snd_fixture_never_shipped.mp3\" used in " + file + " is missing"});
 }
 
 TEST(Resources, EveryFontIsShipped) {

@@ -2,6 +2,8 @@
 // resume; back in the foreground the lobby stays as it was, while a table (here a plain scene)
 // gives way at once to a new hub on the login screen, the connection dropped, which signs in
 // again against the hall; a splash still loading is replaced without ever hearing from its loader.
+// The desktop's minimise keeps a table and its connection, and only a connection lost meanwhile
+// signs in again on the restore.
 // Threaded: the connection worker, the resolver and the hall's workers run.
 #include <gtest/gtest.h>
 
@@ -72,6 +74,15 @@ public:
         ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain; }, 800));
     }
 
+    // Signed in, then a table (the stand-in) takes the hub's place; null when it did not.
+    TableStandIn* signInAndSitDown(bool& gone) {
+        signIn();
+        auto* table = engine::makeNode<TableStandIn>(gone);
+        rig.stage().replaceScene(table);
+        quietFrames(2);
+        return rig.stage().getRunningScene() == table ? table : nullptr;
+    }
+
     testing_hall::ServedHall hall{kKey};
     Application application;
 };
@@ -101,12 +112,9 @@ TEST_F(ApplicationTest, TheForegroundWhileTheLobbyShowsChangesNothing) {
 }
 
 TEST_F(ApplicationTest, TheForegroundDuringATableDropsTheConnectionAndSignsInAgainFromTheLoginScreen) {
-    signIn();
     bool tableGone = false;
-    auto* table = engine::makeNode<TableStandIn>(tableGone);
-    rig.stage().replaceScene(table);
-    quietFrames(2);
-    ASSERT_EQ(rig.stage().getRunningScene(), table);
+    TableStandIn* table = signInAndSitDown(tableGone);
+    ASSERT_NE(table, nullptr);
     ASSERT_EQ(BaseScene::existing(), nullptr);  // the hub went with the table's arrival
     const int connections = hall.server.connections();
     const int disconnects = hall.server.disconnects();
@@ -128,6 +136,40 @@ TEST_F(ApplicationTest, TheForegroundDuringATableDropsTheConnectionAndSignsInAga
     ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain; }, 800));
     EXPECT_GT(hall.server.connections(), connections);
     EXPECT_EQ(UserInfo::getInstance()->getUserName(), "demo_player");
+}
+
+TEST_F(ApplicationTest, TheDesktopsMinimiseKeepsATableAndItsConnectionAndOnlyALostOneSignsInAgain) {
+    bool tableGone = false;
+    TableStandIn* table = signInAndSitDown(tableGone);
+    ASSERT_NE(table, nullptr);
+    const int disconnects = hall.server.disconnects();
+    engine::Audio& audio = engine::Audio::instance();
+    const int effect = audio.playEffect("snd_click.mp3", true);
+
+    // Minimised, the frames go on (the client polls and sends) while the sounds rest.
+    application.minimise();
+    EXPECT_FALSE(rig.stage().isLoopPaused());
+    EXPECT_EQ(audio.getState(effect), engine::Audio::State::Paused);
+    quietFrames(40);
+    application.restore();
+    quietFrames(3);
+    EXPECT_EQ(audio.getState(effect), engine::Audio::State::Playing);
+    EXPECT_EQ(rig.stage().getRunningScene(), table);
+    EXPECT_FALSE(tableGone);
+    EXPECT_EQ(hall.server.disconnects(), disconnects);
+    EXPECT_EQ(MpClientManager::getInstance()->getClientStatus(), MpClientStatus::Connected);
+
+    // The connection given up while minimised: the restore takes the sign-in road again.
+    application.minimise();
+    MpClientManager::getInstance()->disconnect(false);
+    quietFrames(3);
+    EXPECT_EQ(rig.stage().getRunningScene(), table);
+    application.restore();
+    quietFrame();
+    ASSERT_TRUE(hubRuns());
+    EXPECT_TRUE(tableGone);
+    EXPECT_NE(dynamic_cast<LoginScene*>(BaseScene::existing()->getCurrentScene()), nullptr);
+    ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain; }, 800));
 }
 
 TEST_F(ApplicationTest, TheForegroundWhileTheSplashLoadsBringsTheLoginScreenAndTheLoaderNeverReports) {

@@ -16,6 +16,7 @@
 #include "lobby/FriendScene.h"
 #include "lobby/MainScene.h"
 #include "mplib/MpViews.h"
+#include "mplib/support/Bytes.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/ToastLayer.h"
@@ -38,9 +39,7 @@ namespace {
 
 constexpr const char* kKey = "friends-road-key";
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 std::string resident(int number) {
     char name[16];

@@ -55,7 +55,8 @@ TEST_F(HomeHall, TheHomeScreenAsksForItsDataAndShowsTheSignIn) {
     signIn();
     UserInfo* user = UserInfo::getInstance();
     ASSERT_TRUE(quietUntil([&] { return !user->getFanpageLink().empty(); }, 400));
-    EXPECT_EQ(user->getFanpageLink(), "http://tablora.example/fanpage");
+    // The hall's own fan page, on its page port.
+    EXPECT_EQ(user->getFanpageLink(), "http://127.0.0.1:" + std::to_string(hall->pagePort()) + "/fanpage");
     EXPECT_EQ(user->getEventStatus(), 1);
     EXPECT_EQ(user->getGiftCounter(), 1u);
     EXPECT_EQ(user->getXoSoState(), 0);

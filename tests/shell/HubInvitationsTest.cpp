@@ -9,6 +9,7 @@
 
 #include "kit/TextFormat.h"
 #include "kit/WXmlReader.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
@@ -21,9 +22,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 class HubInvitationsTest : public HubFixture {
 public:

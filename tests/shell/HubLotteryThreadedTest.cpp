@@ -17,6 +17,7 @@
 #include "kit/WSupport.h"
 #include "lobby/MatchScene.h"
 #include "lobby/RoomScene.h"
+#include "mplib/support/Bytes.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
@@ -43,9 +44,7 @@ constexpr const char* kKey = "lottery-road-key";
 constexpr int64_t kDay = 24 * 3600;
 constexpr int64_t kNow = 20000 * kDay + kDay / 2;
 
-std::string be32(uint32_t v) {
-    return testserver::bigEndian(v, 4);
-}
+using testing_bytes::be32;
 
 // A value the test changes between requests and the scripted server's answers read on its thread.
 template <class T>

@@ -12,6 +12,7 @@
 #include "account/PlayerInfoScene.h"
 #include "kit/WXmlReader.h"
 #include "lobby/FriendScene.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxPlayerInfo.h"
@@ -25,9 +26,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 class HubProfileTest : public HubFixture {
 public:

@@ -11,6 +11,7 @@
 #include "engine/Stage.h"
 #include "kit/WXmlReader.h"
 #include "mplib/connection/MpClientManager.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/ConnectionFixture.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
@@ -29,9 +30,7 @@ std::vector<int32_t> tagsOf(const Received& message) {
     return tags;
 }
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 class HubRequestsTest : public testing_net::ConnectionFixture {
 public:

@@ -16,6 +16,7 @@
 #include "lobby/MainScene.h"
 #include "lobby/TopItem.h"
 #include "lobby/TopScene.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
@@ -29,9 +30,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 std::string byte(int v) {
     return std::string(1, static_cast<char>(v));
 }

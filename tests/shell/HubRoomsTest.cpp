@@ -15,6 +15,7 @@
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/connection/MpManager.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
@@ -29,9 +30,7 @@ using Tags = std::vector<int64_t>;
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 Tags tagsOf(const mp::protocol::MpMessage* message) {
     Tags tags;

@@ -14,12 +14,12 @@
 #include "lobby/FriendScene.h"
 #include "lobby/MainScene.h"
 #include "lobby/support/ChatLineText.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/support/HubFixture.h"
-#include "state/Config.h"
 #include "state/UserInfo.h"
 
 using hub_test::HubFixture;
@@ -28,9 +28,7 @@ using view_fixture::Params;
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 std::string str(const std::string& text) {
     return text + '\0';
 }
@@ -53,14 +51,6 @@ std::string friendRecord(const std::string& userName) {
 
 class HubSocialTest : public HubFixture {
 public:
-    void SetUp() override {
-        // The requests the screens send while these tests run go nowhere: no name resolves.
-        configuration::Config::setLookup([](const std::string&, std::string&, std::string& error) {
-            error = "no names in this test";
-            return false;
-        });
-        HubFixture::SetUp();
-    }
     void reply(unsigned int type, const Params& params) {
         view_fixture::deliver(type, params);
         tick();

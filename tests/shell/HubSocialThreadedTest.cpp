@@ -21,6 +21,7 @@
 #include "lobby/support/ChatLineText.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/ConnectionFixture.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
@@ -41,9 +42,7 @@ constexpr const char* kKey = "social-road-key";
 // A request no server answers: once the server has it, everything queued before it went out.
 constexpr uint32_t kMarker = 600;
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 Tags tagsOf(const Received& message) {
     Tags tags;

@@ -14,6 +14,7 @@
 #include "kit/WEncrypt.h"
 #include "kit/WXmlReader.h"
 #include "lobby/MainScene.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxVip.h"
@@ -29,9 +30,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 std::string text(const std::string& key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);

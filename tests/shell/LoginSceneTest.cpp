@@ -11,7 +11,9 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Stage.h"
+#include "kit/TextFormat.h"
 #include "kit/WEncrypt.h"
+#include "overlay/ToastLayer.h"
 #include "shell/LoginScene.h"
 #include "shell/SavedPasswords.h"
 #include "shell/support/LoginFixture.h"
@@ -291,12 +293,23 @@ TEST_F(LoginSceneTest, PicksOfTheSavedAccountsBoxAndTheAutomaticSignIns) {
 TEST_F(LoginSceneTest, HotlineBackAndTheBackKey) {
     rig.settings().setString("HOTLINE", "1900 1234");
     show();
+    rig.scene()->addChild(ToastLayer::getInstance());
     ASSERT_NE(rig.findByText("1900 1234"), nullptr);
+    // The question names the number; a platform that calls leaves no toast.
     ASSERT_TRUE(rig.tap(rig.findByPicture("img_hotlinebg.png")));
-    EXPECT_EQ(message(), text("txt_call_hotline_confirm"));
+    EXPECT_EQ(message(), TextFormat::fill(text("txt_call_hotline_number"), "1900 1234"));
     press(1);
     ASSERT_EQ(host->callsOf("callToHotline").size(), 1u);
     EXPECT_EQ(engine::platformText(host->callsOf("callToHotline")[0].args, 0), "1900 1234");
+    rig.advance(0.3);
+    const std::string copied = TextFormat::fill(text("txt_hotline_copied"), "1900 1234");
+    EXPECT_EQ(rig.findByText(copied), nullptr);
+    // The desktop's platform puts the number on the clipboard instead, and a toast says so.
+    host->answer("callToHotline", "copied");
+    ASSERT_TRUE(rig.tap(rig.findByPicture("img_hotlinebg.png")));
+    press(1);
+    rig.advance(0.3);
+    EXPECT_NE(rig.findByText(copied), nullptr);
 
     ASSERT_TRUE(rig.tap(rig.findByPicture("img_btn_back.png")));
     EXPECT_EQ(message(), text("txt_close_app_confirm"));

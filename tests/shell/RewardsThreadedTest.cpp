@@ -18,6 +18,7 @@
 #include "lobby/EventScene.h"
 #include "lobby/TopScene.h"
 #include "mplib/connection/MpClientManager.h"
+#include "mplib/support/Bytes.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
@@ -38,9 +39,7 @@ namespace {
 
 constexpr const char* kKey = "rewards-road-key";
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 // A ranking row as the answers carry it.
 std::string rankingRow(const std::string& name) {
     return name + '\0' + "Shown " + name + '\0' + '\0' + be32(3) + be32(900) + be32(70);

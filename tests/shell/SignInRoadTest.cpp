@@ -14,6 +14,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/MainScene.h"
 #include "mplib/connection/MpClientManager.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/Deliver.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
@@ -33,9 +34,7 @@ using view_fixture::Params;
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 std::string be16(uint16_t v) {
     return std::string{char(v >> 8), char(v)};
 }

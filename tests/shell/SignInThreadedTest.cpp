@@ -19,6 +19,7 @@
 #include "kit/WEncrypt.h"
 #include "kit/WXmlReader.h"
 #include "mplib/connection/MpClientManager.h"
+#include "mplib/support/Bytes.h"
 #include "mplib/support/ConnectionFixture.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
@@ -43,9 +44,7 @@ namespace {
 
 constexpr const char* kKey = "sign-in-road-key";
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 // The login screen's steps, on either road.
 template <class Road>

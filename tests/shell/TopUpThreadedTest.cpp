@@ -21,6 +21,7 @@
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "lobby/MainScene.h"
+#include "mplib/support/Bytes.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
 #include "shell/support/HubRoad.h"
@@ -41,9 +42,7 @@ namespace {
 
 constexpr const char* kKey = "top-up-road-key";
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 class TopUpRoad : public hub_road::HubRoad {
 public:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mplib/support/Bytes.h"
 #include "support/GameDesk.h"
 #include "tools/testserver/games/Deck.h"
 
@@ -27,19 +28,6 @@ testserver::games::GameSettings withBots(int bots) {
     return settings;
 }
 
-// Moves the clock a second at a time until the player hears a result, at most `limit` seconds.
-std::vector<Packet> untilResult(GameDesk& desk, const DeskPlayer& player, int limit = 3000) {
-    std::vector<Packet> heard;
-    for (int second = 0; second < limit; ++second) {
-        for (Packet& packet : desk.take(player))
-            heard.push_back(packet);
-        if (!GameDesk::ofType(heard, 265).empty())
-            return heard;
-        desk.advance(1000ms);
-    }
-    return heard;
-}
-
 // "3/4 10/1*": number/suit, * for an eaten card.
 Cards cards(const std::string& text) {
     Cards out;
@@ -59,9 +47,7 @@ std::string packed(const std::string& text) {
     return testserver::games::packCards(cards(text));
 }
 
-std::string be32(uint32_t value) {
-    return testserver::bigEndian(value, 4);
-}
+using testing_bytes::be32;
 
 std::string byte(uint8_t value) {
     return std::string(1, static_cast<char>(value));
@@ -93,7 +79,7 @@ TEST(HallGames, TienLenWithBotsRunsToAResultOnTimeOuts) {
     auto joined = GameDesk::ofType(desk.take(ann), 52);
     ASSERT_EQ(joined.size(), 1u);
     desk.send(ann, 40);
-    const std::vector<Packet> heard = untilResult(desk, ann);
+    const std::vector<Packet> heard = desk.untilResult(ann);
     const auto results = GameDesk::ofType(heard, 265);
     ASSERT_EQ(results.size(), 1u);
     for (const std::string& line : desk.takeLog()) {
@@ -612,7 +598,7 @@ TEST(HallGames, LeavingARunningGameCostsAPenaltyAndTheSeatPlaysOnByTimeOuts) {
     EXPECT_EQ(desk.freeBalance("bob_player"), testserver::Accounts::kStartFree + 100);
     EXPECT_TRUE(GameDesk::ofType(desk.take(bob), 257).empty());  // her seat stays in the game
 
-    const std::vector<Packet> heard = untilResult(desk, bob);
+    const std::vector<Packet> heard = desk.untilResult(bob);
     const auto result = GameDesk::ofType(heard, 265);
     ASSERT_EQ(result.size(), 1u);
     const auto left = GameDesk::ofType(heard, 257);  // her seat is freed with the result
@@ -749,7 +735,7 @@ TEST(HallGames, TaLaLaysDownOnTheFourthTurnAndSendsOntoLaidMelds) {
     ASSERT_EQ(GameDesk::ofType(desk.take(ann), 261).size(), 1u);
 
     // The bot has its lay-down turn too, and the game ends: she laid and kept 9 points.
-    const auto result = GameDesk::ofType(untilResult(desk, ann), 265);
+    const auto result = GameDesk::ofType(desk.untilResult(ann), 265);
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(GameDesk::value(result[0], 48), byte(0));
     EXPECT_NE(

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mplib/support/Bytes.h"
 #include "support/ServedHall.h"
 #include "support/WirePeer.h"
 #include "tools/testserver/Hall.h"
@@ -35,9 +36,7 @@ constexpr int64_t kJoinReply = 50;
 constexpr int64_t kDay = 24 * 3600;
 constexpr int64_t kToday = 20000 * kDay;
 
-std::string be32(uint32_t value) {
-    return testserver::bigEndian(value, 4);
-}
+using testing_bytes::be32;
 
 constexpr auto tags = &WirePeer::tags;
 constexpr auto number = &WirePeer::number;
@@ -133,6 +132,7 @@ TEST(HallInvites, ANewSignInOrAnIdleSessionPushesTheOlderConnectionOff) {
     EXPECT_EQ(number(second.ask(second.request(142), 143), 1), 0u);
     f.pass(50);
     second.peer.send(second.request(32));
+    EXPECT_EQ(second.peer.next().type(), 33);
     f.pass(11);
     const Packet idle = second.peer.next();
     EXPECT_EQ(idle.type(), Hall::kLeftPush);

@@ -9,6 +9,7 @@
 
 #include "engine/Files.h"
 #include "engine/support/TempFolder.h"
+#include "mplib/support/Bytes.h"
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallRewards.h"
 
@@ -20,9 +21,7 @@ namespace {
 
 constexpr int64_t kNoon = 1767268800;  // 2026-01-01 12:00 UTC
 
-std::string be32(uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using testing_bytes::be32;
 
 Received request(uint32_t type, std::vector<testserver::ReceivedParam> params) {
     Received in;

@@ -96,7 +96,8 @@ TEST(HallUnderLoad, BurstsAndGarbageAreWorkedThroughWhileOthersAreServed) {
         EXPECT_EQ(other.next().type(), 11);
         writer.join();
         EXPECT_TRUE(sent);
-        EXPECT_EQ(flooder.next().type(), 11);
+        // Each keep-alive has its answer before it.
+        EXPECT_EQ(flooder.nextOfType(11, 100001).type(), 11);
         const std::vector<std::string> problems = h.server.problems();
         ASSERT_EQ(problems.size(), problemsBefore + (c.problem ? 1 : 0));
         if (c.problem) {

@@ -1,7 +1,8 @@
 // Whole games at the hall's card tables over loopback: scripted players on the client's polled
-// client, deciding with the client's rule engines, play each of the five games with bots, alone
-// and two at one table, from ready to the result, on a hall clock the test moves. The hall
-// refuses none of their moves, and the balances of the result are those the hall stored.
+// client, deciding with the client's rule engines and hand readings, play each of the eight
+// games with bots, alone and two at one table, from ready to the result, on a hall clock the test
+// moves. The hall refuses none of their moves, and the balances of the result are those the hall
+// stored.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -105,8 +106,14 @@ struct Game {
     const char* name;  // of the test: no digits only, which the test discovery would take for an index
     int id;
 };
-const Game kGames[] = {
-    {"Sam", 12}, {"TienLen", 16}, {"TienLenByPlaces", 20}, {"TaLa", 15}, {"TaLaEightCards", 22}};
+const Game kGames[] = {{"Sam", 12},
+                       {"TienLen", 16},
+                       {"TienLenByPlaces", 20},
+                       {"TaLa", 15},
+                       {"TaLaEightCards", 22},
+                       {"Lieng", 9},
+                       {"Poker", 11},
+                       {"XiTo", 17}};
 
 }  // namespace
 
@@ -138,7 +145,8 @@ protected:
         testserver::Accounts accounts(hall.served->folder.path() + "data");
         for (const auto& player : players) {
             SCOPED_TRACE(player->name());
-            EXPECT_GT(player->moves(), 1);
+            // Lieng has one betting round: a single move may be the whole game.
+            EXPECT_GT(player->moves(), game.id == 9 ? 0 : 1);
             const auto balances = player->balances();
             for (const auto& other : players) {
                 ASSERT_TRUE(balances.count(other->name()));
@@ -163,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(EachGame, HallTables, ::testing::ValuesIn(kGames),
                          });
 
 // The program keeps time for its tables on the real clock: a bot that thinks no time plays at
-// the program's next tick, and a game against it runs to its result.
+// the program's next tick, and a game against it runs to its result, at a shedding table and at
+// each betting table.
 TEST(HallTablesProgram, TicksItsTablesOnTheRealClock) {
     engine::Log::setSilenced(true);
     testsupport::TempFolder folder;
@@ -172,14 +181,19 @@ TEST(HallTablesProgram, TicksItsTablesOnTheRealClock) {
     testing_hall::HallProcess program(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile,
                                       {"--bots", "1", "--bot-think-ms", "0", "--seed", "5"});
     ASSERT_TRUE(program.started()) << program.errors();
-    const std::string token = registerAndSignIn(program.lobbyPort(), "player_1");
-    ASSERT_FALSE(token.empty());
-    std::vector<std::unique_ptr<TablePlayer>> players;
-    players.push_back(std::make_unique<TablePlayer>("player_1", token, 16));
-    ASSERT_TRUE(players.back()->connect(program.gamePort()));
-    ASSERT_TRUE(players.back()->sit(16201001, 52));
-    players.back()->ready();
-    EXPECT_TRUE(playToResult([] {}, players));
+    for (const int game : {16, 9, 11, 17}) {
+        SCOPED_TRACE(game);
+        const std::string name = "player_" + std::to_string(game);
+        const std::string token = registerAndSignIn(program.lobbyPort(), name);
+        ASSERT_FALSE(token.empty());
+        std::vector<std::unique_ptr<TablePlayer>> players;
+        players.push_back(std::make_unique<TablePlayer>(name, token, game));
+        ASSERT_TRUE(players.back()->connect(program.gamePort()));
+        ASSERT_TRUE(players.back()->sit(static_cast<uint32_t>(game) * 1000000u + 201001u,
+                                        testserver::HallCatalogue::game(game)->joinReply));
+        players.back()->ready();
+        EXPECT_TRUE(playToResult([] {}, players));
+    }
     engine::Log::setSilenced(false);
     std::string log;
     EXPECT_EQ(program.stop(&log), 0);

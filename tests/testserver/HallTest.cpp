@@ -15,6 +15,7 @@
 #include "engine/support/TempFolder.h"
 #include "mplib/ListForms.h"
 #include "mplib/StructTaLaPlayer.h"
+#include "mplib/support/Bytes.h"
 #include "tools/testserver/BerReader.h"
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/HallProfile.h"
@@ -131,9 +132,7 @@ struct Fixture {
     }
 };
 
-std::string be32(uint32_t value) {
-    return testserver::bigEndian(value, 4);
-}
+using testing_bytes::be32;
 
 }  // namespace
 
@@ -268,9 +267,12 @@ TEST(Hall, RequestsWithoutASessionAreRefused) {
             EXPECT_EQ(Fixture::value(reply, 2), "Sign in first.");
         }
     }
-    // Requests without replies stay unanswered.
-    for (uint32_t type : {32u, 34u, 42u, 80u})
+    // Requests without replies stay unanswered; the keep-alive's answer only says the hall is there.
+    for (uint32_t type : {34u, 42u, 80u})
         EXPECT_TRUE(f.send(0, type, {{0, "not-a-token"}}).empty());
+    const Packet answer = f.ask(0, 32, {{0, "not-a-token"}});
+    EXPECT_EQ(answer.type(), 33);
+    EXPECT_TRUE(answer.params().empty());
 }
 
 TEST(Hall, LobbyListsNameTheGameServer) {
@@ -416,9 +418,10 @@ TEST(Hall, PlayersSitTogetherChatAndLeave) {
 TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
     Fixture f;
     const std::string a = f.player(1, "player_a"), b = f.player(2, "player_b"), c = f.player(3, "player_c");
-    // Level 1 tables have two seats. (A newcomer to a full card table watches it instead.)
-    f.ask(1, 30, {{0, a}, {32, be32(9101001)}});
-    f.ask(2, 30, {{0, b}, {32, be32(9101001)}});
+    // Level 1 tables have two seats; Ba Cay seats and stands players up only (a newcomer to a
+    // full card table of a game the hall plays watches it instead).
+    f.ask(1, 30, {{0, a}, {32, be32(1101001)}});
+    f.ask(2, 30, {{0, b}, {32, be32(1101001)}});
     struct Case {
         const char* what;
         uint32_t table;
@@ -427,7 +430,7 @@ TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
         std::string text;
     };
     const Case cases[] = {
-        {"a full table", 9101001, 50, Hall::kTableFull, "This table is full."},
+        {"a full table", 1101001, 46, Hall::kTableFull, "This table is full."},
         {"a table number past the room", 9101021, 50, Hall::kNoTable, "This hall has no such table."},
         {"a game the hall lacks", 3201001, 46, Hall::kNoTable, "This hall has no such table."},
         {"a gold bet above the balance", 9106001, 50, Hall::kBalanceTooLow, "50000"},
@@ -440,8 +443,8 @@ TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
         EXPECT_EQ(Fixture::value(reply, 2), k.text);
     }
     // The full room sends a newcomer to the next table; quick play picks in the last room asked.
-    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, c}, {12, be32(9101000)}}), 32), 9101002u);
-    EXPECT_EQ(Fixture::number(f.ask(3, 98, {{0, c}}), 32), 9101002u);
+    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, c}, {12, be32(1101000)}}), 32), 1101002u);
+    EXPECT_EQ(Fixture::number(f.ask(3, 98, {{0, c}}), 32), 1101002u);
 }
 
 TEST(Hall, TheLogHasOneLinePerMessageAndNoSecrets) {
@@ -616,14 +619,14 @@ TEST(Hall, LogLinesAreBoundedAndFollowTheLevel) {
     using testserver::LogLevel;
     struct Case {
         LogLevel level;
-        size_t lines;  // for a keep-alive, a refused registration and a table list with its reply
+        size_t lines;  // for a keep-alive, a refused registration and a table list, each with its answer
         bool keepAlive;
         const char* listBody;
     };
     const Case cases[] = {
         {LogLevel::Off, 0, false, nullptr},
         {LogLevel::Requests, 4, false, " 31=<360 bytes>"},
-        {LogLevel::Full, 5, true, " 31=00f73911"},
+        {LogLevel::Full, 6, true, " 31=00f73911"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.level));
@@ -640,7 +643,10 @@ TEST(Hall, LogLinesAreBoundedAndFollowTheLevel) {
         if (c.lines == 0)
             continue;
         EXPECT_EQ(f.log[0].find("(keep-alive)") != std::string::npos, c.keepAlive);
-        const std::string& huge = f.log[c.keepAlive ? 1 : 0];
+        if (c.keepAlive) {
+            EXPECT_NE(f.log[1].find("-> 33"), std::string::npos) << f.log[1];
+        }
+        const std::string& huge = f.log[c.keepAlive ? 2 : 0];
         EXPECT_LT(huge.size(), 400u);
         EXPECT_NE(huge.find("...(1048576 bytes)"), std::string::npos) << huge;
         EXPECT_NE(f.log.back().find(c.listBody), std::string::npos) << f.log.back();

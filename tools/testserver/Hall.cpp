@@ -90,6 +90,7 @@ const char* typeName(int64_t type) {
         {29, "profile reply"},
         {30, "sit down"},
         {32, "keep-alive"},
+        {33, "keep-alive answer"},
         {34, "log-out"},
         {42, "leave table"},
         {80, "chat"},
@@ -161,6 +162,8 @@ const char* typeName(int64_t type) {
         {49, "send"},
         {77, "Sam"},
         {180, "U level"},
+        {51, "bet"},
+        {54, "show a card"},
         {259, "ready push"},
         {260, "deal"},
         {261, "played"},
@@ -319,7 +322,8 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kRoomList, replyTo(kRoomList), &Hall::roomList, false},
         {kTableList, replyTo(kTableList), &Hall::tableList, false},
         {kJoinTable, kNoReply, &Hall::joinTable, false},  // the join reply's type depends on the game
-        {kKeepAlive, kNoReply, &Hall::keepAlive, true},
+        // Answered with 33, the keep-alive's refusals still go as server notices.
+        {kKeepAlive, kNoReply, &Hall::answerKeepAlive, true},
         {kLogOut, kNoReply, &Hall::logOut, false},
         {kLeaveTable, kNoReply, &Hall::leave, false},
         // A table's word that the player left the lobby's lists: nothing to answer.
@@ -343,6 +347,8 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kChangeBet, kNoReply, &Hall::tablePlay, false},
         {kSendCard, kNoReply, &Hall::tablePlay, false},
         {kDeclareSam, kNoReply, &Hall::tablePlay, false},
+        {kBetMoney, kNoReply, &Hall::tablePlay, false},
+        {kShowCard, kNoReply, &Hall::tablePlay, false},
         {kCallU, kNoReply, &Hall::tablePlay, false},
         {kTableJackpot, kNoReply, &Hall::tablePlay, true},
         // The dice tables answer with pushes only too.
@@ -1188,7 +1194,13 @@ void Hall::askToLeave(Exchange& exchange) {
 }
 
 void Hall::keepAlive(Exchange&) {
-    // The keep-alive wants no answer.
+    // The word wants no answer.
+}
+
+void Hall::answerKeepAlive(Exchange& exchange) {
+    // The answer tells the client the hall is there; like the keep-alive itself, it is logged
+    // only at the full level.
+    exchange.reply(Packet(33), true);
 }
 
 void Hall::chat(Exchange& exchange) {

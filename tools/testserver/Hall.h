@@ -303,6 +303,7 @@ private:
     void tablePlay(Exchange& exchange);
     void deliver(Exchange& exchange, games::Outbox& out);
     void keepAlive(Exchange& exchange);
+    void answerKeepAlive(Exchange& exchange);
     void logOut(Exchange& exchange);
     // The lobby chat room (HallChatRoom.cpp): 224 joins it and is answered with 225 and the
     // room's last lines, 226 leaves it, 223 says a line to every member, the sender too (push

@@ -126,7 +126,7 @@ std::string HallCatalogue::packPlayer(const SeatedPlayer& player, PlayerForm for
                              bigEndian(player.balance, 4) + bigEndian(player.seat, 1) +
                              bigEndian(player.host ? 1 : 0, 1) + bigEndian(player.ready ? 1 : 0, 1);
     const std::string playState = bigEndian(player.playState, 1);
-    const std::string bet = bigEndian(0, 4);
+    const std::string bet = bigEndian(player.bet, 4);
     const std::string cardCount = bigEndian(player.cards.size() / 3, 1);
     // Extra amount, VIP level, then the cards.
     const std::string tail = bigEndian(0, 4) + bigEndian(player.vipLevel, 4) + player.cards;
@@ -134,7 +134,7 @@ std::string HallCatalogue::packPlayer(const SeatedPlayer& player, PlayerForm for
         case PlayerForm::Betting:
             return out + head + playState + bet + cardCount + tail;
         case PlayerForm::Poker:
-            return out + head + playState + bigEndian(0, 1) + bet + cardCount + tail;
+            return out + head + playState + bigEndian(player.regency, 1) + bet + cardCount + tail;
         case PlayerForm::Hand:
             return out + head + playState + cardCount + tail;
         case PlayerForm::Shedding:

@@ -25,6 +25,9 @@ enum class HallRules {
     TienLenByPlaces,
     TaLa,
     TaLaEightCards,
+    Lieng,
+    Poker,
+    XiTo,
     XocDia,
     XocDiaSelling,
     TomCuaCa,
@@ -56,8 +59,12 @@ struct SeatedPlayer {
     bool host = false;
     uint32_t vipLevel = 0;
     bool ready = false;
-    uint8_t playState = 0;  // the forms that carry it: 1 in the running game
-    std::string cards;      // three bytes a card, in the forms that carry cards
+    // The forms that carry it: 1 in the running game; at the betting tables the last action
+    // (0 fold, 1 call, 2 raise, 3 all-in, 4 none, 5 check).
+    uint8_t playState = 0;
+    uint32_t bet = 0;     // the betting forms: what the player put into the running game
+    uint8_t regency = 0;  // Poker: 1 dealer, 2 small blind, 3 big blind, 4 dealer and small blind
+    std::string cards;    // three bytes a card, in the forms that carry cards
 };
 
 // Where a table id or room id points.

@@ -45,8 +45,9 @@ public:
     Exchange(const Hall& hall, const Received& in) : m_hall(hall), m_in(in) {}
 
     const Received& in() const { return m_in; }
-    void reply(const Packet& packet) { send(m_in.connection, packet); }
-    void send(int connection, const Packet& packet) {
+    // `quiet`: logged only at the full level.
+    void reply(const Packet& packet, bool quiet = false) { send(m_in.connection, packet, quiet); }
+    void send(int connection, const Packet& packet, bool quiet = false) {
         Output output = Output::message(packet);
         const size_t size = output.writes().front().bytes.size();
         if (size > kClientReadLimit) {
@@ -59,11 +60,12 @@ public:
                           .text(2, "The answer would be too long for the client."));
             return;
         }
-        if (m_hall.m_settings.logLevel != LogLevel::Off) {
+        const LogLevel level = m_hall.m_settings.logLevel;
+        if (level == LogLevel::Full || (level == LogLevel::Requests && !quiet)) {
             std::vector<std::pair<int64_t, std::string>> params;
             for (const Param& param : packet.params())
                 params.emplace_back(param.tag, param.value);
-            m_hall.log(describe(connection, false, packet.type(), params, m_hall.m_settings.logLevel));
+            m_hall.log(describe(connection, false, packet.type(), params, level));
         }
         m_out.push_back(Delivery{connection, std::move(output)});
     }

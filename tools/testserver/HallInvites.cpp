@@ -101,8 +101,8 @@ void Hall::kick(Exchange& exchange) {
     const std::string targetName = in.value(4);
     const Account* target = m_accounts.find(targetName);
     const std::string targetKey = target ? Accounts::keyOf(target->name) : std::string();
-    // Only the host of one of the hall's own tables may send a player of that table away; the
-    // card tables keep their players while they play.
+    // Only the host of a table may send a player of that table away; the card tables keep their
+    // players while they play.
     auto kicker = m_seatedAt.find(player->account);
     auto kicked = m_seatedAt.find(targetKey);
     int targetConnection = -1;
@@ -119,11 +119,19 @@ void Hall::kick(Exchange& exchange) {
                 targetConnection = taken->connection;
         }
     }
+    if (!allowed && target && m_seatedAt.find(player->account) == m_seatedAt.end()) {
+        // At a card table the host sends away only a player who is in no running game.
+        games::Outbox out;
+        targetConnection = m_games.kick(player->account, targetKey, out);
+        deliver(exchange, out);
+        allowed = targetConnection >= 0;
+    }
     if (!allowed) {
         exchange.reply(Packet(kKickRefused).text(4, targetName));
         return;
     }
-    leaveTable(exchange, targetKey);
+    if (kicked != m_seatedAt.end())
+        leaveTable(exchange, targetKey);
     // The player sent away hears it as the others do.
     exchange.send(targetConnection, Packet(kLeftPush).text(4, target->name).u8(45, 0));
 }

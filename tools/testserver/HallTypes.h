@@ -48,6 +48,8 @@ enum Request : uint32_t {
     kChangeBet = 48,
     kSendCard = 49,
     kDeclareSam = 77,
+    kBetMoney = 51,
+    kShowCard = 54,
     kCallU = 180,
     kTableJackpot = 212,
     // A dice table's plays.

@@ -23,6 +23,9 @@ namespace {
 
 // Enough for a burst of simultaneous connects; the kernel may cap it lower.
 constexpr int kBacklog = 512;
+// The client's keep-alive and a game server's answer to it.
+constexpr uint32_t kKeepAlive = 32;
+constexpr uint32_t kKeepAliveAnswer = 33;
 // While new connections are held back at the descriptor limit, the wait retries this often, in
 // case the descriptors went to something other than a connection of this server.
 constexpr int kAcceptRetryMs = 1000;
@@ -197,6 +200,11 @@ void TestServer::notePoll() {
 
 void TestServer::trigger(const std::string& name) {
     runOnServer([this, name] { ++m_triggers[name]; });
+}
+
+void TestServer::silence(bool silent) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_silent = silent;
 }
 
 void TestServer::keepRecords(bool keep) {
@@ -555,6 +563,10 @@ void TestServer::dispatch(Connection& connection, const Received& message) {
         deliver(m_service(message));
         return;
     }
+    if (message.type == kKeepAlive) {
+        enqueue(connection, {Output::message(Packet(kKeepAliveAnswer))});
+        return;
+    }
     if (!m_script.empty())
         problem("expected " + m_script.front().expect.describe() + ", got " + message.describe());
 }
@@ -570,6 +582,8 @@ void TestServer::deliver(const std::vector<Delivery>& deliveries) {
 }
 
 void TestServer::enqueue(Connection& connection, const std::vector<Output>& outputs) {
+    if (m_silent)
+        return;
     if (connection.queue.empty())
         connection.polls = 0;
     for (const Output& output : outputs) {

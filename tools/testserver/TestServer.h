@@ -77,7 +77,8 @@ public:
     void expect(const Expect& expect, std::vector<Output> answers = {});
     // A standing answer to every message of the type that the first unmet step does not take. A
     // message that neither takes is a problem while a step is pending, and is only recorded when
-    // the script is empty.
+    // the script is empty. Without a service, a keep-alive (32) that nothing takes is answered
+    // with 33, as a game server does.
     void respond(uint32_t type, std::vector<Output> answers);
     void respond(uint32_t type, Handler handler);
     // The last resort for every message that the script and the standing answers leave, and the
@@ -110,6 +111,10 @@ public:
     // yet, the next one to come. Returns as notePoll does.
     void trigger(const std::string& name);
 
+    // Silence: from now on the server answers nothing and closes nothing (every answer, push,
+    // greeting and close is dropped), yet it still accepts, reads and records; a server that hangs
+    // with its connections open. False lets it speak again.
+    void silence(bool silent);
     // Whether received() keeps every message (the default); a server that runs for hours keeps none.
     void keepRecords(bool keep);
     // Every message the client sent, in order of arrival (what arrives on a connection after the
@@ -180,6 +185,7 @@ private:
     mutable std::condition_variable m_changed;
     bool m_stop = false;
     bool m_keepRecords = true;
+    bool m_silent = false;
     std::deque<Step> m_script;
     std::map<uint32_t, Handler> m_handlers;
     Service m_service;

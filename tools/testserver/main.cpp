@@ -22,12 +22,13 @@
 #include "engine/Files.h"
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/HallLog.h"
+#include "tools/testserver/HallPages.h"
 #include "tools/testserver/TestServer.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: tablora-testserver [--port N] [--game-port N] [--data FOLDER] [--log FILE] "
+    "usage: tablora-testserver [--port N] [--game-port N] [--page-port N] [--data FOLDER] [--log FILE] "
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
     "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u]\n"
@@ -55,11 +56,15 @@ const char kUsage[] =
     "every deal there gives the first player who is no bot a U.\n"
     "The dice tables' stages: shaking --dice-shake-seconds (default 10), betting --dice-bet-seconds\n"
     "(15), opening --dice-open-seconds (10), a pause of --dice-pause-ms after a result (8000); the\n"
-    "Tai Xiu table bets for --tai-xiu-bet-seconds (30) and seats --tai-xiu-players (50).\n";
+    "Tai Xiu table bets for --tai-xiu-bet-seconds (30) and seats --tai-xiu-players (50).\n"
+    "The hall's web pages (each game's rules at /rules/ID, the lottery's at /rules/lottery, the\n"
+    "tournament rules at /tournament/rule/, the notice at /notice, the fan page at /fanpage) are\n"
+    "served on --page-port (default 0: a free one), which the first line names last.\n";
 
 struct Options {
     long port = 8886;
     long gamePort = 0;
+    long pagePort = 0;
     std::string data;
     std::string log;
     std::string keyFile;
@@ -135,6 +140,9 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (std::strcmp(argv[i], "--game-port") == 0 && hasValue) {
             if (!readPort(argv[++i], options.gamePort))
+                return false;
+        } else if (std::strcmp(argv[i], "--page-port") == 0 && hasValue) {
+            if (!readPort(argv[++i], options.pagePort))
                 return false;
         } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
             options.data = argv[++i];
@@ -320,6 +328,12 @@ int main(int argc, char** argv) {
     }
     server.keepRecords(false);
     server.setNotice(log);
+    testserver::HallPages pages(static_cast<uint16_t>(options.pagePort));
+    if (!pages.ok()) {
+        std::fprintf(stderr, "tablora-testserver: cannot serve the pages on 127.0.0.1 port %ld\n",
+                     options.pagePort);
+        return 1;
+    }
     server.setRoundEnd(flushLog);
 
     testserver::HallSettings settings;
@@ -353,6 +367,7 @@ int main(int argc, char** argv) {
     settings.games.seed =
         options.seed ? *options.seed : uint64_t{randombytes_random()} << 32 | randombytes_random();
     settings.hotline = options.hotline;
+    settings.fanpageLink = pages.root() + "/fanpage";
     settings.topUpDelay = std::chrono::milliseconds(options.topUpDelayMs);
     settings.transferFee = static_cast<uint8_t>(options.transferFee);
     testserver::Hall hall(settings);
@@ -376,7 +391,8 @@ int main(int argc, char** argv) {
     hall.serveOn(server);
     const std::string listening = "tablora-testserver listening on " + std::string(server.host()) +
                                   " lobby port " + std::to_string(server.port()) + " game port " +
-                                  std::to_string(server.port(testserver::Listener::Game));
+                                  std::to_string(server.port(testserver::Listener::Game)) + " page port " +
+                                  std::to_string(pages.port());
     std::fprintf(output, "%s\n", listening.c_str());
     std::fflush(output);
     hallLog->open(options.log.empty() ? std::string() : listening);

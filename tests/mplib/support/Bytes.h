@@ -2,12 +2,19 @@
 #pragma once
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "mplib/MpMessage.h"
 
 namespace testing_bytes {
+
+// A 32-bit number as the wire carries it: four bytes, the highest first.
+inline std::string be32(uint32_t value) {
+    return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 8), static_cast<char>(value)};
+}
 
 // "30 05 02 01 00" (spaces optional) to the bytes it spells.
 inline std::string fromHex(const std::string& hex) {

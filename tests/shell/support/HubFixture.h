@@ -11,6 +11,7 @@
 #include "engine/TestRig.h"
 #include "mplib/MpMessage.h"
 #include "shell/BaseScene.h"
+#include "tests/support/UnansweredNames.h"
 
 namespace hub_test {
 
@@ -50,6 +51,8 @@ public:
     static void forgetSent();
 
     engine::TestRig rig;
+    // No server: requests stay queued for the tests to read.
+    testing_net::UnansweredNames names;
     BaseScene* hub = nullptr;
 };
 

@@ -179,10 +179,12 @@ public:
         useHallAt(hall->lobbyPort());
     }
     // Starts the hall over the data folder (again, after a stop: it keeps what it stored) and
-    // points the client at its new port.
-    void startHall(const std::string& folder = "hall") {
+    // points the client at its new port; `more` options follow the road's own.
+    void startHall(const std::string& folder = "hall", const std::vector<std::string>& more = {}) {
+        std::vector<std::string> options = m_options;
+        options.insert(options.end(), more.begin(), more.end());
         hall = std::make_unique<testing_hall::HallProcess>(TABLORA_TESTSERVER_PROGRAM,
-                                                           rig.writableFolder() + folder, keyFile, m_options);
+                                                           rig.writableFolder() + folder, keyFile, options);
         ASSERT_TRUE(hall->started()) << hall->errors();
         serveOn(hall->lobbyPort());
     }

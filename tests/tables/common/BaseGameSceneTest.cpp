@@ -24,6 +24,7 @@
 #include "shell/BaseScene.h"
 #include "state/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
+#include "tables/common/TableStandIn.h"
 #include "tables/common/support/QueuedTypes.h"
 
 namespace {
@@ -44,12 +45,12 @@ std::ostream& operator<<(std::ostream& out, const Change& c) {
     return out << c.userName << " gold " << c.gold << " free " << c.free << " vip " << c.vipLevel;
 }
 
-class ProbeTable : public BaseGameScene {
+class ProbeTable : public TableStandInLook {
 public:
-    ProbeTable() : BaseGameScene(Look{12, false, false}) {}
+    ProbeTable() : TableStandInLook(Look{12, false, false}) {}
     void executePacket(std::unique_ptr<Message> message) override {
         received.push_back(message->getType());
-        BaseGameScene::executePacket(std::move(message));
+        TableStandInLook::executePacket(std::move(message));
     }
     void updateChangeBalance(std::string userName, unsigned int gold, unsigned int free,
                              int vipLevel) override {

@@ -282,7 +282,10 @@ TEST_F(CardItemTest, ResetGivesANeutralFaceDownCard) {
     card->setCardType(4);
     card->setOpacity(90);
     card->setPositionPrivate(Vec2(10, 20));
+    card->setRaised(true);
     card->reset();
+    // The raised mark belongs to the table's row: the table lowers the card itself.
+    EXPECT_TRUE(card->isRaised());
     EXPECT_FALSE(card->getCardEat());
     EXPECT_FALSE(card->getCardDeck());
     EXPECT_FALSE(card->getCardMain());

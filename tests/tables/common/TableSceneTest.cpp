@@ -28,6 +28,7 @@
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/IconHuInGame.h"
 #include "tables/common/LayerThrowItem.h"
+#include "tables/common/TableStandIn.h"
 #include "tables/common/support/QueuedTypes.h"
 
 using mp::wire::PlayerLayout;
@@ -80,7 +81,7 @@ public:
     static bool queuedType(unsigned int type) { return table_support::queuedCount(type) > 0; }
     // The join reply of the game with the players in its own form, delivered on the room screen;
     // the table it opened.
-    BaseGameScene* sitDown(const Game& game, const std::vector<StructTaLaPlayer>& players) {
+    TableStandInLook* sitDown(const Game& game, const std::vector<StructTaLaPlayer>& players) {
         hub->replaceScene(kSceneMain, 0, "");
         hub->replaceScene(kSceneRoom, game.gameId, "1");
         TopLayer::getInstance()->dialogHidden(-1);
@@ -98,7 +99,7 @@ public:
         MpManager::getInstance()->push_back(reply);
         rig.advance(BaseScene::kPollSeconds);
         rig.frame();
-        return dynamic_cast<BaseGameScene*>(rig.scene());
+        return dynamic_cast<TableStandInLook*>(rig.scene());
     }
 
     // The hall's answer to the leave request: the player may go.
@@ -118,7 +119,7 @@ public:
 TEST_F(TableSceneTest, EveryGamesTableShowsItsNameItsPlayersAndStandsUpIntoTheRoomList) {
     for (const Game& game : kGames) {
         SCOPED_TRACE(game.gameId);
-        BaseGameScene* table = sitDown(
+        TableStandInLook* table = sitDown(
             game, {player("ann", "Ann Tran", 12000, true), player("lan_pham", "Lan Pham", 800, false)});
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->getTag(), BaseGameScene::kTableTag);
@@ -157,7 +158,7 @@ TEST_F(TableSceneTest, EveryGamesTableShowsItsNameItsPlayersAndStandsUpIntoTheRo
 
 TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo) {
     user->setGameId(50);
-    BaseGameScene* table = sitDown(kGames[6], {});
+    TableStandInLook* table = sitDown(kGames[6], {});
     ASSERT_NE(table, nullptr);
     user->setGameId(50);
     MpClientManager::getInstance()->disconnect(false);
@@ -170,7 +171,7 @@ TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo
 }
 
 TEST_F(TableSceneTest, SeatPushesKeepTheSeatsAndTheOwnRemovalLeaves) {
-    BaseGameScene* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
+    TableStandInLook* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isHost());
     auto* seated = new MpJoinTableNotifyMessage();
@@ -201,7 +202,7 @@ TEST_F(TableSceneTest, SeatPushesKeepTheSeatsAndTheOwnRemovalLeaves) {
 }
 
 TEST_F(TableSceneTest, SignedInElsewhereAtATableAsksAndThenShowsTheLoginScreen) {
-    BaseGameScene* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
+    TableStandInLook* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     auto* push = new MpLeaveTableNotifyMessage();
     push->setUsername("lan_pham");
@@ -221,7 +222,7 @@ TEST_F(TableSceneTest, SignedInElsewhereAtATableAsksAndThenShowsTheLoginScreen) 
 
 TEST_F(TableSceneTest, TheBalancePushStoresTheVipLevelAndTheOverlayTypesReachTheOverlay) {
     user->setVipLevel(2);
-    BaseGameScene* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
+    TableStandInLook* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     struct Case {
         const char* name;
@@ -262,7 +263,7 @@ TEST_F(TableSceneTest, TheBalancePushStoresTheVipLevelAndTheOverlayTypesReachThe
 }
 
 TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
-    BaseGameScene* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
+    TableStandInLook* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     TopLayer* top = TopLayer::getInstance();
     // A free-chips room (level 2) asks for the exchange offers; a gold room (level 1) opens the
@@ -306,7 +307,7 @@ TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
 }
 
 TEST_F(TableSceneTest, TheKeepAliveGoesEveryTenSeconds) {
-    BaseGameScene* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
+    TableStandInLook* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     MpClientManager::getInstance()->disconnect(false);
     rig.advance(9.9);
@@ -334,7 +335,7 @@ TEST_F(TableSceneTest, AJackpotPushWhoseTextIsNoAmountShowsNoJackpotEffect) {
 }
 
 TEST_F(TableSceneTest, TheThrowFanTakesTheTouchThatClosesItAndAPolledThrowFliesBetweenSeats) {
-    BaseGameScene* table = sitDown(
+    TableStandInLook* table = sitDown(
         kGames[2], {player("ann", "Ann Tran", 12000, true), player("lan_pham", "Lan Pham", 800, false)});
     ASSERT_NE(table, nullptr);
     LayerThrowItem* layer = table->getLayerThrowItem();

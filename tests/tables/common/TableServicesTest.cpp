@@ -27,15 +27,16 @@
 #include "tables/common/CardItem.h"
 #include "tables/common/LayerThrowItem.h"
 #include "tables/common/ResultBoard.h"
+#include "tables/common/TableStandIn.h"
 
 namespace {
 
 // A Sam table whose running game the test switches on and off.
-class ServiceTable : public BaseGameScene {
+class ServiceTable : public TableStandInLook {
 public:
-    ServiceTable() : BaseGameScene(Look{12, false, false}) {}
+    ServiceTable() : TableStandInLook(Look{12, false, false}) {}
     bool isPlaying() override { return playing; }
-    using BaseGameScene::setPlayers;
+    using TableStandInLook::setPlayers;
     bool playing = false;
 };
 

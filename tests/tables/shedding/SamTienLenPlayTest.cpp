@@ -50,7 +50,7 @@ public:
     static std::vector<bool> raisedFlags(SheddingScene* t) {
         std::vector<bool> flags;
         for (CardItem* card : t->ownHand())
-            flags.push_back(card->getTag() == 1);
+            flags.push_back(card->isRaised());
         return flags;
     }
     // The pass button of the table: Sam passes on the right, Tien len on the left.
@@ -150,7 +150,7 @@ TEST_F(SamTienLenPlayTest, ThePlayButtonRefusesWithAToastAndSendsTheRaisedCardsO
         EXPECT_TRUE(sent().empty());
         EXPECT_TRUE(played("snd_click.mp3"));
         // A king does.
-        t->ownHand()[0]->setTag(0);
+        t->ownHand()[0]->setRaised(false);
         raise(t, {3});
         (t->*(kind == kSam ? &SheddingScene::_actionExecuteLeft : &SheddingScene::_actionExecuteRight))();
         ASSERT_EQ(typesSent(), (std::vector<uint8_t>{43}));
@@ -214,7 +214,7 @@ TEST_F(SamTienLenPlayTest, QuickPlayRaisesExactlyTheSuggestion) {
             card->setPosition(engine::Vec2(100, 50));
         }
         // A raised card that the suggestion may not want.
-        t->ownHand()[6]->setTag(1);
+        t->ownHand()[6]->setRaised(true);
         t->ownHand()[6]->setPositionPrivate(engine::Vec2(100, 90));
         t->ownHand()[6]->setPosition(engine::Vec2(100, 90));
         t->state().currentSeat = 0;
@@ -228,7 +228,7 @@ TEST_F(SamTienLenPlayTest, QuickPlayRaisesExactlyTheSuggestion) {
             const StructCard mine(static_cast<uint8_t>(card->getCardNumber()),
                                   static_cast<uint8_t>(card->getCardType()));
             const bool in = std::find(wanted.begin(), wanted.end(), mine) != wanted.end();
-            EXPECT_EQ(card->getTag() == 1, in) << int(mine.number) << "/" << int(mine.suit);
+            EXPECT_EQ(card->isRaised(), in) << int(mine.number) << "/" << int(mine.suit);
             EXPECT_FLOAT_EQ(card->getPositionPrivate().y, in ? 90 : 50);
             EXPECT_FLOAT_EQ(card->getPositionY(), in ? 90 : 50);
         }
@@ -269,7 +269,7 @@ TEST_F(SamTienLenPlayTest, ASuggestionTheEnginesCheckRefusesIsRefusedByThePlayBu
     t->processQuickUp();
     size_t raised = 0;
     for (CardItem* card : t->ownHand())
-        raised += card->getTag() == 1 ? 1 : 0;
+        raised += (card->isRaised() ? 1 : 0);
     EXPECT_EQ(raised, suggestion.size());
     t->_actionExecuteRight();
     EXPECT_EQ(lastToast(), text("txt_gaming_cannot_putcard"));
@@ -360,14 +360,14 @@ TEST_F(SamTienLenPlayTest, APutNotifysMoneyShowsOnTheSeatsAndTheOwnChangePicksTh
         t->state().currentSeat = 1;
         t->executeNotWaitPacket(*put("ann", "bao", {{2, 4}}, c.money));
         std::vector<std::string> labels;
-        for (engine::Label* label : t->screen().usedLabels)
+        for (engine::Label* label : t->screen().labels.used)
             labels.push_back(label->getString());
         EXPECT_EQ(labels, c.labels);
         EXPECT_EQ(played("snd_anbai.mp3"), c.sound && std::string(c.sound) == "snd_anbai.mp3");
         EXPECT_EQ(played("snd_bianbai.mp3"), c.sound && std::string(c.sound) == "snd_bianbai.mp3");
         // Money labels of a play go back to the pool by themselves.
         rig.advance(6.0);
-        EXPECT_TRUE(t->screen().usedLabels.empty());
+        EXPECT_TRUE(t->screen().labels.used.empty());
     }
 }
 
@@ -443,7 +443,7 @@ TEST_F(SamTienLenPlayTest, SamDeclarationOrDeclineClosesTheWindow) {
     for (bool declare : {true, false}) {
         SCOPED_TRACE(declare ? "declare" : "decline");
         SheddingScene* t = table(kSam);
-        t->state().ownState = 4;
+        t->state().ownState = static_cast<OwnState>(OwnState::Declaring);
         t->state().dealing = true;
         if (declare) {
             t->_actionExecuteLeft();
@@ -459,7 +459,7 @@ TEST_F(SamTienLenPlayTest, SamDeclarationOrDeclineClosesTheWindow) {
         uint8_t type = 9;
         EXPECT_TRUE(sent()[0]->getUInt8(54, type));
         EXPECT_EQ(type, declare ? 1 : 0);
-        EXPECT_EQ(t->state().ownState, 1);
+        EXPECT_EQ(t->state().ownState, OwnState::Playing);
         EXPECT_EQ(t->screen().leftCaption->getString(), text("txt_gaming_put_card"));
         EXPECT_EQ(t->screen().rightCaption->getString(), text("txt_gaming_cancel_turn"));
         EXPECT_TRUE(played("snd_click.mp3"));

@@ -47,13 +47,13 @@ public:
     // The pictures of the effect sprites in use, by seat.
     static std::map<int, std::vector<std::string>> effects(SheddingScene* t) {
         std::map<int, std::vector<std::string>> out;
-        for (WSprite* sprite : t->screen().usedSprites)
+        for (WSprite* sprite : t->screen().sprites.used)
             out[sprite->getTag()].push_back(sprite->getShownPicture());
         return out;
     }
     static std::map<int, std::string> labels(SheddingScene* t) {
         std::map<int, std::string> out;
-        for (engine::Label* label : t->screen().usedLabels)
+        for (engine::Label* label : t->screen().labels.used)
             out[label->getTag()] = label->getString();
         return out;
     }
@@ -85,11 +85,11 @@ TEST_F(SamTienLenResultsTest, TheMoneyLabelShowsTheSignedChangeInItsFont) {
         EXPECT_EQ(t->allPlayers()[1].balance, 42000u);
         EXPECT_EQ(t->seatAt(1)->avatar->getMoneyLabel()->getString(), "42.000");
         if (!c.text) {
-            EXPECT_TRUE(t->screen().usedLabels.empty());
+            EXPECT_TRUE(t->screen().labels.used.empty());
             continue;
         }
-        ASSERT_EQ(t->screen().usedLabels.size(), 1u);
-        engine::Label* label = t->screen().usedLabels[0];
+        ASSERT_EQ(t->screen().labels.used.size(), 1u);
+        engine::Label* label = t->screen().labels.used[0];
         EXPECT_EQ(label->getString(), c.text);
         EXPECT_EQ(label->getFontName(), c.font);
         EXPECT_EQ(label->getTag(), 1);
@@ -121,7 +121,7 @@ TEST_F(SamTienLenResultsTest, TheOwnBalanceIsStoredOnlyWhenSeatedOffTournaments)
     t->seatAt(0)->avatar->setVisible(false);
     t->_showMoneyAdd(0, 100, 888, true);
     EXPECT_EQ(UserInfo::getInstance()->getBalanceFree(), 888u);
-    EXPECT_TRUE(t->screen().usedLabels.empty());
+    EXPECT_TRUE(t->screen().labels.used.empty());
 }
 
 TEST_F(SamTienLenResultsTest, SamResultTypesShowTheirSignsEffectsAndSounds) {
@@ -171,7 +171,7 @@ TEST_F(SamTienLenResultsTest, SamResultTypesShowTheirSignsEffectsAndSounds) {
             EXPECT_EQ(t->seatAt(1)->cards[3]->getCardNumber(), 3);
         }
         EXPECT_TRUE(t->checkCardPool());
-        EXPECT_EQ(t->state().roomState, 0);
+        EXPECT_EQ(t->state().roomState, RoomState::Waiting);
         EXPECT_EQ(t->state().currentSeat, -1);
         EXPECT_TRUE(t->state().afterResult);
         EXPECT_TRUE(t->state().freeLead);
@@ -278,7 +278,7 @@ TEST_F(SamTienLenResultsTest, Tlmn123MarksWhatEachLoserWasCaughtHolding) {
         SCOPED_TRACE(c.what);
         SheddingScene* t = table(kTlmn123, 3);
         t->_showThoiAnything({hand("ann", c.cards)}, -1);
-        std::vector<WSprite*> shown = t->screen().usedSprites;
+        std::vector<WSprite*> shown = t->screen().sprites.used;
         std::vector<std::string> marks;
         for (WSprite* sprite : shown)
             marks.push_back(sprite->getShownPicture());
@@ -360,7 +360,7 @@ TEST_F(SamTienLenResultsTest, AResultNeedingMoreLabelsThanThePoolHoldsSkipsTheRe
     rig.clearLog();
     t->executeNotWaitPacket(*result(0, {{"lan_pham", 5000, 300}, {"ann", 6000, -100}, {"bao", 7000, -200}}));
     EXPECT_EQ(labels(t).count(0), 1u);
-    EXPECT_EQ(t->screen().usedLabels.size(), 10u);
+    EXPECT_EQ(t->screen().labels.used.size(), 10u);
     EXPECT_NE(rig.logText().find("no free money label"), std::string::npos);
     // The balances and the rest still run.
     EXPECT_EQ(t->allPlayers()[2].balance, 7000u);
@@ -374,8 +374,8 @@ TEST_F(SamTienLenResultsTest, MoreEffectsThanThePoolHoldsAreSkippedWithALogLine)
     rig.clearLog();
     for (int i = 0; i < 12; ++i)
         t->_showEffect(i % 4, 99, false, i / 4);
-    EXPECT_EQ(t->screen().usedSprites.size(), 10u);
-    EXPECT_TRUE(t->screen().freeSprites.empty());
+    EXPECT_EQ(t->screen().sprites.used.size(), 10u);
+    EXPECT_TRUE(t->screen().sprites.free.empty());
     size_t lines = 0;
     for (const std::string& line : rig.logLines())
         lines += line.find("no free effect sprite") != std::string::npos ? 1 : 0;
@@ -426,8 +426,8 @@ TEST_F(SamTienLenResultsTest, EffectsGoBackToTheirPoolWhenTheirTimeIsUp) {
         SCOPED_TRACE(c.code);
         SheddingScene* t = table(kTlmn, 4);
         t->_showEffect(c.seat, c.code, c.autoRemove);
-        ASSERT_EQ(t->screen().usedSprites.size(), 1u);
-        WSprite* sprite = t->screen().usedSprites[0];
+        ASSERT_EQ(t->screen().sprites.used.size(), 1u);
+        WSprite* sprite = t->screen().sprites.used[0];
         EXPECT_EQ(sprite->getTag(), c.seat);
         if (c.code < 50) {
             EXPECT_FLOAT_EQ(sprite->getPositionX(), t->getVisibleSize().width / 2);
@@ -435,11 +435,11 @@ TEST_F(SamTienLenResultsTest, EffectsGoBackToTheirPoolWhenTheirTimeIsUp) {
             EXPECT_FLOAT_EQ(sprite->getPositionX(), t->seatAt(c.seat)->avatar->getPositionX());
         }
         rig.advance(c.back ? c.back - 0.1 : 8.0);
-        EXPECT_EQ(t->screen().usedSprites.size(), 1u);
+        EXPECT_EQ(t->screen().sprites.used.size(), 1u);
         if (!c.back)
             continue;
         rig.advance(0.2);
-        EXPECT_TRUE(t->screen().usedSprites.empty());
+        EXPECT_TRUE(t->screen().sprites.used.empty());
         EXPECT_FALSE(sprite->isVisible());
         EXPECT_EQ(sprite->getTag(), -1);
     }
@@ -448,5 +448,5 @@ TEST_F(SamTienLenResultsTest, EffectsGoBackToTheirPoolWhenTheirTimeIsUp) {
     for (const Case& c :
          {Case{4, 99, true, 0}, Case{-1, 7, true, 0}, Case{1, 102, true, 0}, Case{1, 3, true, 0}})
         t->_showEffect(c.seat, c.code, c.autoRemove);
-    EXPECT_TRUE(t->screen().usedSprites.empty());
+    EXPECT_TRUE(t->screen().sprites.used.empty());
 }

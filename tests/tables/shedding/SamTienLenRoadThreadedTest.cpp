@@ -51,7 +51,7 @@ public:
     static std::vector<StructCard> raised(SheddingScene* t) {
         std::vector<StructCard> cards;
         for (CardItem* card : t->ownHand()) {
-            if (card->getTag() == 1)
+            if (card->isRaised())
                 cards.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
                                    static_cast<uint8_t>(card->getCardType()));
         }
@@ -223,7 +223,7 @@ TEST_F(SamTienLenRoad, SamIsDeclinedThenDeclaredAndPlayedToTheHallsResults) {
         ASSERT_TRUE(
             dealt(at, declare ? deckOf(at, kSamStraight, kSamWeak) : deckOf(at, kSamWeak, kSamStraight)))
             << message();
-        ASSERT_TRUE(runUntil([&] { return at->state().ownState == 4; })) << message();
+        ASSERT_TRUE(runUntil([&] { return at->state().ownState == OwnState::Declaring; })) << message();
         step();
         const size_t before = hallSeen();
         rig.audio().clear();
@@ -238,7 +238,7 @@ TEST_F(SamTienLenRoad, SamIsDeclinedThenDeclaredAndPlayedToTheHallsResults) {
             ASSERT_TRUE(rig.tap(at->screen().right));
         }
         EXPECT_EQ(awaitOn(77, before).value(54), std::string(1, declare ? '\1' : '\0'));
-        EXPECT_EQ(at->state().ownState, 1);
+        EXPECT_EQ(at->state().ownState, OwnState::Playing);
         // The hall's answer marks the declarer, and only him.
         EXPECT_EQ(runUntil([&] { return at->seatAt(0)->avatar->getSamState(); }, 80), declare) << message();
         const Played played = playToResult(at);

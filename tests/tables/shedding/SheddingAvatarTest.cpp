@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "engine/Audio.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
+#include "state/UserInfo.h"
 #include "tables/shedding/SamAvatar.h"
 #include "tables/shedding/TLMNAvatar.h"
 #include "tables/shedding/TalaAvatar.h"
@@ -112,4 +114,47 @@ TEST_F(SheddingAvatarTest, TheTurnRingRunsDownAndRestartsFromFull) {
     avatar->stopTime();
     rig.advance(1);
     EXPECT_FLOAT_EQ(avatar->getTurnRing()->getPercentage(), 0);
+}
+
+// The own turn clock ticks its last five seconds aloud, once a second, until the turn ends; the
+// clocks of the other players stay silent.
+TEST_F(SheddingAvatarTest, TheOwnTurnClockTicksItsLastSecondsAloud) {
+    UserInfo::getInstance()->setUserName("me");
+    rig.stage().replaceScene(engine::Scene::create());
+    rig.frame();
+    auto ticks = [this] {
+        int count = 0;
+        for (const std::string& line : rig.audio().lines())
+            count +=
+                line.rfind("play", 0) == 0 && line.find(SheddingAvatar::kAlarmSound) != std::string::npos;
+        return count;
+    };
+    SheddingAvatar* mine = SamAvatar::create();
+    SheddingAvatar* theirs = SamAvatar::create();
+    StructTaLaPlayer me, other;
+    me.userName = "me";
+    other.userName = "other";
+    mine->setStructTaLaPlayer(me);
+    theirs->setStructTaLaPlayer(other);
+    rig.scene()->addChild(mine);
+    rig.scene()->addChild(theirs);
+    theirs->runTime(8);
+    mine->runTime(8);
+    rig.advance(2.9);
+    EXPECT_EQ(ticks(), 0);
+    rig.advance(0.2);  // 5 s left
+    EXPECT_EQ(ticks(), 1);
+    rig.advance(5);
+    EXPECT_EQ(ticks(), 5);
+    rig.advance(3);
+    EXPECT_EQ(ticks(), 5);
+    // The turn ends early: no more ticks; a turn shorter than five seconds ticks each of them.
+    mine->runTime(20);
+    rig.advance(15.5);
+    mine->stopTime();
+    rig.advance(5);
+    EXPECT_EQ(ticks(), 6);
+    mine->runTime(2.5f);
+    rig.advance(3);
+    EXPECT_EQ(ticks(), 8);
 }

@@ -72,8 +72,8 @@ TEST_F(SheddingDealTest, TienLenDealHoldsTheQueueFor1Point6SecondsThenTheHandIsI
         // Four hands of thirteen take the whole pool.
         EXPECT_TRUE(scene->cardPool().empty());
         EXPECT_TRUE(scene->checkCardPool());
-        EXPECT_EQ(scene->state().roomState, 3);
-        EXPECT_EQ(scene->state().ownState, 1);
+        EXPECT_EQ(scene->state().roomState, RoomState::Running);
+        EXPECT_EQ(scene->state().ownState, static_cast<OwnState>(1));
         EXPECT_EQ(scene->screen().tableNumber->getString(), "#7");
     }
 }
@@ -85,7 +85,7 @@ TEST_F(SheddingDealTest, SamDealEndsAt1Point3AndTheStartWithoutCardsOpensTheDecl
     const std::vector<StructCard> ten = firstOf(10);
     const auto players = gaming({"lan_pham", "ann", "binh", "chi", "dung"});
     scene->excuteStartNotify(*start(ten, players));
-    EXPECT_EQ(scene->state().ownState, 5);
+    EXPECT_EQ(scene->state().ownState, static_cast<OwnState>(5));
     begin();
     before(1.3);
     EXPECT_TRUE(scene->state().dealing);
@@ -99,8 +99,8 @@ TEST_F(SheddingDealTest, SamDealEndsAt1Point3AndTheStartWithoutCardsOpensTheDecl
     EXPECT_TRUE(scene->checkCardPool());
 
     scene->excuteStartNotify(*start({}, players, false));
-    EXPECT_EQ(scene->state().ownState, 4);
-    EXPECT_EQ(scene->state().roomState, 3);
+    EXPECT_EQ(scene->state().ownState, static_cast<OwnState>(4));
+    EXPECT_EQ(scene->state().roomState, RoomState::Running);
     EXPECT_FALSE(scene->state().dealing);
     EXPECT_EQ(cardsOf(scene->ownHand()), sorted);
     EXPECT_EQ(scene->seatAt(2)->cards.size(), 10u);
@@ -109,13 +109,13 @@ TEST_F(SheddingDealTest, SamDealEndsAt1Point3AndTheStartWithoutCardsOpensTheDecl
 TEST_F(SheddingDealTest, SamStartWithTheDeclaredTagOnlySetsOwnState5ForAWatcher) {
     SheddingScene* scene =
         table(kSam, 5, false, {player("ann", 0), player("binh", 1), player("chi", 2), player("dung", 3)});
-    scene->state().roomState = 1;
+    scene->state().roomState = static_cast<RoomState>(RoomState::Ready);
     auto message = start({}, gaming({"ann", "binh"}), false);
     message->addUInt8(34, 1);
     const size_t pool = scene->cardPool().size();
     scene->excuteStartNotify(*message);
-    EXPECT_EQ(scene->state().ownState, 5);
-    EXPECT_EQ(scene->state().roomState, 1);
+    EXPECT_EQ(scene->state().ownState, static_cast<OwnState>(5));
+    EXPECT_EQ(scene->state().roomState, RoomState::Ready);
     EXPECT_FALSE(scene->state().dealing);
     EXPECT_EQ(scene->cardPool().size(), pool);
     rig.advance(2);
@@ -161,7 +161,7 @@ TEST_F(SheddingDealTest, TaLaCardsAreReleasedAtTheCentreOnTheirStepAndTheDealEnd
         scene->excuteStartNotify(*start(own, gaming(names, "lan_pham")));
         EXPECT_EQ(scene->state().startingPlayer, "lan_pham");
         EXPECT_EQ(scene->state().currentSeat, 0);
-        EXPECT_EQ(scene->state().ownState, 6);
+        EXPECT_EQ(scene->state().ownState, static_cast<OwnState>(6));
         const int seat = std::string(c.card) == "lan_pham" ? 0 : 1;
         const std::vector<CardItem*>& list = seat == 0 ? scene->ownHand() : scene->seatAt(seat)->hand;
         ASSERT_EQ(list.size(), seat == 0 ? 10u : 9u);

@@ -157,8 +157,8 @@ TEST_F(SheddingDealRoad, SamEndsTheDealAt1Point3AndTheStartWithoutCardsOpensTheD
                                            deck.begin() + static_cast<long>(10 * block + 10));
     SamAlgorithm::create()->sortCardByNumber(own);
     EXPECT_EQ(cardsOf(at->ownHand()), own);
-    EXPECT_TRUE(runUntil([&] { return at->state().ownState == 4; })) << message();
-    EXPECT_EQ(at->state().roomState, 3);
+    EXPECT_TRUE(runUntil([&] { return at->state().ownState == static_cast<OwnState>(4); })) << message();
+    EXPECT_EQ(at->state().roomState, RoomState::Running);
     EXPECT_EQ(cardsOf(at->ownHand()), own);
     for (int s = 1; s < 5; ++s)
         EXPECT_EQ(at->seatAt(s)->cards.size(), 10u) << s;

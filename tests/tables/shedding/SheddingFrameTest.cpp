@@ -71,8 +71,8 @@ TEST_F(SheddingFrameTest, SeatWidgetsAndInviteButtonsFollowTheirSeat) {
         SheddingScene* table = open(c.table, {player("lan_pham", 0), player("ann", 1)});
         seat(table, 4);
         table->state().seated = c.seated;
-        table->state().roomState = c.roomState;
-        table->state().ownState = c.ownState;
+        table->state().roomState = static_cast<RoomState>(c.roomState);
+        table->state().ownState = static_cast<OwnState>(c.ownState);
         table->seatAt(1)->avatar->setVisible(true);
         table->seatAt(2)->invite->setVisible(!c.invite);
         table->seatAt(1)->readyMark->setVisible(true);
@@ -145,7 +145,7 @@ TEST_F(SheddingFrameTest, TheHostsReadyButtonPerTable) {
         SheddingState& st = table->state();
         st.seated = c.seated;
         st.tournament = c.tournament;
-        st.roomState = c.roomState;
+        st.roomState = static_cast<RoomState>(c.roomState);
         st.afterResult = c.afterResult;
         table->seatAt(0)->readyMark->setVisible(c.ownReady);
         for (bool before : {true, false}) {
@@ -195,7 +195,7 @@ TEST_F(SheddingFrameTest, TheSortButtonShowsOnlyWhenSortingWouldChangeTheHandOff
             st.firstPlay = c.firstPlay;
             st.watching = c.watching;
             st.seated = c.seated;
-            st.roomState = c.roomState;
+            st.roomState = static_cast<RoomState>(c.roomState);
             rig.frame();
             EXPECT_EQ(table->screen().sort->isVisible(), c.shown);
         }
@@ -216,8 +216,8 @@ TEST_F(SheddingFrameTest, TheTaLaDrawPileAndDeckCountFollowThePool) {
                      std::to_string(c.taken));
         SheddingScene* table = open(kTala8);
         table->cardPool().resize(60 - c.taken);
-        table->state().roomState = c.roomState;
-        table->state().ownState = c.ownState;
+        table->state().roomState = static_cast<RoomState>(c.roomState);
+        table->state().ownState = static_cast<OwnState>(c.ownState);
         rig.frame();
         EXPECT_EQ(table->screen().drawPile->isVisible(), c.shown);
         EXPECT_EQ(table->screen().deckCount->isVisible(), c.shown);
@@ -233,7 +233,7 @@ TEST_F(SheddingFrameTest, SamAndTienLenParkTheirPoolFaceDownAtTheCentre) {
     CardItem* last = table->cardPool()[51];
     first->setVisible(true);
     first->upCard();
-    first->setTag(3);
+    first->setRaised(true);
     table->screen().deckCount->setVisible(true);
     rig.frame();
     EXPECT_EQ(first->getZOrder(), 150);
@@ -243,7 +243,7 @@ TEST_F(SheddingFrameTest, SamAndTienLenParkTheirPoolFaceDownAtTheCentre) {
     EXPECT_EQ(last->getPositionPrivate(), engine::Vec2(398, 238));
     EXPECT_FLOAT_EQ(last->getScale(), 0.15f);
     EXPECT_FALSE(first->isVisible());
-    EXPECT_EQ(first->getTag(), 0);
+    EXPECT_FALSE(first->isRaised());
     EXPECT_FALSE(table->screen().deckCount->isVisible());
 }
 
@@ -272,9 +272,9 @@ TEST_F(SheddingFrameTest, SamButtonsAndTheirArt) {
         SheddingScene* table = open(kSam);
         seat(table, 5);
         SheddingState& st = table->state();
-        st.roomState = 3;
+        st.roomState = static_cast<RoomState>(RoomState::Running);
         st.seated = true;
-        st.ownState = c.ownState;
+        st.ownState = static_cast<OwnState>(c.ownState);
         st.currentSeat = c.currentSeat;
         st.watching = c.watching;
         table->screen().left->setTag(0);
@@ -335,10 +335,10 @@ TEST_F(SheddingFrameTest, TaLaTurnModesOnTheOwnTurn) {
         seat(table, 4);
         table->inGamePlayers().push_back(StructPlayerGaming{"lan_pham", 0});
         SheddingState& st = table->state();
-        st.roomState = 3;
+        st.roomState = static_cast<RoomState>(RoomState::Running);
         st.seated = true;
         st.currentSeat = 0;
-        st.ownState = c.mode;
+        st.ownState = static_cast<OwnState>(c.mode);
         st.sendPhase = c.sendPhase;
         st.layDown = c.layDown;
         const SheddingScreen& s = table->screen();
@@ -365,10 +365,10 @@ TEST_F(SheddingFrameTest, TaLaTurnModesOnTheOwnTurn) {
     SheddingScene* table = open(kTala);
     seat(table, 4);
     table->inGamePlayers().push_back(StructPlayerGaming{"lan_pham", 0});
-    table->state().roomState = 3;
+    table->state().roomState = static_cast<RoomState>(RoomState::Running);
     table->state().seated = true;
     table->state().currentSeat = 0;
-    table->state().ownState = 0;
+    table->state().ownState = static_cast<OwnState>(static_cast<OwnState>(0));
     rig.frame();
     EXPECT_EQ(table->screen().right->getShownPicture(), "btn_game_eat.png");
     EXPECT_EQ(table->screen().right->getPosition(), engine::Vec2(725, 28));
@@ -384,9 +384,9 @@ TEST_F(SheddingFrameTest, EightCardsSeatZerosTurnIsNoneOfAWatchersButTheResume) 
         SheddingScene* table = open(kTala8);
         seat(table, 4);
         table->inGamePlayers() = {StructPlayerGaming{"ann", 0}, StructPlayerGaming{"binh", 0}};
-        table->state().roomState = 3;
+        table->state().roomState = static_cast<RoomState>(RoomState::Running);
         table->state().currentSeat = 0;
-        table->state().ownState = mode;
+        table->state().ownState = static_cast<OwnState>(mode);
         rig.frame();
         EXPECT_EQ(table->screen().left->isVisible(), mode == 5);
         EXPECT_FALSE(table->screen().right->isVisible());
@@ -407,10 +407,10 @@ TEST_F(SheddingFrameTest, TaLaOffTheOwnTurnAndBetweenGames) {
                      std::to_string(c.mode));
         SheddingScene* table = open(kTala);
         seat(table, 4);
-        table->state().roomState = c.roomState;
+        table->state().roomState = static_cast<RoomState>(c.roomState);
         table->state().seated = true;
         table->state().currentSeat = c.currentSeat;
-        table->state().ownState = c.mode;
+        table->state().ownState = static_cast<OwnState>(c.mode);
         table->state().dealing = c.dealing;
         table->screen().bet->setVisible(true);
         rig.frame();
@@ -425,9 +425,9 @@ TEST_F(SheddingFrameTest, TaLa8DiscardsInTurnModeTwoOnlyOnceTheChooserIsClosed) 
     SheddingScene* table = open(kTala8);
     seat(table, 4);
     table->inGamePlayers().push_back(StructPlayerGaming{"lan_pham", 0});
-    table->state().roomState = 3;
+    table->state().roomState = static_cast<RoomState>(RoomState::Running);
     table->state().currentSeat = 0;
-    table->state().ownState = 2;
+    table->state().ownState = static_cast<OwnState>(static_cast<OwnState>(2));
     const SheddingScreen& s = table->screen();
     s.chooser->showBox();
     for (bool before : {false, true}) {

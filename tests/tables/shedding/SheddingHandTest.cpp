@@ -30,21 +30,21 @@ public:
         SheddingScene* table = open(t);
         seat(table, table->variant().seats);
         table->state().seated = true;
-        table->state().roomState = 3;
-        table->state().ownState = 1;
+        table->state().roomState = static_cast<RoomState>(RoomState::Running);
+        table->state().ownState = static_cast<OwnState>(static_cast<OwnState>(1));
         table->seatAt(0)->invite->setPosition(kOwnInvite);
         // Dealt as the deal deals them: face up, on their way to the own row.
         for (const StructCard& card : cards)
             table->_addUserExecute(0, card.number, card.suit, false);
         table->_sortCardOtherUser(0, false);
-        table->state().ownState = ownState;
+        table->state().ownState = static_cast<OwnState>(ownState);
         rig.frame();
         return table;
     }
     static std::vector<int> raised(SheddingScene* table) {
         std::vector<int> at;
         for (size_t i = 0; i < table->ownHand().size(); ++i) {
-            if (table->ownHand()[i]->getTag() == 1)
+            if (table->ownHand()[i]->isRaised())
                 at.push_back(static_cast<int>(i));
         }
         return at;
@@ -91,10 +91,10 @@ TEST_F(SheddingHandTest, TheTaLaOwnRowKeepsRaisedCardsRaisedOnlyInTurnModeThree)
             SCOPED_TRACE(std::string(kNames[t]) + " turn mode " + std::to_string(mode));
             SheddingScene* table = playing(t, {kThirteen.begin(), kThirteen.begin() + 9}, mode);
             CardItem* card = table->ownHand()[2];
-            card->setTag(1);
+            card->setRaised(true);
             card->setPositionPrivate(card->getPositionPrivate() + engine::Vec2(0, 40));
             table->_sortCardOtherUser(0, false);
-            EXPECT_EQ(card->getTag(), mode == 3 ? 1 : 0);
+            EXPECT_EQ(card->isRaised(), mode == 3);
             EXPECT_FLOAT_EQ(card->getPositionY(), kOwnInvite.y + (mode == 3 ? 60 : 20));
         }
     }
@@ -107,12 +107,12 @@ TEST_F(SheddingHandTest, ATapRaisesACardByFortyAndASecondTapLowersIt) {
         CardItem* card = table->ownHand()[4];
         const engine::Vec2 rest = card->getPosition();
         rig.tap(on(card));
-        EXPECT_EQ(card->getTag(), 1);
+        EXPECT_TRUE(card->isRaised());
         EXPECT_FLOAT_EQ(card->getPositionY(), rest.y + 40);
         EXPECT_FLOAT_EQ(card->getPositionPrivate().y, rest.y + 40);
         rig.frames(3);
         rig.tap(on(card));
-        EXPECT_EQ(card->getTag(), 0);
+        EXPECT_FALSE(card->isRaised());
         EXPECT_FLOAT_EQ(card->getPositionY(), rest.y);
         EXPECT_TRUE(card->getCardMove());
     }
@@ -163,8 +163,8 @@ TEST_F(SheddingHandTest, TouchesAreRefusedOutsideTheOwnGameAndWhileOwnCardsMove)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SheddingScene* table = playing(c.table, {kThirteen.begin(), kThirteen.begin() + 9}, 1);
-        table->state().roomState = c.roomState;
-        table->state().ownState = c.ownState;
+        table->state().roomState = static_cast<RoomState>(c.roomState);
+        table->state().ownState = static_cast<OwnState>(c.ownState);
         CardItem* last = table->ownHand().back();
         if (c.moving)
             last->setPositionPrivate(last->getPosition() + engine::Vec2(0, -11));
@@ -176,7 +176,7 @@ TEST_F(SheddingHandTest, TouchesAreRefusedOutsideTheOwnGameAndWhileOwnCardsMove)
         rig.touchUp(on(card));
         EXPECT_EQ(table->ownHand()[1], card);
         EXPECT_EQ(card->getPosition(), rest);
-        EXPECT_EQ(card->getTag(), 0);
+        EXPECT_FALSE(card->isRaised());
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(SheddingHandTest, AMoveOfFortyStaysATapAndFortyOneDrags) {
         CardItem* raisedCard = before[c.raisedCard];
         rig.tap(on(raisedCard));
         rig.frames(20);
-        ASSERT_EQ(raisedCard->getTag(), 1);
+        ASSERT_TRUE(raisedCard->isRaised());
         CardItem* card = before[3];
         const engine::Vec2 start = on(card);
         const float x = card->getPositionX();
@@ -215,7 +215,7 @@ TEST_F(SheddingHandTest, AMoveOfFortyStaysATapAndFortyOneDrags) {
             rig.touchMove(start);
             rig.touchUp(start);
             // A tap: the card goes up (at Ta La in turn mode 1 it takes the place of the other).
-            EXPECT_EQ(card->getTag(), 1);
+            EXPECT_TRUE(card->isRaised());
             EXPECT_EQ(table->ownHand(), before);
         } else {
             // The card follows the finger's x.
@@ -225,9 +225,9 @@ TEST_F(SheddingHandTest, AMoveOfFortyStaysATapAndFortyOneDrags) {
             EXPECT_EQ(table->ownHand()[4], card);
             EXPECT_EQ(table->ownHand()[3], before[4]);
             rig.touchUp(start + engine::Vec2(c.dx, 0));
-            EXPECT_EQ(card->getTag(), 0);
+            EXPECT_FALSE(card->isRaised());
         }
-        EXPECT_EQ(raisedCard->getTag() == 1, c.raisedStays);
+        EXPECT_EQ(raisedCard->isRaised(), c.raisedStays);
         EXPECT_TRUE(card->getCardMove());
     }
 }

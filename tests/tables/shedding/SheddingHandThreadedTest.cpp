@@ -40,7 +40,7 @@ TEST_F(SheddingHandRoad, ADealtHandIsTappedDraggedAndSortedByTouches) {
     run(0.5);
     CardItem* flying = table->ownHand()[6];
     rig.tap(on(flying));
-    EXPECT_EQ(flying->getTag(), 0);
+    EXPECT_FALSE(flying->isRaised());
     ASSERT_TRUE(runUntil([&] { return !table->state().dealing; })) << message();
     run(1);
     std::vector<StructCard> sorted = cardsOf(table);
@@ -51,11 +51,11 @@ TEST_F(SheddingHandRoad, ADealtHandIsTappedDraggedAndSortedByTouches) {
     CardItem* card = table->ownHand()[4];
     const float rest = card->getPositionY();
     rig.tap(on(card));
-    EXPECT_EQ(card->getTag(), 1);
+    EXPECT_TRUE(card->isRaised());
     EXPECT_FLOAT_EQ(card->getPositionY(), rest + 40);
     run(0.2);
     rig.tap(on(card));
-    EXPECT_EQ(card->getTag(), 0);
+    EXPECT_FALSE(card->isRaised());
     EXPECT_FLOAT_EQ(card->getPositionY(), rest);
 
     // The first card dragged beyond 0.85 of the width goes to the end of the hand.

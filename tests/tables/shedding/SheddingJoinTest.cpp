@@ -283,8 +283,8 @@ TEST_F(SheddingJoinTest, ARefusedSitShowsTheServersTextAndChangesNothing) {
 // At Sam, while the own player plays, the one-second timer counts the turn down and passes.
 TEST_F(SheddingJoinTest, TheTurnCountdownShowsFiveToOneAndThenPasses) {
     SheddingScene* table = join(kSam, *reply(kSam, {player("lan_pham", 0, true), player("minh_tran", 1)}));
-    table->state().roomState = 3;
-    table->state().ownState = 0;
+    table->state().roomState = static_cast<RoomState>(RoomState::Running);
+    table->state().ownState = static_cast<OwnState>(static_cast<OwnState>(0));
     ASSERT_TRUE(table->isPlaying());
     table->state().turnCountdown = 5;
     table->screen().turnNumber->setVisible(true);

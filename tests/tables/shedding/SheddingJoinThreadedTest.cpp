@@ -221,7 +221,7 @@ TEST_F(TournamentTables, TheMatchClockRunsFromTagOneHundredSevenAndSendsNothing)
     quietSeconds(1.0);
     EXPECT_EQ(at->screen().readyNumber->getString(), "02:04");
     // Two minutes on: the counter as it stands then (each frame costs the client's poll).
-    at->state().readyCountdown = 2;
+    at->matchCountdown().setLeft(2);
     quietSeconds(1.0);
     EXPECT_EQ(at->screen().readyNumber->getString(), "00:01");
     EXPECT_TRUE(at->screen().readyClock->isVisible());

@@ -172,7 +172,7 @@ public:
     static Cards raised(SheddingScene* at, float& by) {
         Cards cards;
         for (CardItem* card : at->ownHand()) {
-            if (card->getTag() != 1)
+            if (!card->isRaised())
                 continue;
             cards.push_back(Card{static_cast<uint8_t>(card->getCardNumber()),
                                  static_cast<uint8_t>(card->getCardType()), 0});
@@ -242,7 +242,7 @@ Reply taLa(int game, int stateOfPlayer, Cards hand, Cards ann, Cards chi) {
 Check ownTurn(int mode, bool drawn, Cards up, float by, uint32_t sent) {
     return [=](RestoreReplies& t, SheddingScene* at) {
         EXPECT_EQ(at->state().currentSeat, 0);
-        EXPECT_EQ(at->state().ownState, mode);
+        EXPECT_EQ(static_cast<int>(at->state().ownState), mode);
         EXPECT_EQ(at->state().drawn, drawn);
         float raisedBy = 0;
         const Cards raised = RestoreReplies::raised(at, raisedBy);

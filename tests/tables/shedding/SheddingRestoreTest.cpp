@@ -112,7 +112,7 @@ public:
                 scene->seatSlots()[static_cast<size_t>(s)].announce = sign;
             }
         }
-        scene->state().roomState = r.roomState;
+        scene->state().roomState = static_cast<RoomState>(r.roomState);
         scene->_setPlayerInfo(r.players);
         UserInfo::getInstance()->setLstPlayer({});
         // Marks where this case's toasts begin.
@@ -350,8 +350,8 @@ TEST_F(SheddingRestoreTest, SamAndTienLenTurnTablePileAndDeclaration) {
                      holding(player("chi", 3), faceDown(c.othersCards))};
         SheddingScene* scene = table(c.table, static_cast<int>(seats));
         scene->state().freeLead = c.freeLeadBefore;
-        scene->state().ownState = 7;
-        scene->state().roomState = c.roomState;
+        scene->state().ownState = static_cast<OwnState>(static_cast<OwnState>(7));
+        scene->state().roomState = static_cast<RoomState>(c.roomState);
         scene->_setPlayerInfo(r.players);
         scene->_restoreRunningGame(*build(c.table, r), false);
         const bool sam = c.table == kSam;
@@ -361,9 +361,9 @@ TEST_F(SheddingRestoreTest, SamAndTienLenTurnTablePileAndDeclaration) {
             EXPECT_TRUE((sam ? screen.left : screen.right)->isVisible());
             EXPECT_EQ((sam ? screen.right : screen.left)->isVisible(), c.pass);
         }
-        EXPECT_EQ(scene->state().ownState, c.ownState == -1 ? 7 : c.ownState);
+        EXPECT_EQ(static_cast<int>(scene->state().ownState), c.ownState == -1 ? 7 : c.ownState);
         // Sam runs its declaration window and its play in room state 3.
-        EXPECT_EQ(scene->state().roomState, sam ? 3 : c.roomState);
+        EXPECT_EQ(static_cast<int>(scene->state().roomState), sam ? 3 : c.roomState);
         EXPECT_EQ(DealTables::cardsOf(scene->tablePile()), c.lastCard);
         for (CardItem* card : scene->tablePile()) {
             EXPECT_FALSE(card->isFaceDown());
@@ -393,7 +393,7 @@ TEST_F(SheddingRestoreTest, TheCombinationOnTheTableShowsItsEffect) {
         r.players = {holding(player("lan_pham", 0, true), firstOf(9)),
                      holding(player("ann", 1), faceDown(9))};
         SheddingScene* scene = enter(kTlmn, r);
-        EXPECT_EQ(scene->screen().usedSprites.size(), c.effects);
+        EXPECT_EQ(scene->screen().sprites.used.size(), c.effects);
     }
 }
 
@@ -480,11 +480,11 @@ TEST_F(SheddingRestoreTest, TaLaOwnTurnByStateOfPlayer) {
                      holding(player("binh", 2), faceDown(9)), holding(player("chi", 3), c.chi)};
         SheddingScene* scene = enter(c.table, r);
         const SheddingState& state = scene->state();
-        EXPECT_EQ(state.ownState, c.ownState);
+        EXPECT_EQ(static_cast<int>(state.ownState), c.ownState);
         EXPECT_EQ(state.drawn, c.drawn);
         Cards raised;
         for (CardItem* card : scene->ownHand()) {
-            if (card->getTag() == 1) {
+            if (card->isRaised()) {
                 raised.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
                                     static_cast<uint8_t>(card->getCardType()));
                 const engine::Vec2 row = scene->seatAt(0)->invite->getPosition() + engine::Vec2(0, 20);
@@ -528,8 +528,8 @@ TEST_F(SheddingRestoreTest, TaLaAWatcherTakesUpNoTurnOfTheSeatZeroPlayer) {
             r.players = {holding(player("dao", 0, true), faceDown(9)), holding(player("ann", 1), annMeld),
                          holding(player("chi", 3), faceDown(9) + Cards{{6, 2, 2}})};
             SheddingScene* scene = table(t, 4, false, r.players);
-            const int before = scene->state().ownState;
-            scene->state().roomState = r.roomState;
+            const OwnState before = scene->state().ownState;
+            scene->state().roomState = static_cast<RoomState>(r.roomState);
             scene->_setPlayerInfo(r.players);
             ToastLayer::getInstance()->push_back("-");
             scene->_restoreRunningGame(*build(t, r), false);
@@ -540,7 +540,7 @@ TEST_F(SheddingRestoreTest, TaLaAWatcherTakesUpNoTurnOfTheSeatZeroPlayer) {
             EXPECT_EQ(table_support::queuedCount(41) + table_support::queuedCount(49), 0u);
             EXPECT_FALSE(toasted("txt_gaming_user_havent_deck"));
             for (CardItem* card : scene->ownHand())
-                EXPECT_EQ(card->getTag(), 0);
+                EXPECT_FALSE(card->isRaised());
         }
     }
 }

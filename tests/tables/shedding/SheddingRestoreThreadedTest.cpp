@@ -89,7 +89,7 @@ public:
         std::vector<StructTaLaPlayer> players;
         uint8_t roomState = 0;
         readPlayers(message, players, roomState);
-        scene->state().roomState = roomState;
+        scene->state().roomState = static_cast<RoomState>(roomState);
         scene->_setPlayerInfo(players);
         scene->_restoreRunningGame(message, false);
         return scene;
@@ -266,7 +266,7 @@ TEST_P(SheddingRejoinRoad, TheHubSitsAReturningPlayerBackAndHePlaysOnToTheResult
 
     // Back in Sam's declaration window: he declines, then plays.
     if (at->variant().bit == kBitSam) {
-        EXPECT_EQ(at->state().ownState, 4);
+        EXPECT_EQ(at->state().ownState, static_cast<OwnState>(4));
         step();
         EXPECT_TRUE(rig.tap(at->screen().right));
     }
@@ -378,7 +378,7 @@ constexpr const char* kRejoinTaLa8Deck =
 Cards raisedCards(SheddingScene* at) {
     std::vector<CardItem*> raised;
     for (CardItem* card : at->ownHand()) {
-        if (card->getTag() == 1)
+        if (card->isRaised())
             raised.push_back(card);
     }
     return sorted(recordsOf(raised));
@@ -455,7 +455,7 @@ TEST_P(TaLaRejoinRoad, HeComesBackToHisGameAsTheHallHoldsItAndPlaysOnToTheResult
     EXPECT_EQ(ownShown(at), hand);
     // His turn, in the phase the hall holds; the join reply starts no turn clock at Ta La.
     EXPECT_EQ(at->state().currentSeat, 0);
-    EXPECT_EQ(at->state().ownState, road.ownState);
+    EXPECT_EQ(static_cast<int>(at->state().ownState), road.ownState);
     EXPECT_EQ(at->state().drawn, road.stateOfPlayer != 0);
     // The cards the table had raised for him (the melds to lay down, the cards to send).
     EXPECT_EQ(raisedCards(at), raised);
@@ -472,7 +472,7 @@ TEST_P(TaLaRejoinRoad, HeComesBackToHisGameAsTheHallHoldsItAndPlaysOnToTheResult
     });
     EXPECT_TRUE(after.stopped) << message();
     play(at);
-    ASSERT_EQ(at->state().ownState, 5) << message();
+    ASSERT_EQ(at->state().ownState, static_cast<OwnState>(5)) << message();
     EXPECT_EQ(typesSince(first), road.played);
     EXPECT_EQ(at->seatSlots()[0].rankSign->getimageNameNow(), road.ownRank);
     EXPECT_EQ(at->seatSlots()[1].rankSign->getimageNameNow(), road.botRank);

@@ -192,15 +192,15 @@ TEST_F(SheddingRowsTest, RaisedOwnCardsStayRaisedAtSamAndTienLenAndAtTaLaOnlyInT
         SCOPED_TRACE(std::string(kNames[c.table]) + " own state " + std::to_string(c.ownState));
         SheddingScene* scene = table(c.table);
         giveOwn(scene, firstOf(3));
-        scene->state().ownState = c.ownState;
+        scene->state().ownState = static_cast<OwnState>(c.ownState);
         CardItem* raised = scene->ownHand()[1];
         const float rowY = scene->ownHand()[0]->getPositionPrivate().y;
         EXPECT_FLOAT_EQ(rowY, c.table == kSam || c.table == kTlmn ? 62 + 40 : 62 + 20);
         raised->setPositionPrivate(raised->getPositionPrivate() + engine::Vec2(0, 40));
-        raised->setTag(1);
+        raised->setRaised(true);
         scene->_sortCardOtherUser(0, false);
         EXPECT_FLOAT_EQ(raised->getPositionPrivate().y, c.staysRaised ? rowY + 40 : rowY);
-        EXPECT_EQ(raised->getTag(), c.staysRaised ? 1 : 0);
+        EXPECT_EQ(raised->isRaised(), c.staysRaised);
         EXPECT_FLOAT_EQ(scene->ownHand()[0]->getPositionPrivate().y, rowY);
     }
 }

@@ -217,8 +217,8 @@ TEST_F(SheddingSceneTest, IsPlayingOnlyInARunningGameThatIncludesTheOwnPlayer) {
         SCOPED_TRACE(std::string(kNames[c.table]) + " " + std::to_string(c.roomState) + " " +
                      std::to_string(c.ownState));
         SheddingScene* table = open(c.table);
-        table->state().roomState = c.roomState;
-        table->state().ownState = c.ownState;
+        table->state().roomState = static_cast<RoomState>(c.roomState);
+        table->state().ownState = static_cast<OwnState>(c.ownState);
         EXPECT_EQ(table->isPlaying(), c.playing);
     }
 }

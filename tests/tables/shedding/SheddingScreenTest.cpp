@@ -65,15 +65,15 @@ TEST_F(SheddingScreenTest, EachTableBuildsItsElementTable) {
         EXPECT_EQ(UserInfo::getInstance()->getGameId(), e.gameId);
         EXPECT_EQ(s.centre->getShownPicture(), "img_bg_center_" + std::to_string(e.gameId) + ".png");
         EXPECT_EQ(s.centre->getParent(), s.background);
-        const std::vector<engine::Node*> onTop = {s.exit, s.stakePlate,     s.setting,      s.chat,
-                                                  s.left, s.right,          s.sort,         s.ready,
-                                                  s.bet,  s.freeSprites[0], s.freeLabels[0]};
+        const std::vector<engine::Node*> onTop = {s.exit, s.stakePlate,      s.setting,       s.chat,
+                                                  s.left, s.right,           s.sort,          s.ready,
+                                                  s.bet,  s.sprites.free[0], s.labels.free[0]};
         for (const engine::Node* node : onTop) {
             EXPECT_EQ(node->getZOrder(), e.z);
         }
         EXPECT_EQ(table->cardPool().size(), e.cards);
-        EXPECT_EQ(s.freeSprites.size(), e.pool);
-        EXPECT_EQ(s.freeLabels.size(), e.pool);
+        EXPECT_EQ(s.sprites.free.size(), e.pool);
+        EXPECT_EQ(s.labels.free.size(), e.pool);
         for (int seat = 0; seat < 5; ++seat) {
             WSprite* sign = table->seatSlots()[static_cast<size_t>(seat)].rankSign;
             EXPECT_EQ(sign != nullptr, seat < table->variant().seats);

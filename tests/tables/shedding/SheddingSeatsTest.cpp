@@ -292,7 +292,7 @@ TEST_F(SheddingSeatsTest, ACountWithoutLayoutBuildsNoSeatsAndARunningTableHidesT
         SCOPED_TRACE(kNames[c.table]);
         SheddingScene* table = open(c.table);
         table->screen().ready->setVisible(true);
-        table->state().roomState = c.roomState;
+        table->state().roomState = static_cast<RoomState>(c.roomState);
         table->_setMaxCounter(table->variant().seats);
         EXPECT_EQ(table->screen().ready->isVisible(), c.readyShown);
     }
@@ -447,8 +447,8 @@ TEST_F(SheddingSeatsTest, TheHostTestPerTable) {
                      << " room " << c.roomState << " own " << c.ownState << " mark " << c.hostMark);
         SheddingScene* table = laidOut(c.table, 4 + (c.table == kSam), {player("lan_pham", 0, c.hostMark)},
                                        c.seated, c.tournament);
-        table->state().roomState = c.roomState;
-        table->state().ownState = c.ownState;
+        table->state().roomState = static_cast<RoomState>(c.roomState);
+        table->state().ownState = static_cast<OwnState>(c.ownState);
         EXPECT_EQ(table->_isHost(), c.host);
         EXPECT_EQ(TopLayer::getInstance()->getCheckIsHost()(), c.host);
     }
@@ -517,13 +517,13 @@ TEST_F(SheddingSeatsTest, AStakeChangeClearsTheMarksAndRestartsTheCountdownWithT
         if (SheddingSeat& one = table->seatSlots()[1]; one.passMark)
             one.passMark->setVisible(true);
         auto& screen = const_cast<SheddingScreen&>(table->screen());
-        screen.usedLabels.push_back(screen.freeLabels.back());
-        screen.freeLabels.pop_back();
-        screen.usedLabels.back()->setVisible(true);
-        screen.usedLabels.back()->setScale(2);
-        const size_t freeLabels = screen.freeLabels.size();
+        screen.labels.used.push_back(screen.labels.free.back());
+        screen.labels.free.pop_back();
+        screen.labels.used.back()->setVisible(true);
+        screen.labels.used.back()->setScale(2);
+        const size_t freeLabels = screen.labels.free.size();
         table->state().readyCountdown = 3;
-        table->state().roomState = 3;
+        table->state().roomState = static_cast<RoomState>(RoomState::Running);
         table->state().currentSeat = 1;
         table->state().startingPlayer = "ann";
 
@@ -539,11 +539,11 @@ TEST_F(SheddingSeatsTest, AStakeChangeClearsTheMarksAndRestartsTheCountdownWithT
         if (table->seatSlots()[1].passMark) {
             EXPECT_EQ(table->seatSlots()[1].passMark->isVisible(), !c.poolsBack);
         }
-        EXPECT_EQ(screen.usedLabels.empty(), c.poolsBack);
-        EXPECT_EQ(screen.freeLabels.size(), freeLabels + (c.poolsBack ? 1 : 0));
+        EXPECT_EQ(screen.labels.used.empty(), c.poolsBack);
+        EXPECT_EQ(screen.labels.free.size(), freeLabels + (c.poolsBack ? 1 : 0));
         if (c.poolsBack) {
-            EXPECT_FALSE(screen.freeLabels.back()->isVisible());
-            EXPECT_EQ(screen.freeLabels.back()->getScaleX(), 1);
+            EXPECT_FALSE(screen.labels.free.back()->isVisible());
+            EXPECT_EQ(screen.labels.free.back()->getScaleX(), 1);
         }
         EXPECT_EQ(table->screen().ready->isVisible(), c.readyShown);
         EXPECT_EQ(table->screen().readyClock->isVisible(), c.clock);
@@ -554,7 +554,7 @@ TEST_F(SheddingSeatsTest, AStakeChangeClearsTheMarksAndRestartsTheCountdownWithT
         }
         // The Ta La tables go back to the state before a deal.
         const bool taLa = table->family() == SheddingFamily::TaLa;
-        EXPECT_EQ(table->state().roomState, taLa ? 0 : 3);
+        EXPECT_EQ(static_cast<int>(table->state().roomState), taLa ? 0 : 3);
         EXPECT_EQ(table->state().currentSeat, taLa ? -1 : 1);
         EXPECT_EQ(table->state().startingPlayer, taLa ? "" : "ann");
         EXPECT_EQ(ToastLayer::getInstance()->getQueue().back(),

@@ -148,7 +148,8 @@ public:
                                             [](CardItem* c) { return c->isMove(); });
             if (moving)
                 continue;
-            if (at->variant().bit == kBitSam && st.ownState == 4 && at->screen().right->isVisible()) {
+            if (at->variant().bit == kBitSam && st.ownState == static_cast<OwnState>(4) &&
+                at->screen().right->isVisible()) {
                 EXPECT_TRUE(rig.tap(at->screen().right));
                 continue;
             }
@@ -164,12 +165,12 @@ public:
             }
             if (!at->screen().right->isVisible())
                 continue;
-            if (st.ownState == 2) {
+            if (st.ownState == static_cast<OwnState>(2)) {
                 auto card = std::find_if(at->ownHand().begin(), at->ownHand().end(),
                                          [&](CardItem* c) { return at->_isPutCardUser(c); });
                 if (card == at->ownHand().end())
                     continue;
-                if ((*card)->getTag() != 1) {
+                if (!(*card)->isRaised()) {
                     EXPECT_TRUE(rig.tap(*card));
                 }
             }
@@ -179,7 +180,8 @@ public:
     }
 
     bool resulted(SheddingScene* at) const {
-        return at->family() == SheddingFamily::TaLa ? at->state().ownState == 5 : at->state().afterResult;
+        return at->family() == SheddingFamily::TaLa ? at->state().ownState == static_cast<OwnState>(5)
+                                                    : at->state().afterResult;
     }
 
     std::unique_ptr<Guest> player;

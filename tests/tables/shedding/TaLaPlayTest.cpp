@@ -69,7 +69,7 @@ TEST_F(TaLaPlayTest, TheButtonsDoNothingWhileDealingInTurnModeSixOrForAWatcher) 
         SCOPED_TRACE(c.what);
         SheddingScene* scene = table(c.table);
         scene->state().dealing = c.dealing;
-        scene->state().ownState = c.mode;
+        scene->state().ownState = static_cast<OwnState>(c.mode);
         scene->state().seated = c.seated;
         const size_t before = sent().size();
         scene->_actionExecuteLeft();
@@ -95,7 +95,7 @@ TEST_F(TaLaPlayTest, EachButtonSendsWhatItsTurnModeAsks) {
         SheddingScene* scene = table();
         hand(scene, kHand);
         raise(scene, {8});
-        scene->state().ownState = c.mode;
+        scene->state().ownState = static_cast<OwnState>(c.mode);
         scene->state().drawn = c.drawn;
         const size_t before = sent().size();
         c.right ? scene->_actionExecuteRight() : scene->_actionExecuteLeft();
@@ -130,7 +130,7 @@ TEST_F(TaLaPlayTest, ADiscardIsRefusedWithoutARaisedCardOrWhenAnEatenCardWouldBe
         SheddingScene* scene = table();
         hand(scene, "3/1 4/1 5/1* 7/2 7/3 7/4 13/4 2/3 9/2");
         raise(scene, c.raised);
-        scene->state().ownState = 2;
+        scene->state().ownState = static_cast<OwnState>(OwnState::MustDiscard);
         scene->state().drawn = true;
         const size_t before = sent().size();
         toast();
@@ -162,7 +162,7 @@ TEST_F(TaLaPlayTest, ALayDownSendsExactMeldsAtTaLaAndTheMeldsFoundAtTaLa8) {
         SheddingScene* scene = table(c.table);
         hand(scene, c.table == kTala8 ? "3/1 4/1 5/1 7/2 7/3 7/4 13/4 9/2" : kHand);
         raise(scene, c.raised);
-        scene->state().ownState = 3;
+        scene->state().ownState = static_cast<OwnState>(OwnState::LayDownTurn);
         const size_t before = sent().size();
         toast();
         scene->_actionExecuteRight();
@@ -220,7 +220,7 @@ TEST_F(TaLaPlayTest, SendingRaisesTheSuggestionFirstThenSendsTheRaisedCards) {
     // Seat 1 laid down 9 10 J of hearts: the 8 fits, and the 7 once the 8 is on.
     laid(scene, 1, "9/1 10/1 11/1");
     hand(scene, "7/1 2/3 8/1 13/4 12/1*");
-    scene->state().ownState = 4;
+    scene->state().ownState = static_cast<OwnState>(OwnState::MaySend);
     scene->_actionExecuteLeft();
     EXPECT_EQ(sent().size(), built);
     // The eaten queen fits too but is never sent.
@@ -239,7 +239,7 @@ TEST_F(TaLaPlayTest, SendingRaisesTheSuggestionFirstThenSendsTheRaisedCards) {
     EXPECT_TRUE(scene->state().sendPhase);
     // Nothing raised and nothing fits: the send says the player sends nothing.
     for (CardItem* card : scene->ownHand()) {
-        if (card->getTag() == 1)
+        if (card->isRaised())
             scene->_taLaLower(card);
     }
     scene->ownHand().erase(scene->ownHand().begin());
@@ -354,11 +354,11 @@ TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
         SheddingScene* scene = table();
         const size_t before = sent().size();
         scene->state().drawn = true;
-        scene->state().ownState = c.startMode;
+        scene->state().ownState = static_cast<OwnState>(c.startMode);
         hand(scene, c.hand);
         pile(scene, 0, c.ownPile);
         c.notify(scene);
-        EXPECT_EQ(scene->state().ownState, c.mode);
+        EXPECT_EQ(static_cast<int>(scene->state().ownState), c.mode);
         EXPECT_EQ(scene->state().drawn, c.drawn);
         EXPECT_EQ(scene->state().currentSeat, c.current);
         EXPECT_EQ(sentTypes(before), c.sent);
@@ -386,7 +386,7 @@ TEST_F(TaLaPlayTest, TheLayDownTurnRaisesTheMeldsOrLaysDownNothing) {
     hand(eight, "3/1 4/1 5/1 7/2 7/3 7/4 13/4");
     pile(eight, 0, "1/1 1/2 1/3");
     eight->excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
-    EXPECT_EQ(eight->state().ownState, 2);
+    EXPECT_EQ(eight->state().ownState, OwnState::MustDiscard);
     EXPECT_EQ(raised(eight), "");
 }
 
@@ -421,7 +421,7 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
         SheddingScene* scene = table();
         hand(scene, kHand);
         pile(scene, 3, "6/1");
-        scene->state().ownState = 0;
+        scene->state().ownState = static_cast<OwnState>(OwnState::MayEat);
         MpEatCardNotifyMessage m;
         m.setCardNumber(6);
         m.setCardFormat(1);
@@ -436,22 +436,22 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
          {std::vector<StructPlayerResult>{giver}, std::vector<StructPlayerResult>{giver, eater, eater}}) {
         SCOPED_TRACE(records.size());
         SheddingScene* scene = eat(records);
-        EXPECT_EQ(scene->state().ownState, 0);
+        EXPECT_EQ(scene->state().ownState, OwnState::MayEat);
         EXPECT_EQ(scene->seatSlots()[3].discards.size(), 1u);
         EXPECT_EQ(scene->ownHand().size(), 9u);
-        EXPECT_TRUE(scene->screen().usedLabels.empty());
+        EXPECT_TRUE(scene->screen().labels.used.empty());
     }
     {
         // A pile that lacks the eaten card on screen: the eater still gets it and the turn goes on.
         SheddingScene* scene = table();
         hand(scene, kHand);
-        scene->state().ownState = 0;
+        scene->state().ownState = static_cast<OwnState>(OwnState::MayEat);
         MpEatCardNotifyMessage m;
         m.setCardNumber(6);
         m.setCardFormat(1);
         m.setLstPlayerResult({giver, eater});
         scene->excuteEatCardNotify(m);
-        EXPECT_EQ(scene->state().ownState, 2);
+        EXPECT_EQ(scene->state().ownState, OwnState::MustDiscard);
         ASSERT_EQ(scene->ownHand().size(), 10u);
         EXPECT_EQ(std::count_if(scene->ownHand().begin(), scene->ownHand().end(),
                                 [](CardItem* c) { return c->getCardEat() && c->getCardNumber() == 6; }),
@@ -459,7 +459,7 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
     }
     rig.audio().clear();
     SheddingScene* scene = eat({giver, eater});
-    EXPECT_EQ(scene->state().ownState, 2);
+    EXPECT_EQ(scene->state().ownState, OwnState::MustDiscard);
     EXPECT_TRUE(scene->state().drawn);
     EXPECT_EQ(scene->state().lastDiscarder, "dung");
     EXPECT_TRUE(scene->seatSlots()[3].discards.empty());
@@ -469,8 +469,8 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
     ASSERT_NE(found, scene->ownHand().end());
     CardItem* eaten = *found;
     EXPECT_TRUE(eaten->getCardEat());
-    EXPECT_EQ(scene->screen().usedLabels.size(), 2u);
-    EXPECT_EQ(scene->screen().usedSprites.size(), 2u);
+    EXPECT_EQ(scene->screen().labels.used.size(), 2u);
+    EXPECT_EQ(scene->screen().sprites.used.size(), 2u);
     EXPECT_EQ(playsOf("snd_anbai.mp3"), 1u);
     // The eaten card is never discarded.
     scene->_taLaRaise(eaten);
@@ -478,9 +478,9 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
     EXPECT_EQ(toast(), key("txt_gaming_cannot_putcard"));
     // The labels of an eat rise and go back to their pool by themselves.
     rig.advance(6.0);
-    EXPECT_TRUE(scene->screen().usedLabels.empty());
+    EXPECT_TRUE(scene->screen().labels.used.empty());
     rig.advance(1.0);
-    EXPECT_TRUE(scene->screen().usedSprites.empty());
+    EXPECT_TRUE(scene->screen().sprites.used.empty());
 }
 
 TEST_F(TaLaPlayTest, BalancingMovesOneDiscardToTheEatenPlayersPile) {
@@ -593,14 +593,14 @@ TEST_F(TaLaPlayTest, TheNextGameButtonClearsTheTableForTheReady) {
         laid(scene, 2, "3/2 4/2 5/2");
         scene->seatSlots()[3].rankSign->setVisible(true);
         scene->screen().ready->setVisible(false);
-        scene->state().ownState = 5;
+        scene->state().ownState = static_cast<OwnState>(OwnState::Finished);
         scene->state().startingPlayer = "bac";
         const size_t pooled = scene->cardPool().size();
         const size_t before = sent().size();
         scene->_actionExecuteLeft();
         const SheddingState& st = scene->state();
-        EXPECT_EQ(st.roomState, 0);
-        EXPECT_EQ(st.ownState, 1);
+        EXPECT_EQ(st.roomState, RoomState::Waiting);
+        EXPECT_EQ(st.ownState, OwnState::Waiting);
         EXPECT_EQ(st.currentSeat, -1);
         EXPECT_TRUE(st.drawn);
         EXPECT_TRUE(st.startingPlayer.empty());

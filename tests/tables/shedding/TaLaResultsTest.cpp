@@ -75,8 +75,8 @@ TEST_F(TaLaResultsTest, SignsShowThePlacesAndTheFirstPlayerWithoutMeldsTurnsInto
         EXPECT_EQ(picture(scene, 1), "img_result_2.png");
         EXPECT_EQ(picture(scene, 2), "img_result_5.png");
         EXPECT_EQ(picture(scene, 3), "img_result_4.png");
-        EXPECT_EQ(scene->state().ownState, 5);
-        EXPECT_EQ(scene->state().roomState, 3);
+        EXPECT_EQ(scene->state().ownState, OwnState::Finished);
+        EXPECT_EQ(scene->state().roomState, RoomState::Running);
         // The sign turns over from its moment on and shows the winner's picture.
         rig.advance(c.turnsAt - 0.03);
         EXPECT_FLOAT_EQ(sign(scene, 0)->getScaleX(), c.scale);
@@ -134,10 +134,10 @@ TEST_F(TaLaResultsTest, MoneyLabelsShowTheChangeWithDotsAndSkipAZeroChange) {
         SheddingScene* scene = table();
         scene->_taLaShowMoneyAdd(1, c.change, 7000, false);
         EXPECT_EQ(scene->seatSlots()[1].avatar->getMoneyLabel()->getString(), "7.000");
-        ASSERT_EQ(scene->screen().usedLabels.size(), c.shown ? 1u : 0u);
+        ASSERT_EQ(scene->screen().labels.used.size(), c.shown ? 1u : 0u);
         if (!c.shown)
             continue;
-        engine::Label* label = scene->screen().usedLabels.back();
+        engine::Label* label = scene->screen().labels.used.back();
         EXPECT_EQ(label->getString(), c.shown);
         EXPECT_EQ(label->getFontName(), c.font);
         // A result's label pops up within half a second and stays.
@@ -156,8 +156,8 @@ TEST_F(TaLaResultsTest, AResultNeedingMoreLabelsThanThePoolHoldsSkipsThemAndGoes
     engine::Log::startCapture();
     scene->excuteResultNotify(*result(0, {{"lan_pham", 300, ""}, {"bac", -100, ""}, {"chi", -200, ""}}));
     const std::string log = engine::Log::stopCapture();
-    EXPECT_EQ(scene->screen().usedLabels.size(), 10u);
-    EXPECT_TRUE(scene->screen().freeLabels.empty());
+    EXPECT_EQ(scene->screen().labels.used.size(), 10u);
+    EXPECT_TRUE(scene->screen().labels.free.empty());
     EXPECT_NE(log.find("no free money label"), std::string::npos);
     // The rest of the result still runs.
     for (int s = 0; s < 3; ++s)
@@ -177,13 +177,13 @@ TEST_F(TaLaResultsTest, AResultOfTypeOneDuringTheDealResetsTheTableAtOnce) {
         scene->state().dealing = true;
         scene->executePacket(result(1, {{"lan_pham", 200, ""}, {"bac", -200, ""}}));
         EXPECT_FALSE(scene->state().dealing);
-        EXPECT_EQ(scene->state().roomState, 0);
-        EXPECT_EQ(scene->state().ownState, 1);
+        EXPECT_EQ(scene->state().roomState, RoomState::Waiting);
+        EXPECT_EQ(scene->state().ownState, OwnState::Waiting);
         EXPECT_EQ(scene->state().currentSeat, -1);
         EXPECT_TRUE(scene->ownHand().empty());
         EXPECT_TRUE(scene->seatSlots()[1].discards.empty());
         EXPECT_FALSE(sign(scene, 2)->isVisible());
-        EXPECT_EQ(scene->screen().usedLabels.size(), 2u);
+        EXPECT_EQ(scene->screen().labels.used.size(), 2u);
         EXPECT_EQ(scene->screen().ready->isVisible(), seated);
     }
 }
@@ -255,12 +255,12 @@ TEST_F(TaLaResultsTest, EffectsComeFromTheirPoolAndGoBack) {
     auto m = result(0, {{"lan_pham", 300, ""}});
     m->setPenaltyPlayer("chi");
     scene->excuteResultNotify(*m);
-    ASSERT_EQ(scene->screen().usedSprites.size(), 1u);
-    WSprite* effect = scene->screen().usedSprites.back();
+    ASSERT_EQ(scene->screen().sprites.used.size(), 1u);
+    WSprite* effect = scene->screen().sprites.used.back();
     EXPECT_EQ(effect->getimageNameNow(), "img_tala_3.png");
     EXPECT_EQ(effect->getTag(), 2);
     rig.advance(6.8);
-    EXPECT_TRUE(scene->screen().usedSprites.empty());
+    EXPECT_TRUE(scene->screen().sprites.used.empty());
     EXPECT_FALSE(effect->isVisible());
     // With every sprite in use an effect is skipped.
     for (int i = 0; i < 10; ++i)
@@ -271,7 +271,7 @@ TEST_F(TaLaResultsTest, EffectsComeFromTheirPoolAndGoBack) {
     // A penalty name without a seat and unknown codes show nothing.
     scene->_taLaShowEffect(1, 3, true);
     scene->_taLaShowEffect(4, 0, true);
-    EXPECT_EQ(scene->screen().usedSprites.size(), 10u);
+    EXPECT_EQ(scene->screen().sprites.used.size(), 10u);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(TaLaRoad, AGameFromTheDealToThePlacesThroughTheButtons) {
     ASSERT_NE(at, nullptr) << message();
     ASSERT_EQ(at->ownHand().size(), 10u);
     const Played played = play(at);
-    ASSERT_EQ(at->state().ownState, 5) << message();
+    ASSERT_EQ(at->state().ownState, OwnState::Finished) << message();
     EXPECT_TRUE(played.eatOffered);
     EXPECT_TRUE(played.layDownRaised);
     EXPECT_TRUE(played.sendRaised);
@@ -69,7 +69,7 @@ TEST_F(TaLaRoad, WithoutAMeldTheLayDownTurnLaysDownNothingAndSendsNothing) {
                                            "13/4 8/1 12/4 10/2 11/4 13/1 9/4"));
     ASSERT_NE(at, nullptr) << message();
     const Played played = play(at);
-    ASSERT_EQ(at->state().ownState, 5) << message();
+    ASSERT_EQ(at->state().ownState, OwnState::Finished) << message();
     // The empty lay-down and the send of nothing go out by themselves, without tag 46.
     EXPECT_EQ(played.requests, (std::vector<unsigned int>{43, 44, 43, 44, 43, 44, 41, 49, 43}));
     ASSERT_EQ(played.tags.size(), 9u);
@@ -86,7 +86,7 @@ TEST_F(TaLaRoad, AUStraightFromTheDeal) {
                                            "1/2 3/2 6/2 8/2 10/2 12/2 1/3 4/3 7/3 "
                                            "13/1"));
     ASSERT_NE(at, nullptr) << message();
-    ASSERT_TRUE(runUntil([&] { return at->state().ownState == 5; })) << message();
+    ASSERT_TRUE(runUntil([&] { return at->state().ownState == OwnState::Finished; })) << message();
     EXPECT_EQ(at->seatSlots()[0].rankSign->getimageNameNow(), "img_result_6.png");
     EXPECT_EQ(at->getResultGlow()->getParent(), at->seatSlots()[0].rankSign);
     EXPECT_EQ(at->seatSlots()[1].rankSign->getimageNameNow(), "img_result_4.png");
@@ -105,7 +105,7 @@ TEST_F(TaLaRoad, AnEightCardGameWithAPartialLayDown) {
     ASSERT_NE(at, nullptr) << message();
     ASSERT_EQ(at->ownHand().size(), 9u);
     const Played played = play(at);
-    ASSERT_EQ(at->state().ownState, 5) << message();
+    ASSERT_EQ(at->state().ownState, OwnState::Finished) << message();
     EXPECT_FALSE(played.eatOffered);
     EXPECT_TRUE(played.layDownRaised);
     EXPECT_EQ(played.requests, (std::vector<unsigned int>{43, 44, 43, 44, 43, 44, 43, 44, 41, 49, 43}));
@@ -130,9 +130,9 @@ TEST_F(TaLaRoad, AResultOfTypeOneDuringADealResetsTheTableAtOnce) {
     MpClientManager::getInstance()->sendMessage(ready, false);
     ASSERT_TRUE(runUntil([&] { return at->state().dealing; })) << message();
     second->leave();
-    ASSERT_TRUE(runUntil([&] { return at->state().roomState == 0; }, 20)) << message();
+    ASSERT_TRUE(runUntil([&] { return at->state().roomState == RoomState::Waiting; }, 20)) << message();
     EXPECT_FALSE(at->state().dealing);
-    EXPECT_EQ(at->state().ownState, 1);
+    EXPECT_EQ(at->state().ownState, OwnState::Waiting);
     EXPECT_TRUE(at->ownHand().empty());
     EXPECT_TRUE(at->screen().ready->isVisible());
 }
@@ -146,7 +146,7 @@ TEST_F(TaLaRoad, ATournamentResultRunsTheMatchClockFromItsTag) {
                                testserver::bigEndian(20100, 4) + testserver::bigEndian(100, 4);
     server.push(testserver::Output::message(testserver::Packet(265).u8(48, 0).bytes(49, record).u32(107, 75)),
                 testserver::Listener::Game);
-    ASSERT_TRUE(quietUntil([&] { return at->state().ownState == 5; }, kWait)) << message();
+    ASSERT_TRUE(quietUntil([&] { return at->state().ownState == OwnState::Finished; }, kWait)) << message();
     EXPECT_EQ(at->screen().readyNumber->getString(), "01:15");
     EXPECT_TRUE(at->screen().readyClock->isVisible());
     EXPECT_TRUE(at->isScheduled(SheddingScene::kMatchTimer));

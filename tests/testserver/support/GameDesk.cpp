@@ -111,6 +111,18 @@ void GameDesk::advance(std::chrono::milliseconds by) {
     keep(m_hall->tick());
 }
 
+std::vector<Packet> GameDesk::untilResult(const DeskPlayer& player, int limitSeconds) {
+    std::vector<Packet> heard;
+    for (int second = 0; second < limitSeconds; ++second) {
+        for (Packet& packet : take(player))
+            heard.push_back(packet);
+        if (!ofType(heard, 265).empty())
+            return heard;
+        advance(std::chrono::milliseconds(1000));
+    }
+    return heard;
+}
+
 std::vector<Packet> GameDesk::take(const DeskPlayer& player) {
     std::vector<Packet> packets = std::move(m_inbox[player.connection]);
     m_inbox[player.connection].clear();

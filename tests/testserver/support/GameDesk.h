@@ -45,6 +45,9 @@ public:
     // The hall's clock moves on, then the hall runs what fell due.
     void advance(std::chrono::milliseconds by);
 
+    // Moves the clock a second at a time until the player hears a result (265), at most
+    // `limitSeconds`; everything he heard on the way.
+    std::vector<testserver::Packet> untilResult(const DeskPlayer& player, int limitSeconds = 3000);
     // Every message the player's connection received since the last take.
     std::vector<testserver::Packet> take(const DeskPlayer& player);
     // The log lines since the last look, and whether one of them holds the text.

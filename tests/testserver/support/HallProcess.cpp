@@ -2,10 +2,13 @@
 // bounded waits.
 #include "HallProcess.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,11 +81,13 @@ HallProcess::HallProcess(const std::string& program, const std::string& dataFold
         m_errors = readAvailable(m_err);
         return;
     }
-    unsigned lobby = 0, game = 0;
-    if (std::sscanf(line.c_str(), "tablora-testserver listening on 127.0.0.1 lobby port %u game port %u",
-                    &lobby, &game) == 2) {
+    unsigned lobby = 0, game = 0, pages = 0;
+    if (std::sscanf(line.c_str(),
+                    "tablora-testserver listening on 127.0.0.1 lobby port %u game port %u page port %u",
+                    &lobby, &game, &pages) == 3) {
         m_lobbyPort = static_cast<uint16_t>(lobby);
         m_gamePort = static_cast<uint16_t>(game);
+        m_pagePort = static_cast<uint16_t>(pages);
     }
     // The program has made the password's file by now if it was not there.
     const std::optional<std::string> password = engine::Files::readFile(passwordFile);
@@ -90,6 +95,32 @@ HallProcess::HallProcess(const std::string& program, const std::string& dataFold
         m_demoPassword = password->substr(0, password->find_first_of("\r\n"));
     // The program writes its notices before it names its ports, so they are all there now.
     m_errors = readAvailable(m_err);
+}
+
+std::string askPages(uint16_t port, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        for (;;) {
+            pollfd wait{fd, POLLIN, 0};
+            if (::poll(&wait, 1, 5000) <= 0)
+                break;
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            answer.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    return answer;
 }
 
 HallProcess::~HallProcess() {

@@ -11,6 +11,10 @@
 
 namespace testing_hall {
 
+// The whole answer of the server at 127.0.0.1:port to one request written as it stands (the hall's
+// pages); empty when nothing came.
+std::string askPages(uint16_t port, const std::string& request);
+
 class HallProcess {
 public:
     // Starts the program and waits (bounded) for the line that names its ports; `options` go on
@@ -26,6 +30,8 @@ public:
     bool started() const { return m_lobbyPort != 0; }
     uint16_t lobbyPort() const { return m_lobbyPort; }
     uint16_t gamePort() const { return m_gamePort; }
+    // The port of the hall's web pages.
+    uint16_t pagePort() const { return m_pagePort; }
     // Everything the program wrote to its standard error before it named its ports, and after
     // it was stopped the rest.
     const std::string& errors() const { return m_errors; }
@@ -48,6 +54,7 @@ private:
     int m_err = -1;
     uint16_t m_lobbyPort = 0;
     uint16_t m_gamePort = 0;
+    uint16_t m_pagePort = 0;
     std::string m_errors;
     std::string m_outBuffer;
     std::string m_demoPassword;

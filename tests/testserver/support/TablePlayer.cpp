@@ -7,6 +7,9 @@
 #include "mplib/MpViews.h"
 #include "mplib/Records.h"
 #include "mplib/StructTaLaPlayer.h"
+#include "tables/betting/LiengAlgorithm.h"
+#include "tables/betting/PokerAlgorithm.h"
+#include "tables/betting/XiToHand.h"
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
@@ -75,7 +78,10 @@ bool TablePlayer::sit(uint32_t tableId, uint32_t joinReply) {
     sit->addUInt32(32, tableId);
     sit->addUInt32(54, 1);
     m_client.send(*sit);
-    return m_client.await(joinReply) != nullptr;
+    const auto reply = m_client.await(joinReply);
+    if (reply)
+        reply->getUInt32(18, m_stake);
+    return reply != nullptr;
 }
 
 void TablePlayer::ready() {
@@ -107,7 +113,9 @@ void TablePlayer::handle(const MpMessage& message) {
             m_balances[result.userName] = result.balance;
         return;
     }
-    if (sheds())
+    if (bets())
+        bettingMessage(message);
+    else if (sheds())
         sheddingMessage(message);
     else
         taLaMessage(message);
@@ -358,6 +366,64 @@ void TablePlayer::discard() {
     }
 }
 
+void TablePlayer::bettingMessage(const MpMessage& message) {
+    switch (message.getType()) {
+        case 260:
+            m_hand = cardsOf(message, 46);
+            m_board.clear();
+            m_raised = false;
+            m_due = m_game == 17 && !m_hand.empty() ? Due::Show : Due::Nothing;
+            return;
+        case 269:
+            if (text(message, 52) == m_name)
+                m_due = Due::Bet;
+            else if (text(message, 4) == m_name || !text(message, 52).empty())
+                m_due = m_due == Due::Show ? Due::Show : Due::Nothing;
+            return;
+        case 271: {
+            const Cards dealt = cardsOf(message, 46);
+            if (m_game == 11) {
+                m_board.insert(m_board.end(), dealt.begin(), dealt.end());
+                return;
+            }
+            std::string names;
+            message.getDataByTag(39, names);
+            size_t at = 0;
+            for (const StructCard& card : dealt) {
+                const size_t end = names.find('\0', at);
+                if (names.substr(at, end - at) == m_name)
+                    m_hand.push_back(card);
+                at = end == std::string::npos ? names.size() : end + 1;
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void TablePlayer::bet() {
+    bool strong = false;
+    if (m_game == 9) {
+        strong = LiengAlgorithm::readHand(m_hand).mark >= 8;
+    } else if (m_game == 11) {
+        Cards all = m_hand;
+        all.insert(all.end(), m_board.begin(), m_board.end());
+        strong = PokerAlgorithm::markResult(all).category >= 3;
+    } else {
+        strong = classifyXiToHand(m_hand).category >= 3;
+    }
+    auto move = HallPlayer::request(51, m_token);
+    if (strong && !m_raised && m_stake > 0) {
+        m_raised = true;
+        move->addUInt8(54, 2);
+        move->addUInt32(18, m_stake);
+    } else {
+        move->addUInt8(54, 1);  // a call, or a check when nothing is owed
+    }
+    send(*move);
+}
+
 bool TablePlayer::act() {
     const Due due = m_due;
     m_due = Due::Nothing;
@@ -388,6 +454,21 @@ bool TablePlayer::act() {
         case Due::Discard:
             discard();
             return true;
+        case Due::Bet:
+            bet();
+            return true;
+        case Due::Show: {
+            if (m_hand.size() < 2)
+                return false;
+            auto rank = [](uint8_t number) { return number == 1 ? 14 : number; };
+            const StructCard& higher =
+                rank(m_hand[0].number) >= rank(m_hand[1].number) ? m_hand[0] : m_hand[1];
+            auto show = HallPlayer::request(54, m_token);
+            show->addUInt8(50, higher.number);
+            show->addUInt8(51, higher.suit);
+            send(*show);
+            return true;
+        }
         case Due::Level: {
             auto level = request<MpCallBingoRequestMessage>();
             level->setLevelBingo(12);

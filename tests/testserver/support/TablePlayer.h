@@ -2,7 +2,9 @@
 // carries his requests and the pushes, and he decides as the client's tables would, with the
 // client's rule engines: Sam and Tien len plays from the quick-play suggestion, Ta La eats, melds
 // and discards from the meld search, the lay-down turn told by his own discard pile, kept as the
-// tables keep the piles (balanced after every eat).
+// tables keep the piles (balanced after every eat); at the betting tables (Lieng, Poker, Xi To)
+// he calls or checks, and raises the stake once a game on a hand the client's readings call
+// strong; at Xi To he shows his higher card.
 #pragma once
 
 #include <cstdint>
@@ -38,10 +40,13 @@ public:
     int moves() const { return m_moves; }
 
 private:
-    enum class Due { Nothing, Play, Call, Take, AfterTake, Send, Discard, Level };
+    enum class Due { Nothing, Play, Call, Take, AfterTake, Send, Discard, Level, Bet, Show };
 
     bool sheds() const { return m_game == 12 || m_game == 16 || m_game == 20; }
     bool eight() const { return m_game == 22; }
+    bool bets() const { return m_game == 9 || m_game == 11 || m_game == 17; }
+    void bettingMessage(const mp::protocol::MpMessage& message);
+    void bet();
     template <class View>
     std::unique_ptr<View> request() const;
     void send(const mp::protocol::MpMessage& message);
@@ -75,6 +80,10 @@ private:
     std::string m_result;
     std::map<std::string, uint32_t> m_balances;
     int m_moves = 0;
+    // The betting tables: the stake, the board (Poker) and whether he raised this game.
+    uint32_t m_stake = 0;
+    Cards m_board;
+    bool m_raised = false;
 };
 
 }  // namespace testing_hall

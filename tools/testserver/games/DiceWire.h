@@ -27,10 +27,7 @@ inline std::string littleEndian(uint32_t value) {
     return out;
 }
 
-inline uint32_t secondsLeft(Time deadline, Time now) {
-    if (deadline <= now)
-        return 0;
-    return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(deadline - now).count());
-}
+// The seconds a push names for a wait, as every game counts them.
+using games::secondsLeft;
 
 }  // namespace testserver::games::dicewire

@@ -14,6 +14,13 @@ namespace testserver::games {
 
 using Time = std::chrono::steady_clock::time_point;
 
+// The whole seconds a push names for a wait that ends at `deadline` (0 when it has ended).
+inline uint32_t secondsLeft(Time deadline, Time now) {
+    if (deadline <= now)
+        return 0;
+    return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(deadline - now).count());
+}
+
 class Game {
 public:
     virtual ~Game() = default;
@@ -34,6 +41,9 @@ public:
     virtual std::string cardsOf(int seat, int viewer) const = 0;
     // The play state byte of the seat's player record (0: not in the game).
     virtual uint8_t playState(int seat) const = 0;
+    // The betting games: what the seat put into this game, and Poker's dealer and blinds byte.
+    virtual uint32_t betOf(int /*seat*/) const { return 0; }
+    virtual uint8_t regencyOf(int /*seat*/) const { return 0; }
     virtual bool inGame(int seat) const = 0;
     virtual bool finished() const = 0;
 

@@ -113,6 +113,15 @@ void GameTables::advance(Outbox& out) {
     }
 }
 
+int GameTables::kick(const std::string& host, const std::string& account, Outbox& out) {
+    const auto at = tableOf(host);
+    if (!at || tableOf(account) != at)
+        return -1;
+    const int connection = find(*at)->kick(host, account);
+    collect(*at, out);
+    return connection;
+}
+
 bool GameTables::hosts(const std::string& account, uint32_t tableId) const {
     const Table* table = find(tableId);
     return table && table->hosts(account);

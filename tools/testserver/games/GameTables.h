@@ -31,6 +31,9 @@ public:
     void request(const std::string& account, const Received& message, Outbox& out);
     // Request 42, a log-out, a sign-in elsewhere: the player leaves his table.
     void leave(const std::string& account, Outbox& out);
+    // The host sends a seated player away between games: the connection of the player sent away,
+    // or -1 when the host may not.
+    int kick(const std::string& host, const std::string& account, Outbox& out);
     // Request 134; false when the player is at none of these tables.
     bool askToLeave(const std::string& account, int connection, Outbox& out);
     void connectionEnded(int connection, Outbox& out);

@@ -20,12 +20,6 @@ std::string playersOf(const Table& table, const std::vector<bool>& in) {
     return players;
 }
 
-uint32_t secondsLeft(Time deadline, Time now) {
-    if (deadline <= now)
-        return 0;
-    return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(deadline - now).count());
-}
-
 }  // namespace
 
 SheddingGame::SheddingGame(Table& table)

@@ -12,12 +12,6 @@
 namespace testserver::games {
 namespace {
 
-uint32_t secondsLeft(Time deadline, Time now) {
-    if (deadline <= now)
-        return 0;
-    return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(deadline - now).count());
-}
-
 Card flagged(Card card, uint8_t flag) {
     card.flag = flag;
     return card;

@@ -1,10 +1,11 @@
-// Seats, watchers, readiness and money of a card table; the game itself is SheddingGame or
-// TaLaGame. Every push goes to every seat's connection and to the watchers.
+// Seats, watchers, readiness and money of a card table; the game itself is SheddingGame,
+// TaLaGame or BettingGame. Every push goes to every seat's connection and to the watchers.
 #include "tools/testserver/games/Table.h"
 
 #include <algorithm>
 
 #include "tools/testserver/Hall.h"
+#include "tools/testserver/games/BettingGame.h"
 #include "tools/testserver/games/DiceGame.h"
 #include "tools/testserver/games/SheddingGame.h"
 #include "tools/testserver/games/TaLaGame.h"
@@ -214,6 +215,12 @@ SeatedPlayer Table::record(int s, int viewer) const {
     if (m_game) {
         player.playState = m_game->playState(s);
         player.cards = m_game->cardsOf(s, viewer);
+        player.bet = m_game->betOf(s);
+        player.regency = m_game->regencyOf(s);
+        // The betting tables read the flag of a running game as "in this game".
+        const PlayerForm form = HallCatalogue::game(game())->form;
+        if (form == PlayerForm::Betting || form == PlayerForm::Poker)
+            player.ready = m_game->inGame(s);
     }
     return player;
 }
@@ -414,6 +421,15 @@ void Table::askToLeave(const std::string& account, int connection) {
     m_out.push_back(Outgoing{connection, Packet(135).u32(1, 0)});
 }
 
+int Table::kick(const std::string& host, const std::string& account) {
+    const int s = seatOf(account);
+    if (!hosts(host) || s < 0 || s == m_host || (running() && m_game->inGame(s)))
+        return -1;
+    const int connection = seat(s).connection;
+    freeSeat(s, 0);
+    return connection;
+}
+
 void Table::connectionEnded(int connection) {
     m_watchers.erase(std::remove_if(m_watchers.begin(), m_watchers.end(),
                                     [&](const Watcher& watcher) { return watcher.connection == connection; }),
@@ -517,23 +533,40 @@ void Table::maybeStart() {
     m_readySince.reset();
     m_penaltyShares.assign(m_seats.size(), 0);
     m_jackpot += m_bet;
-    const HallRules rules = HallCatalogue::game(game())->rules;
     ++m_gameNumber;
-    if (rules == HallRules::TaiXiu)
-        m_game = std::make_unique<TaiXiuGame>(*this);
-    else if (rules == HallRules::XocDia || rules == HallRules::XocDiaSelling || rules == HallRules::TomCuaCa)
-        m_game =
-            std::make_unique<DiceGame>(*this, rules == HallRules::XocDia          ? BowlGame::XocDia
-                                              : rules == HallRules::XocDiaSelling ? BowlGame::XocDiaSelling
-                                                                                  : BowlGame::TomCuaCa);
-    else if (rules == HallRules::TaLa || rules == HallRules::TaLaEightCards)
-        m_game = std::make_unique<TaLaGame>(
-            *this, rules == HallRules::TaLaEightCards ? TaLaVariant::EightCards : TaLaVariant::Standard);
-    else
-        m_game = std::make_unique<SheddingGame>(*this);
+    m_game = makeGame();
     m_game->start();
     if (m_game->finished())
         afterGame();
+}
+
+std::unique_ptr<Game> Table::makeGame() {
+    switch (HallCatalogue::game(game())->rules) {
+        case HallRules::TaLa:
+            return std::make_unique<TaLaGame>(*this, TaLaVariant::Standard);
+        case HallRules::TaLaEightCards:
+            return std::make_unique<TaLaGame>(*this, TaLaVariant::EightCards);
+        case HallRules::Lieng:
+            return std::make_unique<BettingGame>(*this, BettingVariant::Lieng);
+        case HallRules::Poker:
+            return std::make_unique<BettingGame>(*this, BettingVariant::Poker);
+        case HallRules::XiTo:
+            return std::make_unique<BettingGame>(*this, BettingVariant::XiTo);
+        case HallRules::TaiXiu:
+            return std::make_unique<TaiXiuGame>(*this);
+        case HallRules::XocDia:
+            return std::make_unique<DiceGame>(*this, BowlGame::XocDia);
+        case HallRules::XocDiaSelling:
+            return std::make_unique<DiceGame>(*this, BowlGame::XocDiaSelling);
+        case HallRules::TomCuaCa:
+            return std::make_unique<DiceGame>(*this, BowlGame::TomCuaCa);
+        case HallRules::Sam:
+        case HallRules::TienLen:
+        case HallRules::TienLenByPlaces:
+        case HallRules::None:
+            break;
+    }
+    return std::make_unique<SheddingGame>(*this);
 }
 
 void Table::afterGame() {

@@ -1,5 +1,5 @@
-// One table of the shedding and rummy games: its seats (players and bots), the players watching,
-// the host and the bet, readiness, the running game, the money it moves, and every message the
+// One card table of the shedding, rummy and betting games: its seats (players and bots), the players
+// watching, the host and the bet, readiness, the running game, the money it moves, and every message the
 // table sends. A player who drops out of a running game keeps his seat and cards until it ends;
 // one who leaves it pays a penalty and his seat plays on by time-outs.
 #pragma once
@@ -34,6 +34,8 @@ struct GameSettings {
     int samCallSeconds = 8;
     // Eight-card Ta La: how long a player has to name the level of his U.
     int uCallSeconds = 10;
+    // Xi To: how long the players have to show one of their two cards.
+    int showSeconds = 10;
     // A seated player who is still not ready this long after the others are is sent away.
     int readySeconds = 60;
     uint64_t seed = 1;
@@ -81,6 +83,9 @@ public:
     // Request 134: while the player's game runs the answer names the penalty (code 44).
     void askToLeave(const std::string& account, int connection);
     void connectionEnded(int connection);
+    // The host sends a seated player away while that player is in no running game: the
+    // connection of the player sent away, or -1.
+    int kick(const std::string& host, const std::string& account);
     // The game requests, 40 ready to 212 jackpot.
     void request(const std::string& account, const Received& message);
     // Runs what fell due on the clock.
@@ -126,6 +131,9 @@ public:
     // The seat that won the last game, or -1.
     int lastWinner() const { return m_lastWinner; }
     void setLastWinner(int s) { m_lastWinner = s; }
+    // The betting games: the dealer of the last game (-1 before the first); the next one moves on.
+    int dealer() const { return m_dealer; }
+    void setDealer(int s) { m_dealer = s; }
     uint64_t jackpot() const { return m_jackpot; }
     bool hosts(const std::string& account) const { return m_host >= 0 && seatOf(account) == m_host; }
     int host() const { return m_host; }
@@ -174,6 +182,8 @@ private:
     void markReady(int s);
     void changeBet(int s, const Received& message);
     void maybeStart();
+    // The game of the table's rules.
+    std::unique_ptr<Game> makeGame();
     // The game's result went out: the seats of those who left or dropped out are freed, and
     // everyone but the bots must be ready again.
     void afterGame();
@@ -200,6 +210,7 @@ private:
     std::unique_ptr<Game> m_game;
     std::vector<int64_t> m_penaltyShares;  // by seat, in the running game
     int m_lastWinner = -1;
+    int m_dealer = -1;
     std::optional<Time> m_readySince;
     Outbox m_out;
     std::vector<uint8_t> m_fixedDice;

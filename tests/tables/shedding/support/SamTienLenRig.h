@@ -30,7 +30,7 @@ public:
             players.push_back(player(kSeatNames[s], static_cast<uint8_t>(s), s == 0));
         SheddingScene* t = open(kind, players);
         t->state().seated = true;
-        t->state().roomState = 3;
+        t->state().roomState = static_cast<RoomState>(RoomState::Running);
         t->_setMaxCounter(t->variant().seats);
         t->_setPlayerInfo(players);
         MpClientManager::getInstance()->disconnect(false);
@@ -44,7 +44,7 @@ public:
     }
     static void raise(SheddingScene* t, std::vector<size_t> indexes) {
         for (size_t i : indexes)
-            t->ownHand()[i]->setTag(1);
+            t->ownHand()[i]->setRaised(true);
     }
     // A put notify: who played, who is next, the cards, and optionally the money and message id.
     static std::unique_ptr<MpPutCardNotifyMessage> put(const std::string& who, const std::string& next,

@@ -74,8 +74,9 @@ public:
         auto* ready = new MpReadyRequestMessage();
         ready->setTokenId(UserInfo::getInstance()->getTokenId());
         MpClientManager::getInstance()->sendMessage(ready, false);
-        EXPECT_TRUE(runUntil([&] { return at->state().roomState == 3 && !at->state().dealing; }))
-            << message();
+        EXPECT_TRUE(runUntil([&] {
+            return at->state().roomState == RoomState::Running && !at->state().dealing;
+        })) << message();
         return at;
     }
 
@@ -109,12 +110,12 @@ public:
         CardItem* card = choice(at);
         ASSERT_NE(card, nullptr);
         for (CardItem* other : at->ownHand()) {
-            if (other != card && other->getTag() == 1)
+            if (other != card && other->isRaised())
                 at->_taLaLower(other);
         }
-        if (card->getTag() != 1) {
+        if (!card->isRaised()) {
             EXPECT_TRUE(rig.tap(card));
-            EXPECT_EQ(card->getTag(), 1);
+            EXPECT_TRUE(card->isRaised());
         }
         EXPECT_TRUE(rig.tap(at->screen().right));
     }
@@ -139,12 +140,12 @@ public:
         int lastMode = -1;
         for (int frame = 0; frame < 40 * 200 && !HasFatalFailure(); ++frame) {
             step();
-            if (at->state().ownState == 5)
+            if (at->state().ownState == OwnState::Finished)
                 break;
             const SheddingState& st = at->state();
             if (st.dealing || st.currentSeat != 0 || !settled(at))
                 continue;
-            const int mode = st.ownState;
+            const int mode = static_cast<int>(st.ownState);
             // The buttons follow the state on the frame after it changed.
             const bool sending = mode == 4 && st.sendPhase;
             if (!(sending ? at->screen().left : at->screen().right)->isVisible())
@@ -180,7 +181,11 @@ public:
             lastMode = mode;
             // The hall answers within a few frames; the next turn state comes with its notify.
             runUntil([&] { return hallSeen() > before; }, 40);
-            runUntil([&] { return at->state().ownState != mode || at->state().currentSeat != 0; }, 80);
+            runUntil(
+                [&] {
+                    return static_cast<int>(at->state().ownState) != mode || at->state().currentSeat != 0;
+                },
+                80);
             if (mode == 3 && played.strayKept)
                 played.strayStayed = std::find(at->ownHand().begin(), at->ownHand().end(),
                                                played.strayKept) != at->ownHand().end();

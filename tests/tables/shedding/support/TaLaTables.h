@@ -65,7 +65,7 @@ public:
                  "0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0 0/0");
         scene->state().seated = true;
         scene->_sortPlayer();
-        scene->state().roomState = 3;
+        scene->state().roomState = static_cast<RoomState>(RoomState::Running);
         // Every listed player takes part in the running game.
         for (const StructTaLaPlayer& p : players)
             scene->inGamePlayers().push_back(StructPlayerGaming{p.userName, 0});
@@ -102,7 +102,7 @@ public:
     static std::string raised(SheddingScene* scene) {
         std::vector<CardItem*> up;
         for (CardItem* card : scene->ownHand()) {
-            if (card->getTag() == 1)
+            if (card->isRaised())
                 up.push_back(card);
         }
         return text(up);
