@@ -171,9 +171,12 @@ TEST(HallInvites, TheLockedTableAsksForItsPasswordAndTheMiniGameTablesAnswerAsTa
         EXPECT_NE(number(quick, 32), kLocked);
     }
 
+    // The chooser's tables are joined from the home screen, by a player at no table (the locked
+    // table's player is seated at a table of cards).
+    Player chooser(f, "chooser_player");
     for (uint32_t table : Hall::kMiniGameTables) {
         SCOPED_TRACE(table);
-        const Packet joined = player.ask(player.request(30).u8(54, 1).u32(32, table), 178);
+        const Packet joined = chooser.ask(chooser.request(30).u8(54, 1).u32(32, table), 178);
         // A Tai Xiu table between its periods: state, time, totals, players and the history.
         const std::vector<int64_t> carried = tags(joined);
         for (int64_t tag : {37, 47, 53, 71, 92, 117})

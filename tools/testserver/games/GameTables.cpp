@@ -37,7 +37,11 @@ void GameTables::join(const std::string& account, int connection, uint32_t table
     // A player sits at one table at a time, and watching another one ends when he comes here.
     if (const auto at = tableOf(account); at && *at != tableId) {
         if (find(*at)->seats(account)) {
-            const GameInfo* game = HallCatalogue::game(static_cast<int>(tableId / 1000000));
+            // The table's own game (the chooser's Tai Xiu tables carry no game in their id).
+            TablePlace asked;
+            if (!HallCatalogue::placeOfMiniTable(tableId, asked))
+                HallCatalogue::placeOfTable(tableId, asked);
+            const GameInfo* game = HallCatalogue::game(asked.game);
             out.push_back(Outgoing{connection, Packet(game ? game->joinReply : 0)
                                                    .u32(1, Hall::kAtAnotherTable)
                                                    .text(2, "You are seated at another table.")});
