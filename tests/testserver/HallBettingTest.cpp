@@ -14,6 +14,7 @@
 #include "tools/testserver/games/BettingHands.h"
 #include "tools/testserver/games/Deck.h"
 
+using testing_hall::cards;
 using testing_hall::DeskPlayer;
 using testing_hall::GameDesk;
 using testserver::Packet;
@@ -33,20 +34,6 @@ testserver::games::GameSettings settings(int bots) {
     games.showSeconds = 10;
     games.seed = 11;
     return games;
-}
-
-// "3/4 10/1": number/suit.
-Cards cards(const std::string& text) {
-    Cards out;
-    std::istringstream words(text);
-    std::string word;
-    while (words >> word) {
-        Card card;
-        card.number = static_cast<uint8_t>(std::stoi(word));
-        card.suit = static_cast<uint8_t>(std::stoi(word.substr(word.find('/') + 1)));
-        out.push_back(card);
-    }
-    return out;
 }
 
 std::string be32(uint32_t value) {

@@ -10,6 +10,7 @@
 #include "support/GameDesk.h"
 #include "tools/testserver/games/Deck.h"
 
+using testing_hall::cards;
 using testing_hall::DeskPlayer;
 using testing_hall::GameDesk;
 using testserver::Packet;
@@ -26,21 +27,6 @@ testserver::games::GameSettings withBots(int bots) {
     settings.turnSeconds = 20;
     settings.seed = 7;
     return settings;
-}
-
-// "3/4 10/1*": number/suit, * for an eaten card.
-Cards cards(const std::string& text) {
-    Cards out;
-    std::istringstream words(text);
-    std::string word;
-    while (words >> word) {
-        Card card;
-        card.number = static_cast<uint8_t>(std::stoi(word));
-        card.suit = static_cast<uint8_t>(std::stoi(word.substr(word.find('/') + 1)));
-        card.flag = word.back() == '*' ? 1 : 0;
-        out.push_back(card);
-    }
-    return out;
 }
 
 std::string packed(const std::string& text) {

@@ -1,11 +1,27 @@
 // The desk's hall answers in the calling thread: no server, no workers.
 #include "GameDesk.h"
 
+#include <sstream>
+
 #include "WirePeer.h"
 #include "tools/testserver/BerReader.h"
 #include "tools/testserver/Md5.h"
 
 namespace testing_hall {
+
+testserver::games::Cards cards(const std::string& text) {
+    testserver::games::Cards out;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        testserver::games::Card card;
+        card.number = static_cast<uint8_t>(std::stoi(word));
+        card.suit = static_cast<uint8_t>(std::stoi(word.substr(word.find('/') + 1)));
+        card.flag = word.back() == '*' ? 1 : 0;
+        out.push_back(card);
+    }
+    return out;
+}
 
 using testserver::Packet;
 using testserver::Received;

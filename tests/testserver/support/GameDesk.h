@@ -13,8 +13,12 @@
 
 #include "engine/support/TempFolder.h"
 #include "tools/testserver/Hall.h"
+#include "tools/testserver/games/Deck.h"
 
 namespace testing_hall {
+
+// Cards written as "3/4 10/1*": number/suit, * for an eaten card.
+testserver::games::Cards cards(const std::string& text);
 
 struct DeskPlayer {
     int connection = 0;
