@@ -11,6 +11,7 @@
 #include "kit/WButtonSprite.h"
 #include "mplib/views/JoinReplies.h"
 #include "overlay/TopLayer.h"
+#include "state/GameCatalogue.h"
 #include "tables/common/BaseGameScene.h"
 
 class TableStandInLook : public BaseGameScene {
@@ -45,14 +46,9 @@ public:
     WButtonSprite* getChatButton() const { return m_chatButton; }
 
 protected:
-    // What a game's table shows: its game id (for its name) and whether it has the top-up
-    // button and the jackpot icon.
-    struct Look {
-        int gameId;
-        bool topUp;
-        bool jackpot;
-    };
-    explicit TableStandInLook(Look look) : m_look(look) {}
+    // The table of a game: its name, and the top-up button and the jackpot icon where the game's
+    // catalogue row has them.
+    explicit TableStandInLook(games::GameId game) : m_game(*games::find(game)) {}
 
     // The seats of a join reply or a seat push.
     void setPlayers(std::vector<StructTaLaPlayer> players);
@@ -62,7 +58,7 @@ protected:
 private:
     void showSeats();
 
-    Look m_look;
+    const games::GameInfo& m_game;
     std::vector<StructTaLaPlayer> m_players;
     engine::Label* m_title = nullptr;
     engine::Label* m_note = nullptr;
@@ -92,5 +88,5 @@ public:
     }
 
 protected:
-    explicit TableStandIn(Look look) : TableStandInLook(look) {}
+    explicit TableStandIn(games::GameId game) : TableStandInLook(game) {}
 };
