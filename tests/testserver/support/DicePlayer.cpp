@@ -1,12 +1,9 @@
 // The scripted dice player's reading of the table pushes and his bets.
 #include "DicePlayer.h"
 
-#include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "mplib/MpViews.h"
-#include "tools/testserver/Hall.h"
 
 namespace testing_hall {
 
@@ -22,15 +19,7 @@ DicePlayer::DicePlayer(const std::string& name, const std::string& token, int ga
     : m_name(name), m_token(token), m_game(game) {}
 
 bool DicePlayer::sit(uint32_t tableId, uint32_t joinReply) {
-    auto sit = HallPlayer::request(30, m_token);
-    sit->addUInt32(32, tableId);
-    const auto& chooser = testserver::Hall::kMiniGameTables;
-    if (std::find(std::begin(chooser), std::end(chooser), tableId) != std::end(chooser))
-        sit->addUInt8(54, 1);
-    else
-        sit->addUInt32(54, 1);
-    m_client.send(*sit);
-    const auto reply = m_client.await(joinReply);
+    const auto reply = m_client.sit(m_token, tableId, joinReply);
     if (reply)
         reply->getUInt32(18, m_stake);
     return reply != nullptr;

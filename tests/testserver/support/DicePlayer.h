@@ -21,8 +21,8 @@ public:
     DicePlayer(const std::string& name, const std::string& token, int game);
 
     bool connect(uint16_t gamePort) { return m_client.connect(gamePort); }
-    // Sits down at the table (the chooser's Tai Xiu tables as the home screen names them) and
-    // waits (bounded) for the join reply; false when none came.
+    // Sits down at the table (a chooser's Tai Xiu table too) and waits (bounded) for the join
+    // reply; false when none came.
     bool sit(uint32_t tableId, uint32_t joinReply);
     void ready();
     // One poll: handles a message if one came; false when none did.
