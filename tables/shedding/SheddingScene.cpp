@@ -18,6 +18,8 @@
 namespace {
 
 constexpr unsigned int kResult = 265;
+constexpr unsigned int kStart = 260;
+constexpr unsigned int kStartCardsTag = 46;
 constexpr int kResultTypeTag = 48;
 constexpr uint8_t kResultAtOnce = 1;
 constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
@@ -103,6 +105,12 @@ bool SheddingScene::_passesAtOnce(const Message& message) {
 }
 
 void SheddingScene::executePacket(std::unique_ptr<Message> message) {
+    // The declaration window runs on the server from the deal on: its seconds count from the
+    // moment its start arrived, not from the end of the deal that held it in the queue.
+    std::string cards;
+    if (m_variant.samDeclaration && message->getType() == kStart &&
+        !message->getDataByTag(kStartCardsTag, cards))
+        m_state.declareArrival = m_state.clock;
     m_gate.push(std::move(message));
 }
 
@@ -126,6 +134,7 @@ void SheddingScene::_routed(unsigned int type, const Message& message) {
 }
 
 void SheddingScene::update(float dt) {
+    m_state.clock += dt;
     _frameInviteOpacity();
     _frameReadyCaption();
     _frameActionButtons();
