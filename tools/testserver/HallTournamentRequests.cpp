@@ -38,13 +38,6 @@ bool tableNames(const std::string& record, uint32_t tableId, std::vector<std::st
     return true;
 }
 
-// The name the tournament lists the account by: the one it shows, else its user name.
-std::string shownNameOf(const Account* account) {
-    if (!account)
-        return std::string();
-    return account->fullName.empty() ? account->name : account->fullName;
-}
-
 }  // namespace
 
 uint32_t Hall::secondsToNextStep(const Tournament& tournament) const {
@@ -55,16 +48,6 @@ uint32_t Hall::secondsToNextStep(const Tournament& tournament) const {
     return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(due - at).count());
 }
 
-void Hall::seatDueTournaments() {
-    for (Tournament& tournament : m_tournaments->all()) {
-        if (tournament.state == kOpen && secondsToNextStep(tournament) == 0) {
-            m_tournaments->seat(tournament, m_lobby->residents().all());
-            // The first round lasts an hour from its start.
-            tournament.countdown += 3600;
-        }
-    }
-}
-
 void Hall::tournamentRequest(Exchange& exchange) {
     const Received& in = exchange.in();
     const uint32_t reply = static_cast<uint32_t>(in.type) + 1;
@@ -73,7 +56,7 @@ void Hall::tournamentRequest(Exchange& exchange) {
         exchange.reply(failure(in.type == 529 ? 528 : reply, kNotSignedIn, kNotSignedInText));
         return;
     }
-    seatDueTournaments();
+    runTournaments(exchange);
     if (in.type == 517) {
         std::string list;
         for (const Tournament& t : m_tournaments->all())
@@ -83,7 +66,8 @@ void Hall::tournamentRequest(Exchange& exchange) {
         return;
     }
     if (in.type == 527 || in.type == 529) {
-        joinTournamentTable(exchange, in.type == 527);
+        if (!joinLiveTournamentTable(exchange, in.type == 527))
+            joinTournamentTable(exchange, in.type == 527);
         return;
     }
     uint32_t id = 0;
