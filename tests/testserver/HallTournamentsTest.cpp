@@ -388,3 +388,21 @@ TEST(HallTournaments, ADroppedPlayerSignsInAgainAndComesBackToHisRunningTourname
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HallTournaments, AnAccountNamedAtTheStartIsRegisteredForTheOpenTournamentsAndPaysTheFee) {
+    GameDesk desk{quickTables(), [](testserver::HallSettings& settings) {
+                      quickTournaments(settings);
+                      settings.tournaments.players = {"demo_player", "nobody_here"};
+                  }};
+    const testserver::Account demo = desk.hall().accountNamed("demo_player");
+    ASSERT_FALSE(demo.name.empty());
+    const auto eve = desk.player("eve_player");
+    desk.send(eve, 519, {{163, id32(1)}});
+    const auto players = HallTournaments::split(GameDesk::value(answer(desk, eve, 520), 166), ',');
+    EXPECT_EQ(std::count(players.begin(), players.end(), testserver::shownNameOf(&demo)), 1);
+    EXPECT_EQ(players.size(), 6u);  // the five residents and the demo account
+}
+
+}  // namespace

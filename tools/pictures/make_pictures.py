@@ -544,11 +544,12 @@ def table_centre(c, name, w, h, m):
 
 
 def strip(c, name, w, h, m):
-    # A wide, low band behind a row or a heading: the panel's colours, no text.
+    # A wide, low band behind a row or a heading: the panel's colours, no text; dark enough for
+    # the player's own name in magenta (255, 0, 255) at 4.5 : 1.
     hue = CALM_HUES[zlib.crc32(name.encode("utf-8")) % len(CALM_HUES)]
     r = min(w, h) * 0.2
     box = c.box(1, 1, w - 1, h - 1)
-    c.gradient(hsv(hue, 0.45, 0.42), hsv(hue, 0.6, 0.26), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.gradient(deepened(hue, 0.45, 0.42, 0.022), deepened(hue, 0.6, 0.26, 0.022), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
     c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.35, 0.7, 200), width=max(1, min(w, h) / 30))
 
 
@@ -645,6 +646,15 @@ def panel(c, name, w, h, m):
               width=max(2, min(w, h) / 40))
     inset = max(3, min(w, h) * 0.05)
     c.rounded(inset, inset, w - inset, h - inset, r * 0.7, outline=hsv(hue, 0.35, 0.5), width=1)
+
+
+def field(c, name, w, h, m):
+    # An edit field: near black inside, so that the design's grey placeholder (125, 125, 125)
+    # reads at 4.5 : 1 as well as the white typed text; its edge in the field's own hue.
+    hue = name_hue(name)
+    r = min(w, h) * 0.08
+    c.rounded(1, 1, w - 1, h - 1, r, fill=deepened(hue, 0.45, 0.3, 0.004), outline=hsv(hue, 0.45, 0.75),
+              width=max(2, min(w, h) / 40))
 
 
 def box_piece(c, name, w, h, m):
@@ -1448,7 +1458,8 @@ FAMILIES = [
     (r"(?:^|/)(?:img_acc_delete|btn_close_box-changeavatar)\.png$", cross),
     (r"(?:^|/)img_accs_bg_element\.png$", dark_row),
     (r"(?:^|/)img_(?:acc_\d|recaptcha)\.png$", icon),
-    (r"(?:^|/)img_(?:editbox_login|login_singin_textbox|hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
+    (r"(?:^|/)img_(?:editbox_login|login_singin_textbox)", field),
+    (r"(?:^|/)img_(?:hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
     (r"(?:^|/)(?:img_)?btn_", button),
     (r"(?:^|/)img_chatroom_fream(\d+)\.png$", chat_handle),
     (r"(?:^|/)notifi_mail\.png$", count_badge),
@@ -1467,8 +1478,9 @@ FAMILIES = [
     (r"(?:^|/)(?:icon|ico)_", icon),
     (r"(?:^|/)(?:img_)?avatar|(?:^|/)avt_", avatar),
     (r"(?:^|/)(?:img_)?(?:box|popup|dialog|panel|frame)[_.]", panel),
-    # Fields and the backgrounds of values: plain panels, so that nothing is printed under the text.
-    (r"(?:^|/)editbox|edit_?box|edit_?text|_background\.png$", panel),
+    # Fields and the backgrounds of values: plain, so that nothing is printed under the text.
+    (r"(?:^|/)(?:img_)?editbox|edit_?box|edit_?text", field),
+    (r"_background\.png$", panel),
     (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_|_title\.png$|(?:^|/)img_text_", caption),
 ]
 

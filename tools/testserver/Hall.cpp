@@ -464,6 +464,8 @@ Hall::Hall(HallSettings settings)
                 tournament.countdown = static_cast<uint32_t>(registration->count());
         }
     }
+    for (const std::string& name : m_settings.tournaments.players)
+        registerForOpenTournaments(name);
 }
 
 Hall::~Hall() {

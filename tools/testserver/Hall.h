@@ -383,6 +383,11 @@ private:
     void tournamentRequest(Exchange& exchange);
     uint32_t secondsToNextStep(const Tournament& tournament) const;
     uint32_t secondsSinceStart() const;
+    // The fee paid and the registration stored, together or neither.
+    Accounts::Moved payAndRegister(Tournament& tournament, const std::string& accountKey,
+                                   const std::string& shownName);
+    // Registers the account for every open tournament it is not registered for, paying the fee.
+    void registerForOpenTournaments(const std::string& name);
     void runTournaments(Exchange& exchange);
     void startTournament(Exchange& exchange, Tournament& tournament);
     void openStage(Exchange& exchange, Tournament& tournament, LiveTournament& live, uint8_t stage,

@@ -48,6 +48,34 @@ uint32_t Hall::secondsToNextStep(const Tournament& tournament) const {
     return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(due - at).count());
 }
 
+Accounts::Moved Hall::payAndRegister(Tournament& tournament, const std::string& accountKey,
+                                     const std::string& shownName) {
+    // The fee and the registration are stored together, or neither.
+    Tournament registeredNow = tournament;
+    registeredNow.players.push_back(shownName);
+    const Accounts::Moved paid = m_accounts.move({{accountKey, -int64_t{tournament.fee}, 0}},
+                                                 [&] { return m_tournaments->storePlayers(registeredNow); });
+    if (paid == Accounts::Moved::Ok)
+        tournament.players = registeredNow.players;
+    return paid;
+}
+
+void Hall::registerForOpenTournaments(const std::string& name) {
+    const Account* account = m_accounts.find(name);
+    if (!account) {
+        log("no account " + name + " to register for the tournaments");
+        return;
+    }
+    const std::string shown = shownNameOf(account);
+    for (Tournament& tournament : m_tournaments->all()) {
+        if (tournament.state != kOpen || std::find(tournament.players.begin(), tournament.players.end(),
+                                                   shown) != tournament.players.end())
+            continue;
+        if (payAndRegister(tournament, Accounts::keyOf(name), shown) != Accounts::Moved::Ok)
+            log(name + " could not be registered for tournament " + std::to_string(tournament.id));
+    }
+}
+
 void Hall::tournamentRequest(Exchange& exchange) {
     const Received& in = exchange.in();
     const uint32_t reply = static_cast<uint32_t>(in.type) + 1;
@@ -114,12 +142,7 @@ void Hall::tournamentRequest(Exchange& exchange) {
                 exchange.reply(failure(522, kFeeTooHigh, std::to_string(tournament->fee)));
                 return;
             }
-            // The fee and the registration are stored together, or neither.
-            Tournament registeredNow = *tournament;
-            registeredNow.players.push_back(shownName);
-            const Accounts::Moved paid =
-                m_accounts.move({{player->account, -int64_t{tournament->fee}, 0}},
-                                [&] { return m_tournaments->storePlayers(registeredNow); });
+            const Accounts::Moved paid = payAndRegister(*tournament, player->account, shownName);
             if (paid == Accounts::Moved::TooLow) {
                 exchange.reply(failure(522, kFeeTooHigh, std::to_string(tournament->fee)));
                 return;
@@ -128,7 +151,6 @@ void Hall::tournamentRequest(Exchange& exchange) {
                 exchange.reply(failure(522, kContentInvalid, "The registration could not be stored."));
                 return;
             }
-            tournament->players = registeredNow.players;
             exchange.reply(Packet(522).u32(1, 0));
             return;
         }

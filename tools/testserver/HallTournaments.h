@@ -51,6 +51,9 @@ struct TournamentTimes {
     size_t minAccounts = 1;
     // Residents fill the first round up to this many players (the bracket's sixteen).
     size_t field = 16;
+    // Accounts registered for every open tournament at the hall's start (their fees paid), for
+    // trying a tournament by hand.
+    std::vector<std::string> players;
 };
 
 // A tournament the hall plays now: its entrants, the tables of its rounds and the first round's
