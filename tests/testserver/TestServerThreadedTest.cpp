@@ -304,6 +304,31 @@ TEST(TestServer, CountsClientClosesAndEndsCleanlyWithAnswersPending) {
 // One connection's write of 2,000 costly requests does not hold another back: the server serves
 // each connection a few requests a round, so the other's request, sent while the first is being
 // worked through, is answered within a round or two of its arrival, long before the 2,000th.
+TEST(TestServer, UnfinishedInputIsBoundedOverAllConnections) {
+    TestServer server;
+    server.setHeldLimit(1024 * 1024);
+    RawClient first(server.port());
+    RawClient second(server.port());
+    RawClient trickler(server.port());
+    ASSERT_TRUE(server.waitForConnections(3));
+    // Two small messages that arrive in two halves, and one that would never end.
+    const std::string small = writeBer(Packet(32).text(1, std::string(200 * 1024, 's')));
+    const std::string endless = writeBer(Packet(32).text(1, std::string(2 * 1024 * 1024, 'e')));
+    ASSERT_TRUE(first.send(small.substr(0, small.size() / 2)));
+    ASSERT_TRUE(second.send(small.substr(0, small.size() / 2)));
+    ASSERT_TRUE(trickler.send(endless.substr(0, 900 * 1024)));
+    ASSERT_TRUE(server.waitForDisconnects(1));
+    EXPECT_EQ(trickler.waitForEnd(), 0);
+    const std::string answer = writeBer(Packet(33));
+    for (RawClient* client : {&first, &second}) {
+        ASSERT_TRUE(client->send(small.substr(small.size() / 2)));
+        EXPECT_EQ(client->read(answer.size()), answer);
+    }
+    ASSERT_EQ(server.problems().size(), 1u);
+    EXPECT_NE(server.problems()[0].find("closed: it holds"), std::string::npos) << server.problems()[0];
+    EXPECT_EQ(server.disconnects(), 1);
+}
+
 TEST(TestServer, AConnectionsLongWriteIsServedInTurnWithTheOthers) {
     TestServer server;
     std::mutex mutex;

@@ -175,6 +175,11 @@ void TestServer::setRoundEnd(std::function<void()> roundEnd) {
     m_roundEnd = std::move(roundEnd);
 }
 
+void TestServer::setHeldLimit(size_t bytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heldLimit = bytes;
+}
+
 void TestServer::setOutgoingLimit(size_t bytes) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_outgoingLimit = bytes;
@@ -359,6 +364,7 @@ void TestServer::serveRound(const std::vector<Ready>& ready, bool timedOut) {
         }
         busy = busy || ready[i].events != 0;
     }
+    boundHeldInAll();
     if (m_acceptPaused && timedOut)
         m_acceptPaused = false;
     if ((ready[1].events & POLLIN) || timedOut)
@@ -446,9 +452,10 @@ void TestServer::readFrom(Connection& connection) {
         return;
     char chunk[65536];
     size_t taken = 0;
-    // A connection that still holds a round's worth of input waits for it to be served before it
-    // reads more: what it sends meanwhile stays in the socket.
-    if (connection.in.size() - connection.start >= kReadPerRound)
+    // A connection that still holds a round's worth of requests waits for them to be served
+    // before it reads more: what it sends meanwhile stays in the socket. An unfinished message
+    // goes on being read, up to the bounds of what may be held.
+    if (connection.backlog && connection.in.size() - connection.start >= kReadPerRound)
         taken = kReadPerRound;
     // What is left waits for the next round, which comes at once: the socket is still readable.
     while (taken < kReadPerRound) {
@@ -473,6 +480,25 @@ void TestServer::readFrom(Connection& connection) {
     dropDecoded(connection);
     if (connection.in.size() > kMaxHeld && !connection.cut)
         cut(connection, "sent " + std::to_string(connection.in.size()) + " bytes that form no message");
+}
+
+void TestServer::boundHeldInAll() {
+    for (;;) {
+        size_t total = 0;
+        Connection* most = nullptr;
+        for (auto& connection : m_connections) {
+            if (connection->cut)
+                continue;
+            total += connection->in.size();
+            if (!most || connection->in.size() > most->in.size())
+                most = connection.get();
+        }
+        if (total <= m_heldLimit || !most)
+            return;
+        cut(*most, "holds " + std::to_string(most->in.size()) +
+                       " bytes of unfinished input while all connections together hold more than " +
+                       std::to_string(m_heldLimit));
+    }
 }
 
 void TestServer::decodeFrom(Connection& connection) {
