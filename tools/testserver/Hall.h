@@ -82,6 +82,10 @@ struct HallSettings {
     // with error code 51 and a text.
     uint32_t mailsPerHour = 20;
     uint32_t mailboxSize = 200;
+    // Chat, at tables and in the lobby room: how many lines one account may say in any window of
+    // this length; beyond it a line is refused with server notice 279 (code 52 and a text).
+    uint32_t chatLines = 5;
+    std::chrono::milliseconds chatWindow{5000};
     // Every room list (12 and 184) is followed by an invitation from the hall to the first eight-card Ta La
     // table of that level, which the lobby lists no game for (for trying its U by hand).
     bool eightCardInvite = false;
@@ -144,7 +148,8 @@ public:
     // mail change the hall could not store (with a text).
     static constexpr const char* kMailOperator = "admin";
     static constexpr uint32_t kMailNotStored = 30;
-    static constexpr uint32_t kMailLimit = 51;  // text
+    static constexpr uint32_t kMailLimit = 51;    // text
+    static constexpr uint32_t kChatTooFast = 52;  // text
     static constexpr const char* kMailNotStoredText =
         "The hall could not store the mail; nothing was changed.";
     // The password change, whose old digest is checked and new one hashed like a sign-in's.
@@ -317,6 +322,8 @@ private:
     void joinChatRoom(Exchange& exchange);
     void leaveChatRoom(Exchange& exchange);
     void sayInChatRoom(Exchange& exchange);
+    // Whether the account may say one more chat line now; refuses it with the notice if not.
+    bool chatLineAllowed(Exchange& exchange, const std::string& account);
     void dropFromChatRoom(const std::string& account);
     void dropConnectionFromChatRoom(int connection);
     // One test push to an account's last connection.
@@ -451,6 +458,8 @@ private:
     };
     std::map<std::string, int> m_chatRoom;  // by account key
     std::deque<RoomLine> m_roomHistory;
+    // When each account's chat lines of the last window were said, oldest first.
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> m_chatSaid;
 };
 
 }  // namespace testserver

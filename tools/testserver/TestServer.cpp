@@ -91,6 +91,8 @@ struct TestServer::Connection {
     bool gone = false;     // the peer closed or the socket failed
     bool cut = false;      // the server closes it for going over a bound
     bool backlog = false;  // it holds requests beyond this round's share
+    size_t dropped = 0;    // droppable writes dropped since the last notice of it
+    size_t droppable = 0;  // bytes of the queue's droppable writes
     bool open() const { return !gone && !cut && ending == Ending::None; }
 };
 
@@ -628,15 +630,43 @@ void TestServer::enqueue(Connection& connection, const std::vector<Output>& outp
         for (const Write& write : output.writes()) {
             if (connection.cut)
                 return;
+            if (connection.waiting + write.bytes.size() > m_outgoingLimit && connection.droppable > 0)
+                dropBehind(connection);
             if (connection.waiting + write.bytes.size() > m_outgoingLimit) {
+                if (write.droppable) {
+                    ++connection.dropped;
+                    continue;
+                }
                 cut(connection, "reads too slowly: more than " + std::to_string(m_outgoingLimit) +
                                     " bytes would wait to be written to it");
                 return;
             }
             connection.waiting += write.bytes.size();
+            if (write.droppable)
+                connection.droppable += write.bytes.size();
             connection.queue.push_back(write);
         }
     }
+}
+
+void TestServer::dropBehind(Connection& connection) {
+    // Down to half the bound at once, so that a flood costs one pass over the queue now and then
+    // rather than one per write.
+    std::deque<Write> kept;
+    for (Write& write : connection.queue) {
+        if (write.droppable && connection.waiting > m_outgoingLimit / 2) {
+            connection.waiting -= write.bytes.size();
+            connection.droppable -= write.bytes.size();
+            ++connection.dropped;
+        } else {
+            kept.push_back(std::move(write));
+        }
+    }
+    connection.queue = std::move(kept);
+    if (m_notice && connection.dropped > 0)
+        m_notice("connection " + std::to_string(connection.id) + " reads too slowly: " +
+                 std::to_string(connection.dropped) + " writes that may be lost were dropped, oldest first");
+    connection.dropped = 0;
 }
 
 bool TestServer::gateOpen(const Connection& connection, const Write& write) const {
@@ -669,6 +699,8 @@ void TestServer::pump(Connection& connection) {
             return;
         Write next = std::move(connection.queue.front());
         connection.queue.pop_front();
+        if (next.droppable)
+            connection.droppable -= next.bytes.size();
         connection.polls = 0;
         if (!next.trigger.empty())
             --m_triggers[next.trigger];

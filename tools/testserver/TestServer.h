@@ -97,7 +97,8 @@ public:
     // written line by line is flushed once.
     void setRoundEnd(std::function<void()> roundEnd);
     // A connection whose writes waiting to go would pass this many bytes is closed (a client that
-    // reads nothing must not make the server grow without bound).
+    // reads nothing must not make the server grow without bound), once the writes that may be
+    // dropped (Output::droppable) are gone, oldest first.
     void setOutgoingLimit(size_t bytes);
     // The bound of what all connections together may hold undecoded (kMaxHeldInAll by default).
     void setHeldLimit(size_t bytes);
@@ -175,6 +176,8 @@ private:
     void cut(Connection& connection, const std::string& why);
     void dispatch(Connection& connection, const Received& message);
     void enqueue(Connection& connection, const std::vector<Output>& outputs);
+    // Drops droppable writes waiting for a connection that reads too slowly, oldest first.
+    void dropBehind(Connection& connection);
     void deliver(const std::vector<Delivery>& deliveries);
     void endFinishedConnections();
     void pump(Connection& connection);
