@@ -1236,6 +1236,8 @@ void Hall::chat(Exchange& exchange) {
     const auto cardTable = m_games.tableOf(player->account);
     if (seated == m_seatedAt.end() && !cardTable)
         return;  // table chat needs a table
+    if (!chatLineAllowed(exchange, player->account))
+        return;
     const Account* account = m_accounts.find(player->account);
     Packet line(80);
     line.text(64, in.value(64)).text(4, account->name).text(15, account->fullName).u8(88, 0);
