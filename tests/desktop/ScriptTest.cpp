@@ -3,6 +3,7 @@
 // and ends the program with a non-zero status.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL_image.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/LayoutCheck.h"
 #include "desktop/support/Child.h"
 #include "desktop/support/LayoutWatch.h"
 #include "engine/Files.h"
@@ -121,6 +123,37 @@ TEST(Script, TheProgramStartsOnTheSplashAndFadesToTheLoginScreen) {
 
 // --resources DIR is searched before the generated pictures: a picture there replaces its
 // generated stand-in on the screen.
+// The program's own layout check names what is wrong with a snapshot's frame beside it: here the
+// login screen's grey placeholders on fields made white by a picture of the resources folder.
+TEST(Script, TheProgramWritesTheLayoutProblemsOfItsSnapshotBesideIt) {
+    testsupport::TempFolder folder;
+    const std::string resources = folder.path() + "resources/";
+    ASSERT_TRUE(engine::Files::makeFolders(resources));
+    for (const char* entry : {"strings.xml", "fonts", "font.fnt", "pictures.manifest", "sounds.manifest"})
+        ASSERT_EQ(
+            ::symlink((std::string(TABLORA_RESOURCES_DIR "/") + entry).c_str(), (resources + entry).c_str()),
+            0)
+            << entry;
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 330, 50, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(white, nullptr);
+    SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
+    ASSERT_EQ(IMG_SavePNG(white, (resources + "img_login_singin_textbox.png").c_str()), 0);
+    SDL_FreeSurface(white);
+    const std::string snapshot = folder.path() + "login-white.png";
+    const ScriptRun run =
+        runScript(folder, "wait until screen kSceneLogin 10\nwait 0.5\nsnapshot " + snapshot + "\n",
+                  {"--resources", resources});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string findings =
+        engine::Files::readFile(desktop::LayoutCheck::findingsPathOf(snapshot)).value_or("(none written)");
+    for (const char* field : {"User name", "Password"})
+        EXPECT_NE(
+            findings.find("login-white: edit box at (185, 25) \"" + std::string(field) + "\": contrast"),
+            std::string::npos)
+            << findings;
+    EXPECT_EQ(std::count(findings.begin(), findings.end(), '\n'), 2) << findings;
+}
+
 TEST(Script, TheResourcesFolderComesBeforeTheGeneratedPictures) {
     testsupport::TempFolder folder;
     const std::string resources = folder.path() + "resources";
