@@ -47,6 +47,17 @@ ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& sc
     return run;
 }
 
+// A picture of one colour (0xAARRGGBB) written as a PNG.
+bool writePlainPicture(const std::string& path, int width, int height, uint32_t colour) {
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!plain)
+        return false;
+    SDL_FillRect(plain, nullptr, colour);
+    const bool written = IMG_SavePNG(plain, path.c_str()) == 0;
+    SDL_FreeSurface(plain);
+    return written;
+}
+
 TEST(Script, StepsOverTheCardCheckScreenPassAndEndTheProgram) {
     testsupport::TempFolder folder;
     const std::string snapshot = folder.path() + "card-check.png";
@@ -134,11 +145,7 @@ TEST(Script, TheProgramWritesTheLayoutProblemsOfItsSnapshotBesideIt) {
             ::symlink((std::string(TABLORA_RESOURCES_DIR "/") + entry).c_str(), (resources + entry).c_str()),
             0)
             << entry;
-    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 330, 50, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(white, nullptr);
-    SDL_FillRect(white, nullptr, 0xFFFFFFFFu);
-    ASSERT_EQ(IMG_SavePNG(white, (resources + "img_login_singin_textbox.png").c_str()), 0);
-    SDL_FreeSurface(white);
+    ASSERT_TRUE(writePlainPicture(resources + "img_login_singin_textbox.png", 330, 50, 0xFFFFFFFFu));
     const std::string snapshot = folder.path() + "login-white.png";
     const ScriptRun run =
         runScript(folder, "wait until screen kSceneLogin 10\nwait 0.5\nsnapshot " + snapshot + "\n",
@@ -158,11 +165,7 @@ TEST(Script, TheResourcesFolderComesBeforeTheGeneratedPictures) {
     testsupport::TempFolder folder;
     const std::string resources = folder.path() + "resources";
     ASSERT_TRUE(engine::Files::makeFolders(resources));
-    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 150, 56, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(red, nullptr);
-    SDL_FillRect(red, nullptr, 0xFFFF0000u);
-    ASSERT_EQ(IMG_SavePNG(red, (resources + "/img_btn_1.png").c_str()), 0);
-    SDL_FreeSurface(red);
+    ASSERT_TRUE(writePlainPicture(resources + "/img_btn_1.png", 150, 56, 0xFFFF0000u));
     const std::string snapshot = folder.path() + "red.png";
     const ScriptRun run = runScript(folder, "wait 0.1\nsnapshot " + snapshot + "\n",
                                     {"--card-check", "--resources", resources});
