@@ -57,12 +57,18 @@ void TableStandInLook::initScene() {
                                               [] { topUpClicked(); });
     m_chatButton =
         StandInScreen::addKeyButton(this, "txt_table_chat", engine::Vec2(290, 50), [this] { chatClicked(); });
-    if (m_game.jackpot) {
-        m_jackpot = IconHuInGame::create();
-        // The icon stands left of and above the icon's own point: its button on the rail.
-        m_jackpot->setPosition(size.width - 35, size.height - kRailHeight / 2 - 32);
-        addChild(m_jackpot);
-    }
+}
+
+void TableStandInLook::showJackpotOf(const Message& reply) {
+    uint32_t amount = 0;
+    if (!m_game.jackpot || jackpotIcon() || !reply.getUInt32(kJackpotTag, amount))
+        return;
+    IconHuInGame* icon = IconHuInGame::create();
+    // The icon stands left of and above the icon's own point: its button on the rail.
+    const engine::Size& size = getVisibleSize();
+    icon->setPosition(size.width - 35, size.height - kRailHeight / 2 - 32);
+    addChild(icon);
+    showJackpot(icon, amount);
 }
 
 void TableStandInLook::setPlayers(std::vector<StructTaLaPlayer> players) {

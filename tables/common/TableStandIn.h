@@ -19,7 +19,7 @@ public:
     // The most seats the look lists.
     static constexpr size_t kMaxSeats = 9;
 
-    // The base's initScene, then the felt, the rail, the title, the buttons and the jackpot icon.
+    // The base's initScene, then the felt, the rail, the title and the buttons.
     void initScene() override;
     // Keeps the seats of 256 and 257 up to date and drops the rest.
     void executePacket(std::unique_ptr<Message> message) override;
@@ -41,7 +41,6 @@ public:
     const std::vector<engine::Label*>& getSeatLabels() const { return m_seatLabels; }
     WButtonSprite* getLeaveButton() const { return m_leave; }
     WButtonSprite* getTopUpButton() const { return m_topUp; }
-    IconHuInGame* getJackpotIcon() const { return m_jackpot; }
     unsigned int getUnreadChatCount() const { return m_unreadChatCount; }
     WButtonSprite* getChatButton() const { return m_chatButton; }
 
@@ -54,6 +53,9 @@ protected:
     void setPlayers(std::vector<StructTaLaPlayer> players);
     // A line under the seats (a table without a player list shows its count there).
     void setNote(const std::string& text);
+    // The jackpot icon with the join reply's amount, and its poll, where the game has a jackpot
+    // and the reply carries one.
+    void showJackpotOf(const Message& reply);
 
 private:
     void showSeats();
@@ -65,7 +67,6 @@ private:
     std::vector<engine::Label*> m_seatLabels;
     WButtonSprite* m_leave = nullptr;
     WButtonSprite* m_topUp = nullptr;
-    IconHuInGame* m_jackpot = nullptr;
     WButtonSprite* m_chatButton = nullptr;
     unsigned int m_unreadChatCount = 0;
 };
@@ -83,6 +84,7 @@ public:
         std::vector<StructTaLaPlayer> players;
         reply.getLstPlayer(players);
         setPlayers(std::move(players));
+        showJackpotOf(reply.message());
         // The join request's waiting indicator ends with the table laid out.
         TopLayer::getInstance()->dialogHidden(-1);
     }

@@ -148,8 +148,6 @@ struct SheddingScreen {
     WSprite* waitHolder = nullptr;
     NodePool<WSprite> sprites;
     NodePool<engine::Label> labels;
-    // Seats: the jackpot icon (Sam and TLMN), made by the join when the reply carries a jackpot.
-    IconHuInGame* jackpot = nullptr;
 };
 
 class SheddingScene : public BaseGameScene {
@@ -270,14 +268,8 @@ public:
     static float stakeScale(float width);
     // 266: the host changed the stake.
     void excuteChangeTableInfo(const Message& message);
-    // 287: the jackpot amount for the jackpot icon.
-    void executeGetHuBalanceNotify(const Message& message);
-    // Sam and TLMN: the jackpot poll (212), which the join schedules every 10 s.
-    void progressGetHuBalance(float);
     void _sendChangeBetsMoneyMessage(unsigned amount);
     void _sendChangeTableInfoMessage(unsigned stake);
-    // The jackpot icon the join makes (Sam and TLMN; null elsewhere and without a jackpot).
-    IconHuInGame* jackpotIcon() const { return m_screen.jackpot; }
     // Sam's centre sign (null elsewhere).
     WSprite* centreSign() const { return m_centreSign; }
     // The floating labels and sprites in use back to their free pools (hidden, actions stopped,
