@@ -12,7 +12,6 @@
 #include "engine/Random.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
@@ -102,10 +101,7 @@ void SheddingScene::_samTurnButton(bool left) {
             return;
         }
         _samDeclarationClosed();
-        auto* message = new MpNoticeSamRequestMessage();
-        message->setTokenId(UserInfo::getInstance()->getTokenId());
-        message->setType(0);
-        MpClientManager::getInstance()->sendMessage(message, false);
+        sendRequest<MpNoticeSamRequestMessage>([](auto& message) { message.setType(0); });
         return;
     }
     if (m_state.dealing)
@@ -135,22 +131,18 @@ void SheddingScene::_samPlay() {
         toast("txt_gaming_cannot_putcard");
         return;
     }
-    auto* message = new MpPutCardRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
     std::vector<StructCard> sent;
     for (const StructCard& c : cards)
         sent.emplace_back(c.number, c.suit, 0);
-    message->setLstCard(sent);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpPutCardRequestMessage>([&](auto& message) { message.setLstCard(sent); });
 }
 
 void SheddingScene::_samPass() {
     playEffect(kClickSound);
-    auto* message = new MpDownCardRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    if (m_state.messageId != kNoMessageId)
-        message->setMessageId(m_state.messageId);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpDownCardRequestMessage>([this](auto& message) {
+        if (m_state.messageId != kNoMessageId)
+            message.setMessageId(m_state.messageId);
+    });
 }
 
 void SheddingScene::_samDeclarationClosed() {
@@ -220,10 +212,7 @@ void SheddingScene::progressBaoSam() {
         return;
     }
     _samDeclarationClosed();
-    auto* message = new MpNoticeSamRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setType(1);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpNoticeSamRequestMessage>([](auto& message) { message.setType(1); });
 }
 
 void SheddingScene::processQuickUp() {

@@ -10,7 +10,6 @@
 #include "mplib/CheckedIndex.h"
 #include "mplib/MpTypes.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
@@ -223,8 +222,5 @@ void SheddingScene::newMessageEffect(const std::string& userName) {
 }
 
 void SheddingScene::_sendBinGo(uint8_t level) {
-    auto* message = new MpCallBingoRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setLevelBingo(level);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpCallBingoRequestMessage>([&](auto& message) { message.setLevelBingo(level); });
 }

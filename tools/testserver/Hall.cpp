@@ -458,6 +458,14 @@ Hall::Hall(HallSettings settings)
     // What the start imported or made is kept in one transaction, or nothing is.
     m_accounts.finishStart();
     m_startedAt = this->now();
+    if (const auto registration = m_settings.tournaments.registration) {
+        for (Tournament& tournament : m_tournaments->all()) {
+            if (tournament.state == 3)
+                tournament.countdown = static_cast<uint32_t>(registration->count());
+        }
+    }
+    for (const std::string& name : m_settings.tournaments.players)
+        registerForOpenTournaments(name);
 }
 
 Hall::~Hall() {
@@ -806,7 +814,8 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
     if (const auto table = m_games.rejoinTable(key)) {
         // A running game the player dropped out of waits for him there.
         TablePlace place;
-        HallCatalogue::placeOfTable(*table, place);
+        if (!HallCatalogue::placeOfTable(*table, place))
+            place.game = static_cast<uint8_t>(m_games.gameOf(*table));  // a tournament table
         reply.u32(12, HallCatalogue::roomId(place.game, place.level, place.room)).u32(27, place.game);
         reply.u32(28, place.level).u32(32, *table).text(13, m_settings.gameHost);
         reply.text(14, std::to_string(m_settings.gamePort));
@@ -1269,7 +1278,7 @@ std::vector<Delivery> Hall::tick() {
     endIdleSessions(exchange);
     pushDueTopUps(exchange);
     if (m_tournaments)
-        seatDueTournaments();
+        runTournaments(exchange);
     games::Outbox out;
     m_games.advance(out);
     deliver(exchange, out);

@@ -34,7 +34,8 @@ const char kUsage[] =
     "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u]\n"
     "[--dice-shake-seconds N] [--dice-bet-seconds N] [--dice-open-seconds N] [--dice-pause-ms N]\n"
     "[--dice-sell-seconds N] [--dice-buy-seconds N] [--dice-show-seconds N] [--tai-xiu-bet-seconds N]\n"
-    "[--tai-xiu-players N]\n"
+    "[--tai-xiu-players N] [--tournament-start-seconds N] [--tournament-accept-seconds N]\n"
+    "[--tournament-pause-seconds N] [--tournament-player NAME]...\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -61,6 +62,11 @@ const char kUsage[] =
     "selling's sale --dice-sell-seconds (8) and purchase --dice-buy-seconds (8); Tom Cua Ca shows its\n"
     "dice --dice-show-seconds (3) before the result; the Tai Xiu table bets for\n"
     "--tai-xiu-bet-seconds (30) and seats --tai-xiu-players (50).\n"
+    "Open tournaments start --tournament-start-seconds after the hall's start (default: their stored\n"
+    "countdown); an invited player has --tournament-accept-seconds (60) to come to his table before a\n"
+    "bot plays his seat; the next round starts --tournament-pause-seconds (30) after a round's last\n"
+    "table. --tournament-player NAME registers that account for the open tournaments at the start\n"
+    "(its fee paid), since no button of the home screen leads to the tournament screen.\n"
     "The hall's web pages (each game's rules at /rules/ID, the lottery's at /rules/lottery, the\n"
     "tournament rules at /tournament/rule/, the notice at /notice, the fan page at /fanpage) are\n"
     "served on --page-port (default 0: a free one), which the first line names last.\n";
@@ -81,6 +87,8 @@ struct Options {
     long diceShakeSeconds = 10, diceBetSeconds = 15, diceOpenSeconds = 10, dicePauseMs = 8000;
     long diceSellSeconds = 8, diceBuySeconds = 8, diceShowSeconds = 3;
     long taiXiuBetSeconds = 30, taiXiuPlayers = 50;
+    long tournamentStartSeconds = -1, tournamentAcceptSeconds = 60, tournamentPauseSeconds = 30;
+    std::vector<std::string> tournamentPlayers;
     long idleSeconds = 0;
     std::string tablePassword = "secret";
     std::optional<uint64_t> seed;
@@ -194,6 +202,17 @@ bool readOptions(int argc, char** argv, Options& options) {
         } else if (std::strcmp(argv[i], "--tai-xiu-players") == 0 && hasValue) {
             if (!readNumber(argv[++i], 1, 1000, options.taiXiuPlayers))
                 return false;
+        } else if (std::strcmp(argv[i], "--tournament-start-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 86400 * 30, options.tournamentStartSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--tournament-accept-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 3600, options.tournamentAcceptSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--tournament-pause-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 3600, options.tournamentPauseSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--tournament-player") == 0 && hasValue) {
+            options.tournamentPlayers.push_back(argv[++i]);
         } else if (std::strcmp(argv[i], "--idle-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 0, 86400, options.idleSeconds))
                 return false;
@@ -376,6 +395,11 @@ int main(int argc, char** argv) {
     settings.games.dice.diceShowSeconds = static_cast<int>(options.diceShowSeconds);
     settings.games.dice.taiXiuBetSeconds = static_cast<int>(options.taiXiuBetSeconds);
     settings.games.dice.taiXiuPlayers = static_cast<int>(options.taiXiuPlayers);
+    if (options.tournamentStartSeconds >= 0)
+        settings.tournaments.registration = std::chrono::seconds(options.tournamentStartSeconds);
+    settings.tournaments.accept = std::chrono::seconds(options.tournamentAcceptSeconds);
+    settings.tournaments.pause = std::chrono::seconds(options.tournamentPauseSeconds);
+    settings.tournaments.players = options.tournamentPlayers;
     settings.eightCardInvite = true;
     settings.games.eightCardU = options.eightCardU;
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);
