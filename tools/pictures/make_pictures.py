@@ -1541,7 +1541,16 @@ def table_mark(c, name, w, h, m):
         caption(c, name, w, h, m, label="RESULT")
 
 
+def turn_ring(c, name, w, h, m):
+    # The seat's turn clock: a bold white rim along the seat frame's edge, clear inside, which the
+    # table sweeps away as the time runs and tints as it runs low.
+    band = max(4, min(w, h) * 0.07)
+    c.rounded(band / 2 + 1, band / 2 + 1, w - band / 2 - 1, h - band / 2 - 1, min(w, h) * 0.16, outline=WHITE,
+              width=band)
+
+
 FAMILIES = [
+    (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
     (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
