@@ -60,8 +60,9 @@ struct SheddingState {
     uint8_t turnCountdown = 5;
     // Sam: the seconds left of the declaration window on this client's clock.
     float declareLeft = 0;
-    // Sam: when the declaration window's start reached the table (queued behind the deal), on
-    // the table's own clock; -1 when it came straight to its handler.
+    // When the Sam declaration window's start, or the eight-card call to declare a U, reached
+    // the table (queued behind the deal), on the table's own clock; -1 when it came straight to
+    // its handler.
     double declareArrival = -1;
     double clock = 0;
     // Sam: a turn button pressed down while the declaration window was open.
@@ -490,6 +491,9 @@ private:
     // itself when they run out, as the server takes silence for a decline.
     void _samOpenDeclaration(float seconds);
     void _samDeclarationTick(float dt);
+    // The seconds left of a window of `seconds` that opens now: less the time its message
+    // waited in the queue (declareArrival, which this clears).
+    float _windowSecondsLeft(float seconds);
     // Sam: the window closed without an answer from this client (its time ran out, or the server
     // said the play began): the question goes and nothing is sent.
     void _samDeclarationLapsed();
