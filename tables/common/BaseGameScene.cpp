@@ -139,10 +139,9 @@ BaseGameScene::~BaseGameScene() {
     top->setIsBaseScene(false);
     // The overlay's callbacks must not reach this table once it is gone.
     top->getBoxSetting()->setFuncOnChangePassClickedInGame([] {});
-    auto* refresh = new MpLoadTableRequestMessage();
-    refresh->setTokenId(UserInfo::getInstance()->getTokenId());
-    refresh->setRoomID(static_cast<uint32_t>(UserInfo::getInstance()->getRoomId()));
-    manager->sendMessage(refresh, false);
+    sendRequest<MpLoadTableRequestMessage>([](auto& refresh) {
+        refresh.setRoomID(static_cast<uint32_t>(UserInfo::getInstance()->getRoomId()));
+    });
     top->getBoxChat()->setVisible(false, false);
     top->getBoxChat()->setFuncNewMessageCallback(nullptr);
 }

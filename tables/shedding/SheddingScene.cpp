@@ -10,7 +10,6 @@
 #include "mplib/CheckedIndex.h"
 #include "mplib/MpTypes.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
@@ -106,6 +105,12 @@ bool SheddingScene::_passesAtOnce(const Message& message) {
 }
 
 void SheddingScene::executePacket(std::unique_ptr<Message> message) {
+    // The declaration window runs on the server from the deal on: its seconds count from the
+    // moment its start arrived, not from the end of the deal that held it in the queue.
+    std::vector<StructCard> cards;
+    if (m_variant.samDeclaration && message->getType() == MpSamStartGameNotifyMessage::kWireType &&
+        !MpSamStartGameNotifyMessage::Reader(*message).getLstCard(cards))
+        m_state.declareArrival = m_state.clock;
     m_gate.push(std::move(message));
 }
 
@@ -129,6 +134,7 @@ void SheddingScene::_routed(unsigned int type, const Message& message) {
 }
 
 void SheddingScene::update(float dt) {
+    m_state.clock += dt;
     _frameInviteOpacity();
     _frameReadyCaption();
     _frameActionButtons();
@@ -210,8 +216,5 @@ void SheddingScene::newMessageEffect(const std::string& userName) {
 }
 
 void SheddingScene::_sendBinGo(uint8_t level) {
-    auto* message = new MpCallBingoRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setLevelBingo(level);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpCallBingoRequestMessage>([&](auto& message) { message.setLevelBingo(level); });
 }

@@ -58,6 +58,14 @@ struct SheddingState {
     uint8_t readyCountdownStart = 15;
     uint8_t readyCountdown = 15;
     uint8_t turnCountdown = 5;
+    // Sam: the seconds left of the declaration window on this client's clock.
+    float declareLeft = 0;
+    // Sam: when the declaration window's start reached the table (queued behind the deal), on
+    // the table's own clock; -1 when it came straight to its handler.
+    double declareArrival = -1;
+    double clock = 0;
+    // Sam: a turn button pressed down while the declaration window was open.
+    bool pressedInWindow = false;
     uint32_t unreadChat = 0;
     // Ta La.
     bool drawn = true;
@@ -290,6 +298,7 @@ public:
     // during play) and of the tournament's match countdown, each every second.
     static constexpr const char* kAutoReadyTimer = "autoReadyCountDown";
     static constexpr const char* kMatchTimer = "autoReadyCountDownForMatch";
+    static constexpr const char* kDeclareTimer = "samDeclarationCountDown";
     // The table built from its join reply: what executeJoinTable hands over.
     void _executeJoinTable(const Message& reply);
     // The answer to the own sit request (the table's own join-reply type).
@@ -485,6 +494,16 @@ private:
     void _samPlay();
     void _samPass();
     void _samDeclarationClosed();
+    // Sam: the declaration window opens for `seconds`; it shows the seconds left and closes by
+    // itself when they run out, as the server takes silence for a decline.
+    void _samOpenDeclaration(float seconds);
+    void _samDeclarationTick(float dt);
+    // Sam: the window closed without an answer from this client (its time ran out, or the server
+    // said the play began): the question goes and nothing is sent.
+    void _samDeclarationLapsed();
+    // Sam: a tap on a turn button that was pressed down in the declaration window and let go
+    // after it closed, when the button had become another (it is dropped); clears the mark.
+    bool _samPressOutlivedWindow();
     void _samStartTurnCountdown();
     void _samStopTurnCountdown();
     // The play and pass buttons of the table (Sam plays on the left, Tien len on the right).

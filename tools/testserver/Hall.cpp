@@ -946,9 +946,24 @@ void Hall::tableList(Exchange& exchange) {
     uint32_t roomId = 0;
     TablePlace place;
     Packet reply(15);
-    if (!session(in)) {
+    Session* player = session(in);
+    const bool read = readU32(in, 12, roomId);
+    // A table the player leaves asks for the list of the room it keeps, which is none (0) when
+    // he came by a bet room: that is the room he last joined, and without one an empty list.
+    if (player && read && roomId == 0) {
+        if (player->room == 0) {
+            exchange.reply(success(15)
+                               .text(13, m_settings.gameHost)
+                               .text(14, std::to_string(m_settings.gamePort))
+                               .bytes(31, "")
+                               .u8(47, 10));
+            return;
+        }
+        roomId = player->room;
+    }
+    if (!player) {
         reply = failure(15, kNotSignedIn, kNotSignedInText);
-    } else if (!readU32(in, 12, roomId) || !HallCatalogue::placeOfRoom(roomId, place)) {
+    } else if (!read || !HallCatalogue::placeOfRoom(roomId, place)) {
         reply = failure(15, kNoRoom, "This hall has no such room.");
     } else {
         std::string tables;
