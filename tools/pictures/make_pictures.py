@@ -1349,6 +1349,9 @@ MEANINGS = {
     "ico_level_taixiu1": (symbol_coin, "COINS", "plate"),
     "img_friend_on": (symbol_dot((40, 200, 70, 255)), None, "bare"),
     "img_friend_off": (symbol_dot((128, 132, 140, 255)), None, "bare"),
+    # A tournament table's rows: green for a player who goes on, grey for the others.
+    "img_table_match_win": (symbol_dot((40, 200, 70, 255)), None, "bare"),
+    "img_table_match_lose": (symbol_dot((128, 132, 140, 255)), None, "bare"),
     "icon_friend_1": (symbol_person, None, "disc"),
     "icon_friend_2": (symbol_search, None, "disc"),
     "btn_chat_emo_1": (symbol_smiley, None, "plate"),
