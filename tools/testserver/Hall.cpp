@@ -233,6 +233,9 @@ bool isListBody(int64_t type, int64_t tag) {
            (type == 82 && tag == 72);
 }
 
+// Whether others read a text, and whether it may span lines.
+enum class Shown { No, OneLine, Lines };
+
 // The limits on what a client sends, by request type and tag; every other parameter has
 // Hall::kMaxOtherText. The rows of requests the hall does not serve yet wait for their handlers.
 struct TextLimit {
@@ -240,6 +243,10 @@ struct TextLimit {
     int32_t tag;
     size_t max;
     const char* what;
+    // What others read (chat lines, mail): no control bytes but, where a text may span lines,
+    // line feeds. A zero byte would end the text early in the records the client reads, and what
+    // follows it would read as further fields: a mail that forges mails.
+    Shown shown = Shown::No;
 };
 constexpr uint32_t kAnyRequest = std::numeric_limits<uint32_t>::max();
 constexpr TextLimit kTextLimits[] = {
@@ -255,11 +262,18 @@ constexpr TextLimit kTextLimits[] = {
     {115, 4, Hall::kMaxUserName, "text to search for"},
     {kAnyRequest, 15, Hall::kMaxFullName, "full name"},
     {kAnyRequest, 17, Hall::kMaxEmail, "e-mail address"},
-    {80, 64, Hall::kMaxChatLine, "chat line"},
-    {223, 64, Hall::kMaxChatLine, "chat line"},
-    {83, 66, Hall::kMaxMailTitle, "mail title"},
-    {83, 64, Hall::kMaxMailText, "mail text"},
+    {80, 64, Hall::kMaxChatLine, "chat line", Shown::OneLine},
+    {223, 64, Hall::kMaxChatLine, "chat line", Shown::OneLine},
+    {83, 66, Hall::kMaxMailTitle, "mail title", Shown::OneLine},
+    {83, 64, Hall::kMaxMailText, "mail text", Shown::Lines},
 };
+
+bool controlFree(const std::string& text, Shown shown) {
+    return std::all_of(text.begin(), text.end(), [shown](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x20 && byte != 0x7f) || (shown == Shown::Lines && c == '\n');
+    });
+}
 
 // Names go into records as texts ended by a zero byte, and into the log: no control bytes.
 bool isUserName(const std::string& name) {
@@ -570,18 +584,22 @@ bool Hall::withinLimits(Exchange& exchange, const Route& route) {
     for (const ReceivedParam& param : exchange.in().params) {
         size_t max = kMaxOtherText;
         const char* what = "text";
+        Shown shown = Shown::No;
         for (const TextLimit& limit : kTextLimits) {
             if ((limit.type == kAnyRequest || limit.type == route.type) && limit.tag == param.tag) {
                 max = limit.max;
                 what = limit.what;
+                shown = limit.shown;
                 break;
             }
         }
-        if (param.value.size() <= max)
+        const bool tooLong = param.value.size() > max;
+        if (!tooLong && (shown == Shown::No || controlFree(param.value, shown)))
             continue;
-        const std::string text = std::string("The ") + what +
-                                 " is too long: " + std::to_string(param.value.size()) + " bytes, at most " +
-                                 std::to_string(max) + ".";
+        const std::string text = tooLong ? std::string("The ") + what +
+                                               " is too long: " + std::to_string(param.value.size()) +
+                                               " bytes, at most " + std::to_string(max) + "."
+                                         : std::string("The ") + what + " holds a control character.";
         if (route.reply != 0)
             exchange.reply(failure(route.reply, kContentInvalid, text));
         else
