@@ -610,6 +610,64 @@ TEST(Hall, TextsOverTheirLimitsAreRefusedWithACodeAndAText) {
     EXPECT_EQ(stored.find("mail_long"), nullptr);
 }
 
+TEST(Hall, NoNameCanPoseAsAnotherPlayer) {
+    Fixture f;
+    const std::string victim = f.player(1, "real_victim");
+    ASSERT_EQ(Fixture::number(f.ask(1, 8, {{0, victim}, {15, "Real Victim"}}), 1), 0u);
+    const std::string poser = f.player(2, "the_poser");
+    // User names by the register screen's rule.
+    const struct {
+        const char* name;
+        const char* text;  // empty: registered
+    } users[] = {
+        {"with blank", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
+        {"trailing_", ""},
+        {"trailing ", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
+        {"9lives_x", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
+        {"dash-name", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
+        {"bot_12", "That name is reserved."},
+        {"REAL_victim", "That user name is taken."},
+    };
+    for (const auto& u : users) {
+        SCOPED_TRACE(u.name);
+        const Packet reply = f.registerAccount(u.name, "secret1");
+        EXPECT_EQ(Fixture::number(reply, 1), *u.text ? Hall::kRegisterFailed : 0u);
+        EXPECT_EQ(Fixture::value(reply, 2), u.text);
+    }
+    // Full names that another account, a resident, a bot or the operator shows are refused.
+    const struct {
+        const char* name;
+        const char* text;  // empty: taken
+    } fullNames[] = {
+        {"Real Victim", "Another player has that name."},
+        {"  real   VICTIM ", "Another player has that name."},
+        {"Real_Victim", "Another player has that name."},
+        {"resident01", "Another player has that name."},
+        {"Bot 3", "That name is reserved."},
+        {"admin", "That name is reserved."},
+        {"The_Poser", ""},
+        {"A Fresh Name", ""},
+    };
+    for (const auto& n : fullNames) {
+        SCOPED_TRACE(n.name);
+        const Packet reply = f.ask(2, 8, {{0, poser}, {15, n.name}});
+        EXPECT_EQ(Fixture::number(reply, 1), *n.text ? Hall::kContentInvalid : 0u);
+        EXPECT_EQ(Fixture::value(reply, 2), n.text);
+    }
+    // A transfer finds its receiver by user name alone: the poser's full name is not his.
+    EXPECT_EQ(Fixture::number(f.ask(1, 8, {{0, victim}, {15, "Gold Taker"}}), 1), 0u);
+    const auto transfer = [&](const std::string& receiver) {
+        return Fixture::number(f.ask(2, 249,
+                                     {{15, receiver},
+                                      {18, be32(10000)},
+                                      {64, ""},
+                                      {5, testserver::md5Hex("secret1")},
+                                      {0, poser}}),
+                               1);
+    };
+    EXPECT_EQ(transfer("Gold Taker"), testserver::topup::kNoSuchReceiver);
+}
+
 TEST(Hall, FailedSignInsAreSlowedDownForTheAccountAndTheConnection) {
     Fixture f;
     const std::string demo = f.hall->takeDemoPassword();

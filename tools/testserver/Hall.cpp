@@ -275,11 +275,13 @@ bool controlFree(const std::string& text, Shown shown) {
     });
 }
 
-// Names go into records as texts ended by a zero byte, and into the log: no control bytes.
+// The client's register screen's rule: a letter, then letters, digits and underscores. A name
+// that passes it has no blanks to pose with and no control bytes to cut records with.
 bool isUserName(const std::string& name) {
-    return name.size() >= Hall::kMinUserName && name.size() <= Hall::kMaxUserName &&
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return name.size() >= Hall::kMinUserName && name.size() <= Hall::kMaxUserName && letter(name[0]) &&
            std::all_of(name.begin(), name.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 std::string newToken() {
@@ -855,7 +857,8 @@ void Hall::registerAccount(Exchange& exchange) {
     const std::string name = in.value(4);
     if (!isUserName(name)) {
         exchange.reply(
-            failure(5, kRegisterFailed, "A user name has 6 to 30 bytes and no control characters."));
+            failure(5, kRegisterFailed,
+                    "A user name has 6 to 30 letters, digits or underscores and begins with a letter."));
         return;
     }
     if (!profile::isDigest(in.value(5))) {
@@ -864,6 +867,11 @@ void Hall::registerAccount(Exchange& exchange) {
     }
     if (m_accounts.find(name) || (m_lobby && m_lobby->isResident(name))) {
         exchange.reply(failure(5, kRegisterFailed, kNameTakenText));
+        return;
+    }
+    // A new account shows its user name until it names itself: that must be no one else's.
+    if (const char* taken = nameShownByOthers(name, std::string())) {
+        exchange.reply(failure(5, kRegisterFailed, taken));
         return;
     }
     HashJob job;

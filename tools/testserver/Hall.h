@@ -386,6 +386,10 @@ private:
     };
     void mailRequest(Exchange& exchange);
     MailParty mailParty(const std::string& key) const;
+    // Why `name` may not be shown as the account's name (the account of key `self`, empty for a
+    // new one): it is another account's user or full name, a resident's, a bot's or a reserved
+    // one, compared without case and with runs of blanks as one; null when it may.
+    const char* nameShownByOthers(const std::string& name, const std::string& self) const;
     // A value as the log shows it: quoted when printable, else as hexadecimal digits.
     static std::string logged(const std::string& value);
 
