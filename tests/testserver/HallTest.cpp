@@ -48,6 +48,7 @@ struct Fixture {
     testserver::LogLevel level = testserver::LogLevel::Requests;
     std::chrono::steady_clock::time_point now{};
     std::string hotline;
+    uint32_t registrationsInAll = HallSettings().registrationsInAll;
 
     Fixture() { start(); }
     void start() {
@@ -59,6 +60,7 @@ struct Fixture {
         settings.logLevel = level;
         settings.clock = [this] { return now; };
         settings.hotline = hotline;
+        settings.registrationsInAll = registrationsInAll;
         hall = std::make_unique<Hall>(settings);
     }
 
@@ -96,8 +98,8 @@ struct Fixture {
                     {121, "quillmar"}});
     }
     Packet registerAccount(const std::string& name, const std::string& password,
-                           const std::string& key = kKey) {
-        return ask(0, 4,
+                           const std::string& key = kKey, int connection = 0) {
+        return ask(connection, 4,
                    {{4, name},
                     {17, "mail@example.org"},
                     {5, testserver::md5Hex(password)},
@@ -666,6 +668,35 @@ TEST(Hall, NoNameCanPoseAsAnotherPlayer) {
                                1);
     };
     EXPECT_EQ(transfer("Gold Taker"), testserver::topup::kNoSuchReceiver);
+}
+
+TEST(Hall, RegistrationsAreLimitedPerConnectionAndInAll) {
+    Fixture f;
+    f.registrationsInAll = 7;
+    f.start();
+    const uint32_t perConnection = HallSettings().registrationsPerConnection;
+    int made = 0;
+    const auto code = [&](int connection, std::string* text = nullptr) {
+        const Packet reply =
+            f.registerAccount("maker_" + std::to_string(made++), "secret1", kKey, connection);
+        if (text)
+            *text = Fixture::value(reply, 2);
+        return Fixture::number(reply, 1);
+    };
+    for (uint32_t i = 0; i < perConnection; ++i)
+        EXPECT_EQ(code(1), 0u);
+    std::string text;
+    EXPECT_EQ(code(1, &text), Hall::kTooManyTries);
+    EXPECT_EQ(text, "Too many new accounts from this connection: wait a minute and try again.");
+    // Another connection may go on until the hall's minute is full.
+    for (uint32_t i = perConnection; i < f.registrationsInAll; ++i)
+        EXPECT_EQ(code(2), 0u);
+    EXPECT_EQ(code(3, &text), Hall::kTooManyTries);
+    EXPECT_EQ(text, "The hall is making too many new accounts just now: wait a minute and try again.");
+    // A refused registration made no account; a minute later the first connection may again.
+    EXPECT_NE(Fixture::number(f.signIn(4, "maker_5", "secret1"), 1), 0u);
+    f.now += std::chrono::minutes(1);
+    EXPECT_EQ(code(1), 0u);
 }
 
 TEST(Hall, FailedSignInsAreSlowedDownForTheAccountAndTheConnection) {

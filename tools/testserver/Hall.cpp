@@ -739,6 +739,7 @@ std::vector<Delivery> Hall::connectionEnded(int connection) {
     m_games.connectionEnded(connection, out);
     deliver(exchange, out);
     dropConnectionFromChatRoom(connection);
+    m_registeredBy.erase(connection);
     m_peers.erase(connection);
     return exchange.take();
 }
@@ -874,6 +875,24 @@ void Hall::registerAccount(Exchange& exchange) {
         exchange.reply(failure(5, kRegisterFailed, taken));
         return;
     }
+    // Each registration costs a hash: a connection, or all of them, may ask for a few a minute.
+    const auto at = now();
+    std::deque<std::chrono::steady_clock::time_point>& mine = m_registeredBy[in.connection];
+    for (auto* times : {&mine, &m_registered}) {
+        while (!times->empty() && times->front() <= at - std::chrono::minutes(1))
+            times->pop_front();
+    }
+    const char* tooMany = nullptr;
+    if (mine.size() >= m_settings.registrationsPerConnection)
+        tooMany = "Too many new accounts from this connection: wait a minute and try again.";
+    else if (m_registered.size() >= m_settings.registrationsInAll)
+        tooMany = "The hall is making too many new accounts just now: wait a minute and try again.";
+    if (tooMany) {
+        exchange.reply(failure(5, kTooManyTries, tooMany));
+        return;
+    }
+    mine.push_back(at);
+    m_registered.push_back(at);
     HashJob job;
     job.message = in;
     startHash(exchange, std::move(job));
