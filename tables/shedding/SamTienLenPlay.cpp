@@ -156,12 +156,16 @@ void SheddingScene::_samDeclarationClosed() {
     _samPassButton()->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && isSeated());
 }
 
-void SheddingScene::_samOpenDeclaration(float seconds) {
+float SheddingScene::_windowSecondsLeft(float seconds) {
     float left = seconds;
     if (m_state.declareArrival >= 0)
         left -= static_cast<float>(m_state.clock - m_state.declareArrival);
     m_state.declareArrival = -1;
-    m_state.declareLeft = std::max(left, 0.0f);
+    return std::max(left, 0.0f);
+}
+
+void SheddingScene::_samOpenDeclaration(float seconds) {
+    m_state.declareLeft = _windowSecondsLeft(seconds);
     if (m_screen.turnNumber) {
         m_screen.turnNumber->stopAllActions();
         m_screen.turnNumber->setScale(0.7f);

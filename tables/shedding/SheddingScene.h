@@ -60,8 +60,9 @@ struct SheddingState {
     uint8_t turnCountdown = 5;
     // Sam: the seconds left of the declaration window on this client's clock.
     float declareLeft = 0;
-    // Sam: when the declaration window's start reached the table (queued behind the deal), on
-    // the table's own clock; -1 when it came straight to its handler.
+    // When the Sam declaration window's start, or the eight-card call to declare a U, reached
+    // the table (queued behind the deal), on the table's own clock; -1 when it came straight to
+    // its handler.
     double declareArrival = -1;
     double clock = 0;
     // Sam: a turn button pressed down while the declaration window was open.
@@ -148,8 +149,6 @@ struct SheddingScreen {
     WSprite* waitHolder = nullptr;
     NodePool<WSprite> sprites;
     NodePool<engine::Label> labels;
-    // Seats: the jackpot icon (Sam and TLMN), made by the join when the reply carries a jackpot.
-    IconHuInGame* jackpot = nullptr;
 };
 
 class SheddingScene : public BaseGameScene {
@@ -270,14 +269,8 @@ public:
     static float stakeScale(float width);
     // 266: the host changed the stake.
     void excuteChangeTableInfo(const Message& message);
-    // 287: the jackpot amount for the jackpot icon.
-    void executeGetHuBalanceNotify(const Message& message);
-    // Sam and TLMN: the jackpot poll (212), which the join schedules every 10 s.
-    void progressGetHuBalance(float);
     void _sendChangeBetsMoneyMessage(unsigned amount);
     void _sendChangeTableInfoMessage(unsigned stake);
-    // The jackpot icon the join makes (Sam and TLMN; null elsewhere and without a jackpot).
-    IconHuInGame* jackpotIcon() const { return m_screen.jackpot; }
     // Sam's centre sign (null elsewhere).
     WSprite* centreSign() const { return m_centreSign; }
     // The floating labels and sprites in use back to their free pools (hidden, actions stopped,
@@ -498,6 +491,9 @@ private:
     // itself when they run out, as the server takes silence for a decline.
     void _samOpenDeclaration(float seconds);
     void _samDeclarationTick(float dt);
+    // The seconds left of a window of `seconds` that opens now: less the time its message
+    // waited in the queue (declareArrival, which this clears).
+    float _windowSecondsLeft(float seconds);
     // Sam: the window closed without an answer from this client (its time ran out, or the server
     // said the play began): the question goes and nothing is sent.
     void _samDeclarationLapsed();

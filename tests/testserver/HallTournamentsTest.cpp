@@ -339,6 +339,10 @@ TEST(HallTournaments, ATournamentOfSixteenPlaysItsRoundsToOneWinnerWhoGetsThePri
     EXPECT_EQ(desk.freeBalance("bob_player"), bobCoins + (winner == "bob_player" ? 500000u : 0u));
     desk.send(eve, 519, {{163, id32(1)}});
     EXPECT_NE(GameDesk::value(answer(desk, eve, 520), 164).find(",10,0"), std::string::npos);
+    // The final's table closes after its result like every other.
+    desk.advance(std::chrono::seconds(4));
+    desk.send(eve, 529, {{54, std::string(1, '\1')}, {32, id32(round.back().id)}});
+    EXPECT_EQ(GameDesk::number(answer(desk, eve, 528), 1), 118u);
 }
 
 TEST(HallTournaments, ATournamentWithTooFewAccountsIsCancelledAndTheFeesGoBack) {

@@ -1057,6 +1057,12 @@ void Hall::betRooms(Exchange& exchange) {
 void Hall::inviteToEightCard(Exchange& exchange, uint8_t game, uint8_t level) {
     if (!m_settings.eightCardInvite || game == kEightCardTaLa || !HallCatalogue::game(kEightCardTaLa))
         return;
+    // Once a level a session: a box on every room screen would stand in the way of its first tap.
+    Session* player = session(exchange.in());
+    const uint32_t bit = level < 32 ? 1u << level : 0u;
+    if (!player || bit == 0 || (player->eightCardInvited & bit) != 0)
+        return;
+    player->eightCardInvited |= bit;
     const TablePlace place{kEightCardTaLa, level, 1, 1};
     exchange.reply(Packet(97)
                        .text(4, "eight_card_hall")

@@ -91,8 +91,9 @@ struct HallSettings {
     // this length; beyond it a line is refused with server notice 279 (code 52 and a text).
     uint32_t chatLines = 5;
     std::chrono::milliseconds chatWindow{5000};
-    // Every room list (12 and 184) is followed by an invitation from the hall to the first eight-card Ta La
-    // table of that level, which the lobby lists no game for (for trying its U by hand).
+    // The first room list (12 or 184) of each level in a session is followed by an invitation from the
+    // hall to the first eight-card Ta La table of that level, which the lobby lists no game for. The
+    // program turns it on; the library leaves it off, so the tests' room screens get no box.
     bool eightCardInvite = false;
     // The tournaments' times and field.
     TournamentTimes tournaments;
@@ -239,6 +240,7 @@ private:
         uint8_t game = 0;     // the game and level of the last room list, for quick play
         uint8_t level = 0;
         uint32_t room = 0;                               // the last bet room joined
+        uint32_t eightCardInvited = 0;                   // the levels invited to (bit 1 << level)
         int connection = -1;                             // the connection of its last request
         std::chrono::steady_clock::time_point active{};  // its last request but keep-alives
     };

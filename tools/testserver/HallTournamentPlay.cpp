@@ -122,7 +122,7 @@ void Hall::runTournaments(Exchange& exchange) {
             startTournament(exchange, tournament);
     }
     for (auto& [id, live] : m_liveTournaments) {
-        if (Tournament* tournament = m_tournaments->find(id); tournament && tournament->state != kEnded)
+        if (Tournament* tournament = m_tournaments->find(id))
             playTournament(exchange, *tournament, live);
     }
 }
@@ -291,6 +291,9 @@ void Hall::playTournament(Exchange& exchange, Tournament& tournament, LiveTourna
             table.closed = true;
         }
     }
+    // An ended tournament only closes its final's table.
+    if (tournament.state == kEnded)
+        return;
     const bool allPlayed = std::all_of(tables.begin(), tables.end(),
                                        [](const LiveTable& table) { return !table.places.empty(); });
     if (allPlayed && !live.nextStageAt) {

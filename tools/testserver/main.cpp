@@ -53,9 +53,10 @@ const char kUsage[] =
     "A good test scratch card is answered with the balance push --top-up-delay-ms later (default\n"
     "2000; 0: with the reply); a transfer's receiver gets the amount less --transfer-fee percent\n"
     "(default 2).\n"
-    "--eight-card-u lets a person try the eight-card Ta La U by hand (the lobby lists no such game):\n"
-    "every room list comes with an invitation from the hall to an eight-card table of that level, and\n"
-    "every deal there gives the first player who is no bot a U.\n"
+    "The lobby lists no eight-card Ta La game: the first room list of each level in a session comes\n"
+    "with an invitation from the hall to an eight-card table of that level.\n"
+    "--eight-card-u lets a person try the eight-card U by hand: every deal there gives the first\n"
+    "player who is no bot a U.\n"
     "The dice tables' stages: shaking --dice-shake-seconds (default 10), betting --dice-bet-seconds\n"
     "(15), opening --dice-open-seconds (10), a pause of --dice-pause-ms after a result (8000); door\n"
     "selling's sale --dice-sell-seconds (8) and purchase --dice-buy-seconds (8); Tom Cua Ca shows its\n"
@@ -399,7 +400,7 @@ int main(int argc, char** argv) {
     settings.tournaments.accept = std::chrono::seconds(options.tournamentAcceptSeconds);
     settings.tournaments.pause = std::chrono::seconds(options.tournamentPauseSeconds);
     settings.tournaments.players = options.tournamentPlayers;
-    settings.eightCardInvite = options.eightCardU;
+    settings.eightCardInvite = true;
     settings.games.eightCardU = options.eightCardU;
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);
     settings.lockedTablePassword = options.tablePassword;
