@@ -27,8 +27,6 @@ using engine::Vec2;
 constexpr float kAxisSlack = 0.01f;
 // Pixel positions are kept within this far from the frame.
 constexpr float kFarPixels = float(1 << 24);
-// Edit boxes keep their text this far from their left edge.
-constexpr float kEditPadding = 6;
 
 SDL_Color tintOf(const engine::Color3& c, uint8_t alpha) {
     return SDL_Color{c.r, c.g, c.b, alpha};
@@ -128,15 +126,20 @@ void Painter::paintItem(const engine::DrawItem& item) {
         drawQuad(nullptr, item.world, Rect(Vec2(), item.size), Source(), tintOf(item.color, item.opacity));
     } else if (kind == "label") {
         if (auto* label = dynamic_cast<const engine::Label*>(item.node)) {
-            if (m_labelWatch)
-                m_labelWatch(item, false);
+            if (m_textWatch)
+                m_textWatch(item, false);
             paintLabel(item, *label);
-            if (m_labelWatch)
-                m_labelWatch(item, true);
+            if (m_textWatch)
+                m_textWatch(item, true);
         }
     } else if (kind == "editbox") {
-        if (auto* box = dynamic_cast<const engine::EditBox*>(item.node))
+        if (auto* box = dynamic_cast<const engine::EditBox*>(item.node)) {
+            if (m_textWatch)
+                m_textWatch(item, false);
             paintEditBox(item, *box);
+            if (m_textWatch)
+                m_textWatch(item, true);
+        }
     } else if (kind == "progress") {
         if (auto* timer = dynamic_cast<const engine::ProgressTimer*>(item.node))
             paintProgress(item, *timer);
@@ -604,9 +607,13 @@ void Painter::paintProgress(const engine::DrawItem& item, const engine::Progress
 }
 
 void Painter::paintParticles(const engine::DrawItem& item, const engine::ParticleSystem& system) {
-    // Particles as small squares scattered around the emitter, each a fixed share of the way
-    // along its direction of flight: a still impression of the effect, the same every frame.
+    // Particles scattered around the emitter, each a fixed share of the way along its direction
+    // of flight: a still impression of the effect, the same every frame. Each shows the system's
+    // picture, tinted; a small square where it has none.
     const int shown = std::min(system.getParticleCount(), 64);
+    const PictureStore::Picture* picture =
+        system.getPicture().empty() ? nullptr : &m_pictures.get(system.getPicture());
+    const PixelImage* image = picture && picture->loaded() ? &picture->image : nullptr;
     const engine::Color4F& start = system.getStartColor();
     const engine::Color4F& end = system.getEndColor();
     const float reach = system.getSpeed() * system.getLife() * 0.5f;
@@ -624,7 +631,7 @@ void Painter::paintParticles(const engine::DrawItem& item, const engine::Particl
         };
         SDL_Color c{mix(start.r, end.r), mix(start.g, end.g), mix(start.b, end.b),
                     times(mix(start.a, end.a), item.opacity)};
-        drawQuad(nullptr, item.world, Rect(at.x - side / 2, at.y - side / 2, side, side), Source(), c);
+        drawQuad(image, item.world, Rect(at.x - side / 2, at.y - side / 2, side, side), Source(), c);
     }
 }
 

@@ -7,11 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/WScene.h"
 #include "mplib/MpMessage.h"
 #include "mplib/StructTaLaPlayer.h"
+#include "mplib/connection/MpRequest.h"
 
 class IconHuInGame;
 class LayerThrowItem;
@@ -80,6 +82,13 @@ public:
     virtual bool isHost() const;
     virtual engine::Vec2 getPositionByUserName(const std::string& userName) const;
 
+    // A typed request in one line: made, stamped with the sign-in token, filled by `fill` and
+    // queued on the connection as it stands (the game server's), which owns it from then on.
+    template <class Request, class Fill = mp::NoFields>
+    static void sendRequest(Fill&& fill = {}, bool awaitReply = false) {
+        mp::sendRequest<Request>(awaitReply, std::forward<Fill>(fill));
+    }
+
     // The top-up button (which plays the click sound itself): the card page of the in-game top-up box at a
     // gold table, else the exchange offers.
     static void topUpClicked();
@@ -115,6 +124,22 @@ public:
     void executeThrowItem(const Message& message);
     LayerThrowItem* getLayerThrowItem() const { return layerThrowItem; }
     // ---- end of thrown items ----
+
+    // ---- the jackpot ----
+    // The jackpot amount's tag in a join reply and in the hall's answer to the poll.
+    static constexpr int kJackpotTag = 53;
+    // The poll's period, in seconds.
+    static constexpr double kJackpotPollSeconds = 10;
+    // The table's jackpot icon (a child the table placed) shows the join reply's amount; from
+    // then on the hall is asked for the amount every kJackpotPollSeconds.
+    void showJackpot(IconHuInGame* icon, unsigned int amount);
+    // The jackpot poll (212, the token only; the hall answers with 287).
+    void progressGetHuBalance(float);
+    // 287: the amount (tag 53, 0 when absent) on the jackpot icon, when the table shows one.
+    void executeGetHuBalanceNotify(const Message& message);
+    // The jackpot icon, null while the table shows none.
+    IconHuInGame* jackpotIcon() const { return m_jackpotIcon; }
+    // ---- end of the jackpot ----
 
     // The chat box's new-line signal, for every chat line shown at the table: each table shows
     // its own badge or count. This one does nothing.
@@ -155,4 +180,5 @@ private:
     void sendKeepAlive();
 
     bool m_leaving = false;
+    IconHuInGame* m_jackpotIcon = nullptr;
 };

@@ -1,6 +1,7 @@
 // Sam and Tien len: the turn buttons, quick play, the put and pass notifies, the turn countdown,
 // the must-pass rules and the Sam declaration.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "engine/Random.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
@@ -101,10 +101,7 @@ void SheddingScene::_samTurnButton(bool left) {
             return;
         }
         _samDeclarationClosed();
-        auto* message = new MpNoticeSamRequestMessage();
-        message->setTokenId(UserInfo::getInstance()->getTokenId());
-        message->setType(0);
-        MpClientManager::getInstance()->sendMessage(message, false);
+        sendRequest<MpNoticeSamRequestMessage>([](auto& message) { message.setType(0); });
         return;
     }
     if (m_state.dealing)
@@ -134,36 +131,88 @@ void SheddingScene::_samPlay() {
         toast("txt_gaming_cannot_putcard");
         return;
     }
-    auto* message = new MpPutCardRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
     std::vector<StructCard> sent;
     for (const StructCard& c : cards)
         sent.emplace_back(c.number, c.suit, 0);
-    message->setLstCard(sent);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpPutCardRequestMessage>([&](auto& message) { message.setLstCard(sent); });
 }
 
 void SheddingScene::_samPass() {
     playEffect(kClickSound);
-    auto* message = new MpDownCardRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    if (m_state.messageId != kNoMessageId)
-        message->setMessageId(m_state.messageId);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpDownCardRequestMessage>([this](auto& message) {
+        if (m_state.messageId != kNoMessageId)
+            message.setMessageId(m_state.messageId);
+    });
 }
 
 void SheddingScene::_samDeclarationClosed() {
     m_state.ownState = OwnState::Playing;
     WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_gaming_cancel_turn");
     WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_gaming_put_card");
+    unschedule(kDeclareTimer);
+    if (m_screen.turnNumber)
+        m_screen.turnNumber->setVisible(false);
+    // The turn buttons take the window's place: no pass on a free lead, none off the own turn.
+    _samPassButton()->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && isSeated());
+}
+
+float SheddingScene::_windowSecondsLeft(float seconds) {
+    float left = seconds;
+    if (m_state.declareArrival >= 0)
+        left -= static_cast<float>(m_state.clock - m_state.declareArrival);
+    m_state.declareArrival = -1;
+    return std::max(left, 0.0f);
+}
+
+void SheddingScene::_samOpenDeclaration(float seconds) {
+    m_state.declareLeft = _windowSecondsLeft(seconds);
+    if (m_screen.turnNumber) {
+        m_screen.turnNumber->stopAllActions();
+        m_screen.turnNumber->setScale(0.7f);
+        m_screen.turnNumber->setOpacity(255);
+        m_screen.turnNumber->setVisible(true);
+    }
+    _samDeclarationTick(0);
+    if (m_state.ownState == OwnState::Declaring)
+        schedule(
+            kDeclareTimer, [this](float dt) { _samDeclarationTick(dt); }, 0);
+}
+
+void SheddingScene::_samDeclarationTick(float dt) {
+    if (m_state.ownState != OwnState::Declaring) {
+        unschedule(kDeclareTimer);
+        return;
+    }
+    m_state.declareLeft -= dt;
+    if (m_state.declareLeft <= 0) {
+        _samDeclarationLapsed();
+        return;
+    }
+    if (m_screen.turnNumber)
+        m_screen.turnNumber->setString(std::to_string(static_cast<int>(std::ceil(m_state.declareLeft))));
+}
+
+void SheddingScene::_samDeclarationLapsed() {
+    if (m_state.ownState != OwnState::Declaring)
+        return;
+    TopLayer::getInstance()->dialogHidden(kDeclareQuestion);
+    _samDeclarationClosed();
+}
+
+bool SheddingScene::_samPressOutlivedWindow() {
+    const bool outlived = m_state.pressedInWindow && m_state.ownState != OwnState::Declaring;
+    m_state.pressedInWindow = false;
+    return outlived;
 }
 
 void SheddingScene::progressBaoSam() {
+    // A confirmation that outlived the window is not sent: the server declined for the player.
+    if (m_state.ownState != OwnState::Declaring) {
+        toast("txt_sam_call_over");
+        return;
+    }
     _samDeclarationClosed();
-    auto* message = new MpNoticeSamRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setType(1);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpNoticeSamRequestMessage>([](auto& message) { message.setType(1); });
 }
 
 void SheddingScene::processQuickUp() {
@@ -262,8 +311,7 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
     if (m_state.dealing)
         _endDeal(true);
     if (sam) {
-        if (m_state.ownState == OwnState::Declaring)
-            _samDeclarationClosed();
+        _samDeclarationLapsed();
         for (SheddingSeat& seat : m_seats) {
             if (seat.avatar)
                 seat.avatar->stopTime();
@@ -353,8 +401,11 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
 
 void SheddingScene::_samDownCardNotify(const Message& message) {
     const bool sam = _samIsSam();
-    if (sam)
+    if (sam) {
         m_screen.left->setTag(kNoArt);
+        // The server opens the play once the window is over, answered or not.
+        _samDeclarationLapsed();
+    }
     const MpDownCardNotifyMessage::Reader notify(message);
     std::string nextUser;
     uint32_t time = 0;
@@ -407,6 +458,9 @@ void SheddingScene::excuteSamNotify(const Message& message) {
     uint8_t type = 0;
     notify.getUsername(userName);
     notify.getType(type);
+    // The server's word on the own answer, a decline for silence too, ends the own window.
+    if (_getPlayer(userName) == 0 && isSeated())
+        _samDeclarationLapsed();
     if (type != 1)
         return;
     if (SheddingSeat* seat = _samSeat(_getPlayer(userName))) {

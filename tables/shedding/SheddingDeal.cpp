@@ -265,6 +265,7 @@ void SheddingScene::_startSamNotify(const Message& message) {
                         seat->avatar->runTime(time);
                 }
             }
+            _samOpenDeclaration(time);
             return;
         }
         m_state.ownState = OwnState::Dealt;

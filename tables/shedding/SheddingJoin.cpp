@@ -25,7 +25,6 @@ namespace {
 
 // Tags of the join replies read with the plain getters.
 constexpr int kTableNumberTag = 32;
-constexpr int kJackpotTag = 53;
 constexpr int kSitPermissionTag = 54;
 constexpr int kTournamentTag = 105;
 constexpr int kMatchStartTag = 107;
@@ -38,8 +37,6 @@ constexpr int kSitTypeTag = 54;
 constexpr int kTokenTag = 0;
 constexpr uint8_t kReadyFrom = 15;
 constexpr double kSecond = 1.0;
-constexpr double kJackpotPeriod = 10.0;
-constexpr const char* kJackpotTimer = "progressGetHuBalance";
 constexpr int kJackpotZ = 990;
 constexpr const char* kMatchClock = "img_autoready_ingame_for_match.png";
 constexpr const char* kMatchesLeft = "img_match_number_left.png";
@@ -125,10 +122,7 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
         IconHuInGame* icon = box_parts::centred(IconHuInGame::create());
         icon->setPosition(getVisibleSize().width - icon->getContentSize().width - 130, 447);
         addChild(icon, kJackpotZ);
-        icon->reloadBalance(jackpot);
-        m_screen.jackpot = icon;
-        schedule(
-            kJackpotTimer, [this](float dt) { progressGetHuBalance(dt); }, kJackpotPeriod);
+        showJackpot(icon, jackpot);
     }
     if (m_variant.joinSound == JoinSound::AfterJackpot)
         playEffect(kJoinSound);
@@ -548,9 +542,7 @@ void SheddingScene::excuteReadyNotify(const Message& message) {
 
 void SheddingScene::processReady() {
     auto sendReady = [this] {
-        auto* ready = new MpReadyRequestMessage();
-        ready->setTokenId(UserInfo::getInstance()->getTokenId());
-        MpClientManager::getInstance()->sendMessage(ready, false);
+        sendRequest<MpReadyRequestMessage>();
         m_screen.ready->setVisible(false);
     };
     if (m_variant.family == SheddingFamily::TaLa) {

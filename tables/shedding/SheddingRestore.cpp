@@ -7,7 +7,6 @@
 
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "state/UserInfo.h"
 #include "tables/common/SamAlgorithm.h"
@@ -331,10 +330,8 @@ void SheddingScene::_restoreLayDownTurn() {
         return;
     m_state.layDown = false;
     toast("txt_gaming_user_havent_deck");
-    auto* message = new MpDownCardRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setLstDownCard(std::vector<std::vector<StructCard>>());
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpDownCardRequestMessage>(
+        [](auto& message) { message.setLstDownCard(std::vector<std::vector<StructCard>>()); });
 }
 
 void SheddingScene::_restoreSendTurn() {
@@ -342,10 +339,8 @@ void SheddingScene::_restoreSendTurn() {
     if (collected.empty()) {
         m_state.send = false;
         m_state.sendPhase = false;
-        auto* message = new MpSentCardRequestMessage();
-        message->setTokenId(UserInfo::getInstance()->getTokenId());
-        message->setLstCardSent(std::vector<StructCard>());
-        MpClientManager::getInstance()->sendMessage(message, false);
+        sendRequest<MpSentCardRequestMessage>(
+            [](auto& message) { message.setLstCardSent(std::vector<StructCard>()); });
         return;
     }
     m_state.sendPhase = true;

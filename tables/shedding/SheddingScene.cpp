@@ -8,8 +8,8 @@
 #include "kit/WSupport.h"
 #include "lobby/BoxChat.h"
 #include "mplib/CheckedIndex.h"
+#include "mplib/MpTypes.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr unsigned int kResult = 265;
 constexpr int kResultTypeTag = 48;
 constexpr uint8_t kResultAtOnce = 1;
+constexpr uint8_t kResultCallU = 10;
 constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
 constexpr uint8_t kTaLaTables = kBitTala | kBitTala8;
 constexpr uint8_t kSamTienLenTables = kBitSam | kBitTlmn | kBitTlmn123;
@@ -29,28 +29,31 @@ using S = SheddingScene;
 
 // Every type a shedding table handles but its own sit answer, and which tables handle it.
 constexpr S::Route kRoutes[] = {
-    {256, &S::excuteJoinTableNotify, "excuteJoinTableNotify", kAllTables},
-    {257, &S::excuteLeaveTableNotify, "excuteLeaveTableNotify", kAllTables},
-    {258, &S::excuteNewHostNotify, "excuteNewHostNotify", kAllTables},
-    {259, &S::excuteReadyNotify, "excuteReadyNotify", kAllTables},
+    {MpJoinTableNotifyMessage::kWireType, &S::excuteJoinTableNotify, "excuteJoinTableNotify", kAllTables},
+    {MpLeaveTableNotifyMessage::kWireType, &S::excuteLeaveTableNotify, "excuteLeaveTableNotify", kAllTables},
+    {MpNewhostNotifyMessage::kWireType, &S::excuteNewHostNotify, "excuteNewHostNotify", kAllTables},
+    {MpReadyNotifyMessage::kWireType, &S::excuteReadyNotify, "excuteReadyNotify", kAllTables},
     // The start of a game: each family deals its own way.
-    {260, &S::_startSamNotify, "excuteStartNotify", kBitSam},
-    {260, &S::_startTienLenNotify, "excuteStartNotify", kBitTlmn | kBitTlmn123},
-    {260, &S::_startTaLaNotify, "excuteStartNotify", kTaLaTables},
-    {261, &S::_samPutCardNotify, "excutePutCardNotify", kSamTienLenTables},
-    {261, &S::_taLaPutCardNotify, "excutePutCardNotify", kTaLaTables},
-    {262, &S::excuteGetCardNotify, "excuteGetCardNotify", kTaLaTables},
-    {263, &S::excuteEatCardNotify, "excuteEatCardNotify", kTaLaTables},
-    {264, &S::_samDownCardNotify, "excuteDownCardNotify", kSamTienLenTables},
-    {264, &S::_taLaDownCardNotify, "excuteDownCardNotify", kTaLaTables},
-    {265, &S::_samResultNotify, "excuteResultNotify", kSamTienLenTables},
-    {265, &S::_taLaResultNotify, "excuteResultNotify", kTaLaTables},
-    {266, &S::excuteChangeTableInfo, "excuteChangeTableInfo", kAllTables},
-    {268, &S::excuteSendCardNotify, "excuteSendCardNotify", kTaLaTables},
-    {273, &S::excuteSamNotify, "excuteSamNotify", kBitSam},
-    {274, &S::excuteSamOneCardNotify, "excuteSamOneCardNotify", kBitSam},
-    {281, &S::excuteSwapPosition, "excuteSwapPosition", kBitTala8},
-    {287, &S::executeGetHuBalanceNotify, "executeGetHuBalanceNotify", kBitSam | kBitTlmn},
+    {MpSamStartGameNotifyMessage::kWireType, &S::_startSamNotify, "excuteStartNotify", kBitSam},
+    {MpTLMNStartGameNotifyMessage::kWireType, &S::_startTienLenNotify, "excuteStartNotify",
+     kBitTlmn | kBitTlmn123},
+    {MpTaLaStartGameNotifyMessage::kWireType, &S::_startTaLaNotify, "excuteStartNotify", kTaLaTables},
+    {MpPutCardNotifyMessage::kWireType, &S::_samPutCardNotify, "excutePutCardNotify", kSamTienLenTables},
+    {MpPutCardNotifyMessage::kWireType, &S::_taLaPutCardNotify, "excutePutCardNotify", kTaLaTables},
+    {MpGetCardNotifyMessage::kWireType, &S::excuteGetCardNotify, "excuteGetCardNotify", kTaLaTables},
+    {MpEatCardNotifyMessage::kWireType, &S::excuteEatCardNotify, "excuteEatCardNotify", kTaLaTables},
+    {MpDownCardNotifyMessage::kWireType, &S::_samDownCardNotify, "excuteDownCardNotify", kSamTienLenTables},
+    {MpDownCardNotifyMessage::kWireType, &S::_taLaDownCardNotify, "excuteDownCardNotify", kTaLaTables},
+    {MpResultGameNotifyMessage::kWireType, &S::_samResultNotify, "excuteResultNotify", kSamTienLenTables},
+    {MpResultGameNotifyMessage::kWireType, &S::_taLaResultNotify, "excuteResultNotify", kTaLaTables},
+    {MpChangeTableInfoNotifyMessage::kWireType, &S::excuteChangeTableInfo, "excuteChangeTableInfo",
+     kAllTables},
+    {MpSentCardNotifyMessage::kWireType, &S::excuteSendCardNotify, "excuteSendCardNotify", kTaLaTables},
+    {MpNoticeSamNotifyMessage::kWireType, &S::excuteSamNotify, "excuteSamNotify", kBitSam},
+    {MpNoticeOneCardNotifyMessage::kWireType, &S::excuteSamOneCardNotify, "excuteSamOneCardNotify", kBitSam},
+    {MpSwapPositionNotifyMessage::kWireType, &S::excuteSwapPosition, "excuteSwapPosition", kBitTala8},
+    {mp::types::kJackpotBalanceNotify, &S::executeGetHuBalanceNotify, "executeGetHuBalanceNotify",
+     kBitSam | kBitTlmn},
 };
 
 constexpr S::Route kOwnSitAnswer{0, &S::executeSitAndPlay, "executeSitAndPlay", kAllTables};
@@ -98,11 +101,22 @@ void SheddingScene::enterTable(std::vector<StructTaLaPlayer> players, int roomSt
 
 bool SheddingScene::_passesAtOnce(const Message& message) {
     uint8_t resultType = 0;
-    return message.getType() == kResult && message.getUInt8(kResultTypeTag, resultType) &&
-           resultType == kResultAtOnce;
+    return message.getType() == MpResultGameNotifyMessage::kWireType &&
+           message.getUInt8(kResultTypeTag, resultType) && resultType == kResultAtOnce;
 }
 
 void SheddingScene::executePacket(std::unique_ptr<Message> message) {
+    // The declaration window runs on the server from the deal on: its seconds count from the
+    // moment its start arrived, not from the end of the deal that held it in the queue.
+    // So does the eight-card table's call to declare a U.
+    std::vector<StructCard> cards;
+    uint8_t resultType = 0;
+    if (m_variant.samDeclaration && message->getType() == MpSamStartGameNotifyMessage::kWireType &&
+        !MpSamStartGameNotifyMessage::Reader(*message).getLstCard(cards))
+        m_state.declareArrival = m_state.clock;
+    if (m_variant.chooserBox && message->getType() == MpResultGameNotifyMessage::kWireType &&
+        message->getUInt8(kResultTypeTag, resultType) && resultType == kResultCallU)
+        m_state.declareArrival = m_state.clock;
     m_gate.push(std::move(message));
 }
 
@@ -126,6 +140,7 @@ void SheddingScene::_routed(unsigned int type, const Message& message) {
 }
 
 void SheddingScene::update(float dt) {
+    m_state.clock += dt;
     _frameInviteOpacity();
     _frameReadyCaption();
     _frameActionButtons();
@@ -207,8 +222,5 @@ void SheddingScene::newMessageEffect(const std::string& userName) {
 }
 
 void SheddingScene::_sendBinGo(uint8_t level) {
-    auto* message = new MpCallBingoRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setLevelBingo(level);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpCallBingoRequestMessage>([&](auto& message) { message.setLevelBingo(level); });
 }

@@ -58,6 +58,15 @@ struct SheddingState {
     uint8_t readyCountdownStart = 15;
     uint8_t readyCountdown = 15;
     uint8_t turnCountdown = 5;
+    // Sam: the seconds left of the declaration window on this client's clock.
+    float declareLeft = 0;
+    // When the Sam declaration window's start, or the eight-card call to declare a U, reached
+    // the table (queued behind the deal), on the table's own clock; -1 when it came straight to
+    // its handler.
+    double declareArrival = -1;
+    double clock = 0;
+    // Sam: a turn button pressed down while the declaration window was open.
+    bool pressedInWindow = false;
     uint32_t unreadChat = 0;
     // Ta La.
     bool drawn = true;
@@ -140,8 +149,6 @@ struct SheddingScreen {
     WSprite* waitHolder = nullptr;
     NodePool<WSprite> sprites;
     NodePool<engine::Label> labels;
-    // Seats: the jackpot icon (Sam and TLMN), made by the join when the reply carries a jackpot.
-    IconHuInGame* jackpot = nullptr;
 };
 
 class SheddingScene : public BaseGameScene {
@@ -262,14 +269,8 @@ public:
     static float stakeScale(float width);
     // 266: the host changed the stake.
     void excuteChangeTableInfo(const Message& message);
-    // 287: the jackpot amount for the jackpot icon.
-    void executeGetHuBalanceNotify(const Message& message);
-    // Sam and TLMN: the jackpot poll (212), which the join schedules every 10 s.
-    void progressGetHuBalance(float);
     void _sendChangeBetsMoneyMessage(unsigned amount);
     void _sendChangeTableInfoMessage(unsigned stake);
-    // The jackpot icon the join makes (Sam and TLMN; null elsewhere and without a jackpot).
-    IconHuInGame* jackpotIcon() const { return m_screen.jackpot; }
     // Sam's centre sign (null elsewhere).
     WSprite* centreSign() const { return m_centreSign; }
     // The floating labels and sprites in use back to their free pools (hidden, actions stopped,
@@ -290,6 +291,7 @@ public:
     // during play) and of the tournament's match countdown, each every second.
     static constexpr const char* kAutoReadyTimer = "autoReadyCountDown";
     static constexpr const char* kMatchTimer = "autoReadyCountDownForMatch";
+    static constexpr const char* kDeclareTimer = "samDeclarationCountDown";
     // The table built from its join reply: what executeJoinTable hands over.
     void _executeJoinTable(const Message& reply);
     // The answer to the own sit request (the table's own join-reply type).
@@ -485,6 +487,19 @@ private:
     void _samPlay();
     void _samPass();
     void _samDeclarationClosed();
+    // Sam: the declaration window opens for `seconds`; it shows the seconds left and closes by
+    // itself when they run out, as the server takes silence for a decline.
+    void _samOpenDeclaration(float seconds);
+    void _samDeclarationTick(float dt);
+    // The seconds left of a window of `seconds` that opens now: less the time its message
+    // waited in the queue (declareArrival, which this clears).
+    float _windowSecondsLeft(float seconds);
+    // Sam: the window closed without an answer from this client (its time ran out, or the server
+    // said the play began): the question goes and nothing is sent.
+    void _samDeclarationLapsed();
+    // Sam: a tap on a turn button that was pressed down in the declaration window and let go
+    // after it closed, when the button had become another (it is dropped); clears the mark.
+    bool _samPressOutlivedWindow();
     void _samStartTurnCountdown();
     void _samStopTurnCountdown();
     // The play and pass buttons of the table (Sam plays on the left, Tien len on the right).

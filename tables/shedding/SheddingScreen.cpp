@@ -328,7 +328,14 @@ void SheddingScene::_makeActionButtons() {
             case Slot::Left:
                 m_screen.left = button;
                 m_screen.leftCaption = caption;
-                button->setOnTouchFunc([this] { _actionExecuteLeft(); });
+                button->funcPressDown = [this] {
+                    m_state.pressedInWindow =
+                        m_variant.samDeclaration && m_state.ownState == OwnState::Declaring;
+                };
+                button->setOnTouchFunc([this] {
+                    if (!_samPressOutlivedWindow())
+                        _actionExecuteLeft();
+                });
                 break;
             case Slot::Sort:
                 m_screen.sort = button;
@@ -338,7 +345,14 @@ void SheddingScene::_makeActionButtons() {
             case Slot::Right:
                 m_screen.right = button;
                 m_screen.rightCaption = caption;
-                button->setOnTouchFunc([this] { _actionExecuteRight(); });
+                button->funcPressDown = [this] {
+                    m_state.pressedInWindow =
+                        m_variant.samDeclaration && m_state.ownState == OwnState::Declaring;
+                };
+                button->setOnTouchFunc([this] {
+                    if (!_samPressOutlivedWindow())
+                        _actionExecuteRight();
+                });
                 break;
             case Slot::Ready:
                 m_screen.ready = button;

@@ -7,7 +7,6 @@
 #include "engine/Log.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
@@ -37,17 +36,6 @@ bool contains(const Cards& cards, const StructCard& card) {
 
 void toast(const char* key) {
     ToastLayer::getInstance()->push_back(WXmlReader::getInstance()->getNodeTextByTagName(key));
-}
-
-template <class Request>
-Request* request() {
-    auto* message = new Request();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    return message;
-}
-
-void send(mp::protocol::MpMessage* message) {
-    MpClientManager::getInstance()->sendMessage(message, false);
 }
 
 // The melds of a split, the leftover group dropped, empty melds skipped.
@@ -227,7 +215,7 @@ void SheddingScene::_taLaPreselect(bool afterDiscard) {
         if (!isSeated() || !_ownInGame())
             return;
         toast("txt_gaming_user_havent_deck");
-        send(request<MpDownCardRequestMessage>());
+        sendRequest<MpDownCardRequestMessage>();
         m_state.layDown = false;
         if (afterDiscard)
             m_state.sendPhase = false;
@@ -254,7 +242,7 @@ void SheddingScene::_taLaActionLeft() {
     playEffect("snd_click.mp3");
     switch (m_state.ownState) {
         case OwnState::MayEat:
-            send(request<MpGetCardRequestMessage>());
+            sendRequest<MpGetCardRequestMessage>();
             break;
         case OwnState::MaySend:
             _taLaSend();
@@ -273,7 +261,7 @@ void SheddingScene::_taLaActionRight() {
     playEffect("snd_click.mp3");
     switch (m_state.ownState) {
         case OwnState::MayEat:
-            send(request<MpEatCardRequestMessage>());
+            sendRequest<MpEatCardRequestMessage>();
             break;
         case OwnState::LayDownTurn:
             _taLaLayDown();
@@ -285,7 +273,7 @@ void SheddingScene::_taLaActionRight() {
             if (m_state.drawn)
                 _putCardMainUser();
             else
-                send(request<MpGetCardRequestMessage>());
+                sendRequest<MpGetCardRequestMessage>();
             break;
     }
 }
@@ -307,14 +295,14 @@ void SheddingScene::_taLaPutCard(bool sendNothingFirst) {
     }
     if (sendNothingFirst)
         _taLaSendNothing();
-    auto* message = request<MpPutCardRequestMessage>();
-    message->setCardFormat(static_cast<uint8_t>((*raised)->getCardType()));
-    message->setCardNumber(static_cast<uint8_t>((*raised)->getCardNumber()));
-    send(message);
+    sendRequest<MpPutCardRequestMessage>([&](auto& message) {
+        message.setCardFormat(static_cast<uint8_t>((*raised)->getCardType()));
+        message.setCardNumber(static_cast<uint8_t>((*raised)->getCardNumber()));
+    });
 }
 
 void SheddingScene::_taLaSendNothing() {
-    send(request<MpSentCardRequestMessage>());
+    sendRequest<MpSentCardRequestMessage>();
 }
 
 void SheddingScene::_taLaLayDown() {
@@ -324,7 +312,7 @@ void SheddingScene::_taLaLayDown() {
             raised.push_back(cardOf(card));
     }
     if (raised.empty()) {
-        send(request<MpDownCardRequestMessage>());
+        sendRequest<MpDownCardRequestMessage>();
         return;
     }
     const MeldList split = _taLaSplit(raised);
@@ -339,10 +327,10 @@ void SheddingScene::_taLaLayDown() {
             return;
         }
     }
-    auto* message = request<MpDownCardRequestMessage>();
-    if (!melds.empty())
-        message->setLstDownCard(melds);
-    send(message);
+    sendRequest<MpDownCardRequestMessage>([&](auto& message) {
+        if (!melds.empty())
+            message.setLstDownCard(melds);
+    });
 }
 
 void SheddingScene::_taLaSend() {
@@ -361,9 +349,7 @@ void SheddingScene::_taLaSend() {
             }
             cards.push_back(cardOf(card));
         }
-        auto* message = request<MpSentCardRequestMessage>();
-        message->setLstCardSent(cards);
-        send(message);
+        sendRequest<MpSentCardRequestMessage>([&](auto& message) { message.setLstCardSent(cards); });
         m_state.sendPhase = true;
         return;
     }

@@ -21,6 +21,7 @@ constexpr unsigned int kMatchSecondsTag = 107;
 constexpr int kPenaltyEffect = 2;
 constexpr int kGlowCode = 6;
 constexpr float kSeatSignScale = 0.33f;
+constexpr int kEightCallU = 10;
 
 // The sound of a sign shown in the centre, by its code.
 const char* soundOf(int code, bool eight) {
@@ -163,7 +164,13 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
             _sortCardOtherUser(s, false);
             _sortDownOtherUser(s, false);
         }
-        _taLaReadyClock(false);
+        // The call to declare a U ends no game: no ready countdown runs under the chooser.
+        if (type == kEightCallU) {
+            unschedule(kAutoReadyTimer);
+            m_screen.readyClock->setVisible(false);
+        } else {
+            _taLaReadyClock(false);
+        }
     } else if (isTournament()) {
         _taLaReadyClock(true);
     } else if (isSeated()) {

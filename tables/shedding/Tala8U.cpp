@@ -109,8 +109,10 @@ void SheddingScene::_tala8UResult(const Message& message, int resultType) {
                 m_screen.waitHolder->setVisible(false);
                 m_screen.waitHolder->setTag(kHolderIdle);
             }
-            if (m_screen.chooser)
+            if (m_screen.chooser) {
                 m_screen.chooser->showBox();
+                m_screen.chooser->startCountdown(_windowSecondsLeft(seconds));
+            }
             m_state.uChoice = true;
         } else if (declarer >= 0) {
             _showWaitBinGo(declarer);

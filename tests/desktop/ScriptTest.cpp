@@ -3,6 +3,7 @@
 // and ends the program with a non-zero status.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL_image.h>
 
@@ -13,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "desktop/LayoutCheck.h"
 #include "desktop/support/Child.h"
+#include "desktop/support/LayoutWatch.h"
 #include "engine/Files.h"
 #include "engine/TextureCache.h"
 #include "engine/support/TempFolder.h"
@@ -32,7 +35,9 @@ ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& sc
     const std::string outputFile = folder.path() + "output.txt";
     engine::Files::writeAll(scriptFile, script);
     ScriptRun run;
-    std::vector<std::string> argv = {TABLORA_PROGRAM, "--headless", "--script", scriptFile};
+    // The program checks the layout of each snapshot it writes, as the tests check their own.
+    std::vector<std::string> argv = {TABLORA_PROGRAM, "--headless", layout_watch::kProgramOption, "--script",
+                                     scriptFile};
     argv.insert(argv.end(), extra.begin(), extra.end());
     environment.push_back("XDG_DATA_HOME=" + folder.path() + "data");
     environment.push_back("XDG_CONFIG_HOME=" + folder.path() + "config");
@@ -40,6 +45,17 @@ ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& sc
     run.status = child.wait(60000);
     run.output = engine::Files::readFile(outputFile).value_or("");
     return run;
+}
+
+// A picture of one colour (0xAARRGGBB) written as a PNG.
+bool writePlainPicture(const std::string& path, int width, int height, uint32_t colour) {
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!plain)
+        return false;
+    SDL_FillRect(plain, nullptr, colour);
+    const bool written = IMG_SavePNG(plain, path.c_str()) == 0;
+    SDL_FreeSurface(plain);
+    return written;
 }
 
 TEST(Script, StepsOverTheCardCheckScreenPassAndEndTheProgram) {
@@ -66,6 +82,7 @@ TEST(Script, StepsOverTheCardCheckScreenPassAndEndTheProgram) {
     EXPECT_NE(run.output.find("\n  CardItem pos=("), std::string::npos);
     EXPECT_NE(run.output.find("picture=\"img_btn_1.png\""), std::string::npos);
     EXPECT_EQ(engine::TextureCache::readPngSize(snapshot), engine::Size(800, 480));
+    layout_watch::expectCheckedByTheProgram(snapshot);
 }
 
 TEST(Script, AFailingStepNamesItsLineAndEndsWithAFailure) {
@@ -117,15 +134,38 @@ TEST(Script, TheProgramStartsOnTheSplashAndFadesToTheLoginScreen) {
 
 // --resources DIR is searched before the generated pictures: a picture there replaces its
 // generated stand-in on the screen.
+// The program's own layout check names what is wrong with a snapshot's frame beside it: here the
+// login screen's grey placeholders on fields made white by a picture of the resources folder.
+TEST(Script, TheProgramWritesTheLayoutProblemsOfItsSnapshotBesideIt) {
+    testsupport::TempFolder folder;
+    const std::string resources = folder.path() + "resources/";
+    ASSERT_TRUE(engine::Files::makeFolders(resources));
+    for (const char* entry : {"strings.xml", "fonts", "font.fnt", "pictures.manifest", "sounds.manifest"})
+        ASSERT_EQ(
+            ::symlink((std::string(TABLORA_RESOURCES_DIR "/") + entry).c_str(), (resources + entry).c_str()),
+            0)
+            << entry;
+    ASSERT_TRUE(writePlainPicture(resources + "img_login_singin_textbox.png", 330, 50, 0xFFFFFFFFu));
+    const std::string snapshot = folder.path() + "login-white.png";
+    const ScriptRun run =
+        runScript(folder, "wait until screen kSceneLogin 10\nwait 0.5\nsnapshot " + snapshot + "\n",
+                  {"--resources", resources});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string findings =
+        engine::Files::readFile(desktop::LayoutCheck::findingsPathOf(snapshot)).value_or("(none written)");
+    for (const char* field : {"User name", "Password"})
+        EXPECT_NE(
+            findings.find("login-white: edit box at (185, 25) \"" + std::string(field) + "\": contrast"),
+            std::string::npos)
+            << findings;
+    EXPECT_EQ(std::count(findings.begin(), findings.end(), '\n'), 2) << findings;
+}
+
 TEST(Script, TheResourcesFolderComesBeforeTheGeneratedPictures) {
     testsupport::TempFolder folder;
     const std::string resources = folder.path() + "resources";
     ASSERT_TRUE(engine::Files::makeFolders(resources));
-    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 150, 56, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(red, nullptr);
-    SDL_FillRect(red, nullptr, 0xFFFF0000u);
-    ASSERT_EQ(IMG_SavePNG(red, (resources + "/img_btn_1.png").c_str()), 0);
-    SDL_FreeSurface(red);
+    ASSERT_TRUE(writePlainPicture(resources + "/img_btn_1.png", 150, 56, 0xFFFF0000u));
     const std::string snapshot = folder.path() + "red.png";
     const ScriptRun run = runScript(folder, "wait 0.1\nsnapshot " + snapshot + "\n",
                                     {"--card-check", "--resources", resources});
@@ -213,6 +253,7 @@ TEST(Script, TheDemoSnapshotShowsTheGameStripAsAPlayerSeesIt) {
         {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("text=\"Ba Cay\""), std::string::npos) << run.output;
+    layout_watch::expectCheckedByTheProgram(snapshot);
     SDL_Surface* loaded = IMG_Load(snapshot.c_str());
     ASSERT_NE(loaded, nullptr);
     SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -274,6 +315,8 @@ TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
             "dump\n",
         {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
     EXPECT_EQ(run.status, 0) << run.output;
+    layout_watch::expectCheckedByTheProgram(TABLORA_SNAPSHOT_DIR "/script-room.png");
+    layout_watch::expectCheckedByTheProgram(TABLORA_SNAPSHOT_DIR "/script-table.png");
     // Seated: the table's dump shows the player's seat; then the room screen again.
     const size_t table = run.output.find("LiengScene tag=2");
     ASSERT_NE(table, std::string::npos) << run.output;

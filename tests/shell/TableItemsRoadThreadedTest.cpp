@@ -120,7 +120,7 @@ TEST_F(TableItemsRoad, ThrowsComeBackToEveryoneAtTheTableAndFlyFromThrowerToTarg
 }
 
 TEST_F(TableItemsRoad, TheJackpotWinnersWaitForTheHallsAnswerWhichTheOverlayShows) {
-    IconHuInGame* icon = table()->getJackpotIcon();
+    IconHuInGame* icon = table()->jackpotIcon();
     ASSERT_NE(icon, nullptr);
     icon->loadArchievement();
     EXPECT_TRUE(box()->isVisible() && box()->isEnableProcess());

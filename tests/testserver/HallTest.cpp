@@ -307,6 +307,16 @@ TEST(Hall, LobbyListsNameTheGameServer) {
     EXPECT_EQ(list.substr(0, 18), be32(16202001) + be32(500) + be32(0) + be32(4) + std::string(2, '\0'));
     EXPECT_EQ(Fixture::number(f.ask(0, 14, {{0, token}, {12, be32(16202001)}}), 1), Hall::kNoRoom);
     EXPECT_EQ(Fixture::number(f.ask(0, 186, {{0, token}, {12, be32(99)}}), 1), Hall::kNoRoom);
+
+    // A table left asks for room 0, the room the client keeps when it came by a bet room: the
+    // list of the room last joined, and an empty list before any.
+    Packet none = f.ask(0, 14, {{0, token}, {12, be32(0)}});
+    EXPECT_EQ(Fixture::number(none, 1), 0u);
+    EXPECT_EQ(Fixture::value(none, 31), "");
+    ASSERT_EQ(Fixture::number(f.ask(0, 186, {{0, token}, {12, be32(16202000)}}), 1), 0u);
+    Packet left = f.ask(0, 14, {{0, token}, {12, be32(0)}});
+    EXPECT_EQ(Fixture::number(left, 1), 0u);
+    EXPECT_EQ(Fixture::value(left, 31), list);
 }
 
 TEST(Hall, JoinRepliesFollowEachGamesForm) {
@@ -389,6 +399,15 @@ TEST(Hall, PlayersSitTogetherChatAndLeave) {
         EXPECT_EQ(Fixture::value(chat, 4), "second_one");
         EXPECT_EQ(Fixture::value(chat, 15), "second_one");
     }
+    // A sender says at most a few lines in a window; the next is refused to him alone.
+    for (uint32_t i = 1; i < testserver::HallSettings().chatLines; ++i)
+        EXPECT_EQ(f.send(2, 80, {{0, second}, {64, "again"}}).size(), 2u);
+    std::vector<Delivery> tooFast = f.send(2, 80, {{0, second}, {64, "and again"}});
+    ASSERT_EQ(tooFast.size(), 1u);
+    EXPECT_EQ(tooFast[0].connection, 2);
+    EXPECT_EQ(Fixture::number(Fixture::decode(tooFast[0]), 1), Hall::kChatTooFast);
+    f.now += testserver::HallSettings().chatWindow;
+    EXPECT_EQ(f.send(2, 80, {{0, second}, {64, "later"}}).size(), 2u);
 
     // The host leaves: the other hears the leave and becomes the host.
     std::vector<Delivery> left = f.send(1, 134, {{0, first}});
@@ -988,6 +1007,29 @@ TEST(Hall, TransfersKeepToTheirLimitsAndTheReceiverGetsTheAmountLessTheFee) {
     EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "secret1"), 80), 0u);
 }
 
+TEST(Hall, TheLobbyChatRoomRefusesLinesFasterThanItsRate) {
+    Fixture f;
+    const std::string a = f.player(1, "room_ann"), b = f.player(2, "room_bob");
+    f.ask(1, 224, {{0, a}});
+    f.ask(2, 224, {{0, b}});
+    const testserver::HallSettings defaults;
+    for (uint32_t i = 0; i < defaults.chatLines; ++i)
+        EXPECT_EQ(f.send(1, 223, {{0, a}, {64, "flood " + std::to_string(i)}}).size(), 2u);
+    // The next line reaches nobody; the sender is told, and the history does not keep it.
+    std::vector<Delivery> refused = f.send(1, 223, {{0, a}, {64, "one too many"}});
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].connection, 1);
+    const Packet notice = Fixture::decode(refused[0]);
+    EXPECT_EQ(notice.type(), Hall::kNotice);
+    EXPECT_EQ(Fixture::number(notice, 1), Hall::kChatTooFast);
+    EXPECT_EQ(Fixture::value(notice, 64), "You are chatting too fast; wait a moment.");
+    EXPECT_EQ(Fixture::value(f.ask(2, 224, {{0, b}}), 64).find("one too many"), std::string::npos);
+    // Another sender is not held back, and once the window has passed neither is the first.
+    EXPECT_EQ(f.send(2, 223, {{0, b}, {64, "me too"}}).size(), 2u);
+    f.now += defaults.chatWindow;
+    EXPECT_EQ(f.send(1, 223, {{0, a}, {64, "calm now"}}).size(), 2u);
+}
+
 TEST(Hall, TheLobbyChatRoomPassesLinesToItsMembersAndKeepsTheLastThirty) {
     Fixture f;
     const std::string a = f.player(1, "room_ann"), b = f.player(2, "room_bob"), c = f.player(3, "room_cat");
@@ -1035,6 +1077,7 @@ TEST(Hall, TheLobbyChatRoomPassesLinesToItsMembersAndKeepsTheLastThirty) {
     // the last 30 lines, oldest first, the separators inside them blanked.
     f.send(2, 226, {{0, b}});
     for (int i = 0; i < 30; ++i) {
+        f.now += std::chrono::seconds(1);  // slowly enough for the room's rate
         std::vector<Delivery> out = f.send(1, 223, {{0, a}, {64, "line " + std::to_string(i)}});
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0].connection, 1);
@@ -1043,6 +1086,7 @@ TEST(Hall, TheLobbyChatRoomPassesLinesToItsMembersAndKeepsTheLastThirty) {
     EXPECT_EQ(history.substr(0, 27), "room_ann;line 0;255,255,255") << history;
     EXPECT_EQ(history.substr(history.size() - 29), "|room_ann;line 29;255,255,255");
     EXPECT_EQ(std::count(history.begin(), history.end(), '|'), 29);
+    f.now += std::chrono::seconds(5);
     f.send(1, 223, {{0, a}, {64, "bye"}});
     f.send(1, 223, {{0, a}, {64, "for now"}});
     f.send(2, 223, {{0, b}, {64, "a;b|c"}});

@@ -544,11 +544,12 @@ def table_centre(c, name, w, h, m):
 
 
 def strip(c, name, w, h, m):
-    # A wide, low band behind a row or a heading: the panel's colours, no text.
+    # A wide, low band behind a row or a heading: the panel's colours, no text; dark enough for
+    # the player's own name in magenta (255, 0, 255) at 4.5 : 1.
     hue = CALM_HUES[zlib.crc32(name.encode("utf-8")) % len(CALM_HUES)]
     r = min(w, h) * 0.2
     box = c.box(1, 1, w - 1, h - 1)
-    c.gradient(hsv(hue, 0.45, 0.42), hsv(hue, 0.6, 0.26), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.gradient(deepened(hue, 0.45, 0.42, 0.022), deepened(hue, 0.6, 0.26, 0.022), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
     c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.35, 0.7, 200), width=max(1, min(w, h) / 30))
 
 
@@ -645,6 +646,15 @@ def panel(c, name, w, h, m):
               width=max(2, min(w, h) / 40))
     inset = max(3, min(w, h) * 0.05)
     c.rounded(inset, inset, w - inset, h - inset, r * 0.7, outline=hsv(hue, 0.35, 0.5), width=1)
+
+
+def field(c, name, w, h, m):
+    # An edit field: near black inside, so that the design's grey placeholder (125, 125, 125)
+    # reads at 4.5 : 1 as well as the white typed text; its edge in the field's own hue.
+    hue = name_hue(name)
+    r = min(w, h) * 0.08
+    c.rounded(1, 1, w - 1, h - 1, r, fill=deepened(hue, 0.45, 0.3, 0.004), outline=hsv(hue, 0.45, 0.75),
+              width=max(2, min(w, h) / 40))
 
 
 def box_piece(c, name, w, h, m):
@@ -1059,7 +1069,8 @@ SHEDDING_SIGNS = {
     "img_result_1": "1ST",
     "img_result_2": "2ND",
     "img_result_3": "3RD",
-    "img_result_4": "4TH",
+    # The last place: also every loser's sign where a game names only its winner (a U, Sam).
+    "img_result_4": "LAST",
     "img_result_9": "WIN",
     "img_result_10": "LOSE",
     "img_tlmn_1": "FOUR OF A KIND",
@@ -1236,6 +1247,96 @@ def symbol_dot(colour):
                                               outline=(255, 255, 255, 230), width=s * 0.1)
 
 
+# The six items a player throws at another's seat, each its own thing.
+def symbol_flower(c, x0, y0, s, fill):
+    c.polygon([(x0 + s * 0.47, y0 + s * 0.5), (x0 + s * 0.53, y0 + s * 0.5), (x0 + s * 0.53, y0 + s * 0.98),
+               (x0 + s * 0.47, y0 + s * 0.98)], (60, 150, 60, 255))
+    c.ellipse(x0 + s * 0.52, y0 + s * 0.66, x0 + s * 0.8, y0 + s * 0.8, fill=(70, 170, 70, 255))
+    for i in range(5):
+        a = math.radians(90 + i * 72)
+        cx, cy = x0 + s * (0.5 + 0.2 * math.cos(a)), y0 + s * (0.34 - 0.2 * math.sin(a))
+        c.ellipse(cx - s * 0.16, cy - s * 0.16, cx + s * 0.16, cy + s * 0.16, fill=(226, 40, 70, 255))
+    c.ellipse(x0 + s * 0.4, y0 + s * 0.24, x0 + s * 0.6, y0 + s * 0.44, fill=(250, 210, 60, 255))
+
+
+def symbol_tomato(c, x0, y0, s, fill):
+    c.ellipse(x0 + s * 0.06, y0 + s * 0.16, x0 + s * 0.94, y0 + s * 0.94, fill=(222, 44, 30, 255),
+              outline=(140, 20, 14, 255), width=s * 0.04)
+    c.ellipse(x0 + s * 0.22, y0 + s * 0.3, x0 + s * 0.4, y0 + s * 0.44, fill=(250, 150, 130, 255))
+    leaf = (50, 150, 50, 255)
+    for dx in (-0.2, 0.0, 0.2):
+        c.polygon([(x0 + s * 0.5, y0 + s * 0.2), (x0 + s * (0.5 + dx - 0.06), y0 + s * 0.08),
+                   (x0 + s * (0.5 + dx * 1.4), y0 + s * 0.26)], leaf)
+    c.rounded(x0 + s * 0.47, y0 + s * 0.02, x0 + s * 0.53, y0 + s * 0.2, s * 0.02, fill=leaf)
+
+
+def symbol_egg(c, x0, y0, s, fill):
+    c.ellipse(x0 + s * 0.18, y0 + s * 0.04, x0 + s * 0.82, y0 + s * 0.96, fill=(252, 246, 232, 255),
+              outline=(170, 150, 120, 255), width=s * 0.04)
+    c.ellipse(x0 + s * 0.3, y0 + s * 0.2, x0 + s * 0.44, y0 + s * 0.4, fill=(255, 255, 255, 255))
+
+
+def symbol_beer(c, x0, y0, s, fill):
+    glass = (120, 80, 20, 255)
+    c.rounded(x0 + s * 0.66, y0 + s * 0.34, x0 + s * 0.94, y0 + s * 0.78, s * 0.1, outline=(230, 230, 236, 255),
+              width=s * 0.08)
+    c.rounded(x0 + s * 0.12, y0 + s * 0.22, x0 + s * 0.72, y0 + s * 0.96, s * 0.06, fill=(240, 176, 40, 255),
+              outline=glass, width=s * 0.04)
+    for fx in (0.12, 0.3, 0.48):
+        c.ellipse(x0 + s * fx, y0 + s * 0.06, x0 + s * (fx + 0.26), y0 + s * 0.32, fill=(255, 255, 255, 255))
+    for bx, by in ((0.3, 0.6), (0.48, 0.74), (0.36, 0.84)):
+        c.ellipse(x0 + s * bx, y0 + s * by, x0 + s * (bx + 0.06), y0 + s * (by + 0.06), fill=(255, 236, 170, 255))
+
+
+def symbol_bomb(c, x0, y0, s, fill):
+    c.ellipse(x0 + s * 0.06, y0 + s * 0.24, x0 + s * 0.8, y0 + s * 0.98, fill=(34, 34, 40, 255),
+              outline=(120, 124, 136, 255), width=s * 0.04)
+    c.ellipse(x0 + s * 0.2, y0 + s * 0.38, x0 + s * 0.34, y0 + s * 0.52, fill=(150, 154, 166, 255))
+    c.rounded(x0 + s * 0.52, y0 + s * 0.2, x0 + s * 0.68, y0 + s * 0.34, s * 0.02, fill=(90, 94, 104, 255))
+    c.draw.arc(c.box(x0 + s * 0.6, y0 + s * 0.04, x0 + s * 0.92, y0 + s * 0.4), 180, 300, fill=(200, 170, 120, 255),
+               width=max(1, round(s * 0.05 * c.k)))
+    for i in range(6):
+        a = math.radians(i * 60)
+        c.polygon([(x0 + s * 0.86, y0 + s * 0.1), (x0 + s * (0.86 + 0.12 * math.cos(a)), y0 + s * (0.1 + 0.12 * math.sin(a))),
+                   (x0 + s * (0.86 + 0.06 * math.cos(a + 0.5)), y0 + s * (0.1 + 0.06 * math.sin(a + 0.5)))],
+                  (255, 170, 30, 255))
+
+
+def symbol_kiss(c, x0, y0, s, fill):
+    # Red lips: a kiss blown to the seat.
+    red, dark = (220, 30, 60, 255), (130, 10, 30, 255)
+    c.polygon([(x0 + s * 0.04, y0 + s * 0.5), (x0 + s * 0.24, y0 + s * 0.26), (x0 + s * 0.5, y0 + s * 0.36),
+               (x0 + s * 0.76, y0 + s * 0.26), (x0 + s * 0.96, y0 + s * 0.5), (x0 + s * 0.5, y0 + s * 0.52)], red)
+    c.polygon([(x0 + s * 0.04, y0 + s * 0.5), (x0 + s * 0.5, y0 + s * 0.56), (x0 + s * 0.96, y0 + s * 0.5),
+               (x0 + s * 0.7, y0 + s * 0.76), (x0 + s * 0.3, y0 + s * 0.76)], red)
+    c.polygon([(x0 + s * 0.1, y0 + s * 0.5), (x0 + s * 0.5, y0 + s * 0.54), (x0 + s * 0.9, y0 + s * 0.5),
+               (x0 + s * 0.5, y0 + s * 0.57)], dark)
+
+
+THROWN_ITEMS = [symbol_flower, symbol_tomato, symbol_egg, symbol_beer, symbol_bomb, symbol_kiss]
+
+
+def symbol_coins(columns):
+    # Stacks of coins seen from the side, one column a number of coins: a bigger offer, more coins.
+    def paint(c, x0, y0, s, fill):
+        gold, edge = (232, 186, 52, 255), (140, 100, 18, 255)
+        n = len(columns)
+        width = min(s * 0.8, s / (n * 0.8 + 0.2))
+        coin = width * 0.5
+        rise = min(coin * 0.45, (s - coin) / max(1, max(columns) - 1))
+        height = coin + (max(columns) - 1) * rise
+        span = width * (n * 0.8 + 0.2)
+        for i, count in enumerate(columns):
+            left = x0 + (s - span) / 2 + i * width * 0.8
+            for k in range(count):
+                top = y0 + (s + height) / 2 - coin - k * rise
+                c.ellipse(left, top, left + width, top + coin, fill=gold, outline=edge, width=max(1, s * 0.03))
+    return paint
+
+
+EXCHANGE_OFFERS = [[1], [2], [4], [4, 2], [5, 3, 2], [6, 5, 4]]
+
+
 # name (without ".png"): (symbol, word or None, look); looks: "disc" a coloured disc, "plate" a
 # dark rounded plate, "bare" the symbol alone on a clear ground.
 MEANINGS = {
@@ -1248,6 +1349,9 @@ MEANINGS = {
     "ico_level_taixiu1": (symbol_coin, "COINS", "plate"),
     "img_friend_on": (symbol_dot((40, 200, 70, 255)), None, "bare"),
     "img_friend_off": (symbol_dot((128, 132, 140, 255)), None, "bare"),
+    # A tournament table's rows: green for a player who goes on, grey for the others.
+    "img_table_match_win": (symbol_dot((40, 200, 70, 255)), None, "bare"),
+    "img_table_match_lose": (symbol_dot((128, 132, 140, 255)), None, "bare"),
     "icon_friend_1": (symbol_person, None, "disc"),
     "icon_friend_2": (symbol_search, None, "disc"),
     "btn_chat_emo_1": (symbol_smiley, None, "plate"),
@@ -1263,11 +1367,16 @@ MEANINGS = {
     "img_acc_2": (symbol_letter("f", WHITE), None, "facebook"),
     "img_acc_3": (symbol_letter("G", (66, 133, 244, 255)), None, "google"),
     "img_huingame_help": (symbol_question, None, "disc"),
+    "img_iconhumainscene": (symbol_coin, None, "plate"),
+    "img_huingame_archievement": (symbol_cup, None, "plate"),
     "img_gamesicon_0": (symbol_chip, None, "disc"),
     "img_gamesicon_-1": (symbol_coin, None, "disc"),
     "img_gamesicon_-2": (symbol_level, None, "disc"),
     "img_gamesicon_-3": (symbol_clock, None, "disc"),
 }
+MEANINGS.update({"icon_throw%d" % (i + 1): (item, None, "disc") for i, item in enumerate(THROWN_ITEMS)})
+MEANINGS.update({"icon_exchange_%d" % (i + 1): (symbol_coins(columns), None, "bare")
+                 for i, columns in enumerate(EXCHANGE_OFFERS)})
 # The events screen's plate words: the events, the check point, closed events.
 EVENT_WORDS = {"img_event_txt1": "EVENTS", "img_event_txt3": "CHECK POINT", "img_event_txt10": "CLOSED"}
 
@@ -1378,7 +1487,8 @@ def emoticon(c, name, w, h, m):
     s = side
     for i, ex in enumerate((0.33, 0.67)):
         cx, cy = x0 + s * ex, y0 + s * 0.38
-        kind = "closed" if eyes == "wink" and i == 1 else eyes
+        # A wink: the left eye open, the right one shut.
+        kind = ("closed" if i == 1 else "dots") if eyes == "wink" else eyes
         if kind == "dots":
             c.ellipse(cx - s * 0.06, cy - s * 0.08, cx + s * 0.06, cy + s * 0.08, fill=dark)
         elif kind == "wide":
@@ -1407,10 +1517,49 @@ def emoticon(c, name, w, h, m):
                    (x0 + s * 0.82, y0 + s * 0.66)], (220, 50, 70, 255))
 
 
+def table_mark(c, name, w, h, m):
+    # The marks of the card tables that mean a thing of their own: the Sam declarer's badge, the
+    # one-card warning, the table's jackpot icon and the result board's title.
+    stem = os.path.splitext(os.path.basename(name))[0]
+    gold, dark = (250, 214, 80, 255), (110, 20, 24, 255)
+    if stem == "img_sam_1":
+        # A red badge with a gold rim and the word of the declaration.
+        c.ellipse(1, 1, w - 1, h - 1, fill=(200, 30, 40, 255), outline=gold, width=max(1, min(w, h) / 12))
+        c.text("SAM", w / 2, h / 2, w * 0.78, h * 0.5, WHITE, bold=True)
+    elif stem == "img_sam_bao":
+        # One card held up, a warning-red "1" on it, under the words "LAST CARD".
+        cw, ch = w * 0.46, h * 0.62
+        x0, y0 = (w - cw) / 2, h * 0.03
+        c.rounded(x0, y0, x0 + cw, y0 + ch, cw * 0.14, fill=(252, 250, 244, 255), outline=(60, 60, 70, 255),
+                  width=max(1, w / 40))
+        c.text("1", x0 + cw / 2, y0 + ch / 2, cw * 0.7, ch * 0.75, (214, 28, 40, 255), bold=True)
+        c.rounded(w * 0.02, h * 0.68, w * 0.98, h * 0.98, h * 0.1, fill=(214, 28, 40, 255), outline=gold,
+                  width=max(1, w / 40))
+        c.text("LAST CARD", w / 2, h * 0.83, w * 0.9, h * 0.24, WHITE, bold=True)
+    elif stem == "img_iconhumainscene":
+        # A pot of gold coins on a dark disc under the word of the jackpot.
+        c.ellipse(1, 1, w - 1, h - 1, fill=(60, 24, 70, 255), outline=gold, width=max(1, min(w, h) / 16))
+        symbol_coins([2, 4, 3])(c, w * 0.2, h * 0.1, w * 0.6, gold)
+        c.rounded(w * 0.08, h * 0.62, w * 0.92, h * 0.88, h * 0.08, fill=dark, outline=gold, width=max(1, w / 48))
+        c.text("JACKPOT", w / 2, h * 0.75, w * 0.78, h * 0.2, gold, bold=True)
+    else:
+        caption(c, name, w, h, m, label="RESULT")
+
+
+def turn_ring(c, name, w, h, m):
+    # The seat's turn clock: a bold white rim along the seat frame's edge, clear inside, which the
+    # table sweeps away as the time runs and tints as it runs low.
+    band = max(4, min(w, h) * 0.07)
+    c.rounded(band / 2 + 1, band / 2 + 1, w - band / 2 - 1, h - band / 2 - 1, min(w, h) * 0.16, outline=WHITE,
+              width=band)
+
+
 FAMILIES = [
+    (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
+    (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
-     r"|img_acc_[123]|img_huingame_help|img_gamesicon_-?\d+)\.png$", meaning),
+     r"|img_acc_[123]|img_huingame_help|img_iconhumainscene|img_huingame_archievement|img_gamesicon_-?\d+|icon_throw[1-6]|icon_exchange_[1-6])\.png$", meaning),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),
     (r"(?:^|/)(?:img_balance_(?:xu|chip|gold)_bg|img_friend_moneybg_[12])\.png$", money_plate),
@@ -1448,7 +1597,8 @@ FAMILIES = [
     (r"(?:^|/)(?:img_acc_delete|btn_close_box-changeavatar)\.png$", cross),
     (r"(?:^|/)img_accs_bg_element\.png$", dark_row),
     (r"(?:^|/)img_(?:acc_\d|recaptcha)\.png$", icon),
-    (r"(?:^|/)img_(?:editbox_login|login_singin_textbox|hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
+    (r"(?:^|/)img_(?:editbox_login|login_singin_textbox)", field),
+    (r"(?:^|/)img_(?:hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
     (r"(?:^|/)(?:img_)?btn_", button),
     (r"(?:^|/)img_chatroom_fream(\d+)\.png$", chat_handle),
     (r"(?:^|/)notifi_mail\.png$", count_badge),
@@ -1467,8 +1617,9 @@ FAMILIES = [
     (r"(?:^|/)(?:icon|ico)_", icon),
     (r"(?:^|/)(?:img_)?avatar|(?:^|/)avt_", avatar),
     (r"(?:^|/)(?:img_)?(?:box|popup|dialog|panel|frame)[_.]", panel),
-    # Fields and the backgrounds of values: plain panels, so that nothing is printed under the text.
-    (r"(?:^|/)editbox|edit_?box|edit_?text|_background\.png$", panel),
+    # Fields and the backgrounds of values: plain, so that nothing is printed under the text.
+    (r"(?:^|/)(?:img_)?editbox|edit_?box|edit_?text", field),
+    (r"_background\.png$", panel),
     (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_|_title\.png$|(?:^|/)img_text_", caption),
 ]
 

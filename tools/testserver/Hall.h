@@ -77,9 +77,21 @@ struct HallSettings {
     std::chrono::milliseconds topUpDelay{2000};
     uint8_t transferFee = topup::kDefaultTransferFee;
     uint32_t transferLimit = topup::kDefaultTransferLimit;
-    // Every room list (12 and 184) is followed by an invitation from the hall to the first eight-card Ta La
-    // table of that level, which the lobby lists no game for (for trying its U by hand).
+    // Mail: how many mails an account may send in an hour of the calendar, and hold in each of
+    // its boxes (the receiver's inbox, the sender's sent box); beyond either a mail is refused
+    // with error code 51 and a text.
+    uint32_t mailsPerHour = 20;
+    uint32_t mailboxSize = 200;
+    // Chat, at tables and in the lobby room: how many lines one account may say in any window of
+    // this length; beyond it a line is refused with server notice 279 (code 52 and a text).
+    uint32_t chatLines = 5;
+    std::chrono::milliseconds chatWindow{5000};
+    // The first room list (12 or 184) of each level in a session is followed by an invitation from the
+    // hall to the first eight-card Ta La table of that level, which the lobby lists no game for. The
+    // program turns it on; the library leaves it off, so the tests' room screens get no box.
     bool eightCardInvite = false;
+    // The tournaments' times and field.
+    TournamentTimes tournaments;
 };
 
 class Hall {
@@ -139,6 +151,8 @@ public:
     // mail change the hall could not store (with a text).
     static constexpr const char* kMailOperator = "admin";
     static constexpr uint32_t kMailNotStored = 30;
+    static constexpr uint32_t kMailLimit = 51;    // text
+    static constexpr uint32_t kChatTooFast = 52;  // text
     static constexpr const char* kMailNotStoredText =
         "The hall could not store the mail; nothing was changed.";
     // The password change, whose old digest is checked and new one hashed like a sign-in's.
@@ -221,6 +235,7 @@ private:
         uint8_t game = 0;     // the game and level of the last room list, for quick play
         uint8_t level = 0;
         uint32_t room = 0;                               // the last bet room joined
+        uint32_t eightCardInvited = 0;                   // the levels invited to (bit 1 << level)
         int connection = -1;                             // the connection of its last request
         std::chrono::steady_clock::time_point active{};  // its last request but keep-alives
     };
@@ -311,6 +326,8 @@ private:
     void joinChatRoom(Exchange& exchange);
     void leaveChatRoom(Exchange& exchange);
     void sayInChatRoom(Exchange& exchange);
+    // Whether the account may say one more chat line now; refuses it with the notice if not.
+    bool chatLineAllowed(Exchange& exchange, const std::string& account);
     void dropFromChatRoom(const std::string& account);
     void dropConnectionFromChatRoom(int connection);
     // One test push to an account's last connection.
@@ -377,10 +394,28 @@ private:
     // Tournaments (HallTournamentRequests.cpp): the list 517, a detail 519, registration 521 (the
     // fee from the coins), the first round's ranking 523, the tables 525, sitting at a table 527
     // (528, then the game's join reply) and watching one 529; an open tournament whose countdown
-    // ended on the hall's clock is seated in round 4.
+    // ended on the hall's clock is played (HallTournamentPlay.cpp).
     void tournamentRequest(Exchange& exchange);
-    void seatDueTournaments();
     uint32_t secondsToNextStep(const Tournament& tournament) const;
+    uint32_t secondsSinceStart() const;
+    // The fee paid and the registration stored, together or neither.
+    Accounts::Moved payAndRegister(Tournament& tournament, const std::string& accountKey,
+                                   const std::string& shownName);
+    // Registers the account for every open tournament it is not registered for, paying the fee.
+    void registerForOpenTournaments(const std::string& name);
+    void runTournaments(Exchange& exchange);
+    void startTournament(Exchange& exchange, Tournament& tournament);
+    void openStage(Exchange& exchange, Tournament& tournament, LiveTournament& live, uint8_t stage,
+                   const std::vector<std::vector<size_t>>& draw);
+    void playTournament(Exchange& exchange, Tournament& tournament, LiveTournament& live);
+    void endTournament(Exchange& exchange, Tournament& tournament, LiveTournament& live);
+    // The tournament's tables, ranking and winners texts from its live state, stored.
+    void describeLive(Tournament& tournament, const LiveTournament& live, bool store = true);
+    const LiveTournament* liveTournamentOf(uint32_t tableId, const LiveTournament::Table** table) const;
+    // 527 and 529 at a table the hall plays now; false for any other table.
+    bool joinLiveTournamentTable(Exchange& exchange, bool seat);
+    // The connection of the account's session, or -1.
+    int connectionOf(const std::string& accountKey) const;
     void joinTournamentTable(Exchange& exchange, bool seat);
     // A leave request (134) at a tournament table: answered with 135 and tag 105 = 1.
     bool leaveTournamentTable(Exchange& exchange);
@@ -412,7 +447,9 @@ private:
     std::map<std::string, Tries> m_accountTries;  // by account key; known accounts only
     std::unique_ptr<HallLobby> m_lobby;           // made once the accounts are read
     std::unique_ptr<Mailboxes> m_mail;            // made once the accounts are read
-    std::unique_ptr<HallRewards> m_rewards;       // made once the accounts are read
+    // The calendar seconds of each account's mails sent in the last hour, oldest first.
+    std::map<std::string, std::deque<int64_t>> m_mailSent;
+    std::unique_ptr<HallRewards> m_rewards;  // made once the accounts are read
     games::GameTables m_games;
     // The passwords the hosts set, by table id; an empty one opens even the locked table.
     std::map<uint32_t, std::string> m_tablePasswords;
@@ -433,7 +470,8 @@ private:
     // Tournaments: made once the residents are read; the countdowns run from the hall's start.
     std::unique_ptr<HallTournaments> m_tournaments;
     std::chrono::steady_clock::time_point m_startedAt{};
-    std::map<std::string, uint32_t> m_tournamentSeats;  // account key to tournament table id
+    std::map<std::string, uint32_t> m_tournamentSeats;     // account key to tournament table id
+    std::map<uint32_t, LiveTournament> m_liveTournaments;  // by tournament id
     // The lobby chat room: its members with the connection each joined through, and its last
     // lines, oldest first.
     struct RoomLine {
@@ -443,6 +481,8 @@ private:
     };
     std::map<std::string, int> m_chatRoom;  // by account key
     std::deque<RoomLine> m_roomHistory;
+    // When each account's chat lines of the last window were said, oldest first.
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> m_chatSaid;
 };
 
 }  // namespace testserver

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "mplib/EnvelopeScan.h"
 #include "tools/testserver/BerReader.h"
 
 namespace testserver {
@@ -76,6 +77,11 @@ struct TestServer::Connection {
     Listener listener = Listener::Lobby;
     std::string in;  // received bytes; those before `start` are decoded
     size_t start = 0;
+    // How far the message at `start` is followed: a message that arrives slowly is not read
+    // again from its first byte in every round.
+    mp::protocol::EnvelopeScan scan;
+    // How often the junk skip looked at each byte of `in` (it looks at none more than a few times).
+    std::vector<uint8_t> looks;
     size_t skipped = 0;       // bytes of the current run that are no message
     size_t waiting = 0;       // bytes of the queue and of `out` not written yet
     std::deque<Write> queue;  // writes waiting for their turn or their gate
@@ -85,6 +91,8 @@ struct TestServer::Connection {
     bool gone = false;     // the peer closed or the socket failed
     bool cut = false;      // the server closes it for going over a bound
     bool backlog = false;  // it holds requests beyond this round's share
+    size_t dropped = 0;    // droppable writes dropped since the last notice of it
+    size_t droppable = 0;  // bytes of the queue's droppable writes
     bool open() const { return !gone && !cut && ending == Ending::None; }
 };
 
@@ -167,6 +175,11 @@ void TestServer::setNotice(Notice notice) {
 void TestServer::setRoundEnd(std::function<void()> roundEnd) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_roundEnd = std::move(roundEnd);
+}
+
+void TestServer::setHeldLimit(size_t bytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heldLimit = bytes;
 }
 
 void TestServer::setOutgoingLimit(size_t bytes) {
@@ -348,12 +361,12 @@ void TestServer::serveRound(const std::vector<Ready>& ready, bool timedOut) {
         } else if (connection.backlog) {
             // Its socket may have nothing new: the requests it already holds get their turn.
             decodeFrom(connection);
-            connection.in.erase(0, connection.start);
-            connection.start = 0;
+            dropDecoded(connection);
             busy = true;
         }
         busy = busy || ready[i].events != 0;
     }
+    boundHeldInAll();
     if (m_acceptPaused && timedOut)
         m_acceptPaused = false;
     if ((ready[1].events & POLLIN) || timedOut)
@@ -441,9 +454,10 @@ void TestServer::readFrom(Connection& connection) {
         return;
     char chunk[65536];
     size_t taken = 0;
-    // A connection that still holds a round's worth of input waits for it to be served before it
-    // reads more: what it sends meanwhile stays in the socket.
-    if (connection.in.size() - connection.start >= kReadPerRound)
+    // A connection that still holds a round's worth of requests waits for them to be served
+    // before it reads more: what it sends meanwhile stays in the socket. An unfinished message
+    // goes on being read, up to the bounds of what may be held.
+    if (connection.backlog && connection.in.size() - connection.start >= kReadPerRound)
         taken = kReadPerRound;
     // What is left waits for the next round, which comes at once: the socket is still readable.
     while (taken < kReadPerRound) {
@@ -465,10 +479,28 @@ void TestServer::readFrom(Connection& connection) {
     }
     decodeFrom(connection);
     // Decoded bytes leave once per round, so a burst of small messages costs linear time.
-    connection.in.erase(0, connection.start);
-    connection.start = 0;
+    dropDecoded(connection);
     if (connection.in.size() > kMaxHeld && !connection.cut)
         cut(connection, "sent " + std::to_string(connection.in.size()) + " bytes that form no message");
+}
+
+void TestServer::boundHeldInAll() {
+    for (;;) {
+        size_t total = 0;
+        Connection* most = nullptr;
+        for (auto& connection : m_connections) {
+            if (connection->cut)
+                continue;
+            total += connection->in.size();
+            if (!most || connection->in.size() > most->in.size())
+                most = connection.get();
+        }
+        if (total <= m_heldLimit || !most)
+            return;
+        cut(*most, "holds " + std::to_string(most->in.size()) +
+                       " bytes of unfinished input while all connections together hold more than " +
+                       std::to_string(m_heldLimit));
+    }
 }
 
 void TestServer::decodeFrom(Connection& connection) {
@@ -483,16 +515,25 @@ void TestServer::decodeFrom(Connection& connection) {
         }
         const std::string_view rest(connection.in.data() + connection.start,
                                     connection.in.size() - connection.start);
+        const mp::protocol::ScanStatus scanned = connection.scan.scan(rest);
         Packet packet(0);
         size_t consumed = 0;
-        ReadStatus status = readBer(rest, packet, consumed);
-        if (status == ReadStatus::Invalid) {
+        // The scan has found the message's end: it is read once, whole.
+        ReadStatus status = scanned == mp::protocol::ScanStatus::Invalid ? ReadStatus::Invalid
+                            : scanned == mp::protocol::ScanStatus::NeedMore
+                                ? ReadStatus::NeedMore
+                                : readBer(rest.substr(0, connection.scan.size()), packet, consumed);
+        if (status == ReadStatus::Invalid ||
+            (scanned == mp::protocol::ScanStatus::Complete && status != ReadStatus::Complete)) {
             skipGarbage(connection);
             continue;
         }
-        endSkippedRun(connection);
         if (status == ReadStatus::NeedMore)
             return;
+        // A run of junk ends at a whole message: a pause for more bytes at a place that only
+        // looked like a start does not split it.
+        endSkippedRun(connection);
+        connection.scan.reset();
         Received message = decoded(packet, std::string(rest.substr(0, consumed)));
         connection.start += consumed;
         message.connection = connection.id;
@@ -514,21 +555,20 @@ bool TestServer::anyBacklog() const {
 
 void TestServer::skipGarbage(Connection& connection) {
     // The client skips a byte at a time; skipping straight to the next place where a message
-    // could begin ends at the same byte, in one step. The places are only probed: a parse that
-    // copied the values could be made to cost the rest of the buffer at each of them.
-    const std::string& in = connection.in;
-    size_t next = connection.start + 1;
-    for (;; ++next) {
-        next = in.find(kMessageStart, next);
-        if (next == std::string::npos) {
-            next = in.size();
-            break;
-        }
-        if (probeBer(std::string_view(in).substr(next)) != ReadStatus::Invalid)
-            break;
-    }
+    // could begin ends at the same byte, in one step. The scan that finds the place looks at each
+    // byte a bounded number of times, so junk whose every possible start walks all that follows
+    // still costs linear time; the counts stay with the bytes until they are dropped.
+    const size_t next = mp::protocol::findMessageStart(connection.in, connection.start + 1, connection.looks,
+                                                       connection.scan);
     connection.skipped += next - connection.start;
     connection.start = next;
+}
+
+void TestServer::dropDecoded(Connection& connection) {
+    connection.in.erase(0, connection.start);
+    connection.looks.erase(connection.looks.begin(),
+                           connection.looks.begin() + std::min(connection.start, connection.looks.size()));
+    connection.start = 0;
 }
 
 void TestServer::endSkippedRun(Connection& connection) {
@@ -590,15 +630,43 @@ void TestServer::enqueue(Connection& connection, const std::vector<Output>& outp
         for (const Write& write : output.writes()) {
             if (connection.cut)
                 return;
+            if (connection.waiting + write.bytes.size() > m_outgoingLimit && connection.droppable > 0)
+                dropBehind(connection);
             if (connection.waiting + write.bytes.size() > m_outgoingLimit) {
+                if (write.droppable) {
+                    ++connection.dropped;
+                    continue;
+                }
                 cut(connection, "reads too slowly: more than " + std::to_string(m_outgoingLimit) +
                                     " bytes would wait to be written to it");
                 return;
             }
             connection.waiting += write.bytes.size();
+            if (write.droppable)
+                connection.droppable += write.bytes.size();
             connection.queue.push_back(write);
         }
     }
+}
+
+void TestServer::dropBehind(Connection& connection) {
+    // Down to half the bound at once, so that a flood costs one pass over the queue now and then
+    // rather than one per write.
+    std::deque<Write> kept;
+    for (Write& write : connection.queue) {
+        if (write.droppable && connection.waiting > m_outgoingLimit / 2) {
+            connection.waiting -= write.bytes.size();
+            connection.droppable -= write.bytes.size();
+            ++connection.dropped;
+        } else {
+            kept.push_back(std::move(write));
+        }
+    }
+    connection.queue = std::move(kept);
+    if (m_notice && connection.dropped > 0)
+        m_notice("connection " + std::to_string(connection.id) + " reads too slowly: " +
+                 std::to_string(connection.dropped) + " writes that may be lost were dropped, oldest first");
+    connection.dropped = 0;
 }
 
 bool TestServer::gateOpen(const Connection& connection, const Write& write) const {
@@ -631,6 +699,8 @@ void TestServer::pump(Connection& connection) {
             return;
         Write next = std::move(connection.queue.front());
         connection.queue.pop_front();
+        if (next.droppable)
+            connection.droppable -= next.bytes.size();
         connection.polls = 0;
         if (!next.trigger.empty())
             --m_triggers[next.trigger];
