@@ -437,10 +437,10 @@ TEST(Hall, PlayersSitTogetherChatAndLeave) {
 TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
     Fixture f;
     const std::string a = f.player(1, "player_a"), b = f.player(2, "player_b"), c = f.player(3, "player_c");
-    // Level 1 tables have two seats; Ba Cay seats and stands players up only (a newcomer to a
-    // full card table of a game the hall plays watches it instead).
-    f.ask(1, 30, {{0, a}, {32, be32(1101001)}});
-    f.ask(2, 30, {{0, b}, {32, be32(1101001)}});
+    // Level 1 tables have two seats; Xi Dzach has no watchers: a newcomer to a full table is
+    // refused (at a full table of another card game he watches it instead).
+    f.ask(1, 30, {{0, a}, {32, be32(19101001)}});
+    f.ask(2, 30, {{0, b}, {32, be32(19101001)}});
     struct Case {
         const char* what;
         uint32_t table;
@@ -449,7 +449,7 @@ TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
         std::string text;
     };
     const Case cases[] = {
-        {"a full table", 1101001, 46, Hall::kTableFull, "This table is full."},
+        {"a full table", 19101001, 79, Hall::kTableFull, "This table is full."},
         {"a table number past the room", 9101021, 50, Hall::kNoTable, "This hall has no such table."},
         {"a game the hall lacks", 3201001, 46, Hall::kNoTable, "This hall has no such table."},
         {"a gold bet above the balance", 9106001, 50, Hall::kBalanceTooLow, "50000"},
@@ -462,8 +462,8 @@ TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
         EXPECT_EQ(Fixture::value(reply, 2), k.text);
     }
     // The full room sends a newcomer to the next table; quick play picks in the last room asked.
-    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, c}, {12, be32(1101000)}}), 32), 1101002u);
-    EXPECT_EQ(Fixture::number(f.ask(3, 98, {{0, c}}), 32), 1101002u);
+    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, c}, {12, be32(19101000)}}), 32), 19101002u);
+    EXPECT_EQ(Fixture::number(f.ask(3, 98, {{0, c}}), 32), 19101002u);
 }
 
 TEST(Hall, TheLogHasOneLinePerMessageAndNoSecrets) {

@@ -31,7 +31,8 @@ enum class HallRules {
     XocDia,
     XocDiaSelling,
     TomCuaCa,
-    TaiXiu
+    TaiXiu,
+    BaCay
 };
 
 // One game of the hall: everything the hall knows of it stands in its row.

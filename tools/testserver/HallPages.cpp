@@ -78,6 +78,12 @@ std::string rulesOf(HallRules rules) {
                        "holds: level minus 10 bets from each; it does not: the declarer pays each "
                        "as much.</p>\n") +
                    kShedding;
+        case HallRules::BaCay:
+            return "<p>Three cards each; the host banks. Every other player stakes one to five "
+                   "table stakes and wins or loses it against the host's hand: a straight flush "
+                   "beats three alike, which beat the points (the sum of the cards, the tens "
+                   "dropped, 0 counting as 10); equal hands go to the host. The chicken's members "
+                   "each put a table stake in, and the best hand among them takes it.</p>\n";
         case HallRules::None:
             break;
     }
