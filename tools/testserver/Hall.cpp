@@ -352,6 +352,7 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kCallU, kNoReply, &Hall::tablePlay, false},
         {kTableJackpot, kNoReply, &Hall::tablePlay, true},
         {kChicken, kNoReply, &Hall::tablePlay, false},
+        {kSettle, kNoReply, &Hall::tablePlay, false},
         // The dice tables answer with pushes only too.
         {kDiceBet, kNoReply, &Hall::tablePlay, false},
         {kShake, kNoReply, &Hall::tablePlay, false},

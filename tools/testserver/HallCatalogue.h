@@ -32,7 +32,8 @@ enum class HallRules {
     XocDiaSelling,
     TomCuaCa,
     TaiXiu,
-    BaCay
+    BaCay,
+    XiDzach
 };
 
 // One game of the hall: everything the hall knows of it stands in its row.

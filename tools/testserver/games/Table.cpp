@@ -11,6 +11,7 @@
 #include "tools/testserver/games/SheddingGame.h"
 #include "tools/testserver/games/TaLaGame.h"
 #include "tools/testserver/games/TaiXiuGame.h"
+#include "tools/testserver/games/XiDzachGame.h"
 
 namespace testserver::games {
 namespace {
@@ -313,7 +314,9 @@ void Table::enter(const std::string& account, int connection) {
         m_out.push_back(Outgoing{connection, joinReply(-1)});
         return;
     }
-    if (watching < 0 && ((running() && !dice()) || free == m_seats.end())) {
+    // Xi Dzach has no watchers: a newcomer sits out the running game, or is refused at a full table.
+    const bool watchable = HallCatalogue::game(game())->rules != HallRules::XiDzach;
+    if (watching < 0 && watchable && ((running() && !dice()) || free == m_seats.end())) {
         m_watchers.push_back(Watcher{account, connection});
         m_out.push_back(Outgoing{connection, joinReply(-1)});
         return;
@@ -345,8 +348,12 @@ void Table::sit(int s, const std::string& account, int connection) {
         m_host = s;
     if (!m_botsSeated && game() != 14) {
         seatBots();
-        // The first bot banks a new dice table, so that a player alone there can bet.
-        for (int t = 0; t < seatCount() && dice() && m_settings.dice.botHosts && m_host == s; ++t) {
+        // The first bot banks a new dice table, so that a player alone there can bet; a Xi Dzach
+        // table too when the settings say so.
+        const bool botBanks =
+            (dice() && m_settings.dice.botHosts) ||
+            (HallCatalogue::game(game())->rules == HallRules::XiDzach && m_settings.xiDzachBotHosts);
+        for (int t = 0; t < seatCount() && botBanks && m_host == s; ++t) {
             if (isBot(t))
                 m_host = t;
         }
@@ -666,6 +673,8 @@ std::unique_ptr<Game> Table::makeGame() {
             return std::make_unique<TaiXiuGame>(*this);
         case HallRules::BaCay:
             return std::make_unique<BaCayGame>(*this);
+        case HallRules::XiDzach:
+            return std::make_unique<XiDzachGame>(*this);
         case HallRules::XocDia:
             return std::make_unique<DiceGame>(*this, BowlGame::XocDia);
         case HallRules::XocDiaSelling:

@@ -42,6 +42,8 @@ struct GameSettings {
     // Eight-card Ta La: every deal gives the first seated player who is no bot a U (for trying
     // it by hand); a deal a test fixed stays as it is.
     bool eightCardU = false;
+    // Xi Dzach: the first bot of a new table is its host, who deals and settles.
+    bool xiDzachBotHosts = false;
     DiceSettings dice;
 };
 
