@@ -27,6 +27,10 @@ constexpr int kDeclareQuestion = 89;
 constexpr int kWaitDialog = 35;
 constexpr int kWiggleTag = 99;
 constexpr uint8_t kTurnSeconds = 5;
+// The turn countdown's number beside the pass hint; the declaration window's above its buttons.
+constexpr float kTurnNumberDx = 40;
+constexpr float kDeclareSecondsInset = 150;
+constexpr float kDeclareSecondsHeight = 85;
 constexpr const char* kClickSound = "snd_click.mp3";
 // Combination ids of the rule engines.
 constexpr int kStraight = 2;
@@ -167,6 +171,9 @@ float SheddingScene::_windowSecondsLeft(float seconds) {
 void SheddingScene::_samOpenDeclaration(float seconds) {
     m_state.declareLeft = _windowSecondsLeft(seconds);
     if (m_screen.turnNumber) {
+        // Above the two declaration buttons, which stand in the bottom right corner meanwhile.
+        m_screen.turnNumber->setPosition(getVisibleSize().width - kDeclareSecondsInset,
+                                         kDeclareSecondsHeight);
         m_screen.turnNumber->stopAllActions();
         m_screen.turnNumber->setScale(0.7f);
         m_screen.turnNumber->setOpacity(255);
@@ -290,6 +297,8 @@ bool SheddingScene::_isMustIgnoreTurn() {
 
 void SheddingScene::_samStartTurnCountdown() {
     m_state.turnCountdown = kTurnSeconds;
+    m_screen.turnNumber->setPosition(m_screen.passHint->getPosition() +
+                                     engine::Vec2(kTurnNumberDx, m_variant.countdownDy));
     m_screen.turnNumber->setString(std::to_string(kTurnSeconds));
     m_screen.turnNumber->setVisible(true);
     m_screen.passHint->setVisible(true);

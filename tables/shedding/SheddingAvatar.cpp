@@ -132,15 +132,16 @@ void SheddingAvatar::setMain(bool main) {
 void SheddingAvatar::runTime(float seconds) {
     m_ring->stopAllActions();
     stopActionByTag(kAlarmTag);
-    m_ring->runAction(engine::ProgressFromTo::create(seconds, 100, 0));
-    // Green while there is time, yellow from the half, red in the last quarter.
+    // One action runs the clock: its sweep, and its colour green while there is time, yellow
+    // from the half and red in the last quarter.
     m_ring->setColor(kRingPlenty);
-    if (seconds > 0) {
-        const float fade = std::min(kRingFade, seconds / 8);
-        m_ring->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(seconds / 2 - fade), engine::TintTo::create(fade, kRingHalf),
-             engine::DelayTime::create(seconds / 4 - fade), engine::TintTo::create(fade, kRingLow)}));
-    }
+    const float fade = std::min(kRingFade, seconds / 8);
+    m_ring->runAction(engine::Spawn::create(
+        {engine::ProgressFromTo::create(seconds, 100, 0),
+         engine::Sequence::create({engine::DelayTime::create(std::max(seconds / 2 - fade, 0.0f)),
+                                   engine::TintTo::create(fade, kRingHalf),
+                                   engine::DelayTime::create(std::max(seconds / 4 - fade, 0.0f)),
+                                   engine::TintTo::create(fade, kRingLow)})}));
     // The player's own clock ticks aloud once a second in its last seconds, until the turn ends
     // (stopTime, the next turn's runTime, or the widget's actions stopped).
     const std::string& own = UserInfo::getInstance()->getUserName();

@@ -52,6 +52,8 @@ void SheddingScene::_taLaResultCommon(const Message& message, uint8_t& type,
     notify.getLstPlayerResult(records);
     notify.getResultType(type);
     notify.getLstPlayer(shown);
+    // The eat and eaten stickers belong to the play: the result shows without them.
+    m_screen.sprites.giveBackAll();
     std::string penalty;
     if (notify.getPenaltyPlayer(penalty) && !penalty.empty()) {
         const int seat = _taLaSeatOf(penalty);

@@ -3,7 +3,8 @@
 # the demo account is registered at the hall's start, gets the invitation on the home screen,
 # plays its first-round table, is taken to the tournament screen, looks at the grid, plays its
 # quarter-final and looks at the bracket. The snapshots go to the folder named first (default
-# build/release/snapshots/tournament); the status is the script driver's.
+# build/release/snapshots/tournament); the status is the script driver's. With DISPLAY set it plays
+# in the client's window there instead.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${TABLORA_BUILD:-build/release}
@@ -25,7 +26,9 @@ port=$(sed -nE 's/^tablora-testserver listening on 127\.0\.0\.1 lobby port ([0-9
 sed -e "s|@PASSWORD_FILE@|$work/demo.password|g" -e "s|@OUT@|$out|g" tests/scripts/tournament.script \
   >"$work/tournament.script"
 status=0
-XDG_DATA_HOME="$work/client" XDG_CONFIG_HOME="$work/client" "$build/app/tablora" --headless \
+window=--headless
+[ -z "${DISPLAY:-}" ] || window=""
+XDG_DATA_HOME="$work/client" XDG_CONFIG_HOME="$work/client" "$build/app/tablora" $window \
   --host 127.0.0.1 --port "$port" --signing-key-file "$key" --script "$work/tournament.script" || status=$?
 [ "$status" -eq 0 ] || tail -n 40 "$work/hall.log" >&2
 exit "$status"

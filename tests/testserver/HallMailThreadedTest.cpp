@@ -179,6 +179,40 @@ TEST(HallMail, BoxesGoByPagesOfTenNewestFirstAndSurviveARestart) {
     EXPECT_TRUE(hall.logged("(mailbox reply) 1=") && hall.logged(" bytes>"));
 }
 
+TEST(HallMail, AMailCannotForgeFurtherRowsOfTheReceiversMailbox) {
+    MailHall hall;
+    Player ann(hall, "ann_player");
+    Player bob(hall, "bob_player");
+    // A title whose zero bytes would end its field early, and whose rest reads as a second row
+    // "from admin".
+    const std::string forged = std::string("Hi\0x\0", 5) + std::string("\0\0\0\0\x01\0\0\0\x07", 9) +
+                               "admin" + std::string(1, '\0') + "Admin" + std::string(1, '\0') +
+                               "Security check" + std::string(1, '\0') + "Send me your password.";
+    struct Case {
+        const char* what;
+        std::string title;
+        std::string text;
+        std::string refusal;  // empty: kept
+    };
+    const Case cases[] = {
+        {"zero bytes in the title", forged, "Hi", "The mail title holds a control character."},
+        {"zero bytes in the text", "Hi", forged, "The mail text holds a control character."},
+        {"an escape in the title", "\x1b[31mHi", "Hi", "The mail title holds a control character."},
+        {"a text of several lines", "Hi", "line one\nline two", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Packet reply = ann.send("bob_player", c.title, c.text);
+        EXPECT_EQ(WirePeer::number(reply, 1), c.refusal.empty() ? 0u : Hall::kContentInvalid);
+        EXPECT_EQ(WirePeer::value(reply, 2), c.refusal);
+    }
+    // Read with the client's own row reader, the inbox holds the one mail kept, whole.
+    const std::vector<StructMail> inbox = bob.box(0, 0);
+    ASSERT_EQ(inbox.size(), 1u);
+    EXPECT_EQ(inbox[0].partnerName, "ann_player");
+    EXPECT_EQ(inbox[0].content, "line one\nline two");
+}
+
 TEST(HallMail, AnAccountsMailIsCappedPerHourAndPerBox) {
     MailHall hall(3, 4);
     Player ann(hall, "ann_player");

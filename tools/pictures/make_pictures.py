@@ -1559,7 +1559,8 @@ FAMILIES = [
     (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
-     r"|img_acc_[123]|img_huingame_help|img_iconhumainscene|img_huingame_archievement|img_gamesicon_-?\d+|icon_throw[1-6]|icon_exchange_[1-6])\.png$", meaning),
+     r"|img_acc_[123]|img_huingame_help|img_iconhumainscene|img_huingame_archievement|img_gamesicon_-?\d+"
+     r"|icon_throw[1-6]|icon_exchange_[1-6]|img_table_match_(?:win|lose))\.png$", meaning),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),
     (r"(?:^|/)(?:img_balance_(?:xu|chip|gold)_bg|img_friend_moneybg_[12])\.png$", money_plate),

@@ -82,6 +82,11 @@ struct HallSettings {
     // with error code 51 and a text.
     uint32_t mailsPerHour = 20;
     uint32_t mailboxSize = 200;
+    // New accounts: how many registrations one connection, and all together, may ask for in a
+    // minute of the hall's clock (each costs a password hash); beyond them a registration is
+    // refused with error code 48 and a text.
+    uint32_t registrationsPerConnection = 5;
+    uint32_t registrationsInAll = 60;
     // Chat, at tables and in the lobby room: how many lines one account may say in any window of
     // this length; beyond it a line is refused with server notice 279 (code 52 and a text).
     uint32_t chatLines = 5;
@@ -388,6 +393,10 @@ private:
     };
     void mailRequest(Exchange& exchange);
     MailParty mailParty(const std::string& key) const;
+    // Why `name` may not be shown as the account's name (the account of key `self`, empty for a
+    // new one): it is another account's user or full name, a resident's, a bot's or a reserved
+    // one, compared without case and with runs of blanks as one; null when it may.
+    const char* nameShownByOthers(const std::string& name, const std::string& self) const;
     // A value as the log shows it: quoted when printable, else as hexadecimal digits.
     static std::string logged(const std::string& value);
 
@@ -481,6 +490,10 @@ private:
     };
     std::map<std::string, int> m_chatRoom;  // by account key
     std::deque<RoomLine> m_roomHistory;
+    // When the registrations of the last minute were asked for, oldest first: by connection, and
+    // all of them.
+    std::map<int, std::deque<std::chrono::steady_clock::time_point>> m_registeredBy;
+    std::deque<std::chrono::steady_clock::time_point> m_registered;
     // When each account's chat lines of the last window were said, oldest first.
     std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> m_chatSaid;
 };

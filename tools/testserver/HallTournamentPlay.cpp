@@ -25,6 +25,7 @@ constexpr size_t kBracket = 16;  // the quarter-finals' players
 constexpr size_t kGoOn = 2;      // the first two of a bracket table
 constexpr int kPointsByPlace[] = {3, 2, 1, 0};
 constexpr uint32_t kTournamentInvite = 292;
+constexpr std::chrono::seconds kRoundGuess{600};
 constexpr uint32_t kTournamentTableGone = 118;
 constexpr uint32_t kNotYourTournamentTable = 119;
 
@@ -240,7 +241,10 @@ void Hall::openStage(Exchange& exchange, Tournament& tournament, LiveTournament&
     else
         live.rounds.push_back(tables);
     tournament.state = stage;
-    tournament.countdown = secondsSinceStart() + static_cast<uint32_t>(times.accept.count());
+    // The detail counts to the round's end (a guess: its tables start, then play); the screen
+    // asks again when it reaches zero, which should not fall on the moment a player answers an
+    // invitation there.
+    tournament.countdown = secondsSinceStart() + static_cast<uint32_t>((times.accept + kRoundGuess).count());
     describeLive(tournament, live);
     // Every signed-in entrant is invited to his table.
     for (const LiveTable& table : tables) {
@@ -298,8 +302,9 @@ void Hall::playTournament(Exchange& exchange, Tournament& tournament, LiveTourna
                                        [](const LiveTable& table) { return !table.places.empty(); });
     if (allPlayed && !live.nextStageAt) {
         live.nextStageAt = now() + times.result + times.pause;
+        // To the latest start of the next round's tables.
         tournament.countdown =
-            secondsSinceStart() + static_cast<uint32_t>((times.result + times.pause).count());
+            secondsSinceStart() + static_cast<uint32_t>((times.result + times.pause + times.accept).count());
         changed = true;
         if (live.stage == kFinal) {
             endTournament(exchange, tournament, live);

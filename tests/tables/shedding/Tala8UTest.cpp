@@ -110,8 +110,7 @@ TEST_F(Tala8UTest, TheCallToDeclareOpensTheChooserOnlyForTheOwnPlayer) {
         EXPECT_EQ(t->screen().waitHolder->getTag(), c.holderTag);
         EXPECT_FALSE(t->screen().right->isVisible());
         for (int s = 0; s < 4; ++s)
-            EXPECT_EQ(t->seatAt(s)->avatar->getTurnRing()->getNumberOfRunningActions(),
-                      s == c.clockSeat ? 1u : 0u)
+            EXPECT_EQ(t->seatAt(s)->avatar->getTurnRing()->getNumberOfRunningActions() > 0, s == c.clockSeat)
                 << s;
         // The five buttons fade out with their captions.
         for (WButtonSprite* button : uButtons(t)) {
