@@ -438,11 +438,12 @@ TEST(Hall, PlayersSitTogetherChatAndLeave) {
 
 TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
     Fixture f;
-    const std::string a = f.player(1, "player_a"), b = f.player(2, "player_b"), c = f.player(3, "player_c");
-    // Level 1 tables have two seats; Ba Cay seats and stands players up only (a newcomer to a
-    // full card table of a game the hall plays watches it instead).
-    f.ask(1, 30, {{0, a}, {32, be32(1101001)}});
-    f.ask(2, 30, {{0, b}, {32, be32(1101001)}});
+    // A Xi Dzach table has six seats and no watchers: a newcomer to a full table is refused (at a
+    // full table of another card game he watches it instead).
+    for (int n = 1; n <= 6; ++n)
+        f.ask(n, 30, {{0, f.player(n, "player_" + std::to_string(n))}, {32, be32(19101001)}});
+    const int late = 7;
+    const std::string c = f.player(late, "player_c");
     struct Case {
         const char* what;
         uint32_t table;
@@ -451,21 +452,21 @@ TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
         std::string text;
     };
     const Case cases[] = {
-        {"a full table", 1101001, 46, Hall::kTableFull, "This table is full."},
+        {"a full table", 19101001, 79, Hall::kTableFull, "This table is full."},
         {"a table number past the room", 9101021, 50, Hall::kNoTable, "This hall has no such table."},
         {"a game the hall lacks", 3201001, 46, Hall::kNoTable, "This hall has no such table."},
         {"a gold bet above the balance", 9106001, 50, Hall::kBalanceTooLow, "50000"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        Packet reply = f.ask(3, 30, {{0, c}, {32, be32(k.table)}});
+        Packet reply = f.ask(late, 30, {{0, c}, {32, be32(k.table)}});
         EXPECT_EQ(reply.type(), k.type);
         EXPECT_EQ(Fixture::number(reply, 1), k.code);
         EXPECT_EQ(Fixture::value(reply, 2), k.text);
     }
     // The full room sends a newcomer to the next table; quick play picks in the last room asked.
-    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, c}, {12, be32(1101000)}}), 32), 1101002u);
-    EXPECT_EQ(Fixture::number(f.ask(3, 98, {{0, c}}), 32), 1101002u);
+    EXPECT_EQ(Fixture::number(f.ask(late, 186, {{0, c}, {12, be32(19101000)}}), 32), 19101002u);
+    EXPECT_EQ(Fixture::number(f.ask(late, 98, {{0, c}}), 32), 19101002u);
 }
 
 TEST(Hall, TheLogHasOneLinePerMessageAndNoSecrets) {
