@@ -108,7 +108,7 @@ struct Fixture {
     }
     // Registers and signs in; the token.
     std::string player(int connection, const std::string& name) {
-        registerAccount(name, "secret1");
+        registerAccount(name, "secret1", kKey, connection);
         return value(signIn(connection, name, "secret1"), 0);
     }
 
