@@ -32,6 +32,7 @@ TEST(HallPages, EachAddressOfTheClientAnswersWithItsPage) {
         {"/rules/20", "200 OK", "Tiến lên đếm lá"},
         {"/rules/15", "200 OK", "Rules of Tá Lả"},
         {"/rules/22", "200 OK", "Tá Lả 8 cây"},
+        {"/rules/1", "200 OK", "the host banks"},
         {"/rules/10", "200 OK", "does not play it"},
         {"/rules/99", "404 Not Found", "No such game"},
         {"/rules/lottery", "200 OK", "Xo So"},
