@@ -106,7 +106,8 @@ struct Fixture {
                     {6, "device"},
                     {10, Hall::signature(name, key)}});
     }
-    // Registers and signs in; the token.
+    // Registers on the connection (each may register five accounts a minute) and signs in; the
+    // token.
     std::string player(int connection, const std::string& name) {
         registerAccount(name, "secret1", kKey, connection);
         return value(signIn(connection, name, "secret1"), 0);
@@ -440,15 +441,10 @@ TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
     Fixture f;
     // A Xi Dzach table has six seats and no watchers: a newcomer to a full table is refused (at a
     // full table of another card game he watches it instead).
-    // Each registers on his own connection (a connection may register five accounts a minute).
-    auto player = [&](int connection, const std::string& name) {
-        f.registerAccount(name, "secret1", kKey, connection);
-        return Fixture::value(f.signIn(connection, name, "secret1"), 0);
-    };
     for (int n = 1; n <= 6; ++n)
-        f.ask(n, 30, {{0, player(n, "player_" + std::to_string(n))}, {32, be32(19101001)}});
+        f.ask(n, 30, {{0, f.player(n, "player_" + std::to_string(n))}, {32, be32(19101001)}});
     const int late = 7;
-    const std::string c = player(late, "player_c");
+    const std::string c = f.player(late, "player_c");
     struct Case {
         const char* what;
         uint32_t table;
