@@ -17,10 +17,15 @@
 #include "state/UserInfo.h"
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"
-#include "tables/shedding/SheddingScene.h"
+#include "tables/shedding/SamTienLenPlay.h"
 
 namespace {
 
+// Cards dealt to each player at the start of a game.
+constexpr size_t kSamDealt = 10;
+constexpr size_t kTienLenDealt = 13;
+// The table pile's scale at the Sam table.
+constexpr float kSamPileScale = 0.15f;
 constexpr float kRaise = 40;
 constexpr uint32_t kNoMessageId = 0xFFFFFFFFu;
 constexpr int kDeclareQuestion = 89;
@@ -49,52 +54,46 @@ bool holds(const std::vector<StructCard>& cards, uint8_t number, uint8_t suit = 
 
 }  // namespace
 
-std::vector<StructCard> SheddingScene::_getStructCard(const std::vector<CardItem*>& cards) {
-    std::vector<StructCard> out;
-    out.reserve(cards.size());
-    for (CardItem* card : cards)
-        out.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
-                         static_cast<uint8_t>(card->getCardType()));
-    return out;
+const std::vector<SheddingRoute>& SamTienLenPlay::routes() const {
+    using S = SheddingScene;
+    constexpr uint8_t kSamTienLenTables = kBitSam | kBitTlmn | kBitTlmn123;
+    static const std::vector<SheddingRoute> rows = {
+        {261, S::on<&SamTienLenPlay::_samPutCardNotify>, "excutePutCardNotify", kSamTienLenTables},
+        {264, S::on<&SamTienLenPlay::_samDownCardNotify>, "excuteDownCardNotify", kSamTienLenTables},
+        {265, S::on<&SamTienLenPlay::_samResultNotify>, "excuteResultNotify", kSamTienLenTables},
+        {273, S::on<&SamTienLenPlay::excuteSamNotify>, "excuteSamNotify", kBitSam},
+        {274, S::on<&SamTienLenPlay::excuteSamOneCardNotify>, "excuteSamOneCardNotify", kBitSam},
+    };
+    return rows;
 }
 
-bool SheddingScene::_isSameVector(const std::vector<StructCard>& a, const std::vector<StructCard>& b) {
-    return a == b;
+SheddingSeat* SamTienLenPlay::_samSeat(int seat) {
+    return seat < 0 ? nullptr : m_table.seatAt(seat);
 }
 
-void SheddingScene::_removeCardInListCard(std::vector<StructCard>& list, const StructCard& card) {
-    auto it = std::find(list.begin(), list.end(), card);
-    if (it != list.end())
-        list.erase(it);
-}
-
-SheddingSeat* SheddingScene::_samSeat(int seat) {
-    return seat < 0 ? nullptr : seatAt(seat);
-}
-
-WButtonSprite* SheddingScene::_samPassButton() const {
+WButtonSprite* SamTienLenPlay::_samPassButton() const {
     return _samIsSam() ? m_screen.right : m_screen.left;
 }
 
-engine::Label* SheddingScene::_samCaption(bool left) const {
+engine::Label* SamTienLenPlay::_samCaption(bool left) const {
     return left ? m_screen.leftCaption : m_screen.rightCaption;
 }
 
-void SheddingScene::_samActionLeft() {
+void SamTienLenPlay::actionLeft() {
     _samTurnButton(true);
 }
 
-void SheddingScene::_samActionRight() {
+void SamTienLenPlay::actionRight() {
     _samTurnButton(false);
 }
 
 // Sam plays on the left and passes on the right, Tien len the other way round; in Sam's
 // declaration window the left button declares and the right one declines.
-void SheddingScene::_samTurnButton(bool left) {
-    if (!isSeated())
+void SamTienLenPlay::_samTurnButton(bool left) {
+    if (!m_table.isSeated())
         return;
     if (_samIsSam() && m_state.ownState == OwnState::Declaring) {
-        playEffect(kClickSound);
+        m_table.playEffect(kClickSound);
         if (left) {
             TopLayer::getInstance()->notificationInClient(
                 kDeclareQuestion, [this] { progressBaoSam(); }, [] {});
@@ -115,8 +114,8 @@ void SheddingScene::_samTurnButton(bool left) {
         _samPass();
 }
 
-void SheddingScene::_samPlay() {
-    playEffect(kClickSound);
+void SamTienLenPlay::_samPlay() {
+    m_table.playEffect(kClickSound);
     std::vector<CardItem*> selected;
     for (CardItem* card : m_ownHand) {
         if (card->isRaised())
@@ -126,8 +125,8 @@ void SheddingScene::_samPlay() {
         toast("txt_gaming_please_choose_card");
         return;
     }
-    const std::vector<StructCard> cards = _getStructCard(selected);
-    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+    const std::vector<StructCard> cards = SheddingScene::_getStructCard(selected);
+    const std::vector<StructCard> table = SheddingScene::_getStructCard(m_tablePile);
     const int id = _samIsSam() ? SamAlgorithm::create()->analyzeTwoListCard(cards, table)
                                : TLMNAlgorithm::create()->analyzeTwoListCard(cards, table);
     if (id == 0) {
@@ -143,8 +142,8 @@ void SheddingScene::_samPlay() {
     MpClientManager::getInstance()->sendMessage(message, false);
 }
 
-void SheddingScene::_samPass() {
-    playEffect(kClickSound);
+void SamTienLenPlay::_samPass() {
+    m_table.playEffect(kClickSound);
     auto* message = new MpDownCardRequestMessage();
     message->setTokenId(UserInfo::getInstance()->getTokenId());
     if (m_state.messageId != kNoMessageId)
@@ -152,13 +151,13 @@ void SheddingScene::_samPass() {
     MpClientManager::getInstance()->sendMessage(message, false);
 }
 
-void SheddingScene::_samDeclarationClosed() {
+void SamTienLenPlay::_samDeclarationClosed() {
     m_state.ownState = OwnState::Playing;
     WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_gaming_cancel_turn");
     WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_gaming_put_card");
 }
 
-void SheddingScene::progressBaoSam() {
+void SamTienLenPlay::progressBaoSam() {
     _samDeclarationClosed();
     auto* message = new MpNoticeSamRequestMessage();
     message->setTokenId(UserInfo::getInstance()->getTokenId());
@@ -166,30 +165,31 @@ void SheddingScene::progressBaoSam() {
     MpClientManager::getInstance()->sendMessage(message, false);
 }
 
-void SheddingScene::processQuickUp() {
+void SamTienLenPlay::processQuickUp() {
     if (m_state.currentSeat != 0)
         return;
     const std::string& own = UserInfo::getInstance()->getUserName();
-    _sortPlayer();
+    m_table._sortPlayer();
     std::vector<StructTaLaPlayer> players = m_sortedPlayers;
-    players.erase(
-        std::remove_if(players.begin(), players.end(),
-                       [this](const StructTaLaPlayer& p) { return _getListCardByName(p.userName).empty(); }),
-        players.end());
+    players.erase(std::remove_if(players.begin(), players.end(),
+                                 [this](const StructTaLaPlayer& p) {
+                                     return m_table._getListCardByName(p.userName).empty();
+                                 }),
+                  players.end());
     if (m_inGame.empty()) {
         for (auto it = players.rbegin(); it != players.rend(); ++it)
             m_inGame.push_back(StructPlayerGaming{it->userName, 0});
     }
     // The player after the own one must have a seat.
-    if (_getPlayer(_nextUser(players, own)) == -1)
+    if (m_table._getPlayer(SheddingScene::_nextUser(players, own)) == -1)
         return;
     bool oneCard = m_ownHand.size() == 1;
     for (int s = 0; s < m_variant.seats; ++s) {
         if (m_seats[static_cast<size_t>(s)].cards.size() == 1)
             oneCard = true;
     }
-    const std::vector<StructCard> hand = _getStructCard(m_ownHand);
-    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+    const std::vector<StructCard> hand = SheddingScene::_getStructCard(m_ownHand);
+    const std::vector<StructCard> table = SheddingScene::_getStructCard(m_tablePile);
     const std::vector<StructCard> suggestion =
         _samIsSam() ? SamAlgorithm::create()->getCardDeck(hand, oneCard, table)
                     : TLMNAlgorithm::create()->getCardDeck(hand, table, oneCard);
@@ -211,8 +211,8 @@ void SheddingScene::processQuickUp() {
     }
 }
 
-bool SheddingScene::_isMustIgnoreTurn() {
-    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+bool SamTienLenPlay::_isMustIgnoreTurn() {
+    const std::vector<StructCard> table = SheddingScene::_getStructCard(m_tablePile);
     const size_t h = m_ownHand.size();
     const size_t t = table.size();
     const bool sam = _samIsSam();
@@ -239,28 +239,28 @@ bool SheddingScene::_isMustIgnoreTurn() {
     return (id == kStraight || id == kFourPairs) && holds(table, 1, 1);
 }
 
-void SheddingScene::_samStartTurnCountdown() {
+void SamTienLenPlay::_samStartTurnCountdown() {
     m_state.turnCountdown = kTurnSeconds;
     m_screen.turnNumber->setString(std::to_string(kTurnSeconds));
     m_screen.turnNumber->setVisible(true);
     m_screen.passHint->setVisible(true);
-    unschedule(kAutoReadyTimer);
-    schedule(
-        kAutoReadyTimer, [this](float dt) { autoReadyCountDown(dt); }, 1.0);
+    m_table.unschedule(SheddingScene::kAutoReadyTimer);
+    m_table.schedule(
+        SheddingScene::kAutoReadyTimer, [this](float dt) { m_table.autoReadyCountDown(dt); }, 1.0);
 }
 
-void SheddingScene::_samStopTurnCountdown() {
+void SamTienLenPlay::_samStopTurnCountdown() {
     if (m_screen.turnNumber)
         m_screen.turnNumber->setVisible(false);
     if (m_screen.passHint)
         m_screen.passHint->setVisible(false);
-    unschedule(kAutoReadyTimer);
+    m_table.unschedule(SheddingScene::kAutoReadyTimer);
 }
 
-void SheddingScene::_samPutCardNotify(const Message& message) {
+void SamTienLenPlay::_samPutCardNotify(const Message& message) {
     const bool sam = _samIsSam();
     if (m_state.dealing)
-        _endDeal(true);
+        m_table._endDeal(true);
     if (sam) {
         if (m_state.ownState == OwnState::Declaring)
             _samDeclarationClosed();
@@ -269,7 +269,7 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
                 seat.avatar->stopTime();
         }
     }
-    m_screen.left->setTag(kNoArt);
+    m_screen.left->setTag(SheddingScene::kNoArt);
     const MpPutCardNotifyMessage::Reader notify(message);
     std::string player;
     std::string nextUser;
@@ -290,7 +290,7 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
         int ownChange = 0;
         bool ownFound = false;
         for (size_t i = 0; i < shown; ++i) {
-            const int seat = _getPlayer(results[i].userName);
+            const int seat = m_table._getPlayer(results[i].userName);
             _showMoneyAdd(seat, results[i].change, results[i].balance, true);
             if (seat == 0 && !ownFound) {
                 ownFound = true;
@@ -298,9 +298,9 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
             }
         }
         if (ownChange > 0)
-            playEffect("snd_anbai.mp3");
+            m_table.playEffect("snd_anbai.mp3");
         else if (ownChange < 0)
-            playEffect("snd_bianbai.mp3");
+            m_table.playEffect("snd_bianbai.mp3");
     }
     if (!m_state.firstPlay) {
         m_state.firstPlay = true;
@@ -311,50 +311,50 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
             }
         }
     }
-    _removeAllCardUser(-1);
+    m_table._removeAllCardUser(-1);
     if (m_state.currentSeat != -1) {
         if (sam)
-            playEffect("snd_deal_card.mp3");
-        const int from = _getPlayer(player);
+            m_table.playEffect("snd_deal_card.mp3");
+        const int from = m_table._getPlayer(player);
         if (SheddingSeat* seat = _samSeat(from)) {
             for (const StructCard& card : cards)
-                _addUserDropCard(from, card.number, card.suit);
+                m_table._addUserDropCard(from, card.number, card.suit);
             if (seat->avatar)
                 seat->avatar->stopTime();
-            _sortCardOtherUser(from, true);
+            m_table._sortCardOtherUser(from, true);
         }
     }
-    m_state.currentSeat = _getPlayer(nextUser);
+    m_state.currentSeat = m_table._getPlayer(nextUser);
     if (SheddingSeat* seat = _samSeat(m_state.currentSeat)) {
         if (seat->avatar)
             seat->avatar->runTime(static_cast<float>(time));
         if (!sam && seat->passMark)
             seat->passMark->setVisible(false);
-        if (!sam || isSeated()) {
+        if (!sam || m_table.isSeated()) {
             // A play lies on the table now, so the next player does not lead freely: the flag
             // goes first, or the player after the game's first play could not pass.
             m_state.freeLead = false;
             WButtonSprite* pass = _samPassButton();
-            pass->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && isSeated());
+            pass->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && m_table.isSeated());
             if (m_variant.turnCountdown) {
-                if (pass->isVisible() && _isMustIgnoreTurn() && isSeated())
+                if (pass->isVisible() && _isMustIgnoreTurn() && m_table.isSeated())
                     _samStartTurnCountdown();
                 else
                     _samStopTurnCountdown();
             }
         }
     }
-    _sortCardOtherUser(-1, true);
-    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+    m_table._sortCardOtherUser(-1, true);
+    const std::vector<StructCard> table = SheddingScene::_getStructCard(m_tablePile);
     const int id = sam ? SamAlgorithm::create()->getTypeForListCard(table)
                        : TLMNAlgorithm::create()->getTypeForListCard(table);
     _showEffect(m_state.currentSeat, id, true, 0);
 }
 
-void SheddingScene::_samDownCardNotify(const Message& message) {
+void SamTienLenPlay::_samDownCardNotify(const Message& message) {
     const bool sam = _samIsSam();
     if (sam)
-        m_screen.left->setTag(kNoArt);
+        m_screen.left->setTag(SheddingScene::kNoArt);
     const MpDownCardNotifyMessage::Reader notify(message);
     std::string nextUser;
     uint32_t time = 0;
@@ -363,7 +363,7 @@ void SheddingScene::_samDownCardNotify(const Message& message) {
     notify.getTime(time);
     notify.getIsNewTurn(newTurn);
     if (!sam)
-        m_screen.left->setTag(kNoArt);
+        m_screen.left->setTag(SheddingScene::kNoArt);
     TopLayer::getInstance()->dialogHidden(kWaitDialog);
     if (newTurn == 0) {
         if (SheddingSeat* passed = _samSeat(m_state.currentSeat)) {
@@ -376,7 +376,7 @@ void SheddingScene::_samDownCardNotify(const Message& message) {
                 seat.passMark->setVisible(false);
         }
     }
-    m_state.currentSeat = _getPlayer(nextUser);
+    m_state.currentSeat = m_table._getPlayer(nextUser);
     if (SheddingSeat* current = _samSeat(m_state.currentSeat)) {
         for (SheddingSeat& seat : m_seats) {
             if (seat.avatar && &seat != current)
@@ -387,7 +387,7 @@ void SheddingScene::_samDownCardNotify(const Message& message) {
         if (!sam && current->passMark)
             current->passMark->setVisible(false);
     }
-    const bool ownTurn = m_state.currentSeat == 0 && isSeated();
+    const bool ownTurn = m_state.currentSeat == 0 && m_table.isSeated();
     if (ownTurn)
         _samPassButton()->setVisible(newTurn == 0);
     if (m_variant.turnCountdown) {
@@ -398,10 +398,10 @@ void SheddingScene::_samDownCardNotify(const Message& message) {
             _samStopTurnCountdown();
     }
     if (newTurn == 1)
-        _removeAllCardUser(-1);
+        m_table._removeAllCardUser(-1);
 }
 
-void SheddingScene::excuteSamNotify(const Message& message) {
+void SamTienLenPlay::excuteSamNotify(const Message& message) {
     const MpNoticeSamNotifyMessage::Reader notify(message);
     std::string userName;
     uint8_t type = 0;
@@ -409,16 +409,16 @@ void SheddingScene::excuteSamNotify(const Message& message) {
     notify.getType(type);
     if (type != 1)
         return;
-    if (SheddingSeat* seat = _samSeat(_getPlayer(userName))) {
+    if (SheddingSeat* seat = _samSeat(m_table._getPlayer(userName))) {
         if (seat->avatar)
             seat->avatar->setSamState(true);
     }
 }
 
-void SheddingScene::excuteSamOneCardNotify(const Message& message) {
+void SamTienLenPlay::excuteSamOneCardNotify(const Message& message) {
     std::string userName;
     MpNoticeOneCardNotifyMessage::Reader(message).getUsername(userName);
-    SheddingSeat* seat = _samSeat(_getPlayer(userName));
+    SheddingSeat* seat = _samSeat(m_table._getPlayer(userName));
     if (!seat)
         return;
     for (CardItem* card : seat->cards) {
@@ -438,5 +438,98 @@ void SheddingScene::excuteSamOneCardNotify(const Message& message) {
         sign->runAction(engine::RepeatForever::create(engine::Sequence::create(
             {engine::DelayTime::create(1.0), engine::ScaleTo::create(0.2, 1.2f),
              engine::ScaleTo::create(0.1, 0.9f), engine::ScaleTo::create(0.05, 1.0f)})));
+    }
+}
+
+void SamTienLenPlay::restore(const SheddingRunningGame& game) {
+    const bool sam = m_variant.rules == CardRules::Sam;
+    WButtonSprite* play = sam ? m_screen.left : m_screen.right;
+    WButtonSprite* pass = sam ? m_screen.right : m_screen.left;
+    engine::Label* playCaption = sam ? m_screen.leftCaption : m_screen.rightCaption;
+    engine::Label* passCaption = sam ? m_screen.rightCaption : m_screen.leftCaption;
+    if (sam && game.currentPlayer.empty()) {
+        m_state.freeLead = true;
+    } else if (m_state.currentSeat == 0) {
+        play->setVisible(true);
+        pass->setVisible(!game.lastCard.empty());
+        if (!game.lastCard.empty()) {
+            m_state.freeLead = false;
+        } else {
+            size_t held = 0;
+            for (const StructTaLaPlayer& player : game.players)
+                held += player.cards.size();
+            if (held == (sam ? kSamDealt : kTienLenDealt) * m_inGame.size())
+                m_state.freeLead = true;
+        }
+    } else {
+        m_state.freeLead = false;
+    }
+
+    for (const StructCard& card : game.lastCard) {
+        if (m_cardPool.empty())
+            break;
+        CardItem* item = m_cardPool.back();
+        m_cardPool.pop_back();
+        item->setCardNumber(card.number);
+        item->setCardType(card.suit);
+        item->upCard();
+        item->setColor(engine::Color3::white());
+        item->setVisible(true);
+        if (sam) {
+            m_table._scaleItem(item, -1);
+            item->setScale(kSamPileScale);
+        }
+        m_tablePile.push_back(item);
+    }
+
+    if (sam) {
+        const std::string call = WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_samcall");
+        const std::string breakText = WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_sambreak");
+        if (m_state.roomState == RoomState::Dealt) {
+            m_state.ownState = OwnState::Dealt;
+        } else if (m_state.roomState == RoomState::Declaring) {
+            m_state.ownState = OwnState::Declaring;
+            m_state.freeLead = true;
+        } else if (m_state.roomState == RoomState::Running) {
+            m_state.ownState = OwnState::NotInGame;
+        }
+        if (m_state.roomState == RoomState::Dealt || m_state.roomState == RoomState::Declaring) {
+            playCaption->setString(call);
+            passCaption->setString(breakText);
+        }
+        for (const StructTaLaPlayer& player : game.players) {
+            if (m_table._getPlayer(player.userName) == 0 && player.state != 0) {
+                m_state.ownState = OwnState::Playing;
+                break;
+            }
+        }
+        // The table runs the declaration window and the play alike in room state 3 (the deal
+        // sets it so), the own state telling them apart: left at 2 or 4, the turn buttons of the
+        // play that follows would never show.
+        m_state.roomState = RoomState::Running;
+    }
+
+    m_table._placementCardUser(0, true);
+    m_table._sortCardOtherUser(0, false);
+    m_table._sortCardOtherUser(-1, false);
+
+    const std::vector<StructCard> pile = SheddingScene::_getStructCard(m_tablePile);
+    const int code = sam ? SamAlgorithm::create()->getTypeForListCard(pile)
+                         : TLMNAlgorithm::create()->getTypeForListCard(pile);
+    _showEffect(m_state.currentSeat, code, true, 0);
+
+    if (sam)
+        _restoreOneCardWarnings();
+}
+
+void SamTienLenPlay::_restoreOneCardWarnings() {
+    // The warning the table shows when a player is announced down to one card.
+    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
+        const SheddingSeat* seat = m_table.seatAt(m_table.screenSeatAt(i));
+        if (!seat || seat->cards.size() != 1)
+            continue;
+        MpNoticeOneCardNotifyMessage notify;
+        notify.setUsername(m_sortedPlayers[i].userName);
+        excuteSamOneCardNotify(notify);
     }
 }

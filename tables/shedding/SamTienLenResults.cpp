@@ -17,7 +17,7 @@
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/common/TLMNAlgorithm.h"
-#include "tables/shedding/SheddingScene.h"
+#include "tables/shedding/SamTienLenPlay.h"
 
 namespace {
 
@@ -84,62 +84,8 @@ std::vector<StructCard> unflaggedTwos(const std::vector<StructCard>& cards) {
 
 }  // namespace
 
-std::string SheddingScene::_moneyText(int change) {
-    const long long magnitude = std::llabs(static_cast<long long>(change));
-    return std::string(change < 0 ? "-" : "+") +
-           WSupport::convertMoneyAndAddDot(static_cast<unsigned>(magnitude));
-}
-
-engine::Label* SheddingScene::_samMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance) {
-    for (StructTaLaPlayer& player : m_allPlayers) {
-        if (player.userName == avatar->getName()) {
-            player.balance = balance;
-            break;
-        }
-    }
-    _sortPlayer();
-    avatar->setMoneyHaved(balance);
-    if (change == 0)
-        return nullptr;
-    engine::Label* label = _samTakeLabel(seat);
-    if (!label)
-        return nullptr;
-    label->setBMFontFilePath(change > 0 ? "font_score_1.fnt" : "font_score_2.fnt");
-    label->setString(_moneyText(change));
-    label->setVisible(true);
-    return label;
-}
-
-engine::Label* SheddingScene::_samTakeLabel(int seat) {
-    return m_screen.labels.take(seat, m_variant.name, "money label");
-}
-
-WSprite* SheddingScene::_samEffectSprite(int seat, const char* picture) {
-    WSprite* sprite = _samTakeSprite(seat);
-    if (!sprite)
-        return nullptr;
-    sprite->setOpacity(0);
-    sprite->setScale(0);
-    sprite->setRotation(0);
-    sprite->setFrame(picture);
-    sprite->setVisible(true);
-    return sprite;
-}
-
-WSprite* SheddingScene::_samTakeSprite(int seat) {
-    return m_screen.sprites.take(seat, m_variant.name, "effect sprite");
-}
-
-void SheddingScene::_samGiveBack(engine::Label* label) {
-    m_screen.labels.giveBack(label);
-}
-
-void SheddingScene::_samGiveBack(WSprite* sprite) {
-    m_screen.sprites.giveBack(sprite);
-}
-
-void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool duringPlay) {
-    if (seat == 0 && isSeated() && !isTournament()) {
+void SamTienLenPlay::_showMoneyAdd(int seat, int change, unsigned balance, bool duringPlay) {
+    if (seat == 0 && m_table.isSeated() && !m_table.isTournament()) {
         UserInfo* user = UserInfo::getInstance();
         if (configuration::Config::getTypeMoneyForGameLevel(-1) == 1)
             user->setBalanceGold(balance);
@@ -151,7 +97,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
     SheddingAvatar* avatar = slot ? slot->avatar : nullptr;
     if (!avatar || !avatar->isVisible())
         return;
-    engine::Label* label = _samMoneyLabel(avatar, seat, change, balance);
+    engine::Label* label = m_table._seatMoneyLabel(avatar, seat, change, balance);
     if (!label)
         return;
     const bool sam = _samIsSam();
@@ -162,7 +108,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
     Vec2 at = b + Vec2(s.width / 2 + l.width / 2, 15);
     if (seat == 1) {
         at = b + Vec2(s.width / 2 - l.width / 2, 15);
-    } else if (sam && (seat == 2 || (seat == 3 && !isTournament()))) {
+    } else if (sam && (seat == 2 || (seat == 3 && !m_table.isTournament()))) {
         at = b + Vec2(s.width / 2, 0);
     }
     if (m_state.ownState != OwnState::Playing) {
@@ -179,7 +125,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
         label->setOpacity(255);
         label->runAction(
             Sequence::create({MoveBy::create(2.75, Vec2(0, 75)), DelayTime::create(3.0),
-                              engine::CallFunc::create([this, label] { _samGiveBack(label); })}));
+                              engine::CallFunc::create([this, label] { m_table._giveBack(label); })}));
         label->runAction(Sequence::create({DelayTime::create(4.75), FadeOut::create(2.0)}));
         return;
     }
@@ -191,7 +137,7 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
     label->runAction(Spawn::create({MoveBy::create(0.2, Vec2(0, rise)), FadeIn::create(0.5)}));
 }
 
-void SheddingScene::_showRank(int seat, int rank, int) {
+void SamTienLenPlay::_showRank(int seat, int rank, int) {
     const bool tlmn123 = m_variant.placesResult;
     const int n = tlmn123 ? rank : (rank == 1 ? 9 : 10);
     if (n <= 0 || seat < 0 || seat >= m_variant.seats)
@@ -199,7 +145,7 @@ void SheddingScene::_showRank(int seat, int rank, int) {
     SheddingSeat& slot = m_seats[static_cast<size_t>(seat)];
     WSprite* sign = slot.rankSign;
     SheddingAvatar* avatar = slot.avatar;
-    const bool centre = seat == 0 && isSeated();
+    const bool centre = seat == 0 && m_table.isSeated();
     if (!sign || (!centre && !avatar))
         return;
     sign->stopAllActions();
@@ -209,7 +155,7 @@ void SheddingScene::_showRank(int seat, int rank, int) {
     sign->setOpacity(0);
     sign->setVisible(true);
     const double d = (n - 1) * 0.1;
-    const engine::Size& size = getVisibleSize();
+    const engine::Size& size = m_table.getVisibleSize();
     if (centre) {
         sign->setPosition(size.width / 2, size.height / 2);
         sign->runAction(Sequence::create({DelayTime::create(d), ScaleTo::create(0.3, 1.2f),
@@ -260,7 +206,7 @@ void SheddingScene::_showRank(int seat, int rank, int) {
     sign->runAction(FadeIn::create(0.15));
 }
 
-void SheddingScene::_showEffect(int seat, int code, bool autoRemove, int order) {
+void SamTienLenPlay::_showEffect(int seat, int code, bool autoRemove, int order) {
     if (seat < 0 || seat >= m_variant.seats)
         return;
     const bool tlmn123 = m_variant.placesResult;
@@ -270,13 +216,13 @@ void SheddingScene::_showEffect(int seat, int code, bool autoRemove, int order) 
     SheddingAvatar* avatar = m_seats[static_cast<size_t>(seat)].avatar;
     if (code >= kSeatEffect && !avatar)
         return;
-    WSprite* sprite = _samEffectSprite(seat, picture);
+    WSprite* sprite = m_table._seatEffectSprite(seat, picture);
     if (!sprite)
         return;
     if (tlmn123)
         sprite->setZOrder(900 + order);
-    const engine::Size& size = getVisibleSize();
-    auto giveBack = engine::CallFunc::create([this, sprite] { _samGiveBack(sprite); });
+    const engine::Size& size = m_table.getVisibleSize();
+    auto giveBack = engine::CallFunc::create([this, sprite] { m_table._giveBack(sprite); });
     if (code < kSeatEffect) {
         sprite->setRotation(-10);
         sprite->setPosition(size.width / 2, size.height / 2);
@@ -289,7 +235,7 @@ void SheddingScene::_showEffect(int seat, int code, bool autoRemove, int order) 
     auto later =
         Sequence::create({DelayTime::create(6.75), engine::CallFunc::create([this, sprite, autoRemove] {
                               if (autoRemove)
-                                  _samGiveBack(sprite);
+                                  m_table._giveBack(sprite);
                           })});
     if (!tlmn123) {
         const bool own = seat == 0;
@@ -326,7 +272,7 @@ void SheddingScene::_showEffect(int seat, int code, bool autoRemove, int order) 
     sprite->runAction(later);
 }
 
-void SheddingScene::_showThoiHai(const std::vector<StructTaLaPlayer>& players) {
+void SamTienLenPlay::_showThoiHai(const std::vector<StructTaLaPlayer>& players) {
     const bool sam = _samIsSam();
     const size_t fullHand = sam ? 10 : 13;
     for (const StructTaLaPlayer& player : players) {
@@ -335,7 +281,7 @@ void SheddingScene::_showThoiHai(const std::vector<StructTaLaPlayer>& players) {
         const std::vector<StructCard> twos = unflaggedTwos(player.cards);
         if (twos.empty())
             continue;
-        const int seat = _getPlayer(player.userName);
+        const int seat = m_table._getPlayer(player.userName);
         SheddingSeat* slot = _samSeat(seat);
         if (!slot || seat == 0)
             continue;
@@ -367,12 +313,12 @@ void SheddingScene::_showThoiHai(const std::vector<StructTaLaPlayer>& players) {
     }
 }
 
-void SheddingScene::_showThoiAnything(const std::vector<StructTaLaPlayer>& players, const int& mode) {
+void SamTienLenPlay::_showThoiAnything(const std::vector<StructTaLaPlayer>& players, const int& mode) {
     std::vector<std::vector<int>> marks(static_cast<size_t>(m_variant.seats));
     TLMNAlgorithm* rules = TLMNAlgorithm::create();
     auto add = [&marks](int seat, int code) { marks[static_cast<size_t>(seat)].push_back(code); };
     for (const StructTaLaPlayer& player : players) {
-        const int seat = _getPlayer(player.userName);
+        const int seat = m_table._getPlayer(player.userName);
         if (player.cards.empty() || seat < 0 || seat >= m_variant.seats)
             continue;
         if (mode != 2 && player.cards.size() == 13) {
@@ -387,7 +333,7 @@ void SheddingScene::_showThoiAnything(const std::vector<StructTaLaPlayer>& playe
         auto take = [&](int id) {
             const std::vector<StructCard> found = rules->getCardSet(copy, {id, 0}, 0);
             for (const StructCard& card : found)
-                _removeCardInListCard(copy, card);
+                SheddingScene::_removeCardInListCard(copy, card);
             return !found.empty();
         };
         const bool fourPairs = take(5);
@@ -400,7 +346,7 @@ void SheddingScene::_showThoiAnything(const std::vector<StructTaLaPlayer>& playe
     }
     for (const StructTaLaPlayer& player : players) {
         const std::vector<StructCard> twos = unflaggedTwos(player.cards);
-        const int seat = _getPlayer(player.userName);
+        const int seat = m_table._getPlayer(player.userName);
         if (twos.empty() || seat < 0 || seat >= m_variant.seats)
             continue;
         const int code = twos[0].suit >= 3 ? kTwos : kRedTwos;
@@ -414,25 +360,25 @@ void SheddingScene::_showThoiAnything(const std::vector<StructTaLaPlayer>& playe
     }
 }
 
-void SheddingScene::_samReveal(int seat, const std::vector<StructTaLaPlayer>& players,
-                               const std::string& userName, bool fullHandMark) {
+void SamTienLenPlay::_samReveal(int seat, const std::vector<StructTaLaPlayer>& players,
+                                const std::string& userName, bool fullHandMark) {
     for (const StructTaLaPlayer& player : players) {
         if (player.userName != userName)
             continue;
         for (const StructCard& card : player.cards)
-            _addUserUpCard(seat, card.number, card.suit);
+            m_table._addUserUpCard(seat, card.number, card.suit);
         if (fullHandMark && player.cards.size() == (_samIsSam() ? 10u : 13u))
             _showEffect(seat, kFullHand, false, 0);
         return;
     }
 }
 
-void SheddingScene::_samCentreSign(int seat, const char* picture) {
-    WSprite* sign = centreSign();
+void SamTienLenPlay::_samCentreSign(int seat, const char* picture) {
+    WSprite* sign = m_table.centreSign();
     SheddingSeat* slot = _samSeat(seat);
     if (!sign || !slot || !slot->avatar)
         return;
-    const engine::Size& size = getVisibleSize();
+    const engine::Size& size = m_table.getVisibleSize();
     sign->stopAllActions();
     sign->setOpacity(0);
     sign->setVisible(true);
@@ -443,26 +389,41 @@ void SheddingScene::_samCentreSign(int seat, const char* picture) {
     sign->runAction(Spawn::create({FadeIn::create(0.8), ScaleTo::create(1.0, 1.0f)}));
 }
 
-void SheddingScene::_samResultNotify(const Message& message) {
-    const bool sam = _samIsSam();
-    const bool tlmn123 = m_variant.placesResult;
+SamTienLenPlay::Result SamTienLenPlay::_samReadResult(const Message& message) {
+    const MpResultGameNotifyMessage::Reader notify(message);
+    Result result;
+    notify.getLstPlayerResult(result.results);
+    notify.getResultType(result.type);
+    notify.getLstPlayer(result.players);
+    uint32_t matchSeconds = 0;
+    if (m_table.isTournament() && message.getUInt32(kMatchSecondsTag, matchSeconds))
+        m_state.readyCountdownStart = static_cast<uint8_t>(matchSeconds & 0xFF);
+    if (_samIsSam()) {
+        for (const StructPlayerResult& r : result.results)
+            result.topChange = std::max(result.topChange, r.change);
+    }
+    return result;
+}
+
+void SamTienLenPlay::_samResultNotify(const Message& message) {
     if (m_variant.turnCountdown)
         _samStopTurnCountdown();
-    if (SheddingAvatar* own = ownAvatar()) {
-        if (!sam || isSeated())
+    if (SheddingAvatar* own = m_table.ownAvatar()) {
+        if (!_samIsSam() || m_table.isSeated())
             own->enableTouch(true);
     }
     TopLayer::getInstance()->dialogHidden(kBetDialog);
-    const MpResultGameNotifyMessage::Reader notify(message);
-    std::vector<StructPlayerResult> results;
-    std::vector<StructTaLaPlayer> players;
-    uint8_t type = 0;
-    notify.getLstPlayerResult(results);
-    notify.getResultType(type);
-    notify.getLstPlayer(players);
-    uint32_t matchSeconds = 0;
-    if (isTournament() && message.getUInt32(kMatchSecondsTag, matchSeconds))
-        m_state.readyCountdownStart = static_cast<uint8_t>(matchSeconds & 0xFF);
+    const Result result = _samReadResult(message);
+    _samResetForResult();
+    if (_samIsSam())
+        _samShowSamResult(result);
+    else
+        _samShowTienLenResult(result);
+    _samResultCountdown();
+}
+
+// The table as a result leaves it: no game, the own hand lowered, the seats' marks hidden.
+void SamTienLenPlay::_samResetForResult() {
     m_state.roomState = RoomState::Waiting;
     m_state.ownState = OwnState::Fresh;
     m_state.freeLead = true;
@@ -473,24 +434,14 @@ void SheddingScene::_samResultNotify(const Message& message) {
     m_state.currentSeat = -1;
     m_state.afterResult = true;
     m_inGame.clear();
-    if (tlmn123) {
+    if (m_variant.placesResult) {
         for (SheddingSeat& seat : m_seats)
             seat.moneyLabels = 0;
     }
-    if (isSeated() && (!sam || !isTournament()))
+    if (m_table.isSeated() && (!_samIsSam() || !m_table.isTournament()))
         m_screen.ready->setVisible(true);
-    int topChange = 0;
-    if (sam) {
-        for (SheddingSeat& seat : m_seats) {
-            if (!seat.announce)
-                continue;
-            seat.announce->stopAllActions();
-            seat.announce->setScale(1.0f);
-            seat.announce->setVisible(false);
-        }
-        for (const StructPlayerResult& r : results)
-            topChange = std::max(topChange, r.change);
-    }
+    if (_samIsSam())
+        _samHideAnnounceSigns();
     for (CardItem* card : m_ownHand) {
         if (!card->isRaised())
             continue;
@@ -504,186 +455,235 @@ void SheddingScene::_samResultNotify(const Message& message) {
         if (seat.readyMark)
             seat.readyMark->setVisible(false);
     }
-    const bool tournament = isTournament();
-    auto winner = [&](const StructPlayerResult& r) {
-        if (sam && tournament)
-            return r.change == topChange;
-        return r.change >= 0;
-    };
-    auto timers = [this] {
-        for (SheddingSeat& seat : m_seats) {
-            if (!seat.avatar)
-                continue;
-            seat.avatar->stopAllActions();
-            seat.avatar->stopTime();
-        }
-    };
-    auto sound = [this](int seat, bool won, bool seatedOnly) {
-        if (seat != 0 || (seatedOnly && !isSeated()))
-            return;
-        playEffect(won ? "snd_win.mp3" : "snd_lose.mp3");
-    };
-    auto rank = [this](int seat, bool won) { _showRank(seat, won ? 1 : 4, -1); };
-    auto vibrate = [] { WHelper::getInstance()->vibrator("", 500); };
-    // Each record with a screen seat, in list order.
-    auto each = [&](auto step) {
-        for (const StructPlayerResult& r : results) {
-            const int seat = _getPlayer(r.userName);
-            if (seat != -1)
-                step(r, seat);
-        }
-    };
-    auto money = [this](const StructPlayerResult& r, int seat) {
-        _showMoneyAdd(seat, r.change, r.balance, false);
-    };
-    if (sam) {
-        switch (type) {
-            case 0:
-                _showThoiHai(players);
-                timers();
-                each([&](const StructPlayerResult& r, int seat) {
-                    money(r, seat);
-                    rank(seat, winner(r));
-                    sound(seat, winner(r), false);
-                    _samReveal(seat, players, r.userName, true);
-                });
-                break;
-            case 2:
-                vibrate();
-                timers();
-                each([&](const StructPlayerResult& r, int seat) {
-                    money(r, seat);
-                    if (winner(r))
-                        _showEffect(seat, kWinner, false);
-                    sound(seat, winner(r), true);
-                    rank(seat, winner(r));
-                    _samReveal(seat, players, r.userName, false);
-                });
-                break;
-            case 6:
-            case 9:
-                timers();
-                each([&](const StructPlayerResult& r, int seat) {
-                    money(r, seat);
-                    sound(seat, r.change >= 0, type == 6);
-                    if (tournament)
-                        rank(seat, winner(r));
-                    _samReveal(seat, players, r.userName, true);
-                });
-                break;
-            case 7:
-                vibrate();
-                timers();
-                each([&](const StructPlayerResult& r, int seat) {
-                    money(r, seat);
-                    const bool won = winner(r);
-                    rank(seat, won);
-                    if (won && seat != 0)
-                        _samCentreSign(seat, "img_sam_win.png");
-                    else
-                        sound(seat, won, false);
-                    _samReveal(seat, players, r.userName, true);
-                });
-                break;
-            case 8:
-                timers();
-                each([&](const StructPlayerResult& r, int seat) {
-                    money(r, seat);
-                    const bool won = winner(r);
-                    rank(seat, won);
-                    sound(seat, won, false);
-                    if (!won)
-                        _samCentreSign(seat, "img_sam_lose.png");
-                    _samReveal(seat, players, r.userName, true);
-                });
-                break;
-            default:
-                break;
-        }
-    } else if (type == 0) {
-        if (tlmn123) {
-            _showThoiAnything(players, -1);
-            timers();
-            for (const StructTaLaPlayer& p : players) {
-                const int seat = _getPlayer(p.userName);
-                if (seat != -1)
-                    _showRank(seat, p.state, -1);
-            }
-            each([&](const StructPlayerResult& r, int seat) {
-                money(r, seat);
-                sound(seat, winner(r), true);
-                _samReveal(seat, players, r.userName, false);
-            });
-        } else {
-            _showThoiHai(players);
-            timers();
-            each([&](const StructPlayerResult& r, int seat) {
-                money(r, seat);
-                rank(seat, winner(r));
-                sound(seat, winner(r), true);
-                _samReveal(seat, players, r.userName, true);
-            });
-        }
-    } else if (type == 1) {
-        m_state.afterResult = false;
-        if (isSeated())
-            m_screen.ready->setVisible(true);
-        const int count = std::min(m_variant.seats, m_state.seatCount);
-        for (int s = 0; s < count; ++s) {
-            SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
-            if (!avatar)
-                continue;
-            avatar->stopAllActions();
-            avatar->stopTime();
-            _removeAllCardUser(s);
-        }
-        each(money);
-        for (SheddingSeat& seat : m_seats) {
-            if (seat.rankSign)
-                seat.rankSign->setVisible(false);
-        }
-        _removeAllCardUser(-1);
-        for (int s = 0; s < count; ++s) {
-            if (m_seats[static_cast<size_t>(s)].avatar)
-                _removeAllCardUser(s);
-        }
-        m_state.dealing = false;
-    } else if (type == 2) {
-        vibrate();
-        if (tlmn123) {
-            // The losers: the players without the record of each winner, looked up from the end.
-            std::vector<StructTaLaPlayer> losers = players;
-            for (const StructPlayerResult& r : results) {
-                if (!winner(r))
-                    continue;
-                for (size_t k = losers.size(); k-- > 0;) {
-                    if (losers[k].userName == r.userName) {
-                        losers.erase(losers.begin() + static_cast<long>(k));
-                        break;
-                    }
-                }
-            }
-            _showThoiAnything(losers, 2);
-        }
-        timers();
-        each([&](const StructPlayerResult& r, int seat) {
-            money(r, seat);
-            if (winner(r))
-                _showEffect(seat, kWinner, false, 0);
-            if (!tlmn123)
-                rank(seat, winner(r));
-            sound(seat, winner(r), true);
-            _samReveal(seat, players, r.userName, false);
-        });
-    }
-    _samResultCountdown();
 }
 
-void SheddingScene::_samResultCountdown() {
-    if (isTournament()) {
-        unschedule(kAutoReadyTimer);
-        _startMatchCountdown(m_state.readyCountdownStart);
-    } else if (isSeated()) {
-        _restartAutoReady();
+void SamTienLenPlay::_samHideAnnounceSigns() {
+    for (SheddingSeat& seat : m_seats) {
+        if (!seat.announce)
+            continue;
+        seat.announce->stopAllActions();
+        seat.announce->setScale(1.0f);
+        seat.announce->setVisible(false);
+    }
+}
+
+// At a Sam tournament only the best change wins; elsewhere no loss is a win.
+bool SamTienLenPlay::_samWinner(const Result& result, const StructPlayerResult& r) const {
+    if (_samIsSam() && m_table.isTournament())
+        return r.change == result.topChange;
+    return r.change >= 0;
+}
+
+void SamTienLenPlay::_samStopSeatTimers() {
+    for (SheddingSeat& seat : m_seats) {
+        if (!seat.avatar)
+            continue;
+        seat.avatar->stopAllActions();
+        seat.avatar->stopTime();
+    }
+}
+
+void SamTienLenPlay::_samResultSound(int seat, bool won, bool seatedOnly) {
+    if (seat != 0 || (seatedOnly && !m_table.isSeated()))
+        return;
+    m_table.playEffect(won ? "snd_win.mp3" : "snd_lose.mp3");
+}
+
+void SamTienLenPlay::_samRank(int seat, bool won) {
+    _showRank(seat, won ? 1 : 4, -1);
+}
+
+void SamTienLenPlay::_samEachSeat(const Result& result,
+                                  const std::function<void(const StructPlayerResult&, int)>& step) {
+    for (const StructPlayerResult& r : result.results) {
+        const int seat = m_table._getPlayer(r.userName);
+        if (seat != -1)
+            step(r, seat);
+    }
+}
+
+void SamTienLenPlay::_samShowSamResult(const Result& result) {
+    switch (result.type) {
+        case 0:
+            _samSamFinished(result);
+            break;
+        case 2:
+            _samSamWhiteWin(result);
+            break;
+        case 6:
+        case 9:
+            _samSamStopped(result);
+            break;
+        case 7:
+        case 8:
+            _samSamDeclared(result, result.type == 7);
+            break;
+        default:
+            break;
+    }
+}
+
+// A game played out: the twos held, each seat's money, rank, sound and cards.
+void SamTienLenPlay::_samSamFinished(const Result& result) {
+    _showThoiHai(result.players);
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        _samRank(seat, _samWinner(result, r));
+        _samResultSound(seat, _samWinner(result, r), false);
+        _samReveal(seat, result.players, r.userName, true);
+    });
+}
+
+// A hand that wins at once: the winner's effect.
+void SamTienLenPlay::_samSamWhiteWin(const Result& result) {
+    WHelper::getInstance()->vibrator("", 500);
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        if (_samWinner(result, r))
+            _showEffect(seat, kWinner, false);
+        _samResultSound(seat, _samWinner(result, r), true);
+        _samRank(seat, _samWinner(result, r));
+        _samReveal(seat, result.players, r.userName, false);
+    });
+}
+
+// A game stopped (type 6) or ended by a leave (type 9): ranks only at a tournament.
+void SamTienLenPlay::_samSamStopped(const Result& result) {
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        _samResultSound(seat, r.change >= 0, result.type == 6);
+        if (m_table.isTournament())
+            _samRank(seat, _samWinner(result, r));
+        _samReveal(seat, result.players, r.userName, true);
+    });
+}
+
+// The Sam declaration's outcome: made (type 7: the winners' sign) or broken (type 8: the losers').
+void SamTienLenPlay::_samSamDeclared(const Result& result, bool made) {
+    if (made)
+        WHelper::getInstance()->vibrator("", 500);
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        const bool won = _samWinner(result, r);
+        _samRank(seat, won);
+        if (made && won && seat != 0)
+            _samCentreSign(seat, "img_sam_win.png");
+        else
+            _samResultSound(seat, won, false);
+        if (!made && !won)
+            _samCentreSign(seat, "img_sam_lose.png");
+        _samReveal(seat, result.players, r.userName, true);
+    });
+}
+
+void SamTienLenPlay::_samShowTienLenResult(const Result& result) {
+    if (result.type == 0 && m_variant.placesResult)
+        _samPlacesFinished(result);
+    else if (result.type == 0)
+        _samTienLenFinished(result);
+    else if (result.type == 1)
+        _samTienLenCancelled(result);
+    else if (result.type == 2)
+        _samTienLenWhiteWin(result);
+}
+
+// TLMN123's game played out: what each player was caught holding, the places, money and cards.
+void SamTienLenPlay::_samPlacesFinished(const Result& result) {
+    _showThoiAnything(result.players, -1);
+    _samStopSeatTimers();
+    for (const StructTaLaPlayer& p : result.players) {
+        const int seat = m_table._getPlayer(p.userName);
+        if (seat != -1)
+            _showRank(seat, p.state, -1);
+    }
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        _samResultSound(seat, _samWinner(result, r), true);
+        _samReveal(seat, result.players, r.userName, false);
+    });
+}
+
+void SamTienLenPlay::_samTienLenFinished(const Result& result) {
+    _showThoiHai(result.players);
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        _samRank(seat, _samWinner(result, r));
+        _samResultSound(seat, _samWinner(result, r), true);
+        _samReveal(seat, result.players, r.userName, true);
+    });
+}
+
+// A game that did not start: the money back and the table cleared.
+void SamTienLenPlay::_samTienLenCancelled(const Result& result) {
+    m_state.afterResult = false;
+    if (m_table.isSeated())
+        m_screen.ready->setVisible(true);
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    for (int s = 0; s < count; ++s) {
+        SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
+        if (!avatar)
+            continue;
+        avatar->stopAllActions();
+        avatar->stopTime();
+        m_table._removeAllCardUser(s);
+    }
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+    });
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.rankSign)
+            seat.rankSign->setVisible(false);
+    }
+    m_table._removeAllCardUser(-1);
+    for (int s = 0; s < count; ++s) {
+        if (m_seats[static_cast<size_t>(s)].avatar)
+            m_table._removeAllCardUser(s);
+    }
+    m_state.dealing = false;
+}
+
+void SamTienLenPlay::_samTienLenWhiteWin(const Result& result) {
+    WHelper::getInstance()->vibrator("", 500);
+    if (m_variant.placesResult)
+        _showThoiAnything(_samLosers(result), 2);
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        if (_samWinner(result, r))
+            _showEffect(seat, kWinner, false, 0);
+        if (!m_variant.placesResult)
+            _samRank(seat, _samWinner(result, r));
+        _samResultSound(seat, _samWinner(result, r), true);
+        _samReveal(seat, result.players, r.userName, false);
+    });
+}
+
+// The losers: the players without the record of each winner, looked up from the end.
+std::vector<StructTaLaPlayer> SamTienLenPlay::_samLosers(const Result& result) const {
+    std::vector<StructTaLaPlayer> losers = result.players;
+    for (const StructPlayerResult& r : result.results) {
+        if (!_samWinner(result, r))
+            continue;
+        for (size_t k = losers.size(); k-- > 0;) {
+            if (losers[k].userName == r.userName) {
+                losers.erase(losers.begin() + static_cast<long>(k));
+                break;
+            }
+        }
+    }
+    return losers;
+}
+
+void SamTienLenPlay::_samResultCountdown() {
+    if (m_table.isTournament()) {
+        m_table.unschedule(SheddingScene::kAutoReadyTimer);
+        m_table._startMatchCountdown(m_state.readyCountdownStart);
+    } else if (m_table.isSeated()) {
+        m_table._restartAutoReady();
     }
 }

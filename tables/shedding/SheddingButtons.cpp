@@ -1,7 +1,9 @@
 // The frame loop's button rules: the ready caption, and the visibility, caption and art of the
 // action buttons, Sam and Tien len by the turn, Ta La by the turn mode.
 #include "kit/WXmlReader.h"
+#include "tables/shedding/SamTienLenPlay.h"
 #include "tables/shedding/SheddingScene.h"
+#include "tables/shedding/TaLaPlay.h"
 
 namespace {
 
@@ -171,13 +173,10 @@ void SheddingScene::_frameReadyCaption() {
 }
 
 void SheddingScene::_frameActionButtons() {
-    if (m_variant.family == SheddingFamily::TaLa)
-        _frameTaLaButtons();
-    else
-        _frameSamTienLenButtons();
+    m_play->frameButtons();
 }
 
-void SheddingScene::_frameSamTienLenButtons() {
+void SamTienLenPlay::frameButtons() {
     const bool sam = m_variant.rules == CardRules::Sam;
     WButtonSprite* play = sam ? m_screen.left : m_screen.right;
     WButtonSprite* pass = sam ? m_screen.right : m_screen.left;
@@ -188,7 +187,7 @@ void SheddingScene::_frameSamTienLenButtons() {
             for (WButtonSprite* button : {m_screen.left, m_screen.right, m_screen.bet, quick})
                 button->setVisible(false);
             general = false;
-        } else if (m_state.ownState == OwnState::Declaring && isSeated()) {
+        } else if (m_state.ownState == OwnState::Declaring && m_table.isSeated()) {
             m_screen.left->setVisible(true);
             m_screen.right->setVisible(true);
             m_screen.bet->setVisible(false);
@@ -201,7 +200,7 @@ void SheddingScene::_frameSamTienLenButtons() {
         }
     }
     if (general) {
-        if (m_state.roomState == RoomState::Running && isSeated()) {
+        if (m_state.roomState == RoomState::Running && m_table.isSeated()) {
             m_screen.bet->setVisible(false);
             // On the own turn the pass button stays as the turn handlers left it.
             if (m_state.currentSeat != 0)
@@ -209,7 +208,7 @@ void SheddingScene::_frameSamTienLenButtons() {
             play->setVisible(m_state.currentSeat == 0);
             quick->setVisible(m_state.currentSeat == 0);
         } else {
-            if (ownAvatar())
+            if (m_table.ownAvatar())
                 m_screen.bet->setVisible(false);
             play->setVisible(false);
             pass->setVisible(false);
@@ -220,8 +219,8 @@ void SheddingScene::_frameSamTienLenButtons() {
         _frameSamArt();
 }
 
-void SheddingScene::_frameSamArt() {
-    const float width = getVisibleSize().width;
+void SamTienLenPlay::_frameSamArt() {
+    const float width = m_table.getVisibleSize().width;
     WButtonSprite* left = m_screen.left;
     WButtonSprite* right = m_screen.right;
     WButtonSprite* quick = m_screen.quickPlay;
@@ -244,7 +243,7 @@ void SheddingScene::_frameSamArt() {
     applyArt(right, m_screen.rightCaption, kSamRightPass, left, width);
 }
 
-void SheddingScene::_frameTaLaButtons() {
+void TaLaPlay::frameButtons() {
     WButtonSprite* left = m_screen.left;
     WButtonSprite* right = m_screen.right;
     WButtonSprite* sort = m_screen.sort;
@@ -253,18 +252,18 @@ void SheddingScene::_frameTaLaButtons() {
     if (st.roomState == RoomState::Running) {
         bet->setVisible(false);
     } else if (st.roomState != RoomState::Ready) {
-        if (ownAvatar())
+        if (m_table.ownAvatar())
             bet->setVisible(false);
         left->setVisible(false);
         right->setVisible(false);
         sort->setVisible(false);
         return;
     }
-    const bool seated = isSeated();
+    const bool seated = m_table.isSeated();
     const bool free = !st.dealing && !st.watching;
     // A turn at seat 0 is the own one only for a player of the running game: at the eight-card
     // table a watcher's seat 0 is another player's. The result's resume button is everyone's.
-    const bool ownTurn = st.currentSeat == 0 && (st.ownState == OwnState::Finished || _ownInGame());
+    const bool ownTurn = st.currentSeat == 0 && (st.ownState == OwnState::Finished || m_table._ownInGame());
     if (!ownTurn) {
         left->setVisible(false);
         right->setVisible(false);
@@ -336,9 +335,9 @@ void SheddingScene::_frameTaLaButtons() {
         right->setVisible(shown(row->rightShown, right));
     }
     sort->setVisible(shown(row->sortShown, sort));
-    if (row->bet == Bet::Hidden || (row->bet == Bet::HiddenWithOwnSeat && ownAvatar()))
+    if (row->bet == Bet::Hidden || (row->bet == Bet::HiddenWithOwnSeat && m_table.ownAvatar()))
         bet->setVisible(false);
-    const float width = getVisibleSize().width;
+    const float width = m_table.getVisibleSize().width;
     for (const TurnArt* art : {&row->first, &row->second}) {
         if (art->button == Which::Left)
             applyArt(left, m_screen.leftCaption, art->art, right, width);

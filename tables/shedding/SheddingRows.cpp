@@ -485,3 +485,107 @@ std::vector<CardItem*> SheddingScene::_getListCardByName(const std::string& user
         return {};
     return family() == SheddingFamily::TaLa ? slot->hand : slot->cards;
 }
+
+std::vector<StructCard> SheddingScene::_getStructCard(const std::vector<CardItem*>& cards) {
+    std::vector<StructCard> out;
+    out.reserve(cards.size());
+    for (CardItem* card : cards)
+        out.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                         static_cast<uint8_t>(card->getCardType()));
+    return out;
+}
+
+bool SheddingScene::_isSameVector(const std::vector<StructCard>& a, const std::vector<StructCard>& b) {
+    return a == b;
+}
+
+void SheddingScene::_removeCardInListCard(std::vector<StructCard>& list, const StructCard& card) {
+    auto it = std::find(list.begin(), list.end(), card);
+    if (it != list.end())
+        list.erase(it);
+}
+
+void SheddingScene::_addUserDownCard(int seat, int number, int suit, int eaten) {
+    if (seat < 0 || seat > 3)
+        return;
+    SheddingSeat* target = seatAt(seat);
+    if (!target)
+        return;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : target->hand;
+    if (seat == 0 && eight && m_state.uChoice)
+        return;
+    auto it = std::find_if(hand.begin(), hand.end(), [&](CardItem* c) {
+        return c->getCardNumber() == number && c->getCardType() == suit;
+    });
+    // A watcher's own seat and the other seats hold face-down stand-ins: the last one is shown.
+    const bool mayStandIn = seat != 0 || (!eight && !isSeated());
+    if (it == hand.end()) {
+        if (!mayStandIn || hand.empty())
+            return;
+        it = hand.end() - 1;
+    }
+    CardItem* card = *it;
+    hand.erase(it);
+    card->setCardNumber(number);
+    card->setCardType(suit);
+    card->upCard();
+    if (seat == 0) {
+        card->setColor(engine::Color3::white());
+        if (eight)
+            card->setCardEat(eaten != 0);
+    }
+    target->laidDown.push_back(card);
+    card->runOpacityFadeInOut(0, true);
+}
+
+void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
+    if (seat < 0 || seat > 3)
+        return;
+    SheddingSeat* row = seatAt(seat);
+    if (!row || row->laidDown.empty() || !row->invite)
+        return;
+    const engine::Size& size = getVisibleSize();
+    const bool four = m_state.seatCount == 4;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    const bool column = (seat == 1 && four) || seat == 3;
+    float limit = 0.38f * size.width;
+    engine::Vec2 offset(0, eight ? -100 : -110);
+    int z = 200;
+    int zStep = 1;
+    if (seat == 0) {
+        limit = 0.7f * size.width;
+        offset = engine::Vec2(0, 60);
+        z = 300;
+    } else if (column) {
+        limit = 0.4f * size.height;
+        offset = seat == 1 ? engine::Vec2(-110, 30) : engine::Vec2(105, 30);
+        zStep = -1;
+    }
+    std::vector<CardItem*>& cards = row->laidDown;
+    for (CardItem* card : cards)
+        _scaleItem(card, seat);
+    const CardItem* first = cards.front();
+    const float extent = column ? first->getContentSize().height : first->getContentSize().width;
+    const float step = extent * first->getScale() - 3;
+    const float n = static_cast<float>(cards.size());
+    const float total = n * step;
+    const engine::Vec2 anchor = row->invite->getPosition() + offset;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        CardItem* card = cards[i];
+        const float k = static_cast<float>(i) + 0.5f;
+        const float along = total < limit ? -total / 2 + k * step : -limit / 2 + k * limit / n;
+        const engine::Vec2 at = anchor + (column ? engine::Vec2(0, along) : engine::Vec2(along, 0));
+        card->setPositionPrivate(at);
+        if (!animate)
+            card->setPosition(at);
+        card->setZOrder(z + zStep * static_cast<int>(i));
+        if (seat == 0) {
+            card->setColor(engine::Color3(220, 220, 220));
+        } else if (seat != 3) {
+            card->setColor(engine::Color3::white());
+            if (column)
+                card->setRaised(false);
+        }
+    }
+}

@@ -14,6 +14,8 @@
 #include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
+#include "tables/shedding/SamTienLenPlay.h"
+#include "tables/shedding/TaLaPlay.h"
 
 namespace {
 
@@ -22,38 +24,26 @@ constexpr int kResultTypeTag = 48;
 constexpr uint8_t kResultAtOnce = 1;
 constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
 constexpr uint8_t kTaLaTables = kBitTala | kBitTala8;
-constexpr uint8_t kSamTienLenTables = kBitSam | kBitTlmn | kBitTlmn123;
 constexpr unsigned int kChatBadgeLimit = 99;
 
 using S = SheddingScene;
 
-// Every type a shedding table handles but its own sit answer, and which tables handle it.
+// Every type the core of a shedding table handles but its own sit answer, and which tables
+// handle it; the play of the family has the rows of its own handlers.
 constexpr S::Route kRoutes[] = {
-    {256, &S::excuteJoinTableNotify, "excuteJoinTableNotify", kAllTables},
-    {257, &S::excuteLeaveTableNotify, "excuteLeaveTableNotify", kAllTables},
-    {258, &S::excuteNewHostNotify, "excuteNewHostNotify", kAllTables},
-    {259, &S::excuteReadyNotify, "excuteReadyNotify", kAllTables},
+    {256, S::on<&S::excuteJoinTableNotify>, "excuteJoinTableNotify", kAllTables},
+    {257, S::on<&S::excuteLeaveTableNotify>, "excuteLeaveTableNotify", kAllTables},
+    {258, S::on<&S::excuteNewHostNotify>, "excuteNewHostNotify", kAllTables},
+    {259, S::on<&S::excuteReadyNotify>, "excuteReadyNotify", kAllTables},
     // The start of a game: each family deals its own way.
-    {260, &S::_startSamNotify, "excuteStartNotify", kBitSam},
-    {260, &S::_startTienLenNotify, "excuteStartNotify", kBitTlmn | kBitTlmn123},
-    {260, &S::_startTaLaNotify, "excuteStartNotify", kTaLaTables},
-    {261, &S::_samPutCardNotify, "excutePutCardNotify", kSamTienLenTables},
-    {261, &S::_taLaPutCardNotify, "excutePutCardNotify", kTaLaTables},
-    {262, &S::excuteGetCardNotify, "excuteGetCardNotify", kTaLaTables},
-    {263, &S::excuteEatCardNotify, "excuteEatCardNotify", kTaLaTables},
-    {264, &S::_samDownCardNotify, "excuteDownCardNotify", kSamTienLenTables},
-    {264, &S::_taLaDownCardNotify, "excuteDownCardNotify", kTaLaTables},
-    {265, &S::_samResultNotify, "excuteResultNotify", kSamTienLenTables},
-    {265, &S::_taLaResultNotify, "excuteResultNotify", kTaLaTables},
-    {266, &S::excuteChangeTableInfo, "excuteChangeTableInfo", kAllTables},
-    {268, &S::excuteSendCardNotify, "excuteSendCardNotify", kTaLaTables},
-    {273, &S::excuteSamNotify, "excuteSamNotify", kBitSam},
-    {274, &S::excuteSamOneCardNotify, "excuteSamOneCardNotify", kBitSam},
-    {281, &S::excuteSwapPosition, "excuteSwapPosition", kBitTala8},
-    {287, &S::executeGetHuBalanceNotify, "executeGetHuBalanceNotify", kBitSam | kBitTlmn},
+    {260, S::on<&S::_startSamNotify>, "excuteStartNotify", kBitSam},
+    {260, S::on<&S::_startTienLenNotify>, "excuteStartNotify", kBitTlmn | kBitTlmn123},
+    {260, S::on<&S::_startTaLaNotify>, "excuteStartNotify", kTaLaTables},
+    {266, S::on<&S::excuteChangeTableInfo>, "excuteChangeTableInfo", kAllTables},
+    {287, S::on<&S::executeGetHuBalanceNotify>, "executeGetHuBalanceNotify", kBitSam | kBitTlmn},
 };
 
-constexpr S::Route kOwnSitAnswer{0, &S::executeSitAndPlay, "executeSitAndPlay", kAllTables};
+constexpr S::Route kOwnSitAnswer{0, S::on<&S::executeSitAndPlay>, "executeSitAndPlay", kAllTables};
 
 }  // namespace
 
@@ -63,6 +53,10 @@ SheddingScene::SheddingScene(const SheddingVariant& variant)
              [this](const Message& message) { executeNotWaitPacket(message); }),
       m_matchCountdown(this, kMatchTimer) {
     m_state.ownState = variant.startOwnState;
+    if (variant.family == SheddingFamily::TaLa)
+        m_play = std::make_unique<TaLaPlay>(*this);
+    else
+        m_play = std::make_unique<SamTienLenPlay>(*this);
     // The meld engines keep the sort mode of the last hand: each Ta La table starts afresh.
     if (variant.rules == CardRules::TaLa) {
         TalaAlgorithm::create()->reset();
@@ -113,6 +107,10 @@ const SheddingScene::Route* SheddingScene::routeOf(unsigned int type) const {
         if (route.type == type && (route.tables & m_variant.bit))
             return &route;
     }
+    for (const Route& route : m_play->routes()) {
+        if (route.type == type && (route.tables & m_variant.bit))
+            return &route;
+    }
     return nullptr;
 }
 
@@ -122,7 +120,7 @@ void SheddingScene::executeNotWaitPacket(const Message& message) {
 
 void SheddingScene::_routed(unsigned int type, const Message& message) {
     if (const Route* route = routeOf(type))
-        (this->*(route->handler))(message);
+        route->handler(*this, message);
 }
 
 void SheddingScene::update(float dt) {
@@ -160,6 +158,32 @@ void SheddingScene::onKeyBack() {
 bool SheddingScene::isPlaying() {
     return m_state.roomState == RoomState::Running && m_state.ownState != m_variant.notPlaying;
 }
+
+SamTienLenPlay& SheddingScene::samTienLenPlay() {
+    return static_cast<SamTienLenPlay&>(*m_play);
+}
+
+TaLaPlay& SheddingScene::taLaPlay() {
+    return static_cast<TaLaPlay&>(*m_play);
+}
+
+SheddingPlay::SheddingPlay(SheddingScene& table)
+    : m_table(table),
+      m_variant(table.m_variant),
+      m_state(table.m_state),
+      m_screen(table.m_screen),
+      m_texts(table.m_texts),
+      m_seats(table.m_seats),
+      m_allPlayers(table.m_allPlayers),
+      m_sortedPlayers(table.m_sortedPlayers),
+      m_inGame(table.m_inGame),
+      m_ownHand(table.m_ownHand),
+      m_cardPool(table.m_cardPool),
+      m_tablePile(table.m_tablePile) {}
+
+SamTienLenPlay::SamTienLenPlay(SheddingScene& table) : SheddingPlay(table) {}
+
+TaLaPlay::TaLaPlay(SheddingScene& table) : SheddingPlay(table) {}
 
 SheddingSeat* SheddingScene::seatAt(int seat) {
     return m_seats.at(seat, std::min(m_variant.seats, m_state.seatCount));

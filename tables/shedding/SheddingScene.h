@@ -3,8 +3,8 @@
 // messages behind the dealing gate, the dispatch to the handlers, the frame loop that redraws the
 // buttons and seats from the state, the chat badge, the back key and the screen.
 //
-// The five classes differ by a SheddingVariant record (values and flags) and by the code of their
-// family (Sam and Tien len, Ta La).
+// The five classes differ by a SheddingVariant record (values and flags) and by the play of their
+// family (SamTienLenPlay, TaLaPlay), which the table makes once and holds.
 #pragma once
 
 #include <array>
@@ -30,6 +30,7 @@
 #include "tables/common/SeatSlots.h"
 #include "tables/shedding/BoxXuongU.h"
 #include "tables/shedding/SheddingAvatar.h"
+#include "tables/shedding/SheddingPlay.h"
 #include "tables/shedding/SheddingVariant.h"
 
 // The state of a table that the handlers change and the frame loop reads.
@@ -144,18 +145,19 @@ struct SheddingScreen {
     IconHuInGame* jackpot = nullptr;
 };
 
+class SamTienLenPlay;
+class TaLaPlay;
+
 class SheddingScene : public BaseGameScene {
 public:
-    using Handler = void (SheddingScene::*)(const Message&);
     // One row of the dispatch: a message type, its handler and the tables that have it.
-    struct Route {
-        unsigned int type;
-        Handler handler;
-        const char* name;
-        uint8_t tables;
-    };
+    using Route = SheddingRoute;
+    using Handler = SheddingRoute::Handler;
+    // The route table's handler that calls `member` (of the table, or of its family's play).
+    template <auto member>
+    static void on(SheddingScene& table, const Message& message);
     // The most per-seat entries a table has (Sam's five).
-    static constexpr int kMaxSeats = 5;
+    static constexpr int kMaxSeats = kSheddingSeats;
     // The art tags the frame loop stores on the left and right buttons.
     static constexpr int kNoArt = 0;
 
@@ -275,6 +277,19 @@ public:
     // The floating labels and sprites in use back to their free pools (hidden, actions stopped,
     // the labels at scale 1 and full opacity).
     void _returnFloatingNodes();
+    // The money text of a change: "+1.500", "-1.500"; the magnitude is taken in 64 bits.
+    static std::string _moneyText(int change);
+    // The seat's new balance in its record and on its widget; with a change, the floating label
+    // that shows it (font and text set, shown), or null without a change or a free label.
+    engine::Label* _seatMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance);
+    // A pooled node taken for a seat, or null (with a log line) when the pool is empty; and back.
+    engine::Label* _takeSeatLabel(int seat);
+    WSprite* _takeSeatSprite(int seat);
+    // A pooled sprite for a seat's effect picture, shown with nothing of it seen yet (opacity and
+    // scale 0, upright) for its animation to bring in; null when the pool is empty.
+    WSprite* _seatEffectSprite(int seat, const char* picture);
+    void _giveBack(engine::Label* label);
+    void _giveBack(WSprite* sprite);
 
 private:
     // The server seat of each sorted players list entry after the turn of _sortPlayer, in int so
@@ -439,171 +454,32 @@ public:
     void _placementCardUser(int seat, bool full);
     // ---- end of the hand ----
 
-    // ---- Shared by both families: each goes to its family's own member (SheddingHandlers.cpp);
-    // the notifies by the route table's row of the table's family ----
+    // ---- The play of the table's family (SamTienLenPlay.h, TaLaPlay.h) ----
+    // The left and right buttons go to the play; the play's notifies reach it by the route table.
     void _actionExecuteLeft();
     void _actionExecuteRight();
+    // The play, put down and result notifies by the route table, as if the poll had taken them.
     void excutePutCardNotify(const Message& message);
     void excuteDownCardNotify(const Message& message);
     void excuteResultNotify(const Message& message);
-    // ---- end of the shared ones ----
-
-    // ---- Sam and Tien len turns and results (SamTienLenPlay.cpp, SamTienLenResults.cpp) ----
-    void _samActionLeft();
-    void _samActionRight();
-    void processQuickUp();
-    void _samPutCardNotify(const Message& message);
-    void _samDownCardNotify(const Message& message);
-    void excuteSamNotify(const Message& message);
-    void excuteSamOneCardNotify(const Message& message);
-    void _samResultNotify(const Message& message);
-    // Sam: OK of the declaration question; sends the declaration.
-    void progressBaoSam();
-    // Sam and TLMN: whether nothing in the own hand can beat the table, by the game's rules.
-    bool _isMustIgnoreTurn();
+    SheddingPlay& play() { return *m_play; }
+    // The play of a Sam or Tien len table, and of a Ta La table (only at such a table).
+    SamTienLenPlay& samTienLenPlay();
+    TaLaPlay& taLaPlay();
     // The card records of card sprites (number and suit), in list order.
     static std::vector<StructCard> _getStructCard(const std::vector<CardItem*>& cards);
     // Same length and the same number and suit at every place; the flag byte takes no part.
     static bool _isSameVector(const std::vector<StructCard>& a, const std::vector<StructCard>& b);
     // Takes the first card of equal number and suit out of the list; nothing when absent.
     static void _removeCardInListCard(std::vector<StructCard>& list, const StructCard& card);
-    // A seat's new balance, and its change floating over the seat widget.
-    void _showMoneyAdd(int seat, int change, unsigned balance, bool duringPlay);
-    // Pops the seat's rank sign; `second` is ignored.
-    void _showRank(int seat, int rank, int second);
-    // An effect picture for a seat; `order` (TLMN123) staggers several effects of one seat.
-    void _showEffect(int seat, int code, bool autoRemove, int order = 0);
-    // Sam and TLMN: marks the losers still holding twos.
-    void _showThoiHai(const std::vector<StructTaLaPlayer>& players);
-    // TLMN123: marks what each listed player was caught holding (mode 2 for result type 2).
-    void _showThoiAnything(const std::vector<StructTaLaPlayer>& players, const int& mode);
-    // The money text of a change: "+1.500", "-1.500"; the magnitude is taken in 64 bits.
-    static std::string _moneyText(int change);
-
-private:
-    void _samTurnButton(bool left);
-    void _samPlay();
-    void _samPass();
-    void _samDeclarationClosed();
-    void _samStartTurnCountdown();
-    void _samStopTurnCountdown();
-    // The play and pass buttons of the table (Sam plays on the left, Tien len on the right).
-    WButtonSprite* _samPassButton() const;
-    engine::Label* _samCaption(bool left) const;
-    bool _samIsSam() const { return m_variant.rules == CardRules::Sam; }
-    // The seat's new balance in its record and on its widget; with a change, the floating label
-    // that shows it (font and text set, shown), or null without a change or a free label.
-    engine::Label* _samMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance);
-    // A pooled node taken for a seat, or null (with a log line) when the pool is empty; and back.
-    engine::Label* _samTakeLabel(int seat);
-    WSprite* _samTakeSprite(int seat);
-    // A pooled sprite for a seat's effect picture, shown with nothing of it seen yet (opacity and
-    // scale 0, upright) for its animation to bring in; null when the pool is empty.
-    WSprite* _samEffectSprite(int seat, const char* picture);
-    void _samGiveBack(engine::Label* label);
-    void _samGiveBack(WSprite* sprite);
-    // The seat of a screen seat number; null without a log line for -1 (no seat).
-    SheddingSeat* _samSeat(int seat);
-    void _samReveal(int seat, const std::vector<StructTaLaPlayer>& players, const std::string& userName,
-                    bool fullHandMark);
-    void _samCentreSign(int seat, const char* picture);
-    void _samResultCountdown();
-
-public:
-    // ---- end of Sam and Tien len ----
-
-    // ---- Ta La turns and results (TaLaPlay.cpp, TaLaResults.cpp) ----
-    void _taLaActionLeft();
-    void _taLaActionRight();
-    void excuteGetCardNotify(const Message& message);
-    void excuteEatCardNotify(const Message& message);
-    void _taLaPutCardNotify(const Message& message);
-    void _taLaDownCardNotify(const Message& message);
-    void excuteSendCardNotify(const Message& message);
-    void _taLaResultNotify(const Message& message);
-    // The checks that refuse a move before anything is sent; each asks the table's meld search.
-    bool _isEatCardUser(CardItem* card);
-    bool _isPutCardUser(CardItem* card);
-    bool _isSendCardUser(CardItem* card);
-    bool _isSendCardUser(CardItem* card, std::vector<CardItem*> laidDown);
-    bool _isSendCardUser(StructCard card, std::vector<StructCard> meld);
-    // Discards the first raised own card, or says why not.
-    void _putCardMainUser();
-    // Moves one card into a seat's laid-down cards (eaten: Ta La 8's eaten byte).
+    // Ta La: moves one card into a seat's laid-down cards (eaten: Ta La 8's eaten byte), and lays
+    // the seat's laid-down melds out.
     void _addUserDownCard(int seat, int number, int suit, int eaten = 0);
-    // Moves one sent card from a seat's hand onto another seat's laid-down cards.
-    void _addUserSendCard(int from, int to, int number, int suit);
     void _sortDownOtherUser(int seat, bool animate);
-    // After an eat: one card moves to the pile of the player whose discard was eaten.
-    void _sortDropCardEquilibrate(std::string name);
-    std::vector<CardItem*> _getListDropCardByName(const std::string& name);
-    // The own cards the send suggestion finds (a card may come twice: for two seats).
-    std::vector<CardItem*> _taLaSendSuggestion();
-    // Raises the best melds of the own hand when the lay-down turn begins (or lays down nothing).
-    void _taLaPreselect(bool afterDiscard);
     // The own player takes part in the running game: only then is seat 0's turn his own to
     // answer (a watcher's seat 0 is another player's).
     bool _ownInGame() const;
-    void _taLaRaise(CardItem* card);
-    void _taLaLower(CardItem* card);
-    // The Ta La money label, rank sign and effect picture of a seat (Sam and Tien len have theirs).
-    void _taLaShowMoneyAdd(int seat, int change, unsigned int balance, bool animate);
-    void _taLaShowRank(int seat, int code, int flip);
-    void _taLaShowEffect(int seat, int code, bool autoHide);
-    // The melds of a lay-down, each card once: a meld that repeats a card of an earlier one (or
-    // of itself) is left out, and repeated tells so.
-    static std::vector<std::vector<StructCard>> _taLaMeldsSentOnce(
-        const std::vector<std::vector<StructCard>>& melds, bool& repeated);
-
-private:
-    // The meld search of this table.
-    std::vector<std::vector<StructCard>> _taLaSplit(std::vector<StructCard> cards) const;
-    std::vector<StructCard> _taLaHandCards() const;
-    bool _taLaMayAct() const;
-    void _taLaPutCard(bool sendNothingFirst);
-    void _taLaLayDown();
-    void _taLaSend();
-    void _taLaNextGame();
-    void _taLaSendNothing();
-    void _taLaResultCards(int seat, const std::vector<StructTaLaPlayer>& shown, const std::string& name);
-    void _taLaResultTail();
-    void _taLaResultCommon(const Message& message, uint8_t& type, std::vector<StructPlayerResult>& records,
-                           std::vector<StructTaLaPlayer>& shown);
-    void _taLaResultEnd(const std::vector<StructPlayerResult>& records,
-                        const std::vector<StructTaLaPlayer>& shown);
-    // The screen seat of a user who has a seat on screen, else -1.
-    int _taLaSeatOf(const std::string& name) const;
-    void _taLaReadyClock(bool match);
-
-public:
-    // ---- end of Ta La ----
-
-    // ---- Ta La 8: the U declaration, its outcome and the seat swap (Tala8U.cpp) ----
-    // 281: two players trade seat bytes; the seats follow at the next sort.
-    void excuteSwapPosition(const Message& message);
-    // The result types 10 (the call to declare), 11 and 18 (the declared level's outcome), after
-    // the result's common steps; the caller runs the tail.
-    void _tala8UResult(const Message& message, int resultType);
-    // The waiting animation on a seat while another player names his level.
-    void _showWaitBinGo(int seat);
-    // The ripple over a seat's hand and laid-down cards (3 for any seat but 0 to 2), then the
-    // callback; a seat without a card runs it at once.
-    void _showEffectCheckCard(int seat, std::function<void()> callback);
-
-private:
-    // The five buttons a U fades out: ready, right, left, bet, sort.
-    void _fadeUButtons();
-    // The outcome shown once the ripple is over, from copies of the notify's lists.
-    void _showUOutcome(const std::vector<StructPlayerResult>& results,
-                       const std::vector<StructTaLaPlayer>& players, int resultType, int declarer, int level);
-    // The declarer's sign put where the waiting holder stood: it jumps away with a bouncing end,
-    // then bursts into stars or turns over to `flip`.
-    void _showRankOverHolder(int seat, int code, int flip);
-    // A one-shot burst of stars at `at` on the table.
-    void _starBurst(const engine::Vec2& at, const engine::Vec2& gravity, float life, int z);
-
-public:
-    // ---- end of Ta La 8 ----
+    // ---- end of the play ----
 
     // ---- Restoring a game in progress (SheddingRestore.cpp) ----
     // The running game of a join reply or of the sit answer (the table's own join-reply type),
@@ -616,23 +492,7 @@ public:
     void _restorePlayerCards();
 
 private:
-    // What the running-game restore reads of the five join replies.
-    struct RunningGame {
-        std::vector<StructTaLaPlayer> players;
-        std::string currentPlayer;
-        std::vector<StructCard> lastCard;
-        uint8_t stateOfPlayer = 0xFF;
-        std::string playerHaveMaxCard;
-    };
-    RunningGame _readRunningGame(const Message& reply) const;
-    void _restoreSamTienLen(const RunningGame& game);
-    void _restoreTaLa(const RunningGame& game);
-    // Sam: the seats left with one card: the card wiggles and the announce sign pulses.
-    void _restoreOneCardWarnings();
-    // Ta La, the own turn's lay-down phase: the melds of the hand raised, or an empty lay-down.
-    void _restoreLayDownTurn();
-    // Ta La, the own turn's send phase: the sendable cards raised, or an empty send.
-    void _restoreSendTurn();
+    SheddingRunningGame _readRunningGame(const Message& reply) const;
 
 public:
     // ---- end of restoring ----
@@ -661,9 +521,6 @@ private:
     void _frameInviteOpacity();
     void _frameReadyCaption();
     void _frameActionButtons();
-    void _frameSamTienLenButtons();
-    void _frameSamArt();
-    void _frameTaLaButtons();
     void _frameSeats();
     void _frameLonePlayer();
     void _frameHostReady();
@@ -675,6 +532,10 @@ private:
     // A result of result type 1 passes the gate at once.
     static bool _passesAtOnce(const Message& message);
     bool _ownHandSorted() const;
+
+    friend class SheddingPlay;
+    friend class SamTienLenPlay;
+    friend class TaLaPlay;
 
     const SheddingVariant& m_variant;
     SheddingState m_state;
@@ -696,4 +557,33 @@ private:
     engine::RefPtr<BoxBets> m_betBox;
     // Held outside the node tree until a Ta La result shows it.
     engine::RefPtr<engine::Sprite> m_resultGlow;
+    // The play of the table's family, made by the constructor.
+    std::unique_ptr<SheddingPlay> m_play;
 };
+
+namespace shedding_routes {
+
+template <class Member>
+struct OwnerOf;
+template <class Owner>
+struct OwnerOf<void (Owner::*)(const BaseGameScene::Message&)> {
+    using type = Owner;
+};
+
+// The table's play of the handler's class (the route rows' table bits keep it the table's own).
+template <class Owner>
+Owner& owner(SheddingScene& table) {
+    return static_cast<Owner&>(table.play());
+}
+template <>
+inline SheddingScene& owner<SheddingScene>(SheddingScene& table) {
+    return table;
+}
+
+}  // namespace shedding_routes
+
+template <auto member>
+void SheddingScene::on(SheddingScene& table, const Message& message) {
+    using Owner = typename shedding_routes::OwnerOf<decltype(member)>::type;
+    (shedding_routes::owner<Owner>(table).*member)(message);
+}

@@ -13,6 +13,7 @@
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
+#include "tables/shedding/SamTienLenPlay.h"
 #include "tables/shedding/SheddingScene.h"
 
 namespace {
@@ -347,7 +348,7 @@ void SheddingScene::_makeActionButtons() {
                 break;
             case Slot::QuickPlay:
                 m_screen.quickPlay = button;
-                button->setOnTouchFunc([this] { processQuickUp(); });
+                button->setOnTouchFunc([this] { samTienLenPlay().processQuickUp(); });
                 break;
         }
     }

@@ -234,3 +234,64 @@ void SheddingScene::executeGetHuBalanceNotify(const Message& message) {
     if (m_screen.jackpot)
         m_screen.jackpot->reloadBalance(amount);
 }
+
+bool SheddingScene::_ownInGame() const {
+    const std::string& own = UserInfo::getInstance()->getUserName();
+    return std::any_of(m_inGame.begin(), m_inGame.end(),
+                       [&](const StructPlayerGaming& p) { return p.userName == own; });
+}
+
+std::string SheddingScene::_moneyText(int change) {
+    const long long magnitude = std::llabs(static_cast<long long>(change));
+    return std::string(change < 0 ? "-" : "+") +
+           WSupport::convertMoneyAndAddDot(static_cast<unsigned>(magnitude));
+}
+
+engine::Label* SheddingScene::_seatMoneyLabel(SheddingAvatar* avatar, int seat, int change,
+                                              unsigned balance) {
+    for (StructTaLaPlayer& player : m_allPlayers) {
+        if (player.userName == avatar->getName()) {
+            player.balance = balance;
+            break;
+        }
+    }
+    _sortPlayer();
+    avatar->setMoneyHaved(balance);
+    if (change == 0)
+        return nullptr;
+    engine::Label* label = _takeSeatLabel(seat);
+    if (!label)
+        return nullptr;
+    label->setBMFontFilePath(change > 0 ? "font_score_1.fnt" : "font_score_2.fnt");
+    label->setString(_moneyText(change));
+    label->setVisible(true);
+    return label;
+}
+
+engine::Label* SheddingScene::_takeSeatLabel(int seat) {
+    return m_screen.labels.take(seat, m_variant.name, "money label");
+}
+
+WSprite* SheddingScene::_seatEffectSprite(int seat, const char* picture) {
+    WSprite* sprite = _takeSeatSprite(seat);
+    if (!sprite)
+        return nullptr;
+    sprite->setOpacity(0);
+    sprite->setScale(0);
+    sprite->setRotation(0);
+    sprite->setFrame(picture);
+    sprite->setVisible(true);
+    return sprite;
+}
+
+WSprite* SheddingScene::_takeSeatSprite(int seat) {
+    return m_screen.sprites.take(seat, m_variant.name, "effect sprite");
+}
+
+void SheddingScene::_giveBack(engine::Label* label) {
+    m_screen.labels.giveBack(label);
+}
+
+void SheddingScene::_giveBack(WSprite* sprite) {
+    m_screen.sprites.giveBack(sprite);
+}

@@ -12,7 +12,7 @@
 #include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
-#include "tables/shedding/SheddingScene.h"
+#include "tables/shedding/TaLaPlay.h"
 
 namespace {
 
@@ -60,22 +60,61 @@ MeldList meldsOf(const MeldList& split) {
     return melds;
 }
 
+// How far a card of a restored lay-down or send phase is raised, and the raised tag.
+constexpr float kLayDownRaise = 25;
+constexpr float kSendRaise = 40;
+
+std::vector<StructCard> recordsOf(const std::vector<CardItem*>& cards, bool eaten) {
+    std::vector<StructCard> records;
+    for (CardItem* card : cards)
+        records.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                             static_cast<uint8_t>(card->getCardType()),
+                             static_cast<uint8_t>(eaten && card->getCardEat() ? 1 : 0));
+    return records;
+}
+
+// The melds of a hand by the table's meld search: its answer less the leftovers (the last group).
+std::vector<std::vector<StructCard>> meldsOf(bool eight, const std::vector<StructCard>& hand) {
+    std::vector<std::vector<StructCard>> groups =
+        eight ? TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(hand)
+              : TalaAlgorithm::create()->calculatorMultiCardDeck(hand);
+    if (!groups.empty())
+        groups.pop_back();
+    return groups;
+}
+
+void raise(CardItem* card, float dy) {
+    if (card->isRaised())
+        return;
+    card->setPositionPrivate(card->getPositionPrivate() + engine::Vec2(0, dy));
+    card->setRaised(true);
+}
+
 }  // namespace
+
+const std::vector<SheddingRoute>& TaLaPlay::routes() const {
+    using S = SheddingScene;
+    constexpr uint8_t kTaLaTables = kBitTala | kBitTala8;
+    static const std::vector<SheddingRoute> rows = {
+        {261, S::on<&TaLaPlay::_taLaPutCardNotify>, "excutePutCardNotify", kTaLaTables},
+        {262, S::on<&TaLaPlay::excuteGetCardNotify>, "excuteGetCardNotify", kTaLaTables},
+        {263, S::on<&TaLaPlay::excuteEatCardNotify>, "excuteEatCardNotify", kTaLaTables},
+        {264, S::on<&TaLaPlay::_taLaDownCardNotify>, "excuteDownCardNotify", kTaLaTables},
+        {265, S::on<&TaLaPlay::_taLaResultNotify>, "excuteResultNotify", kTaLaTables},
+        {268, S::on<&TaLaPlay::excuteSendCardNotify>, "excuteSendCardNotify", kTaLaTables},
+        {281, S::on<&TaLaPlay::excuteSwapPosition>, "excuteSwapPosition", kBitTala8},
+    };
+    return rows;
+}
 
 // ---- Seats, the meld search and the own hand ----
 
-bool SheddingScene::_ownInGame() const {
-    const std::string& own = UserInfo::getInstance()->getUserName();
-    return std::any_of(m_inGame.begin(), m_inGame.end(),
-                       [&](const StructPlayerGaming& p) { return p.userName == own; });
-}
-
-int SheddingScene::_taLaSeatOf(const std::string& name) const {
-    const int seat = _getPlayer(name);
+int TaLaPlay::_taLaSeatOf(const std::string& name) const {
+    const int seat = m_table._getPlayer(name);
     return seat >= 0 && seat < std::min(m_variant.seats, m_state.seatCount) ? seat : -1;
 }
 
-MeldList SheddingScene::_taLaMeldsSentOnce(const MeldList& melds, bool& repeated) {
+MeldList TaLaPlay::_taLaMeldsSentOnce(const MeldList& melds, bool& repeated) {
     MeldList kept;
     Cards taken;
     repeated = false;
@@ -97,20 +136,20 @@ MeldList SheddingScene::_taLaMeldsSentOnce(const MeldList& melds, bool& repeated
     return kept;
 }
 
-MeldList SheddingScene::_taLaSplit(Cards cards) const {
+MeldList TaLaPlay::_taLaSplit(Cards cards) const {
     if (m_variant.rules == CardRules::TaLaEight)
         return TaLa8CardAlgorithm::getInstance()->calculatorMultiCardDeck(std::move(cards));
     return TalaAlgorithm::create()->calculatorMultiCardDeck(std::move(cards));
 }
 
-Cards SheddingScene::_taLaHandCards() const {
+Cards TaLaPlay::_taLaHandCards() const {
     Cards hand;
     for (CardItem* card : m_ownHand)
         hand.push_back(cardOf(card));
     return hand;
 }
 
-bool SheddingScene::_isEatCardUser(CardItem* card) {
+bool TaLaPlay::_isEatCardUser(CardItem* card) {
     if (!card)
         return false;
     const StructCard candidate = cardOf(card, false);
@@ -143,7 +182,7 @@ bool SheddingScene::_isEatCardUser(CardItem* card) {
     return false;
 }
 
-bool SheddingScene::_isPutCardUser(CardItem* card) {
+bool TaLaPlay::_isPutCardUser(CardItem* card) {
     if (!card || card->getCardEat())
         return false;
     Cards rest;
@@ -158,13 +197,13 @@ bool SheddingScene::_isPutCardUser(CardItem* card) {
     return std::none_of(left.begin(), left.end(), [](const StructCard& c) { return c.flag != 0; });
 }
 
-bool SheddingScene::_isSendCardUser(StructCard card, Cards meld) {
+bool TaLaPlay::_isSendCardUser(StructCard card, Cards meld) {
     meld.push_back(card);
     const MeldList split = _taLaSplit(std::move(meld));
     return split.size() >= 2 && split.back().empty();
 }
 
-bool SheddingScene::_isSendCardUser(CardItem* card, std::vector<CardItem*> laidDown) {
+bool TaLaPlay::_isSendCardUser(CardItem* card, std::vector<CardItem*> laidDown) {
     if (!card || laidDown.size() < 3)
         return false;
     Cards laid;
@@ -180,21 +219,21 @@ bool SheddingScene::_isSendCardUser(CardItem* card, std::vector<CardItem*> laidD
     return false;
 }
 
-bool SheddingScene::_isSendCardUser(CardItem* card) {
+bool TaLaPlay::_isSendCardUser(CardItem* card) {
     return card && !card->getCardEat();
 }
 
-void SheddingScene::_taLaRaise(CardItem* card) {
+void TaLaPlay::_taLaRaise(CardItem* card) {
     card->setPositionPrivate(card->getPositionPrivate() + engine::Vec2(0, kRaise));
     card->setRaised(true);
 }
 
-void SheddingScene::_taLaLower(CardItem* card) {
+void TaLaPlay::_taLaLower(CardItem* card) {
     card->setPositionPrivate(card->getPositionPrivate() - engine::Vec2(0, kRaise));
     card->setRaised(false);
 }
 
-std::vector<CardItem*> SheddingScene::_taLaSendSuggestion() {
+std::vector<CardItem*> TaLaPlay::_taLaSendSuggestion() {
     std::vector<CardItem*> found;
     const int count = std::min(m_variant.seats, m_state.seatCount);
     for (int s = 0; s < count; ++s) {
@@ -221,10 +260,10 @@ std::vector<CardItem*> SheddingScene::_taLaSendSuggestion() {
     return found;
 }
 
-void SheddingScene::_taLaPreselect(bool afterDiscard) {
+void TaLaPlay::_taLaPreselect(bool afterDiscard) {
     const MeldList melds = meldsOf(_taLaSplit(_taLaHandCards()));
     if (melds.empty()) {
-        if (!isSeated() || !_ownInGame())
+        if (!m_table.isSeated() || !m_table._ownInGame())
             return;
         toast("txt_gaming_user_havent_deck");
         send(request<MpDownCardRequestMessage>());
@@ -244,14 +283,14 @@ void SheddingScene::_taLaPreselect(bool afterDiscard) {
 
 // ---- The buttons ----
 
-bool SheddingScene::_taLaMayAct() const {
-    return !m_state.dealing && m_state.ownState != OwnState::Starting && isSeated();
+bool TaLaPlay::_taLaMayAct() const {
+    return !m_state.dealing && m_state.ownState != OwnState::Starting && m_table.isSeated();
 }
 
-void SheddingScene::_taLaActionLeft() {
+void TaLaPlay::actionLeft() {
     if (!_taLaMayAct())
         return;
-    playEffect("snd_click.mp3");
+    m_table.playEffect("snd_click.mp3");
     switch (m_state.ownState) {
         case OwnState::MayEat:
             send(request<MpGetCardRequestMessage>());
@@ -267,10 +306,10 @@ void SheddingScene::_taLaActionLeft() {
     }
 }
 
-void SheddingScene::_taLaActionRight() {
+void TaLaPlay::actionRight() {
     if (!_taLaMayAct())
         return;
-    playEffect("snd_click.mp3");
+    m_table.playEffect("snd_click.mp3");
     switch (m_state.ownState) {
         case OwnState::MayEat:
             send(request<MpEatCardRequestMessage>());
@@ -290,11 +329,11 @@ void SheddingScene::_taLaActionRight() {
     }
 }
 
-void SheddingScene::_putCardMainUser() {
+void TaLaPlay::_putCardMainUser() {
     _taLaPutCard(false);
 }
 
-void SheddingScene::_taLaPutCard(bool sendNothingFirst) {
+void TaLaPlay::_taLaPutCard(bool sendNothingFirst) {
     auto raised =
         std::find_if(m_ownHand.begin(), m_ownHand.end(), [](CardItem* card) { return card->isRaised(); });
     if (raised == m_ownHand.end()) {
@@ -313,11 +352,11 @@ void SheddingScene::_taLaPutCard(bool sendNothingFirst) {
     send(message);
 }
 
-void SheddingScene::_taLaSendNothing() {
+void TaLaPlay::_taLaSendNothing() {
     send(request<MpSentCardRequestMessage>());
 }
 
-void SheddingScene::_taLaLayDown() {
+void TaLaPlay::_taLaLayDown() {
     Cards raised;
     for (CardItem* card : m_ownHand) {
         if (card->isRaised())
@@ -345,7 +384,7 @@ void SheddingScene::_taLaLayDown() {
     send(message);
 }
 
-void SheddingScene::_taLaSend() {
+void TaLaPlay::_taLaSend() {
     std::vector<CardItem*> raised;
     for (CardItem* card : m_ownHand) {
         if (card->isRaised())
@@ -381,7 +420,7 @@ void SheddingScene::_taLaSend() {
     m_state.sendPhase = false;
 }
 
-void SheddingScene::_taLaNextGame() {
+void TaLaPlay::_taLaNextGame() {
     m_state.roomState = RoomState::Waiting;
     m_state.ownState = OwnState::Waiting;
     m_state.currentSeat = -1;
@@ -393,7 +432,7 @@ void SheddingScene::_taLaNextGame() {
     const int count = std::min(m_variant.seats, m_state.seatCount);
     for (int s = 0; s < count; ++s) {
         if (m_seats[static_cast<size_t>(s)].avatar)
-            _removeAllCardUser(s);
+            m_table._removeAllCardUser(s);
     }
     for (SheddingSeat& seat : m_seats) {
         if (seat.rankSign)
@@ -402,12 +441,12 @@ void SheddingScene::_taLaNextGame() {
     if (m_variant.readyReadsResume)
         m_texts.ready = m_texts.resume;
     m_screen.ready->setVisible(true);
-    processReady();
+    m_table.processReady();
 }
 
 // ---- The card notifies ----
 
-void SheddingScene::excuteGetCardNotify(const Message& message) {
+void TaLaPlay::excuteGetCardNotify(const Message& message) {
     const MpGetCardNotifyMessage::Reader notify(message);
     std::string name;
     uint8_t number = 0;
@@ -419,17 +458,17 @@ void SheddingScene::excuteGetCardNotify(const Message& message) {
     if (seat < 0)
         return;
     if (seat != 0) {
-        _addUserExecute(seat, 0, 0, uint8_t{0}, true);
+        m_table._addUserExecute(seat, 0, 0, uint8_t{0}, true);
         return;
     }
-    if (isSeated())
-        playEffect("snd_dealcard1.mp3");
+    if (m_table.isSeated())
+        m_table.playEffect("snd_dealcard1.mp3");
     else
         number = suit = 0;
-    _addUserExecute(0, number, suit, uint8_t{0}, true);
+    m_table._addUserExecute(0, number, suit, uint8_t{0}, true);
     m_state.drawn = true;
-    _placementCardUser(0, false);
-    _sortCardOtherUser(0, true);
+    m_table._placementCardUser(0, false);
+    m_table._sortCardOtherUser(0, true);
     m_state.ownState = OwnState::MustDiscard;
     if (m_seats[0].discards.size() == m_variant.layTurnDiscards) {
         m_state.ownState = OwnState::LayDownTurn;
@@ -437,7 +476,7 @@ void SheddingScene::excuteGetCardNotify(const Message& message) {
     }
 }
 
-void SheddingScene::_taLaPutCardNotify(const Message& message) {
+void TaLaPlay::_taLaPutCardNotify(const Message& message) {
     const MpPutCardNotifyMessage::Reader notify(message);
     std::string name;
     std::string next;
@@ -450,12 +489,12 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
     notify.getCardFormat(suit);
     notify.getTime(time);
     if (m_state.dealing)
-        _endDeal(true);
+        m_table._endDeal(true);
     m_state.lastDiscarder = name;
     const int count = std::min(m_variant.seats, m_state.seatCount);
     if (m_state.ownState == OwnState::Starting) {
         m_state.currentSeat = _taLaSeatOf(next);
-        if (SheddingSeat* seat = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
+        if (SheddingSeat* seat = m_state.currentSeat >= 0 ? m_table.seatAt(m_state.currentSeat) : nullptr) {
             if (seat->avatar)
                 seat->avatar->runTime(static_cast<float>(time));
         }
@@ -468,28 +507,28 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
     }
     const int from = _taLaSeatOf(name);
     if (from >= 0) {
-        playEffect("snd_deal_card.mp3");
-        _addUserDropCard(from, number, suit);
+        m_table.playEffect("snd_deal_card.mp3");
+        m_table._addUserDropCard(from, number, suit);
         if (from == 0) {
             const MeldList split = _taLaSplit(_taLaHandCards());
             for (size_t g = 0; g < split.size(); ++g) {
                 const bool inMeld = split.size() > 1 && g + 1 < split.size();
                 for (const StructCard& c : split[g]) {
-                    if (CardItem* card = _getCardItem(0, c.number, c.suit)) {
+                    if (CardItem* card = m_table._getCardItem(0, c.number, c.suit)) {
                         card->setCardDeck(inMeld);
                         card->setCardMain(true);
                     }
                 }
             }
-            _placementCardUser(0, false);
+            m_table._placementCardUser(0, false);
         }
-        _sortCardOtherUser(from, true);
+        m_table._sortCardOtherUser(from, true);
     }
     if (next != name) {
         m_state.currentSeat = _taLaSeatOf(next);
         if (m_state.currentSeat == 0)
             m_state.ownState = OwnState::Waiting;
-        if (SheddingSeat* seat = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
+        if (SheddingSeat* seat = m_state.currentSeat >= 0 ? m_table.seatAt(m_state.currentSeat) : nullptr) {
             if (seat->avatar)
                 seat->avatar->runTime(static_cast<float>(time));
         }
@@ -502,11 +541,11 @@ void SheddingScene::_taLaPutCardNotify(const Message& message) {
     } else if (from == 0) {
         m_state.ownState = OwnState::LayDownTurn;
         _taLaPreselect(true);
-        _placementCardUser(0, false);
+        m_table._placementCardUser(0, false);
     }
 }
 
-void SheddingScene::excuteEatCardNotify(const Message& message) {
+void TaLaPlay::excuteEatCardNotify(const Message& message) {
     const MpEatCardNotifyMessage::Reader notify(message);
     std::vector<StructPlayerResult> records;
     notify.getLstPlayerResult(records);
@@ -536,18 +575,18 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
                 }
             }
         }
-        if (isSeated()) {
+        if (m_table.isSeated()) {
             int change = 0;
             if (g == 0)
                 change = giver.change;
             else if (e == 0)
                 change = eater.change;
             if (change > 0)
-                playEffect("snd_anbai.mp3");
+                m_table.playEffect("snd_anbai.mp3");
             else if (change < 0)
-                playEffect("snd_bianbai.mp3");
+                m_table.playEffect("snd_bianbai.mp3");
         }
-        SheddingSeat* from = g >= 0 ? seatAt(g) : nullptr;
+        SheddingSeat* from = g >= 0 ? m_table.seatAt(g) : nullptr;
         CardItem* card = nullptr;
         if (from) {
             auto it = std::find_if(from->discards.begin(), from->discards.end(),
@@ -556,7 +595,7 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
                 card = *it;
                 from->discards.erase(it);
             }
-            _sortCardOtherUser(g, true);
+            m_table._sortCardOtherUser(g, true);
         }
         _sortDropCardEquilibrate(m_state.lastDiscarder);
         if (!from)
@@ -565,7 +604,7 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
             card->setCardEat(true);
             card->upCard();
             card->setColor(engine::Color3::white());
-            SheddingSeat* to = seatAt(e);
+            SheddingSeat* to = m_table.seatAt(e);
             if (e == 0) {
                 m_ownHand.push_back(card);
                 card->setScale(0.25f);
@@ -576,11 +615,11 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
         } else {
             // The giver's pile on screen lacks the card: the eater still gets it, from the pool.
             engine::Log::line("Ta La eat: the eaten card is not on the giver's pile; it comes from the pool");
-            _addUserExecute(e, number, suit, uint8_t{1}, true);
+            m_table._addUserExecute(e, number, suit, uint8_t{1}, true);
         }
         if (e == 0)
-            _placementCardUser(0, true);
-        _sortCardOtherUser(e, true);
+            m_table._placementCardUser(0, true);
+        m_table._sortCardOtherUser(e, true);
     }
     m_state.ownState = OwnState::MustDiscard;
     if (e == 0 && m_seats[0].discards.size() == m_variant.layTurnDiscards) {
@@ -589,11 +628,11 @@ void SheddingScene::excuteEatCardNotify(const Message& message) {
     }
     const int count = std::min(m_variant.seats, m_state.seatCount);
     for (int s = 0; s < count; ++s)
-        _sortCardOtherUser(s, true);
+        m_table._sortCardOtherUser(s, true);
     m_state.drawn = true;
 }
 
-void SheddingScene::_taLaDownCardNotify(const Message& message) {
+void TaLaPlay::_taLaDownCardNotify(const Message& message) {
     const MpDownCardNotifyMessage::Reader notify(message);
     std::string name;
     std::string next;
@@ -606,8 +645,8 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
     const bool eight = m_variant.rules == CardRules::TaLaEight;
     m_state.ownState = OwnState::Waiting;
     const int seat = name.empty() ? -1 : _taLaSeatOf(name);
-    if (SheddingSeat* laying = seat >= 0 ? seatAt(seat) : nullptr) {
-        playEffect("snd_tala_downcard.mp3");
+    if (SheddingSeat* laying = seat >= 0 ? m_table.seatAt(seat) : nullptr) {
+        m_table.playEffect("snd_tala_downcard.mp3");
         // Ta La 8 keeps the clock of a seat whose U is awaited.
         const bool awaitingU = eight && m_screen.waitHolder && m_screen.waitHolder->isVisible() &&
                                m_screen.waitHolder->getTag() == seat + 1;
@@ -617,9 +656,9 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
         const Cards cards = eight ? TaLa8CardAlgorithm::getInstance()->_merge(groups)
                                   : TalaAlgorithm::create()->_merge(groups);
         for (const StructCard& card : cards)
-            _addUserDownCard(seat, card.number, card.suit, card.flag);
-        _sortCardOtherUser(seat, true);
-        _sortDownOtherUser(seat, true);
+            m_table._addUserDownCard(seat, card.number, card.suit, card.flag);
+        m_table._sortCardOtherUser(seat, true);
+        m_table._sortDownOtherUser(seat, true);
         if (seat == 0) {
             m_state.drawn = false;
             m_state.ownState = OwnState::MaySend;
@@ -633,14 +672,14 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
         m_state.drawn = true;
     } else {
         m_state.currentSeat = _taLaSeatOf(next);
-        SheddingSeat* current = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr;
+        SheddingSeat* current = m_state.currentSeat >= 0 ? m_table.seatAt(m_state.currentSeat) : nullptr;
         const bool clockRuns =
             !eight || ((!m_screen.waitHolder || !m_screen.waitHolder->isVisible()) && !m_state.uChoice);
         if (current && current->avatar && clockRuns)
             current->avatar->runTime(static_cast<float>(time));
         if (m_state.currentSeat == 0) {
             m_state.drawn = false;
-            if (next == name && _ownInGame()) {
+            if (next == name && m_table._ownInGame()) {
                 // The own player has just laid down and keeps the turn: send, or say he sends nothing.
                 if (m_seats[0].laidDown.empty()) {
                     _taLaSendNothing();
@@ -660,7 +699,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
                     }
                     const int count = std::min(m_variant.seats, m_state.seatCount);
                     for (int s = 0; s < count; ++s)
-                        _sortDownOtherUser(s, true);
+                        m_table._sortDownOtherUser(s, true);
                 }
             }
         }
@@ -673,7 +712,7 @@ void SheddingScene::_taLaDownCardNotify(const Message& message) {
     m_state.layDown = true;
 }
 
-void SheddingScene::excuteSendCardNotify(const Message& message) {
+void TaLaPlay::excuteSendCardNotify(const Message& message) {
     const MpSentCardNotifyMessage::Reader notify(message);
     std::string name;
     std::string next;
@@ -684,14 +723,14 @@ void SheddingScene::excuteSendCardNotify(const Message& message) {
     notify.getTime(time);
     notify.getLstCardSent(records);
     const int from = _taLaSeatOf(name);
-    if (SheddingSeat* sender = from >= 0 ? seatAt(from) : nullptr) {
+    if (SheddingSeat* sender = from >= 0 ? m_table.seatAt(from) : nullptr) {
         if (sender->avatar)
             sender->avatar->stopTime();
     }
-    if (from == 0 && isSeated())
-        playEffect("snd_dealcard1.mp3");
+    if (from == 0 && m_table.isSeated())
+        m_table.playEffect("snd_dealcard1.mp3");
     m_state.currentSeat = _taLaSeatOf(next);
-    if (SheddingSeat* current = m_state.currentSeat >= 0 ? seatAt(m_state.currentSeat) : nullptr) {
+    if (SheddingSeat* current = m_state.currentSeat >= 0 ? m_table.seatAt(m_state.currentSeat) : nullptr) {
         if (current->avatar)
             current->avatar->runTime(static_cast<float>(time));
     }
@@ -716,49 +755,17 @@ void SheddingScene::excuteSendCardNotify(const Message& message) {
 
 // ---- Laid-down cards and discard piles ----
 
-void SheddingScene::_addUserDownCard(int seat, int number, int suit, int eaten) {
-    if (seat < 0 || seat > 3)
-        return;
-    SheddingSeat* target = seatAt(seat);
-    if (!target)
-        return;
-    const bool eight = m_variant.rules == CardRules::TaLaEight;
-    std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : target->hand;
-    if (seat == 0 && eight && m_state.uChoice)
-        return;
-    auto it = std::find_if(hand.begin(), hand.end(), [&](CardItem* c) { return sameCard(c, number, suit); });
-    // A watcher's own seat and the other seats hold face-down stand-ins: the last one is shown.
-    const bool mayStandIn = seat != 0 || (!eight && !isSeated());
-    if (it == hand.end()) {
-        if (!mayStandIn || hand.empty())
-            return;
-        it = hand.end() - 1;
-    }
-    CardItem* card = *it;
-    hand.erase(it);
-    card->setCardNumber(number);
-    card->setCardType(suit);
-    card->upCard();
-    if (seat == 0) {
-        card->setColor(engine::Color3::white());
-        if (eight)
-            card->setCardEat(eaten != 0);
-    }
-    target->laidDown.push_back(card);
-    card->runOpacityFadeInOut(0, true);
-}
-
-void SheddingScene::_addUserSendCard(int from, int to, int number, int suit) {
+void TaLaPlay::_addUserSendCard(int from, int to, int number, int suit) {
     if (from < 0 || from > 3 || to < 0 || to > 3)
         return;
-    SheddingSeat* source = seatAt(from);
-    SheddingSeat* target = seatAt(to);
+    SheddingSeat* source = m_table.seatAt(from);
+    SheddingSeat* target = m_table.seatAt(to);
     if (!source || !target)
         return;
     std::vector<CardItem*>& hand = from == 0 ? m_ownHand : source->hand;
     if (!hand.empty()) {
         auto it = hand.end() - 1;
-        if (from == 0 && isSeated())
+        if (from == 0 && m_table.isSeated())
             it = std::find_if(hand.begin(), hand.end(),
                               [&](CardItem* c) { return sameCard(c, number, suit); });
         if (it != hand.end()) {
@@ -774,74 +781,23 @@ void SheddingScene::_addUserSendCard(int from, int to, int number, int suit) {
         }
     }
     for (int seat : {from, to}) {
-        _placementCardUser(seat, false);
-        _sortCardOtherUser(seat, true);
-        _sortDownOtherUser(seat, true);
+        m_table._placementCardUser(seat, false);
+        m_table._sortCardOtherUser(seat, true);
+        m_table._sortDownOtherUser(seat, true);
     }
 }
 
-void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
-    if (seat < 0 || seat > 3)
-        return;
-    SheddingSeat* row = seatAt(seat);
-    if (!row || row->laidDown.empty() || !row->invite)
-        return;
-    const engine::Size& size = getVisibleSize();
-    const bool four = m_state.seatCount == 4;
-    const bool eight = m_variant.rules == CardRules::TaLaEight;
-    const bool column = (seat == 1 && four) || seat == 3;
-    float limit = 0.38f * size.width;
-    engine::Vec2 offset(0, eight ? -100 : -110);
-    int z = 200;
-    int zStep = 1;
-    if (seat == 0) {
-        limit = 0.7f * size.width;
-        offset = engine::Vec2(0, 60);
-        z = 300;
-    } else if (column) {
-        limit = 0.4f * size.height;
-        offset = seat == 1 ? engine::Vec2(-110, 30) : engine::Vec2(105, 30);
-        zStep = -1;
-    }
-    std::vector<CardItem*>& cards = row->laidDown;
-    for (CardItem* card : cards)
-        _scaleItem(card, seat);
-    const CardItem* first = cards.front();
-    const float extent = column ? first->getContentSize().height : first->getContentSize().width;
-    const float step = extent * first->getScale() - 3;
-    const float n = static_cast<float>(cards.size());
-    const float total = n * step;
-    const engine::Vec2 anchor = row->invite->getPosition() + offset;
-    for (size_t i = 0; i < cards.size(); ++i) {
-        CardItem* card = cards[i];
-        const float k = static_cast<float>(i) + 0.5f;
-        const float along = total < limit ? -total / 2 + k * step : -limit / 2 + k * limit / n;
-        const engine::Vec2 at = anchor + (column ? engine::Vec2(0, along) : engine::Vec2(along, 0));
-        card->setPositionPrivate(at);
-        if (!animate)
-            card->setPosition(at);
-        card->setZOrder(z + zStep * static_cast<int>(i));
-        if (seat == 0) {
-            card->setColor(engine::Color3(220, 220, 220));
-        } else if (seat != 3) {
-            card->setColor(engine::Color3::white());
-            if (column)
-                card->setRaised(false);
-        }
-    }
-}
-
-std::vector<CardItem*> SheddingScene::_getListDropCardByName(const std::string& name) {
+std::vector<CardItem*> TaLaPlay::_getListDropCardByName(const std::string& name) {
     const int seat = _taLaSeatOf(name);
-    const SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
+    const SheddingSeat* row = seat >= 0 ? m_table.seatAt(seat) : nullptr;
     return row ? row->discards : std::vector<CardItem*>{};
 }
 
-void SheddingScene::_sortDropCardEquilibrate(std::string name) {
-    _sortPlayer();
+void TaLaPlay::_sortDropCardEquilibrate(std::string name) {
+    m_table._sortPlayer();
     std::vector<StructTaLaPlayer> players;
     for (const StructTaLaPlayer& player : m_sortedPlayers) {
-        if (!_getListCardByName(player.userName).empty())
+        if (!m_table._getListCardByName(player.userName).empty())
             players.push_back(player);
     }
     if (m_inGame.empty()) {
@@ -850,7 +806,7 @@ void SheddingScene::_sortDropCardEquilibrate(std::string name) {
     }
     auto pileOf = [this](const std::string& user) -> std::vector<CardItem*>* {
         const int seat = _taLaSeatOf(user);
-        SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
+        SheddingSeat* row = seat >= 0 ? m_table.seatAt(seat) : nullptr;
         return row ? &row->discards : nullptr;
     };
     bool any = false;
@@ -858,7 +814,7 @@ void SheddingScene::_sortDropCardEquilibrate(std::string name) {
     size_t shortest = 0;
     for (const StructTaLaPlayer& player : players) {
         const int seat = _taLaSeatOf(player.userName);
-        const SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
+        const SheddingSeat* row = seat >= 0 ? m_table.seatAt(seat) : nullptr;
         if (!row || !row->avatar || !row->avatar->isVisible())
             continue;
         const size_t length = row->discards.size();
@@ -877,7 +833,7 @@ void SheddingScene::_sortDropCardEquilibrate(std::string name) {
         // Each copied player is visited at most once; without a longer pile nothing moves.
         std::string at = name;
         for (size_t step = 0; step < players.size(); ++step) {
-            at = _nextUser(players, at);
+            at = SheddingScene::_nextUser(players, at);
             const std::vector<CardItem*>* pile = pileOf(at);
             if (pile && pile->size() > before) {
                 donor = at;
@@ -898,6 +854,87 @@ void SheddingScene::_sortDropCardEquilibrate(std::string name) {
         return;
     from->pop_back();
     own->insert(own->empty() ? own->begin() : own->end() - 1, card);
-    _sortCardOtherUser(_taLaSeatOf(donor), true);
-    _sortCardOtherUser(_taLaSeatOf(name), true);
+    m_table._sortCardOtherUser(_taLaSeatOf(donor), true);
+    m_table._sortCardOtherUser(_taLaSeatOf(name), true);
+}
+
+void TaLaPlay::restore(const SheddingRunningGame& game) {
+    // The reply's meld slots and deck count are not read: the melds and discards are those of the
+    // players' card lists, and the deck count follows the card pool.
+    m_state.startingPlayer = game.playerHaveMaxCard;
+    m_state.lastDiscarder = game.currentPlayer;
+    // Only the own player's turn is taken up. A watcher's seat 0 is another player's, whose turn
+    // the table neither prepares nor answers for him (no empty lay-down or send in his name).
+    if (m_state.currentSeat != 0 || !m_table._ownInGame())
+        return;
+    switch (game.stateOfPlayer) {
+        case 3:
+            m_state.ownState = OwnState::MustDiscard;
+            m_state.drawn = true;
+            break;
+        case 0: {
+            m_state.ownState = OwnState::Waiting;
+            m_state.drawn = false;
+            const std::string own = UserInfo::getInstance()->getUserName();
+            std::string previous;
+            for (const StructTaLaPlayer& player : m_sortedPlayers) {
+                const bool inGame =
+                    std::any_of(m_inGame.begin(), m_inGame.end(),
+                                [&](const StructPlayerGaming& g) { return g.userName == player.userName; });
+                if ((inGame || player.userName == game.currentPlayer) && player.userName != own)
+                    previous = player.userName;
+            }
+            const int seat = previous.empty() ? -1 : m_table._getPlayer(previous);
+            const SheddingSeat* slot = seat >= 1 && seat <= 3 ? m_table.seatAt(seat) : nullptr;
+            if (slot && !slot->discards.empty() && _isEatCardUser(slot->discards.back()))
+                m_state.ownState = OwnState::MayEat;
+            break;
+        }
+        case 1:
+            m_state.ownState = OwnState::LayDownTurn;
+            _restoreLayDownTurn();
+            break;
+        case 2:
+            m_state.ownState = OwnState::MaySend;
+            _restoreSendTurn();
+            break;
+        default:
+            break;
+    }
+}
+
+void TaLaPlay::_restoreLayDownTurn() {
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    const std::vector<std::vector<StructCard>> melds = meldsOf(eight, recordsOf(m_ownHand, true));
+    const std::vector<StructCard> cards = eight ? TaLa8CardAlgorithm::getInstance()->getBestList(melds)
+                                                : TalaAlgorithm::create()->_merge(melds);
+    // Each meld card is one of the own cards.
+    for (const StructCard& card : cards) {
+        if (CardItem* item = m_table._getCardItem(0, card.number, card.suit))
+            raise(item, kLayDownRaise);
+    }
+    if (!cards.empty() || !(eight || m_table.isSeated()))
+        return;
+    m_state.layDown = false;
+    toast("txt_gaming_user_havent_deck");
+    auto* message = new MpDownCardRequestMessage();
+    message->setTokenId(UserInfo::getInstance()->getTokenId());
+    message->setLstDownCard(std::vector<std::vector<StructCard>>());
+    MpClientManager::getInstance()->sendMessage(message, false);
+}
+
+void TaLaPlay::_restoreSendTurn() {
+    const std::vector<CardItem*> collected = _taLaSendSuggestion();
+    if (collected.empty()) {
+        m_state.send = false;
+        m_state.sendPhase = false;
+        auto* message = new MpSentCardRequestMessage();
+        message->setTokenId(UserInfo::getInstance()->getTokenId());
+        message->setLstCardSent(std::vector<StructCard>());
+        MpClientManager::getInstance()->sendMessage(message, false);
+        return;
+    }
+    m_state.sendPhase = true;
+    for (CardItem* card : collected)
+        raise(card, kSendRaise);
 }

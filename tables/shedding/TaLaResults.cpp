@@ -13,7 +13,7 @@
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
-#include "tables/shedding/SheddingScene.h"
+#include "tables/shedding/TaLaPlay.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ void setOwnBalance(unsigned int balance) {
 
 }  // namespace
 
-void SheddingScene::_taLaResultCommon(const Message& message, uint8_t& type,
-                                      std::vector<StructPlayerResult>& records,
-                                      std::vector<StructTaLaPlayer>& shown) {
-    if (SheddingAvatar* own = ownAvatar())
+void TaLaPlay::_taLaResultCommon(const Message& message, uint8_t& type,
+                                 std::vector<StructPlayerResult>& records,
+                                 std::vector<StructTaLaPlayer>& shown) {
+    if (SheddingAvatar* own = m_table.ownAvatar())
         own->enableTouch(true);
     TopLayer::getInstance()->dialogHidden(34);
     const MpResultGameNotifyMessage::Reader notify(message);
@@ -57,7 +57,7 @@ void SheddingScene::_taLaResultCommon(const Message& message, uint8_t& type,
         if (seat >= 0)
             _taLaShowEffect(seat, kPenaltyEffect, true);
     }
-    if (isTournament()) {
+    if (m_table.isTournament()) {
         uint32_t seconds = 0;
         message.getUInt32(kMatchSecondsTag, seconds);
         m_state.readyCountdownStart = static_cast<uint8_t>(seconds & 0xFF);
@@ -68,20 +68,20 @@ void SheddingScene::_taLaResultCommon(const Message& message, uint8_t& type,
     m_state.layDown = true;
     m_state.send = true;
     m_state.sendPhase = true;
-    playEffect("snd_upcard.mp3");
+    m_table.playEffect("snd_upcard.mp3");
 }
 
-void SheddingScene::_taLaResultCards(int seat, const std::vector<StructTaLaPlayer>& shown,
-                                     const std::string& name) {
+void TaLaPlay::_taLaResultCards(int seat, const std::vector<StructTaLaPlayer>& shown,
+                                const std::string& name) {
     auto entry = std::find_if(shown.begin(), shown.end(),
                               [&](const StructTaLaPlayer& p) { return p.userName == name; });
     if (entry == shown.end())
         return;
     for (const StructCard& card : entry->cards)
-        _addUserUpCard(seat, card.number, card.suit);
+        m_table._addUserUpCard(seat, card.number, card.suit);
 }
 
-void SheddingScene::_taLaResultNotify(const Message& message) {
+void TaLaPlay::_taLaResultNotify(const Message& message) {
     const bool eight = m_variant.rules == CardRules::TaLaEight;
     uint8_t type = 0;
     std::vector<StructPlayerResult> records;
@@ -118,7 +118,7 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
                 _taLaShowRank(s, static_cast<int>(j) + 1, -1);
             else
                 _taLaShowRank(s, 5, j == 0 ? 1 : -1);
-            if (type == 0 && !eight && !isSeated() && s == 0) {
+            if (type == 0 && !eight && !m_table.isSeated() && s == 0) {
                 for (CardItem* card : m_ownHand) {
                     card->setCardNumber(0);
                     card->setCardType(0);
@@ -127,7 +127,7 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
             _taLaResultCards(s, shown, record.userName);
         }
     } else if (!eight && type == 1) {
-        if (isSeated())
+        if (m_table.isSeated())
             m_screen.ready->setVisible(true);
         m_state.currentSeat = -1;
         m_state.drawn = true;
@@ -139,7 +139,7 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
             if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar) {
                 avatar->stopAllActions();
                 avatar->stopTime();
-                _removeAllCardUser(s);
+                m_table._removeAllCardUser(s);
             }
         }
         for (SheddingSeat& seat : m_seats)
@@ -160,35 +160,35 @@ void SheddingScene::_taLaResultNotify(const Message& message) {
     }
     if (eight) {
         for (int s = 0; s < count; ++s) {
-            _sortCardOtherUser(s, false);
-            _sortDownOtherUser(s, false);
+            m_table._sortCardOtherUser(s, false);
+            m_table._sortDownOtherUser(s, false);
         }
         _taLaReadyClock(false);
-    } else if (isTournament()) {
+    } else if (m_table.isTournament()) {
         _taLaReadyClock(true);
-    } else if (isSeated()) {
+    } else if (m_table.isSeated()) {
         _taLaReadyClock(false);
     }
 }
 
-void SheddingScene::_taLaReadyClock(bool match) {
+void TaLaPlay::_taLaReadyClock(bool match) {
     if (match) {
-        unschedule(kAutoReadyTimer);
-        _startMatchCountdown(m_state.readyCountdownStart);
+        m_table.unschedule(SheddingScene::kAutoReadyTimer);
+        m_table._startMatchCountdown(m_state.readyCountdownStart);
     } else {
-        _restartAutoReady();
+        m_table._restartAutoReady();
     }
 }
 
-void SheddingScene::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, bool animate) {
+void TaLaPlay::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, bool animate) {
     const bool eight = m_variant.rules == CardRules::TaLaEight;
-    if (seat == 0 && (eight || (isSeated() && !isTournament())))
+    if (seat == 0 && (eight || (m_table.isSeated() && !m_table.isTournament())))
         setOwnBalance(balance);
-    SheddingSeat* row = seat >= 0 ? seatAt(seat) : nullptr;
+    SheddingSeat* row = seat >= 0 ? m_table.seatAt(seat) : nullptr;
     SheddingAvatar* avatar = row ? row->avatar : nullptr;
     if (!avatar || !avatar->isVisible())
         return;
-    engine::Label* label = _samMoneyLabel(avatar, seat, change, balance);
+    engine::Label* label = m_table._seatMoneyLabel(avatar, seat, change, balance);
     if (!label)
         return;
     label->setOpacity(255);
@@ -204,7 +204,7 @@ void SheddingScene::_taLaShowMoneyAdd(int seat, int change, unsigned int balance
     if (animate) {
         label->runAction(engine::Sequence::create(
             {engine::MoveBy::create(2.75, engine::Vec2(0, 75)), engine::DelayTime::create(3),
-             engine::CallFunc::create([this, label] { _samGiveBack(label); })}));
+             engine::CallFunc::create([this, label] { m_table._giveBack(label); })}));
         label->runAction(
             engine::Sequence::create({engine::DelayTime::create(4.75), engine::FadeOut::create(2)}));
         return;
@@ -220,17 +220,17 @@ void SheddingScene::_taLaShowMoneyAdd(int seat, int change, unsigned int balance
                                 engine::FadeIn::create(0.5)})}));
 }
 
-void SheddingScene::_taLaShowRank(int seat, int code, int flip) {
+void TaLaPlay::_taLaShowRank(int seat, int code, int flip) {
     if (seat < 0 || seat > 3 || seat >= m_variant.seats)
         return;
     WSprite* sign = m_seats[static_cast<size_t>(seat)].rankSign;
     if (!sign)
         return;
     const bool eight = m_variant.rules == CardRules::TaLaEight;
-    const engine::Size& size = getVisibleSize();
+    const engine::Size& size = m_table.getVisibleSize();
     const double wait = (code - 1) * 0.1;
-    const bool centre = seat == 0 && (eight || isSeated());
-    SheddingSeat* row = seatAt(seat);
+    const bool centre = seat == 0 && (eight || m_table.isSeated());
+    SheddingSeat* row = m_table.seatAt(seat);
     SheddingAvatar* avatar = row ? row->avatar : nullptr;
     if (!centre && !avatar)
         return;
@@ -254,21 +254,21 @@ void SheddingScene::_taLaShowRank(int seat, int code, int flip) {
             {engine::DelayTime::create(wait), engine::ScaleTo::create(0.3, 1.2f),
              engine::ScaleTo::create(0.1, 0.95f), engine::ScaleTo::create(0.05, 1.0f)}));
         sign->runAction(engine::FadeIn::create(0.25));
-        engine::Sprite* glow = m_resultGlow.get();
+        engine::Sprite* glow = m_table.m_resultGlow.get();
         glow->removeFromParent();
         if (code == kGlowCode) {
             const engine::Size picture = sign->getContentSize();
             glow->setPosition(picture.width / 2, picture.height / 2);
             sign->addChild(glow, -1);
         }
-        playEffect(soundOf(code, eight));
+        m_table.playEffect(soundOf(code, eight));
         if (flip != -1) {
             sign->runAction(engine::Sequence::create(
                 {engine::DelayTime::create(0.95), engine::ScaleTo::create(0.5, 0, 1),
                  engine::CallFunc::create(turnTo), engine::ScaleTo::create(0.2, 1.2f, 1),
                  engine::ScaleTo::create(0.1, 0.9f, 1), engine::ScaleTo::create(0.05, 1, 1)}));
         }
-        if (SheddingAvatar* own = ownAvatar()) {
+        if (SheddingAvatar* own = m_table.ownAvatar()) {
             const engine::Vec2 beside = own->getPosition() + engine::Vec2(own->getContentSize().width / 2, 0);
             sign->runAction(
                 engine::Sequence::create({engine::DelayTime::create(2.0),
@@ -300,19 +300,19 @@ void SheddingScene::_taLaShowRank(int seat, int code, int flip) {
     }
 }
 
-void SheddingScene::_taLaShowEffect(int seat, int code, bool autoHide) {
+void TaLaPlay::_taLaShowEffect(int seat, int code, bool autoHide) {
     static constexpr const char* kPictures[] = {"img_tala_1.png", "img_tala_2.png", "img_tala_3.png"};
     if (seat < 0 || seat > 3 || code < 0 || code > 2)
         return;
-    SheddingSeat* row = seatAt(seat);
+    SheddingSeat* row = m_table.seatAt(seat);
     SheddingAvatar* avatar = row ? row->avatar : nullptr;
     if (!avatar)
         return;
-    WSprite* sprite = _samEffectSprite(seat, kPictures[code]);
+    WSprite* sprite = m_table._seatEffectSprite(seat, kPictures[code]);
     if (!sprite)
         return;
     if (seat == 0)
-        sprite->setPosition(getVisibleSize().width / 2, avatar->getPositionY() - 5);
+        sprite->setPosition(m_table.getVisibleSize().width / 2, avatar->getPositionY() - 5);
     else
         sprite->setPosition(avatar->getPosition());
     const bool own = seat == 0;
@@ -326,5 +326,5 @@ void SheddingScene::_taLaShowEffect(int seat, int code, bool autoHide) {
         return;
     sprite->runAction(
         engine::Sequence::create({engine::DelayTime::create(6.75),
-                                  engine::CallFunc::create([this, sprite] { _samGiveBack(sprite); })}));
+                                  engine::CallFunc::create([this, sprite] { m_table._giveBack(sprite); })}));
 }

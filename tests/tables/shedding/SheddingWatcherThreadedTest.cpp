@@ -13,6 +13,7 @@
 #include "mplib/MpViews.h"
 #include "overlay/ToastLayer.h"
 #include "support/TableRoad.h"
+#include "tables/shedding/TaLaPlay.h"
 #include "tools/testserver/Accounts.h"
 
 using namespace table_road;
@@ -167,7 +168,7 @@ public:
                 continue;
             if (st.ownState == static_cast<OwnState>(2)) {
                 auto card = std::find_if(at->ownHand().begin(), at->ownHand().end(),
-                                         [&](CardItem* c) { return at->_isPutCardUser(c); });
+                                         [&](CardItem* c) { return at->taLaPlay()._isPutCardUser(c); });
                 if (card == at->ownHand().end())
                     continue;
                 if (!(*card)->isRaised()) {

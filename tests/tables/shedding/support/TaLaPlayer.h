@@ -17,6 +17,7 @@
 #include "mplib/connection/MpClientManager.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
+#include "tables/shedding/TaLaPlay.h"
 
 namespace table_road {
 
@@ -99,7 +100,7 @@ public:
                                static_cast<uint8_t>(card->getCardType()));
             const bool left =
                 split.empty() || std::find(split.back().begin(), split.back().end(), c) != split.back().end();
-            if (left && at->_isPutCardUser(card) &&
+            if (left && at->taLaPlay()._isPutCardUser(card) &&
                 (!chosen || card->getCardNumber() > chosen->getCardNumber()))
                 chosen = card;
         }
@@ -111,7 +112,7 @@ public:
         ASSERT_NE(card, nullptr);
         for (CardItem* other : at->ownHand()) {
             if (other != card && other->isRaised())
-                at->_taLaLower(other);
+                at->taLaPlay()._taLaLower(other);
         }
         if (!card->isRaised()) {
             EXPECT_TRUE(rig.tap(card));
