@@ -16,6 +16,7 @@
 #include "desktop/DesktopAudio.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/FrameLoop.h"
+#include "desktop/LayoutCheck.h"
 #include "desktop/Snapshot.h"
 #include "engine/Audio.h"
 #include "engine/Files.h"
@@ -55,17 +56,18 @@ constexpr DeploymentOption kDeploymentOptions[] = {
 };
 
 struct RunOptions {
-    long maxFrames = -1;     // --frames N: run N frames and stop (headless runs in tests)
-    std::string snapshot;    // --snapshot FILE.png: after the frames, paint one off-screen and write it
-    bool cardCheck = false;  // --card-check: the developer screen that tries the Ta La meld search
-    bool headless = false;   // --headless: no window even when there is a display
-    std::string script;      // --script FILE: run its steps, then end
+    long maxFrames = -1;       // --frames N: run N frames and stop (headless runs in tests)
+    std::string snapshot;      // --snapshot FILE.png: after the frames, paint one off-screen and write it
+    bool cardCheck = false;    // --card-check: the developer screen that tries the Ta La meld search
+    bool headless = false;     // --headless: no window even when there is a display
+    bool layoutCheck = false;  // --layout-check: check each snapshot's layout, findings beside it
+    std::string script;        // --script FILE: run its steps, then end
     std::string resources = TABLORA_RESOURCES_DIR;  // --resources DIR: the resources folder
 };
 
 constexpr const char* kUsage =
     "usage: tablora [--headless] [--script FILE] [--resources DIR] [--frames N] [--snapshot FILE.png] "
-    "[--card-check] [--host NAME] [--port N] [--hotline TEXT] [--signing-key-file PATH] "
+    "[--card-check] [--layout-check] [--host NAME] [--port N] [--hotline TEXT] [--signing-key-file PATH] "
     "[--game-rules-page URL] [--notification-page URL] [--lottery-rules-page URL] "
     "[--tournament-rules-site URL]\n";
 
@@ -117,6 +119,10 @@ bool readOptions(int argc, char** argv, RunOptions& run) {
             run.headless = true;
             continue;
         }
+        if (std::strcmp(argv[i], "--layout-check") == 0) {
+            run.layoutCheck = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
             run.script = argv[++i];
             continue;
@@ -161,6 +167,10 @@ int main(int argc, char** argv) {
     engine::Files::instance().addSearchPath(TABLORA_SOUNDS_DIR);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // Each snapshot's frame checked as the tests check theirs: labels inside the frame, apart and
+    // readable; the findings go beside the picture.
+    if (run.layoutCheck)
+        desktop::Snapshot::setWriteWatch(desktop::LayoutCheck::writeFindings);
 
     engine::Random::seedFromEntropy();
     // Pages go to the system's opener; the hotline number to the clipboard of the window (there is

@@ -1,6 +1,8 @@
 // Speed of the protocol: messages per second building and encoding, and decoding, the envelope's
 // example messages and a 200-byte one; and the total cost of receiving a 20,000-byte message
-// that arrives in 1,460-byte pieces with one poll per piece, in memory and over loopback.
+// that arrives in 1,460-byte pieces with one poll per piece, in memory and over loopback; and the
+// junk skips of the hall and the client over junk crafted so that every candidate start walks all
+// that follows: bytes per second stay flat as the junk doubles.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,9 +12,11 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "mplib/EnvelopeScan.h"
 #include "mplib/MpClient.h"
 #include "mplib/MpEnvelope.h"
 #include "mplib/MpMessage.h"
+#include "support/CraftedJunk.h"
 #include "support/PlainListener.h"
 
 using mp::protocol::MpMessage;
@@ -148,5 +152,39 @@ void BM_ReceiveInPiecesOverLoopback(benchmark::State& state) {
     engine::Log::setSilenced(false);
 }
 BENCHMARK(BM_ReceiveInPiecesOverLoopback);
+
+// The hall's skip: from past the first byte to the end of 64 KiB .. 1 MiB of crafted junk.
+void BM_SkipCraftedJunk(benchmark::State& state) {
+    const std::string junk = "\xFF" + testing_bytes::craftedJunk(static_cast<size_t>(state.range(0)) * 1024);
+    for (auto _ : state) {
+        std::vector<uint8_t> looks;
+        mp::protocol::EnvelopeScan scan;
+        benchmark::DoNotOptimize(mp::protocol::findMessageStart(junk, 1, looks, scan));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * junk.size()));
+}
+BENCHMARK(BM_SkipCraftedJunk)->RangeMultiplier(2)->Range(64, 1024)->Unit(benchmark::kMillisecond);
+
+// The client's skip: a receive buffer nearly full of crafted junk, then one message.
+void BM_ClientSkipsCraftedJunk(benchmark::State& state) {
+    const size_t size = static_cast<size_t>(state.range(0)) * 1024;
+    MpMessage message(30);
+    message.addString(4, "after the junk");
+    const std::string bytes = "\xFF" + testing_bytes::craftedJunk(size) + encode(message);
+    std::vector<char> storage(bytes.size());
+    engine::Log::setSilenced(true);  // its "RC_FAIL" lines
+    for (auto _ : state) {
+        std::copy(bytes.begin(), bytes.end(), storage.begin());
+        char* data = storage.data();
+        int length = static_cast<int>(storage.size());
+        MsgHeader* header = mp::protocol::getMsgPastInvalid(data, length);
+        if (!header)
+            state.SkipWithError("the message after the junk was lost");
+        mp::protocol::FreeMsg(header);
+    }
+    engine::Log::setSilenced(false);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ClientSkipsCraftedJunk)->Arg(5)->Arg(10)->Arg(19)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

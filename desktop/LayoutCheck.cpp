@@ -10,7 +10,11 @@
 
 #include "desktop/Painter.h"
 #include "engine/BitmapFont.h"
+#include "engine/EditBox.h"
+#include "engine/Files.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace desktop {
 namespace {
@@ -54,12 +58,13 @@ struct Box {
     }
 };
 
-// One label as the watch saw it.
+// One label (or edit box) as the watch saw it.
 struct Seen {
     const engine::DrawItem* item = nullptr;
-    const engine::Label* label = nullptr;
-    engine::Rect text;  // the text's box in design units
-    Box region;         // the pixels searched for its letters
+    std::string text;  // what it shows
+    std::string name;  // its text key, its name or its place
+    engine::Rect box;  // the text's box in design units
+    Box region;        // the pixels searched for its letters
     std::vector<uint32_t> before;
     std::vector<int> letters;       // indexes into the region of the pixels the label changed
     std::vector<uint32_t> painted;  // what it left there
@@ -75,17 +80,29 @@ struct Seen {
 };
 
 bool isShadowOf(const Seen& under, const Seen& over) {
-    return under.label->getString() == over.label->getString() &&
-           std::abs(under.text.origin.x - over.text.origin.x) <= kShadowOffset &&
-           std::abs(under.text.origin.y - over.text.origin.y) <= kShadowOffset;
+    return under.text == over.text && std::abs(under.box.origin.x - over.box.origin.x) <= kShadowOffset &&
+           std::abs(under.box.origin.y - over.box.origin.y) <= kShadowOffset;
 }
 
 // The same text painted again in the same place (a highlight's own title over a button's):
 // it is read against what lay behind the first one.
 bool isRepaintOf(const Seen& under, const Seen& over) {
-    return under.label->getString() == over.label->getString() &&
-           std::abs(under.text.origin.x - over.text.origin.x) <= 1 &&
-           std::abs(under.text.origin.y - over.text.origin.y) <= 1;
+    return under.text == over.text && std::abs(under.box.origin.x - over.box.origin.x) <= 1 &&
+           std::abs(under.box.origin.y - over.box.origin.y) <= 1;
+}
+
+// A box of node space in design units (the bounds of its corners).
+engine::Rect worldBox(const engine::DrawItem& item, float x0, float y0, float x1, float y1) {
+    const engine::Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    float l = 1e9f, r = -1e9f, b = 1e9f, t = -1e9f;
+    for (const engine::Vec2& c : corners) {
+        engine::Vec2 w = item.world.apply(c);
+        l = std::min(l, w.x);
+        r = std::max(r, w.x);
+        b = std::min(b, w.y);
+        t = std::max(t, w.y);
+    }
+    return engine::Rect(l, b, r - l, t - b);
 }
 
 // Node space to design units of the text's lines (their advances, and the letters' height within
@@ -110,17 +127,23 @@ engine::Rect textBox(const engine::DrawItem& item, const engine::Label& label, f
     }
     if (x0 > x1)
         return engine::Rect();
-    const float y1 = top - pad, y0 = top - textHeight + pad;
-    const engine::Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    float l = 1e9f, r = -1e9f, b = 1e9f, t = -1e9f;
-    for (const engine::Vec2& c : corners) {
-        engine::Vec2 w = item.world.apply(c);
-        l = std::min(l, w.x);
-        r = std::max(r, w.x);
-        b = std::min(b, w.y);
-        t = std::max(t, w.y);
-    }
-    return engine::Rect(l, b, r - l, t - b);
+    return worldBox(item, x0, top - textHeight + pad, x1, top - pad);
+}
+
+// An edit box's text as the painter lays it: one line from the padding, centred in the box's
+// height, the letters of a fixed advance; what passes the box's edge is cut there.
+engine::Rect editTextBox(const engine::DrawItem& item, float fontSize) {
+    const float lineHeight = fontSize * engine::Label::kLinePerSize;
+    const float top = (item.size.height + lineHeight) / 2;
+    const float letters = std::min(lineHeight, fontSize * 1.15f);
+    const float pad = (lineHeight - letters) / 2;
+    const float width = static_cast<float>(engine::utf8::decode(item.text()).size()) * fontSize *
+                        engine::Label::kAdvancePerSize;
+    const float x0 = Painter::kEditPadding, x1 = std::min(x0 + width, item.size.width);
+    if (x1 <= x0)
+        return engine::Rect();
+    return worldBox(item, x0, std::max(0.0f, top - lineHeight + pad), x1,
+                    std::min(item.size.height, top - pad));
 }
 
 uint32_t textColour(const engine::DrawItem& item, const engine::Label& label, double& alpha) {
@@ -143,6 +166,21 @@ std::string nameOf(const engine::Label& label) {
     return at;
 }
 
+uint32_t editColour(const engine::DrawItem& item, const engine::EditBox& box, double& alpha) {
+    const engine::Color4 colour =
+        box.isShowingPlaceHolder() ? box.getPlaceholderFontColor() : box.getFontColor();
+    alpha = (item.opacity / 255.0) * (colour.a / 255.0);
+    return static_cast<uint32_t>(colour.r) << 16 | static_cast<uint32_t>(colour.g) << 8 | colour.b;
+}
+
+std::string nameOf(const engine::EditBox& box) {
+    if (!box.getName().empty())
+        return box.getName();
+    char at[64];
+    std::snprintf(at, sizeof at, "edit box at (%.0f, %.0f)", box.getPositionX(), box.getPositionY());
+    return at;
+}
+
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -155,6 +193,45 @@ std::string LayoutCheck::Problem::describe() const {
 double LayoutCheck::contrast(uint32_t a, uint32_t b) {
     double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const std::vector<LayoutCheck::Allowed>& LayoutCheck::meant() {
+    // A result's money labels rise from each seat over its name and balance while they float.
+    const std::string rising = "a result's money label rises from its seat over the name and balance there";
+    static const std::vector<Allowed> list = {
+        {"result-tlmn", "+", "", rising},
+        {"result-tlmn", "-", "", rising},
+        {"result-sam-stopped", "+", "", rising},
+        {"tala-result", "+", "", rising},
+        {"table-chat-bubble", "Vietname", "Binh Le", "a chat bubble stands over its seat's name for 5 s"},
+        {"report-box", "Me", "", "the reporting player's own entry is greyed: nobody reports himself",
+         Kind::Faint},
+    };
+    return list;
+}
+
+std::string LayoutCheck::screenOf(const std::string& snapshotPath) {
+    const size_t slash = snapshotPath.find_last_of('/');
+    std::string name = slash == std::string::npos ? snapshotPath : snapshotPath.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string LayoutCheck::findingsPathOf(const std::string& snapshotPath) {
+    const size_t slash = snapshotPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : snapshotPath.substr(0, slash + 1);
+    return folder + screenOf(snapshotPath) + ".layout.txt";
+}
+
+bool LayoutCheck::writeFindings(const engine::DrawList& list, const std::string& snapshotPath) {
+    std::string text;
+    for (const Problem& problem : LayoutCheck(meant()).check(list, screenOf(snapshotPath)))
+        text += problem.describe() + "\n";
+    const std::string path = findingsPathOf(snapshotPath);
+    if (engine::Files::writeAll(path, text))
+        return true;
+    engine::Log::print("Desktop: cannot write the layout findings %s\n", path.c_str());
+    return false;
 }
 
 bool LayoutCheck::allowed(const std::string& screen, const std::string& a, const std::string& b) const {
@@ -198,7 +275,7 @@ std::vector<LayoutCheck::Problem> LayoutCheck::check(const engine::DrawList& lis
             clips.push_back(item.rect);
         else if (item.kind == "unclip" && !clips.empty())
             clips.pop_back();
-        else if (item.kind == "label" && !clips.empty())
+        else if ((item.kind == "label" || item.kind == "editbox") && !clips.empty())
             clipOf.emplace(&item, clips.back());
     }
     auto clipAround = [&clipOf](const engine::DrawItem* item) -> const engine::Rect* {
@@ -208,28 +285,41 @@ std::vector<LayoutCheck::Problem> LayoutCheck::check(const engine::DrawList& lis
 
     std::vector<Seen> seen;
     Painter painter;
-    painter.setLabelWatch([&](const engine::DrawItem& item, bool painted) {
+    painter.setTextWatch([&](const engine::DrawItem& item, bool painted) {
         const auto* label = dynamic_cast<const engine::Label*>(item.node);
-        if (!label || label->getFontKind() == engine::Label::FontKind::CharMap)
+        const auto* edit = label ? nullptr : dynamic_cast<const engine::EditBox*>(item.node);
+        if ((!label && !edit) || (label && label->getFontKind() == engine::Label::FontKind::CharMap))
             return;
         if (!painted) {
             Seen s;
             s.item = &item;
-            s.label = label;
-            const engine::BitmapFont* bitmap = label->getBitmapFont();
-            const float fontSize = bitmap ? bitmap->getSize() : label->getFontSize();
+            const engine::BitmapFont* bitmap = label ? label->getBitmapFont() : nullptr;
+            float fontSize = 0;
+            if (label) {
+                fontSize = bitmap ? bitmap->getSize() : label->getFontSize();
+                s.text = label->getString();
+                s.name = nameOf(*label);
+                s.box = textBox(item, *label, fontSize);
+                s.colour = textColour(item, *label, s.alpha);
+            } else {
+                fontSize =
+                    edit->isShowingPlaceHolder() ? edit->getPlaceholderFontSize() : edit->getFontSize();
+                s.text = item.text();
+                s.name = nameOf(*edit);
+                s.box = editTextBox(item, fontSize);
+                s.colour = editColour(item, *edit, s.alpha);
+            }
             const float scale = std::sqrt(item.world.c * item.world.c + item.world.d * item.world.d);
             const float pixels = fontSize * scale;
             s.large = pixels >= kLargePixels || (bitmap && pixels >= kLargeCaptionPixels);
-            s.text = textBox(item, *label, fontSize);
             if (const engine::Rect* clip = clipAround(&item)) {
-                const engine::Rect& t = s.text;
+                const engine::Rect& t = s.box;
                 s.clipped = t.origin.x < clip->origin.x - kEdgeSlack ||
                             t.origin.y < clip->origin.y - kEdgeSlack ||
                             t.origin.x + t.size.width > clip->origin.x + clip->size.width + kEdgeSlack ||
                             t.origin.y + t.size.height > clip->origin.y + clip->size.height + kEdgeSlack;
             }
-            const engine::Rect& t = s.text;
+            const engine::Rect& t = s.box;
             s.region.left = std::max(0, static_cast<int>(std::floor(t.origin.x)) - kInkMargin);
             s.region.right =
                 std::min(kWidth, static_cast<int>(std::ceil(t.origin.x + t.size.width)) + kInkMargin);
@@ -282,7 +372,6 @@ std::vector<LayoutCheck::Problem> LayoutCheck::check(const engine::DrawList& lis
                                 static_cast<uint32_t>(std::lround(g / n)) << 8 |
                                 static_cast<uint32_t>(std::lround(b / n));
         s.behind = behind;
-        s.colour = textColour(*s.item, *s.label, s.alpha);
         s.contrast = contrast(blend(s.colour, behind, s.alpha), behind);
     }
     SDL_FreeSurface(surface);
@@ -301,22 +390,22 @@ std::vector<LayoutCheck::Problem> LayoutCheck::check(const engine::DrawList& lis
         const Seen& s = seen[i];
         if (!s.visible)
             continue;
-        const std::string& text = s.label->getString();
-        const engine::Rect& t = s.text;
+        const std::string& text = s.text;
+        const engine::Rect& t = s.box;
         if (!s.clipped && (t.origin.x < -kEdgeSlack || t.origin.y < -kEdgeSlack ||
                            t.origin.x + t.size.width > kWidth + kEdgeSlack ||
                            t.origin.y + t.size.height > kHeight + kEdgeSlack)) {
             std::snprintf(figure, sizeof figure,
                           "reaches outside the 800 x 480 frame (%.0f, %.0f to %.0f, %.0f)", t.origin.x,
                           t.origin.y, t.origin.x + t.size.width, t.origin.y + t.size.height);
-            problems.push_back(Problem{screen, nameOf(*s.label), text, figure});
+            problems.push_back(Problem{screen, s.name, text, figure});
         }
         const double wanted = s.large ? kLargeContrast : kContrast;
         if (s.contrast < wanted && !s.shadow && !allowedFaint(screen, text)) {
             std::snprintf(figure, sizeof figure,
                           "contrast %.2f : 1 against what lies behind it (wanted %.1f : 1)", s.contrast,
                           wanted);
-            problems.push_back(Problem{screen, nameOf(*s.label), text, figure});
+            problems.push_back(Problem{screen, s.name, text, figure});
         }
         for (size_t j = i + 1; j < seen.size(); ++j) {
             const Seen& o = seen[j];
@@ -329,13 +418,12 @@ std::vector<LayoutCheck::Problem> LayoutCheck::check(const engine::DrawList& lis
                       bottom = std::min(s.ink.bottom, o.ink.bottom) - 1;
             if (left >= right || top >= bottom)
                 continue;
-            const std::string& other = o.label->getString();
+            const std::string& other = o.text;
             if (isShadowOf(s, o))
                 continue;
             if (allowed(screen, text, other))
                 continue;
-            problems.push_back(Problem{screen, nameOf(*s.label), text,
-                                       "overlaps " + nameOf(*o.label) + " \"" + other + "\""});
+            problems.push_back(Problem{screen, s.name, text, "overlaps " + o.name + " \"" + other + "\""});
         }
     }
     return problems;

@@ -1,5 +1,6 @@
 // The layout check of a painted frame: every visible label inside the 800 x 480 frame, no two
 // visible labels over each other, and each label's text readable against what lies behind it.
+// An edit box's text (or its placeholder) counts as a label, cut at the box's edge.
 //
 // The frame is painted once more with a watch on its labels: what a label's rectangle held just
 // before it was painted is its background, the pixels it changed are its letters, and a label
@@ -50,6 +51,17 @@ public:
 
     // Paints the list (the frame of an 800 x 480 design) and returns what is wrong with its labels.
     std::vector<Problem> check(const engine::DrawList& list, const std::string& screen) const;
+
+    // The overlaps and faint labels the built screens mean, each with its reason; a screen is
+    // named as its snapshot is.
+    static const std::vector<Allowed>& meant();
+    // A snapshot's screen: its file name without the folder and the ".png".
+    static std::string screenOf(const std::string& snapshotPath);
+    // Where the findings over a snapshot are written: beside it, "NAME.layout.txt".
+    static std::string findingsPathOf(const std::string& snapshotPath);
+    // Checks the frame of a snapshot (with the meant allowances) and writes one problem a line
+    // beside it (an empty file when there is none); false when the file cannot be written.
+    static bool writeFindings(const engine::DrawList& list, const std::string& snapshotPath);
 
     // The contrast ratio of two colours (0xRRGGBB), from 1 to 21.
     static double contrast(uint32_t a, uint32_t b);

@@ -27,8 +27,6 @@ using engine::Vec2;
 constexpr float kAxisSlack = 0.01f;
 // Pixel positions are kept within this far from the frame.
 constexpr float kFarPixels = float(1 << 24);
-// Edit boxes keep their text this far from their left edge.
-constexpr float kEditPadding = 6;
 
 SDL_Color tintOf(const engine::Color3& c, uint8_t alpha) {
     return SDL_Color{c.r, c.g, c.b, alpha};
@@ -128,15 +126,20 @@ void Painter::paintItem(const engine::DrawItem& item) {
         drawQuad(nullptr, item.world, Rect(Vec2(), item.size), Source(), tintOf(item.color, item.opacity));
     } else if (kind == "label") {
         if (auto* label = dynamic_cast<const engine::Label*>(item.node)) {
-            if (m_labelWatch)
-                m_labelWatch(item, false);
+            if (m_textWatch)
+                m_textWatch(item, false);
             paintLabel(item, *label);
-            if (m_labelWatch)
-                m_labelWatch(item, true);
+            if (m_textWatch)
+                m_textWatch(item, true);
         }
     } else if (kind == "editbox") {
-        if (auto* box = dynamic_cast<const engine::EditBox*>(item.node))
+        if (auto* box = dynamic_cast<const engine::EditBox*>(item.node)) {
+            if (m_textWatch)
+                m_textWatch(item, false);
             paintEditBox(item, *box);
+            if (m_textWatch)
+                m_textWatch(item, true);
+        }
     } else if (kind == "progress") {
         if (auto* timer = dynamic_cast<const engine::ProgressTimer*>(item.node))
             paintProgress(item, *timer);

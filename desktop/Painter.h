@@ -51,11 +51,14 @@ public:
     // Design (y up) to output pixels (y down), for the size of the surface painted last.
     SDL_FPoint toPixels(const engine::Vec2& design) const;
 
-    // Called just before (false) and just after (true) each label is painted, while the surface
-    // holds what is painted so far: a check of the frame's text reads what lies behind a label
-    // and what the label added. Empty: nothing is called.
-    using LabelWatch = std::function<void(const engine::DrawItem& item, bool painted)>;
-    void setLabelWatch(LabelWatch watch) { m_labelWatch = std::move(watch); }
+    // Called just before (false) and just after (true) each label and edit box is painted, while
+    // the surface holds what is painted so far: a check of the frame's text reads what lies behind
+    // a text and what the text added. Empty: nothing is called.
+    using TextWatch = std::function<void(const engine::DrawItem& item, bool painted)>;
+    void setTextWatch(TextWatch watch) { m_textWatch = std::move(watch); }
+
+    // Design units between an edit box's left edge and its text.
+    static constexpr float kEditPadding = 6;
 
 private:
     // A part of a picture in texture units (0 to 1, v down), drawn on a rectangle of node space.
@@ -138,7 +141,7 @@ private:
     std::vector<Letter> m_letters;
     // The clipping rectangles in force, each already cut by the one outside it.
     std::vector<SDL_Rect> m_clips;
-    LabelWatch m_labelWatch;
+    TextWatch m_textWatch;
 };
 
 }  // namespace desktop

@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the hall's own BER reader as the hall reads a connection (a message
-// at a time, skipping what is no message), checks that the probe the hall skips garbage with
-// agrees with the reader, and that every message read is written by the hall's writer in each
-// BER form and read back the same, with DER stable.
+// at a time, skipping what is no message), checks that the envelope scan the hall finds message
+// ends with agrees with the reader, whole or resumed, and that every message read is written by the hall's
+// writer in each BER form and read back the same, with DER stable.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "mplib/EnvelopeScan.h"
 #include "tools/testserver/BerReader.h"
 #include "tools/testserver/BerWriter.h"
 
@@ -55,8 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Packet packet(0);
         size_t used = 0;
         const ReadStatus status = testserver::readBer(rest, packet, used);
-        if (testserver::probeBer(rest) != status)
-            __builtin_trap();
+        // The scan may tell junk from a beginning sooner than the reader, never the other way.
+        mp::protocol::EnvelopeScan whole;
+        mp::protocol::EnvelopeScan resumed;
+        resumed.scan(rest.substr(0, rest.size() / 2));
+        for (mp::protocol::EnvelopeScan* scan : {&whole, &resumed}) {
+            const mp::protocol::ScanStatus found = scan->scan(rest);
+            const bool agrees =
+                status == ReadStatus::Complete
+                    ? found == mp::protocol::ScanStatus::Complete && scan->size() == used
+                    : found == mp::protocol::ScanStatus::Invalid ||
+                          (status == ReadStatus::NeedMore && found == mp::protocol::ScanStatus::NeedMore);
+            if (!agrees)
+                __builtin_trap();
+        }
         if (status == ReadStatus::NeedMore)
             break;
         if (status == ReadStatus::Invalid) {

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the receive-buffer splitter and to every getter of each message it
 // splits off, and checks that a decoded message encodes, decodes and encodes again the same, and
 // that the splitter that skips invalid bytes in one call splits off the same messages and keeps
-// the same incomplete tail.
+// the same incomplete tail where no byte is invalid; past invalid bytes its bounded skip may
+// resume elsewhere than a byte-at-a-time skip, so there every message it splits off must still
+// read back the same and what it keeps must be the input's tail.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,12 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char* buffer = storage.data();
     int length = static_cast<int>(size);
     std::vector<std::string> split;
+    bool dropped = false;
     while (length > 0) {
         int before = length;
         MsgHeader* header = mp::protocol::getMsgFromBuffer(buffer, length);
         if (!header) {
             if (length == before)
                 break;  // an incomplete message: it waits for more bytes
+            dropped = true;
             continue;
         }
         std::vector<unsigned> tags;
@@ -105,8 +109,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         split.push_back(encode(message));
     }
     std::string left;
-    if (splitPastInvalid(data, size, left) != split ||
-        left != std::string(buffer, static_cast<size_t>(length)))
+    const std::vector<std::string> pastInvalid = splitPastInvalid(data, size, left);
+    if (!dropped && (pastInvalid != split || left != std::string(buffer, static_cast<size_t>(length))))
         __builtin_trap();
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    if (left.size() > size || input.compare(size - left.size(), left.size(), left) != 0)
+        __builtin_trap();
+    for (const std::string& bytes : pastInvalid) {
+        std::vector<char> copy(bytes.begin(), bytes.end());
+        char* at = copy.data();
+        int held = static_cast<int>(copy.size());
+        MsgHeader* again = mp::protocol::getMsgFromBuffer(at, held);
+        if (!again || held != 0)
+            __builtin_trap();
+        checkRoundTrip(MpMessage(again));
+    }
     return 0;
 }

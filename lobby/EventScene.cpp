@@ -336,6 +336,9 @@ engine::TableViewCell* EventScene::tableCellAtIndex(engine::TableView* table, ss
         item = TopItem::create(static_cast<int>(j) + 1, static_cast<int>(row.avatarId), row.displayName,
                                row.facebookId, static_cast<int>(row.firstValue), TopItem::kNumberRow, false,
                                true, true, false);
+        // An event ranks the players by the scores they made in its game.
+        if (item->getCaption())
+            WXmlReader::getInstance()->setTextOf(item->getCaption(), "txt_top_score");
         const std::string userName = row.userName;
         item->setOnTouchFunc([this, userName] { _ShowPlayerDetail(userName); });
     } else {

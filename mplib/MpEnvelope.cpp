@@ -5,8 +5,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "engine/Log.h"
+#include "mplib/EnvelopeScan.h"
 
 #include "MsgHeader.h"
 #include "MsgParam.h"
@@ -146,19 +149,29 @@ MsgHeader* getMsgPastInvalid(char*& buffer, int& length) {
     if (!buffer || length <= 0)
         return nullptr;
     // Decoding moves along the bytes and the front is dropped once, so skipping a long run of
-    // junk costs one move of the buffer, not one per byte.
+    // junk costs one move of the buffer, not one per byte. Past invalid bytes, the decoder is only
+    // tried where the envelope scan finds that a message could start, and the scan looks at each
+    // byte a bounded number of times: junk whose every candidate start walks all that follows
+    // costs linear time, not quadratic.
     const size_t held = static_cast<size_t>(length);
+    const std::string_view bytes(buffer, held);
     size_t offset = 0;
+    // Past junk, the bytes the scan found to form a whole message: the decoder reads no further.
+    size_t bound = held;
     bool skipped = false;
+    std::vector<uint8_t> looks;
+    EnvelopeScan scan(sizeof(long));
     MsgHeader* header = nullptr;
     while (offset < held && !header) {
         DecodeResult result;
-        header = getMessage(buffer + offset, held - offset, result);
-        if (result.code == DecodeCode::RC_WMORE)
+        header = getMessage(buffer + offset, bound - offset, result);
+        if (result.code == DecodeCode::RC_WMORE && bound == held)
             break;
-        if (result.code == DecodeCode::RC_FAIL) {
+        if (result.code != DecodeCode::RC_OK) {
             skipped = true;
-            offset += std::max<size_t>(result.consumed, 1);
+            // A whole message the decoder refused (a number out of range) is skipped whole.
+            offset = findMessageStart(bytes, offset + std::max<size_t>(result.consumed, 1), looks, scan);
+            bound = scan.status() == ScanStatus::Complete ? offset + scan.size() : held;
             continue;
         }
         offset += result.consumed;

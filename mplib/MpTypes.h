@@ -56,5 +56,7 @@ constexpr unsigned int kBaCayMiniTopReply = 211;
 // The tables' jackpot winners and the server's pop-up notice.
 constexpr unsigned int kJackpotWinnersReply = 214;
 constexpr unsigned int kPopUpNotify = 288;
+// A table's jackpot amount while a game runs.
+constexpr unsigned int kJackpotBalanceNotify = 287;
 
 }  // namespace mp::types

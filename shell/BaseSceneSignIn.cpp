@@ -471,10 +471,8 @@ void BaseScene::progressChangePhoneNumber(std::string phone) {
     }
     UserInfo* user = UserInfo::getInstance();
     user->setPhoneNumber(phone);
-    auto* request = new Message(kChangeInfoRequest);
-    request->addString(0, user->getTokenId());
-    request->addString(25, phone);
-    sendRequest(request, false);
+    // One profile change carries the number with the fields the account already has; a
+    // change of the number alone before it would only repeat it.
     // The birthday goes back as the server gave it, unless this client set it itself: the
     // server's value is not a date this client can read back.
     if (!m_birthdaySetHere)

@@ -11,6 +11,8 @@
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
+#include "mplib/MpRoutes.h"
+#include "mplib/MpTypes.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/connection/MpManager.h"
@@ -22,6 +24,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "state/Config.h"
+#include "state/GameCatalogue.h"
 #include "state/UserInfo.h"
 
 namespace {
@@ -30,7 +33,8 @@ constexpr unsigned int kKeepAlive = 32;
 constexpr unsigned int kLeaveGame = 94;
 constexpr unsigned int kAskLeave = 134;
 constexpr unsigned int kLeaveTable = 42;
-constexpr int kSamGameId = 12;
+// The start of a game: every game's start push has this one type.
+constexpr unsigned int kStartGame = MpSamStartGameNotifyMessage::kWireType;
 constexpr uint8_t kJackpotChange = 10;
 constexpr uint8_t kReasonOutOfMoney = 2;
 constexpr uint8_t kReasonIdle = 3;
@@ -41,26 +45,6 @@ constexpr int kKickedIdle = 145;
 constexpr int kSignedInElsewhere = 144;
 constexpr int kLeaveRefusedToast = 43;
 constexpr int kLeavePenalty = 44;
-
-// The overlay's and the floating mini games' messages, which reach the overlay at a table too.
-// The overlay knows a few more (137, 143, 288, 289): at a table those are the table's.
-bool forOverlay(unsigned int type) {
-    switch (type) {
-        case 29:
-        case 80:
-        case 96:
-        case 111:
-        case 159:
-        case 161:
-        case 214:
-        case 277:
-        case 279:
-        case 532:
-            return true;
-        default:
-            return (type >= 189 && type <= 211 && type % 2 == 1) || (type >= 282 && type <= 286);
-    }
-}
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
@@ -155,10 +139,9 @@ BaseGameScene::~BaseGameScene() {
     top->setIsBaseScene(false);
     // The overlay's callbacks must not reach this table once it is gone.
     top->getBoxSetting()->setFuncOnChangePassClickedInGame([] {});
-    auto* refresh = new MpLoadTableRequestMessage();
-    refresh->setTokenId(UserInfo::getInstance()->getTokenId());
-    refresh->setRoomID(static_cast<uint32_t>(UserInfo::getInstance()->getRoomId()));
-    manager->sendMessage(refresh, false);
+    sendRequest<MpLoadTableRequestMessage>([](auto& refresh) {
+        refresh.setRoomID(static_cast<uint32_t>(UserInfo::getInstance()->getRoomId()));
+    });
     top->getBoxChat()->setVisible(false, false);
     top->getBoxChat()->setFuncNewMessageCallback(nullptr);
 }
@@ -214,27 +197,29 @@ void BaseGameScene::dispatch(std::unique_ptr<Message> message) {
     // The base's own handlers. The message is freed when the handler returns, unless the
     // handler hands it on to the table's executePacket, which then owns it.
     using Owned = std::unique_ptr<Message>;
-    struct Route {
-        unsigned int type;
-        void (*handle)(BaseGameScene& table, Owned& message);
-    };
-    static const Route kRoutes[] = {
-        {135, [](BaseGameScene& t, Owned& m) { t.executeAskQuitGameResponse(*m); }},
-        {166, [](BaseGameScene& t, Owned& m) { t.executeThrowItem(*m); }},
-        {257, [](BaseGameScene& t, Owned& m) { t.executeKickBecauseNotReadyNotify(m); }},
-        {275, [](BaseGameScene& t, Owned& m) { t.executeBalanceChangeNotify(*m); }},
-        {292, [](BaseGameScene& t, Owned& m) { t.executeInviteToTournamentNotify(m.get()); }},
-        {528, [](BaseGameScene& t, Owned& m) { t.executeJoinTableTournament(*m); }},
-        {260,
+    using Handler = void (*)(BaseGameScene&, Owned&);
+    using namespace mp::types;
+    static const mp::Route<Handler> kRoutes[] = {
+        {MpAskLeaveTableResponseMessage::kWireType,
+         [](BaseGameScene& t, Owned& m) { t.executeAskQuitGameResponse(*m); }},
+        {MpThrowItemRequestMessage::kWireType, [](BaseGameScene& t, Owned& m) { t.executeThrowItem(*m); }},
+        {MpLeaveTableNotifyMessage::kWireType,
+         [](BaseGameScene& t, Owned& m) { t.executeKickBecauseNotReadyNotify(m); }},
+        {MpBalanceChangeNotifyMessage::kWireType,
+         [](BaseGameScene& t, Owned& m) { t.executeBalanceChangeNotify(*m); }},
+        {kTournamentInviteNotify,
+         [](BaseGameScene& t, Owned& m) { t.executeInviteToTournamentNotify(m.get()); }},
+        {kTournamentJoinReply, [](BaseGameScene& t, Owned& m) { t.executeJoinTableTournament(*m); }},
+        {kStartGame,
          [](BaseGameScene& t, Owned& m) {
              // A new deal: the last result goes.
              if (t.resultBoard)
                  t.resultBoard->setVisible(false);
              t.executePacket(std::move(m));
          }},
-        {265,
+        {MpResultGameNotifyMessage::kWireType,
          [](BaseGameScene& t, Owned& m) {
-             if (UserInfo::getInstance()->getGameId() == kSamGameId) {
+             if (UserInfo::getInstance()->getGameId() == games::kSam) {
                  std::vector<StructTaLaPlayer> players;
                  mp::views::readAs<MpResultGameNotifyMessage>(*m).getLstPlayer(players);
                  t.showBoxResult(std::move(players));
@@ -243,15 +228,14 @@ void BaseGameScene::dispatch(std::unique_ptr<Message> message) {
          }},
     };
     const unsigned int type = message->getType();
-    if (forOverlay(type)) {
+    // The overlay's and the floating mini games' messages reach the overlay at a table too.
+    if (TopLayer::takesAtTable(type)) {
         TopLayer::getInstance()->executePacket(message.get());
         return;
     }
-    for (const Route& route : kRoutes) {
-        if (route.type == type) {
-            route.handle(*this, message);
-            return;
-        }
+    if (const auto* route = mp::findRoute(kRoutes, type)) {
+        route->handler(*this, message);
+        return;
     }
     executePacket(std::move(message));
 }

@@ -7,11 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/WScene.h"
 #include "mplib/MpMessage.h"
 #include "mplib/StructTaLaPlayer.h"
+#include "mplib/connection/MpRequest.h"
 
 class IconHuInGame;
 class LayerThrowItem;
@@ -79,6 +81,13 @@ public:
     // screen point of a player's seat ((0, 0) here).
     virtual bool isHost() const;
     virtual engine::Vec2 getPositionByUserName(const std::string& userName) const;
+
+    // A typed request in one line: made, stamped with the sign-in token, filled by `fill` and
+    // queued on the connection as it stands (the game server's), which owns it from then on.
+    template <class Request, class Fill = mp::NoFields>
+    static void sendRequest(Fill&& fill = {}, bool awaitReply = false) {
+        mp::sendRequest<Request>(awaitReply, std::forward<Fill>(fill));
+    }
 
     // The top-up button (which plays the click sound itself): the card page of the in-game top-up box at a
     // gold table, else the exchange offers.

@@ -10,7 +10,6 @@
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
@@ -48,10 +47,8 @@ std::string twoDigits(unsigned int value) {
 
 // The password goes to the game server as it is; nothing of the table is needed.
 void sendTablePassword(const std::string& password) {
-    auto* change = new MpChangeTableInfoRequestMessage();
-    change->setTokenId(UserInfo::getInstance()->getTokenId());
-    change->setPassword(password);
-    MpClientManager::getInstance()->sendMessage(change, false);
+    BaseGameScene::sendRequest<MpChangeTableInfoRequestMessage>(
+        [&](auto& change) { change.setPassword(password); });
 }
 
 void backToSettings() {
@@ -67,9 +64,7 @@ void BaseGameScene::processLoadInvite() {
         toast("txt_invite_intime_30_seconds");
         return;
     }
-    auto* invite = new MpInvitePlayerRequestMessage();
-    invite->setTokenId(UserInfo::getInstance()->getTokenId());
-    MpClientManager::getInstance()->sendMessage(invite, false);
+    sendRequest<MpInvitePlayerRequestMessage>();
     // Queued, not yet answered: the text says it was sent.
     toast("txt_invite_success");
     inviteAllowed = false;
@@ -86,11 +81,12 @@ void BaseGameScene::processLoadPlayerInfo(unsigned char, std::string userName, b
     } else {
         if (own && isPlaying())
             return;
-        auto* ask = new MpLoadInfoRequestMessage();
-        ask->setTokenId(user->getTokenId());
-        ask->setUsername(userName);
-        ask->setGameId(static_cast<uint8_t>(user->getGameId()));
-        MpClientManager::getInstance()->sendMessage(ask, true);
+        sendRequest<MpLoadInfoRequestMessage>(
+            [&](auto& ask) {
+                ask.setUsername(userName);
+                ask.setGameId(static_cast<uint8_t>(user->getGameId()));
+            },
+            true);
     }
     rememberedName = std::move(userName);
 }

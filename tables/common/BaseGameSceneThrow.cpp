@@ -2,7 +2,6 @@
 // hall passes on to everyone at the table.
 #include "engine/Log.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "state/UserInfo.h"
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/LayerThrowItem.h"
@@ -26,13 +25,11 @@ void BaseGameScene::throwItem(int item) {
 }
 
 void BaseGameScene::processThrowItem(int item, std::string target) {
-    UserInfo* user = UserInfo::getInstance();
-    auto* request = new MpThrowItemRequestMessage();
-    request->setTokenId(user->getTokenId());
-    request->setItemID(static_cast<uint8_t>(item));
-    request->setUsername(user->getUserName());
-    request->addString(kThrowTargetTag, target);
-    MpClientManager::getInstance()->sendMessage(request, false);
+    sendRequest<MpThrowItemRequestMessage>([&](auto& request) {
+        request.setItemID(static_cast<uint8_t>(item));
+        request.setUsername(UserInfo::getInstance()->getUserName());
+        request.addString(kThrowTargetTag, target);
+    });
 }
 
 void BaseGameScene::executeThrowItem(const Message& message) {

@@ -7,9 +7,8 @@
 #include "engine/ActionInterval.h"
 #include "kit/WSupport.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
+#include "mplib/connection/MpRequest.h"
 #include "overlay/TopLayer.h"
-#include "state/UserInfo.h"
 
 namespace {
 
@@ -26,6 +25,11 @@ WButtonSprite* addButton(engine::Node* parent, const char* picture, const engine
     parent->addChild(button);
     return button;
 }
+
+// The jackpot winners' request, which carries the token alone.
+struct WinnersRequest : MpRequestMessage {
+    WinnersRequest() : MpRequestMessage(IconHuInGame::kWinnersRequest) {}
+};
 
 engine::Action* eased(engine::Action* action) {
     engine::Action* ease = engine::Ease::create(action, engine::Easing::QuarticInOut);
@@ -124,7 +128,5 @@ void IconHuInGame::loadHelp() {
 void IconHuInGame::loadArchievement() {
     btnArrowclicked();
     TopLayer::getInstance()->showProcess();
-    auto* request = new MpRequestMessage(kWinnersRequest);
-    request->setTokenId(UserInfo::getInstance()->getTokenId());
-    MpClientManager::getInstance()->sendMessage(request, true);
+    mp::sendRequest<WinnersRequest>(true);
 }

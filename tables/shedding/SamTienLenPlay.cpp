@@ -1,6 +1,7 @@
 // Sam and Tien len: the turn buttons, quick play, the put and pass notifies, the turn countdown,
 // the must-pass rules and the Sam declaration.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "engine/Random.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
@@ -21,6 +21,7 @@
 
 namespace {
 
+constexpr int kSamDeclaredTag = 34;
 // Cards dealt to each player at the start of a game.
 constexpr size_t kSamDealt = 10;
 constexpr size_t kTienLenDealt = 13;
@@ -58,11 +59,20 @@ const std::vector<SheddingRoute>& SamTienLenPlay::routes() const {
     using S = SheddingScene;
     constexpr uint8_t kSamTienLenTables = kBitSam | kBitTlmn | kBitTlmn123;
     static const std::vector<SheddingRoute> rows = {
-        {261, S::on<&SamTienLenPlay::_samPutCardNotify>, "excutePutCardNotify", kSamTienLenTables},
-        {264, S::on<&SamTienLenPlay::_samDownCardNotify>, "excuteDownCardNotify", kSamTienLenTables},
-        {265, S::on<&SamTienLenPlay::_samResultNotify>, "excuteResultNotify", kSamTienLenTables},
-        {273, S::on<&SamTienLenPlay::excuteSamNotify>, "excuteSamNotify", kBitSam},
-        {274, S::on<&SamTienLenPlay::excuteSamOneCardNotify>, "excuteSamOneCardNotify", kBitSam},
+        {MpSamStartGameNotifyMessage::kWireType, S::on<&SamTienLenPlay::_startSamNotify>, "excuteStartNotify",
+         kBitSam},
+        {MpTLMNStartGameNotifyMessage::kWireType, S::on<&SamTienLenPlay::_startTienLenNotify>,
+         "excuteStartNotify", kBitTlmn | kBitTlmn123},
+        {MpPutCardNotifyMessage::kWireType, S::on<&SamTienLenPlay::_samPutCardNotify>, "excutePutCardNotify",
+         kSamTienLenTables},
+        {MpDownCardNotifyMessage::kWireType, S::on<&SamTienLenPlay::_samDownCardNotify>,
+         "excuteDownCardNotify", kSamTienLenTables},
+        {MpResultGameNotifyMessage::kWireType, S::on<&SamTienLenPlay::_samResultNotify>, "excuteResultNotify",
+         kSamTienLenTables},
+        {MpNoticeSamNotifyMessage::kWireType, S::on<&SamTienLenPlay::excuteSamNotify>, "excuteSamNotify",
+         kBitSam},
+        {MpNoticeOneCardNotifyMessage::kWireType, S::on<&SamTienLenPlay::excuteSamOneCardNotify>,
+         "excuteSamOneCardNotify", kBitSam},
     };
     return rows;
 }
@@ -79,12 +89,15 @@ engine::Label* SamTienLenPlay::_samCaption(bool left) const {
     return left ? m_screen.leftCaption : m_screen.rightCaption;
 }
 
+// A press that began in Sam's declaration window and ended after it is dropped.
 void SamTienLenPlay::actionLeft() {
-    _samTurnButton(true);
+    if (!_samPressOutlivedWindow())
+        _samTurnButton(true);
 }
 
 void SamTienLenPlay::actionRight() {
-    _samTurnButton(false);
+    if (!_samPressOutlivedWindow())
+        _samTurnButton(false);
 }
 
 // Sam plays on the left and passes on the right, Tien len the other way round; in Sam's
@@ -100,10 +113,7 @@ void SamTienLenPlay::_samTurnButton(bool left) {
             return;
         }
         _samDeclarationClosed();
-        auto* message = new MpNoticeSamRequestMessage();
-        message->setTokenId(UserInfo::getInstance()->getTokenId());
-        message->setType(0);
-        MpClientManager::getInstance()->sendMessage(message, false);
+        SheddingScene::sendRequest<MpNoticeSamRequestMessage>([](auto& message) { message.setType(0); });
         return;
     }
     if (m_state.dealing)
@@ -133,36 +143,84 @@ void SamTienLenPlay::_samPlay() {
         toast("txt_gaming_cannot_putcard");
         return;
     }
-    auto* message = new MpPutCardRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
     std::vector<StructCard> sent;
     for (const StructCard& c : cards)
         sent.emplace_back(c.number, c.suit, 0);
-    message->setLstCard(sent);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    SheddingScene::sendRequest<MpPutCardRequestMessage>([&](auto& message) { message.setLstCard(sent); });
 }
 
 void SamTienLenPlay::_samPass() {
     m_table.playEffect(kClickSound);
-    auto* message = new MpDownCardRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    if (m_state.messageId != kNoMessageId)
-        message->setMessageId(m_state.messageId);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    SheddingScene::sendRequest<MpDownCardRequestMessage>([this](auto& message) {
+        if (m_state.messageId != kNoMessageId)
+            message.setMessageId(m_state.messageId);
+    });
 }
 
 void SamTienLenPlay::_samDeclarationClosed() {
     m_state.ownState = OwnState::Playing;
     WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_gaming_cancel_turn");
     WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_gaming_put_card");
+    m_table.unschedule(SheddingScene::kDeclareTimer);
+    if (m_screen.turnNumber)
+        m_screen.turnNumber->setVisible(false);
+    // The turn buttons take the window's place: no pass on a free lead, none off the own turn.
+    _samPassButton()->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && m_table.isSeated());
+}
+
+void SamTienLenPlay::_samOpenDeclaration(float seconds) {
+    float left = seconds;
+    if (m_state.declareArrival >= 0)
+        left -= static_cast<float>(m_state.clock - m_state.declareArrival);
+    m_state.declareArrival = -1;
+    m_state.declareLeft = std::max(left, 0.0f);
+    if (m_screen.turnNumber) {
+        m_screen.turnNumber->stopAllActions();
+        m_screen.turnNumber->setScale(0.7f);
+        m_screen.turnNumber->setOpacity(255);
+        m_screen.turnNumber->setVisible(true);
+    }
+    _samDeclarationTick(0);
+    if (m_state.ownState == OwnState::Declaring)
+        m_table.schedule(
+            SheddingScene::kDeclareTimer, [this](float dt) { _samDeclarationTick(dt); }, 0);
+}
+
+void SamTienLenPlay::_samDeclarationTick(float dt) {
+    if (m_state.ownState != OwnState::Declaring) {
+        m_table.unschedule(SheddingScene::kDeclareTimer);
+        return;
+    }
+    m_state.declareLeft -= dt;
+    if (m_state.declareLeft <= 0) {
+        _samDeclarationLapsed();
+        return;
+    }
+    if (m_screen.turnNumber)
+        m_screen.turnNumber->setString(std::to_string(static_cast<int>(std::ceil(m_state.declareLeft))));
+}
+
+void SamTienLenPlay::_samDeclarationLapsed() {
+    if (m_state.ownState != OwnState::Declaring)
+        return;
+    TopLayer::getInstance()->dialogHidden(kDeclareQuestion);
+    _samDeclarationClosed();
+}
+
+bool SamTienLenPlay::_samPressOutlivedWindow() {
+    const bool outlived = m_state.pressedInWindow && m_state.ownState != OwnState::Declaring;
+    m_state.pressedInWindow = false;
+    return outlived;
 }
 
 void SamTienLenPlay::progressBaoSam() {
+    // A confirmation that outlived the window is not sent: the server declined for the player.
+    if (m_state.ownState != OwnState::Declaring) {
+        toast("txt_sam_call_over");
+        return;
+    }
     _samDeclarationClosed();
-    auto* message = new MpNoticeSamRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setType(1);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    SheddingScene::sendRequest<MpNoticeSamRequestMessage>([](auto& message) { message.setType(1); });
 }
 
 void SamTienLenPlay::processQuickUp() {
@@ -262,8 +320,7 @@ void SamTienLenPlay::_samPutCardNotify(const Message& message) {
     if (m_state.dealing)
         m_table._endDeal(true);
     if (sam) {
-        if (m_state.ownState == OwnState::Declaring)
-            _samDeclarationClosed();
+        _samDeclarationLapsed();
         for (SheddingSeat& seat : m_seats) {
             if (seat.avatar)
                 seat.avatar->stopTime();
@@ -353,8 +410,11 @@ void SamTienLenPlay::_samPutCardNotify(const Message& message) {
 
 void SamTienLenPlay::_samDownCardNotify(const Message& message) {
     const bool sam = _samIsSam();
-    if (sam)
+    if (sam) {
         m_screen.left->setTag(SheddingScene::kNoArt);
+        // The server opens the play once the window is over, answered or not.
+        _samDeclarationLapsed();
+    }
     const MpDownCardNotifyMessage::Reader notify(message);
     std::string nextUser;
     uint32_t time = 0;
@@ -407,6 +467,9 @@ void SamTienLenPlay::excuteSamNotify(const Message& message) {
     uint8_t type = 0;
     notify.getUsername(userName);
     notify.getType(type);
+    // The server's word on the own answer, a decline for silence too, ends the own window.
+    if (m_table._getPlayer(userName) == 0 && m_table.isSeated())
+        _samDeclarationLapsed();
     if (type != 1)
         return;
     if (SheddingSeat* seat = _samSeat(m_table._getPlayer(userName))) {
@@ -532,4 +595,141 @@ void SamTienLenPlay::_restoreOneCardWarnings() {
         notify.setUsername(m_sortedPlayers[i].userName);
         excuteSamOneCardNotify(notify);
     }
+}
+
+void SamTienLenPlay::_startTienLenNotify(const Message& message) {
+    m_table._startCommon(message);
+    std::vector<StructCard> cards;
+    std::vector<StructPlayerGaming> players;
+    readStart<MpTLMNStartGameNotifyMessage>(message, cards, players);
+    const bool tlmn = m_variant.readyMarksGoFirst;
+    if (!tlmn) {
+        for (SheddingSeat& seat : m_seats)
+            seat.moneyLabels = 0;
+    }
+    m_table._removeAllCardUser(-1);
+    for (int s = 0; s < m_variant.seats; ++s) {
+        if (m_table.seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
+            m_table._removeAllCardUser(s);
+    }
+    for (SheddingSeat& seat : m_seats) {
+        if (tlmn)
+            stopAndHide(seat.readyMark);
+        stopAndHide(seat.rankSign);
+        stopAndHide(seat.passMark);
+    }
+    m_screen.ready->setVisible(false);
+    m_table._dealReturnFloatingNodes();
+    m_state.firstPlay = false;
+    m_state.dealing = true;
+    m_inGame = players;
+    m_state.roomState = RoomState::Running;
+    m_state.ownState = OwnState::Playing;
+    m_table._dealCard(cards, players);
+    m_state.watching = false;
+    m_state.freeLead = true;
+    if (!tlmn) {
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.readyMark);
+    }
+    m_table._startTail(message);
+}
+
+void SamTienLenPlay::_startSamNotify(const Message& message) {
+    m_table._startCommon(message);
+    std::vector<StructCard> cards;
+    std::vector<StructPlayerGaming> players;
+    const bool hasCards = readStart<MpSamStartGameNotifyMessage>(message, cards, players);
+    uint32_t seconds = 0;
+    MpSamStartGameNotifyMessage::Reader(message).getTime(seconds);
+    uint8_t declared = 0;
+    message.getUInt8(kSamDeclaredTag, declared);
+    WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_sam_samcall");
+    WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_sam_sambreak");
+    const float time = static_cast<float>(seconds);
+
+    // The start of a game the own player watches: the last game goes, the cards are dealt face
+    // down and the players' clocks run; neither the gate nor the room state changes.
+    auto watchingStart = [&] {
+        m_state.afterResult = false;
+        for (SheddingSeat& seat : m_seats) {
+            stopAndHide(seat.rankSign);
+            if (seat.avatar)
+                seat.avatar->setSamState(false);
+        }
+        m_table._removeAllCardUser(-1);
+        for (int s = 0; s < m_variant.seats; ++s) {
+            if (m_table.seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
+                m_table._removeAllCardUser(s);
+        }
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.passMark);
+        m_table._dealReturnFloatingNodes();
+        if (WSprite* centre = m_table.centreSign()) {
+            centre->setOpacity(0);
+            centre->setVisible(false);
+        }
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.readyMark);
+        m_table._dealCard(cards, players);
+        for (const StructPlayerGaming& p : players) {
+            if (SheddingSeat* seat = m_table.seatAt(m_table._getPlayer(p.userName))) {
+                if (seat->avatar)
+                    seat->avatar->runTime(time);
+            }
+        }
+    };
+    auto startOrDeclared = [&] {
+        if (declared != 0)
+            m_state.ownState = OwnState::Dealt;
+        else
+            watchingStart();
+    };
+
+    // A tournament table answers the declared tag first; a watcher there is not dealt twice.
+    const bool tournament = m_table.isTournament();
+    if (tournament)
+        startOrDeclared();
+    if (m_table.isSeated()) {
+        if (!hasCards) {
+            // The declaration window: the dealt cards stay.
+            m_state.ownState = OwnState::Declaring;
+            m_state.roomState = RoomState::Running;
+            for (const StructPlayerGaming& p : m_inGame) {
+                if (SheddingSeat* seat = m_table.seatAt(m_table._getPlayer(p.userName))) {
+                    if (seat->avatar)
+                        seat->avatar->runTime(time);
+                }
+            }
+            _samOpenDeclaration(time);
+            return;
+        }
+        m_state.ownState = OwnState::Dealt;
+        m_state.dealing = true;
+        m_state.firstPlay = false;
+        m_inGame = players;
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.rankSign);
+        m_table._removeAllCardUser(-1);
+        for (int s = 0; s < m_variant.seats; ++s) {
+            SheddingSeat* seat = m_table.seatAt(s);
+            if (!seat || !seat->avatar || !seat->avatar->isVisible())
+                continue;
+            m_table._removeAllCardUser(s);
+            seat->avatar->runTime(time);
+        }
+        m_screen.ready->setVisible(false);
+        m_state.roomState = RoomState::Running;
+        m_table._dealCard(cards, players);
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.readyMark);
+        m_state.watching = false;
+        m_state.freeLead = true;
+        if (SheddingAvatar* own = m_table.ownAvatar())
+            own->enableTouch(false);
+    } else if (!tournament) {
+        startOrDeclared();
+    }
+    if (declared == 0 && tournament)
+        m_table._startMatchesLeft(message);
 }

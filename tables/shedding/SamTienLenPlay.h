@@ -23,6 +23,10 @@ public:
     const std::vector<SheddingRoute>& routes() const override;
     void restore(const SheddingRunningGame& game) override;
 
+    // 260: a game starts (the route table's choice for each family); the table is cleared and the
+    // cards are dealt behind the dealing gate.
+    void _startSamNotify(const Message& message);
+    void _startTienLenNotify(const Message& message);
     void processQuickUp();
     void _samPutCardNotify(const Message& message);
     void _samDownCardNotify(const Message& message);
@@ -58,6 +62,16 @@ private:
     void _samPlay();
     void _samPass();
     void _samDeclarationClosed();
+    // Sam: the declaration window opens for `seconds`; it shows the seconds left and closes by
+    // itself when they run out, as the server takes silence for a decline.
+    void _samOpenDeclaration(float seconds);
+    void _samDeclarationTick(float dt);
+    // Sam: the window closed without an answer from this client (its time ran out, or the server
+    // said the play began): the question goes and nothing is sent.
+    void _samDeclarationLapsed();
+    // Sam: a tap on a turn button that was pressed down in the declaration window and let go
+    // after it closed, when the button had become another (it is dropped); clears the mark.
+    bool _samPressOutlivedWindow();
     void _samStartTurnCountdown();
     void _samStopTurnCountdown();
     // The play and pass buttons of the table (Sam plays on the left, Tien len on the right).

@@ -548,9 +548,7 @@ void SheddingScene::excuteReadyNotify(const Message& message) {
 
 void SheddingScene::processReady() {
     auto sendReady = [this] {
-        auto* ready = new MpReadyRequestMessage();
-        ready->setTokenId(UserInfo::getInstance()->getTokenId());
-        MpClientManager::getInstance()->sendMessage(ready, false);
+        sendRequest<MpReadyRequestMessage>();
         m_screen.ready->setVisible(false);
     };
     if (m_variant.family == SheddingFamily::TaLa) {

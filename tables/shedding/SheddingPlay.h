@@ -21,6 +21,7 @@ struct SheddingState;
 struct SheddingTexts;
 struct SheddingVariant;
 class CardItem;
+class WSprite;
 
 // The most per-seat entries a shedding table has (Sam's five).
 inline constexpr int kSheddingSeats = 5;
@@ -61,6 +62,16 @@ public:
     virtual void restore(const SheddingRunningGame& game) = 0;
 
 protected:
+    // The own cards and the game's players of a start notify, through the table's view.
+    template <class View>
+    static bool readStart(const mp::protocol::MpMessage& message, std::vector<StructCard>& cards,
+                          std::vector<StructPlayerGaming>& players) {
+        const typename View::Reader notify(message);
+        notify.getLstPlayer(players);
+        return notify.getLstCard(cards);
+    }
+    static void stopAndHide(WSprite* sign);
+
     // The table's state and nodes, which the play reads and changes as the table's own part.
     explicit SheddingPlay(SheddingScene& table);
 

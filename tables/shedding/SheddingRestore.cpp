@@ -7,7 +7,6 @@
 
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "state/UserInfo.h"
 #include "tables/common/SamAlgorithm.h"

@@ -8,8 +8,8 @@
 #include "kit/WSupport.h"
 #include "lobby/BoxChat.h"
 #include "mplib/CheckedIndex.h"
+#include "mplib/MpTypes.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
@@ -19,11 +19,9 @@
 
 namespace {
 
-constexpr unsigned int kResult = 265;
 constexpr int kResultTypeTag = 48;
 constexpr uint8_t kResultAtOnce = 1;
 constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
-constexpr uint8_t kTaLaTables = kBitTala | kBitTala8;
 constexpr unsigned int kChatBadgeLimit = 99;
 
 using S = SheddingScene;
@@ -31,16 +29,16 @@ using S = SheddingScene;
 // Every type the core of a shedding table handles but its own sit answer, and which tables
 // handle it; the play of the family has the rows of its own handlers.
 constexpr S::Route kRoutes[] = {
-    {256, S::on<&S::excuteJoinTableNotify>, "excuteJoinTableNotify", kAllTables},
-    {257, S::on<&S::excuteLeaveTableNotify>, "excuteLeaveTableNotify", kAllTables},
-    {258, S::on<&S::excuteNewHostNotify>, "excuteNewHostNotify", kAllTables},
-    {259, S::on<&S::excuteReadyNotify>, "excuteReadyNotify", kAllTables},
-    // The start of a game: each family deals its own way.
-    {260, S::on<&S::_startSamNotify>, "excuteStartNotify", kBitSam},
-    {260, S::on<&S::_startTienLenNotify>, "excuteStartNotify", kBitTlmn | kBitTlmn123},
-    {260, S::on<&S::_startTaLaNotify>, "excuteStartNotify", kTaLaTables},
-    {266, S::on<&S::excuteChangeTableInfo>, "excuteChangeTableInfo", kAllTables},
-    {287, S::on<&S::executeGetHuBalanceNotify>, "executeGetHuBalanceNotify", kBitSam | kBitTlmn},
+    {MpJoinTableNotifyMessage::kWireType, S::on<&S::excuteJoinTableNotify>, "excuteJoinTableNotify",
+     kAllTables},
+    {MpLeaveTableNotifyMessage::kWireType, S::on<&S::excuteLeaveTableNotify>, "excuteLeaveTableNotify",
+     kAllTables},
+    {MpNewhostNotifyMessage::kWireType, S::on<&S::excuteNewHostNotify>, "excuteNewHostNotify", kAllTables},
+    {MpReadyNotifyMessage::kWireType, S::on<&S::excuteReadyNotify>, "excuteReadyNotify", kAllTables},
+    {MpChangeTableInfoNotifyMessage::kWireType, S::on<&S::excuteChangeTableInfo>, "excuteChangeTableInfo",
+     kAllTables},
+    {mp::types::kJackpotBalanceNotify, S::on<&S::executeGetHuBalanceNotify>, "executeGetHuBalanceNotify",
+     kBitSam | kBitTlmn},
 };
 
 constexpr S::Route kOwnSitAnswer{0, S::on<&S::executeSitAndPlay>, "executeSitAndPlay", kAllTables};
@@ -92,11 +90,17 @@ void SheddingScene::enterTable(std::vector<StructTaLaPlayer> players, int roomSt
 
 bool SheddingScene::_passesAtOnce(const Message& message) {
     uint8_t resultType = 0;
-    return message.getType() == kResult && message.getUInt8(kResultTypeTag, resultType) &&
-           resultType == kResultAtOnce;
+    return message.getType() == MpResultGameNotifyMessage::kWireType &&
+           message.getUInt8(kResultTypeTag, resultType) && resultType == kResultAtOnce;
 }
 
 void SheddingScene::executePacket(std::unique_ptr<Message> message) {
+    // The declaration window runs on the server from the deal on: its seconds count from the
+    // moment its start arrived, not from the end of the deal that held it in the queue.
+    std::vector<StructCard> cards;
+    if (m_variant.samDeclaration && message->getType() == MpSamStartGameNotifyMessage::kWireType &&
+        !MpSamStartGameNotifyMessage::Reader(*message).getLstCard(cards))
+        m_state.declareArrival = m_state.clock;
     m_gate.push(std::move(message));
 }
 
@@ -124,6 +128,7 @@ void SheddingScene::_routed(unsigned int type, const Message& message) {
 }
 
 void SheddingScene::update(float dt) {
+    m_state.clock += dt;
     _frameInviteOpacity();
     _frameReadyCaption();
     _frameActionButtons();
@@ -181,6 +186,11 @@ SheddingPlay::SheddingPlay(SheddingScene& table)
       m_cardPool(table.m_cardPool),
       m_tablePile(table.m_tablePile) {}
 
+void SheddingPlay::stopAndHide(WSprite* sign) {
+    if (sign)
+        sign->setVisible(false);
+}
+
 SamTienLenPlay::SamTienLenPlay(SheddingScene& table) : SheddingPlay(table) {}
 
 TaLaPlay::TaLaPlay(SheddingScene& table) : SheddingPlay(table) {}
@@ -231,8 +241,5 @@ void SheddingScene::newMessageEffect(const std::string& userName) {
 }
 
 void SheddingScene::_sendBinGo(uint8_t level) {
-    auto* message = new MpCallBingoRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setLevelBingo(level);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpCallBingoRequestMessage>([&](auto& message) { message.setLevelBingo(level); });
 }

@@ -59,6 +59,14 @@ struct SheddingState {
     uint8_t readyCountdownStart = 15;
     uint8_t readyCountdown = 15;
     uint8_t turnCountdown = 5;
+    // Sam: the seconds left of the declaration window on this client's clock.
+    float declareLeft = 0;
+    // Sam: when the declaration window's start reached the table (queued behind the deal), on
+    // the table's own clock; -1 when it came straight to its handler.
+    double declareArrival = -1;
+    double clock = 0;
+    // Sam: a turn button pressed down while the declaration window was open.
+    bool pressedInWindow = false;
     uint32_t unreadChat = 0;
     // Ta La.
     bool drawn = true;
@@ -305,6 +313,7 @@ public:
     // during play) and of the tournament's match countdown, each every second.
     static constexpr const char* kAutoReadyTimer = "autoReadyCountDown";
     static constexpr const char* kMatchTimer = "autoReadyCountDownForMatch";
+    static constexpr const char* kDeclareTimer = "samDeclarationCountDown";
     // The table built from its join reply: what executeJoinTable hands over.
     void _executeJoinTable(const Message& reply);
     // The answer to the own sit request (the table's own join-reply type).
@@ -412,11 +421,6 @@ public:
     bool checkCardPool() const;
     // The Ta La deal step: 0.1 - 0.01 n seconds in double, kept as a 32-bit float.
     static float taLaDealStep(int players);
-
-    // Each family's start, the route table's choice for 260.
-    void _startSamNotify(const Message& message);
-    void _startTienLenNotify(const Message& message);
-    void _startTaLaNotify(const Message& message);
 
 private:
     void _startCommon(const Message& message);

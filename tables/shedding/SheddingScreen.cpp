@@ -329,6 +329,10 @@ void SheddingScene::_makeActionButtons() {
             case Slot::Left:
                 m_screen.left = button;
                 m_screen.leftCaption = caption;
+                button->funcPressDown = [this] {
+                    m_state.pressedInWindow =
+                        m_variant.samDeclaration && m_state.ownState == OwnState::Declaring;
+                };
                 button->setOnTouchFunc([this] { _actionExecuteLeft(); });
                 break;
             case Slot::Sort:
@@ -339,6 +343,10 @@ void SheddingScene::_makeActionButtons() {
             case Slot::Right:
                 m_screen.right = button;
                 m_screen.rightCaption = caption;
+                button->funcPressDown = [this] {
+                    m_state.pressedInWindow =
+                        m_variant.samDeclaration && m_state.ownState == OwnState::Declaring;
+                };
                 button->setOnTouchFunc([this] { _actionExecuteRight(); });
                 break;
             case Slot::Ready:

@@ -162,17 +162,11 @@ float SheddingScene::stakeScale(float width) {
 }
 
 void SheddingScene::_sendChangeTableInfoMessage(unsigned stake) {
-    auto* message = new MpChangeTableInfoRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setBetsMoney(stake);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpChangeTableInfoRequestMessage>([&](auto& message) { message.setBetsMoney(stake); });
 }
 
 void SheddingScene::_sendChangeBetsMoneyMessage(unsigned amount) {
-    auto* message = new MpChangeBetsMoneyRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setBetsMoney(amount);
-    MpClientManager::getInstance()->sendMessage(message, false);
+    sendRequest<MpChangeBetsMoneyRequestMessage>([&](auto& message) { message.setBetsMoney(amount); });
 }
 
 void SheddingScene::_returnFloatingNodes() {

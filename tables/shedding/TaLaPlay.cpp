@@ -7,7 +7,6 @@
 #include "engine/Log.h"
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
-#include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
 #include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
@@ -37,17 +36,6 @@ bool contains(const Cards& cards, const StructCard& card) {
 
 void toast(const char* key) {
     ToastLayer::getInstance()->push_back(WXmlReader::getInstance()->getNodeTextByTagName(key));
-}
-
-template <class Request>
-Request* request() {
-    auto* message = new Request();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    return message;
-}
-
-void send(mp::protocol::MpMessage* message) {
-    MpClientManager::getInstance()->sendMessage(message, false);
 }
 
 // The melds of a split, the leftover group dropped, empty melds skipped.
@@ -96,13 +84,22 @@ const std::vector<SheddingRoute>& TaLaPlay::routes() const {
     using S = SheddingScene;
     constexpr uint8_t kTaLaTables = kBitTala | kBitTala8;
     static const std::vector<SheddingRoute> rows = {
-        {261, S::on<&TaLaPlay::_taLaPutCardNotify>, "excutePutCardNotify", kTaLaTables},
-        {262, S::on<&TaLaPlay::excuteGetCardNotify>, "excuteGetCardNotify", kTaLaTables},
-        {263, S::on<&TaLaPlay::excuteEatCardNotify>, "excuteEatCardNotify", kTaLaTables},
-        {264, S::on<&TaLaPlay::_taLaDownCardNotify>, "excuteDownCardNotify", kTaLaTables},
-        {265, S::on<&TaLaPlay::_taLaResultNotify>, "excuteResultNotify", kTaLaTables},
-        {268, S::on<&TaLaPlay::excuteSendCardNotify>, "excuteSendCardNotify", kTaLaTables},
-        {281, S::on<&TaLaPlay::excuteSwapPosition>, "excuteSwapPosition", kBitTala8},
+        {MpTaLaStartGameNotifyMessage::kWireType, S::on<&TaLaPlay::_startTaLaNotify>, "excuteStartNotify",
+         kTaLaTables},
+        {MpPutCardNotifyMessage::kWireType, S::on<&TaLaPlay::_taLaPutCardNotify>, "excutePutCardNotify",
+         kTaLaTables},
+        {MpGetCardNotifyMessage::kWireType, S::on<&TaLaPlay::excuteGetCardNotify>, "excuteGetCardNotify",
+         kTaLaTables},
+        {MpEatCardNotifyMessage::kWireType, S::on<&TaLaPlay::excuteEatCardNotify>, "excuteEatCardNotify",
+         kTaLaTables},
+        {MpDownCardNotifyMessage::kWireType, S::on<&TaLaPlay::_taLaDownCardNotify>, "excuteDownCardNotify",
+         kTaLaTables},
+        {MpResultGameNotifyMessage::kWireType, S::on<&TaLaPlay::_taLaResultNotify>, "excuteResultNotify",
+         kTaLaTables},
+        {MpSentCardNotifyMessage::kWireType, S::on<&TaLaPlay::excuteSendCardNotify>, "excuteSendCardNotify",
+         kTaLaTables},
+        {MpSwapPositionNotifyMessage::kWireType, S::on<&TaLaPlay::excuteSwapPosition>, "excuteSwapPosition",
+         kBitTala8},
     };
     return rows;
 }
@@ -266,7 +263,7 @@ void TaLaPlay::_taLaPreselect(bool afterDiscard) {
         if (!m_table.isSeated() || !m_table._ownInGame())
             return;
         toast("txt_gaming_user_havent_deck");
-        send(request<MpDownCardRequestMessage>());
+        SheddingScene::sendRequest<MpDownCardRequestMessage>();
         m_state.layDown = false;
         if (afterDiscard)
             m_state.sendPhase = false;
@@ -293,7 +290,7 @@ void TaLaPlay::actionLeft() {
     m_table.playEffect("snd_click.mp3");
     switch (m_state.ownState) {
         case OwnState::MayEat:
-            send(request<MpGetCardRequestMessage>());
+            SheddingScene::sendRequest<MpGetCardRequestMessage>();
             break;
         case OwnState::MaySend:
             _taLaSend();
@@ -312,7 +309,7 @@ void TaLaPlay::actionRight() {
     m_table.playEffect("snd_click.mp3");
     switch (m_state.ownState) {
         case OwnState::MayEat:
-            send(request<MpEatCardRequestMessage>());
+            SheddingScene::sendRequest<MpEatCardRequestMessage>();
             break;
         case OwnState::LayDownTurn:
             _taLaLayDown();
@@ -324,7 +321,7 @@ void TaLaPlay::actionRight() {
             if (m_state.drawn)
                 _putCardMainUser();
             else
-                send(request<MpGetCardRequestMessage>());
+                SheddingScene::sendRequest<MpGetCardRequestMessage>();
             break;
     }
 }
@@ -346,14 +343,14 @@ void TaLaPlay::_taLaPutCard(bool sendNothingFirst) {
     }
     if (sendNothingFirst)
         _taLaSendNothing();
-    auto* message = request<MpPutCardRequestMessage>();
-    message->setCardFormat(static_cast<uint8_t>((*raised)->getCardType()));
-    message->setCardNumber(static_cast<uint8_t>((*raised)->getCardNumber()));
-    send(message);
+    SheddingScene::sendRequest<MpPutCardRequestMessage>([&](auto& message) {
+        message.setCardFormat(static_cast<uint8_t>((*raised)->getCardType()));
+        message.setCardNumber(static_cast<uint8_t>((*raised)->getCardNumber()));
+    });
 }
 
 void TaLaPlay::_taLaSendNothing() {
-    send(request<MpSentCardRequestMessage>());
+    SheddingScene::sendRequest<MpSentCardRequestMessage>();
 }
 
 void TaLaPlay::_taLaLayDown() {
@@ -363,7 +360,7 @@ void TaLaPlay::_taLaLayDown() {
             raised.push_back(cardOf(card));
     }
     if (raised.empty()) {
-        send(request<MpDownCardRequestMessage>());
+        SheddingScene::sendRequest<MpDownCardRequestMessage>();
         return;
     }
     const MeldList split = _taLaSplit(raised);
@@ -378,10 +375,10 @@ void TaLaPlay::_taLaLayDown() {
             return;
         }
     }
-    auto* message = request<MpDownCardRequestMessage>();
-    if (!melds.empty())
-        message->setLstDownCard(melds);
-    send(message);
+    SheddingScene::sendRequest<MpDownCardRequestMessage>([&](auto& message) {
+        if (!melds.empty())
+            message.setLstDownCard(melds);
+    });
 }
 
 void TaLaPlay::_taLaSend() {
@@ -400,9 +397,8 @@ void TaLaPlay::_taLaSend() {
             }
             cards.push_back(cardOf(card));
         }
-        auto* message = request<MpSentCardRequestMessage>();
-        message->setLstCardSent(cards);
-        send(message);
+        SheddingScene::sendRequest<MpSentCardRequestMessage>(
+            [&](auto& message) { message.setLstCardSent(cards); });
         m_state.sendPhase = true;
         return;
     }
@@ -917,10 +913,8 @@ void TaLaPlay::_restoreLayDownTurn() {
         return;
     m_state.layDown = false;
     toast("txt_gaming_user_havent_deck");
-    auto* message = new MpDownCardRequestMessage();
-    message->setTokenId(UserInfo::getInstance()->getTokenId());
-    message->setLstDownCard(std::vector<std::vector<StructCard>>());
-    MpClientManager::getInstance()->sendMessage(message, false);
+    SheddingScene::sendRequest<MpDownCardRequestMessage>(
+        [](auto& message) { message.setLstDownCard(std::vector<std::vector<StructCard>>()); });
 }
 
 void TaLaPlay::_restoreSendTurn() {
@@ -928,13 +922,68 @@ void TaLaPlay::_restoreSendTurn() {
     if (collected.empty()) {
         m_state.send = false;
         m_state.sendPhase = false;
-        auto* message = new MpSentCardRequestMessage();
-        message->setTokenId(UserInfo::getInstance()->getTokenId());
-        message->setLstCardSent(std::vector<StructCard>());
-        MpClientManager::getInstance()->sendMessage(message, false);
+        SheddingScene::sendRequest<MpSentCardRequestMessage>(
+            [](auto& message) { message.setLstCardSent(std::vector<StructCard>()); });
         return;
     }
     m_state.sendPhase = true;
     for (CardItem* card : collected)
         raise(card, kSendRaise);
+}
+
+void TaLaPlay::_startTaLaNotify(const Message& message) {
+    m_table._startCommon(message);
+    std::vector<StructCard> cards;
+    std::vector<StructPlayerGaming> players;
+    readStart<MpTaLaStartGameNotifyMessage>(message, cards, players);
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    if (eight) {
+        // The seats are shown again from the table's list before the table is cleared.
+        m_table._setPlayerInfo(m_allPlayers);
+        m_state.uChoice = false;
+        m_state.declaredLevel = -1;
+    }
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = OwnState::Waiting;
+    m_state.currentSeat = -1;
+    m_state.drawn = true;
+    m_state.touchedCard = nullptr;
+    m_state.startingPlayer.clear();
+    for (int s = 0; s < m_variant.seats; ++s) {
+        if (m_table.seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
+            m_table._removeAllCardUser(s);
+    }
+    for (SheddingSeat& seat : m_seats) {
+        stopAndHide(seat.rankSign);
+        seat.laidDownFlag = false;
+    }
+    m_screen.ready->setVisible(false);
+    m_table._dealReturnFloatingNodes();
+    m_state.dealing = true;
+    m_inGame = players;
+    m_state.roomState = RoomState::Running;
+    m_state.ownState = OwnState::MustDiscard;
+    m_state.layDown = true;
+    m_state.send = true;
+    m_state.sendPhase = true;
+    m_table._dealCard(cards, players);
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.avatar)
+            seat.avatar->stopTime();
+    }
+    m_state.watching = false;
+    m_state.ownState = OwnState::Starting;
+    if (eight) {
+        TaLa8CardAlgorithm::getInstance()->reset();
+        std::vector<StructTaLaPlayer> inGame;
+        for (const StructTaLaPlayer& p : m_allPlayers) {
+            if (std::any_of(players.begin(), players.end(),
+                            [&](const StructPlayerGaming& g) { return g.userName == p.userName; }))
+                inGame.push_back(p);
+        }
+        UserInfo::getInstance()->setLstPlayer(inGame);
+    } else {
+        TalaAlgorithm::create()->reset();
+    }
+    m_table._startTail(message);
 }

@@ -23,6 +23,8 @@ public:
     const std::vector<SheddingRoute>& routes() const override;
     void restore(const SheddingRunningGame& game) override;
 
+    // 260: a game starts; the table is cleared and the cards are dealt behind the dealing gate.
+    void _startTaLaNotify(const Message& message);
     void excuteGetCardNotify(const Message& message);
     void excuteEatCardNotify(const Message& message);
     void _taLaPutCardNotify(const Message& message);

@@ -64,7 +64,10 @@ TEST_F(EventSnapshot, TheIconsTheEventListAndTheBlackMarket) {
     event->reloadTableView();
     write("lobby-events-list.png");
 
-    // One event's ranking: five rows, the last above the bottom bar, under a title of its own.
+    // One event's ranking: five rows, the last above the bottom bar, under a title of its own. Its
+    // rows are set here, not asked of a hall (none runs: the request would end in a message box
+    // over the ranking).
+    event->setFuncLoadTopGame([](int, unsigned char) {});
     event->_itemClicked(12);
     std::vector<StructTopInfo> rows;
     for (const char* name : {"Lan Pham", "Minh Tran", "Hoa Le", "Quang Vo", "Binh Le"}) {

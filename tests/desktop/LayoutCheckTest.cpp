@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "desktop/LayoutCheck.h"
-#include "desktop/support/LayoutWatch.h"
 #include "engine/ClippingRect.h"
+#include "engine/EditBox.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
@@ -93,15 +93,62 @@ TEST(LayoutCheck, NamesEachLabelOutOfTheFrameOverAnotherOrTooFaint) {
     EXPECT_EQ(problemsOf(rig, allowing).size(), 2u) << ::testing::PrintToString(problemsOf(rig, allowing));
 }
 
+// An edit box's text, or its placeholder, is read as a label cut at the box's edge.
+TEST(LayoutCheck, ReadsAnEditBoxsTextAsALabelCutAtTheBox) {
+    engine::TestRig rig;
+    rig.scene()->addChild(engine::LayerColor::create(engine::Color4(20, 40, 60, 255)));
+    auto field = [&rig](const std::string& text, const std::string& placeholder, float x, float y,
+                        const engine::Color4& colour) {
+        auto* light = engine::LayerColor::create(engine::Color4(244, 246, 250, 255), 200, 40);
+        light->setPosition(x, y);
+        rig.scene()->addChild(light);
+        engine::EditBox* box = engine::EditBox::create(engine::Size(200, 40), nullptr);
+        box->setAnchorPoint(engine::Vec2(0, 0));
+        box->setPosition(x, y);
+        box->setText(text);
+        box->setPlaceHolder(placeholder);
+        box->setFontColor(colour);
+        box->setPlaceholderFontColor(engine::Color4(200, 204, 210, 255));
+        rig.scene()->addChild(box);
+        return box;
+    };
+    field("demo_player", "", 20, 400, engine::Color4(0, 0, 0, 255));
+    // A text longer than its box is cut at the box's edge, not pushed out of the frame.
+    field("a name far too long for the field at the right edge", "", 600, 400, engine::Color4(0, 0, 0, 255));
+    field("", "User name", 20, 300, engine::Color4(0, 0, 0, 255));
+    field("white on the light field", "", 300, 300, engine::Color4(255, 255, 255, 255))->setName("mail");
+    field("", "Password", 20, -20, engine::Color4(0, 0, 0, 255));
+    field("under", "", 20, 200, engine::Color4(0, 0, 0, 255));
+    label(rig.scene(), "Caption over the field", 30, 210, engine::Color3(0, 0, 0));
+    const std::vector<std::string> problems = problemsOf(rig);
+    const std::vector<std::string> expected = {
+        "planted: edit box at (20, 300) \"User name\": contrast",
+        "planted: mail \"white on the light field\": contrast",
+        "planted: edit box at (20, -20) \"Password\": reaches outside the 800 x 480 frame",
+        "planted: edit box at (20, -20) \"Password\": contrast",
+        "planted: edit box at (20, 200) \"under\": overlaps label at (30, 210) \"Caption over the field\"",
+    };
+    for (const std::string& e : expected) {
+        bool found = false;
+        for (const std::string& p : problems)
+            found = found || p.compare(0, e.size(), e) == 0;
+        EXPECT_TRUE(found) << e << ": " << ::testing::PrintToString(problems);
+    }
+    EXPECT_EQ(problems.size(), expected.size()) << ::testing::PrintToString(problems);
+}
+
 TEST(LayoutCheck, TheContrastRatioOfTwoColours) {
     EXPECT_NEAR(LayoutCheck::contrast(0xFFFFFF, 0x000000), 21.0, 1e-6);
     EXPECT_NEAR(LayoutCheck::contrast(0x777777, 0x777777), 1.0, 1e-6);
     EXPECT_NEAR(LayoutCheck::contrast(0xFFFFFF, 0x767676), 4.54, 0.01);
 }
 
-TEST(LayoutCheck, ASnapshotsScreenIsItsFileName) {
-    EXPECT_EQ(layout_watch::screenOf("/build/snapshots/lobby-main.png"), "lobby-main");
-    EXPECT_EQ(layout_watch::screenOf("plain"), "plain");
+TEST(LayoutCheck, ASnapshotsScreenIsItsFileNameAndItsFindingsLieBesideIt) {
+    EXPECT_EQ(LayoutCheck::screenOf("/build/snapshots/lobby-main.png"), "lobby-main");
+    EXPECT_EQ(LayoutCheck::screenOf("plain"), "plain");
+    EXPECT_EQ(LayoutCheck::findingsPathOf("/build/snapshots/lobby-main.png"),
+              "/build/snapshots/lobby-main.layout.txt");
+    EXPECT_EQ(LayoutCheck::findingsPathOf("plain.png"), "plain.layout.txt");
 }
 
 }  // namespace

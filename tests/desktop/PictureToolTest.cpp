@@ -4,6 +4,8 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -178,6 +180,64 @@ TEST(PictureTool, BackdropsBannersBarsAndPlainPanelsShowNoName) {
     const Ink ink = inkOf(families + "img_banner_home.png");
     EXPECT_GE(ink.width, 0.95);
     EXPECT_GE(ink.height, 0.95);
+}
+
+// The middle half of a picture (where a disc or plate carries its symbol), one ARGB value a pixel.
+std::vector<uint32_t> middleOf(const std::string& path) {
+    std::vector<uint32_t> pixels;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded)
+        return pixels;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = s->h / 4; y < s->h * 3 / 4; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        pixels.insert(pixels.end(), row + s->w / 4, row + s->w * 3 / 4);
+    }
+    SDL_FreeSurface(s);
+    return pixels;
+}
+
+// The share of two pictures' pixels whose colours lie clearly apart.
+double apart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.empty() || a.size() != b.size())
+        return 0;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int distance = 0;
+        for (int shift : {24, 16, 8, 0})
+            distance += std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF));
+        differing += distance > 96 ? 1 : 0;
+    }
+    return double(differing) / double(a.size());
+}
+
+TEST(PictureTool, TheThingsOfASetAreDrawnApartNotOnlyInTheirFrame) {
+    // Each the printf pattern of a set the screens show side by side, and its numbers: told apart
+    // by what each depicts, not by its ring's colour alone.
+    const struct {
+        const char* pattern;
+        int first;
+        int last;
+    } kSets[] = {
+        {"icon_throw%d.png", 1, 6},      // the items thrown at a seat
+        {"icon_exchange_%d.png", 1, 6},  // the exchange offers, smallest to largest
+        {"emo%d_1.png", 0, 27},          // the chat's emoticon faces
+    };
+    for (const auto& set : kSets) {
+        std::vector<std::vector<uint32_t>> middles;
+        char name[64];
+        for (int i = set.first; i <= set.last; ++i) {
+            std::snprintf(name, sizeof name, set.pattern, i);
+            middles.push_back(middleOf(TABLORA_PICTURES_DIR "/" + std::string(name)));
+            ASSERT_FALSE(middles.back().empty()) << name;
+        }
+        for (size_t i = 0; i < middles.size(); ++i)
+            for (size_t j = i + 1; j < middles.size(); ++j)
+                EXPECT_GT(apart(middles[i], middles[j]), 0.02)
+                    << set.pattern << ": " << set.first + int(i) << " and " << set.first + int(j);
+    }
 }
 
 }  // namespace

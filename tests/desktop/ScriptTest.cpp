@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "desktop/support/Child.h"
+#include "desktop/support/LayoutWatch.h"
 #include "engine/Files.h"
 #include "engine/TextureCache.h"
 #include "engine/support/TempFolder.h"
@@ -32,7 +33,9 @@ ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& sc
     const std::string outputFile = folder.path() + "output.txt";
     engine::Files::writeAll(scriptFile, script);
     ScriptRun run;
-    std::vector<std::string> argv = {TABLORA_PROGRAM, "--headless", "--script", scriptFile};
+    // The program checks the layout of each snapshot it writes, as the tests check their own.
+    std::vector<std::string> argv = {TABLORA_PROGRAM, "--headless", layout_watch::kProgramOption, "--script",
+                                     scriptFile};
     argv.insert(argv.end(), extra.begin(), extra.end());
     environment.push_back("XDG_DATA_HOME=" + folder.path() + "data");
     environment.push_back("XDG_CONFIG_HOME=" + folder.path() + "config");
@@ -66,6 +69,7 @@ TEST(Script, StepsOverTheCardCheckScreenPassAndEndTheProgram) {
     EXPECT_NE(run.output.find("\n  CardItem pos=("), std::string::npos);
     EXPECT_NE(run.output.find("picture=\"img_btn_1.png\""), std::string::npos);
     EXPECT_EQ(engine::TextureCache::readPngSize(snapshot), engine::Size(800, 480));
+    layout_watch::expectCheckedByTheProgram(snapshot);
 }
 
 TEST(Script, AFailingStepNamesItsLineAndEndsWithAFailure) {
@@ -213,6 +217,7 @@ TEST(Script, TheDemoSnapshotShowsTheGameStripAsAPlayerSeesIt) {
         {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("text=\"Ba Cay\""), std::string::npos) << run.output;
+    layout_watch::expectCheckedByTheProgram(snapshot);
     SDL_Surface* loaded = IMG_Load(snapshot.c_str());
     ASSERT_NE(loaded, nullptr);
     SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -274,6 +279,8 @@ TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
             "dump\n",
         {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
     EXPECT_EQ(run.status, 0) << run.output;
+    layout_watch::expectCheckedByTheProgram(TABLORA_SNAPSHOT_DIR "/script-room.png");
+    layout_watch::expectCheckedByTheProgram(TABLORA_SNAPSHOT_DIR "/script-table.png");
     // Seated: the table's dump shows the player's seat; then the room screen again.
     const size_t table = run.output.find("LiengScene tag=2");
     ASSERT_NE(table, std::string::npos) << run.output;

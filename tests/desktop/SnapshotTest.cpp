@@ -13,6 +13,7 @@
 #include "desktop/support/BusyTable.h"
 #include "desktop/support/Child.h"
 #include "desktop/support/Gallery.h"
+#include "desktop/support/LayoutWatch.h"
 #include "engine/EditBox.h"
 #include "engine/Files.h"
 #include "engine/Label.h"
@@ -226,13 +227,14 @@ TEST(Snapshot, TheProgramWritesItsFrameAfterTheFrames) {
     testsupport::TempFolder folder;
     const std::string file = folder.path() + "program.png";
     ASSERT_EQ(testsupport::runProgram(
-                  {TABLORA_PROGRAM, "--frames", "3", "--snapshot", file}, 60000,
+                  {TABLORA_PROGRAM, layout_watch::kProgramOption, "--frames", "3", "--snapshot", file}, 60000,
                   {"XDG_DATA_HOME=" + folder.path() + "data", "XDG_CONFIG_HOME=" + folder.path() + "config"}),
               0);
     ASSERT_EQ(engine::TextureCache::readPngSize(file), engine::Size(800, 480));
     SDL_Surface* surface = IMG_Load(file.c_str());
     ASSERT_NE(surface, nullptr);
     SDL_FreeSurface(surface);
+    layout_watch::expectCheckedByTheProgram(file);
     // Kept beside the gallery: the program's screen as it stands.
     engine::Files::writeAll(TABLORA_SNAPSHOT_DIR "/program.png", *engine::Files::readFile(file));
 }

@@ -22,6 +22,7 @@
 #include "desktop/DesktopWindow.h"
 #include "desktop/Snapshot.h"
 #include "desktop/support/Child.h"
+#include "desktop/support/LayoutWatch.h"
 #include "desktop/support/Xvfb.h"
 #include "engine/EditBox.h"
 #include "engine/Files.h"
@@ -146,7 +147,9 @@ protected:
         window->paint(rig.draws());
         SDL_Surface* shown = SDL_GetWindowSurface(window->window());
         ASSERT_NE(shown, nullptr);
-        ASSERT_EQ(IMG_SavePNG(shown, (std::string(TABLORA_SNAPSHOT_DIR "/") + name).c_str()), 0);
+        const std::string path = std::string(TABLORA_SNAPSHOT_DIR "/") + name;
+        ASSERT_EQ(IMG_SavePNG(shown, path.c_str()), 0);
+        layout_watch::check(rig.draws(), path);
     }
     // Waits for the window to take the size the display gave it.
     void settle() {
@@ -469,7 +472,8 @@ TEST_F(Window, APersonSignsInThroughTheProgramsWindowAndTheSettingsOutliveIt) {
                     // Past the game strip's entrance.
                     "wait 1.5\nsnapshot " +
                     mainPicture + "\n"));
-    std::vector<std::string> headless = {TABLORA_PROGRAM, "--headless", "--script", script};
+    std::vector<std::string> headless = {TABLORA_PROGRAM, "--headless", layout_watch::kProgramOption,
+                                         "--script", script};
     headless.insert(headless.end(), deployment.begin(), deployment.end());
     ASSERT_EQ(testsupport::runProgram(headless, 60000,
                                       {"XDG_DATA_HOME=" + folder.path() + "reference/data",
@@ -482,6 +486,8 @@ TEST_F(Window, APersonSignsInThroughTheProgramsWindowAndTheSettingsOutliveIt) {
     ASSERT_FALSE(loginShown.empty());
     ASSERT_FALSE(mainButtons.empty());
     ASSERT_LT(alike(pngRows(loginPicture, top, bottom), mainButtons), 0.9);  // the check means something
+    layout_watch::expectCheckedByTheProgram(loginPicture);
+    layout_watch::expectCheckedByTheProgram(mainPicture);
 
     XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
     XSync(x, False);
@@ -794,8 +800,9 @@ struct SamTableRun {
                                                 "minimise\n" +
                                                 whileMinimised + "restore\n" + afterRestore));
         return std::make_unique<testsupport::Child>(
-            std::vector<std::string>{TABLORA_PROGRAM, "--script", script, "--host", "127.0.0.1", "--port",
-                                     std::to_string(hall->lobbyPort()), "--signing-key-file", keyFile},
+            std::vector<std::string>{TABLORA_PROGRAM, layout_watch::kProgramOption, "--script", script,
+                                     "--host", "127.0.0.1", "--port", std::to_string(hall->lobbyPort()),
+                                     "--signing-key-file", keyFile},
             std::vector<std::string>{"DISPLAY=" + display, "XDG_DATA_HOME=" + folder.path() + "data",
                                      "XDG_CONFIG_HOME=" + folder.path() + "config",
                                      "ASAN_OPTIONS=" + noLeakCheck()},
@@ -825,6 +832,7 @@ TEST_F(Window, MinimisedForTwentySecondsAtASamTableThePlayerKeepsHisSeat) {
     const std::string output = run.output();
     EXPECT_EQ(occurrences(output, "SamScene tag=2"), 2u) << output;
     EXPECT_EQ(occurrences(output, "text=\"Demo Player\""), 2u) << output;
+    layout_watch::expectCheckedByTheProgram(TABLORA_SNAPSHOT_DIR "/window-sam-restored.png");
     EXPECT_EQ(run.hall->stop(), 0);
     const std::string log = run.hallLog();
     EXPECT_EQ(occurrences(log, "<- 0 (sign-in)"), 1u) << log;
@@ -866,6 +874,7 @@ TEST_F(Window, TheHallLostWhileMinimisedAtATableRestoresOntoTheLostConnectionRoa
     ASSERT_NE(after, std::string::npos) << output;
     EXPECT_NE(output.find("LoginScene", after), std::string::npos) << output;
     EXPECT_EQ(output.find("SamScene", after), std::string::npos) << output;
+    layout_watch::expectCheckedByTheProgram(TABLORA_SNAPSHOT_DIR "/window-sam-hall-lost.png");
 }
 
 }  // namespace

@@ -304,7 +304,8 @@ TEST_F(EventScreen, TheListAndARankingShareTheTableAndBackWalksTheViews) {
     TopItem* first = itemAt(event, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getNameLabel()->getString(), "Shown ann_le");
-    EXPECT_EQ(first->getCaption()->getString(), "EXP:");
+    EXPECT_EQ(first->getCaption()->getString(), "Score:");
+    EXPECT_EQ(first->getCaption()->getTextKey(), "txt_top_score");
     EXPECT_EQ(first->getCaption()->getPositionX(), 650);
     EXPECT_EQ(first->getValueLabel()->getString(), "1200");
     asked.clear();

@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "mplib/MpEnvelope.h"
 #include "mplib/MpMessage.h"
 #include "support/Bytes.h"
+#include "support/CraftedJunk.h"
 
 using mp::protocol::MpMessage;
 using testing_bytes::encode;
@@ -287,6 +289,21 @@ TEST(Splitting, PastInvalidBytesInOneCallStillOneMessageAtATime) {
         EXPECT_EQ(message ? message->getType() : 0u, c.type);
         EXPECT_EQ(toHex(buffer.held()), toHex(c.left));
     }
+}
+
+TEST(Splitting, CraftedJunkInAFullReceiveBufferIsSkippedInOneCall) {
+    // Junk whose every candidate start walks all that follows, as much as the receive buffer holds.
+    std::string bytes = "\xFF" + testing_bytes::craftedJunk(19 * 1024) + thirtyByteMessage();
+    std::vector<char> storage(bytes.begin(), bytes.end());
+    char* data = storage.data();
+    int length = static_cast<int>(storage.size());
+    engine::Log::startCapture();
+    MsgHeader* header = mp::protocol::getMsgPastInvalid(data, length);
+    EXPECT_EQ(engine::Log::stopCapture(), "RC_FAIL\n");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(mp::protocol::getMsgType(header), 30);
+    EXPECT_EQ(length, 0);
+    mp::protocol::FreeMsg(header);
 }
 
 TEST(Splitting, EmptyBufferYieldsNothingQuietly) {

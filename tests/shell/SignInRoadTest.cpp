@@ -202,6 +202,22 @@ TEST_F(SignInRoadTest, AMissingFullNameOrPhoneIsAskedFor) {
     }
 }
 
+TEST_F(SignInRoadTest, ANumberGivenInThePhonePromptIsSentOnce) {
+    reply(1, signedIn({{15, "Lan Pham"}, {17, "lan@mail.vn"}}));
+    ASSERT_TRUE(showsMessage("txt_login_insert_phone_messenger")) << message();
+    forgetSent();
+    box()->setText("0912345678");
+    press(1);
+    const std::vector<unsigned int> types = sentTypes();
+    EXPECT_EQ(std::count(types.begin(), types.end(), 8u), 1);
+    const mp::protocol::MpMessage* change = lastSent(8);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->getString(25, ""), "0912345678");
+    // The fields the account already has go back unchanged beside the number.
+    EXPECT_EQ(change->getString(17, ""), "lan@mail.vn");
+    EXPECT_EQ(user->getPhoneNumber(), "0912345678");
+}
+
 TEST_F(SignInRoadTest, UpdateNoticesOpenOnlyWebAddresses) {
     struct Case {
         const char* link;

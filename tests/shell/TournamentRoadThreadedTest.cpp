@@ -131,7 +131,7 @@ TEST_F(TournamentRoad, TheListDetailAndKeepAliveShowTheHallsTournaments) {
     EXPECT_EQ(awaitType(519).value(163), testserver::bigEndian(kDearCup, 4));
     choose(match, kOpenCup);
     EXPECT_EQ(match->getDetailLabel(0)->getString(), "Cúp Mùa Xuân");
-    EXPECT_EQ(match->getDetailLabel(1)->getString(), text("txt_game_9_name"));
+    EXPECT_EQ(match->getDetailLabel(1)->getString(), text("txt_game_12_name"));
     EXPECT_EQ(match->getCountLabel()->getString(), "5");
     EXPECT_NE(rig.findByText(testserver::Residents::roster()[0].fullName), nullptr);
     EXPECT_EQ(match->getCaptionLabel()->getString(), text("txt_tournament_register_term"));
@@ -200,10 +200,11 @@ TEST_F(TournamentRoad, TheCountdownSeatsTheRoundAndTheTableLeadsBackToTheTournam
         [&] { return match->getCaptionLabel()->getString() == text("txt_tournament_wait_tornament_end"); },
         800));
 
-    // Round 4: a grid of tables of four, the player at one of them.
+    // Round 4: a grid of tables of four, residents filling the field of sixteen, the player at one
+    // of them.
     showTables(match);
     const std::vector<TableMatch*> grid = match->getGridTables();
-    ASSERT_EQ(grid.size(), 2u);
+    ASSERT_EQ(grid.size(), 4u);
     TableMatch* mine = nullptr;
     for (TableMatch* table : grid) {
         for (engine::Label* name : table->getLstName()) {

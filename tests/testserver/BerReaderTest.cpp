@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "mplib/EnvelopeScan.h"
 #include "mplib/support/Bytes.h"
 #include "tools/testserver/BerReader.h"
 #include "tools/testserver/BerWriter.h"
@@ -21,6 +22,20 @@ namespace {
 
 const Packet kPacket = Packet(-70000).text(4, "abc").text(5, "").absent(6).text(300, std::string(300, 'z'));
 
+// The verdict of the envelope scan the hall finds message ends and starts with, in the reader's terms.
+ReadStatus scanned(const std::string& bytes) {
+    mp::protocol::EnvelopeScan scan;
+    switch (scan.scan(bytes)) {
+        case mp::protocol::ScanStatus::Complete:
+            return ReadStatus::Complete;
+        case mp::protocol::ScanStatus::NeedMore:
+            return ReadStatus::NeedMore;
+        case mp::protocol::ScanStatus::Invalid:
+            break;
+    }
+    return ReadStatus::Invalid;
+}
+
 const BerForm kForms[] = {
     BerForm(),
     BerForm{Lengths::Indefinite, 0, false},
@@ -36,7 +51,7 @@ TEST(BerReader, ReadsEveryWrittenFormBackWhole) {
         Packet read(0);
         size_t consumed = 0;
         ASSERT_EQ(readBer(bytes + "tail", read, consumed), ReadStatus::Complete);
-        EXPECT_EQ(testserver::probeBer(bytes + "tail"), ReadStatus::Complete);
+        EXPECT_EQ(scanned(bytes + "tail"), ReadStatus::Complete);
         EXPECT_EQ(consumed, bytes.size());
         EXPECT_EQ(read.type(), kPacket.type());
         ASSERT_EQ(read.params().size(), kPacket.params().size());
@@ -51,14 +66,20 @@ TEST(BerReader, ReadsEveryWrittenFormBackWhole) {
 TEST(BerReader, EveryShortPrefixAsksForMore) {
     for (size_t f = 0; f < std::size(kForms); ++f) {
         std::string bytes = writeBer(kPacket, kForms[f]);
+        // One scan fed a byte more at a time goes on from where it stopped and finds the end.
+        mp::protocol::EnvelopeScan resumed;
         for (size_t size = 0; size < bytes.size(); ++size) {
+            ASSERT_EQ(resumed.scan(std::string_view(bytes).substr(0, size)),
+                      mp::protocol::ScanStatus::NeedMore);
             Packet read(0);
             size_t consumed = 99;
             ASSERT_EQ(readBer(bytes.substr(0, size), read, consumed), ReadStatus::NeedMore)
                 << "form " << f << ", " << size << " bytes";
-            EXPECT_EQ(testserver::probeBer(bytes.substr(0, size)), ReadStatus::NeedMore);
+            EXPECT_EQ(scanned(bytes.substr(0, size)), ReadStatus::NeedMore);
             EXPECT_EQ(consumed, 0u);
         }
+        ASSERT_EQ(resumed.scan(bytes + "tail"), mp::protocol::ScanStatus::Complete) << "form " << f;
+        EXPECT_EQ(resumed.size(), bytes.size());
     }
 }
 
@@ -85,7 +106,7 @@ TEST(BerReader, RefusesMalformedEnvelopes) {
         Packet read(0);
         size_t consumed = 0;
         EXPECT_EQ(readBer(c.bytes, read, consumed), ReadStatus::Invalid);
-        EXPECT_EQ(testserver::probeBer(c.bytes), ReadStatus::Invalid);
+        EXPECT_EQ(scanned(c.bytes), ReadStatus::Invalid);
     }
     Packet read(0);
     size_t consumed = 0;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "mplib/MpMessage.h"
@@ -707,5 +708,138 @@ TEST(HallDice, JoinRepliesOfARunningGameReadBackThroughTheClientsViews) {
         EXPECT_EQ(own[0].amount, 300u);
         EXPECT_EQ(history, (std::vector<std::vector<int>>{{0, 1, 2}}));
         EXPECT_GE(view.getTotalBalance(), 300u);
+    }
+}
+
+TEST(HallDice, DoorSellingStagesEndByTheirTimeOutsWhenNobodySellsBuysOrOpens) {
+    DiceTable table(diceSettings(0, false), {1, 1, 0, 0}, kSelling);  // even wins
+    GameDesk& desk = table.desk;
+    desk.send(table.ann, 145);
+    deal(desk, table.bob, 0, 0, 300);
+    desk.take(table.bob);
+    struct Step {
+        std::chrono::milliseconds wait;
+        uint8_t stage;  // of the 280 that ends the wait
+    };
+    for (const Step& step : {Step{15000ms, 4}, Step{8000ms, 5}, Step{8000ms, 6}}) {
+        desk.advance(step.wait - 1000ms);
+        EXPECT_TRUE(GameDesk::ofType(desk.take(table.bob), 280).empty()) << int{step.stage};
+        desk.advance(1000ms);
+        const auto stages = GameDesk::ofType(desk.take(table.bob), 280);
+        ASSERT_EQ(stages.size(), 1u) << int{step.stage};
+        EXPECT_EQ(GameDesk::value(stages[0], 105), byte(step.stage));
+    }
+    desk.advance(10000ms);
+    const auto results = GameDesk::ofType(desk.take(table.bob), 265);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(moneyOf(results[0]).at("bob_player").change, 300);
+    EXPECT_EQ(moneyOf(results[0]).at("ann_player").change, -300);
+    EXPECT_EQ(desk.freeBalance("bob_player"), table.bobBefore + 300);
+    EXPECT_EQ(desk.freeBalance("ann_player"), table.annBefore - 300);
+    EXPECT_EQ(refusals(desk), 0);
+}
+
+TEST(HallDice, DoorSellingRefusesAPurchaseTheBuyerCouldNotPayAtTheWorstCoins) {
+    // Bob's own bets leave him 50: three white on the door sold would cost him 300 more.
+    DiceTable table(diceSettings(0, false), {1, 1, 1, 0}, kSelling, "carl_player");
+    GameDesk& desk = table.desk;
+    desk.send(table.ann, 145);
+    deal(desk, table.bob, 0, 0, table.bobBefore - 50);
+    deal(desk, table.carl, 0, 4, 100);
+    desk.advance(15000ms);
+    deal(desk, table.ann, 1, 4, 100);
+    desk.advance(8000ms);
+    desk.take(table.bob);
+    desk.takeLog();
+    deal(desk, table.bob, 2, 4);
+    EXPECT_TRUE(GameDesk::ofType(desk.take(table.bob), 269).empty());
+    EXPECT_EQ(refusals(desk), 1);
+    // Carl could pay it: the door is still his to buy, and he banks his own bet.
+    deal(desk, table.carl, 2, 4);
+    ASSERT_EQ(GameDesk::ofType(desk.take(table.bob), 269).size(), 1u);
+    desk.advance(8000ms);
+    desk.send(table.ann, 147);
+    const auto results = GameDesk::ofType(desk.take(table.bob), 265);
+    ASSERT_EQ(results.size(), 1u);
+    const auto money = moneyOf(results[0]);
+    EXPECT_EQ(money.at("bob_player").change, -static_cast<int32_t>(table.bobBefore - 50));
+    EXPECT_EQ(money.at("carl_player").change, 0);
+    EXPECT_EQ(sumOf(money), 0);
+    EXPECT_EQ(desk.freeBalance("ann_player"), table.annBefore + table.bobBefore - 50);
+}
+
+namespace {
+
+// A join reply's stage, seconds left and coins or dice, read through the table's own view.
+struct Restored {
+    uint8_t state = 0;
+    uint32_t seconds = 0;
+    std::vector<int> faces;
+};
+
+template <class View>
+Restored restoredBy(const Packet& reply) {
+    Restored out;
+    auto m = asClient(reply);
+    if (!m)
+        return out;
+    typename View::Reader view(*m);
+    view.getStateRoom(out.state);
+    view.getTime(out.seconds);
+    if constexpr (std::is_same_v<View, MpJoinTableBauCuaResponseMessage>)
+        view.getResultInt(out.faces);
+    else
+        view.getListResult(out.faces);
+    return out;
+}
+
+}  // namespace
+
+TEST(HallDice, JoinRepliesNameEveryStageOfARunningGame) {
+    struct Stage {
+        uint8_t state;
+        int seconds;  // the stage's time, which ends it when the host does nothing
+    };
+    struct Case {
+        uint32_t table;
+        int64_t reply;
+        Restored (*read)(const Packet&);
+        std::vector<uint8_t> faces;
+        std::vector<Stage> stages;
+    };
+    const std::vector<Case> cases = {
+        {kXocDia,
+         150,
+         restoredBy<MpJoinTableXocDiaResponseMessage>,
+         {1, 0, 0, 0},
+         {{2, 10}, {3, 15}, {4, 10}}},
+        {kSelling,
+         179,
+         restoredBy<MpJoinTableXocDia2ResponseMessage>,
+         {0, 0, 0, 1},
+         {{2, 10}, {3, 15}, {4, 8}, {5, 8}, {6, 10}}},
+        {kTomCuaCa, 146, restoredBy<MpJoinTableBauCuaResponseMessage>, {4, 5, 0}, {{2, 10}, {3, 15}, {4, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        DiceTable table(diceSettings(0, false), c.faces, c.table);
+        GameDesk& desk = table.desk;
+        DeskPlayer dan = desk.player("dan_player");
+        for (const Stage& stage : c.stages) {
+            SCOPED_TRACE(int{stage.state});
+            const Restored restored = c.read(joinOf(desk, dan, c.table, c.reply));
+            EXPECT_EQ(restored.state, stage.state);
+            EXPECT_EQ(restored.seconds, static_cast<uint32_t>(stage.seconds));
+            // The coins or dice once they show, and not before.
+            const bool shown = &stage == &c.stages.back();
+            EXPECT_EQ(restored.faces,
+                      shown ? std::vector<int>(c.faces.begin(), c.faces.end()) : std::vector<int>{});
+            desk.send(dan, 134);
+            desk.advance(std::chrono::seconds(stage.seconds));
+        }
+        EXPECT_EQ(GameDesk::ofType(desk.take(table.bob), 265).size(), 1u);
+        const Restored between = c.read(joinOf(desk, dan, c.table, c.reply));
+        EXPECT_EQ(between.state, 1);
+        EXPECT_EQ(refusals(desk), 0);
     }
 }

@@ -5,23 +5,18 @@
 // stored.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/support/TempFolder.h"
-#include "support/HallPlayer.h"
+#include "support/ClockedHall.h"
 #include "support/HallProcess.h"
-#include "support/ServedHall.h"
 #include "support/TablePlayer.h"
-#include "tools/testserver/Md5.h"
 
-using testing_hall::HallPlayer;
-using testing_hall::ServedHall;
+using testing_hall::ClockedHall;
+using testing_hall::playToResult;
 using testing_hall::TablePlayer;
 using namespace std::chrono_literals;
 
@@ -29,77 +24,8 @@ namespace {
 
 const char kKey[] = "tables-test-key";
 
-std::string registerAndSignIn(uint16_t port, const std::string& name);
-
-// A hall on a clock of its own, its refusals kept.
-struct ClockedHall {
-    std::atomic<int64_t> millis{0};
-    std::mutex logMutex;
-    std::vector<std::string> refusals;
-    std::unique_ptr<ServedHall> served;
-
-    explicit ClockedHall(int bots) {
-        served = std::make_unique<ServedHall>(kKey, [this, bots](testserver::HallSettings& settings) {
-            settings.clock = [this] {
-                return std::chrono::steady_clock::time_point(std::chrono::milliseconds(millis.load()));
-            };
-            settings.log = [this](const std::string& line) {
-                if (line.find("refused") != std::string::npos ||
-                    line.find("time ran out") != std::string::npos) {
-                    std::lock_guard<std::mutex> lock(logMutex);
-                    refusals.push_back(line);
-                }
-            };
-            settings.games.botsPerNewTable = bots;
-            settings.games.botThink = 1000ms;
-            settings.games.turnSeconds = 60;
-            settings.games.seed = 11;
-        });
-    }
-    void second() {
-        millis += 1000;
-        served->server.post(served->hall->tick());
-    }
-    std::string signIn(const std::string& name) { return registerAndSignIn(served->server.port(), name); }
-};
-
-// Registers and signs the player in on the lobby port; his token.
 std::string registerAndSignIn(uint16_t port, const std::string& name) {
-    HallPlayer lobby;
-    if (!lobby.connect(port))
-        return std::string();
-    auto registration = std::make_unique<mp::protocol::MpMessage>(4);
-    registration->addString(4, name);
-    registration->addString(5, testserver::md5Hex("secret1"));
-    registration->addString(10, testserver::Hall::signature(name, kKey));
-    lobby.send(*registration);
-    if (!lobby.await(5))
-        return std::string();
-    lobby.send(*HallPlayer::signIn(name, "secret1", kKey));
-    auto reply = lobby.await(1);
-    std::string token;
-    if (reply)
-        reply->getString(0, token);
-    return token;
-}
-
-// Runs the players' table to its result: each polls what came and makes the move it calls for;
-// when nobody heard or did anything, `idle` runs (the test's hall clock moves a second).
-bool playToResult(const std::function<void()>& idle, std::vector<std::unique_ptr<TablePlayer>>& players) {
-    for (int round = 0; round < 20000; ++round) {
-        bool busy = false;
-        for (auto& player : players) {
-            while (player->poll())
-                busy = true;
-        }
-        if (std::all_of(players.begin(), players.end(), [](const auto& p) { return p->finished(); }))
-            return true;
-        for (auto& player : players)
-            busy = player->act() || busy;
-        if (!busy)
-            idle();
-    }
-    return false;
+    return testing_hall::registerAndSignIn(port, name, kKey);
 }
 
 struct Game {
@@ -123,7 +49,7 @@ protected:
     void TearDown() override { engine::Log::setSilenced(false); }
 
     void play(int humans, int bots) {
-        ClockedHall hall(bots);
+        ClockedHall hall(kKey, bots);
         const Game game = GetParam();
         const uint32_t table = static_cast<uint32_t>(game.id) * 1000000u + 201001u;
         std::vector<std::unique_ptr<TablePlayer>> players;
@@ -138,10 +64,8 @@ protected:
         for (auto& player : players)
             player->ready();
         ASSERT_TRUE(playToResult([&] { hall.second(); }, players));
-        {
-            std::lock_guard<std::mutex> lock(hall.logMutex);
-            EXPECT_TRUE(hall.refusals.empty()) << hall.refusals.front();
-        }
+        const std::vector<std::string> refused = hall.refused();
+        EXPECT_TRUE(refused.empty()) << refused.front();
         testserver::Accounts accounts(hall.served->folder.path() + "data");
         for (const auto& player : players) {
             SCOPED_TRACE(player->name());

@@ -307,6 +307,16 @@ TEST(Hall, LobbyListsNameTheGameServer) {
     EXPECT_EQ(list.substr(0, 18), be32(16202001) + be32(500) + be32(0) + be32(4) + std::string(2, '\0'));
     EXPECT_EQ(Fixture::number(f.ask(0, 14, {{0, token}, {12, be32(16202001)}}), 1), Hall::kNoRoom);
     EXPECT_EQ(Fixture::number(f.ask(0, 186, {{0, token}, {12, be32(99)}}), 1), Hall::kNoRoom);
+
+    // A table left asks for room 0, the room the client keeps when it came by a bet room: the
+    // list of the room last joined, and an empty list before any.
+    Packet none = f.ask(0, 14, {{0, token}, {12, be32(0)}});
+    EXPECT_EQ(Fixture::number(none, 1), 0u);
+    EXPECT_EQ(Fixture::value(none, 31), "");
+    ASSERT_EQ(Fixture::number(f.ask(0, 186, {{0, token}, {12, be32(16202000)}}), 1), 0u);
+    Packet left = f.ask(0, 14, {{0, token}, {12, be32(0)}});
+    EXPECT_EQ(Fixture::number(left, 1), 0u);
+    EXPECT_EQ(Fixture::value(left, 31), list);
 }
 
 TEST(Hall, JoinRepliesFollowEachGamesForm) {

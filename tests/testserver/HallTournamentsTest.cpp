@@ -1,13 +1,18 @@
 // The hall's tournaments without sockets: their table and its defaults, the answers to the
-// tournament requests with their refusals, the seating when an open tournament's countdown ends,
-// and a tournament table's join, watch and leave.
+// tournament requests with their refusals, and a tournament played on the hall's clock from its
+// registration to its winner, its tables answers read back through the tournament screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/Files.h"
+#include "engine/TestRig.h"
 #include "engine/support/TempFolder.h"
+#include "kit/WXmlReader.h"
+#include "lobby/MatchScene.h"
+#include "state/UserInfo.h"
 #include "testserver/support/GameDesk.h"
 #include "tools/testserver/BerWriter.h"
 #include "tools/testserver/HallStore.h"
@@ -86,7 +91,7 @@ TEST(HallTournaments, TheRequestsAreAnsweredFromTheTournamentsAndRegistrationTak
 
     desk.send(ann, 519, {{163, id32(1)}});
     const Packet detail = answer(desk, ann, 520);
-    EXPECT_EQ(GameDesk::value(detail, 164), "1,Cúp Mùa Xuân,9,4 players a table,10000,500000,7200,3,0");
+    EXPECT_EQ(GameDesk::value(detail, 164), "1,Cúp Mùa Xuân,12,4 players a table,10000,500000,7200,3,0");
     EXPECT_EQ(GameDesk::value(detail, 167), std::string(1, '\0'));
 
     const uint32_t coins = desk.freeBalance("ann_player");
@@ -121,49 +126,283 @@ TEST(HallTournaments, TheRequestsAreAnsweredFromTheTournamentsAndRegistrationTak
     EXPECT_EQ(GameDesk::number(answer(desk, ann, 524), 1), 115u);
 }
 
-TEST(HallTournaments, TheCountdownSeatsRoundFourAndATableIsJoinedWatchedAndLeft) {
-    GameDesk desk{testserver::games::GameSettings()};
+// Short times, quick bots.
+testserver::games::GameSettings quickTables() {
+    testserver::games::GameSettings games;
+    games.botThink = std::chrono::milliseconds(100);
+    games.turnSeconds = 3;
+    games.samCallSeconds = 2;
+    return games;
+}
+
+void quickTournaments(testserver::HallSettings& settings) {
+    settings.tournaments.registration = std::chrono::seconds(60);
+    settings.tournaments.accept = std::chrono::seconds(10);
+    settings.tournaments.pause = std::chrono::seconds(5);
+    settings.tournaments.result = std::chrono::seconds(3);
+}
+
+struct TableRecord {
+    std::vector<std::string> names;
+    bool finished = false;
+    uint32_t id = 0;
+};
+
+std::vector<TableRecord> recordsOf(const Packet& tables) {
+    std::vector<TableRecord> out;
+    for (const std::string& entry : HallTournaments::split(GameDesk::value(tables, 164), '/')) {
+        const auto parts = HallTournaments::split(entry, ';');
+        EXPECT_EQ(parts.size(), 5u) << entry;
+        if (parts.size() != 5)
+            continue;
+        out.push_back({HallTournaments::split(parts[1], ','), parts[3] == "1",
+                       static_cast<uint32_t>(std::stoul(parts[4]))});
+    }
+    return out;
+}
+
+// What the hub does with answer 526 on the tournament screen.
+void showOnScreen(MatchScene* screen, const Packet& tables) {
+    const auto state = static_cast<unsigned char>(GameDesk::number(tables, 170));
+    const std::string winners = GameDesk::value(tables, 33);
+    const auto pieces = MatchScene::split(winners, ',');
+    if (state == 4)
+        screen->setPlayerWinRound1(winners);
+    screen->showTables(state, GameDesk::value(tables, 164),
+                       pieces.size() >= 3 ? static_cast<unsigned int>(std::stoul("0" + pieces[1])) : 0,
+                       pieces.size() >= 3 ? pieces[2] : std::string());
+}
+
+std::vector<std::string> namesOn(TableMatch* table) {
+    std::vector<std::string> names;
+    for (engine::Label* label : table->getLstName())
+        names.push_back(label->getString());
+    return names;
+}
+
+// Moves the hall's clock a second at a time until the tournament's state is `state`, and
+// returns what the player heard on the way.
+std::vector<Packet> untilState(GameDesk& desk, const DeskPlayer& watcher, uint32_t tournament, uint8_t state,
+                               std::vector<Packet>& heard, int limitSeconds = 2000) {
+    for (int i = 0; i < limitSeconds; ++i) {
+        desk.send(watcher, 525, {{163, id32(tournament)}});
+        std::vector<Packet> got = desk.take(watcher);
+        Packet tables(-1);
+        for (const Packet& packet : got) {
+            if (packet.type() == 526)
+                tables = packet;
+            else
+                heard.push_back(packet);
+        }
+        if (GameDesk::number(tables, 170) == state)
+            return {tables};
+        desk.advance(std::chrono::seconds(1));
+    }
+    ADD_FAILURE() << "the tournament never reached state " << int(state);
+    return {};
+}
+
+Packet invitationTo(const std::vector<Packet>& heard) {
+    const auto invitations = GameDesk::ofType(heard, 292);
+    EXPECT_EQ(invitations.size(), 1u);
+    return invitations.empty() ? Packet(-1) : invitations.back();
+}
+
+TEST(HallTournaments, ATournamentOfSixteenPlaysItsRoundsToOneWinnerWhoGetsThePrize) {
+    GameDesk desk{quickTables(), quickTournaments};
     const auto ann = desk.player("ann_player");
     const auto bob = desk.player("bob_player");
+    const auto eve = desk.player("eve_player");  // not registered: she watches the tables answers
+    for (const auto& player : {ann, bob}) {
+        desk.send(player, 521, {{163, id32(1)}});
+        EXPECT_EQ(GameDesk::number(answer(desk, player, 522), 1), 0u);
+    }
+    desk.take(eve);
+    const uint32_t annCoins = desk.freeBalance("ann_player");
+    const uint32_t bobCoins = desk.freeBalance("bob_player");
+
+    engine::TestRig rig;
+    WXmlReader::getInstance()->preload("strings.xml");
+    UserInfo::getInstance()->setFullName("ann_player");
+    MatchScene* screen = MatchScene::scene();
+    rig.scene()->addChild(screen);
+
+    // The countdown ends: sixteen players at four tables, both accounts invited to their own.
+    std::vector<Packet> annHeard, bobHeard, eveHeard;
+    Packet tables = untilState(desk, eve, 1, 4, eveHeard).at(0);
+    annHeard = desk.take(ann);
+    bobHeard = desk.take(bob);
+    const Packet annInvite = invitationTo(annHeard);
+    const Packet bobInvite = invitationTo(bobHeard);
+    EXPECT_EQ(GameDesk::number(annInvite, 47), 10u);
+    EXPECT_EQ(GameDesk::value(annInvite, 170), std::string(1, '\1'));
+    EXPECT_EQ(GameDesk::number(annInvite, 27), 12u);
+    EXPECT_EQ(GameDesk::value(annInvite, 13), "127.0.0.1");
+    EXPECT_EQ(GameDesk::value(annInvite, 14), "4321");
+    const uint32_t annTable = GameDesk::number(annInvite, 32);
+    EXPECT_NE(annTable, GameDesk::number(bobInvite, 32));
+    auto round = recordsOf(tables);
+    ASSERT_EQ(round.size(), 4u);
+    for (const TableRecord& table : round) {
+        EXPECT_EQ(table.names.size(), 4u);
+        EXPECT_FALSE(table.finished);
+    }
+    // The first round's ranking: every player, none with points yet.
+    desk.send(eve, 523, {{163, id32(1)}});
+    EXPECT_EQ(HallTournaments::split(GameDesk::value(answer(desk, eve, 524), 164), ';').size(), 16u);
+    showOnScreen(screen, tables);
+    ASSERT_EQ(screen->getGridTables().size(), 4u);
+    // The grid shows the first table first: the one the text lists last.
+    EXPECT_EQ(screen->getTables().front().tableId, round.back().id);
+
+    // Ann comes; Bob never does, and a bot plays his seat.
+    desk.send(ann, 527, {{54, std::string(1, '\1')}, {32, id32(annTable)}});
+    const auto joined = desk.take(ann);
+    ASSERT_EQ(joined.size(), 2u);
+    EXPECT_EQ(GameDesk::number(joined[0], 1), 0u);
+    EXPECT_EQ(joined[1].type(), 76);
+    EXPECT_EQ(GameDesk::value(joined[1], 105), std::string(1, '\1'));
+    EXPECT_EQ(GameDesk::value(joined[1], 54), std::string(1, '\1'));
+    EXPECT_EQ(GameDesk::number(joined[1], 178), 3u);
+    EXPECT_EQ(GameDesk::number(joined[1], 107), 10u);
+    // Another player's table is not his; watching it is.
+    desk.send(eve, 527, {{54, std::string(1, '\1')}, {32, id32(annTable)}});
+    EXPECT_EQ(GameDesk::number(answer(desk, eve, 528), 1), 119u);
+
+    // The first round plays out: Ann hears her deal, her result and the table's end.
+    tables = untilState(desk, eve, 1, 6, eveHeard).at(0);
+    annHeard = desk.take(ann);
+    EXPECT_EQ(GameDesk::ofType(annHeard, 260).size(), 2u);  // the deal and Sam's declaration window
+    const auto results = GameDesk::ofType(annHeard, 265);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(GameDesk::number(results[0], 107), 3u);
+    const auto closed = GameDesk::ofType(annHeard, 257);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(GameDesk::value(closed[0], 45), std::string(1, '\7'));
+    const auto log = desk.takeLog();
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& line) {
+                               return line.find("bob_player did not come: a bot plays his seat") !=
+                                      std::string::npos;
+                           }),
+              log.end());
+    desk.send(eve, 523, {{163, id32(1)}});
+    EXPECT_EQ(GameDesk::number(answer(desk, eve, 524), 1), 115u);  // the first round is over
+
+    // The quarter-finals: four tables of four, everyone invited again.
+    round = recordsOf(tables);
+    ASSERT_EQ(round.size(), 4u);
+    showOnScreen(screen, tables);
+    for (size_t q = 0; q < 4; ++q)
+        EXPECT_EQ(namesOn(screen->getQuarterTables()[q]), round[3 - q].names) << q;
+    const Packet quarterInvite = invitationTo(annHeard);
+    EXPECT_EQ(GameDesk::value(quarterInvite, 170), std::string(1, '\2'));
+    const uint32_t quarterTable = GameDesk::number(quarterInvite, 32);
+    desk.send(ann, 527, {{54, std::string(1, '\1')}, {32, id32(quarterTable)}});
+    annHeard = desk.take(ann);
+    // She leaves in the middle of the game: a bot plays her seat and she ends last.
+    for (int i = 0; i < 60 && GameDesk::ofType(annHeard, 261).empty(); ++i) {
+        desk.advance(std::chrono::seconds(1));
+        annHeard = desk.take(ann);
+    }
+    desk.send(ann, 134);
+    const Packet left = answer(desk, ann, 135);
+    EXPECT_EQ(GameDesk::number(left, 1), 0u);
+    EXPECT_EQ(GameDesk::value(left, 105), std::string(1, '\1'));
+
+    tables = untilState(desk, eve, 1, 7, eveHeard).at(0);
+    round = recordsOf(tables);
+    ASSERT_EQ(round.size(), 6u);  // the quarter-finals, then the semi-finals
+    for (const TableRecord& table : round) {
+        if (std::find(table.names.begin(), table.names.end(), "ann_player") != table.names.end()) {
+            EXPECT_TRUE(table.finished);
+            EXPECT_EQ(table.names.back(), "ann_player");
+        }
+    }
+    showOnScreen(screen, tables);
+    EXPECT_EQ(namesOn(screen->getSemiTables()[0]), round[5].names);
+    EXPECT_EQ(namesOn(screen->getQuarterTables()[0]), round[3].names);
+    EXPECT_TRUE(GameDesk::ofType(desk.take(ann), 292).empty());  // she is out
+
+    tables = untilState(desk, eve, 1, 8, eveHeard).at(0);
+    ASSERT_EQ(recordsOf(tables).size(), 7u);
+    tables = untilState(desk, eve, 1, 10, eveHeard).at(0);
+    round = recordsOf(tables);
+    ASSERT_EQ(round.size(), 7u);
+    EXPECT_TRUE(round.back().finished);
+    const std::string winner = round.back().names.front();
+    EXPECT_EQ(HallTournaments::split(GameDesk::value(tables, 33), ',').front(), winner);
+    showOnScreen(screen, tables);
+    EXPECT_EQ(namesOn(screen->getFinalTable())[0], winner);
+    // The prize goes to the winner's coins when he is an account.
+    EXPECT_EQ(desk.freeBalance("ann_player"), annCoins);
+    EXPECT_EQ(desk.freeBalance("bob_player"), bobCoins + (winner == "bob_player" ? 500000u : 0u));
+    desk.send(eve, 519, {{163, id32(1)}});
+    EXPECT_NE(GameDesk::value(answer(desk, eve, 520), 164).find(",10,0"), std::string::npos);
+}
+
+TEST(HallTournaments, ATournamentWithTooFewAccountsIsCancelledAndTheFeesGoBack) {
+    GameDesk desk{quickTables(), [](testserver::HallSettings& settings) {
+                      quickTournaments(settings);
+                      settings.tournaments.minAccounts = 2;
+                  }};
+    const auto ann = desk.player("ann_player");
+    const uint32_t coins = desk.freeBalance("ann_player");
     desk.send(ann, 521, {{163, id32(1)}});
     desk.take(ann);
-    desk.take(bob);
-    desk.advance(std::chrono::seconds(7200));
-    desk.send(ann, 525, {{163, id32(1)}});
-    const Packet tables = answer(desk, ann, 526);
-    EXPECT_EQ(GameDesk::value(tables, 170), std::string(1, 4));
-    uint32_t annTable = 0;
-    uint32_t otherTable = 0;
-    for (const std::string& record : HallTournaments::split(GameDesk::value(tables, 164), '/')) {
-        const auto parts = HallTournaments::split(record, ';');
-        ASSERT_EQ(parts.size(), 5u) << record;
-        EXPECT_EQ(HallTournaments::split(parts[1], ',').size(), 4u);
-        const uint32_t id = static_cast<uint32_t>(std::stoul(parts[4]));
-        EXPECT_LT(id, 1000000u);
-        (parts[1].find("ann_player") != std::string::npos ? annTable : otherTable) = id;
-    }
-    ASSERT_NE(annTable, 0u);
-    ASSERT_NE(otherTable, 0u);
+    EXPECT_EQ(desk.freeBalance("ann_player"), coins - 10000);
+    desk.advance(std::chrono::seconds(60));
+    EXPECT_EQ(desk.freeBalance("ann_player"), coins);
+    const auto pushes = GameDesk::ofType(desk.take(ann), 275);
+    ASSERT_EQ(pushes.size(), 1u);
+    EXPECT_EQ(GameDesk::number(pushes[0], 18), coins);
+    desk.send(ann, 519, {{163, id32(1)}});
+    EXPECT_NE(GameDesk::value(answer(desk, ann, 520), 164).find(",1,0"), std::string::npos);
+}
 
-    // Sitting at the own table: the ranking, then Lieng's join reply with the tournament mark.
-    desk.send(ann, 527, {{54, std::string(1, '\1')}, {32, id32(annTable)}});
-    const auto replies = desk.take(ann);
-    ASSERT_EQ(replies.size(), 2u);
-    EXPECT_EQ(replies[0].type(), 528);
-    EXPECT_EQ(GameDesk::number(replies[0], 1), 0u);
-    EXPECT_EQ(replies[1].type(), 50);
-    EXPECT_EQ(GameDesk::value(replies[1], 105), std::string(1, '\1'));
-    EXPECT_EQ(GameDesk::number(replies[1], 32), annTable);
-    // Another table is refused with 119; watching it gets the join reply alone.
-    desk.send(bob, 527, {{54, std::string(1, '\1')}, {32, id32(annTable)}});
-    EXPECT_EQ(GameDesk::number(answer(desk, bob, 528), 1), 119u);
-    desk.send(bob, 529, {{54, std::string(1, '\1')}, {32, id32(otherTable)}});
-    const auto watched = desk.take(bob);
-    ASSERT_EQ(watched.size(), 1u);
-    EXPECT_EQ(watched[0].type(), 50);
-    // Leaving a tournament table says so.
-    desk.send(ann, 134);
-    EXPECT_EQ(GameDesk::value(answer(desk, ann, 135), 105), std::string(1, '\1'));
+TEST(HallTournaments, ADroppedPlayerSignsInAgainAndComesBackToHisRunningTournamentGame) {
+    GameDesk desk{quickTables(), quickTournaments};
+    auto ann = desk.player("ann_player");
+    desk.send(ann, 521, {{163, id32(1)}});
+    desk.advance(std::chrono::seconds(60));
+    const uint32_t table = GameDesk::number(invitationTo(desk.take(ann)), 32);
+    desk.send(ann, 527, {{54, std::string(1, '\1')}, {32, id32(table)}});
+    std::vector<Packet> heard;
+    for (int i = 0; i < 10 && GameDesk::ofType(heard, 260).empty(); ++i) {
+        desk.advance(std::chrono::seconds(1));
+        heard = desk.take(ann);
+    }
+    ASSERT_FALSE(GameDesk::ofType(heard, 260).empty());
+    desk.drop(ann);
+    desk.advance(std::chrono::seconds(1));
+    const Packet signedIn = desk.signInAgain(ann);
+    EXPECT_EQ(GameDesk::number(signedIn, 32), table);
+    EXPECT_EQ(GameDesk::number(signedIn, 27), 12u);
+    desk.send(ann, 527, {{54, std::string(1, '\1')}, {32, id32(table)}});
+    const auto back = desk.take(ann);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].type(), 76);
+    EXPECT_EQ(GameDesk::value(back[1], 37).size(), 1u);
+    EXPECT_NE(GameDesk::value(back[1], 37), std::string(1, '\1'));  // the game runs
+    EXPECT_FALSE(GameDesk::has(back[1], 107));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HallTournaments, AnAccountNamedAtTheStartIsRegisteredForTheOpenTournamentsAndPaysTheFee) {
+    GameDesk desk{quickTables(), [](testserver::HallSettings& settings) {
+                      quickTournaments(settings);
+                      settings.tournaments.players = {"demo_player", "nobody_here"};
+                  }};
+    const testserver::Account demo = desk.hall().accountNamed("demo_player");
+    ASSERT_FALSE(demo.name.empty());
+    const auto eve = desk.player("eve_player");
+    desk.send(eve, 519, {{163, id32(1)}});
+    const auto players = HallTournaments::split(GameDesk::value(answer(desk, eve, 520), 166), ',');
+    EXPECT_EQ(std::count(players.begin(), players.end(), testserver::shownNameOf(&demo)), 1);
+    EXPECT_EQ(players.size(), 6u);  // the five residents and the demo account
 }
 
 }  // namespace

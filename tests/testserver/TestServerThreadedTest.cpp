@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mplib/MpEnvelope.h"
+#include "mplib/support/CraftedJunk.h"
 #include "support/RawClient.h"
 #include "tools/testserver/TestServer.h"
 
@@ -99,6 +100,8 @@ TEST(TestServer, ReportsMessagesAgainstTheScriptAndBytesThatAreNoMessage) {
         {"a tag value that differs", writeBer(Packet(12).text(0, "other")) + expected, 1, 2},
         {"garbage bytes before the message: one problem for the run",
          std::string("\xFF\x30\xFF", 3) + expected, 1, 1},
+        {"crafted junk whose every start walks all that follows: one problem",
+         "\xFF" + testing_bytes::craftedJunk(256 * 1024) + expected, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -544,11 +544,12 @@ def table_centre(c, name, w, h, m):
 
 
 def strip(c, name, w, h, m):
-    # A wide, low band behind a row or a heading: the panel's colours, no text.
+    # A wide, low band behind a row or a heading: the panel's colours, no text; dark enough for
+    # the player's own name in magenta (255, 0, 255) at 4.5 : 1.
     hue = CALM_HUES[zlib.crc32(name.encode("utf-8")) % len(CALM_HUES)]
     r = min(w, h) * 0.2
     box = c.box(1, 1, w - 1, h - 1)
-    c.gradient(hsv(hue, 0.45, 0.42), hsv(hue, 0.6, 0.26), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.gradient(deepened(hue, 0.45, 0.42, 0.022), deepened(hue, 0.6, 0.26, 0.022), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
     c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.35, 0.7, 200), width=max(1, min(w, h) / 30))
 
 
@@ -645,6 +646,15 @@ def panel(c, name, w, h, m):
               width=max(2, min(w, h) / 40))
     inset = max(3, min(w, h) * 0.05)
     c.rounded(inset, inset, w - inset, h - inset, r * 0.7, outline=hsv(hue, 0.35, 0.5), width=1)
+
+
+def field(c, name, w, h, m):
+    # An edit field: near black inside, so that the design's grey placeholder (125, 125, 125)
+    # reads at 4.5 : 1 as well as the white typed text; its edge in the field's own hue.
+    hue = name_hue(name)
+    r = min(w, h) * 0.08
+    c.rounded(1, 1, w - 1, h - 1, r, fill=deepened(hue, 0.45, 0.3, 0.004), outline=hsv(hue, 0.45, 0.75),
+              width=max(2, min(w, h) / 40))
 
 
 def box_piece(c, name, w, h, m):
@@ -1236,6 +1246,96 @@ def symbol_dot(colour):
                                               outline=(255, 255, 255, 230), width=s * 0.1)
 
 
+# The six items a player throws at another's seat, each its own thing.
+def symbol_flower(c, x0, y0, s, fill):
+    c.polygon([(x0 + s * 0.47, y0 + s * 0.5), (x0 + s * 0.53, y0 + s * 0.5), (x0 + s * 0.53, y0 + s * 0.98),
+               (x0 + s * 0.47, y0 + s * 0.98)], (60, 150, 60, 255))
+    c.ellipse(x0 + s * 0.52, y0 + s * 0.66, x0 + s * 0.8, y0 + s * 0.8, fill=(70, 170, 70, 255))
+    for i in range(5):
+        a = math.radians(90 + i * 72)
+        cx, cy = x0 + s * (0.5 + 0.2 * math.cos(a)), y0 + s * (0.34 - 0.2 * math.sin(a))
+        c.ellipse(cx - s * 0.16, cy - s * 0.16, cx + s * 0.16, cy + s * 0.16, fill=(226, 40, 70, 255))
+    c.ellipse(x0 + s * 0.4, y0 + s * 0.24, x0 + s * 0.6, y0 + s * 0.44, fill=(250, 210, 60, 255))
+
+
+def symbol_tomato(c, x0, y0, s, fill):
+    c.ellipse(x0 + s * 0.06, y0 + s * 0.16, x0 + s * 0.94, y0 + s * 0.94, fill=(222, 44, 30, 255),
+              outline=(140, 20, 14, 255), width=s * 0.04)
+    c.ellipse(x0 + s * 0.22, y0 + s * 0.3, x0 + s * 0.4, y0 + s * 0.44, fill=(250, 150, 130, 255))
+    leaf = (50, 150, 50, 255)
+    for dx in (-0.2, 0.0, 0.2):
+        c.polygon([(x0 + s * 0.5, y0 + s * 0.2), (x0 + s * (0.5 + dx - 0.06), y0 + s * 0.08),
+                   (x0 + s * (0.5 + dx * 1.4), y0 + s * 0.26)], leaf)
+    c.rounded(x0 + s * 0.47, y0 + s * 0.02, x0 + s * 0.53, y0 + s * 0.2, s * 0.02, fill=leaf)
+
+
+def symbol_egg(c, x0, y0, s, fill):
+    c.ellipse(x0 + s * 0.18, y0 + s * 0.04, x0 + s * 0.82, y0 + s * 0.96, fill=(252, 246, 232, 255),
+              outline=(170, 150, 120, 255), width=s * 0.04)
+    c.ellipse(x0 + s * 0.3, y0 + s * 0.2, x0 + s * 0.44, y0 + s * 0.4, fill=(255, 255, 255, 255))
+
+
+def symbol_beer(c, x0, y0, s, fill):
+    glass = (120, 80, 20, 255)
+    c.rounded(x0 + s * 0.66, y0 + s * 0.34, x0 + s * 0.94, y0 + s * 0.78, s * 0.1, outline=(230, 230, 236, 255),
+              width=s * 0.08)
+    c.rounded(x0 + s * 0.12, y0 + s * 0.22, x0 + s * 0.72, y0 + s * 0.96, s * 0.06, fill=(240, 176, 40, 255),
+              outline=glass, width=s * 0.04)
+    for fx in (0.12, 0.3, 0.48):
+        c.ellipse(x0 + s * fx, y0 + s * 0.06, x0 + s * (fx + 0.26), y0 + s * 0.32, fill=(255, 255, 255, 255))
+    for bx, by in ((0.3, 0.6), (0.48, 0.74), (0.36, 0.84)):
+        c.ellipse(x0 + s * bx, y0 + s * by, x0 + s * (bx + 0.06), y0 + s * (by + 0.06), fill=(255, 236, 170, 255))
+
+
+def symbol_bomb(c, x0, y0, s, fill):
+    c.ellipse(x0 + s * 0.06, y0 + s * 0.24, x0 + s * 0.8, y0 + s * 0.98, fill=(34, 34, 40, 255),
+              outline=(120, 124, 136, 255), width=s * 0.04)
+    c.ellipse(x0 + s * 0.2, y0 + s * 0.38, x0 + s * 0.34, y0 + s * 0.52, fill=(150, 154, 166, 255))
+    c.rounded(x0 + s * 0.52, y0 + s * 0.2, x0 + s * 0.68, y0 + s * 0.34, s * 0.02, fill=(90, 94, 104, 255))
+    c.draw.arc(c.box(x0 + s * 0.6, y0 + s * 0.04, x0 + s * 0.92, y0 + s * 0.4), 180, 300, fill=(200, 170, 120, 255),
+               width=max(1, round(s * 0.05 * c.k)))
+    for i in range(6):
+        a = math.radians(i * 60)
+        c.polygon([(x0 + s * 0.86, y0 + s * 0.1), (x0 + s * (0.86 + 0.12 * math.cos(a)), y0 + s * (0.1 + 0.12 * math.sin(a))),
+                   (x0 + s * (0.86 + 0.06 * math.cos(a + 0.5)), y0 + s * (0.1 + 0.06 * math.sin(a + 0.5)))],
+                  (255, 170, 30, 255))
+
+
+def symbol_kiss(c, x0, y0, s, fill):
+    # Red lips: a kiss blown to the seat.
+    red, dark = (220, 30, 60, 255), (130, 10, 30, 255)
+    c.polygon([(x0 + s * 0.04, y0 + s * 0.5), (x0 + s * 0.24, y0 + s * 0.26), (x0 + s * 0.5, y0 + s * 0.36),
+               (x0 + s * 0.76, y0 + s * 0.26), (x0 + s * 0.96, y0 + s * 0.5), (x0 + s * 0.5, y0 + s * 0.52)], red)
+    c.polygon([(x0 + s * 0.04, y0 + s * 0.5), (x0 + s * 0.5, y0 + s * 0.56), (x0 + s * 0.96, y0 + s * 0.5),
+               (x0 + s * 0.7, y0 + s * 0.76), (x0 + s * 0.3, y0 + s * 0.76)], red)
+    c.polygon([(x0 + s * 0.1, y0 + s * 0.5), (x0 + s * 0.5, y0 + s * 0.54), (x0 + s * 0.9, y0 + s * 0.5),
+               (x0 + s * 0.5, y0 + s * 0.57)], dark)
+
+
+THROWN_ITEMS = [symbol_flower, symbol_tomato, symbol_egg, symbol_beer, symbol_bomb, symbol_kiss]
+
+
+def symbol_coins(columns):
+    # Stacks of coins seen from the side, one column a number of coins: a bigger offer, more coins.
+    def paint(c, x0, y0, s, fill):
+        gold, edge = (232, 186, 52, 255), (140, 100, 18, 255)
+        n = len(columns)
+        width = min(s * 0.8, s / (n * 0.8 + 0.2))
+        coin = width * 0.5
+        rise = min(coin * 0.45, (s - coin) / max(1, max(columns) - 1))
+        height = coin + (max(columns) - 1) * rise
+        span = width * (n * 0.8 + 0.2)
+        for i, count in enumerate(columns):
+            left = x0 + (s - span) / 2 + i * width * 0.8
+            for k in range(count):
+                top = y0 + (s + height) / 2 - coin - k * rise
+                c.ellipse(left, top, left + width, top + coin, fill=gold, outline=edge, width=max(1, s * 0.03))
+    return paint
+
+
+EXCHANGE_OFFERS = [[1], [2], [4], [4, 2], [5, 3, 2], [6, 5, 4]]
+
+
 # name (without ".png"): (symbol, word or None, look); looks: "disc" a coloured disc, "plate" a
 # dark rounded plate, "bare" the symbol alone on a clear ground.
 MEANINGS = {
@@ -1268,6 +1368,9 @@ MEANINGS = {
     "img_gamesicon_-2": (symbol_level, None, "disc"),
     "img_gamesicon_-3": (symbol_clock, None, "disc"),
 }
+MEANINGS.update({"icon_throw%d" % (i + 1): (item, None, "disc") for i, item in enumerate(THROWN_ITEMS)})
+MEANINGS.update({"icon_exchange_%d" % (i + 1): (symbol_coins(columns), None, "bare")
+                 for i, columns in enumerate(EXCHANGE_OFFERS)})
 # The events screen's plate words: the events, the check point, closed events.
 EVENT_WORDS = {"img_event_txt1": "EVENTS", "img_event_txt3": "CHECK POINT", "img_event_txt10": "CLOSED"}
 
@@ -1378,7 +1481,8 @@ def emoticon(c, name, w, h, m):
     s = side
     for i, ex in enumerate((0.33, 0.67)):
         cx, cy = x0 + s * ex, y0 + s * 0.38
-        kind = "closed" if eyes == "wink" and i == 1 else eyes
+        # A wink: the left eye open, the right one shut.
+        kind = ("closed" if i == 1 else "dots") if eyes == "wink" else eyes
         if kind == "dots":
             c.ellipse(cx - s * 0.06, cy - s * 0.08, cx + s * 0.06, cy + s * 0.08, fill=dark)
         elif kind == "wide":
@@ -1410,7 +1514,7 @@ def emoticon(c, name, w, h, m):
 FAMILIES = [
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
-     r"|img_acc_[123]|img_huingame_help|img_gamesicon_-?\d+)\.png$", meaning),
+     r"|img_acc_[123]|img_huingame_help|img_gamesicon_-?\d+|icon_throw[1-6]|icon_exchange_[1-6])\.png$", meaning),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),
     (r"(?:^|/)(?:img_balance_(?:xu|chip|gold)_bg|img_friend_moneybg_[12])\.png$", money_plate),
@@ -1448,7 +1552,8 @@ FAMILIES = [
     (r"(?:^|/)(?:img_acc_delete|btn_close_box-changeavatar)\.png$", cross),
     (r"(?:^|/)img_accs_bg_element\.png$", dark_row),
     (r"(?:^|/)img_(?:acc_\d|recaptcha)\.png$", icon),
-    (r"(?:^|/)img_(?:editbox_login|login_singin_textbox|hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
+    (r"(?:^|/)img_(?:editbox_login|login_singin_textbox)", field),
+    (r"(?:^|/)img_(?:hotlinebg|rememberbg|boxcaptchar_bg|accs_bg)", panel),
     (r"(?:^|/)(?:img_)?btn_", button),
     (r"(?:^|/)img_chatroom_fream(\d+)\.png$", chat_handle),
     (r"(?:^|/)notifi_mail\.png$", count_badge),
@@ -1467,8 +1572,9 @@ FAMILIES = [
     (r"(?:^|/)(?:icon|ico)_", icon),
     (r"(?:^|/)(?:img_)?avatar|(?:^|/)avt_", avatar),
     (r"(?:^|/)(?:img_)?(?:box|popup|dialog|panel|frame)[_.]", panel),
-    # Fields and the backgrounds of values: plain panels, so that nothing is printed under the text.
-    (r"(?:^|/)editbox|edit_?box|edit_?text|_background\.png$", panel),
+    # Fields and the backgrounds of values: plain, so that nothing is printed under the text.
+    (r"(?:^|/)(?:img_)?editbox|edit_?box|edit_?text", field),
+    (r"_background\.png$", panel),
     (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_|_title\.png$|(?:^|/)img_text_", caption),
 ]
 

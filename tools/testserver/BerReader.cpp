@@ -19,9 +19,7 @@ constexpr int kMaxNesting = 16;
 
 class Reader {
 public:
-    // A reader that does not keep values only checks the form: it costs the number of TLVs, not
-    // the number of bytes, so that looking for where a message starts stays cheap.
-    Reader(std::string_view bytes, bool keepValues) : m_bytes(bytes), m_keepValues(keepValues) {}
+    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
 
     ReadStatus message(Packet& out) {
         Span header;
@@ -147,8 +145,7 @@ private:
         if (byteAt(m_pos) == kOctetString) {
             if (!open(kOctetString, limit, span))
                 return false;
-            if (m_keepValues)
-                out.append(m_bytes.data() + m_pos, span.end - m_pos);
+            out.append(m_bytes.data() + m_pos, span.end - m_pos);
             m_pos = span.end;
             return true;
         }
@@ -182,20 +179,14 @@ private:
     }
 
     std::string_view m_bytes;
-    bool m_keepValues;
     size_t m_pos = 0;
     ReadStatus m_status = ReadStatus::Complete;
 };
 
 }  // namespace
 
-ReadStatus probeBer(std::string_view bytes) {
-    Packet ignored(0);
-    return Reader(bytes, false).message(ignored);
-}
-
 ReadStatus readBer(std::string_view bytes, Packet& out, size_t& consumed) {
-    Reader reader(bytes, true);
+    Reader reader(bytes);
     ReadStatus status = reader.message(out);
     consumed = status == ReadStatus::Complete ? reader.position() : 0;
     return status;

@@ -19,8 +19,5 @@ enum class ReadStatus {
 // Reads one MsgHeader in any BER form from the front of the bytes into `out`; `consumed` is its
 // length when complete. A type or tag outside the signed 32-bit range makes the message invalid.
 ReadStatus readBer(std::string_view bytes, Packet& out, size_t& consumed);
-// What readBer would say of the bytes, in time that grows with the number of elements only (the
-// values are neither copied nor kept): for finding where a message could start.
-ReadStatus probeBer(std::string_view bytes);
 
 }  // namespace testserver

@@ -458,6 +458,14 @@ Hall::Hall(HallSettings settings)
     // What the start imported or made is kept in one transaction, or nothing is.
     m_accounts.finishStart();
     m_startedAt = this->now();
+    if (const auto registration = m_settings.tournaments.registration) {
+        for (Tournament& tournament : m_tournaments->all()) {
+            if (tournament.state == 3)
+                tournament.countdown = static_cast<uint32_t>(registration->count());
+        }
+    }
+    for (const std::string& name : m_settings.tournaments.players)
+        registerForOpenTournaments(name);
 }
 
 Hall::~Hall() {
@@ -806,7 +814,8 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
     if (const auto table = m_games.rejoinTable(key)) {
         // A running game the player dropped out of waits for him there.
         TablePlace place;
-        HallCatalogue::placeOfTable(*table, place);
+        if (!HallCatalogue::placeOfTable(*table, place))
+            place.game = static_cast<uint8_t>(m_games.gameOf(*table));  // a tournament table
         reply.u32(12, HallCatalogue::roomId(place.game, place.level, place.room)).u32(27, place.game);
         reply.u32(28, place.level).u32(32, *table).text(13, m_settings.gameHost);
         reply.text(14, std::to_string(m_settings.gamePort));
@@ -937,9 +946,24 @@ void Hall::tableList(Exchange& exchange) {
     uint32_t roomId = 0;
     TablePlace place;
     Packet reply(15);
-    if (!session(in)) {
+    Session* player = session(in);
+    const bool read = readU32(in, 12, roomId);
+    // A table the player leaves asks for the list of the room it keeps, which is none (0) when
+    // he came by a bet room: that is the room he last joined, and without one an empty list.
+    if (player && read && roomId == 0) {
+        if (player->room == 0) {
+            exchange.reply(success(15)
+                               .text(13, m_settings.gameHost)
+                               .text(14, std::to_string(m_settings.gamePort))
+                               .bytes(31, "")
+                               .u8(47, 10));
+            return;
+        }
+        roomId = player->room;
+    }
+    if (!player) {
         reply = failure(15, kNotSignedIn, kNotSignedInText);
-    } else if (!readU32(in, 12, roomId) || !HallCatalogue::placeOfRoom(roomId, place)) {
+    } else if (!read || !HallCatalogue::placeOfRoom(roomId, place)) {
         reply = failure(15, kNoRoom, "This hall has no such room.");
     } else {
         std::string tables;
@@ -1248,7 +1272,7 @@ std::vector<Delivery> Hall::tick() {
     endIdleSessions(exchange);
     pushDueTopUps(exchange);
     if (m_tournaments)
-        seatDueTournaments();
+        runTournaments(exchange);
     games::Outbox out;
     m_games.advance(out);
     deliver(exchange, out);

@@ -80,6 +80,8 @@ struct HallSettings {
     // Every room list (12 and 184) is followed by an invitation from the hall to the first eight-card Ta La
     // table of that level, which the lobby lists no game for (for trying its U by hand).
     bool eightCardInvite = false;
+    // The tournaments' times and field.
+    TournamentTimes tournaments;
 };
 
 class Hall {
@@ -377,10 +379,28 @@ private:
     // Tournaments (HallTournamentRequests.cpp): the list 517, a detail 519, registration 521 (the
     // fee from the coins), the first round's ranking 523, the tables 525, sitting at a table 527
     // (528, then the game's join reply) and watching one 529; an open tournament whose countdown
-    // ended on the hall's clock is seated in round 4.
+    // ended on the hall's clock is played (HallTournamentPlay.cpp).
     void tournamentRequest(Exchange& exchange);
-    void seatDueTournaments();
     uint32_t secondsToNextStep(const Tournament& tournament) const;
+    uint32_t secondsSinceStart() const;
+    // The fee paid and the registration stored, together or neither.
+    Accounts::Moved payAndRegister(Tournament& tournament, const std::string& accountKey,
+                                   const std::string& shownName);
+    // Registers the account for every open tournament it is not registered for, paying the fee.
+    void registerForOpenTournaments(const std::string& name);
+    void runTournaments(Exchange& exchange);
+    void startTournament(Exchange& exchange, Tournament& tournament);
+    void openStage(Exchange& exchange, Tournament& tournament, LiveTournament& live, uint8_t stage,
+                   const std::vector<std::vector<size_t>>& draw);
+    void playTournament(Exchange& exchange, Tournament& tournament, LiveTournament& live);
+    void endTournament(Exchange& exchange, Tournament& tournament, LiveTournament& live);
+    // The tournament's tables, ranking and winners texts from its live state, stored.
+    void describeLive(Tournament& tournament, const LiveTournament& live, bool store = true);
+    const LiveTournament* liveTournamentOf(uint32_t tableId, const LiveTournament::Table** table) const;
+    // 527 and 529 at a table the hall plays now; false for any other table.
+    bool joinLiveTournamentTable(Exchange& exchange, bool seat);
+    // The connection of the account's session, or -1.
+    int connectionOf(const std::string& accountKey) const;
     void joinTournamentTable(Exchange& exchange, bool seat);
     // A leave request (134) at a tournament table: answered with 135 and tag 105 = 1.
     bool leaveTournamentTable(Exchange& exchange);
@@ -433,7 +453,8 @@ private:
     // Tournaments: made once the residents are read; the countdowns run from the hall's start.
     std::unique_ptr<HallTournaments> m_tournaments;
     std::chrono::steady_clock::time_point m_startedAt{};
-    std::map<std::string, uint32_t> m_tournamentSeats;  // account key to tournament table id
+    std::map<std::string, uint32_t> m_tournamentSeats;     // account key to tournament table id
+    std::map<uint32_t, LiveTournament> m_liveTournaments;  // by tournament id
     // The lobby chat room: its members with the connection each joined through, and its last
     // lines, oldest first.
     struct RoomLine {

@@ -38,13 +38,6 @@ bool tableNames(const std::string& record, uint32_t tableId, std::vector<std::st
     return true;
 }
 
-// The name the tournament lists the account by: the one it shows, else its user name.
-std::string shownNameOf(const Account* account) {
-    if (!account)
-        return std::string();
-    return account->fullName.empty() ? account->name : account->fullName;
-}
-
 }  // namespace
 
 uint32_t Hall::secondsToNextStep(const Tournament& tournament) const {
@@ -55,13 +48,31 @@ uint32_t Hall::secondsToNextStep(const Tournament& tournament) const {
     return static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(due - at).count());
 }
 
-void Hall::seatDueTournaments() {
+Accounts::Moved Hall::payAndRegister(Tournament& tournament, const std::string& accountKey,
+                                     const std::string& shownName) {
+    // The fee and the registration are stored together, or neither.
+    Tournament registeredNow = tournament;
+    registeredNow.players.push_back(shownName);
+    const Accounts::Moved paid = m_accounts.move({{accountKey, -int64_t{tournament.fee}, 0}},
+                                                 [&] { return m_tournaments->storePlayers(registeredNow); });
+    if (paid == Accounts::Moved::Ok)
+        tournament.players = registeredNow.players;
+    return paid;
+}
+
+void Hall::registerForOpenTournaments(const std::string& name) {
+    const Account* account = m_accounts.find(name);
+    if (!account) {
+        log("no account " + name + " to register for the tournaments");
+        return;
+    }
+    const std::string shown = shownNameOf(account);
     for (Tournament& tournament : m_tournaments->all()) {
-        if (tournament.state == kOpen && secondsToNextStep(tournament) == 0) {
-            m_tournaments->seat(tournament, m_lobby->residents().all());
-            // The first round lasts an hour from its start.
-            tournament.countdown += 3600;
-        }
+        if (tournament.state != kOpen || std::find(tournament.players.begin(), tournament.players.end(),
+                                                   shown) != tournament.players.end())
+            continue;
+        if (payAndRegister(tournament, Accounts::keyOf(name), shown) != Accounts::Moved::Ok)
+            log(name + " could not be registered for tournament " + std::to_string(tournament.id));
     }
 }
 
@@ -73,7 +84,7 @@ void Hall::tournamentRequest(Exchange& exchange) {
         exchange.reply(failure(in.type == 529 ? 528 : reply, kNotSignedIn, kNotSignedInText));
         return;
     }
-    seatDueTournaments();
+    runTournaments(exchange);
     if (in.type == 517) {
         std::string list;
         for (const Tournament& t : m_tournaments->all())
@@ -83,7 +94,8 @@ void Hall::tournamentRequest(Exchange& exchange) {
         return;
     }
     if (in.type == 527 || in.type == 529) {
-        joinTournamentTable(exchange, in.type == 527);
+        if (!joinLiveTournamentTable(exchange, in.type == 527))
+            joinTournamentTable(exchange, in.type == 527);
         return;
     }
     uint32_t id = 0;
@@ -130,12 +142,7 @@ void Hall::tournamentRequest(Exchange& exchange) {
                 exchange.reply(failure(522, kFeeTooHigh, std::to_string(tournament->fee)));
                 return;
             }
-            // The fee and the registration are stored together, or neither.
-            Tournament registeredNow = *tournament;
-            registeredNow.players.push_back(shownName);
-            const Accounts::Moved paid =
-                m_accounts.move({{player->account, -int64_t{tournament->fee}, 0}},
-                                [&] { return m_tournaments->storePlayers(registeredNow); });
+            const Accounts::Moved paid = payAndRegister(*tournament, player->account, shownName);
             if (paid == Accounts::Moved::TooLow) {
                 exchange.reply(failure(522, kFeeTooHigh, std::to_string(tournament->fee)));
                 return;
@@ -144,7 +151,6 @@ void Hall::tournamentRequest(Exchange& exchange) {
                 exchange.reply(failure(522, kContentInvalid, "The registration could not be stored."));
                 return;
             }
-            tournament->players = registeredNow.players;
             exchange.reply(Packet(522).u32(1, 0));
             return;
         }

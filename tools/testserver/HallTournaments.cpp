@@ -60,7 +60,7 @@ std::vector<std::string> HallTournaments::split(const std::string& text, char se
 
 std::vector<Tournament> HallTournaments::defaults(const std::vector<Resident>& residents) {
     std::vector<Tournament> all;
-    Tournament open = made(1, "Cúp Mùa Xuân", 9, 10000, 500000, 3, 7200);
+    Tournament open = made(1, "Cúp Mùa Xuân", 12, 10000, 500000, 3, 7200);
     open.players = residentNames(residents, 0, 5);
     all.push_back(open);
 
@@ -157,38 +157,23 @@ bool HallTournaments::storePlayers(const Tournament& tournament) {
            changes > 0;
 }
 
+bool HallTournaments::store(const Tournament& t) {
+    int changes = 0;
+    return m_store.exec(
+               "UPDATE tournaments SET state = ?, countdown = ?, players = ?, tables = ?, ranking = ?, "
+               "winners = ? WHERE id = ?",
+               {int64_t{t.state}, int64_t{t.countdown}, joined(t.players, ","), t.tables, t.ranking,
+                t.winners, int64_t{t.id}},
+               &changes) &&
+           changes > 0;
+}
+
 Tournament* HallTournaments::find(uint32_t id) {
     for (Tournament& tournament : m_tournaments) {
         if (tournament.id == id)
             return &tournament;
     }
     return nullptr;
-}
-
-void HallTournaments::seat(Tournament& tournament, const std::vector<Resident>& residents) const {
-    std::vector<std::string> names = tournament.players;
-    for (size_t r = 0;
-         r < residents.size() && (names.size() < 2 * kSeatsPerTable || names.size() % kSeatsPerTable); ++r) {
-        if (std::find(names.begin(), names.end(), residents[r].fullName) == names.end())
-            names.push_back(residents[r].fullName);
-    }
-    std::vector<std::string> records;
-    std::vector<std::string> ranking;
-    for (size_t first = 0; first < names.size(); first += kSeatsPerTable) {
-        const std::vector<std::string> four(
-            names.begin() + static_cast<long>(first),
-            names.begin() + static_cast<long>(std::min(names.size(), first + kSeatsPerTable)));
-        const int number = static_cast<int>(first / kSeatsPerTable + 1);
-        records.push_back(tableRecord(number, four, 0,
-                                      kFirstTableId + tournament.id * 1000 + static_cast<uint32_t>(number)));
-    }
-    for (const std::string& name : names)
-        ranking.push_back(name + ",0,0");
-    tournament.players = names;
-    tournament.tables = joined(records, "/");
-    tournament.ranking = joined(ranking, ";");
-    tournament.winners = ",0,,";
-    tournament.state = 4;
 }
 
 std::string HallTournaments::encode(const std::vector<Tournament>& tournaments) {

@@ -4,11 +4,14 @@
 // and its winners in the texts the tournament screen reads.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallStore.h"
 #include "tools/testserver/Residents.h"
 
@@ -33,6 +36,57 @@ struct Tournament {
     std::string winners;
 };
 
+// How the hall runs its tournaments: the times of their steps and the size of their field.
+struct TournamentTimes {
+    // The countdown of every open tournament from the hall's start; empty: the stored one.
+    std::optional<std::chrono::seconds> registration;
+    // How long an invited player has to come to his table before a bot plays his seat.
+    std::chrono::seconds accept{60};
+    // The pause between the last table of a round and the next round.
+    std::chrono::seconds pause{30};
+    // How long a table's result shows before the table closes.
+    std::chrono::seconds result{8};
+    // An open tournament with fewer registered accounts than this is cancelled at its start
+    // and the fees go back.
+    size_t minAccounts = 1;
+    // Residents fill the first round up to this many players (the bracket's sixteen).
+    size_t field = 16;
+    // Accounts registered for every open tournament at the hall's start (their fees paid), for
+    // trying a tournament by hand.
+    std::vector<std::string> players;
+};
+
+// A tournament the hall plays now: its entrants, the tables of its rounds and the first round's
+// points.
+struct LiveTournament {
+    struct Entrant {
+        std::string shown;    // the name the tournament lists
+        std::string account;  // the account key; empty for a resident
+        std::string userName;
+        std::string fullName;
+        uint8_t avatar = 1;
+        int points = 0;  // the first round's
+        int games = 0;
+    };
+    struct Table {
+        uint32_t id = 0;
+        int number = 0;
+        std::vector<size_t> entrants;  // by seat
+        std::vector<size_t> places;    // once its game ended
+        bool closed = false;
+        std::chrono::steady_clock::time_point closeAt{};
+    };
+    std::vector<Entrant> entrants;
+    uint8_t stage = 4;  // 4 the first round, 6 the quarter-finals, 7 the semi-finals, 8 the final
+    std::vector<std::vector<Table>> rounds;  // the bracket's rounds after the first, in order
+    std::vector<Table> firstRound;
+    std::optional<std::chrono::steady_clock::time_point> nextStageAt;
+    int nextNumber = 1;
+};
+
+// The name a tournament lists an account by: the one it shows, else its user name.
+std::string shownNameOf(const Account* account);
+
 class HallTournaments {
 public:
     static constexpr const char* kFileName = "tournaments.txt";
@@ -51,9 +105,8 @@ public:
     Tournament* find(uint32_t id);
     // Stores the tournament's registered players (inside the caller's transaction).
     bool storePlayers(const Tournament& tournament);
-    // Seats the players of an open tournament whose countdown ended in round 4, tables of four,
-    // residents filling the seats the registered players leave.
-    void seat(Tournament& tournament, const std::vector<Resident>& residents) const;
+    // Stores the tournament's state, countdown, players, tables, ranking and winners.
+    bool store(const Tournament& tournament);
     static std::vector<Tournament> defaults(const std::vector<Resident>& residents);
     static std::vector<std::string> split(const std::string& text, char separator);
     // The file's text for the tournaments.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "mplib/EnvelopeScan.h"
 #include "tools/testserver/BerReader.h"
 
 namespace testserver {
@@ -76,6 +77,11 @@ struct TestServer::Connection {
     Listener listener = Listener::Lobby;
     std::string in;  // received bytes; those before `start` are decoded
     size_t start = 0;
+    // How far the message at `start` is followed: a message that arrives slowly is not read
+    // again from its first byte in every round.
+    mp::protocol::EnvelopeScan scan;
+    // How often the junk skip looked at each byte of `in` (it looks at none more than a few times).
+    std::vector<uint8_t> looks;
     size_t skipped = 0;       // bytes of the current run that are no message
     size_t waiting = 0;       // bytes of the queue and of `out` not written yet
     std::deque<Write> queue;  // writes waiting for their turn or their gate
@@ -348,8 +354,7 @@ void TestServer::serveRound(const std::vector<Ready>& ready, bool timedOut) {
         } else if (connection.backlog) {
             // Its socket may have nothing new: the requests it already holds get their turn.
             decodeFrom(connection);
-            connection.in.erase(0, connection.start);
-            connection.start = 0;
+            dropDecoded(connection);
             busy = true;
         }
         busy = busy || ready[i].events != 0;
@@ -465,8 +470,7 @@ void TestServer::readFrom(Connection& connection) {
     }
     decodeFrom(connection);
     // Decoded bytes leave once per round, so a burst of small messages costs linear time.
-    connection.in.erase(0, connection.start);
-    connection.start = 0;
+    dropDecoded(connection);
     if (connection.in.size() > kMaxHeld && !connection.cut)
         cut(connection, "sent " + std::to_string(connection.in.size()) + " bytes that form no message");
 }
@@ -483,16 +487,25 @@ void TestServer::decodeFrom(Connection& connection) {
         }
         const std::string_view rest(connection.in.data() + connection.start,
                                     connection.in.size() - connection.start);
+        const mp::protocol::ScanStatus scanned = connection.scan.scan(rest);
         Packet packet(0);
         size_t consumed = 0;
-        ReadStatus status = readBer(rest, packet, consumed);
-        if (status == ReadStatus::Invalid) {
+        // The scan has found the message's end: it is read once, whole.
+        ReadStatus status = scanned == mp::protocol::ScanStatus::Invalid ? ReadStatus::Invalid
+                            : scanned == mp::protocol::ScanStatus::NeedMore
+                                ? ReadStatus::NeedMore
+                                : readBer(rest.substr(0, connection.scan.size()), packet, consumed);
+        if (status == ReadStatus::Invalid ||
+            (scanned == mp::protocol::ScanStatus::Complete && status != ReadStatus::Complete)) {
             skipGarbage(connection);
             continue;
         }
-        endSkippedRun(connection);
         if (status == ReadStatus::NeedMore)
             return;
+        // A run of junk ends at a whole message: a pause for more bytes at a place that only
+        // looked like a start does not split it.
+        endSkippedRun(connection);
+        connection.scan.reset();
         Received message = decoded(packet, std::string(rest.substr(0, consumed)));
         connection.start += consumed;
         message.connection = connection.id;
@@ -514,21 +527,20 @@ bool TestServer::anyBacklog() const {
 
 void TestServer::skipGarbage(Connection& connection) {
     // The client skips a byte at a time; skipping straight to the next place where a message
-    // could begin ends at the same byte, in one step. The places are only probed: a parse that
-    // copied the values could be made to cost the rest of the buffer at each of them.
-    const std::string& in = connection.in;
-    size_t next = connection.start + 1;
-    for (;; ++next) {
-        next = in.find(kMessageStart, next);
-        if (next == std::string::npos) {
-            next = in.size();
-            break;
-        }
-        if (probeBer(std::string_view(in).substr(next)) != ReadStatus::Invalid)
-            break;
-    }
+    // could begin ends at the same byte, in one step. The scan that finds the place looks at each
+    // byte a bounded number of times, so junk whose every possible start walks all that follows
+    // still costs linear time; the counts stay with the bytes until they are dropped.
+    const size_t next = mp::protocol::findMessageStart(connection.in, connection.start + 1, connection.looks,
+                                                       connection.scan);
     connection.skipped += next - connection.start;
     connection.start = next;
+}
+
+void TestServer::dropDecoded(Connection& connection) {
+    connection.in.erase(0, connection.start);
+    connection.looks.erase(connection.looks.begin(),
+                           connection.looks.begin() + std::min(connection.start, connection.looks.size()));
+    connection.start = 0;
 }
 
 void TestServer::endSkippedRun(Connection& connection) {

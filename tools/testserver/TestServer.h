@@ -159,6 +159,8 @@ private:
     bool anyBacklog() const;
     // Moves past bytes at the front that are no message, up to the next place a message could start.
     void skipGarbage(Connection& connection);
+    // Drops the decoded and skipped bytes at the front of the connection's input.
+    void dropDecoded(Connection& connection);
     // Records the run of skipped bytes, if any, as one problem.
     void endSkippedRun(Connection& connection);
     void problem(const std::string& text);

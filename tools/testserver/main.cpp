@@ -33,7 +33,9 @@ const char kUsage[] =
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
     "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u]\n"
     "[--dice-shake-seconds N] [--dice-bet-seconds N] [--dice-open-seconds N] [--dice-pause-ms N]\n"
-    "[--tai-xiu-bet-seconds N] [--tai-xiu-players N]\n"
+    "[--dice-sell-seconds N] [--dice-buy-seconds N] [--dice-show-seconds N] [--tai-xiu-bet-seconds N]\n"
+    "[--tai-xiu-players N] [--tournament-start-seconds N] [--tournament-accept-seconds N]\n"
+    "[--tournament-pause-seconds N] [--tournament-player NAME]...\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -55,8 +57,15 @@ const char kUsage[] =
     "every room list comes with an invitation from the hall to an eight-card table of that level, and\n"
     "every deal there gives the first player who is no bot a U.\n"
     "The dice tables' stages: shaking --dice-shake-seconds (default 10), betting --dice-bet-seconds\n"
-    "(15), opening --dice-open-seconds (10), a pause of --dice-pause-ms after a result (8000); the\n"
-    "Tai Xiu table bets for --tai-xiu-bet-seconds (30) and seats --tai-xiu-players (50).\n"
+    "(15), opening --dice-open-seconds (10), a pause of --dice-pause-ms after a result (8000); door\n"
+    "selling's sale --dice-sell-seconds (8) and purchase --dice-buy-seconds (8); Tom Cua Ca shows its\n"
+    "dice --dice-show-seconds (3) before the result; the Tai Xiu table bets for\n"
+    "--tai-xiu-bet-seconds (30) and seats --tai-xiu-players (50).\n"
+    "Open tournaments start --tournament-start-seconds after the hall's start (default: their stored\n"
+    "countdown); an invited player has --tournament-accept-seconds (60) to come to his table before a\n"
+    "bot plays his seat; the next round starts --tournament-pause-seconds (30) after a round's last\n"
+    "table. --tournament-player NAME registers that account for the open tournaments at the start\n"
+    "(its fee paid), since no button of the home screen leads to the tournament screen.\n"
     "The hall's web pages (each game's rules at /rules/ID, the lottery's at /rules/lottery, the\n"
     "tournament rules at /tournament/rule/, the notice at /notice, the fan page at /fanpage) are\n"
     "served on --page-port (default 0: a free one), which the first line names last.\n";
@@ -75,7 +84,10 @@ struct Options {
     long botThinkMs = 1500;
     long turnSeconds = 20;
     long diceShakeSeconds = 10, diceBetSeconds = 15, diceOpenSeconds = 10, dicePauseMs = 8000;
+    long diceSellSeconds = 8, diceBuySeconds = 8, diceShowSeconds = 3;
     long taiXiuBetSeconds = 30, taiXiuPlayers = 50;
+    long tournamentStartSeconds = -1, tournamentAcceptSeconds = 60, tournamentPauseSeconds = 30;
+    std::vector<std::string> tournamentPlayers;
     long idleSeconds = 0;
     std::string tablePassword = "secret";
     std::optional<uint64_t> seed;
@@ -174,12 +186,32 @@ bool readOptions(int argc, char** argv, Options& options) {
         } else if (std::strcmp(argv[i], "--dice-pause-ms") == 0 && hasValue) {
             if (!readNumber(argv[++i], 0, 600000, options.dicePauseMs))
                 return false;
+        } else if (std::strcmp(argv[i], "--dice-sell-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 600, options.diceSellSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--dice-buy-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 600, options.diceBuySeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--dice-show-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 600, options.diceShowSeconds))
+                return false;
         } else if (std::strcmp(argv[i], "--tai-xiu-bet-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 1, 600, options.taiXiuBetSeconds))
                 return false;
         } else if (std::strcmp(argv[i], "--tai-xiu-players") == 0 && hasValue) {
             if (!readNumber(argv[++i], 1, 1000, options.taiXiuPlayers))
                 return false;
+        } else if (std::strcmp(argv[i], "--tournament-start-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 86400 * 30, options.tournamentStartSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--tournament-accept-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 3600, options.tournamentAcceptSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--tournament-pause-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 3600, options.tournamentPauseSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--tournament-player") == 0 && hasValue) {
+            options.tournamentPlayers.push_back(argv[++i]);
         } else if (std::strcmp(argv[i], "--idle-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 0, 86400, options.idleSeconds))
                 return false;
@@ -357,8 +389,16 @@ int main(int argc, char** argv) {
     settings.games.dice.betSeconds = static_cast<int>(options.diceBetSeconds);
     settings.games.dice.openSeconds = static_cast<int>(options.diceOpenSeconds);
     settings.games.dice.resultPause = std::chrono::milliseconds(options.dicePauseMs);
+    settings.games.dice.sellSeconds = static_cast<int>(options.diceSellSeconds);
+    settings.games.dice.buySeconds = static_cast<int>(options.diceBuySeconds);
+    settings.games.dice.diceShowSeconds = static_cast<int>(options.diceShowSeconds);
     settings.games.dice.taiXiuBetSeconds = static_cast<int>(options.taiXiuBetSeconds);
     settings.games.dice.taiXiuPlayers = static_cast<int>(options.taiXiuPlayers);
+    if (options.tournamentStartSeconds >= 0)
+        settings.tournaments.registration = std::chrono::seconds(options.tournamentStartSeconds);
+    settings.tournaments.accept = std::chrono::seconds(options.tournamentAcceptSeconds);
+    settings.tournaments.pause = std::chrono::seconds(options.tournamentPauseSeconds);
+    settings.tournaments.players = options.tournamentPlayers;
     settings.eightCardInvite = options.eightCardU;
     settings.games.eightCardU = options.eightCardU;
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);

@@ -4,30 +4,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+
+#include "desktop/LayoutCheck.h"
 #include "desktop/Snapshot.h"
+#include "engine/Files.h"
 
 namespace layout_watch {
 
-const std::vector<desktop::LayoutCheck::Allowed>& allowed() {
-    // A result's money labels rise from each seat over its name and balance while they float.
-    const std::string rising = "a result's money label rises from its seat over the name and balance there";
-    static const std::vector<desktop::LayoutCheck::Allowed> list = {
-        {"result-tlmn", "+", "", rising},
-        {"result-tlmn", "-", "", rising},
-        {"result-sam-stopped", "+", "", rising},
-        {"tala-result", "+", "", rising},
-        {"table-chat-bubble", "Vietname", "Binh Le", "a chat bubble stands over its seat's name for 5 s"},
-        {"report-box", "Me", "", "the reporting player's own entry is greyed: nobody reports himself",
-         desktop::LayoutCheck::Kind::Faint},
-    };
-    return list;
+void check(const engine::DrawList& list, const std::string& snapshotPath) {
+    const std::string screen = desktop::LayoutCheck::screenOf(snapshotPath);
+    for (const auto& problem : desktop::LayoutCheck(desktop::LayoutCheck::meant()).check(list, screen))
+        ADD_FAILURE() << "layout: " << problem.describe();
 }
 
-std::string screenOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+void expectCheckedByTheProgram(const std::string& snapshotPath) {
+    const std::string path = desktop::LayoutCheck::findingsPathOf(snapshotPath);
+    const std::optional<std::string> findings = engine::Files::readFile(path);
+    if (!findings) {
+        ADD_FAILURE() << "layout: the program wrote no findings beside " << snapshotPath;
+        return;
+    }
+    std::istringstream lines(*findings);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            ADD_FAILURE() << "layout: " << line;
+    std::remove(path.c_str());
 }
 
 namespace {
@@ -40,10 +43,10 @@ public:
     void SetUp() override {
         desktop::Snapshot::setWriteWatch([](const engine::DrawList& list, const std::string& path) {
             const std::string folder = TABLORA_SNAPSHOT_DIR "/";
-            if (path.compare(0, folder.size(), folder) != 0 || screenOf(path) == kStressFrame)
+            if (path.compare(0, folder.size(), folder) != 0 ||
+                desktop::LayoutCheck::screenOf(path) == kStressFrame)
                 return;
-            for (const auto& problem : desktop::LayoutCheck(allowed()).check(list, screenOf(path)))
-                ADD_FAILURE() << "layout: " << problem.describe();
+            check(list, path);
         });
     }
     void TearDown() override { desktop::Snapshot::setWriteWatch(nullptr); }

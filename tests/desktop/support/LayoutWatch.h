@@ -1,17 +1,20 @@
-// The layout check that runs over every snapshot the desktop tests keep, and the overlaps the
-// design means (each with its reason).
+// The layout check that runs over every snapshot the desktop tests keep: the frames painted in
+// the test's own process, and those the program started by a test checks itself.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "desktop/LayoutCheck.h"
+#include "engine/DrawList.h"
 
 namespace layout_watch {
 
-// The overlaps the screens mean.
-const std::vector<desktop::LayoutCheck::Allowed>& allowed();
-// A snapshot's screen: its file name without the folder and the ".png".
-std::string screenOf(const std::string& path);
+// The program's option that has it check each snapshot it writes and write the findings beside.
+constexpr const char* kProgramOption = "--layout-check";
+
+// Fails the running test on each problem of the frame kept as that snapshot.
+void check(const engine::DrawList& list, const std::string& snapshotPath);
+// Fails the running test on each problem the program found over its snapshot, and when it wrote
+// no findings there; the findings file is taken away after reading.
+void expectCheckedByTheProgram(const std::string& snapshotPath);
 
 }  // namespace layout_watch

@@ -3,6 +3,8 @@
 // declaration with its notifies.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -465,6 +467,104 @@ TEST_F(SamTienLenPlayTest, SamDeclarationOrDeclineClosesTheWindow) {
         EXPECT_EQ(t->screen().rightCaption->getString(), text("txt_gaming_cancel_turn"));
         EXPECT_TRUE(played("snd_click.mp3"));
     }
+}
+
+namespace {
+
+// The second start of a Sam game: the declaration window of `seconds`, no cards.
+std::unique_ptr<MpSamStartGameNotifyMessage> declarationWindow(uint32_t seconds) {
+    auto m = std::make_unique<MpSamStartGameNotifyMessage>();
+    std::vector<StructPlayerGaming> players;
+    for (int s = 0; s < 4; ++s)
+        players.push_back(StructPlayerGaming{kSeatNames[s], 0});
+    m->setLstPlayer(players);
+    m->setTime(seconds);
+    return m;
+}
+
+}  // namespace
+
+TEST_F(SamTienLenPlayTest, TheDeclarationWindowCountsItsSecondsAndClosesWithItsQuestionAtItsEnd) {
+    SheddingScene* t = table(kSam);
+    t->state().freeLead = true;
+    t->executeNotWaitPacket(*declarationWindow(8));
+    ASSERT_EQ(t->state().ownState, OwnState::Declaring);
+    engine::Label* seconds = t->screen().turnNumber;
+    EXPECT_TRUE(seconds->isVisible());
+    EXPECT_EQ(seconds->getString(), "8");
+    rig.advance(3.0);
+    EXPECT_EQ(seconds->getString(), "5");
+    // The question is open when the time runs out: it goes with the window, and nothing is sent.
+    ASSERT_TRUE(rig.tap(t->screen().left));
+    BoxDialog* box = TopLayer::getInstance()->getBoxDialog();
+    ASSERT_TRUE(box->isVisible());
+    rig.advance(5.1);
+    EXPECT_EQ(t->state().ownState, OwnState::Playing);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(seconds->isVisible());
+    EXPECT_EQ(t->screen().leftCaption->getString(), text("txt_gaming_put_card"));
+    EXPECT_FALSE(passButton(t)->isVisible());
+    // An answer that comes late is told, not sent.
+    t->samTienLenPlay().progressBaoSam();
+    EXPECT_EQ(lastToast(), text("txt_sam_call_over"));
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(SamTienLenPlayTest, TheServersNoticeOfThePlayOrOfTheOwnAnswerClosesTheWindow) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<mp::protocol::MpMessage>()> notice;
+        bool ownLead;
+    };
+    const Case kCases[] = {
+        {"the own lead after the window", [] { return pass("lan_pham", 1); }, true},
+        {"another player's lead", [] { return pass("ann", 1); }, false},
+        {"the own silence declined",
+         [] {
+             auto m = std::make_unique<MpNoticeSamNotifyMessage>();
+             m->setUsername("lan_pham");
+             m->setType(0);
+             return m;
+         },
+         false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        SheddingScene* t = table(kSam);
+        t->state().freeLead = true;
+        t->executeNotWaitPacket(*declarationWindow(8));
+        rig.frame();
+        ASSERT_TRUE(rig.tap(t->screen().left));
+        rig.frame();
+        t->executeNotWaitPacket(*c.notice());
+        rig.frame();
+        EXPECT_EQ(t->state().ownState, OwnState::Playing);
+        EXPECT_FALSE(TopLayer::getInstance()->getBoxDialog()->isVisible());
+        EXPECT_FALSE(t->screen().turnNumber->isVisible());
+        // The turn buttons follow the lead: play on the own free lead, never a pass there.
+        EXPECT_EQ(playButton(t)->isVisible(), c.ownLead);
+        EXPECT_FALSE(passButton(t)->isVisible());
+        EXPECT_EQ(t->screen().rightCaption->getString(), text("txt_gaming_cancel_turn"));
+        EXPECT_TRUE(sent().empty());
+    }
+}
+
+TEST_F(SamTienLenPlayTest, ANoSamPressLetGoAfterTheWindowClosedSendsNothing) {
+    SheddingScene* t = table(kSam);
+    t->executeNotWaitPacket(*declarationWindow(8));
+    rig.frame();
+    const engine::Vec2 at = t->screen().right->convertToWorldSpace(engine::Vec2(
+        t->screen().right->getContentSize().width / 2, t->screen().right->getContentSize().height / 2));
+    rig.touchDown(at);
+    t->executeNotWaitPacket(*pass("ann", 1));
+    rig.frame();
+    rig.touchUp(at);
+    EXPECT_TRUE(sent().empty());
+    // The next press is the turn button's own.
+    t->executeNotWaitPacket(*put("ann", "lan_pham", {{5, 1}}));
+    rig.frame();
+    ASSERT_TRUE(rig.tap(passButton(t)));
+    EXPECT_EQ(typesSent(), (std::vector<uint8_t>{41}));
 }
 
 TEST_F(SamTienLenPlayTest, SamNotifiesMarkTheDeclarerAndWiggleTheLastCard) {

@@ -1,6 +1,7 @@
 // The test player's client side: connect, send, and poll for replies.
 #include "HallPlayer.h"
 
+#include "mplib/MpViews.h"
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/Md5.h"
 
@@ -29,6 +30,15 @@ std::unique_ptr<MpMessage> HallPlayer::await(unsigned type) {
         m_skipped.push_back(message->getType());
     }
     return nullptr;
+}
+
+std::unique_ptr<MpMessage> HallPlayer::sit(const std::string& token, uint32_t tableId, unsigned joinReply) {
+    MpJoinTableRequestMessage join;
+    join.setTokenId(token);
+    join.setTableID(tableId);
+    join.setType(1);
+    send(join);
+    return await(joinReply);
 }
 
 std::unique_ptr<MpMessage> HallPlayer::poll() {

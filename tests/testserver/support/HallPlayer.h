@@ -20,6 +20,10 @@ public:
     // Polls until a message of the type arrives (others are kept in skipped()), within a bound.
     std::unique_ptr<mp::protocol::MpMessage> await(unsigned type);
     const std::vector<unsigned>& skipped() const { return m_skipped; }
+    // Sits down at the table with the client's join request (type 1) and waits for the join reply
+    // of the type, within the bound of await().
+    std::unique_ptr<mp::protocol::MpMessage> sit(const std::string& token, uint32_t tableId,
+                                                 unsigned joinReply);
     // One poll of the client (it waits up to 16 ms): a message, or none.
     std::unique_ptr<mp::protocol::MpMessage> poll();
 

@@ -74,11 +74,7 @@ void TablePlayer::send(const MpMessage& message) {
 }
 
 bool TablePlayer::sit(uint32_t tableId, uint32_t joinReply) {
-    auto sit = HallPlayer::request(30, m_token);
-    sit->addUInt32(32, tableId);
-    sit->addUInt32(54, 1);
-    m_client.send(*sit);
-    const auto reply = m_client.await(joinReply);
+    const auto reply = m_client.sit(m_token, tableId, joinReply);
     if (reply)
         reply->getUInt32(18, m_stake);
     return reply != nullptr;

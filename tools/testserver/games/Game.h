@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/testserver/BerWriter.h"
 #include "tools/testserver/Script.h"
@@ -52,6 +53,9 @@ public:
     virtual void seatGone(int seat) = 0;
     // The bets a player pays to leave this game while it runs.
     virtual uint32_t leavePenaltyBets() const = 0;
+    // Once it finished: the seats of the game from the first place to the last; empty where the
+    // game ranks nobody.
+    virtual std::vector<int> places() const { return {}; }
 };
 
 }  // namespace testserver::games

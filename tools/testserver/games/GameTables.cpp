@@ -70,6 +70,43 @@ void GameTables::join(const std::string& account, int connection, uint32_t table
     collect(tableId, out);
 }
 
+void GameTables::openTournamentTable(uint32_t tableId, const TournamentPlan& plan) {
+    uint64_t& jackpot = m_jackpots.emplace(plan.game, 5000000).first->second;
+    auto table = std::make_unique<Table>(tableId, m_accounts, m_settings, m_clock, m_log, jackpot);
+    table->makeTournament(plan);
+    if (auto fixed = m_fixedDeals.find(tableId); fixed != m_fixedDeals.end()) {
+        table->fixNextDeal(fixed->second);
+        m_fixedDeals.erase(fixed);
+    }
+    m_tables[tableId] = std::move(table);
+}
+
+std::optional<std::vector<int>> GameTables::tournamentPlaces(uint32_t tableId) const {
+    const Table* table = find(tableId);
+    if (!table || !table->tournament())
+        return std::nullopt;
+    return table->places();
+}
+
+void GameTables::closeTournamentTable(uint32_t tableId, Outbox& out) {
+    Table* table = find(tableId);
+    if (!table || !table->tournament())
+        return;
+    table->sendTableOver();
+    collect(tableId, out);
+    m_tables.erase(tableId);
+}
+
+bool GameTables::isTournamentTable(uint32_t tableId) const {
+    const Table* table = find(tableId);
+    return table && table->tournament();
+}
+
+int GameTables::gameOf(uint32_t tableId) const {
+    const Table* table = find(tableId);
+    return table ? table->game() : 0;
+}
+
 void GameTables::request(const std::string& account, const Received& message, Outbox& out) {
     const auto at = tableOf(account);
     if (!at) {

@@ -49,6 +49,16 @@ public:
     // Whether the account hosts the table.
     bool hosts(const std::string& account, uint32_t tableId) const;
 
+    // Tournament tables: made with their entrants, their places once their game ended (empty
+    // before, nullopt for no such table), and closed by the hall: whoever is still there is taken
+    // back to the tournament screen (257, reason 7).
+    void openTournamentTable(uint32_t tableId, const TournamentPlan& plan);
+    std::optional<std::vector<int>> tournamentPlaces(uint32_t tableId) const;
+    void closeTournamentTable(uint32_t tableId, Outbox& out);
+    bool isTournamentTable(uint32_t tableId) const;
+    // The game of a table that is there (0: none).
+    int gameOf(uint32_t tableId) const;
+
     // Test hooks: the order of a table's next deal; a swap of two seats (eight-card Ta La).
     void fixNextDeal(uint32_t tableId, const Cards& cards);
     bool swapSeats(uint32_t tableId, int a, int b, Outbox& out);

@@ -42,6 +42,8 @@ Packet SheddingGame::startPush(int seat, bool withCards) const {
         push.bytes(46, packCards(hand(seat)));
     const int seconds = sam() ? m_table.settings().samCallSeconds : m_table.settings().turnSeconds;
     push.bytes(39, playersOf(m_table, m_in)).u32(47, static_cast<uint32_t>(seconds)).u32(32, m_table.id());
+    if (const TournamentPlan* plan = m_table.tournament())
+        push.u32(178, plan->roundsLeft);
     return push;
 }
 
@@ -404,8 +406,17 @@ void SheddingGame::finish(uint8_t type, int winner) {
         players +=
             m_table.name(s) + '\0' + bigEndian(state, 1) + bigEndian(hand(s).size(), 1) + packCards(hand(s));
     }
-    m_table.sendAll(Packet(265).u8(48, type).bytes(49, records).bytes(39, players));
+    Packet result(265);
+    result.u8(48, type).bytes(49, records).bytes(39, players);
+    if (const TournamentPlan* plan = m_table.tournament())
+        result.u32(107, static_cast<uint32_t>(plan->resultSeconds.count()));
+    m_table.sendAll(result);
     m_table.setLastWinner(winner);
+    // The places: by the order of going out, else the winner and then the fewest cards left.
+    m_finishOrder = order;
+    if (!(byPlaces() && type == kEnd))
+        std::stable_sort(m_finishOrder.begin() + 1, m_finishOrder.end(),
+                         [this](int a, int b) { return hand(a).size() < hand(b).size(); });
     m_table.note(std::string(m_rules.name()) + " result " + std::to_string(type) + ", won by " +
                  m_table.name(winner));
 }

@@ -29,6 +29,7 @@ public:
     bool finished() const override { return m_finished; }
     void seatGone(int seat) override;
     uint32_t leavePenaltyBets() const override;
+    std::vector<int> places() const override { return m_finishOrder; }
 
     // Sam's result kinds and Tien len's, as the tables show them.
     enum Result : uint8_t {
@@ -82,6 +83,7 @@ private:
     int m_declarer = -1;
     std::vector<int> m_places;  // game 20: who went out, in order
     bool m_finished = false;
+    std::vector<int> m_finishOrder;  // the places once the game ended
 };
 
 }  // namespace testserver::games

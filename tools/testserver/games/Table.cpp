@@ -95,6 +95,9 @@ int Table::seatedCount() const {
 }
 
 bool Table::deserted() const {
+    // The hall closes a tournament table itself.
+    if (m_tournament)
+        return false;
     const bool player = std::any_of(m_seats.begin(), m_seats.end(), [](const Seat& seat) {
         return seat.kind == SeatKind::Player && !seat.gone;
     });
@@ -149,7 +152,7 @@ void Table::sendWatchers(const Packet& packet) {
 
 uint32_t Table::balance(int s) const {
     const Seat& at = seat(s);
-    if (at.kind == SeatKind::Bot)
+    if (at.kind == SeatKind::Bot || m_tournament)
         return at.botBalance;
     const Account* account = m_accounts.find(at.account);
     if (!account)
@@ -159,7 +162,7 @@ uint32_t Table::balance(int s) const {
 
 void Table::setBalance(int s, uint32_t balance) {
     Seat& at = m_seats[static_cast<size_t>(s)];
-    if (at.kind == SeatKind::Bot)
+    if (at.kind == SeatKind::Bot || m_tournament)
         at.botBalance = balance;
     else if (!m_accounts.update(at.account, [&](Account& account) {
                  (HallCatalogue::moneyKind(m_place.level) == 1 ? account.goldBalance : account.freeBalance) =
@@ -252,6 +255,13 @@ Packet Table::joinReply(int viewer) const {
         reply.bytes(39, players).u32(32, m_id);
     if (const GameInfo* info = HallCatalogue::game(game()); info && info->jackpotInJoin)
         reply.u32(53, static_cast<uint32_t>(std::min<uint64_t>(m_jackpot, UINT32_MAX)));
+    if (m_tournament) {
+        // The tournament marks: no sitting down, the rounds left, and before the game the
+        // seconds to its start.
+        reply.u8(105, 1).u8(54, 1).u32(178, m_tournament->roundsLeft);
+        if (!m_game && m_places.empty())
+            reply.u32(107, secondsLeft(m_tournament->startBy, now()));
+    }
     return reply;
 }
 
@@ -270,6 +280,11 @@ void Table::enter(const std::string& account, int connection) {
         if (seat(mine).connection < 0)
             note(who->name + " is back");
         m_seats[static_cast<size_t>(mine)].connection = connection;
+        if (m_tournament) {
+            // He plays for himself again.
+            m_seats[static_cast<size_t>(mine)].robot = false;
+            m_lastArrival = now();
+        }
         m_out.push_back(Outgoing{connection, joinReply(mine)});
         return;
     }
@@ -279,7 +294,14 @@ void Table::enter(const std::string& account, int connection) {
     auto free = std::find_if(m_seats.begin(), m_seats.end(),
                              [](const Seat& seat) { return seat.kind == SeatKind::Empty; });
     // A newcomer watches a running or full table; a watcher who asks again takes a free seat. At a
-    // dice table he sits at once and plays from the next game.
+    // dice table he sits at once and plays from the next game. At a tournament table whoever is
+    // not one of its entrants watches.
+    if (m_tournament) {
+        if (watching < 0)
+            m_watchers.push_back(Watcher{account, connection});
+        m_out.push_back(Outgoing{connection, joinReply(-1)});
+        return;
+    }
     if (watching < 0 && ((running() && !dice()) || free == m_seats.end())) {
         m_watchers.push_back(Watcher{account, connection});
         m_out.push_back(Outgoing{connection, joinReply(-1)});
@@ -371,6 +393,18 @@ void Table::leave(const std::string& account) {
     const int s = seatOf(account);
     if (s < 0)
         return;
+    if (m_tournament) {
+        // The seat stays the entrant's; in a running game a bot plays it to the end, and its
+        // place is the last.
+        Seat& at = m_seats[static_cast<size_t>(s)];
+        at.connection = -1;
+        if (running() && m_game->inGame(s)) {
+            at.gone = true;
+            at.robot = true;
+            note(name(s) + " left the tournament game");
+        }
+        return;
+    }
     if (!running() || !m_game->inGame(s)) {
         freeSeat(s, 0);
         return;
@@ -411,6 +445,12 @@ int Table::soleStayer() const {
 }
 
 void Table::askToLeave(const std::string& account, int connection) {
+    if (m_tournament) {
+        // No penalty; the answer takes the player to the tournament screen.
+        leave(account);
+        m_out.push_back(Outgoing{connection, Packet(135).u32(1, 0).u8(105, 1)});
+        return;
+    }
     const int s = seatOf(account);
     if (s >= 0 && running() && m_game->inGame(s) && m_game->leavePenaltyBets() > 0) {
         m_out.push_back(
@@ -437,7 +477,7 @@ void Table::connectionEnded(int connection) {
     for (int s = 0; s < seatCount(); ++s) {
         if (seat(s).kind != SeatKind::Player || seat(s).connection != connection)
             continue;
-        if (running() && m_game->inGame(s)) {
+        if ((running() && m_game->inGame(s)) || m_tournament) {
             // He keeps his seat and cards; the hall plays his turns until he is back.
             m_seats[static_cast<size_t>(s)].connection = -1;
             note(name(s) + " dropped out of the running game");
@@ -484,6 +524,10 @@ void Table::request(const std::string& account, const Received& message) {
 }
 
 void Table::markReady(int s) {
+    if (m_tournament) {
+        refuse(s, "ready at a tournament table");
+        return;
+    }
     Seat& at = m_seats[static_cast<size_t>(s)];
     if (at.ready)
         return;
@@ -517,7 +561,7 @@ void Table::changeBet(int s, const Received& message) {
 void Table::maybeStart() {
     // The Tai Xiu table runs its periods for whoever is there, without seats or readiness.
     const bool periods = game() == 14;
-    if (running() || (seatedCount() < 2 && !periods))
+    if (m_tournament || running() || (seatedCount() < 2 && !periods))
         return;
     // A dice table pauses after a result, and bots never play there alone.
     if (dice() && ((m_lastResult && now() < *m_lastResult + m_settings.dice.resultPause) ||
@@ -530,6 +574,10 @@ void Table::maybeStart() {
     });
     if (!allReady && !periods)
         return;
+    startGame();
+}
+
+void Table::startGame() {
     m_readySince.reset();
     m_penaltyShares.assign(m_seats.size(), 0);
     m_jackpot += m_bet;
@@ -569,7 +617,79 @@ std::unique_ptr<Game> Table::makeGame() {
     return std::make_unique<SheddingGame>(*this);
 }
 
+void Table::makeTournament(const TournamentPlan& plan) {
+    m_tournament = plan;
+    m_place = TablePlace();
+    m_place.game = static_cast<uint8_t>(plan.game);
+    m_place.level = 1;
+    m_bet = plan.stake;
+    m_botsSeated = true;
+    m_seats.assign(plan.entrants.size(), Seat());
+    m_penaltyShares.assign(m_seats.size(), 0);
+    for (size_t s = 0; s < plan.entrants.size(); ++s) {
+        const TournamentEntrant& entrant = plan.entrants[s];
+        Seat& at = m_seats[s];
+        at.kind = entrant.account.empty() ? SeatKind::Bot : SeatKind::Player;
+        at.account = entrant.account;
+        at.userName = entrant.userName;
+        at.fullName = entrant.fullName;
+        at.ready = true;
+        at.botBalance = plan.chips;
+    }
+}
+
+void Table::sendTableOver() {
+    constexpr uint8_t kTableOver = 7;
+    for (int s = 0; s < seatCount(); ++s) {
+        if (seat(s).kind == SeatKind::Player && seat(s).connection >= 0)
+            send(s, Packet(257).text(4, name(s)).u8(45, kTableOver));
+    }
+    for (const Watcher& watcher : m_watchers) {
+        const Account* who = m_accounts.find(watcher.account);
+        m_out.push_back(Outgoing{watcher.connection,
+                                 Packet(257).text(4, who ? who->name : std::string()).u8(45, kTableOver)});
+    }
+    m_watchers.clear();
+}
+
+void Table::maybeStartTournament() {
+    if (running() || !m_places.empty())
+        return;
+    const bool everyone = std::all_of(m_seats.begin(), m_seats.end(), [](const Seat& seat) {
+        return seat.kind != SeatKind::Player || seat.connection >= 0;
+    });
+    // The last entrant to come gets a moment to see the table before the deal.
+    constexpr auto kLead = std::chrono::seconds(2);
+    if (!(everyone && m_lastArrival && now() >= *m_lastArrival + kLead) && now() < m_tournament->startBy)
+        return;
+    for (Seat& at : m_seats) {
+        if (at.kind == SeatKind::Player && at.connection < 0) {
+            at.robot = true;
+            note(at.userName + " did not come: a bot plays his seat");
+        }
+    }
+    startGame();
+}
+
+void Table::keepPlaces() {
+    std::vector<int> order = m_game->places();
+    for (int s = 0; s < seatCount(); ++s) {
+        if (std::find(order.begin(), order.end(), s) == order.end())
+            order.push_back(s);
+    }
+    // Whoever left the game ends behind everyone who stayed.
+    std::stable_partition(order.begin(), order.end(), [this](int s) { return !seat(s).gone; });
+    m_places = order;
+}
+
 void Table::afterGame() {
+    if (m_tournament) {
+        // One game decides a tournament table; its entrants stay until the hall closes it.
+        keepPlaces();
+        m_game.reset();
+        m_lastResult = now();
+        return;
+    }
     m_game.reset();
     m_lastResult = now();
     for (int s = 0; s < seatCount(); ++s) {
@@ -589,6 +709,8 @@ void Table::afterGame() {
 }
 
 void Table::checkReadyTime() {
+    if (m_tournament)
+        return;
     const bool waiting =
         !running() && seatedCount() >= 2 && std::any_of(m_seats.begin(), m_seats.end(), [](const Seat& seat) {
             return seat.kind == SeatKind::Player && !seat.ready;
@@ -615,6 +737,8 @@ void Table::checkReadyTime() {
 void Table::advance() {
     if (dice())
         maybeStart();
+    if (m_tournament)
+        maybeStartTournament();
     for (int step = 0; step < 10000 && m_game; ++step) {
         if (!m_game->advance(now()))
             break;

@@ -63,6 +63,31 @@ struct Seat {
     bool ready = false;
     bool gone = false;  // left the running game; the seat is freed when it ends
     uint32_t botBalance = 0;
+    // A tournament seat whose player is not here: the hall plays it as a bot.
+    bool robot = false;
+};
+
+// One player of a tournament table, in seat order: an account, or a resident whom the hall plays
+// as a bot (no account).
+struct TournamentEntrant {
+    std::string account;
+    std::string userName;
+    std::string fullName;
+};
+
+// A table of a tournament: its seats are given, nobody asks to sit or says he is ready, its one
+// game starts once every entrant is there or at the latest at `startBy`, and money moves only in
+// the table's own chips.
+struct TournamentPlan {
+    int game = 12;
+    uint32_t stake = 1000;
+    uint32_t chips = 1000000;  // every seat's stack at the start
+    std::vector<TournamentEntrant> entrants;
+    Time startBy{};
+    // The rounds after this table's one (0: the final), tag 178 of the join reply and the deal.
+    uint32_t roundsLeft = 0;
+    // How long the result shows before the hall closes the table (tag 107 of the result).
+    std::chrono::seconds resultSeconds{8};
 };
 
 class Table {
@@ -93,6 +118,15 @@ public:
     // Test hooks: the order of the next deal, and a seat swap (push 281, eight-card Ta La).
     void fixNextDeal(const Cards& cards) { m_deck.fixNext(cards); }
     bool swapSeats(int a, int b);
+    // Makes this table a tournament table (before anyone comes).
+    void makeTournament(const TournamentPlan& plan);
+    const TournamentPlan* tournament() const { return m_tournament ? &*m_tournament : nullptr; }
+    // A tournament table's seats in the order of their places once its game ended (those who
+    // left it last); empty before.
+    const std::vector<int>& places() const { return m_places; }
+    // The tournament table closes: everyone still there goes back to the tournament screen
+    // (257 with reason 7).
+    void sendTableOver();
     // Test hook of the dice tables: the coins or dice of the next game.
     void fixNextDice(const std::vector<uint8_t>& faces) { m_fixedDice = faces; }
     // The fixed coins or dice, once: empty when the test gave none.
@@ -115,7 +149,7 @@ public:
     int room() const { return m_place.room; }
     int seatCount() const { return static_cast<int>(m_seats.size()); }
     const Seat& seat(int s) const { return m_seats[static_cast<size_t>(s)]; }
-    bool isBot(int s) const { return seat(s).kind == SeatKind::Bot; }
+    bool isBot(int s) const { return seat(s).kind == SeatKind::Bot || seat(s).robot; }
     // A player who is here to move for himself (connected and not gone).
     bool present(int s) const;
     const std::string& name(int s) const { return seat(s).userName; }
@@ -182,6 +216,10 @@ private:
     void markReady(int s);
     void changeBet(int s, const Received& message);
     void maybeStart();
+    void startGame();
+    // A tournament table's game starts when its entrants are there or its time has come.
+    void maybeStartTournament();
+    void keepPlaces();
     // The game of the table's rules.
     std::unique_ptr<Game> makeGame();
     // The game's result went out: the seats of those who left or dropped out are freed, and
@@ -217,6 +255,9 @@ private:
     std::optional<Time> m_lastResult;
     uint32_t m_gameNumber = 0;
     std::string m_diceHistory;
+    std::optional<TournamentPlan> m_tournament;
+    std::optional<Time> m_lastArrival;  // a tournament entrant's
+    std::vector<int> m_places;
 };
 
 }  // namespace testserver::games
