@@ -341,71 +341,92 @@ void SamTienLenPlay::_samPutCardNotify(const Message& message) {
     m_state.messageId = notify.getMessageId(messageId) ? messageId : kNoMessageId;
     notify.getLstPlayerResult(results);
     TopLayer::getInstance()->dialogHidden(kWaitDialog);
-    // A beat that moved money names the two players concerned; a list of one shows that one.
-    if (!results.empty()) {
-        const size_t shown = std::min<size_t>(results.size(), 2);
-        int ownChange = 0;
-        bool ownFound = false;
-        for (size_t i = 0; i < shown; ++i) {
-            const int seat = m_table._getPlayer(results[i].userName);
-            _showMoneyAdd(seat, results[i].change, results[i].balance, true);
-            if (seat == 0 && !ownFound) {
-                ownFound = true;
-                ownChange = results[i].change;
-            }
-        }
-        if (ownChange > 0)
-            m_table.playEffect("snd_anbai.mp3");
-        else if (ownChange < 0)
-            m_table.playEffect("snd_bianbai.mp3");
-    }
-    if (!m_state.firstPlay) {
-        m_state.firstPlay = true;
-        if (sam) {
-            for (SheddingSeat& seat : m_seats) {
-                if (seat.avatar && seat.avatar->getName() != nextUser)
-                    seat.avatar->setSamState(false);
-            }
-        }
-    }
-    m_table._removeAllCardUser(-1);
-    if (m_state.currentSeat != -1) {
-        if (sam)
-            m_table.playEffect("snd_deal_card.mp3");
-        const int from = m_table._getPlayer(player);
-        if (SheddingSeat* seat = _samSeat(from)) {
-            for (const StructCard& card : cards)
-                m_table._addUserDropCard(from, card.number, card.suit);
-            if (seat->avatar)
-                seat->avatar->stopTime();
-            m_table._sortCardOtherUser(from, true);
-        }
-    }
-    m_state.currentSeat = m_table._getPlayer(nextUser);
-    if (SheddingSeat* seat = _samSeat(m_state.currentSeat)) {
-        if (seat->avatar)
-            seat->avatar->runTime(static_cast<float>(time));
-        if (!sam && seat->passMark)
-            seat->passMark->setVisible(false);
-        if (!sam || m_table.isSeated()) {
-            // A play lies on the table now, so the next player does not lead freely: the flag
-            // goes first, or the player after the game's first play could not pass.
-            m_state.freeLead = false;
-            WButtonSprite* pass = _samPassButton();
-            pass->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && m_table.isSeated());
-            if (m_variant.turnCountdown) {
-                if (pass->isVisible() && _isMustIgnoreTurn() && m_table.isSeated())
-                    _samStartTurnCountdown();
-                else
-                    _samStopTurnCountdown();
-            }
-        }
-    }
+    _samBeatMoney(results);
+    _samFirstPlay(nextUser);
+    _samPlayToPile(player, cards);
+    _samNextTurn(nextUser, time);
     m_table._sortCardOtherUser(-1, true);
     const std::vector<StructCard> table = SheddingScene::_getStructCard(m_tablePile);
     const int id = sam ? SamAlgorithm::create()->getTypeForListCard(table)
                        : TLMNAlgorithm::create()->getTypeForListCard(table);
     _showEffect(m_state.currentSeat, id, true, 0);
+}
+
+// A beat that moved money names the two players concerned; a list of one shows that one.
+void SamTienLenPlay::_samBeatMoney(const std::vector<StructPlayerResult>& results) {
+    if (results.empty())
+        return;
+    const size_t shown = std::min<size_t>(results.size(), 2);
+    int ownChange = 0;
+    bool ownFound = false;
+    for (size_t i = 0; i < shown; ++i) {
+        const int seat = m_table._getPlayer(results[i].userName);
+        _showMoneyAdd(seat, results[i].change, results[i].balance, true);
+        if (seat == 0 && !ownFound) {
+            ownFound = true;
+            ownChange = results[i].change;
+        }
+    }
+    if (ownChange > 0)
+        m_table.playEffect("snd_anbai.mp3");
+    else if (ownChange < 0)
+        m_table.playEffect("snd_bianbai.mp3");
+}
+
+// The game's first play: at Sam, every declaration sign but the next player's goes.
+void SamTienLenPlay::_samFirstPlay(const std::string& nextUser) {
+    if (m_state.firstPlay)
+        return;
+    m_state.firstPlay = true;
+    if (!_samIsSam())
+        return;
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.avatar && seat.avatar->getName() != nextUser)
+            seat.avatar->setSamState(false);
+    }
+}
+
+// The played cards replace the table pile (the first play of a turn comes from no seat).
+void SamTienLenPlay::_samPlayToPile(const std::string& player, const std::vector<StructCard>& cards) {
+    m_table._removeAllCardUser(-1);
+    if (m_state.currentSeat == -1)
+        return;
+    if (_samIsSam())
+        m_table.playEffect("snd_deal_card.mp3");
+    const int from = m_table._getPlayer(player);
+    if (SheddingSeat* seat = _samSeat(from)) {
+        for (const StructCard& card : cards)
+            m_table._addUserDropCard(from, card.number, card.suit);
+        if (seat->avatar)
+            seat->avatar->stopTime();
+        m_table._sortCardOtherUser(from, true);
+    }
+}
+
+// The next player's clock; on the own turn the pass button and the turn countdown.
+void SamTienLenPlay::_samNextTurn(const std::string& nextUser, uint32_t time) {
+    const bool sam = _samIsSam();
+    m_state.currentSeat = m_table._getPlayer(nextUser);
+    SheddingSeat* seat = _samSeat(m_state.currentSeat);
+    if (!seat)
+        return;
+    if (seat->avatar)
+        seat->avatar->runTime(static_cast<float>(time));
+    if (!sam && seat->passMark)
+        seat->passMark->setVisible(false);
+    if (sam && !m_table.isSeated())
+        return;
+    // A play lies on the table now, so the next player does not lead freely: the flag goes
+    // first, or the player after the game's first play could not pass.
+    m_state.freeLead = false;
+    WButtonSprite* pass = _samPassButton();
+    pass->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && m_table.isSeated());
+    if (m_variant.turnCountdown) {
+        if (pass->isVisible() && _isMustIgnoreTurn() && m_table.isSeated())
+            _samStartTurnCountdown();
+        else
+            _samStopTurnCountdown();
+    }
 }
 
 void SamTienLenPlay::_samDownCardNotify(const Message& message) {
@@ -425,28 +446,9 @@ void SamTienLenPlay::_samDownCardNotify(const Message& message) {
     if (!sam)
         m_screen.left->setTag(SheddingScene::kNoArt);
     TopLayer::getInstance()->dialogHidden(kWaitDialog);
-    if (newTurn == 0) {
-        if (SheddingSeat* passed = _samSeat(m_state.currentSeat)) {
-            if (passed->passMark)
-                passed->passMark->setVisible(true);
-        }
-    } else {
-        for (SheddingSeat& seat : m_seats) {
-            if (seat.passMark)
-                seat.passMark->setVisible(false);
-        }
-    }
+    _samPassMarks(newTurn != 0);
     m_state.currentSeat = m_table._getPlayer(nextUser);
-    if (SheddingSeat* current = _samSeat(m_state.currentSeat)) {
-        for (SheddingSeat& seat : m_seats) {
-            if (seat.avatar && &seat != current)
-                seat.avatar->stopTime();
-        }
-        if (current->avatar)
-            current->avatar->runTime(static_cast<float>(time));
-        if (!sam && current->passMark)
-            current->passMark->setVisible(false);
-    }
+    _samTurnClocks(time);
     const bool ownTurn = m_state.currentSeat == 0 && m_table.isSeated();
     if (ownTurn)
         _samPassButton()->setVisible(newTurn == 0);
@@ -459,6 +461,36 @@ void SamTienLenPlay::_samDownCardNotify(const Message& message) {
     }
     if (newTurn == 1)
         m_table._removeAllCardUser(-1);
+}
+
+// A pass marks the seat that passed; a new turn clears every pass mark.
+void SamTienLenPlay::_samPassMarks(bool newTurn) {
+    if (!newTurn) {
+        if (SheddingSeat* passed = _samSeat(m_state.currentSeat)) {
+            if (passed->passMark)
+                passed->passMark->setVisible(true);
+        }
+        return;
+    }
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.passMark)
+            seat.passMark->setVisible(false);
+    }
+}
+
+// Only the current seat's clock runs; at Tien len its pass mark goes.
+void SamTienLenPlay::_samTurnClocks(uint32_t time) {
+    SheddingSeat* current = _samSeat(m_state.currentSeat);
+    if (!current)
+        return;
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.avatar && &seat != current)
+            seat.avatar->stopTime();
+    }
+    if (current->avatar)
+        current->avatar->runTime(static_cast<float>(time));
+    if (!_samIsSam() && current->passMark)
+        current->passMark->setVisible(false);
 }
 
 void SamTienLenPlay::excuteSamNotify(const Message& message) {
@@ -607,11 +639,7 @@ void SamTienLenPlay::_startTienLenNotify(const Message& message) {
         for (SheddingSeat& seat : m_seats)
             seat.moneyLabels = 0;
     }
-    m_table._removeAllCardUser(-1);
-    for (int s = 0; s < m_variant.seats; ++s) {
-        if (m_table.seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
-            m_table._removeAllCardUser(s);
-    }
+    _samClearSeatCards();
     for (SheddingSeat& seat : m_seats) {
         if (tlmn)
             stopAndHide(seat.readyMark);
@@ -635,101 +663,108 @@ void SamTienLenPlay::_startTienLenNotify(const Message& message) {
     m_table._startTail(message);
 }
 
+// The table pile and the cards of every seat with a widget back to the pool.
+void SamTienLenPlay::_samClearSeatCards() {
+    m_table._removeAllCardUser(-1);
+    for (int s = 0; s < m_variant.seats; ++s) {
+        if (m_table.seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
+            m_table._removeAllCardUser(s);
+    }
+}
+
+// The clocks of the listed players' seats run for `time` seconds.
+void SamTienLenPlay::_samRunSeatClocks(const std::vector<StructPlayerGaming>& players, float time) {
+    for (const StructPlayerGaming& p : players) {
+        if (SheddingSeat* seat = m_table.seatAt(m_table._getPlayer(p.userName))) {
+            if (seat->avatar)
+                seat->avatar->runTime(time);
+        }
+    }
+}
+
 void SamTienLenPlay::_startSamNotify(const Message& message) {
     m_table._startCommon(message);
-    std::vector<StructCard> cards;
-    std::vector<StructPlayerGaming> players;
-    const bool hasCards = readStart<MpSamStartGameNotifyMessage>(message, cards, players);
+    SamStart start;
+    start.hasCards = readStart<MpSamStartGameNotifyMessage>(message, start.cards, start.players);
     uint32_t seconds = 0;
     MpSamStartGameNotifyMessage::Reader(message).getTime(seconds);
-    uint8_t declared = 0;
-    message.getUInt8(kSamDeclaredTag, declared);
+    start.time = static_cast<float>(seconds);
+    message.getUInt8(kSamDeclaredTag, start.declared);
     WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_sam_samcall");
     WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_sam_sambreak");
-    const float time = static_cast<float>(seconds);
-
-    // The start of a game the own player watches: the last game goes, the cards are dealt face
-    // down and the players' clocks run; neither the gate nor the room state changes.
-    auto watchingStart = [&] {
-        m_state.afterResult = false;
-        for (SheddingSeat& seat : m_seats) {
-            stopAndHide(seat.rankSign);
-            if (seat.avatar)
-                seat.avatar->setSamState(false);
-        }
-        m_table._removeAllCardUser(-1);
-        for (int s = 0; s < m_variant.seats; ++s) {
-            if (m_table.seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
-                m_table._removeAllCardUser(s);
-        }
-        for (SheddingSeat& seat : m_seats)
-            stopAndHide(seat.passMark);
-        m_table._dealReturnFloatingNodes();
-        if (WSprite* centre = m_table.centreSign()) {
-            centre->setOpacity(0);
-            centre->setVisible(false);
-        }
-        for (SheddingSeat& seat : m_seats)
-            stopAndHide(seat.readyMark);
-        m_table._dealCard(cards, players);
-        for (const StructPlayerGaming& p : players) {
-            if (SheddingSeat* seat = m_table.seatAt(m_table._getPlayer(p.userName))) {
-                if (seat->avatar)
-                    seat->avatar->runTime(time);
-            }
-        }
-    };
-    auto startOrDeclared = [&] {
-        if (declared != 0)
-            m_state.ownState = OwnState::Dealt;
-        else
-            watchingStart();
-    };
-
     // A tournament table answers the declared tag first; a watcher there is not dealt twice.
     const bool tournament = m_table.isTournament();
     if (tournament)
-        startOrDeclared();
-    if (m_table.isSeated()) {
-        if (!hasCards) {
-            // The declaration window: the dealt cards stay.
-            m_state.ownState = OwnState::Declaring;
-            m_state.roomState = RoomState::Running;
-            for (const StructPlayerGaming& p : m_inGame) {
-                if (SheddingSeat* seat = m_table.seatAt(m_table._getPlayer(p.userName))) {
-                    if (seat->avatar)
-                        seat->avatar->runTime(time);
-                }
-            }
-            _samOpenDeclaration(time);
-            return;
-        }
-        m_state.ownState = OwnState::Dealt;
-        m_state.dealing = true;
-        m_state.firstPlay = false;
-        m_inGame = players;
-        for (SheddingSeat& seat : m_seats)
-            stopAndHide(seat.rankSign);
-        m_table._removeAllCardUser(-1);
-        for (int s = 0; s < m_variant.seats; ++s) {
-            SheddingSeat* seat = m_table.seatAt(s);
-            if (!seat || !seat->avatar || !seat->avatar->isVisible())
-                continue;
-            m_table._removeAllCardUser(s);
-            seat->avatar->runTime(time);
-        }
-        m_screen.ready->setVisible(false);
+        _samStartOrDeclared(start);
+    if (m_table.isSeated() && !start.hasCards) {
+        // The declaration window: the dealt cards stay.
+        m_state.ownState = OwnState::Declaring;
         m_state.roomState = RoomState::Running;
-        m_table._dealCard(cards, players);
-        for (SheddingSeat& seat : m_seats)
-            stopAndHide(seat.readyMark);
-        m_state.watching = false;
-        m_state.freeLead = true;
-        if (SheddingAvatar* own = m_table.ownAvatar())
-            own->enableTouch(false);
-    } else if (!tournament) {
-        startOrDeclared();
+        _samRunSeatClocks(m_inGame, start.time);
+        _samOpenDeclaration(start.time);
+        return;
     }
-    if (declared == 0 && tournament)
+    if (m_table.isSeated())
+        _samSeatedStart(start);
+    else if (!tournament)
+        _samStartOrDeclared(start);
+    if (start.declared == 0 && tournament)
         m_table._startMatchesLeft(message);
+}
+
+void SamTienLenPlay::_samStartOrDeclared(const SamStart& start) {
+    if (start.declared != 0)
+        m_state.ownState = OwnState::Dealt;
+    else
+        _samWatchingStart(start);
+}
+
+// The start of a game the own player watches: the last game goes, the cards are dealt face down
+// and the players' clocks run; neither the gate nor the room state changes.
+void SamTienLenPlay::_samWatchingStart(const SamStart& start) {
+    m_state.afterResult = false;
+    for (SheddingSeat& seat : m_seats) {
+        stopAndHide(seat.rankSign);
+        if (seat.avatar)
+            seat.avatar->setSamState(false);
+    }
+    _samClearSeatCards();
+    for (SheddingSeat& seat : m_seats)
+        stopAndHide(seat.passMark);
+    m_table._dealReturnFloatingNodes();
+    if (WSprite* centre = m_table.centreSign()) {
+        centre->setOpacity(0);
+        centre->setVisible(false);
+    }
+    for (SheddingSeat& seat : m_seats)
+        stopAndHide(seat.readyMark);
+    m_table._dealCard(start.cards, start.players);
+    _samRunSeatClocks(start.players, start.time);
+}
+
+// The own seated player's game starts with his cards: dealt behind the gate.
+void SamTienLenPlay::_samSeatedStart(const SamStart& start) {
+    m_state.ownState = OwnState::Dealt;
+    m_state.dealing = true;
+    m_state.firstPlay = false;
+    m_inGame = start.players;
+    for (SheddingSeat& seat : m_seats)
+        stopAndHide(seat.rankSign);
+    m_table._removeAllCardUser(-1);
+    for (int s = 0; s < m_variant.seats; ++s) {
+        SheddingSeat* seat = m_table.seatAt(s);
+        if (!seat || !seat->avatar || !seat->avatar->isVisible())
+            continue;
+        m_table._removeAllCardUser(s);
+        seat->avatar->runTime(start.time);
+    }
+    m_screen.ready->setVisible(false);
+    m_state.roomState = RoomState::Running;
+    m_table._dealCard(start.cards, start.players);
+    for (SheddingSeat& seat : m_seats)
+        stopAndHide(seat.readyMark);
+    m_state.watching = false;
+    m_state.freeLead = true;
+    if (SheddingAvatar* own = m_table.ownAvatar())
+        own->enableTouch(false);
 }

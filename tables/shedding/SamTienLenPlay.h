@@ -58,6 +58,29 @@ private:
         int topChange = 0;
     };
 
+    // What a Sam start notify says.
+    struct SamStart {
+        std::vector<StructCard> cards;
+        std::vector<StructPlayerGaming> players;
+        bool hasCards = false;
+        float time = 0;
+        uint8_t declared = 0;
+    };
+    // The start's steps.
+    void _samClearSeatCards();
+    void _samRunSeatClocks(const std::vector<StructPlayerGaming>& players, float time);
+    void _samStartOrDeclared(const SamStart& start);
+    void _samWatchingStart(const SamStart& start);
+    void _samSeatedStart(const SamStart& start);
+
+    // The put and pass notifies' steps.
+    void _samBeatMoney(const std::vector<StructPlayerResult>& results);
+    void _samFirstPlay(const std::string& nextUser);
+    void _samPlayToPile(const std::string& player, const std::vector<StructCard>& cards);
+    void _samNextTurn(const std::string& nextUser, uint32_t time);
+    void _samPassMarks(bool newTurn);
+    void _samTurnClocks(uint32_t time);
+
     void _samTurnButton(bool left);
     void _samPlay();
     void _samPass();

@@ -304,6 +304,11 @@ private:
     // that adding the seat count never wraps a byte.
     std::vector<int> m_sortedSeats;
     WSprite* m_centreSign = nullptr;
+    // _setMaxCounter's steps.
+    void _clearSeatNodes();
+    void _placeSeat(size_t s, WButtonSprite* invite, SheddingAvatar* avatar, const engine::Vec2& point);
+    void _placeSeatMarks(size_t s, const engine::Vec2& point, const engine::Vec2& shift);
+    void _enableSeatWidgets(size_t placed);
 
 public:
     // ---- end of seats ----

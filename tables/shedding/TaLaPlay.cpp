@@ -487,58 +487,69 @@ void TaLaPlay::_taLaPutCardNotify(const Message& message) {
     if (m_state.dealing)
         m_table._endDeal(true);
     m_state.lastDiscarder = name;
-    const int count = std::min(m_variant.seats, m_state.seatCount);
     if (m_state.ownState == OwnState::Starting) {
         m_state.currentSeat = _taLaSeatOf(next);
-        if (SheddingSeat* seat = m_state.currentSeat >= 0 ? m_table.seatAt(m_state.currentSeat) : nullptr) {
-            if (seat->avatar)
-                seat->avatar->runTime(static_cast<float>(time));
-        }
+        _taLaRunClock(m_state.currentSeat, time);
         m_state.ownState = OwnState::MustDiscard;
         return;
     }
+    const int count = std::min(m_variant.seats, m_state.seatCount);
     for (int s = 0; s < count; ++s) {
         if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar)
             avatar->stopTime();
     }
     const int from = _taLaSeatOf(name);
-    if (from >= 0) {
-        m_table.playEffect("snd_deal_card.mp3");
-        m_table._addUserDropCard(from, number, suit);
-        if (from == 0) {
-            const MeldList split = _taLaSplit(_taLaHandCards());
-            for (size_t g = 0; g < split.size(); ++g) {
-                const bool inMeld = split.size() > 1 && g + 1 < split.size();
-                for (const StructCard& c : split[g]) {
-                    if (CardItem* card = m_table._getCardItem(0, c.number, c.suit)) {
-                        card->setCardDeck(inMeld);
-                        card->setCardMain(true);
-                    }
-                }
-            }
-            m_table._placementCardUser(0, false);
-        }
-        m_table._sortCardOtherUser(from, true);
-    }
+    if (from >= 0)
+        _taLaDiscard(from, number, suit);
     if (next != name) {
         m_state.currentSeat = _taLaSeatOf(next);
         if (m_state.currentSeat == 0)
             m_state.ownState = OwnState::Waiting;
-        if (SheddingSeat* seat = m_state.currentSeat >= 0 ? m_table.seatAt(m_state.currentSeat) : nullptr) {
-            if (seat->avatar)
-                seat->avatar->runTime(static_cast<float>(time));
-        }
+        _taLaRunClock(m_state.currentSeat, time);
         m_state.drawn = false;
-        if (m_state.currentSeat == 0 && from >= 1 && from <= 3) {
-            const auto& pile = m_seats[static_cast<size_t>(from)].discards;
-            if (!pile.empty() && _isEatCardUser(pile.back()))
-                m_state.ownState = OwnState::MayEat;
-        }
+        _taLaOfferEat(from);
     } else if (from == 0) {
         m_state.ownState = OwnState::LayDownTurn;
         _taLaPreselect(true);
         m_table._placementCardUser(0, false);
     }
+}
+
+// The clock of a seat on screen (none for -1) runs for `time` seconds.
+void TaLaPlay::_taLaRunClock(int seat, uint32_t time) {
+    if (SheddingSeat* slot = seat >= 0 ? m_table.seatAt(seat) : nullptr) {
+        if (slot->avatar)
+            slot->avatar->runTime(static_cast<float>(time));
+    }
+}
+
+// The seat's discard goes onto its pile; the own hand marks its melds anew.
+void TaLaPlay::_taLaDiscard(int from, uint8_t number, uint8_t suit) {
+    m_table.playEffect("snd_deal_card.mp3");
+    m_table._addUserDropCard(from, number, suit);
+    if (from == 0) {
+        const MeldList split = _taLaSplit(_taLaHandCards());
+        for (size_t g = 0; g < split.size(); ++g) {
+            const bool inMeld = split.size() > 1 && g + 1 < split.size();
+            for (const StructCard& c : split[g]) {
+                if (CardItem* card = m_table._getCardItem(0, c.number, c.suit)) {
+                    card->setCardDeck(inMeld);
+                    card->setCardMain(true);
+                }
+            }
+        }
+        m_table._placementCardUser(0, false);
+    }
+    m_table._sortCardOtherUser(from, true);
+}
+
+// On the own turn, the discard of the seat before (1 to 3) may be eaten.
+void TaLaPlay::_taLaOfferEat(int from) {
+    if (m_state.currentSeat != 0 || from < 1 || from > 3)
+        return;
+    const auto& pile = m_seats[static_cast<size_t>(from)].discards;
+    if (!pile.empty() && _isEatCardUser(pile.back()))
+        m_state.ownState = OwnState::MayEat;
 }
 
 void TaLaPlay::excuteEatCardNotify(const Message& message) {
@@ -559,63 +570,9 @@ void TaLaPlay::excuteEatCardNotify(const Message& message) {
     const int g = _taLaSeatOf(giver.userName);
     const int e = _taLaSeatOf(eater.userName);
     if (e >= 0) {
-        if (g >= 0) {
-            _taLaShowMoneyAdd(g, giver.change, giver.balance, true);
-            _taLaShowMoneyAdd(e, eater.change, eater.balance, true);
-            if (type != 0) {
-                for (const auto& [seat, change] : {std::pair<int, int>{g, giver.change}, {e, eater.change}}) {
-                    if (change > 0)
-                        _taLaShowEffect(seat, 0, true);
-                    else if (change < 0)
-                        _taLaShowEffect(seat, 1, true);
-                }
-            }
-        }
-        if (m_table.isSeated()) {
-            int change = 0;
-            if (g == 0)
-                change = giver.change;
-            else if (e == 0)
-                change = eater.change;
-            if (change > 0)
-                m_table.playEffect("snd_anbai.mp3");
-            else if (change < 0)
-                m_table.playEffect("snd_bianbai.mp3");
-        }
-        SheddingSeat* from = g >= 0 ? m_table.seatAt(g) : nullptr;
-        CardItem* card = nullptr;
-        if (from) {
-            auto it = std::find_if(from->discards.begin(), from->discards.end(),
-                                   [&](CardItem* c) { return sameCard(c, number, suit); });
-            if (it != from->discards.end()) {
-                card = *it;
-                from->discards.erase(it);
-            }
-            m_table._sortCardOtherUser(g, true);
-        }
-        _sortDropCardEquilibrate(m_state.lastDiscarder);
-        if (!from)
+        _taLaEatMoney(giver, eater, g, e, type);
+        if (!_taLaMoveEaten(g, e, number, suit))
             return;
-        if (card) {
-            card->setCardEat(true);
-            card->upCard();
-            card->setColor(engine::Color3::white());
-            SheddingSeat* to = m_table.seatAt(e);
-            if (e == 0) {
-                m_ownHand.push_back(card);
-                card->setScale(0.25f);
-            } else if (to) {
-                to->hand.insert(to->hand.begin(), card);
-                card->setScale(e == 2 ? 0.15f : e == 1 && m_state.seatCount != 4 ? 0.16f : 0.18f);
-            }
-        } else {
-            // The giver's pile on screen lacks the card: the eater still gets it, from the pool.
-            engine::Log::line("Ta La eat: the eaten card is not on the giver's pile; it comes from the pool");
-            m_table._addUserExecute(e, number, suit, uint8_t{1}, true);
-        }
-        if (e == 0)
-            m_table._placementCardUser(0, true);
-        m_table._sortCardOtherUser(e, true);
     }
     m_state.ownState = OwnState::MustDiscard;
     if (e == 0 && m_seats[0].discards.size() == m_variant.layTurnDiscards) {
@@ -628,6 +585,78 @@ void TaLaPlay::excuteEatCardNotify(const Message& message) {
     m_state.drawn = true;
 }
 
+// The money an eat moves between the giver and the eater, its effects and the own sound.
+void TaLaPlay::_taLaEatMoney(const StructPlayerResult& giver, const StructPlayerResult& eater, int g, int e,
+                             uint8_t type) {
+    if (g >= 0) {
+        _taLaShowMoneyAdd(g, giver.change, giver.balance, true);
+        _taLaShowMoneyAdd(e, eater.change, eater.balance, true);
+        if (type != 0) {
+            for (const auto& [seat, change] : {std::pair<int, int>{g, giver.change}, {e, eater.change}}) {
+                if (change > 0)
+                    _taLaShowEffect(seat, 0, true);
+                else if (change < 0)
+                    _taLaShowEffect(seat, 1, true);
+            }
+        }
+    }
+    if (!m_table.isSeated())
+        return;
+    int change = 0;
+    if (g == 0)
+        change = giver.change;
+    else if (e == 0)
+        change = eater.change;
+    if (change > 0)
+        m_table.playEffect("snd_anbai.mp3");
+    else if (change < 0)
+        m_table.playEffect("snd_bianbai.mp3");
+}
+
+// The eaten card from the giver's pile into the eater's hand, face up with the eaten mark; false
+// (nothing moved) when the giver has no seat on screen.
+bool TaLaPlay::_taLaMoveEaten(int g, int e, uint8_t number, uint8_t suit) {
+    SheddingSeat* from = g >= 0 ? m_table.seatAt(g) : nullptr;
+    CardItem* card = nullptr;
+    if (from) {
+        auto it = std::find_if(from->discards.begin(), from->discards.end(),
+                               [&](CardItem* c) { return sameCard(c, number, suit); });
+        if (it != from->discards.end()) {
+            card = *it;
+            from->discards.erase(it);
+        }
+        m_table._sortCardOtherUser(g, true);
+    }
+    _sortDropCardEquilibrate(m_state.lastDiscarder);
+    if (!from)
+        return false;
+    if (card)
+        _taLaTakeEaten(card, e);
+    else {
+        // The giver's pile on screen lacks the card: the eater still gets it, from the pool.
+        engine::Log::line("Ta La eat: the eaten card is not on the giver's pile; it comes from the pool");
+        m_table._addUserExecute(e, number, suit, uint8_t{1}, true);
+    }
+    if (e == 0)
+        m_table._placementCardUser(0, true);
+    m_table._sortCardOtherUser(e, true);
+    return true;
+}
+
+void TaLaPlay::_taLaTakeEaten(CardItem* card, int e) {
+    card->setCardEat(true);
+    card->upCard();
+    card->setColor(engine::Color3::white());
+    SheddingSeat* to = m_table.seatAt(e);
+    if (e == 0) {
+        m_ownHand.push_back(card);
+        card->setScale(0.25f);
+    } else if (to) {
+        to->hand.insert(to->hand.begin(), card);
+        card->setScale(e == 2 ? 0.15f : e == 1 && m_state.seatCount != 4 ? 0.16f : 0.18f);
+    }
+}
+
 void TaLaPlay::_taLaDownCardNotify(const Message& message) {
     const MpDownCardNotifyMessage::Reader notify(message);
     std::string name;
@@ -638,74 +667,78 @@ void TaLaPlay::_taLaDownCardNotify(const Message& message) {
     notify.getNextUsername(next);
     notify.getTime(time);
     notify.getLstDownCard(groups);
-    const bool eight = m_variant.rules == CardRules::TaLaEight;
     m_state.ownState = OwnState::Waiting;
     const int seat = name.empty() ? -1 : _taLaSeatOf(name);
-    if (SheddingSeat* laying = seat >= 0 ? m_table.seatAt(seat) : nullptr) {
-        m_table.playEffect("snd_tala_downcard.mp3");
-        // Ta La 8 keeps the clock of a seat whose U is awaited.
-        const bool awaitingU = eight && m_screen.waitHolder && m_screen.waitHolder->isVisible() &&
-                               m_screen.waitHolder->getTag() == seat + 1;
-        if (laying->avatar && !awaitingU)
-            laying->avatar->stopTime();
-        laying->laidDownFlag = true;
-        const Cards cards = eight ? TaLa8CardAlgorithm::getInstance()->_merge(groups)
-                                  : TalaAlgorithm::create()->_merge(groups);
-        for (const StructCard& card : cards)
-            m_table._addUserDownCard(seat, card.number, card.suit, card.flag);
-        m_table._sortCardOtherUser(seat, true);
-        m_table._sortDownOtherUser(seat, true);
-        if (seat == 0) {
-            m_state.drawn = false;
-            m_state.ownState = OwnState::MaySend;
-            for (CardItem* card : laying->laidDown) {
-                card->setCardDeck(false);
-                card->setCardMain(false);
-            }
-        }
-    }
+    if (SheddingSeat* laying = seat >= 0 ? m_table.seatAt(seat) : nullptr)
+        _taLaLayMelds(seat, *laying, groups);
     if (name.empty()) {
         m_state.drawn = true;
     } else {
         m_state.currentSeat = _taLaSeatOf(next);
         SheddingSeat* current = m_state.currentSeat >= 0 ? m_table.seatAt(m_state.currentSeat) : nullptr;
         const bool clockRuns =
-            !eight || ((!m_screen.waitHolder || !m_screen.waitHolder->isVisible()) && !m_state.uChoice);
+            m_variant.rules != CardRules::TaLaEight ||
+            ((!m_screen.waitHolder || !m_screen.waitHolder->isVisible()) && !m_state.uChoice);
         if (current && current->avatar && clockRuns)
             current->avatar->runTime(static_cast<float>(time));
         if (m_state.currentSeat == 0) {
             m_state.drawn = false;
-            if (next == name && m_table._ownInGame()) {
-                // The own player has just laid down and keeps the turn: send, or say he sends nothing.
-                if (m_seats[0].laidDown.empty()) {
-                    _taLaSendNothing();
-                    m_state.sendPhase = false;
-                } else {
-                    const std::vector<CardItem*> suggested = _taLaSendSuggestion();
-                    m_state.ownState = OwnState::MaySend;
-                    if (suggested.empty()) {
-                        _taLaSendNothing();
-                        m_state.sendPhase = false;
-                    } else {
-                        for (CardItem* card : suggested) {
-                            if (!card->isRaised())
-                                _taLaRaise(card);
-                        }
-                        m_state.sendPhase = true;
-                    }
-                    const int count = std::min(m_variant.seats, m_state.seatCount);
-                    for (int s = 0; s < count; ++s)
-                        m_table._sortDownOtherUser(s, true);
-                }
-            }
+            if (next == name && m_table._ownInGame())
+                _taLaSendAfterLayDown();
         }
     }
-    if (m_state.currentSeat == 0 && seat >= 1 && seat <= 3) {
-        const auto& pile = m_seats[static_cast<size_t>(seat)].discards;
-        if (!pile.empty() && _isEatCardUser(pile.back()))
-            m_state.ownState = OwnState::MayEat;
-    }
+    _taLaOfferEat(seat);
     m_state.layDown = true;
+}
+
+// A seat's melds laid down: onto its laid-down cards, its clock stopped (Ta La 8 keeps the clock
+// of a seat whose U is awaited); the own lay-down turns to the send phase.
+void TaLaPlay::_taLaLayMelds(int seat, SheddingSeat& laying, const MeldList& groups) {
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    m_table.playEffect("snd_tala_downcard.mp3");
+    const bool awaitingU = eight && m_screen.waitHolder && m_screen.waitHolder->isVisible() &&
+                           m_screen.waitHolder->getTag() == seat + 1;
+    if (laying.avatar && !awaitingU)
+        laying.avatar->stopTime();
+    laying.laidDownFlag = true;
+    const Cards cards =
+        eight ? TaLa8CardAlgorithm::getInstance()->_merge(groups) : TalaAlgorithm::create()->_merge(groups);
+    for (const StructCard& card : cards)
+        m_table._addUserDownCard(seat, card.number, card.suit, card.flag);
+    m_table._sortCardOtherUser(seat, true);
+    m_table._sortDownOtherUser(seat, true);
+    if (seat != 0)
+        return;
+    m_state.drawn = false;
+    m_state.ownState = OwnState::MaySend;
+    for (CardItem* card : laying.laidDown) {
+        card->setCardDeck(false);
+        card->setCardMain(false);
+    }
+}
+
+// The own player has just laid down and keeps the turn: send, or say he sends nothing.
+void TaLaPlay::_taLaSendAfterLayDown() {
+    if (m_seats[0].laidDown.empty()) {
+        _taLaSendNothing();
+        m_state.sendPhase = false;
+        return;
+    }
+    const std::vector<CardItem*> suggested = _taLaSendSuggestion();
+    m_state.ownState = OwnState::MaySend;
+    if (suggested.empty()) {
+        _taLaSendNothing();
+        m_state.sendPhase = false;
+    } else {
+        for (CardItem* card : suggested) {
+            if (!card->isRaised())
+                _taLaRaise(card);
+        }
+        m_state.sendPhase = true;
+    }
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    for (int s = 0; s < count; ++s)
+        m_table._sortDownOtherUser(s, true);
 }
 
 void TaLaPlay::excuteSendCardNotify(const Message& message) {

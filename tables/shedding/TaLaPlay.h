@@ -87,6 +87,22 @@ private:
     // The screen seat of a user who has a seat on screen, else -1.
     int _taLaSeatOf(const std::string& name) const;
     void _taLaReadyClock(bool match);
+    // The play notifies' steps.
+    void _taLaRunClock(int seat, uint32_t time);
+    void _taLaDiscard(int from, uint8_t number, uint8_t suit);
+    void _taLaOfferEat(int from);
+    void _taLaEatMoney(const StructPlayerResult& giver, const StructPlayerResult& eater, int g, int e,
+                       uint8_t type);
+    bool _taLaMoveEaten(int g, int e, uint8_t number, uint8_t suit);
+    void _taLaTakeEaten(CardItem* card, int e);
+    void _taLaLayMelds(int seat, SheddingSeat& laying, const std::vector<std::vector<StructCard>>& groups);
+    void _taLaSendAfterLayDown();
+    // The result's steps.
+    void _taLaResultPlaces(uint8_t type, const std::vector<StructPlayerResult>& records,
+                           const std::vector<StructTaLaPlayer>& shown);
+    void _taLaStopSeats(bool clearCards);
+    void _taLaResultCancelled(const std::vector<StructPlayerResult>& records);
+    void _taLaResultTail();
     // The own turn's lay-down phase: the melds of the hand raised, or an empty lay-down.
     void _restoreLayDownTurn();
     // The own turn's send phase: the sendable cards raised, or an empty send.

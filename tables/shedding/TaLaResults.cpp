@@ -87,78 +87,95 @@ void TaLaPlay::_taLaResultNotify(const Message& message) {
     std::vector<StructPlayerResult> records;
     std::vector<StructTaLaPlayer> shown;
     _taLaResultCommon(message, type, records, shown);
-    const int count = std::min(m_variant.seats, m_state.seatCount);
-    auto stopSeats = [&] {
-        m_state.currentSeat = 0;
-        for (int s = 0; s < count; ++s) {
-            if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar) {
-                avatar->stopAllActions();
-                avatar->stopTime();
-            }
-        }
-    };
     const bool u = !eight && type >= 2 && type <= 4;
-    if (type == 0 || u) {
-        if (u)
-            WHelper::getInstance()->vibrator("", 500);
-        stopSeats();
-        if (!eight) {
-            for (SheddingSeat& seat : m_seats)
-                seat.laidDownFlag = false;
-        }
-        for (size_t j = 0; j < records.size(); ++j) {
-            const StructPlayerResult& record = records[j];
-            const int s = _taLaSeatOf(record.userName);
-            if (s < 0)
-                continue;
-            _taLaShowMoneyAdd(s, record.change, record.balance, false);
-            if (u)
-                _taLaShowRank(s, j == 0 ? 4 + type : (type == 4 ? 5 : 4), -1);
-            else if (!m_seats[static_cast<size_t>(s)].laidDown.empty())
-                _taLaShowRank(s, static_cast<int>(j) + 1, -1);
-            else
-                _taLaShowRank(s, 5, j == 0 ? 1 : -1);
-            if (type == 0 && !eight && !m_table.isSeated() && s == 0) {
-                for (CardItem* card : m_ownHand) {
-                    card->setCardNumber(0);
-                    card->setCardType(0);
-                }
-            }
-            _taLaResultCards(s, shown, record.userName);
-        }
-    } else if (!eight && type == 1) {
-        if (m_table.isSeated())
-            m_screen.ready->setVisible(true);
-        m_state.currentSeat = -1;
-        m_state.drawn = true;
-        m_state.touchedCard = nullptr;
-        m_state.startingPlayer.clear();
-        m_state.roomState = RoomState::Waiting;
-        m_state.ownState = OwnState::Waiting;
-        for (int s = 0; s < count; ++s) {
-            if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar) {
-                avatar->stopAllActions();
-                avatar->stopTime();
-                m_table._removeAllCardUser(s);
-            }
-        }
-        for (SheddingSeat& seat : m_seats)
-            seat.laidDownFlag = false;
-        for (const StructPlayerResult& record : records) {
-            const int s = _taLaSeatOf(record.userName);
-            if (s >= 0)
-                _taLaShowMoneyAdd(s, record.change, record.balance, false);
-        }
-        for (SheddingSeat& seat : m_seats) {
-            if (seat.rankSign)
-                seat.rankSign->setVisible(false);
-        }
-        m_state.dealing = false;
-    } else if (eight) {
+    if (type == 0 || u)
+        _taLaResultPlaces(type, records, shown);
+    else if (!eight && type == 1)
+        _taLaResultCancelled(records);
+    else if (eight)
         // The U declaration's call and outcome; the tail below follows them as every type.
         _tala8UResult(message, type);
+    _taLaResultTail();
+}
+
+// A game played out (type 0) or won by a U (types 2 to 4 at Ta La): each seat's money, sign and
+// cards.
+void TaLaPlay::_taLaResultPlaces(uint8_t type, const std::vector<StructPlayerResult>& records,
+                                 const std::vector<StructTaLaPlayer>& shown) {
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    const bool u = !eight && type >= 2 && type <= 4;
+    if (u)
+        WHelper::getInstance()->vibrator("", 500);
+    m_state.currentSeat = 0;
+    _taLaStopSeats(false);
+    if (!eight) {
+        for (SheddingSeat& seat : m_seats)
+            seat.laidDownFlag = false;
     }
-    if (eight) {
+    for (size_t j = 0; j < records.size(); ++j) {
+        const StructPlayerResult& record = records[j];
+        const int s = _taLaSeatOf(record.userName);
+        if (s < 0)
+            continue;
+        _taLaShowMoneyAdd(s, record.change, record.balance, false);
+        if (u)
+            _taLaShowRank(s, j == 0 ? 4 + type : (type == 4 ? 5 : 4), -1);
+        else if (!m_seats[static_cast<size_t>(s)].laidDown.empty())
+            _taLaShowRank(s, static_cast<int>(j) + 1, -1);
+        else
+            _taLaShowRank(s, 5, j == 0 ? 1 : -1);
+        if (type == 0 && !eight && !m_table.isSeated() && s == 0) {
+            for (CardItem* card : m_ownHand) {
+                card->setCardNumber(0);
+                card->setCardType(0);
+            }
+        }
+        _taLaResultCards(s, shown, record.userName);
+    }
+}
+
+// Every seat's clock stops (and, with `clearCards`, its cards go back to the pool).
+void TaLaPlay::_taLaStopSeats(bool clearCards) {
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    for (int s = 0; s < count; ++s) {
+        if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar) {
+            avatar->stopAllActions();
+            avatar->stopTime();
+            if (clearCards)
+                m_table._removeAllCardUser(s);
+        }
+    }
+}
+
+// A game that did not start (type 1 at Ta La): the money back and the table waiting again.
+void TaLaPlay::_taLaResultCancelled(const std::vector<StructPlayerResult>& records) {
+    if (m_table.isSeated())
+        m_screen.ready->setVisible(true);
+    m_state.currentSeat = -1;
+    m_state.drawn = true;
+    m_state.touchedCard = nullptr;
+    m_state.startingPlayer.clear();
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = OwnState::Waiting;
+    _taLaStopSeats(true);
+    for (SheddingSeat& seat : m_seats)
+        seat.laidDownFlag = false;
+    for (const StructPlayerResult& record : records) {
+        const int s = _taLaSeatOf(record.userName);
+        if (s >= 0)
+            _taLaShowMoneyAdd(s, record.change, record.balance, false);
+    }
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.rankSign)
+            seat.rankSign->setVisible(false);
+    }
+    m_state.dealing = false;
+}
+
+// Every result ends with the seats laid out again at Ta La 8, and the ready or match clock.
+void TaLaPlay::_taLaResultTail() {
+    if (m_variant.rules == CardRules::TaLaEight) {
+        const int count = std::min(m_variant.seats, m_state.seatCount);
         for (int s = 0; s < count; ++s) {
             m_table._sortCardOtherUser(s, false);
             m_table._sortDownOtherUser(s, false);
