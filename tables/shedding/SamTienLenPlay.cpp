@@ -537,30 +537,50 @@ void SamTienLenPlay::excuteSamOneCardNotify(const Message& message) {
 }
 
 void SamTienLenPlay::restore(const SheddingRunningGame& game) {
-    const bool sam = m_variant.rules == CardRules::Sam;
-    WButtonSprite* play = sam ? m_screen.left : m_screen.right;
-    WButtonSprite* pass = sam ? m_screen.right : m_screen.left;
-    engine::Label* playCaption = sam ? m_screen.leftCaption : m_screen.rightCaption;
-    engine::Label* passCaption = sam ? m_screen.rightCaption : m_screen.leftCaption;
+    const bool sam = _samIsSam();
+    _samRestoreLead(game);
+    _samRestorePile(game.lastCard);
+    if (sam)
+        _samRestoreDeclaration(game);
+    m_table._placementCardUser(0, true);
+    m_table._sortCardOtherUser(0, false);
+    m_table._sortCardOtherUser(-1, false);
+    const std::vector<StructCard> pile = SheddingScene::_getStructCard(m_tablePile);
+    const int code = sam ? SamAlgorithm::create()->getTypeForListCard(pile)
+                         : TLMNAlgorithm::create()->getTypeForListCard(pile);
+    _showEffect(m_state.currentSeat, code, true, 0);
+    if (sam)
+        _restoreOneCardWarnings();
+}
+
+// Whether the player to move leads freely, and on the own turn the play and pass buttons.
+void SamTienLenPlay::_samRestoreLead(const SheddingRunningGame& game) {
+    const bool sam = _samIsSam();
     if (sam && game.currentPlayer.empty()) {
         m_state.freeLead = true;
-    } else if (m_state.currentSeat == 0) {
-        play->setVisible(true);
-        pass->setVisible(!game.lastCard.empty());
-        if (!game.lastCard.empty()) {
-            m_state.freeLead = false;
-        } else {
-            size_t held = 0;
-            for (const StructTaLaPlayer& player : game.players)
-                held += player.cards.size();
-            if (held == (sam ? kSamDealt : kTienLenDealt) * m_inGame.size())
-                m_state.freeLead = true;
-        }
-    } else {
-        m_state.freeLead = false;
+        return;
     }
+    if (m_state.currentSeat != 0) {
+        m_state.freeLead = false;
+        return;
+    }
+    (sam ? m_screen.left : m_screen.right)->setVisible(true);
+    _samPassButton()->setVisible(!game.lastCard.empty());
+    if (!game.lastCard.empty()) {
+        m_state.freeLead = false;
+        return;
+    }
+    // Nobody has played yet while every player holds all his dealt cards.
+    size_t held = 0;
+    for (const StructTaLaPlayer& player : game.players)
+        held += player.cards.size();
+    if (held == (sam ? kSamDealt : kTienLenDealt) * m_inGame.size())
+        m_state.freeLead = true;
+}
 
-    for (const StructCard& card : game.lastCard) {
+// The last play's cards on the table pile, face up.
+void SamTienLenPlay::_samRestorePile(const std::vector<StructCard>& lastCard) {
+    for (const StructCard& card : lastCard) {
         if (m_cardPool.empty())
             break;
         CardItem* item = m_cardPool.back();
@@ -570,51 +590,38 @@ void SamTienLenPlay::restore(const SheddingRunningGame& game) {
         item->upCard();
         item->setColor(engine::Color3::white());
         item->setVisible(true);
-        if (sam) {
+        if (_samIsSam()) {
             m_table._scaleItem(item, -1);
             item->setScale(kSamPileScale);
         }
         m_tablePile.push_back(item);
     }
+}
 
-    if (sam) {
-        const std::string call = WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_samcall");
-        const std::string breakText = WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_sambreak");
-        if (m_state.roomState == RoomState::Dealt) {
-            m_state.ownState = OwnState::Dealt;
-        } else if (m_state.roomState == RoomState::Declaring) {
-            m_state.ownState = OwnState::Declaring;
-            m_state.freeLead = true;
-        } else if (m_state.roomState == RoomState::Running) {
-            m_state.ownState = OwnState::NotInGame;
-        }
-        if (m_state.roomState == RoomState::Dealt || m_state.roomState == RoomState::Declaring) {
-            playCaption->setString(call);
-            passCaption->setString(breakText);
-        }
-        for (const StructTaLaPlayer& player : game.players) {
-            if (m_table._getPlayer(player.userName) == 0 && player.state != 0) {
-                m_state.ownState = OwnState::Playing;
-                break;
-            }
-        }
-        // The table runs the declaration window and the play alike in room state 3 (the deal
-        // sets it so), the own state telling them apart: left at 2 or 4, the turn buttons of the
-        // play that follows would never show.
-        m_state.roomState = RoomState::Running;
+// Sam: the own state from the room state (the declaration window's captions while it runs).
+void SamTienLenPlay::_samRestoreDeclaration(const SheddingRunningGame& game) {
+    if (m_state.roomState == RoomState::Dealt) {
+        m_state.ownState = OwnState::Dealt;
+    } else if (m_state.roomState == RoomState::Declaring) {
+        m_state.ownState = OwnState::Declaring;
+        m_state.freeLead = true;
+    } else if (m_state.roomState == RoomState::Running) {
+        m_state.ownState = OwnState::NotInGame;
     }
-
-    m_table._placementCardUser(0, true);
-    m_table._sortCardOtherUser(0, false);
-    m_table._sortCardOtherUser(-1, false);
-
-    const std::vector<StructCard> pile = SheddingScene::_getStructCard(m_tablePile);
-    const int code = sam ? SamAlgorithm::create()->getTypeForListCard(pile)
-                         : TLMNAlgorithm::create()->getTypeForListCard(pile);
-    _showEffect(m_state.currentSeat, code, true, 0);
-
-    if (sam)
-        _restoreOneCardWarnings();
+    if (m_state.roomState == RoomState::Dealt || m_state.roomState == RoomState::Declaring) {
+        m_screen.leftCaption->setString(WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_samcall"));
+        m_screen.rightCaption->setString(WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_sambreak"));
+    }
+    for (const StructTaLaPlayer& player : game.players) {
+        if (m_table._getPlayer(player.userName) == 0 && player.state != 0) {
+            m_state.ownState = OwnState::Playing;
+            break;
+        }
+    }
+    // The table runs the declaration window and the play alike in room state 3 (the deal sets it
+    // so), the own state telling them apart: left at 2 or 4, the turn buttons of the play that
+    // follows would never show.
+    m_state.roomState = RoomState::Running;
 }
 
 void SamTienLenPlay::_restoreOneCardWarnings() {

@@ -81,6 +81,18 @@ private:
     void _samPassMarks(bool newTurn);
     void _samTurnClocks(uint32_t time);
 
+    // The restore's steps.
+    void _samRestoreLead(const SheddingRunningGame& game);
+    void _samRestorePile(const std::vector<StructCard>& lastCard);
+    void _samRestoreDeclaration(const SheddingRunningGame& game);
+
+    // The rank sign's and the effect picture's animations.
+    void _samCentreRank(WSprite* sign, SheddingAvatar* avatar, double delay);
+    void _samSeatRank(WSprite* sign, const SheddingAvatar& avatar, int seat, double delay);
+    void _samCentreEffect(WSprite* sprite);
+    void _samSeatEffect(WSprite* sprite, const SheddingAvatar& avatar, int seat);
+    void _samStackedEffect(WSprite* sprite, const SheddingAvatar& avatar, int seat, int order);
+
     void _samTurnButton(bool left);
     void _samPlay();
     void _samPass();

@@ -138,8 +138,7 @@ void SamTienLenPlay::_showMoneyAdd(int seat, int change, unsigned balance, bool 
 }
 
 void SamTienLenPlay::_showRank(int seat, int rank, int) {
-    const bool tlmn123 = m_variant.placesResult;
-    const int n = tlmn123 ? rank : (rank == 1 ? 9 : 10);
+    const int n = m_variant.placesResult ? rank : (rank == 1 ? 9 : 10);
     if (n <= 0 || seat < 0 || seat >= m_variant.seats)
         return;
     SheddingSeat& slot = m_seats[static_cast<size_t>(seat)];
@@ -155,54 +154,41 @@ void SamTienLenPlay::_showRank(int seat, int rank, int) {
     sign->setOpacity(0);
     sign->setVisible(true);
     const double d = (n - 1) * 0.1;
+    if (centre)
+        _samCentreRank(sign, avatar, d);
+    else
+        _samSeatRank(sign, *avatar, seat, d);
+}
+
+// The own sign pops in the table's centre and settles beside the own seat.
+void SamTienLenPlay::_samCentreRank(WSprite* sign, SheddingAvatar* avatar, double delay) {
     const engine::Size& size = m_table.getVisibleSize();
-    if (centre) {
-        sign->setPosition(size.width / 2, size.height / 2);
-        sign->runAction(Sequence::create({DelayTime::create(d), ScaleTo::create(0.3, 1.2f),
-                                          ScaleTo::create(0.1, 0.95f), ScaleTo::create(0.05, 1.0f)}));
-        sign->runAction(FadeIn::create(0.25));
-        if (avatar) {
-            const Vec2 home = avatar->getPosition() + Vec2(avatar->getContentSize().width / 2, 0);
-            sign->runAction(Sequence::create(
-                {DelayTime::create(2.0),
-                 Spawn::create({ScaleTo::create(0.5, 0.33f), engine::MoveTo::create(0.5, home)})}));
-        }
+    sign->setPosition(size.width / 2, size.height / 2);
+    sign->runAction(Sequence::create({DelayTime::create(delay), ScaleTo::create(0.3, 1.2f),
+                                      ScaleTo::create(0.1, 0.95f), ScaleTo::create(0.05, 1.0f)}));
+    sign->runAction(FadeIn::create(0.25));
+    if (!avatar)
         return;
-    }
-    const Vec2 p = avatar->getPosition();
-    const engine::Size s = avatar->getContentSize();
-    const Vec2 below = p + Vec2(0, -s.height / 2);
-    const Vec2 beside = p + Vec2(-s.width / 2, 0);
-    const Vec2 up(0, 120);
-    const Vec2 right(120, 0);
-    Vec2 start = below;
-    Vec2 v = up;
-    double t = 0.9;
-    switch (seat) {
-        case 1:
-            t = 0.45;
-            if (m_state.seatCount < m_variant.seats) {
-                start = beside;
-                v = right;
-            }
-            break;
-        case 2:
-            start = beside;
-            v = right;
-            break;
-        case 3:
-            if (_samIsSam()) {
-                start = beside;
-                v = right;
-            }
-            break;
-        default:
-            break;
-    }
+    const Vec2 home = avatar->getPosition() + Vec2(avatar->getContentSize().width / 2, 0);
+    sign->runAction(
+        Sequence::create({DelayTime::create(2.0),
+                          Spawn::create({ScaleTo::create(0.5, 0.33f), engine::MoveTo::create(0.5, home)})}));
+}
+
+// Another seat's sign rises from its widget: up from below it, or sideways from its side at the
+// top seats (and at seat 1 of a table with fewer seats laid out).
+void SamTienLenPlay::_samSeatRank(WSprite* sign, const SheddingAvatar& avatar, int seat, double delay) {
+    const Vec2 p = avatar.getPosition();
+    const engine::Size s = avatar.getContentSize();
+    const bool sideways =
+        seat == 2 || (seat == 1 && m_state.seatCount < m_variant.seats) || (seat == 3 && _samIsSam());
+    const Vec2 start = sideways ? p + Vec2(-s.width / 2, 0) : p + Vec2(0, -s.height / 2);
+    const Vec2 v = sideways ? Vec2(120, 0) : Vec2(0, 120);
+    const double t = seat == 1 ? 0.45 : 0.9;
     sign->setPosition(start);
-    sign->runAction(Sequence::create({DelayTime::create(d), ScaleTo::create(0.3, 0.396f),
+    sign->runAction(Sequence::create({DelayTime::create(delay), ScaleTo::create(0.3, 0.396f),
                                       ScaleTo::create(0.1, 0.3135f), ScaleTo::create(0.05, 0.33f)}));
-    sign->runAction(Sequence::create({DelayTime::create(d), MoveBy::create(t, v)}));
+    sign->runAction(Sequence::create({DelayTime::create(delay), MoveBy::create(t, v)}));
     sign->runAction(FadeIn::create(0.15));
 }
 
@@ -221,15 +207,8 @@ void SamTienLenPlay::_showEffect(int seat, int code, bool autoRemove, int order)
         return;
     if (tlmn123)
         sprite->setZOrder(900 + order);
-    const engine::Size& size = m_table.getVisibleSize();
-    auto giveBack = engine::CallFunc::create([this, sprite] { m_table._giveBack(sprite); });
     if (code < kSeatEffect) {
-        sprite->setRotation(-10);
-        sprite->setPosition(size.width / 2, size.height / 2);
-        sprite->setScale(3.0f);
-        sprite->runAction(FadeIn::create(0.75));
-        sprite->runAction(ScaleTo::create(0.75, 1.5f));
-        sprite->runAction(Sequence::create({DelayTime::create(3.75), FadeOut::create(1.0), giveBack}));
+        _samCentreEffect(sprite);
         return;
     }
     auto later =
@@ -237,39 +216,61 @@ void SamTienLenPlay::_showEffect(int seat, int code, bool autoRemove, int order)
                               if (autoRemove)
                                   m_table._giveBack(sprite);
                           })});
-    if (!tlmn123) {
-        const bool own = seat == 0;
-        sprite->setPosition(own ? Vec2(size.width / 2, avatar->getPositionY()) : avatar->getPosition());
-        const float big = own ? 1.8f : 1.2f;
-        const float small = own ? 1.35f : 0.9f;
-        const float rest = own ? 1.5f : 1.0f;
-        sprite->runAction(Sequence::create({DelayTime::create(1.0), ScaleTo::create(0.3, big),
-                                            ScaleTo::create(0.15, small), ScaleTo::create(0.1, rest)}));
-        sprite->runAction(FadeIn::create(0.75));
-        sprite->runAction(engine::RotateBy::create(1.0, 360));
-        sprite->runAction(later);
-        return;
-    }
+    if (tlmn123)
+        _samStackedEffect(sprite, *avatar, seat, order);
+    else
+        _samSeatEffect(sprite, *avatar, seat);
+    sprite->runAction(later);
+}
+
+// A play's effect in the table's centre, gone after a few seconds.
+void SamTienLenPlay::_samCentreEffect(WSprite* sprite) {
+    const engine::Size& size = m_table.getVisibleSize();
+    auto giveBack = engine::CallFunc::create([this, sprite] { m_table._giveBack(sprite); });
+    sprite->setRotation(-10);
+    sprite->setPosition(size.width / 2, size.height / 2);
+    sprite->setScale(3.0f);
+    sprite->runAction(FadeIn::create(0.75));
+    sprite->runAction(ScaleTo::create(0.75, 1.5f));
+    sprite->runAction(Sequence::create({DelayTime::create(3.75), FadeOut::create(1.0), giveBack}));
+}
+
+// A seat's effect spins in over its widget (larger for the own seat, in the middle).
+void SamTienLenPlay::_samSeatEffect(WSprite* sprite, const SheddingAvatar& avatar, int seat) {
+    const engine::Size& size = m_table.getVisibleSize();
+    const bool own = seat == 0;
+    sprite->setPosition(own ? Vec2(size.width / 2, avatar.getPositionY()) : avatar.getPosition());
+    const float big = own ? 1.8f : 1.2f;
+    const float small = own ? 1.35f : 0.9f;
+    const float rest = own ? 1.5f : 1.0f;
+    sprite->runAction(Sequence::create({DelayTime::create(1.0), ScaleTo::create(0.3, big),
+                                        ScaleTo::create(0.15, small), ScaleTo::create(0.1, rest)}));
+    sprite->runAction(FadeIn::create(0.75));
+    sprite->runAction(engine::RotateBy::create(1.0, 360));
+}
+
+// TLMN123: several effects of one seat stack up over its widget (down from the top seats).
+void SamTienLenPlay::_samStackedEffect(WSprite* sprite, const SheddingAvatar& avatar, int seat, int order) {
+    const engine::Size& size = m_table.getVisibleSize();
     const double d = 1.0 + 0.3 * order;
     if (seat == 0) {
         sprite->setScale(1.4f);
-        sprite->setPosition(size.width / 2, avatar->getPositionY());
+        sprite->setPosition(size.width / 2, avatar.getPositionY());
         sprite->runAction(Sequence::create({DelayTime::create(d), FadeIn::create(0.75)}));
         sprite->runAction(
             Sequence::create({DelayTime::create(d), MoveBy::create(0.75, Vec2(0, 45.0f * order))}));
-    } else {
-        sprite->setScale(0.65f);
-        const float dx = seat == 1 ? -20.0f : seat == 3 ? 20.0f : 0.0f;
-        sprite->setPosition(avatar->getPosition() + Vec2(dx, 0));
-        sprite->runAction(Sequence::create({DelayTime::create(d), FadeIn::create(0.75)}));
-        float dy = 25.0f * order;
-        if (sprite->getPositionY() >= size.height - 120) {
-            sprite->setZOrder(900 - order);
-            dy = -dy;
-        }
-        sprite->runAction(Sequence::create({DelayTime::create(d), MoveBy::create(0.75, Vec2(0, dy))}));
+        return;
     }
-    sprite->runAction(later);
+    sprite->setScale(0.65f);
+    const float dx = seat == 1 ? -20.0f : seat == 3 ? 20.0f : 0.0f;
+    sprite->setPosition(avatar.getPosition() + Vec2(dx, 0));
+    sprite->runAction(Sequence::create({DelayTime::create(d), FadeIn::create(0.75)}));
+    float dy = 25.0f * order;
+    if (sprite->getPositionY() >= size.height - 120) {
+        sprite->setZOrder(900 - order);
+        dy = -dy;
+    }
+    sprite->runAction(Sequence::create({DelayTime::create(d), MoveBy::create(0.75, Vec2(0, dy))}));
 }
 
 void SamTienLenPlay::_showThoiHai(const std::vector<StructTaLaPlayer>& players) {

@@ -81,6 +81,28 @@ void layRow(const std::vector<CardItem*>& list, const Row& row, bool animate) {
     }
 }
 
+// The last card of a face-down hand that is not gliding. A player who draws, lays down and
+// discards in quick succession leaves every card of his hand still gliding; the discard is then
+// the last of them, or it would never reach his pile.
+CardItem* lastStill(const std::vector<CardItem*>& hand) {
+    for (size_t k = hand.size(); k-- > 0;) {
+        if (!hand[k]->isMove())
+            return hand[k];
+    }
+    return hand.empty() ? nullptr : hand.back();
+}
+
+// Sam: another seat's card turns over onto the table pile.
+void flipOntoPile(CardItem* card) {
+    card->setRotation(0);
+    card->runAction(engine::RotateBy::create(kFlip, 360));
+    card->setScale(kPileScale);
+    card->setCardMove(true);
+    card->setOpacity(0);
+    card->runAction(engine::ScaleTo::create(kFlip, kPoolScale));
+    card->runAction(engine::FadeIn::create(kFlip));
+}
+
 }  // namespace
 
 CardItem* SheddingScene::_takeFromPool(int seat, int number, int suit, bool visible) {
@@ -376,41 +398,10 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
 void SheddingScene::_addUserDropCard(int seat, int number, int suit) {
     const bool sam = m_variant.rules == CardRules::Sam;
     if (family() == SheddingFamily::TaLa) {
-        SheddingSeat* slot = seatAt(seat);
-        if (!slot || seat > 3)
-            return;
-        std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : slot->hand;
-        CardItem* card = nullptr;
-        if (seat == 0) {
-            card = _getCardItem(0, number, suit);
-            if (!card && m_variant.watcherPlaysFirstCard && !isSeated() && !hand.empty())
-                card = hand.front();
-        } else {
-            for (size_t k = hand.size(); k-- > 0;) {
-                if (!hand[k]->isMove()) {
-                    card = hand[k];
-                    break;
-                }
-            }
-            // A player who draws, lays down and discards in quick succession leaves every card
-            // of his face-down hand still gliding; the discard is then the last of them, or it
-            // would never reach his pile.
-            if (!card && !hand.empty())
-                card = hand.back();
-        }
-        if (!card)
-            return;
-        card->setCardNumber(number);
-        card->setCardType(suit);
-        card->upCard();
-        hand.erase(std::find(hand.begin(), hand.end(), card));
-        slot->discards.push_back(card);
-        card->setOpacity(255);
-        _sortCardOtherUser(seat, true);
+        _discardToPile(seat, number, suit);
         return;
     }
-    const bool own = seat == 0 && isSeated();
-    if (own) {
+    if (seat == 0 && isSeated()) {
         CardItem* card = _getCardItem(0, number, suit);
         if (!card)
             return;
@@ -430,20 +421,31 @@ void SheddingScene::_addUserDropCard(int seat, int number, int suit) {
     cards.pop_back();
     card->setCardNumber(number);
     card->setCardType(suit);
-    if (sam) {
-        card->setRotation(0);
-        card->runAction(engine::RotateBy::create(kFlip, 360));
-        card->upCard();
-        card->setScale(kPileScale);
-        card->setCardMove(true);
-        card->setOpacity(0);
-        card->runAction(engine::ScaleTo::create(kFlip, kPoolScale));
-        card->runAction(engine::FadeIn::create(kFlip));
-    } else {
-        card->upCard();
-    }
+    card->upCard();
+    if (sam)
+        flipOntoPile(card);
     m_tablePile.push_back(card);
     _sortCardOtherUser(sam && seat == 0 ? -1 : seat, true);
+}
+
+// Ta La: the seat's discard leaves its hand for its discard pile, face up.
+void SheddingScene::_discardToPile(int seat, int number, int suit) {
+    SheddingSeat* slot = seatAt(seat);
+    if (!slot || seat > 3)
+        return;
+    std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : slot->hand;
+    CardItem* card = seat == 0 ? _getCardItem(0, number, suit) : lastStill(hand);
+    if (!card && seat == 0 && m_variant.watcherPlaysFirstCard && !isSeated() && !hand.empty())
+        card = hand.front();
+    if (!card)
+        return;
+    card->setCardNumber(number);
+    card->setCardType(suit);
+    card->upCard();
+    hand.erase(std::find(hand.begin(), hand.end(), card));
+    slot->discards.push_back(card);
+    card->setOpacity(255);
+    _sortCardOtherUser(seat, true);
 }
 
 void SheddingScene::_addUserUpCard(int seat, int number, int suit) {

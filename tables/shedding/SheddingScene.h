@@ -441,6 +441,7 @@ private:
     void _sortSamTienLenRows(int seat, bool animate);
     void _sortTaLaRows(int seat, bool animate);
     void _returnCards(std::vector<CardItem*>& list);
+    void _discardToPile(int seat, int number, int suit);
     // The pool's last sprite made ready for the seat: reset, centred, its target the seat's
     // place, the card given, white, z 200, scaled, face up for the own seated hand; null for an
     // empty pool or a seat outside the layout.
@@ -518,6 +519,9 @@ private:
     // initScene's parts (SheddingScreen.cpp).
     void _makePools();
     void _makeTopBar();
+    void _makeBackground();
+    void _makeStakePlate();
+    void _makeTopRight();
     void _makeActionButtons();
     void _makeLowerParts();
     WButtonSprite* _addButton(const std::string& picture, int effect, const engine::Vec2& at, bool flipped);

@@ -171,11 +171,16 @@ engine::Label* SheddingScene::_addCaption(WButtonSprite* button, const std::stri
 }
 
 void SheddingScene::_makeTopBar() {
+    _makeBackground();
+    _makeStakePlate();
+    _makeTopRight();
+}
+
+// The felt by the bet level, the game's centre picture and Ta La's draw pile.
+void SheddingScene::_makeBackground() {
     const engine::Size& size = getVisibleSize();
-    const float width = size.width;
-    const float height = size.height;
     m_screen.background = box_parts::centred(WSprite::create("img_table_bg_1.png"));
-    m_screen.background->setPosition(width / 2, height / 2);
+    m_screen.background->setPosition(size.width / 2, size.height / 2);
     m_screen.background->setFrame(byLevel("img_table_bg_1.png", "img_table_bg_3.png", "img_table_bg_2.png"));
     addChild(m_screen.background);
     m_screen.centre = box_parts::centred(
@@ -189,11 +194,15 @@ void SheddingScene::_makeTopBar() {
         m_screen.drawPile->setVisible(false);
         addChild(m_screen.drawPile);
     }
+}
+
+// Top left: the leave button, the stake plate with the stake and table number, the top-up button.
+void SheddingScene::_makeStakePlate() {
     const int z = m_variant.z;
     m_screen.exit = box_parts::centred(WButtonSprite::create("img_btn_exit.png", ""));
     m_screen.exit->setEffect(kSmallEffect, 1);
     const engine::Size exit = m_screen.exit->getContentSize();
-    m_screen.exit->setPosition(exit.width / 2 + 3, height - exit.height / 2 - 3);
+    m_screen.exit->setPosition(exit.width / 2 + 3, getVisibleSize().height - exit.height / 2 - 3);
     m_screen.exit->setOnTouchFunc([this] {
         click();
         processAskQuitGame();
@@ -220,10 +229,16 @@ void SheddingScene::_makeTopBar() {
     m_screen.tableNumber = addLabel(m_screen.stakePlate, "font.fnt", "#123", 0.42f, engine::Vec2(3, -4));
     m_screen.tableNumber->setColor(kYellow);
     m_screen.tableNumber->setAnchorPoint(engine::Vec2(0, 1));
+}
+
+// Top right: the settings and chat buttons, and the chat badge with its count.
+void SheddingScene::_makeTopRight() {
+    const engine::Size& size = getVisibleSize();
+    const int z = m_variant.z;
     m_screen.setting = box_parts::centred(WButtonSprite::create("img_btn_setting.png", ""));
     m_screen.setting->setEffect(kSmallEffect, 1);
     const engine::Size setting = m_screen.setting->getContentSize();
-    m_screen.setting->setPosition(width - setting.width / 2 - 3, height - setting.height / 2 - 3);
+    m_screen.setting->setPosition(size.width - setting.width / 2 - 3, size.height - setting.height / 2 - 3);
     m_screen.setting->setOnTouchFunc([] {
         click();
         TopLayer::getInstance()->showBoxSetting();
@@ -236,16 +251,16 @@ void SheddingScene::_makeTopBar() {
         m_screen.setting->getPositionY());
     m_screen.chat->setOnTouchFunc([this] { _chatClicked(); });
     addChild(m_screen.chat, z);
-    if (m_variant.chatBadge) {
-        m_screen.chatBadge = box_parts::centred(WSprite::create("notifi_mail.png"));
-        m_screen.chatBadge->setPosition(10, 10);
-        m_screen.chatBadge->setVisible(false);
-        m_screen.chat->addChild(m_screen.chatBadge);
-        const engine::Size badge = m_screen.chatBadge->getContentSize();
-        m_screen.chatCount = addLabel(m_screen.chatBadge, "font.fnt", "0", 0.425f,
-                                      engine::Vec2(badge.width / 2, badge.height / 2));
-        m_screen.chatCount->setColor(kYellow);
-    }
+    if (!m_variant.chatBadge)
+        return;
+    m_screen.chatBadge = box_parts::centred(WSprite::create("notifi_mail.png"));
+    m_screen.chatBadge->setPosition(10, 10);
+    m_screen.chatBadge->setVisible(false);
+    m_screen.chat->addChild(m_screen.chatBadge);
+    const engine::Size badge = m_screen.chatBadge->getContentSize();
+    m_screen.chatCount = addLabel(m_screen.chatBadge, "font.fnt", "0", 0.425f,
+                                  engine::Vec2(badge.width / 2, badge.height / 2));
+    m_screen.chatCount->setColor(kYellow);
 }
 
 namespace {

@@ -87,6 +87,8 @@ private:
     // The screen seat of a user who has a seat on screen, else -1.
     int _taLaSeatOf(const std::string& name) const;
     void _taLaReadyClock(bool match);
+    void _taLaCentreRank(WSprite* sign, int code, int flip);
+    void _taLaSeatRank(WSprite* sign, const SheddingAvatar& avatar, int seat, int code, int flip);
     // The play notifies' steps.
     void _taLaRunClock(int seat, uint32_t time);
     void _taLaDiscard(int from, uint8_t number, uint8_t suit);

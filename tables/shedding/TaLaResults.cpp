@@ -31,6 +31,12 @@ const char* soundOf(int code, bool eight) {
     return code == 1 ? "snd_win.mp3" : "snd_lose.mp3";
 }
 
+// The step of a sign's turn that shows the `flip` picture.
+engine::Action* turnTo(WSprite* sign, int flip) {
+    const std::string flipped = TextFormat::fill("img_result_%d.png", flip);
+    return engine::CallFunc::create([sign, flipped] { sign->setFrame(flipped); });
+}
+
 void setOwnBalance(unsigned int balance) {
     if (configuration::Config::getTypeMoneyForGameLevel(-1) == 1)
         UserInfo::getInstance()->setBalanceGold(balance);
@@ -244,8 +250,6 @@ void TaLaPlay::_taLaShowRank(int seat, int code, int flip) {
     if (!sign)
         return;
     const bool eight = m_variant.rules == CardRules::TaLaEight;
-    const engine::Size& size = m_table.getVisibleSize();
-    const double wait = (code - 1) * 0.1;
     const bool centre = seat == 0 && (eight || m_table.isSeated());
     SheddingSeat* row = m_table.seatAt(seat);
     SheddingAvatar* avatar = row ? row->avatar : nullptr;
@@ -263,44 +267,54 @@ void TaLaPlay::_taLaShowRank(int seat, int code, int flip) {
     sign->setScale(0);
     sign->setOpacity(0);
     sign->setVisible(true);
-    const std::string flipped = TextFormat::fill("img_result_%d.png", flip);
-    auto turnTo = [sign, flipped] { sign->setFrame(flipped); };
-    if (centre) {
-        sign->setPosition(size.width / 2, size.height / 2);
-        sign->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(wait), engine::ScaleTo::create(0.3, 1.2f),
-             engine::ScaleTo::create(0.1, 0.95f), engine::ScaleTo::create(0.05, 1.0f)}));
-        sign->runAction(engine::FadeIn::create(0.25));
-        engine::Sprite* glow = m_table.m_resultGlow.get();
-        glow->removeFromParent();
-        if (code == kGlowCode) {
-            const engine::Size picture = sign->getContentSize();
-            glow->setPosition(picture.width / 2, picture.height / 2);
-            sign->addChild(glow, -1);
-        }
-        m_table.playEffect(soundOf(code, eight));
-        if (flip != -1) {
-            sign->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(0.95), engine::ScaleTo::create(0.5, 0, 1),
-                 engine::CallFunc::create(turnTo), engine::ScaleTo::create(0.2, 1.2f, 1),
-                 engine::ScaleTo::create(0.1, 0.9f, 1), engine::ScaleTo::create(0.05, 1, 1)}));
-        }
-        if (SheddingAvatar* own = m_table.ownAvatar()) {
-            const engine::Vec2 beside = own->getPosition() + engine::Vec2(own->getContentSize().width / 2, 0);
-            sign->runAction(
-                engine::Sequence::create({engine::DelayTime::create(2.0),
-                                          engine::Spawn::create({engine::ScaleTo::create(0.5, kSeatSignScale),
-                                                                 engine::MoveTo::create(0.5, beside)})}));
-        }
-        return;
+    if (centre)
+        _taLaCentreRank(sign, code, flip);
+    else
+        _taLaSeatRank(sign, *avatar, seat, code, flip);
+}
+
+// The own sign in the table's centre: it pops, glows for a U, turns over to `flip` and settles
+// beside the own seat.
+void TaLaPlay::_taLaCentreRank(WSprite* sign, int code, int flip) {
+    const engine::Size& size = m_table.getVisibleSize();
+    sign->setPosition(size.width / 2, size.height / 2);
+    sign->runAction(engine::Sequence::create(
+        {engine::DelayTime::create((code - 1) * 0.1), engine::ScaleTo::create(0.3, 1.2f),
+         engine::ScaleTo::create(0.1, 0.95f), engine::ScaleTo::create(0.05, 1.0f)}));
+    sign->runAction(engine::FadeIn::create(0.25));
+    engine::Sprite* glow = m_table.m_resultGlow.get();
+    glow->removeFromParent();
+    if (code == kGlowCode) {
+        const engine::Size picture = sign->getContentSize();
+        glow->setPosition(picture.width / 2, picture.height / 2);
+        sign->addChild(glow, -1);
     }
-    const engine::Size widget = avatar->getContentSize();
+    m_table.playEffect(soundOf(code, m_variant.rules == CardRules::TaLaEight));
+    if (flip != -1) {
+        sign->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.95), engine::ScaleTo::create(0.5, 0, 1), turnTo(sign, flip),
+             engine::ScaleTo::create(0.2, 1.2f, 1), engine::ScaleTo::create(0.1, 0.9f, 1),
+             engine::ScaleTo::create(0.05, 1, 1)}));
+    }
+    if (SheddingAvatar* own = m_table.ownAvatar()) {
+        const engine::Vec2 beside = own->getPosition() + engine::Vec2(own->getContentSize().width / 2, 0);
+        sign->runAction(
+            engine::Sequence::create({engine::DelayTime::create(2.0),
+                                      engine::Spawn::create({engine::ScaleTo::create(0.5, kSeatSignScale),
+                                                             engine::MoveTo::create(0.5, beside)})}));
+    }
+}
+
+// Another seat's sign rises from its widget, towards the table (sideways at the top seat).
+void TaLaPlay::_taLaSeatRank(WSprite* sign, const SheddingAvatar& avatar, int seat, int code, int flip) {
+    const double wait = (code - 1) * 0.1;
+    const engine::Size widget = avatar.getContentSize();
     const bool sideways = seat == 2 || (seat <= 1 && m_state.seatCount == 2);
     const engine::Vec2 offset =
         sideways ? engine::Vec2(-widget.width / 2, 0) : engine::Vec2(0, -widget.height / 2);
     const engine::Vec2 rise = sideways ? engine::Vec2(120, 0) : engine::Vec2(0, 120);
     const double time = seat >= 2 ? 0.9 : 0.45;
-    sign->setPosition(avatar->getPosition() + offset);
+    sign->setPosition(avatar.getPosition() + offset);
     sign->runAction(engine::Sequence::create(
         {engine::DelayTime::create(wait), engine::ScaleTo::create(0.3, 0.396f),
          engine::ScaleTo::create(0.1, 0.3135f), engine::ScaleTo::create(0.05, kSeatSignScale)}));
@@ -308,12 +322,12 @@ void TaLaPlay::_taLaShowRank(int seat, int code, int flip) {
         engine::Sequence::create({engine::DelayTime::create(wait), engine::MoveBy::create(time, rise)}));
     sign->runAction(engine::FadeIn::create(0.15));
     if (flip != -1) {
-        sign->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(wait), engine::DelayTime::create(0.95),
-             engine::ScaleTo::create(0.5, 0, kSeatSignScale), engine::CallFunc::create(turnTo),
-             engine::ScaleTo::create(0.2, 0.396f, kSeatSignScale),
-             engine::ScaleTo::create(0.1, 0.297f, kSeatSignScale),
-             engine::ScaleTo::create(0.05, kSeatSignScale, kSeatSignScale)}));
+        sign->runAction(
+            engine::Sequence::create({engine::DelayTime::create(wait), engine::DelayTime::create(0.95),
+                                      engine::ScaleTo::create(0.5, 0, kSeatSignScale), turnTo(sign, flip),
+                                      engine::ScaleTo::create(0.2, 0.396f, kSeatSignScale),
+                                      engine::ScaleTo::create(0.1, 0.297f, kSeatSignScale),
+                                      engine::ScaleTo::create(0.05, kSeatSignScale, kSeatSignScale)}));
     }
 }
 
