@@ -101,23 +101,7 @@ void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
                                     const std::vector<StructPlayerGaming>& players) {
     const bool sam = m_variant.rules == CardRules::Sam;
     playEffect(sam ? "snd_startgame.mp3" : "snd_deal_card.mp3");
-    const engine::Size& size = getVisibleSize();
     const unsigned deal = m_state.dealNumber;
-    // A card dealt from the dealer's corner: it waits for its turn, drops a little and then glides
-    // to its place while it fades in.
-    auto fromDealer = [&](CardItem* card, int j, float widgetY) {
-        card->setOpacity(0);
-        card->setCardMove(false);
-        card->setPosition(size.width - kDealerDx, widgetY + kDealerDy);
-        card->runAction(engine::Sequence::create({engine::DelayTime::create((j + 1) * kCardGap),
-                                                  engine::MoveBy::create(kDrop, engine::Vec2(0, kDropDy)),
-                                                  engine::CallFunc::create([this, card, deal] {
-                                                      if (deal != m_state.dealNumber)
-                                                          return;
-                                                      card->setCardMove(true);
-                                                      card->runAction(engine::FadeIn::create(kOwnFadeIn));
-                                                  })}));
-    };
     for (const StructPlayerGaming& player : players) {
         const int s = _getPlayer(player.userName);
         SheddingSeat* seat = seatAt(s);
@@ -128,37 +112,70 @@ void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
             for (size_t j = 0; j < cards.size(); ++j) {
                 CardItem* card = _addUserExecute(0, cards[j].number, cards[j].suit, true);
                 if (card)
-                    fromDealer(card, static_cast<int>(j), widgetY);
+                    _dealFromDealer(card, static_cast<int>(j), widgetY, deal);
             }
-            continue;
-        }
-        if (sam) {
+        } else if (sam) {
             for (int j = 0; j < kSamOtherCards; ++j)
                 _addUserExecute(s, 0, 0, true, j * kCardGap, true);
-            continue;
-        }
-        const bool watchedOwnSeat = s == 0 && m_variant.dealsWatchedSeatZero;
-        for (int j = 0; j < kTienLenOtherCards; ++j) {
-            CardItem* card = _addUserExecute(s, 0, 0, true);
-            if (!card)
-                continue;
-            if (watchedOwnSeat) {
-                fromDealer(card, j, widgetY);
-                continue;
-            }
-            card->setOpacity(0);
-            card->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(j * kCardGap), engine::FadeIn::create(kOwnFadeIn)}));
+        } else {
+            _dealTienLenSeat(s, widgetY, deal);
         }
     }
     runAction(engine::Sequence::create({engine::DelayTime::create(sam ? kSamDealEnd : kTienLenDealEnd),
                                         engine::CallFunc::create([this, deal] { _dealEnded(deal); })}));
 }
 
+// A card dealt from the dealer's corner: it waits for its turn, drops a little and then glides to
+// its place while it fades in.
+void SheddingScene::_dealFromDealer(CardItem* card, int j, float widgetY, unsigned deal) {
+    const engine::Size& size = getVisibleSize();
+    card->setOpacity(0);
+    card->setCardMove(false);
+    card->setPosition(size.width - kDealerDx, widgetY + kDealerDy);
+    card->runAction(engine::Sequence::create({engine::DelayTime::create((j + 1) * kCardGap),
+                                              engine::MoveBy::create(kDrop, engine::Vec2(0, kDropDy)),
+                                              engine::CallFunc::create([this, card, deal] {
+                                                  if (deal != m_state.dealNumber)
+                                                      return;
+                                                  card->setCardMove(true);
+                                                  card->runAction(engine::FadeIn::create(kOwnFadeIn));
+                                              })}));
+}
+
+// Tien len: another seat's thirteen face-down cards fade in one after another (a watched seat 0
+// is dealt from the dealer's corner).
+void SheddingScene::_dealTienLenSeat(int s, float widgetY, unsigned deal) {
+    const bool watchedOwnSeat = s == 0 && m_variant.dealsWatchedSeatZero;
+    for (int j = 0; j < kTienLenOtherCards; ++j) {
+        CardItem* card = _addUserExecute(s, 0, 0, true);
+        if (!card)
+            continue;
+        if (watchedOwnSeat) {
+            _dealFromDealer(card, j, widgetY, deal);
+            continue;
+        }
+        card->setOpacity(0);
+        card->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(j * kCardGap), engine::FadeIn::create(kOwnFadeIn)}));
+    }
+}
+
 void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
                               const std::vector<StructPlayerGaming>& players) {
     playEffect("snd_startgame.mp3");
-    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    const std::vector<std::string> order = _taLaDealOrder(players);
+    const int n = static_cast<int>(order.size());
+    const float step = taLaDealStep(n);
+    for (int k = 0; k < n; ++k)
+        _dealTaLaSeat(_getPlayer(order[static_cast<size_t>(k)]), k, n, cards);
+    const unsigned deal = m_state.dealNumber;
+    const double end = (n + 10) * step + kTaLaDealTail;
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(end), engine::CallFunc::create([this, deal] { _dealEnded(deal); })}));
+}
+
+// The players of the game in seat order from the one who gets the extra card (the current seat).
+std::vector<std::string> SheddingScene::_taLaDealOrder(const std::vector<StructPlayerGaming>& players) {
     for (const StructPlayerGaming& player : players) {
         if (player.value != 1)
             continue;
@@ -176,43 +193,38 @@ void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
     const auto starter = std::find(order.begin(), order.end(), m_state.startingPlayer);
     if (starter != order.end())
         std::rotate(order.begin(), starter, order.end());
-    const int n = static_cast<int>(order.size());
+    return order;
+}
+
+// The k-th of n players' cards, one round after another from the table's centre.
+void SheddingScene::_dealTaLaSeat(int s, int k, int n, const std::vector<StructCard>& cards) {
+    SheddingSeat* seat = seatAt(s);
+    if (!seat || !seat->avatar)
+        return;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    std::vector<StructCard> dealt = cards;
+    if (s != 0 || !isSeated())
+        dealt.assign((s == m_state.currentSeat ? 10u : 9u) - (eight ? 1u : 0u), StructCard());
     const float step = taLaDealStep(n);
     const unsigned deal = m_state.dealNumber;
     const engine::Size& size = getVisibleSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
-    for (int k = 0; k < n; ++k) {
-        const int s = _getPlayer(order[static_cast<size_t>(k)]);
-        SheddingSeat* seat = seatAt(s);
-        if (!seat || !seat->avatar)
+    for (size_t j = 0; j < dealt.size(); ++j) {
+        CardItem* card = _addUserExecute(s, dealt[j].number, dealt[j].suit, uint8_t{0}, true);
+        if (!card)
             continue;
-        std::vector<StructCard> dealt;
-        if (s == 0 && isSeated()) {
-            dealt = cards;
-        } else {
-            const size_t count = (s == m_state.currentSeat ? 10u : 9u) - (eight ? 1u : 0u);
-            dealt.assign(count, StructCard());
-        }
-        for (size_t j = 0; j < dealt.size(); ++j) {
-            CardItem* card = _addUserExecute(s, dealt[j].number, dealt[j].suit, uint8_t{0}, true);
-            if (!card)
-                continue;
-            card->setOpacity(0);
-            card->setCardMove(false);
-            const double wait = (k + static_cast<float>(j) * n) * step;
-            seat->avatar->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(wait), engine::CallFunc::create([this, card, deal, centre] {
-                     if (deal != m_state.dealNumber)
-                         return;
-                     card->setPosition(centre);
-                     card->setOpacity(255);
-                     card->setCardMove(true);
-                 })}));
-        }
+        card->setOpacity(0);
+        card->setCardMove(false);
+        const double wait = (k + static_cast<float>(j) * n) * step;
+        seat->avatar->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(wait), engine::CallFunc::create([this, card, deal, centre] {
+                 if (deal != m_state.dealNumber)
+                     return;
+                 card->setPosition(centre);
+                 card->setOpacity(255);
+                 card->setCardMove(true);
+             })}));
     }
-    const double end = (n + 10) * step + kTaLaDealTail;
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(end), engine::CallFunc::create([this, deal] { _dealEnded(deal); })}));
 }
 
 void SheddingScene::_dealEnded(unsigned deal) {

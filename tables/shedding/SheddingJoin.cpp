@@ -117,44 +117,20 @@ bool SheddingScene::_matchFreeState(RoomState roomState) const {
 }
 
 void SheddingScene::_executeJoinTable(const Message& reply) {
-    const bool samOrTlmn = m_variant.jackpot;
     if (m_variant.joinSound == JoinSound::First)
         playEffect(kJoinSound);
     uint32_t jackpot = 0;
-    if (samOrTlmn && reply.getUInt32(kJackpotTag, jackpot)) {
-        IconHuInGame* icon = box_parts::centred(IconHuInGame::create());
-        icon->setPosition(getVisibleSize().width - icon->getContentSize().width - 130, 447);
-        addChild(icon, kJackpotZ);
-        icon->reloadBalance(jackpot);
-        m_screen.jackpot = icon;
-        schedule(
-            kJackpotTimer, [this](float dt) { progressGetHuBalance(dt); }, kJackpotPeriod);
-    }
+    if (m_variant.jackpot && reply.getUInt32(kJackpotTag, jackpot))
+        _showJackpot(jackpot);
     if (m_variant.joinSound == JoinSound::AfterJackpot)
         playEffect(kJoinSound);
     JoinFields join = _readJoinReply(reply);
     m_state.roomState = static_cast<RoomState>(join.roomState);
     m_screen.tableNumber->setString("#" + std::to_string(u32Of(reply, kTableNumberTag)));
-    if (m_variant.seatFlags) {
-        const uint8_t sitPermission = u8Of(reply, kSitPermissionTag);
-        m_state.tournament = u8Of(reply, kTournamentTag) == 1;
-        if (m_state.tournament)
-            _joinTournament(reply);
-        m_state.maySit = !(sitPermission == 1 && m_state.tournament);
-        const std::string& own = UserInfo::getInstance()->getUserName();
-        m_state.seated = std::any_of(join.players.begin(), join.players.end(),
-                                     [&](const StructTaLaPlayer& p) { return p.userName == own; });
-        if (join.players.size() < _fullCount() && !m_state.seated && m_screen.sit)
-            m_screen.sit->setVisible(m_state.maySit);
-    }
+    if (m_variant.seatFlags)
+        _joinSeatFlags(reply, join);
     m_state.dealing = false;
-    if (m_variant.rules == CardRules::TaLa) {
-        TalaAlgorithm::create()->reset();
-    } else if (m_variant.rules == CardRules::TaLaEight) {
-        m_state.declaredLevel = -1;
-        m_state.uChoice = false;
-        TaLa8CardAlgorithm::getInstance()->reset();
-    }
+    _joinResetRules();
     _setBalanceMoney(join.balance);
     int seats = configuration::Config::getMaxCounterForGameIdAndLevel(-1, -1);
     if (isTournament() && m_variant.tournamentSeats != 0)
@@ -172,6 +148,42 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
         return;
     }
     _finishJoin();
+}
+
+// The jackpot icon with the reply's amount, polled again every few seconds.
+void SheddingScene::_showJackpot(uint32_t jackpot) {
+    IconHuInGame* icon = box_parts::centred(IconHuInGame::create());
+    icon->setPosition(getVisibleSize().width - icon->getContentSize().width - 130, 447);
+    addChild(icon, kJackpotZ);
+    icon->reloadBalance(jackpot);
+    m_screen.jackpot = icon;
+    schedule(
+        kJackpotTimer, [this](float dt) { progressGetHuBalance(dt); }, kJackpotPeriod);
+}
+
+// The seated, tournament and may-sit flags of the reply; the sit button of a table with room.
+void SheddingScene::_joinSeatFlags(const Message& reply, const JoinFields& join) {
+    const uint8_t sitPermission = u8Of(reply, kSitPermissionTag);
+    m_state.tournament = u8Of(reply, kTournamentTag) == 1;
+    if (m_state.tournament)
+        _joinTournament(reply);
+    m_state.maySit = !(sitPermission == 1 && m_state.tournament);
+    const std::string& own = UserInfo::getInstance()->getUserName();
+    m_state.seated = std::any_of(join.players.begin(), join.players.end(),
+                                 [&](const StructTaLaPlayer& p) { return p.userName == own; });
+    if (join.players.size() < _fullCount() && !m_state.seated && m_screen.sit)
+        m_screen.sit->setVisible(m_state.maySit);
+}
+
+// The meld engine starts afresh at the Ta La tables; Ta La 8 awaits no U.
+void SheddingScene::_joinResetRules() {
+    if (m_variant.rules == CardRules::TaLa) {
+        TalaAlgorithm::create()->reset();
+    } else if (m_variant.rules == CardRules::TaLaEight) {
+        m_state.declaredLevel = -1;
+        m_state.uChoice = false;
+        TaLa8CardAlgorithm::getInstance()->reset();
+    }
 }
 
 void SheddingScene::_joinTournament(const Message& reply) {
@@ -225,23 +237,12 @@ void SheddingScene::_startTurnTimer(const JoinFields& join) {
 }
 
 void SheddingScene::_finishJoin() {
-    const bool seated = isSeated();
-    const bool tournament = isTournament();
-    const SheddingSeat* own = seatAt(0);
-    const bool ownReady = own && own->readyMark && own->readyMark->isVisible();
-    if (m_state.roomState == RoomState::Ready &&
-        (m_variant.hostReady == HostReadyRule::TaLa ||
-         (m_variant.hostReady == HostReadyRule::Tlmn123 && seated) || (seated && !tournament))) {
-        if (m_variant.family == SheddingFamily::TaLa)
-            m_state.roomState = RoomState::Waiting;
-        m_screen.ready->setVisible(true);
-    } else if (ownReady) {
-        m_screen.ready->setVisible(false);
-    }
+    _finishJoinReadyButton();
     TopLayer::getInstance()->dialogHidden(-1);
+    const bool tournament = isTournament();
     // A watcher has no ready button at any table (the screen builds it shown, and at TLMN123 it
     // would cover the sit button).
-    if (!seated || (m_variant.tournamentHidesReady && tournament)) {
+    if (!isSeated() || (m_variant.tournamentHidesReady && tournament)) {
         m_screen.ready->setVisible(false);
         return;
     }
@@ -263,6 +264,23 @@ void SheddingScene::_finishJoin() {
     schedule(
         kAutoReadyTimer, [this](float dt) { autoReadyCountDown(dt); }, kSecond);
     m_screen.readyClock->setVisible(true);
+}
+
+// The ready button of a table that waits for its players, by the table's rule; hidden once the
+// own player is ready.
+void SheddingScene::_finishJoinReadyButton() {
+    const bool seated = isSeated();
+    const SheddingSeat* own = seatAt(0);
+    const bool ownReady = own && own->readyMark && own->readyMark->isVisible();
+    if (m_state.roomState == RoomState::Ready &&
+        (m_variant.hostReady == HostReadyRule::TaLa ||
+         (m_variant.hostReady == HostReadyRule::Tlmn123 && seated) || (seated && !isTournament()))) {
+        if (m_variant.family == SheddingFamily::TaLa)
+            m_state.roomState = RoomState::Waiting;
+        m_screen.ready->setVisible(true);
+    } else if (ownReady) {
+        m_screen.ready->setVisible(false);
+    }
 }
 
 void SheddingScene::progressSitAndPlay() {
@@ -293,6 +311,11 @@ void SheddingScene::executeSitAndPlay(const Message& message) {
     m_screen.sit->setVisible(false);
     m_state.seated = true;
     _clearForSit();
+    _sitOnTable(message);
+}
+
+// The sit answer's table as its join reply would list it.
+void SheddingScene::_sitOnTable(const Message& message) {
     JoinFields join = _readJoinReply(message);
     m_state.roomState = static_cast<RoomState>(join.roomState);
     m_state.dealing = false;
@@ -386,18 +409,7 @@ void SheddingScene::_refreshSeats() {
 
 void SheddingScene::excuteJoinTableNotify(const Message& message) {
     playEffect(kJoinSound);
-    const auto notify = mp::views::readAs<MpJoinTableNotifyMessage>(message);
-    StructTaLaPlayer arrival;
-    notify.getFullname(arrival.fullName);
-    notify.getFacebookID(arrival.facebookId);
-    notify.getUsername(arrival.userName);
-    notify.getAvatarID(arrival.avatarId);
-    notify.getLevel(arrival.level);
-    notify.getBalance(arrival.balance);
-    notify.getPosition(arrival.position);
-    if (m_variant.seatFlags)
-        arrival.roomMaster = u8Of(message, kTournamentTag);
-    notify.getVipLevel(arrival.vipLevel);
+    const StructTaLaPlayer arrival = _readArrival(message);
     auto listed = std::find_if(m_allPlayers.begin(), m_allPlayers.end(),
                                [&](const StructTaLaPlayer& p) { return p.userName == arrival.userName; });
     if (listed != m_allPlayers.end()) {
@@ -415,18 +427,26 @@ void SheddingScene::excuteJoinTableNotify(const Message& message) {
         m_screen.sit->setVisible(false);
     if (m_allPlayers.size() != 2)
         return;
-    bool restart = true;
-    switch (m_variant.hostReady) {
-        case HostReadyRule::Sam:
-        case HostReadyRule::Tlmn:
-            restart = isSeated() && !isTournament();
-            break;
-        default:
-            restart = isSeated();
-            break;
-    }
-    if (restart)
+    const bool sam = m_variant.hostReady == HostReadyRule::Sam || m_variant.hostReady == HostReadyRule::Tlmn;
+    if (isSeated() && !(sam && isTournament()))
         _restartAutoReady();
+}
+
+// The record of the player a join notify names.
+StructTaLaPlayer SheddingScene::_readArrival(const Message& message) const {
+    const auto notify = mp::views::readAs<MpJoinTableNotifyMessage>(message);
+    StructTaLaPlayer arrival;
+    notify.getFullname(arrival.fullName);
+    notify.getFacebookID(arrival.facebookId);
+    notify.getUsername(arrival.userName);
+    notify.getAvatarID(arrival.avatarId);
+    notify.getLevel(arrival.level);
+    notify.getBalance(arrival.balance);
+    notify.getPosition(arrival.position);
+    if (m_variant.seatFlags)
+        arrival.roomMaster = u8Of(message, kTournamentTag);
+    notify.getVipLevel(arrival.vipLevel);
+    return arrival;
 }
 
 void SheddingScene::_restartAutoReady() {
@@ -454,20 +474,8 @@ void SheddingScene::excuteLeaveTableNotify(const Message& message) {
     const int s = _getPlayer(leaver);
     if (listed != m_allPlayers.end())
         m_allPlayers.erase(listed);
-    if (s != -1) {
-        playEffect("snd_leaveboard.mp3");
-        SheddingSeat* seat = seatAt(s);
-        if (seat && seat->avatar) {
-            seat->avatar->stopAllActions();
-            seat->avatar->setVisible(false);
-            if (seat->readyMark)
-                seat->readyMark->setVisible(false);
-            if (seat->rankSign)
-                seat->rankSign->setVisible(false);
-            _removeAllCardUser(s);
-            _returnSeatFloaters(s);
-        }
-    }
+    if (s != -1)
+        _emptySeat(s);
     _sortPlayer();
     _refreshSeats();
     if (m_allPlayers.size() < _fullCount() && !isSeated() && m_screen.sit)
@@ -476,6 +484,22 @@ void SheddingScene::excuteLeaveTableNotify(const Message& message) {
         m_screen.readyClock->setVisible(false);
         unschedule(kAutoReadyTimer);
     }
+}
+
+// The seat a player left: his widget, marks, cards and floating nodes go.
+void SheddingScene::_emptySeat(int s) {
+    playEffect("snd_leaveboard.mp3");
+    SheddingSeat* seat = seatAt(s);
+    if (!seat || !seat->avatar)
+        return;
+    seat->avatar->stopAllActions();
+    seat->avatar->setVisible(false);
+    if (seat->readyMark)
+        seat->readyMark->setVisible(false);
+    if (seat->rankSign)
+        seat->rankSign->setVisible(false);
+    _removeAllCardUser(s);
+    _returnSeatFloaters(s);
 }
 
 void SheddingScene::excuteNewHostNotify(const Message& message) {
@@ -489,29 +513,24 @@ void SheddingScene::excuteNewHostNotify(const Message& message) {
         player.roomMaster = player.userName == host ? 1 : 0;
     _sortPlayer();
     _refreshSeats();
-    const bool alone = m_allPlayers.size() == 1;
     const int s = _getPlayer(host);
     SheddingSeat* seat = s == -1 ? nullptr : seatAt(s);
-    if (seat && (m_variant.anyHostReady || alone)) {
-        if (seat->readyMark)
-            seat->readyMark->setVisible(false);
-        bool offer = false;
-        switch (m_variant.hostReady) {
-            case HostReadyRule::Sam:
-                offer = isSeated() && !isTournament();
-                break;
-            default:
-                offer = isSeated();
-                break;
-        }
-        if (s == 0 && offer) {
-            m_screen.ready->setVisible(true);
-            if (m_variant.readyReadsResume)
-                m_texts.ready = m_texts.savedReady;
-        }
-    }
+    if (seat && (m_variant.anyHostReady || m_allPlayers.size() == 1))
+        _offerHostReady(*seat, s);
     if (m_variant.newHostReadyFrom15)
         m_state.readyCountdownStart = kReadyFrom;
+}
+
+// The new host's ready mark goes; the own player as the host is offered the ready button.
+void SheddingScene::_offerHostReady(SheddingSeat& seat, int s) {
+    if (seat.readyMark)
+        seat.readyMark->setVisible(false);
+    const bool offer = m_variant.hostReady == HostReadyRule::Sam ? isSeated() && !isTournament() : isSeated();
+    if (s != 0 || !offer)
+        return;
+    m_screen.ready->setVisible(true);
+    if (m_variant.readyReadsResume)
+        m_texts.ready = m_texts.savedReady;
 }
 
 void SheddingScene::excuteReadyNotify(const Message& message) {
@@ -547,16 +566,12 @@ void SheddingScene::excuteReadyNotify(const Message& message) {
 }
 
 void SheddingScene::processReady() {
-    auto sendReady = [this] {
-        sendRequest<MpReadyRequestMessage>();
-        m_screen.ready->setVisible(false);
-    };
     if (m_variant.family == SheddingFamily::TaLa) {
         if (m_variant.chooserBox && m_screen.waitHolder) {
             m_screen.waitHolder->stopAllActions();
             m_screen.waitHolder->setVisible(false);
         }
-        sendReady();
+        _sendReady();
         _returnFloatingNodes();
         _returnAllCards(false);
         for (SheddingSeat& seat : m_seats)
@@ -571,6 +586,17 @@ void SheddingScene::processReady() {
         m_state.messageId = 0xFFFFFFFFu;
     }
     m_state.afterResult = false;
+    _clearLastGame();
+    _sendReady();
+}
+
+void SheddingScene::_sendReady() {
+    sendRequest<MpReadyRequestMessage>();
+    m_screen.ready->setVisible(false);
+}
+
+// Sam and Tien len: what the last game left on the table goes before the ready request.
+void SheddingScene::_clearLastGame() {
     _hideRankSigns();
     if (m_variant.samMarks) {
         for (SheddingSeat& seat : m_seats) {
@@ -588,7 +614,6 @@ void SheddingScene::processReady() {
         centre->setOpacity(0);
         centre->setVisible(false);
     }
-    sendReady();
 }
 
 void SheddingScene::autoReadyCountDown(float) {

@@ -358,6 +358,16 @@ private:
         uint32_t time = 0;
     };
     JoinFields _readJoinReply(const Message& reply) const;
+    void _showJackpot(uint32_t jackpot);
+    void _joinSeatFlags(const Message& reply, const JoinFields& join);
+    void _joinResetRules();
+    StructTaLaPlayer _readArrival(const Message& message) const;
+    void _emptySeat(int s);
+    void _offerHostReady(SheddingSeat& seat, int s);
+    void _sendReady();
+    void _clearLastGame();
+    void _finishJoinReadyButton();
+    void _sitOnTable(const Message& message);
     // The room states in which a game runs (restored, not waited for), and those in which a
     // tournament table starts no match countdown.
     bool _runningState(RoomState roomState) const;
@@ -435,6 +445,10 @@ private:
     void _dealSamTienLen(const std::vector<StructCard>& cards,
                          const std::vector<StructPlayerGaming>& players);
     void _dealTaLa(const std::vector<StructCard>& cards, const std::vector<StructPlayerGaming>& players);
+    void _dealFromDealer(CardItem* card, int j, float widgetY, unsigned deal);
+    void _dealTienLenSeat(int s, float widgetY, unsigned deal);
+    std::vector<std::string> _taLaDealOrder(const std::vector<StructPlayerGaming>& players);
+    void _dealTaLaSeat(int s, int k, int n, const std::vector<StructCard>& cards);
     // The timed end of deal `deal`: nothing once that deal is over or replaced.
     void _dealEnded(unsigned deal);
     // The cards of the seat's lists with the table's row rules.
@@ -462,6 +476,9 @@ public:
     // Puts a seat's cards in rule order (seat 0 the own hand); the caller lays them out. Ta La,
     // full: the whole hand melds first, then the leftovers; otherwise only the melds come first.
     void _placementCardUser(int seat, bool full);
+    void _placeSamTienLenHand();
+    void _placeOwnMelds(bool full);
+    void _placeOtherHand(int seat);
     // ---- end of the hand ----
 
     // ---- The play of the table's family (SamTienLenPlay.h, TaLaPlay.h) ----
@@ -519,6 +536,10 @@ private:
     // initScene's parts (SheddingScreen.cpp).
     void _makePools();
     void _makeTopBar();
+    void _wireActionButton(int slot, WButtonSprite* button, engine::Label* caption);
+    void _keepTexts();
+    void _makeBetBox();
+    void _makeChooser();
     void _makeBackground();
     void _makeStakePlate();
     void _makeTopRight();

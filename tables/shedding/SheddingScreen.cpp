@@ -64,20 +64,7 @@ void SheddingScene::initScene() {
     UserInfo* user = UserInfo::getInstance();
     if (m_variant.gameId != 0)
         user->setGameId(m_variant.gameId);
-    if (m_variant.family == SheddingFamily::TaLa) {
-        m_texts.eat = text("txt_gaming_eat_card");
-        m_texts.sort = text("txt_gaming_sort_card");
-        m_texts.put = text("txt_gaming_put_card");
-        m_texts.ready = text("txt_three_tree_ready");
-        m_texts.draw = text("txt_gaming_get_card");
-        m_texts.layDown = text("txt_gaming_down_card");
-        m_texts.send = text("txt_gaming_send_card");
-        m_texts.resume = text("txt_gaming_resume");
-        m_texts.savedReady = m_texts.ready;
-    } else if (!m_variant.readyTextEachTime) {
-        m_texts.resume = text("txt_gaming_resume");
-        m_texts.ready = text("txt_three_tree_ready");
-    }
+    _keepTexts();
     _makePools();
     TopLayer* top = TopLayer::getInstance();
     top->setFuncGetPositionByName([this](const std::string& name) { return getPositionByUserName(name); });
@@ -93,28 +80,54 @@ void SheddingScene::initScene() {
                  engine::Vec2(size.width / 2 + 40, size.height / 2), kDeckCountZ);
     m_screen.deckCount->setColor(engine::Color3::white());
     m_screen.deckCount->setVisible(false);
-    m_betBox = BoxBets::create();
-    m_betBox->setVisible(false);
-    m_betBox->setPosition(0, 0);
-    top->addChild(m_betBox.get(), kBetBoxZ);
-    m_betBox->setFunChangeBets([this](unsigned amount) { _sendChangeBetsMoneyMessage(amount); });
-    m_betBox->setFunChangeTableInfo([this](unsigned stake) { _sendChangeTableInfoMessage(stake); });
-    if (m_variant.chooserBox) {
-        m_screen.chooser = BoxXuongU::createBoxXuongU();
-        addChild(m_screen.chooser);
-        m_screen.chooser->setBasePosition(engine::Vec2(size.width / 2, 240));
-        m_screen.chooser->setFuncXuongU([this](int level) { _sendBinGo(static_cast<uint8_t>(level)); });
-        m_screen.chooser->chooseXuong(0);
-        m_screen.chooser->closeBox();
-        m_screen.chooser->setZOrder(kChooserZ);
-        m_screen.waitHolder = box_parts::centred(WSprite::create());
-        addChild(m_screen.waitHolder, kWaitHolderZ, kWaitHolderTag);
-        m_screen.waitHolder->setVisible(false);
-    }
+    _makeBetBox();
+    if (m_variant.chooserBox)
+        _makeChooser();
     setFuncTouchBegan([this](engine::Touch* t, engine::Event* e) { return ccTouchBegan(t, e); });
     setFuncTouchMoved([this](engine::Touch* t, engine::Event* e) { ccTouchMoved(t, e); });
     setFuncTouchEnded([this](engine::Touch* t, engine::Event* e) { ccTouchEnded(t, e); });
     _makeLowerParts();
+}
+
+// The texts the Tien len and Ta La tables look up once.
+void SheddingScene::_keepTexts() {
+    if (m_variant.family == SheddingFamily::TaLa) {
+        m_texts.eat = text("txt_gaming_eat_card");
+        m_texts.sort = text("txt_gaming_sort_card");
+        m_texts.put = text("txt_gaming_put_card");
+        m_texts.ready = text("txt_three_tree_ready");
+        m_texts.draw = text("txt_gaming_get_card");
+        m_texts.layDown = text("txt_gaming_down_card");
+        m_texts.send = text("txt_gaming_send_card");
+        m_texts.resume = text("txt_gaming_resume");
+        m_texts.savedReady = m_texts.ready;
+    } else if (!m_variant.readyTextEachTime) {
+        m_texts.resume = text("txt_gaming_resume");
+        m_texts.ready = text("txt_three_tree_ready");
+    }
+}
+
+void SheddingScene::_makeBetBox() {
+    m_betBox = BoxBets::create();
+    m_betBox->setVisible(false);
+    m_betBox->setPosition(0, 0);
+    TopLayer::getInstance()->addChild(m_betBox.get(), kBetBoxZ);
+    m_betBox->setFunChangeBets([this](unsigned amount) { _sendChangeBetsMoneyMessage(amount); });
+    m_betBox->setFunChangeTableInfo([this](unsigned stake) { _sendChangeTableInfoMessage(stake); });
+}
+
+// Ta La 8: the U chooser, closed, and the waiting holder.
+void SheddingScene::_makeChooser() {
+    m_screen.chooser = BoxXuongU::createBoxXuongU();
+    addChild(m_screen.chooser);
+    m_screen.chooser->setBasePosition(engine::Vec2(getVisibleSize().width / 2, 240));
+    m_screen.chooser->setFuncXuongU([this](int level) { _sendBinGo(static_cast<uint8_t>(level)); });
+    m_screen.chooser->chooseXuong(0);
+    m_screen.chooser->closeBox();
+    m_screen.chooser->setZOrder(kChooserZ);
+    m_screen.waitHolder = box_parts::centred(WSprite::create());
+    addChild(m_screen.waitHolder, kWaitHolderZ, kWaitHolderTag);
+    m_screen.waitHolder->setVisible(false);
 }
 
 void SheddingScene::_makePools() {
@@ -313,6 +326,22 @@ constexpr ButtonRow kTaLaButtons[] = {
     {Slot::Ready, "btn_game_bottom.png", false, Place::BottomLeft, nullptr, Kept::Ready, -10, true},
 };
 
+std::string keptText(const SheddingTexts& texts, Kept kept) {
+    switch (kept) {
+        case Kept::Eat:
+            return texts.eat;
+        case Kept::Sort:
+            return texts.sort;
+        case Kept::Put:
+            return texts.put;
+        case Kept::Ready:
+            return texts.ready;
+        case Kept::None:
+            break;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 void SheddingScene::_makeActionButtons() {
@@ -332,48 +361,10 @@ void SheddingScene::_makeActionButtons() {
             x = m_screen.right->getContentSize().width + size.width / 2;
         button->setPosition(x, size.height / 2);
         button->setVisible(row.shown);
-        const std::string kept = row.kept == Kept::Eat     ? m_texts.eat
-                                 : row.kept == Kept::Sort  ? m_texts.sort
-                                 : row.kept == Kept::Put   ? m_texts.put
-                                 : row.kept == Kept::Ready ? m_texts.ready
-                                                           : std::string();
-        engine::Label* caption = _addCaption(button, kept, row.offset);
+        engine::Label* caption = _addCaption(button, keptText(m_texts, row.kept), row.offset);
         if (row.key)
             WXmlReader::getInstance()->setTextOf(caption, row.key);
-        switch (row.slot) {
-            case Slot::Left:
-                m_screen.left = button;
-                m_screen.leftCaption = caption;
-                button->funcPressDown = [this] {
-                    m_state.pressedInWindow =
-                        m_variant.samDeclaration && m_state.ownState == OwnState::Declaring;
-                };
-                button->setOnTouchFunc([this] { _actionExecuteLeft(); });
-                break;
-            case Slot::Sort:
-                m_screen.sort = button;
-                m_screen.sortCaption = caption;
-                button->setOnTouchFunc([this] { _actionExecuteSort(); });
-                break;
-            case Slot::Right:
-                m_screen.right = button;
-                m_screen.rightCaption = caption;
-                button->funcPressDown = [this] {
-                    m_state.pressedInWindow =
-                        m_variant.samDeclaration && m_state.ownState == OwnState::Declaring;
-                };
-                button->setOnTouchFunc([this] { _actionExecuteRight(); });
-                break;
-            case Slot::Ready:
-                m_screen.ready = button;
-                m_screen.readyCaption = caption;
-                button->setOnTouchFunc([this] { processReady(); });
-                break;
-            case Slot::QuickPlay:
-                m_screen.quickPlay = button;
-                button->setOnTouchFunc([this] { samTienLenPlay().processQuickUp(); });
-                break;
-        }
+        _wireActionButton(static_cast<int>(row.slot), button, caption);
     }
     m_screen.bet = _addButton("btn_game_bottom.png", kActionEffect, engine::Vec2(), true);
     const engine::Size ready = m_screen.ready->getContentSize();
@@ -381,6 +372,42 @@ void SheddingScene::_makeActionButtons() {
     m_screen.bet->setVisible(false);
     WXmlReader::getInstance()->setTextOf(_addCaption(m_screen.bet, "", 10), "txt_three_tree_setting_bets");
     m_screen.bet->setOnTouchFunc([this] { _betClicked(); });
+}
+
+// The slot's button and caption kept on the screen, and what its touch does.
+void SheddingScene::_wireActionButton(int slot, WButtonSprite* button, engine::Label* caption) {
+    // A press that begins in Sam's declaration window is marked: its release may outlive it.
+    auto markPress = [this] {
+        m_state.pressedInWindow = m_variant.samDeclaration && m_state.ownState == OwnState::Declaring;
+    };
+    switch (static_cast<Slot>(slot)) {
+        case Slot::Left:
+            m_screen.left = button;
+            m_screen.leftCaption = caption;
+            button->funcPressDown = markPress;
+            button->setOnTouchFunc([this] { _actionExecuteLeft(); });
+            break;
+        case Slot::Sort:
+            m_screen.sort = button;
+            m_screen.sortCaption = caption;
+            button->setOnTouchFunc([this] { _actionExecuteSort(); });
+            break;
+        case Slot::Right:
+            m_screen.right = button;
+            m_screen.rightCaption = caption;
+            button->funcPressDown = markPress;
+            button->setOnTouchFunc([this] { _actionExecuteRight(); });
+            break;
+        case Slot::Ready:
+            m_screen.ready = button;
+            m_screen.readyCaption = caption;
+            button->setOnTouchFunc([this] { processReady(); });
+            break;
+        case Slot::QuickPlay:
+            m_screen.quickPlay = button;
+            button->setOnTouchFunc([this] { samTienLenPlay().processQuickUp(); });
+            break;
+    }
 }
 
 void SheddingScene::_makeLowerParts() {

@@ -759,10 +759,7 @@ void TaLaPlay::excuteSendCardNotify(const Message& message) {
     if (from == 0 && m_table.isSeated())
         m_table.playEffect("snd_dealcard1.mp3");
     m_state.currentSeat = _taLaSeatOf(next);
-    if (SheddingSeat* current = m_state.currentSeat >= 0 ? m_table.seatAt(m_state.currentSeat) : nullptr) {
-        if (current->avatar)
-            current->avatar->runTime(static_cast<float>(time));
-    }
+    _taLaRunClock(m_state.currentSeat, time);
     for (const StructTaLaPlayer& record : records) {
         const int to = _taLaSeatOf(record.userName);
         for (const StructCard& card : record.cards)
@@ -833,11 +830,36 @@ void TaLaPlay::_sortDropCardEquilibrate(std::string name) {
         for (auto it = players.rbegin(); it != players.rend(); ++it)
             m_inGame.push_back(StructPlayerGaming{it->userName, 0});
     }
-    auto pileOf = [this](const std::string& user) -> std::vector<CardItem*>* {
-        const int seat = _taLaSeatOf(user);
-        SheddingSeat* row = seat >= 0 ? m_table.seatAt(seat) : nullptr;
-        return row ? &row->discards : nullptr;
-    };
+    if (_taLaPilesEven(players))
+        return;
+    const std::string donor = _taLaDonor(players, name);
+    if (donor.empty())
+        return;
+    m_state.startingPlayer = donor;
+    if (donor == name)
+        return;
+    std::vector<CardItem*>* own = _taLaPileOf(name);
+    std::vector<CardItem*>* from = _taLaPileOf(donor);
+    if (!from || !own || from->empty())
+        return;
+    CardItem* card = from->back();
+    if (std::find(own->begin(), own->end(), card) != own->end())
+        return;
+    from->pop_back();
+    own->insert(own->empty() ? own->begin() : own->end() - 1, card);
+    m_table._sortCardOtherUser(_taLaSeatOf(donor), true);
+    m_table._sortCardOtherUser(_taLaSeatOf(name), true);
+}
+
+// The discard pile of a user with a seat on screen, or null.
+std::vector<CardItem*>* TaLaPlay::_taLaPileOf(const std::string& user) {
+    const int seat = _taLaSeatOf(user);
+    SheddingSeat* row = seat >= 0 ? m_table.seatAt(seat) : nullptr;
+    return row ? &row->discards : nullptr;
+}
+
+// Every shown player's discard pile is as long as the others (or no one is shown).
+bool TaLaPlay::_taLaPilesEven(const std::vector<StructTaLaPlayer>& players) {
     bool any = false;
     size_t longest = 0;
     size_t shortest = 0;
@@ -851,40 +873,24 @@ void TaLaPlay::_sortDropCardEquilibrate(std::string name) {
         shortest = any ? std::min(shortest, length) : length;
         any = true;
     }
-    if (!any || longest == shortest)
-        return;
-    std::vector<CardItem*>* own = pileOf(name);
+    return !any || longest == shortest;
+}
+
+// The player after `name` whose pile is longer than his, or none. Each copied player is visited at
+// most once; a lone player gives to himself.
+std::string TaLaPlay::_taLaDonor(const std::vector<StructTaLaPlayer>& players, const std::string& name) {
+    if (players.size() == 1)
+        return players.front().userName;
+    const std::vector<CardItem*>* own = _taLaPileOf(name);
     const size_t before = own ? own->size() : 0;
-    std::string donor;
-    if (players.size() == 1) {
-        donor = players.front().userName;
-    } else {
-        // Each copied player is visited at most once; without a longer pile nothing moves.
-        std::string at = name;
-        for (size_t step = 0; step < players.size(); ++step) {
-            at = SheddingScene::_nextUser(players, at);
-            const std::vector<CardItem*>* pile = pileOf(at);
-            if (pile && pile->size() > before) {
-                donor = at;
-                break;
-            }
-        }
+    std::string at = name;
+    for (size_t step = 0; step < players.size(); ++step) {
+        at = SheddingScene::_nextUser(players, at);
+        const std::vector<CardItem*>* pile = _taLaPileOf(at);
+        if (pile && pile->size() > before)
+            return at;
     }
-    if (donor.empty())
-        return;
-    m_state.startingPlayer = donor;
-    if (donor == name)
-        return;
-    std::vector<CardItem*>* from = pileOf(donor);
-    if (!from || !own || from->empty())
-        return;
-    CardItem* card = from->back();
-    if (std::find(own->begin(), own->end(), card) != own->end())
-        return;
-    from->pop_back();
-    own->insert(own->empty() ? own->begin() : own->end() - 1, card);
-    m_table._sortCardOtherUser(_taLaSeatOf(donor), true);
-    m_table._sortCardOtherUser(_taLaSeatOf(name), true);
+    return std::string();
 }
 
 void TaLaPlay::restore(const SheddingRunningGame& game) {
@@ -901,24 +907,11 @@ void TaLaPlay::restore(const SheddingRunningGame& game) {
             m_state.ownState = OwnState::MustDiscard;
             m_state.drawn = true;
             break;
-        case 0: {
+        case 0:
             m_state.ownState = OwnState::Waiting;
             m_state.drawn = false;
-            const std::string own = UserInfo::getInstance()->getUserName();
-            std::string previous;
-            for (const StructTaLaPlayer& player : m_sortedPlayers) {
-                const bool inGame =
-                    std::any_of(m_inGame.begin(), m_inGame.end(),
-                                [&](const StructPlayerGaming& g) { return g.userName == player.userName; });
-                if ((inGame || player.userName == game.currentPlayer) && player.userName != own)
-                    previous = player.userName;
-            }
-            const int seat = previous.empty() ? -1 : m_table._getPlayer(previous);
-            const SheddingSeat* slot = seat >= 1 && seat <= 3 ? m_table.seatAt(seat) : nullptr;
-            if (slot && !slot->discards.empty() && _isEatCardUser(slot->discards.back()))
-                m_state.ownState = OwnState::MayEat;
+            _restoreEatOffer(game.currentPlayer);
             break;
-        }
         case 1:
             m_state.ownState = OwnState::LayDownTurn;
             _restoreLayDownTurn();
@@ -930,6 +923,23 @@ void TaLaPlay::restore(const SheddingRunningGame& game) {
         default:
             break;
     }
+}
+
+// The own turn's draw: the discard of the player before him may be eaten.
+void TaLaPlay::_restoreEatOffer(const std::string& currentPlayer) {
+    const std::string own = UserInfo::getInstance()->getUserName();
+    std::string previous;
+    for (const StructTaLaPlayer& player : m_sortedPlayers) {
+        const bool inGame = std::any_of(m_inGame.begin(), m_inGame.end(), [&](const StructPlayerGaming& g) {
+            return g.userName == player.userName;
+        });
+        if ((inGame || player.userName == currentPlayer) && player.userName != own)
+            previous = player.userName;
+    }
+    const int seat = previous.empty() ? -1 : m_table._getPlayer(previous);
+    const SheddingSeat* slot = seat >= 1 && seat <= 3 ? m_table.seatAt(seat) : nullptr;
+    if (slot && !slot->discards.empty() && _isEatCardUser(slot->discards.back()))
+        m_state.ownState = OwnState::MayEat;
 }
 
 void TaLaPlay::_restoreLayDownTurn() {

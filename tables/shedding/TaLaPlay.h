@@ -107,11 +107,17 @@ private:
     void _taLaResultTail();
     // The own turn's lay-down phase: the melds of the hand raised, or an empty lay-down.
     void _restoreLayDownTurn();
+    void _restoreEatOffer(const std::string& currentPlayer);
+    std::vector<CardItem*>* _taLaPileOf(const std::string& user);
+    bool _taLaPilesEven(const std::vector<StructTaLaPlayer>& players);
+    std::string _taLaDonor(const std::vector<StructTaLaPlayer>& players, const std::string& name);
     // The own turn's send phase: the sendable cards raised, or an empty send.
     void _restoreSendTurn();
 
     // The five buttons a U fades out: ready, right, left, bet, sort.
     void _fadeUButtons();
+    void _tala8UCall(const Message& message, int declarer, bool own);
+    void _tala8UOutcome(const Message& message, int resultType, int declarer);
     // The outcome shown once the ripple is over, from copies of the notify's lists.
     void _showUOutcome(const std::vector<StructPlayerResult>& results,
                        const std::vector<StructTaLaPlayer>& players, int resultType, int declarer, int level);

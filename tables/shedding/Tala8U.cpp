@@ -83,43 +83,51 @@ void TaLaPlay::_fadeUButtons() {
 void TaLaPlay::_tala8UResult(const Message& message, int resultType) {
     if (resultType != kCallU && resultType != kUWrong && resultType != kUMade)
         return;
-    const MpResultGameNotifyMessage::Reader notify(message);
     std::string declarerName;
     message.getString(kDeclarerTag, declarerName);
     int declarer = declarerName.empty() ? -1 : m_table._getPlayer(declarerName);
     // A declarer listed beyond the seats on screen has no seat either.
     if (declarer >= 0 && !m_table.seatAt(declarer))
         declarer = -1;
+    if (resultType == kCallU)
+        _tala8UCall(message, declarer,
+                    declarer == 0 && declarerName == UserInfo::getInstance()->getUserName());
+    else
+        _tala8UOutcome(message, resultType, declarer);
+}
+
+// The call to declare: the declarer's clock runs; the own player chooses his level, the others
+// watch the declarer's waiting animation.
+void TaLaPlay::_tala8UCall(const Message& message, int declarer, bool own) {
+    uint8_t seconds = 0;
+    message.getUInt8(kSecondsTag, seconds);
     const int seats = std::min(m_variant.seats, m_state.seatCount);
-
-    if (resultType == kCallU) {
-        uint8_t seconds = 0;
-        message.getUInt8(kSecondsTag, seconds);
-        for (int s = 0; s < seats; ++s) {
-            if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar)
-                avatar->stopTime();
-        }
-        // Without a seat the declarer gets no clock and no waiting animation.
-        if (SheddingAvatar* avatar = declarer >= 0 ? m_seats[static_cast<size_t>(declarer)].avatar : nullptr)
-            avatar->runTime(seconds);
-        _fadeUButtons();
-        const bool own = declarer == 0 && declarerName == UserInfo::getInstance()->getUserName();
-        if (own) {
-            if (m_screen.waitHolder) {
-                m_screen.waitHolder->setVisible(false);
-                m_screen.waitHolder->setTag(kHolderIdle);
-            }
-            if (m_screen.chooser)
-                m_screen.chooser->showBox();
-            m_state.uChoice = true;
-        } else if (declarer >= 0) {
-            _showWaitBinGo(declarer);
-        }
-        if (m_screen.right)
-            m_screen.right->setVisible(false);
-        return;
+    for (int s = 0; s < seats; ++s) {
+        if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar)
+            avatar->stopTime();
     }
+    // Without a seat the declarer gets no clock and no waiting animation.
+    if (SheddingAvatar* avatar = declarer >= 0 ? m_seats[static_cast<size_t>(declarer)].avatar : nullptr)
+        avatar->runTime(seconds);
+    _fadeUButtons();
+    if (own) {
+        if (m_screen.waitHolder) {
+            m_screen.waitHolder->setVisible(false);
+            m_screen.waitHolder->setTag(kHolderIdle);
+        }
+        if (m_screen.chooser)
+            m_screen.chooser->showBox();
+        m_state.uChoice = true;
+    } else if (declarer >= 0) {
+        _showWaitBinGo(declarer);
+    }
+    if (m_screen.right)
+        m_screen.right->setVisible(false);
+}
 
+// The declared level's outcome, shown once the ripple over the declarer's cards is over.
+void TaLaPlay::_tala8UOutcome(const Message& message, int resultType, int declarer) {
+    const MpResultGameNotifyMessage::Reader notify(message);
     if (m_screen.chooser)
         m_screen.chooser->closeBox();
     uint8_t level = 0;
@@ -148,13 +156,7 @@ void TaLaPlay::_showUOutcome(const std::vector<StructPlayerResult>& results,
     _fadeUButtons();
     WHelper::getInstance()->vibrator("", kVibrateMillis);
     m_state.currentSeat = 0;
-    const int seats = std::min(m_variant.seats, m_state.seatCount);
-    for (int s = 0; s < seats; ++s) {
-        if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar) {
-            avatar->stopAllActions();
-            avatar->stopTime();
-        }
-    }
+    _taLaStopSeats(false);
     for (SheddingSeat& slot : m_seats)
         slot.laidDownFlag = false;
     for (const StructPlayerResult& record : results) {
