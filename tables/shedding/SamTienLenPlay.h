@@ -93,6 +93,9 @@ private:
     void _samSeatEffect(WSprite* sprite, const SheddingAvatar& avatar, int seat);
     void _samStackedEffect(WSprite* sprite, const SheddingAvatar& avatar, int seat, int order);
 
+    engine::Vec2 _samMoneyPlace(SheddingSeat& slot, int seat, const engine::Size& l);
+    void _samShowTwos(SheddingSeat& slot, int seat, const std::vector<StructCard>& twos);
+
     void _samTurnButton(bool left);
     void _samPlay();
     void _samPass();

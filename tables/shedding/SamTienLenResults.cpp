@@ -82,17 +82,44 @@ std::vector<StructCard> unflaggedTwos(const std::vector<StructCard>& cards) {
     return twos;
 }
 
+// TLMN123: the marks of what a hand was caught holding: a lone three of spades, four pairs in a
+// row, four of a kind, three pairs in a row (not beside four pairs).
+void heldSets(const std::vector<StructCard>& cards, std::vector<int>& marks) {
+    std::vector<StructCard> copy = cards;
+    if (copy.size() == 1 && copy[0].number == 3 && copy[0].suit == 4) {
+        marks.push_back(kLoneThree);
+        copy.clear();
+    }
+    TLMNAlgorithm* rules = TLMNAlgorithm::create();
+    auto take = [&](int id) {
+        const std::vector<StructCard> found = rules->getCardSet(copy, {id, 0}, 0);
+        for (const StructCard& card : found)
+            SheddingScene::_removeCardInListCard(copy, card);
+        return !found.empty();
+    };
+    const bool fourPairs = take(5);
+    if (fourPairs)
+        marks.push_back(kFourPairsHeld);
+    if (take(7))
+        marks.push_back(kFourHeld);
+    if (!fourPairs && take(8))
+        marks.push_back(kThreePairsHeld);
+}
+
+void storeOwnBalance(unsigned balance) {
+    UserInfo* user = UserInfo::getInstance();
+    if (configuration::Config::getTypeMoneyForGameLevel(-1) == 1)
+        user->setBalanceGold(balance);
+    else
+        user->setBalanceFree(balance);
+    TopLayer::getInstance()->reloadBalanceMiniGames();
+}
+
 }  // namespace
 
 void SamTienLenPlay::_showMoneyAdd(int seat, int change, unsigned balance, bool duringPlay) {
-    if (seat == 0 && m_table.isSeated() && !m_table.isTournament()) {
-        UserInfo* user = UserInfo::getInstance();
-        if (configuration::Config::getTypeMoneyForGameLevel(-1) == 1)
-            user->setBalanceGold(balance);
-        else
-            user->setBalanceFree(balance);
-        TopLayer::getInstance()->reloadBalanceMiniGames();
-    }
+    if (seat == 0 && m_table.isSeated() && !m_table.isTournament())
+        storeOwnBalance(balance);
     SheddingSeat* slot = _samSeat(seat);
     SheddingAvatar* avatar = slot ? slot->avatar : nullptr;
     if (!avatar || !avatar->isVisible())
@@ -100,26 +127,7 @@ void SamTienLenPlay::_showMoneyAdd(int seat, int change, unsigned balance, bool 
     engine::Label* label = m_table._seatMoneyLabel(avatar, seat, change, balance);
     if (!label)
         return;
-    const bool sam = _samIsSam();
-    const Vec2 p = avatar->getPosition();
-    const engine::Size s = avatar->getContentSize();
-    const engine::Size l = label->getContentSize();
-    const Vec2 b = p - Vec2(s.width / 2, s.height / 2);
-    Vec2 at = b + Vec2(s.width / 2 + l.width / 2, 15);
-    if (seat == 1) {
-        at = b + Vec2(s.width / 2 - l.width / 2, 15);
-    } else if (sam && (seat == 2 || (seat == 3 && !m_table.isTournament()))) {
-        at = b + Vec2(s.width / 2, 0);
-    }
-    if (m_state.ownState != OwnState::Playing) {
-        if (m_variant.placesResult) {
-            at.y += 38.0f * static_cast<float>(slot->moneyLabels);
-            ++slot->moneyLabels;
-        } else {
-            at.y += 50;
-        }
-    }
-    label->setPosition(at);
+    label->setPosition(_samMoneyPlace(*slot, seat, label->getContentSize()));
     label->setScale(0.8f);
     if (duringPlay) {
         label->setOpacity(255);
@@ -133,8 +141,29 @@ void SamTienLenPlay::_showMoneyAdd(int seat, int change, unsigned balance, bool 
     label->setOpacity(0);
     label->runAction(Sequence::create({DelayTime::create(0.1), ScaleTo::create(0.2, 0.96f),
                                        ScaleTo::create(0.1, 0.72f), ScaleTo::create(0.1, 0.8f)}));
-    const float rise = sam && (seat == 2 || seat == 3) ? -35 : 35;
+    const float rise = _samIsSam() && (seat == 2 || seat == 3) ? -35 : 35;
     label->runAction(Spawn::create({MoveBy::create(0.2, Vec2(0, rise)), FadeIn::create(0.5)}));
+}
+
+// Where a seat's money label starts, by its widget; labels after the game stack up (TLMN123).
+Vec2 SamTienLenPlay::_samMoneyPlace(SheddingSeat& slot, int seat, const engine::Size& l) {
+    const Vec2 p = slot.avatar->getPosition();
+    const engine::Size s = slot.avatar->getContentSize();
+    const Vec2 b = p - Vec2(s.width / 2, s.height / 2);
+    Vec2 at = b + Vec2(s.width / 2 + l.width / 2, 15);
+    if (seat == 1)
+        at = b + Vec2(s.width / 2 - l.width / 2, 15);
+    else if (_samIsSam() && (seat == 2 || (seat == 3 && !m_table.isTournament())))
+        at = b + Vec2(s.width / 2, 0);
+    if (m_state.ownState == OwnState::Playing)
+        return at;
+    if (m_variant.placesResult) {
+        at.y += 38.0f * static_cast<float>(slot.moneyLabels);
+        ++slot.moneyLabels;
+    } else {
+        at.y += 50;
+    }
+    return at;
 }
 
 void SamTienLenPlay::_showRank(int seat, int rank, int) {
@@ -287,63 +316,48 @@ void SamTienLenPlay::_showThoiHai(const std::vector<StructTaLaPlayer>& players) 
         if (!slot || seat == 0)
             continue;
         _showEffect(seat, kTwos, true);
-        if (!sam)
-            continue;
-        // The server's list may name more twos than the seat still shows cards.
-        const size_t n = std::min(twos.size(), slot->cards.size());
-        for (size_t i = 0; i < n; ++i) {
-            CardItem* card = slot->cards[i];
-            card->stopAllActions();
-            card->reset();
-            card->setRotation(0);
-            card->setCardNumber(twos[i].number);
-            card->setCardType(twos[i].suit);
-            card->upCard();
-            card->setOpacity(0);
-            card->runOpacityFadeInOut(0.2f, true);
-            card->setCardMove(false);
-            const float fi = static_cast<float>(i);
-            const float fn = static_cast<float>(n);
-            Vec2 v(30 * (fi + 1), 0);
-            if (seat == 1)
-                v = Vec2(-30 * (fn - fi), 0);
-            else if (seat == 2 || seat == 3)
-                v = Vec2(30 * (fi + 0.5f) - 15 * fn, -20);
-            card->runAction(MoveBy::create(0.2, v));
-        }
+        if (sam)
+            _samShowTwos(*slot, seat, twos);
+    }
+}
+
+// Sam: the seat's twos turn face up and move out of its row. The server's list may name more twos
+// than the seat still shows cards.
+void SamTienLenPlay::_samShowTwos(SheddingSeat& slot, int seat, const std::vector<StructCard>& twos) {
+    const size_t n = std::min(twos.size(), slot.cards.size());
+    for (size_t i = 0; i < n; ++i) {
+        CardItem* card = slot.cards[i];
+        card->stopAllActions();
+        card->reset();
+        card->setRotation(0);
+        card->setCardNumber(twos[i].number);
+        card->setCardType(twos[i].suit);
+        card->upCard();
+        card->setOpacity(0);
+        card->runOpacityFadeInOut(0.2f, true);
+        card->setCardMove(false);
+        const float fi = static_cast<float>(i);
+        const float fn = static_cast<float>(n);
+        Vec2 v(30 * (fi + 1), 0);
+        if (seat == 1)
+            v = Vec2(-30 * (fn - fi), 0);
+        else if (seat == 2 || seat == 3)
+            v = Vec2(30 * (fi + 0.5f) - 15 * fn, -20);
+        card->runAction(MoveBy::create(0.2, v));
     }
 }
 
 void SamTienLenPlay::_showThoiAnything(const std::vector<StructTaLaPlayer>& players, const int& mode) {
     std::vector<std::vector<int>> marks(static_cast<size_t>(m_variant.seats));
-    TLMNAlgorithm* rules = TLMNAlgorithm::create();
-    auto add = [&marks](int seat, int code) { marks[static_cast<size_t>(seat)].push_back(code); };
     for (const StructTaLaPlayer& player : players) {
         const int seat = m_table._getPlayer(player.userName);
         if (player.cards.empty() || seat < 0 || seat >= m_variant.seats)
             continue;
-        if (mode != 2 && player.cards.size() == 13) {
-            add(seat, kFullHand);
-            continue;
-        }
-        std::vector<StructCard> copy = player.cards;
-        if (copy.size() == 1 && copy[0].number == 3 && copy[0].suit == 4) {
-            add(seat, kLoneThree);
-            copy.clear();
-        }
-        auto take = [&](int id) {
-            const std::vector<StructCard> found = rules->getCardSet(copy, {id, 0}, 0);
-            for (const StructCard& card : found)
-                SheddingScene::_removeCardInListCard(copy, card);
-            return !found.empty();
-        };
-        const bool fourPairs = take(5);
-        if (fourPairs)
-            add(seat, kFourPairsHeld);
-        if (take(7))
-            add(seat, kFourHeld);
-        if (!fourPairs && take(8))
-            add(seat, kThreePairsHeld);
+        std::vector<int>& list = marks[static_cast<size_t>(seat)];
+        if (mode != 2 && player.cards.size() == 13)
+            list.push_back(kFullHand);
+        else
+            heldSets(player.cards, list);
     }
     for (const StructTaLaPlayer& player : players) {
         const std::vector<StructCard> twos = unflaggedTwos(player.cards);

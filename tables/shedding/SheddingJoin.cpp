@@ -187,9 +187,16 @@ void SheddingScene::_joinResetRules() {
 }
 
 void SheddingScene::_joinTournament(const Message& reply) {
-    const engine::Size& size = getVisibleSize();
     m_screen.readyClock->setFrame(kMatchClock);
     m_screen.readyNumber->setPosition(198, 22);
+    _showMatchesLeft(u32Of(reply, kMatchesLeftTag));
+    if (!_matchFreeState(m_state.roomState))
+        _startMatchCountdown(static_cast<uint8_t>(u32Of(reply, kMatchStartTag) & 0xFF));
+}
+
+// The matches-left sign drops in from the top with its number (the final's sign for none).
+void SheddingScene::_showMatchesLeft(uint32_t left) {
+    const engine::Size& size = getVisibleSize();
     m_matchesLeft = box_parts::centred(WSprite::create(kMatchesLeft));
     const engine::Size sign = m_matchesLeft->getContentSize();
     const float x = size.width - sign.width - 40;
@@ -199,7 +206,6 @@ void SheddingScene::_joinTournament(const Message& reply) {
         engine::Sequence::create({engine::DelayTime::create(1.0),
                                   engine::Ease::create(engine::MoveTo::create(0.3, engine::Vec2(x, 456)),
                                                        engine::Easing::ElasticInOut)}));
-    const uint32_t left = u32Of(reply, kMatchesLeftTag);
     m_matchesLeftNumber = engine::Label::createWithBMFont("font-bonus-score.fnt", std::to_string(left));
     m_matchesLeftNumber->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_matchesLeftNumber->setScale(1.2f);
@@ -209,8 +215,6 @@ void SheddingScene::_joinTournament(const Message& reply) {
         m_matchesLeftNumber->setVisible(false);
         m_matchesLeft->setFrame(kFinal);
     }
-    if (!_matchFreeState(m_state.roomState))
-        _startMatchCountdown(static_cast<uint8_t>(u32Of(reply, kMatchStartTag) & 0xFF));
 }
 
 void SheddingScene::_startMatchCountdown(uint8_t seconds) {
@@ -340,28 +344,11 @@ void SheddingScene::_clearForSit() {
     if (m_variant.sitKeepsTwoSeats)
         seats = m_state.seatCount == 2 ? 2 : m_variant.seats;
     for (int s = 0; s < seats; ++s) {
-        SheddingSeat& seat = m_seats[static_cast<size_t>(s)];
-        for (WSprite* sign : {seat.passMark, seat.rankSign, seat.readyMark}) {
-            if (sign)
-                sign->setVisible(false);
-        }
-        if (seat.announce) {
-            seat.announce->stopAllActions();
-            seat.announce->setScale(1);
-            seat.announce->setVisible(false);
-        }
-        if (seat.avatar) {
-            seat.avatar->stopAllActions();
-            seat.avatar->stopTime();
-            seat.avatar->setVisible(false);
-            if (m_variant.samMarks)
-                seat.avatar->setSamState(false);
-        }
+        _clearSeatForSit(m_seats[static_cast<size_t>(s)]);
         _removeAllCardUser(s);
         if (m_variant.sitClearsPileBySeat)
             _removeAllCardUser(-1);
         _returnSeatFloaters(s);
-        seat.laidDownFlag = false;
     }
     if (m_variant.family == SheddingFamily::SamTienLen) {
         for (CardItem* card : m_seats[0].cards) {
@@ -370,6 +357,27 @@ void SheddingScene::_clearForSit() {
         }
         m_seats[0].cards.clear();
     }
+}
+
+// A seat's marks, signs and widget hidden, its clock stopped.
+void SheddingScene::_clearSeatForSit(SheddingSeat& seat) {
+    for (WSprite* sign : {seat.passMark, seat.rankSign, seat.readyMark}) {
+        if (sign)
+            sign->setVisible(false);
+    }
+    if (seat.announce) {
+        seat.announce->stopAllActions();
+        seat.announce->setScale(1);
+        seat.announce->setVisible(false);
+    }
+    if (seat.avatar) {
+        seat.avatar->stopAllActions();
+        seat.avatar->stopTime();
+        seat.avatar->setVisible(false);
+        if (m_variant.samMarks)
+            seat.avatar->setSamState(false);
+    }
+    seat.laidDownFlag = false;
 }
 
 void SheddingScene::_returnSeatFloaters(int seat) {
@@ -552,8 +560,12 @@ void SheddingScene::excuteReadyNotify(const Message& message) {
         seat->readyMark->setVisible(true);
     const bool own = m_variant.family == SheddingFamily::TaLa ? name == UserInfo::getInstance()->getUserName()
                                                               : s == 0 && isSeated();
-    if (!own)
-        return;
+    if (own)
+        _ownReady();
+}
+
+// The own player is ready: the auto-ready clock stops; Sam and Tien len clear the last game.
+void SheddingScene::_ownReady() {
     m_screen.readyClock->setVisible(false);
     unschedule(kAutoReadyTimer);
     if (m_variant.family != SheddingFamily::SamTienLen)
@@ -618,29 +630,7 @@ void SheddingScene::_clearLastGame() {
 
 void SheddingScene::autoReadyCountDown(float) {
     if (m_variant.turnCountdown && isPlaying()) {
-        if (!isSeated()) {
-            m_screen.readyClock->setVisible(false);
-            unschedule(kAutoReadyTimer);
-            return;
-        }
-        if (m_state.turnCountdown > 0)
-            --m_state.turnCountdown;
-        engine::Label* number = m_screen.turnNumber;
-        number->setOpacity(0);
-        number->setScale(2.0f);
-        number->setString(std::to_string(m_state.turnCountdown));
-        number->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(0.1, 0.5f), engine::ScaleTo::create(0.1, 0.7f)}));
-        number->runAction(engine::FadeTo::create(0.1, 255));
-        if (m_state.turnCountdown == 0) {
-            number->setVisible(false);
-            m_screen.passHint->setVisible(false);
-            unschedule(kAutoReadyTimer);
-            if (m_variant.playOnLeft)
-                _actionExecuteRight();
-            else
-                _actionExecuteLeft();
-        }
+        _turnCountdownStep();
         return;
     }
     if (m_variant.seatFlags && (m_state.tournament || !m_state.seated)) {
@@ -655,6 +645,33 @@ void SheddingScene::autoReadyCountDown(float) {
         unschedule(kAutoReadyTimer);
         processReady();
     }
+}
+
+// One second of the own turn's countdown; at 0 the own player passes.
+void SheddingScene::_turnCountdownStep() {
+    if (!isSeated()) {
+        m_screen.readyClock->setVisible(false);
+        unschedule(kAutoReadyTimer);
+        return;
+    }
+    if (m_state.turnCountdown > 0)
+        --m_state.turnCountdown;
+    engine::Label* number = m_screen.turnNumber;
+    number->setOpacity(0);
+    number->setScale(2.0f);
+    number->setString(std::to_string(m_state.turnCountdown));
+    number->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.1, 0.5f), engine::ScaleTo::create(0.1, 0.7f)}));
+    number->runAction(engine::FadeTo::create(0.1, 255));
+    if (m_state.turnCountdown != 0)
+        return;
+    number->setVisible(false);
+    m_screen.passHint->setVisible(false);
+    unschedule(kAutoReadyTimer);
+    if (m_variant.playOnLeft)
+        _actionExecuteRight();
+    else
+        _actionExecuteLeft();
 }
 
 void SheddingScene::autoReadyCountDownForMatch(float) {

@@ -89,27 +89,30 @@ void SheddingScene::_restorePlayerCards() {
             TaLa8CardAlgorithm::getInstance()->sortCardByType(cards);
         else if (taLa)
             TalaAlgorithm::create()->sortCardByType(cards);
-        for (const StructCard& card : cards) {
-            CardItem* item = taLa ? _addUserExecute(s, card.number, card.suit, card.flag, false)
-                                  : _addUserExecute(s, card.number, card.suit, false);
-            // An empty pool leaves the card out: there is no sprite to move on.
-            if (!item)
-                continue;
-            if (card.flag == 2) {
-                _addUserDropCard(s, card.number, card.suit);
-            } else if (taLa && (card.flag == 3 || (eight && card.flag == 4))) {
-                _addUserDownCard(s, card.number, card.suit, card.flag == 4 ? 1 : 0);
-                seatAt(s)->laidDownFlag = true;
-            }
-        }
+        for (const StructCard& card : cards)
+            _restoreCard(s, card);
         const int seat = _getPlayer(player.userName);
-        if (taLa) {
+        if (taLa)
             _placementCardUser(seat, true);
-            _sortCardOtherUser(seat, false);
+        _sortCardOtherUser(seat, false);
+        if (taLa)
             _sortDownOtherUser(seat, false);
-        } else {
-            _sortCardOtherUser(seat, false);
-        }
+    }
+}
+
+// One card of a seat by its flag byte: in the hand, on the discard pile or among the melds. An
+// empty pool leaves the card out: there is no sprite to move on.
+void SheddingScene::_restoreCard(int s, const StructCard& card) {
+    const bool taLa = family() == SheddingFamily::TaLa;
+    CardItem* item = taLa ? _addUserExecute(s, card.number, card.suit, card.flag, false)
+                          : _addUserExecute(s, card.number, card.suit, false);
+    if (!item)
+        return;
+    if (card.flag == 2) {
+        _addUserDropCard(s, card.number, card.suit);
+    } else if (taLa && (card.flag == 3 || (m_variant.rules == CardRules::TaLaEight && card.flag == 4))) {
+        _addUserDownCard(s, card.number, card.suit, card.flag == 4 ? 1 : 0);
+        seatAt(s)->laidDownFlag = true;
     }
 }
 

@@ -361,6 +361,12 @@ private:
     void _showJackpot(uint32_t jackpot);
     void _joinSeatFlags(const Message& reply, const JoinFields& join);
     void _joinResetRules();
+    void _waitAfterStakeChange();
+    void _showPlayerOnSeat(SheddingSeat& seat, const StructTaLaPlayer& player);
+    void _showMatchesLeft(uint32_t left);
+    void _clearSeatForSit(SheddingSeat& seat);
+    void _ownReady();
+    void _turnCountdownStep();
     StructTaLaPlayer _readArrival(const Message& message) const;
     void _emptySeat(int s);
     void _offerHostReady(SheddingSeat& seat, int s);
@@ -456,6 +462,7 @@ private:
     void _sortTaLaRows(int seat, bool animate);
     void _returnCards(std::vector<CardItem*>& list);
     void _discardToPile(int seat, int number, int suit);
+    void _dealToSamSeat(CardItem* card, int seat, bool animate, double delay);
     // The pool's last sprite made ready for the seat: reset, centred, its target the seat's
     // place, the card given, white, z 200, scaled, face up for the own seated hand; null for an
     // empty pool or a seat outside the layout.
@@ -476,6 +483,8 @@ public:
     // Puts a seat's cards in rule order (seat 0 the own hand); the caller lays them out. Ta La,
     // full: the whole hand melds first, then the leftovers; otherwise only the melds come first.
     void _placementCardUser(int seat, bool full);
+    void _dragAlongHand(CardItem* touched);
+    void _tapTaLaCard(CardItem* tapped);
     void _placeSamTienLenHand();
     void _placeOwnMelds(bool full);
     void _placeOtherHand(int seat);
@@ -517,6 +526,7 @@ public:
     // Puts every listed player's cards back on his seat by each card's flag byte (hand, eaten,
     // discard, laid down) and lays the seats out; a card the pool has no sprite for is left out.
     void _restorePlayerCards();
+    void _restoreCard(int s, const StructCard& card);
 
 private:
     SheddingRunningGame _readRunningGame(const Message& reply) const;
@@ -536,6 +546,9 @@ private:
     // initScene's parts (SheddingScreen.cpp).
     void _makePools();
     void _makeTopBar();
+    void _makeFloatingPools();
+    void _makePassHint();
+    void _makeSitButton();
     void _wireActionButton(int slot, WButtonSprite* button, engine::Label* caption);
     void _keepTexts();
     void _makeBetBox();
@@ -562,6 +575,10 @@ private:
     void _frameDrawPile();
     void _frameParkPool();
     void _frameCards(float dt);
+    void _frameGlidingPile(float dt);
+    void _frameSeatCards(float dt);
+    void _frameTaLaCards(float dt);
+    bool _hostMayReady();
     void _frameQueue();
     // A result of result type 1 passes the gate at once.
     static bool _passesAtOnce(const Message& message);

@@ -147,6 +147,18 @@ void SheddingScene::_makePools() {
         addChild(sign, z);
         m_seats[static_cast<size_t>(s)].rankSign = sign;
     }
+    _makeFloatingPools();
+    if (m_variant.family == SheddingFamily::TaLa) {
+        m_resultGlow = box_parts::centred(engine::Sprite::create("img_result_6_0.png"));
+        m_resultGlow->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0, 45)));
+        m_resultGlow->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::FadeIn::create(1.0), engine::FadeOut::create(1.0)})));
+    }
+}
+
+// The floating effect sprites and money labels the seats take and give back.
+void SheddingScene::_makeFloatingPools() {
+    const int z = m_variant.z;
     for (int i = 0; i < m_variant.nodePool; ++i) {
         WSprite* sprite = box_parts::centred(WSprite::create());
         sprite->setVisible(false);
@@ -159,12 +171,6 @@ void SheddingScene::_makePools() {
         label->setVisible(false);
         addChild(label, z);
         m_screen.labels.add(label);
-    }
-    if (m_variant.family == SheddingFamily::TaLa) {
-        m_resultGlow = box_parts::centred(engine::Sprite::create("img_result_6_0.png"));
-        m_resultGlow->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0, 45)));
-        m_resultGlow->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeIn::create(1.0), engine::FadeOut::create(1.0)})));
     }
 }
 
@@ -419,36 +425,42 @@ void SheddingScene::_makeLowerParts() {
     m_screen.readyNumber = addLabel(m_screen.readyClock, "font.fnt", "5", 0.55f, engine::Vec2(198, 22));
     m_screen.readyNumber->setColor(kYellow);
     m_screen.readyNumber->setAnchorPoint(engine::Vec2(0, 0.5f));
-    if (m_variant.turnCountdown) {
-        WButtonSprite* pass = m_variant.playOnLeft ? m_screen.right : m_screen.left;
-        m_screen.passHint = box_parts::centred(WSprite::create("img_suggest_open_tcc.png"));
-        m_screen.passHint->setScale(0.35f);
-        m_screen.passHint->setRotation(210);
-        m_screen.passHint->setPosition(
-            pass->getPositionX(),
-            pass->getPositionY() + m_screen.passHint->getContentSize().height * 0.35f + 10);
-        m_screen.passHint->setVisible(false);
-        m_screen.passHint->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::MoveBy::create(0.7, engine::Vec2(0, -25)),
-                                      engine::MoveBy::create(0.3, engine::Vec2(0, 25))})));
-        addChild(m_screen.passHint, m_variant.z);
-        m_screen.turnNumber =
-            addLabel(this, "font_score_4.fnt", "5", 0.7f,
-                     m_screen.passHint->getPosition() + engine::Vec2(40, m_variant.countdownDy), m_variant.z);
-        m_screen.turnNumber->setVisible(false);
-    }
-    if (m_variant.sitButton) {
-        m_screen.sit = box_parts::centred(WButtonSprite::create("btn_game_bottom.png", ""));
-        m_screen.sit->setEffect(kSmallEffect, 1);
-        const engine::Size sit = m_screen.sit->getContentSize();
-        m_screen.sit->setPosition(sit.width / 2, sit.height / 2 - 3);
-        m_screen.sit->setVisible(false);
-        m_screen.sit->setOnTouchFunc([this] { progressSitAndPlay(); });
-        addChild(m_screen.sit);
-        engine::Label* caption = addLabel(m_screen.sit, "font.fnt", "", 0.45f,
-                                          engine::Vec2(sit.width / 2 - 10, sit.height / 2 + 2));
-        WXmlReader::getInstance()->setTextOf(caption, "txt_join_to_play");
-    }
+    if (m_variant.turnCountdown)
+        _makePassHint();
+    if (m_variant.sitButton)
+        _makeSitButton();
+}
+
+// The pass hint bouncing over the pass button and the turn countdown's number beside it.
+void SheddingScene::_makePassHint() {
+    WButtonSprite* pass = m_variant.playOnLeft ? m_screen.right : m_screen.left;
+    m_screen.passHint = box_parts::centred(WSprite::create("img_suggest_open_tcc.png"));
+    m_screen.passHint->setScale(0.35f);
+    m_screen.passHint->setRotation(210);
+    m_screen.passHint->setPosition(
+        pass->getPositionX(), pass->getPositionY() + m_screen.passHint->getContentSize().height * 0.35f + 10);
+    m_screen.passHint->setVisible(false);
+    m_screen.passHint->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::MoveBy::create(0.7, engine::Vec2(0, -25)),
+                                  engine::MoveBy::create(0.3, engine::Vec2(0, 25))})));
+    addChild(m_screen.passHint, m_variant.z);
+    m_screen.turnNumber =
+        addLabel(this, "font_score_4.fnt", "5", 0.7f,
+                 m_screen.passHint->getPosition() + engine::Vec2(40, m_variant.countdownDy), m_variant.z);
+    m_screen.turnNumber->setVisible(false);
+}
+
+void SheddingScene::_makeSitButton() {
+    m_screen.sit = box_parts::centred(WButtonSprite::create("btn_game_bottom.png", ""));
+    m_screen.sit->setEffect(kSmallEffect, 1);
+    const engine::Size sit = m_screen.sit->getContentSize();
+    m_screen.sit->setPosition(sit.width / 2, sit.height / 2 - 3);
+    m_screen.sit->setVisible(false);
+    m_screen.sit->setOnTouchFunc([this] { progressSitAndPlay(); });
+    addChild(m_screen.sit);
+    engine::Label* caption =
+        addLabel(m_screen.sit, "font.fnt", "", 0.45f, engine::Vec2(sit.width / 2 - 10, sit.height / 2 + 2));
+    WXmlReader::getInstance()->setTextOf(caption, "txt_join_to_play");
 }
 
 void SheddingScene::_addMoneyClicked() {

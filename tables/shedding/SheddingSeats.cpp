@@ -65,22 +65,24 @@ void SheddingScene::_setPlayerInfo(std::vector<StructTaLaPlayer> players) {
         }
     }
     for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
-        SheddingSeat* seat = seatAt(screenSeatAt(i));
-        if (!seat)
-            continue;
-        const StructTaLaPlayer& player = m_sortedPlayers[i];
-        if (seat->readyMark)
-            seat->readyMark->setVisible(false);
-        if (!seat->avatar)
-            continue;
-        seat->avatar->setVisible(true);
-        seat->avatar->setStructTaLaPlayer(player);
-        if (seat->readyMark && player.ready != 0)
-            seat->readyMark->setVisible(true);
-        if (m_variant.samMarks)
-            seat->avatar->setSamState(player.state == 2);
+        if (SheddingSeat* seat = seatAt(screenSeatAt(i)))
+            _showPlayerOnSeat(*seat, m_sortedPlayers[i]);
     }
     _restorePlayerCards();
+}
+
+// The seat's widget shows the player, with his ready mark and Sam's declaration sign.
+void SheddingScene::_showPlayerOnSeat(SheddingSeat& seat, const StructTaLaPlayer& player) {
+    if (seat.readyMark)
+        seat.readyMark->setVisible(false);
+    if (!seat.avatar)
+        return;
+    seat.avatar->setVisible(true);
+    seat.avatar->setStructTaLaPlayer(player);
+    if (seat.readyMark && player.ready != 0)
+        seat.readyMark->setVisible(true);
+    if (m_variant.samMarks)
+        seat.avatar->setSamState(player.state == 2);
 }
 
 int SheddingScene::_getPlayer(const std::string& userName) const {
@@ -196,24 +198,25 @@ void SheddingScene::excuteChangeTableInfo(const Message& message) {
         if (seat.avatar && seat.readyMark)
             seat.readyMark->setVisible(false);
     }
-    if (!host) {
-        const bool sam = m_variant.tournamentHidesReady;
-        if (taLa || (isSeated() && !(sam && isTournament())))
-            m_screen.ready->setVisible(true);
-    }
-    if (taLa) {
-        _returnFloatingNodes();
-        m_state.roomState = RoomState::Waiting;
-        m_state.ownState = m_variant.startOwnState;
-        m_state.currentSeat = -1;
-        m_state.drawn = true;
-        m_state.touchedCard = nullptr;
-        m_state.startingPlayer.clear();
-    }
+    if (!host && (taLa || (isSeated() && !(m_variant.tournamentHidesReady && isTournament()))))
+        m_screen.ready->setVisible(true);
+    if (taLa)
+        _waitAfterStakeChange();
     if (m_allPlayers.size() >= 2 && isSeated())
         _restartAutoReady();
     const std::string pattern = WXmlReader::getInstance()->getNodeTextByTagName("txt_gaming_change_bets");
     ToastLayer::getInstance()->push_back(TextFormat::fill(pattern, WSupport::convertMoneyAndAddDot(stake)));
+}
+
+// Ta La: a new stake puts the table back to waiting for its players.
+void SheddingScene::_waitAfterStakeChange() {
+    _returnFloatingNodes();
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = m_variant.startOwnState;
+    m_state.currentSeat = -1;
+    m_state.drawn = true;
+    m_state.touchedCard = nullptr;
+    m_state.startingPlayer.clear();
 }
 
 void SheddingScene::progressGetHuBalance(float) {

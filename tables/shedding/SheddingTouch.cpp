@@ -174,6 +174,12 @@ void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
         return;
     m_state.dragging = true;
     touched->setPositionX(x);
+    _dragAlongHand(touched);
+}
+
+// The dragged card takes the place of the first card it lies over; the raised cards come down
+// while the own turn does not lay down or send.
+void SheddingScene::_dragAlongHand(CardItem* touched) {
     const bool taLa = m_variant.family == SheddingFamily::TaLa;
     const OwnState own = m_state.ownState;
     const bool lowerRaised = taLa ? own != OwnState::LayDownTurn && own != OwnState::MaySend
@@ -200,32 +206,13 @@ void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     CardItem* touched = m_state.touchedCard;
     if (m_state.roomState == RoomState::Running && !m_state.dragging) {
         CardItem* tapped = cardAt(m_ownHand, convertToNodeSpace(touch->getLocation()));
-        if (sameCard(tapped, touched)) {
-            if (m_variant.family == SheddingFamily::SamTienLen) {
-                if (isRaised(tapped))
-                    lower(tapped, true);
-                else
-                    _autoPickCard(tapped);
-            } else {
-                shift(tapped, isRaised(tapped) ? -kRaise : kRaise, true);
-                const OwnState own = m_state.ownState;
-                if (own != OwnState::LayDownTurn && own != OwnState::MaySend) {
-                    for (CardItem* card : m_ownHand) {
-                        if (card != tapped && isRaised(card))
-                            lower(card, true);
-                    }
-                }
-                // New places along the own row; the heights and raised marks stay as they are.
-                std::vector<std::pair<float, bool>> kept;
-                for (CardItem* card : m_ownHand)
-                    kept.emplace_back(card->getPositionPrivate().y, card->isRaised());
-                _sortCardOtherUser(0, true);
-                for (size_t i = 0; i < m_ownHand.size(); ++i) {
-                    m_ownHand[i]->setPositionPrivate(
-                        engine::Vec2(m_ownHand[i]->getPositionPrivate().x, kept[i].first));
-                    m_ownHand[i]->setRaised(kept[i].second);
-                }
-            }
+        if (sameCard(tapped, touched) && m_variant.family == SheddingFamily::SamTienLen) {
+            if (isRaised(tapped))
+                lower(tapped, true);
+            else
+                _autoPickCard(tapped);
+        } else if (sameCard(tapped, touched)) {
+            _tapTaLaCard(tapped);
         }
     }
     if (touched)
@@ -233,6 +220,27 @@ void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     for (CardItem* card : m_ownHand) {
         card->setCardMove(true);
         card->clearPosTemp();
+    }
+}
+
+// Ta La: a tapped card goes up or down; outside laying down and sending it is the only one up.
+void SheddingScene::_tapTaLaCard(CardItem* tapped) {
+    shift(tapped, isRaised(tapped) ? -kRaise : kRaise, true);
+    const OwnState own = m_state.ownState;
+    if (own != OwnState::LayDownTurn && own != OwnState::MaySend) {
+        for (CardItem* card : m_ownHand) {
+            if (card != tapped && isRaised(card))
+                lower(card, true);
+        }
+    }
+    // New places along the own row; the heights and raised marks stay as they are.
+    std::vector<std::pair<float, bool>> kept;
+    for (CardItem* card : m_ownHand)
+        kept.emplace_back(card->getPositionPrivate().y, card->isRaised());
+    _sortCardOtherUser(0, true);
+    for (size_t i = 0; i < m_ownHand.size(); ++i) {
+        m_ownHand[i]->setPositionPrivate(engine::Vec2(m_ownHand[i]->getPositionPrivate().x, kept[i].first));
+        m_ownHand[i]->setRaised(kept[i].second);
     }
 }
 

@@ -159,11 +159,7 @@ bool TaLaPlay::_isEatCardUser(CardItem* card) {
     const bool eatenLeftOver =
         std::any_of(rest.begin(), rest.end(), [](const StructCard& c) { return c.flag != 0; });
     if (m_variant.rules == CardRules::TaLaEight) {
-        size_t held = 0;
-        for (CardItem* own : m_ownHand)
-            held += own->getCardEat() ? 1 : 0;
-        for (CardItem* own : m_seats[0].laidDown)
-            held += own->getCardEat() ? 1 : 0;
+        const size_t held = _taLaEatenHeld();
         if (held > 2)
             return false;
         // With two eaten cards held a third is the last: the hand must then close.
@@ -177,6 +173,16 @@ bool TaLaPlay::_isEatCardUser(CardItem* card) {
             return true;
     }
     return false;
+}
+
+// The eaten cards the own player holds, in his hand and among his melds.
+size_t TaLaPlay::_taLaEatenHeld() const {
+    size_t held = 0;
+    for (CardItem* own : m_ownHand)
+        held += own->getCardEat() ? 1 : 0;
+    for (CardItem* own : m_seats[0].laidDown)
+        held += own->getCardEat() ? 1 : 0;
+    return held;
 }
 
 bool TaLaPlay::_isPutCardUser(CardItem* card) {
@@ -235,26 +241,28 @@ std::vector<CardItem*> TaLaPlay::_taLaSendSuggestion() {
     const int count = std::min(m_variant.seats, m_state.seatCount);
     for (int s = 0; s < count; ++s) {
         const SheddingSeat& seat = m_seats[static_cast<size_t>(s)];
-        if (!seat.laidDownFlag || seat.laidDown.size() < 3)
-            continue;
-        std::vector<CardItem*> working = seat.laidDown;
-        std::vector<CardItem*> hand = m_ownHand;
-        // Each accepted card extends the melds for the cards after it.
-        for (bool added = true; added;) {
-            added = false;
-            for (size_t i = 0; i < hand.size();) {
-                if (_isSendCardUser(hand[i], working)) {
-                    found.push_back(hand[i]);
-                    working.push_back(hand[i]);
-                    hand.erase(hand.begin() + static_cast<std::ptrdiff_t>(i));
-                    added = true;
-                } else {
-                    ++i;
-                }
+        if (seat.laidDownFlag && seat.laidDown.size() >= 3)
+            _taLaSendableTo(seat.laidDown, found);
+    }
+    return found;
+}
+
+// The own cards that extend a seat's melds; each accepted card extends them for the cards after it.
+void TaLaPlay::_taLaSendableTo(std::vector<CardItem*> working, std::vector<CardItem*>& found) {
+    std::vector<CardItem*> hand = m_ownHand;
+    for (bool added = true; added;) {
+        added = false;
+        for (size_t i = 0; i < hand.size();) {
+            if (_isSendCardUser(hand[i], working)) {
+                found.push_back(hand[i]);
+                working.push_back(hand[i]);
+                hand.erase(hand.begin() + static_cast<std::ptrdiff_t>(i));
+                added = true;
+            } else {
+                ++i;
             }
         }
     }
-    return found;
 }
 
 void TaLaPlay::_taLaPreselect(bool afterDiscard) {
@@ -979,9 +987,29 @@ void TaLaPlay::_startTaLaNotify(const Message& message) {
     std::vector<StructCard> cards;
     std::vector<StructPlayerGaming> players;
     readStart<MpTaLaStartGameNotifyMessage>(message, cards, players);
-    const bool eight = m_variant.rules == CardRules::TaLaEight;
-    if (eight) {
-        // The seats are shown again from the table's list before the table is cleared.
+    _taLaClearForStart();
+    m_state.dealing = true;
+    m_inGame = players;
+    m_state.roomState = RoomState::Running;
+    m_state.ownState = OwnState::MustDiscard;
+    m_state.layDown = true;
+    m_state.send = true;
+    m_state.sendPhase = true;
+    m_table._dealCard(cards, players);
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.avatar)
+            seat.avatar->stopTime();
+    }
+    m_state.watching = false;
+    m_state.ownState = OwnState::Starting;
+    _taLaResetRules(players);
+    m_table._startTail(message);
+}
+
+// The last game's cards, signs and turn go before the deal (Ta La 8 shows the seats again from
+// the table's list first and awaits no U).
+void TaLaPlay::_taLaClearForStart() {
+    if (m_variant.rules == CardRules::TaLaEight) {
         m_table._setPlayerInfo(m_allPlayers);
         m_state.uChoice = false;
         m_state.declaredLevel = -1;
@@ -1002,31 +1030,20 @@ void TaLaPlay::_startTaLaNotify(const Message& message) {
     }
     m_screen.ready->setVisible(false);
     m_table._dealReturnFloatingNodes();
-    m_state.dealing = true;
-    m_inGame = players;
-    m_state.roomState = RoomState::Running;
-    m_state.ownState = OwnState::MustDiscard;
-    m_state.layDown = true;
-    m_state.send = true;
-    m_state.sendPhase = true;
-    m_table._dealCard(cards, players);
-    for (SheddingSeat& seat : m_seats) {
-        if (seat.avatar)
-            seat.avatar->stopTime();
-    }
-    m_state.watching = false;
-    m_state.ownState = OwnState::Starting;
-    if (eight) {
-        TaLa8CardAlgorithm::getInstance()->reset();
-        std::vector<StructTaLaPlayer> inGame;
-        for (const StructTaLaPlayer& p : m_allPlayers) {
-            if (std::any_of(players.begin(), players.end(),
-                            [&](const StructPlayerGaming& g) { return g.userName == p.userName; }))
-                inGame.push_back(p);
-        }
-        UserInfo::getInstance()->setLstPlayer(inGame);
-    } else {
+}
+
+// The meld engine starts afresh; Ta La 8's report box lists the game's players.
+void TaLaPlay::_taLaResetRules(const std::vector<StructPlayerGaming>& players) {
+    if (m_variant.rules != CardRules::TaLaEight) {
         TalaAlgorithm::create()->reset();
+        return;
     }
-    m_table._startTail(message);
+    TaLa8CardAlgorithm::getInstance()->reset();
+    std::vector<StructTaLaPlayer> inGame;
+    for (const StructTaLaPlayer& p : m_allPlayers) {
+        if (std::any_of(players.begin(), players.end(),
+                        [&](const StructPlayerGaming& g) { return g.userName == p.userName; }))
+            inGame.push_back(p);
+    }
+    UserInfo::getInstance()->setLstPlayer(inGame);
 }

@@ -107,6 +107,10 @@ private:
     void _taLaResultTail();
     // The own turn's lay-down phase: the melds of the hand raised, or an empty lay-down.
     void _restoreLayDownTurn();
+    size_t _taLaEatenHeld() const;
+    void _taLaSendableTo(std::vector<CardItem*> working, std::vector<CardItem*>& found);
+    void _taLaClearForStart();
+    void _taLaResetRules(const std::vector<StructPlayerGaming>& players);
     void _restoreEatOffer(const std::string& currentPlayer);
     std::vector<CardItem*>* _taLaPileOf(const std::string& user);
     bool _taLaPilesEven(const std::vector<StructTaLaPlayer>& players);
