@@ -319,13 +319,8 @@ void SamTienLenPlay::_samPutCardNotify(const Message& message) {
     const bool sam = _samIsSam();
     if (m_state.dealing)
         m_table._endDeal(true);
-    if (sam) {
-        _samDeclarationLapsed();
-        for (SheddingSeat& seat : m_seats) {
-            if (seat.avatar)
-                seat.avatar->stopTime();
-        }
-    }
+    if (sam)
+        _samPlayBegins();
     m_screen.left->setTag(SheddingScene::kNoArt);
     const MpPutCardNotifyMessage::Reader notify(message);
     std::string player;
@@ -346,10 +341,24 @@ void SamTienLenPlay::_samPutCardNotify(const Message& message) {
     _samPlayToPile(player, cards);
     _samNextTurn(nextUser, time);
     m_table._sortCardOtherUser(-1, true);
+    _samPileEffect();
+}
+
+// The effect of the combination on the table pile, at the current seat.
+void SamTienLenPlay::_samPileEffect() {
     const std::vector<StructCard> table = SheddingScene::_getStructCard(m_tablePile);
-    const int id = sam ? SamAlgorithm::create()->getTypeForListCard(table)
-                       : TLMNAlgorithm::create()->getTypeForListCard(table);
+    const int id = _samIsSam() ? SamAlgorithm::create()->getTypeForListCard(table)
+                               : TLMNAlgorithm::create()->getTypeForListCard(table);
     _showEffect(m_state.currentSeat, id, true, 0);
+}
+
+// Sam: a play ends the declaration window and every seat's clock.
+void SamTienLenPlay::_samPlayBegins() {
+    _samDeclarationLapsed();
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.avatar)
+            seat.avatar->stopTime();
+    }
 }
 
 // A beat that moved money names the two players concerned; a list of one shows that one.
@@ -449,18 +458,23 @@ void SamTienLenPlay::_samDownCardNotify(const Message& message) {
     _samPassMarks(newTurn != 0);
     m_state.currentSeat = m_table._getPlayer(nextUser);
     _samTurnClocks(time);
-    const bool ownTurn = m_state.currentSeat == 0 && m_table.isSeated();
-    if (ownTurn)
-        _samPassButton()->setVisible(newTurn == 0);
-    if (m_variant.turnCountdown) {
-        // Only the own turn counts down: the countdown passes for the own player.
-        if (ownTurn && newTurn == 0 && _isMustIgnoreTurn())
-            _samStartTurnCountdown();
-        else
-            _samStopTurnCountdown();
-    }
+    _samOwnTurnAfterPass(newTurn == 0);
     if (newTurn == 1)
         m_table._removeAllCardUser(-1);
+}
+
+// On the own turn after a pass the pass button shows unless a new turn begins; only the own turn
+// counts down, and the countdown passes for the own player.
+void SamTienLenPlay::_samOwnTurnAfterPass(bool mayPass) {
+    const bool ownTurn = m_state.currentSeat == 0 && m_table.isSeated();
+    if (ownTurn)
+        _samPassButton()->setVisible(mayPass);
+    if (!m_variant.turnCountdown)
+        return;
+    if (ownTurn && mayPass && _isMustIgnoreTurn())
+        _samStartTurnCountdown();
+    else
+        _samStopTurnCountdown();
 }
 
 // A pass marks the seat that passed; a new turn clears every pass mark.

@@ -79,6 +79,9 @@ private:
     void _samPlayToPile(const std::string& player, const std::vector<StructCard>& cards);
     void _samNextTurn(const std::string& nextUser, uint32_t time);
     void _samPassMarks(bool newTurn);
+    void _samOwnTurnAfterPass(bool mayPass);
+    void _samPlayBegins();
+    void _samPileEffect();
     void _samTurnClocks(uint32_t time);
 
     // The restore's steps.
@@ -127,6 +130,7 @@ private:
     Result _samReadResult(const Message& message);
     void _samResetForResult();
     void _samHideAnnounceSigns();
+    void _samLowerOwnHand();
     bool _samWinner(const Result& result, const StructPlayerResult& r) const;
     void _samStopSeatTimers();
     void _samResultSound(int seat, bool won, bool seatedOnly);

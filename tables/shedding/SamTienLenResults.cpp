@@ -457,6 +457,11 @@ void SamTienLenPlay::_samResetForResult() {
         m_screen.ready->setVisible(true);
     if (_samIsSam())
         _samHideAnnounceSigns();
+    _samLowerOwnHand();
+}
+
+// The raised own cards come down; the seats' pass and ready marks go.
+void SamTienLenPlay::_samLowerOwnHand() {
     for (CardItem* card : m_ownHand) {
         if (!card->isRaised())
             continue;

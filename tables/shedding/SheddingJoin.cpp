@@ -80,6 +80,16 @@ void readInto(const mp::protocol::MpMessage& reply, Fields& join) {
         view.getTime(join.time);
 }
 
+// The last entry of the user in the in-game list goes.
+void eraseLast(std::vector<StructPlayerGaming>& inGame, const std::string& user) {
+    for (auto it = inGame.rbegin(); it != inGame.rend(); ++it) {
+        if (it->userName == user) {
+            inGame.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 SheddingScene::JoinFields SheddingScene::_readJoinReply(const Message& reply) const {
@@ -131,17 +141,7 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
         _joinSeatFlags(reply, join);
     m_state.dealing = false;
     _joinResetRules();
-    _setBalanceMoney(join.balance);
-    int seats = configuration::Config::getMaxCounterForGameIdAndLevel(-1, -1);
-    if (isTournament() && m_variant.tournamentSeats != 0)
-        seats = m_variant.tournamentSeats;
-    _setMaxCounter(seats);
-    _setPlayerInfo(join.players);
-    // The report box lists the table's players.
-    UserInfo::getInstance()->setLstPlayer(m_allPlayers);
-    m_betBox->setBetOrigin(join.originBalance);
-    m_betBox->setBet(join.balance);
-    _startTurnTimer(join);
+    _joinSeats(join);
     if (_runningState(m_state.roomState)) {
         _restoreRunningGame(reply, false);
         TopLayer::getInstance()->dialogHidden(-1);
@@ -173,6 +173,21 @@ void SheddingScene::_joinSeatFlags(const Message& reply, const JoinFields& join)
                                  [&](const StructTaLaPlayer& p) { return p.userName == own; });
     if (join.players.size() < _fullCount() && !m_state.seated && m_screen.sit)
         m_screen.sit->setVisible(m_state.maySit);
+}
+
+// The stake, the seats laid out with the reply's players, and the bet box.
+void SheddingScene::_joinSeats(const JoinFields& join) {
+    _setBalanceMoney(join.balance);
+    int seats = configuration::Config::getMaxCounterForGameIdAndLevel(-1, -1);
+    if (isTournament() && m_variant.tournamentSeats != 0)
+        seats = m_variant.tournamentSeats;
+    _setMaxCounter(seats);
+    _setPlayerInfo(join.players);
+    // The report box lists the table's players.
+    UserInfo::getInstance()->setLstPlayer(m_allPlayers);
+    m_betBox->setBetOrigin(join.originBalance);
+    m_betBox->setBet(join.balance);
+    _startTurnTimer(join);
 }
 
 // The meld engine starts afresh at the Ta La tables; Ta La 8 awaits no U.
@@ -254,6 +269,17 @@ void SheddingScene::_finishJoin() {
     // once there and only overwrite it.
     if (tournament || (m_state.roomState != RoomState::Waiting && m_state.roomState != RoomState::Ready))
         return;
+    _hostCountsFromStart();
+    if (m_allPlayers.size() < 2)
+        return;
+    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
+    schedule(
+        kAutoReadyTimer, [this](float dt) { autoReadyCountDown(dt); }, kSecond);
+    m_screen.readyClock->setVisible(true);
+}
+
+// The own player as the host counts down from the full start.
+void SheddingScene::_hostCountsFromStart() {
     const std::string& ownName = UserInfo::getInstance()->getUserName();
     for (auto it = m_allPlayers.rbegin(); it != m_allPlayers.rend(); ++it) {
         if (it->userName == ownName) {
@@ -262,12 +288,6 @@ void SheddingScene::_finishJoin() {
             break;
         }
     }
-    if (m_allPlayers.size() < 2)
-        return;
-    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
-    schedule(
-        kAutoReadyTimer, [this](float dt) { autoReadyCountDown(dt); }, kSecond);
-    m_screen.readyClock->setVisible(true);
 }
 
 // The ready button of a table that waits for its players, by the table's rule; hidden once the
@@ -469,12 +489,7 @@ void SheddingScene::_restartAutoReady() {
 void SheddingScene::excuteLeaveTableNotify(const Message& message) {
     std::string leaver;
     mp::views::readAs<MpLeaveTableNotifyMessage>(message).getUsername(leaver);
-    for (auto it = m_inGame.rbegin(); it != m_inGame.rend(); ++it) {
-        if (it->userName == leaver) {
-            m_inGame.erase(std::next(it).base());
-            break;
-        }
-    }
+    eraseLast(m_inGame, leaver);
     // The leaver goes from the list whatever his seat: the table-full and lone-player rules
     // count the list.
     auto listed = std::find_if(m_allPlayers.begin(), m_allPlayers.end(),

@@ -138,17 +138,9 @@ void SheddingScene::_setMaxCounter(int count) {
                                                       at(place.widgetY, size.height, frame.height));
         _placeSeat(s, invite, avatar, point);
         _placeSeatMarks(s, point, announceShift(place.side));
-        // Seat 0's button is never shown; the others but where the table has no invitations.
-        const bool sam = m_variant.rules == CardRules::Sam;
-        const bool hidden = s == 0 || !m_variant.invitations || (!m_variant.inviteAtSeat1 && s == 1) ||
-                            (sam && isTournament() && s == 4 && count == 5);
-        invite->setVisible(!hidden);
+        invite->setVisible(!_inviteHidden(s, count));
     }
-    const bool running = m_variant.family == SheddingFamily::SamTienLen && m_variant.rules != CardRules::Sam
-                             ? m_state.roomState > RoomState::Ready
-                             : m_state.roomState != RoomState::Waiting;
-    if (running && m_screen.ready)
-        m_screen.ready->setVisible(false);
+    _hideReadyWhileRunning();
     _enableSeatWidgets(placed);
     if (m_variant.rules == CardRules::Sam && !m_centreSign) {
         m_centreSign = box_parts::centred(WSprite::create());
@@ -156,6 +148,21 @@ void SheddingScene::_setMaxCounter(int count) {
         m_centreSign->setRotation(-15);
         addChild(m_centreSign, kSignZ);
     }
+}
+
+// No ready button while a game runs (Tien len: from the deal on).
+void SheddingScene::_hideReadyWhileRunning() {
+    const bool running = m_variant.family == SheddingFamily::SamTienLen && m_variant.rules != CardRules::Sam
+                             ? m_state.roomState > RoomState::Ready
+                             : m_state.roomState != RoomState::Waiting;
+    if (running && m_screen.ready)
+        m_screen.ready->setVisible(false);
+}
+
+// Seat 0's button is never shown; the others but where the table has no invitations.
+bool SheddingScene::_inviteHidden(size_t s, int count) const {
+    return s == 0 || !m_variant.invitations || (!m_variant.inviteAtSeat1 && s == 1) ||
+           (m_variant.rules == CardRules::Sam && isTournament() && s == 4 && count == 5);
 }
 
 void SheddingScene::_clearSeatNodes() {

@@ -100,6 +100,20 @@ void SheddingScene::_restorePlayerCards() {
     }
 }
 
+// The in-game list from the players holding cards; whether the own player is one of them.
+bool SheddingScene::_restoreInGame(const std::vector<StructTaLaPlayer>& players) {
+    const std::string own = UserInfo::getInstance()->getUserName();
+    m_inGame.clear();
+    bool taking = false;
+    for (const StructTaLaPlayer& player : players) {
+        if (player.cards.empty())
+            continue;
+        m_inGame.push_back(StructPlayerGaming{player.userName, 0});
+        taking = taking || player.userName == own;
+    }
+    return taking;
+}
+
 // One card of a seat by its flag byte: in the hand, on the discard pile or among the melds. An
 // empty pool leaves the card out: there is no sprite to move on.
 void SheddingScene::_restoreCard(int s, const StructCard& card) {
@@ -118,16 +132,7 @@ void SheddingScene::_restoreCard(int s, const StructCard& card) {
 
 void SheddingScene::_restoreRunningGame(const Message& reply, bool sitAnswer) {
     const SheddingRunningGame game = _readRunningGame(reply);
-    const std::string own = UserInfo::getInstance()->getUserName();
-    m_inGame.clear();
-    bool taking = false;
-    for (const StructTaLaPlayer& player : game.players) {
-        if (player.cards.empty())
-            continue;
-        m_inGame.push_back(StructPlayerGaming{player.userName, 0});
-        taking = taking || player.userName == own;
-    }
-    if (taking) {
+    if (_restoreInGame(game.players)) {
         // Watching an earlier game ends once the reply lists him in this one: his turn's
         // buttons and touches follow the flag.
         m_state.watching = false;

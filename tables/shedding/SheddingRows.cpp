@@ -143,6 +143,17 @@ Row tienLenSeatRow(int seat, const engine::Vec2& button, int seatCount, const en
     return row;
 }
 
+// Ta La: the own hand's row (outside laying down every card comes down to it) and the own
+// discards, grey.
+void taLaOwnRows(const engine::Vec2& button, bool laid, bool layingDown, const engine::Size& size, Row& hand,
+                 Row& discards) {
+    hand = rowAt(button + engine::Vec2(0, 20), false, 0.7f * size.width, 400);
+    hand.keepY = layingDown;
+    hand.lower = !hand.keepY;
+    discards = rowAt(button + engine::Vec2(0, laid ? 100 : 60), false, 0.5f * size.width, 200);
+    discards.colour = Colour::Grey;
+}
+
 // Ta La: another seat's hand and discard rows, the discards further out once it laid down.
 void taLaSeatRows(int seat, const engine::Vec2& button, bool laid, bool eight, int seatCount,
                   const engine::Size& size, Row& hand, Row& discards) {
@@ -392,12 +403,7 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
     Row hand;
     Row discards;
     if (seat == 0) {
-        hand = rowAt(button + engine::Vec2(0, 20), false, 0.7f * size.width, 400);
-        // Outside laying down every own card comes down to the row.
-        hand.keepY = m_state.ownState == OwnState::LayDownTurn;
-        hand.lower = !hand.keepY;
-        discards = rowAt(button + engine::Vec2(0, laid ? 100 : 60), false, 0.5f * size.width, 200);
-        discards.colour = Colour::Grey;
+        taLaOwnRows(button, laid, m_state.ownState == OwnState::LayDownTurn, size, hand, discards);
     } else {
         taLaSeatRows(seat, button, laid, m_variant.rules == CardRules::TaLaEight, m_state.seatCount, size,
                      hand, discards);

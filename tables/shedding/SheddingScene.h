@@ -306,6 +306,8 @@ private:
     WSprite* m_centreSign = nullptr;
     // _setMaxCounter's steps.
     void _clearSeatNodes();
+    void _hideReadyWhileRunning();
+    bool _inviteHidden(size_t s, int count) const;
     void _placeSeat(size_t s, WButtonSprite* invite, SheddingAvatar* avatar, const engine::Vec2& point);
     void _placeSeatMarks(size_t s, const engine::Vec2& point, const engine::Vec2& shift);
     void _enableSeatWidgets(size_t placed);
@@ -361,7 +363,10 @@ private:
     void _showJackpot(uint32_t jackpot);
     void _joinSeatFlags(const Message& reply, const JoinFields& join);
     void _joinResetRules();
+    void _joinSeats(const JoinFields& join);
+    void _hostCountsFromStart();
     void _waitAfterStakeChange();
+    void _clearMarksForStake(bool passMarks);
     void _showPlayerOnSeat(SheddingSeat& seat, const StructTaLaPlayer& player);
     void _showMatchesLeft(uint32_t left);
     void _clearSeatForSit(SheddingSeat& seat);
@@ -527,6 +532,7 @@ public:
     // discard, laid down) and lays the seats out; a card the pool has no sprite for is left out.
     void _restorePlayerCards();
     void _restoreCard(int s, const StructCard& card);
+    bool _restoreInGame(const std::vector<StructTaLaPlayer>& players);
 
 private:
     SheddingRunningGame _readRunningGame(const Message& reply) const;
@@ -551,6 +557,7 @@ private:
     void _makeSitButton();
     void _wireActionButton(int slot, WButtonSprite* button, engine::Label* caption);
     void _keepTexts();
+    void _wireOverlay();
     void _makeBetBox();
     void _makeChooser();
     void _makeBackground();

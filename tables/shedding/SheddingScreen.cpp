@@ -66,12 +66,7 @@ void SheddingScene::initScene() {
         user->setGameId(m_variant.gameId);
     _keepTexts();
     _makePools();
-    TopLayer* top = TopLayer::getInstance();
-    top->setFuncGetPositionByName([this](const std::string& name) { return getPositionByUserName(name); });
-    top->setCheckIsHost([this] { return _isHost(); });
-    // A table without the badge takes no chat lines.
-    if (!m_variant.chatBadge)
-        top->getBoxChat()->setFuncNewMessageCallback(nullptr);
+    _wireOverlay();
     _makeTopBar();
     _makeActionButtons();
     const engine::Size& size = getVisibleSize();
@@ -87,6 +82,16 @@ void SheddingScene::initScene() {
     setFuncTouchMoved([this](engine::Touch* t, engine::Event* e) { ccTouchMoved(t, e); });
     setFuncTouchEnded([this](engine::Touch* t, engine::Event* e) { ccTouchEnded(t, e); });
     _makeLowerParts();
+}
+
+// The overlay asks the table for a player's seat and whether the own player hosts it.
+void SheddingScene::_wireOverlay() {
+    TopLayer* top = TopLayer::getInstance();
+    top->setFuncGetPositionByName([this](const std::string& name) { return getPositionByUserName(name); });
+    top->setCheckIsHost([this] { return _isHost(); });
+    // A table without the badge takes no chat lines.
+    if (!m_variant.chatBadge)
+        top->getBoxChat()->setFuncNewMessageCallback(nullptr);
 }
 
 // The texts the Tien len and Ta La tables look up once.
@@ -332,6 +337,17 @@ constexpr ButtonRow kTaLaButtons[] = {
     {Slot::Ready, "btn_game_bottom.png", false, Place::BottomLeft, nullptr, Kept::Ready, -10, true},
 };
 
+// An action button on the bottom edge: left, right, or just right of the right button.
+void placeButton(WButtonSprite* button, Place place, float width, const WButtonSprite* right) {
+    const engine::Size size = button->getContentSize();
+    float x = size.width / 2;
+    if (place == Place::BottomRight)
+        x = width - size.width / 2;
+    else if (place == Place::RightOfRight)
+        x = right->getContentSize().width + size.width / 2;
+    button->setPosition(x, size.height / 2);
+}
+
 std::string keptText(const SheddingTexts& texts, Kept kept) {
     switch (kept) {
         case Kept::Eat:
@@ -359,13 +375,7 @@ void SheddingScene::_makeActionButtons() {
     for (size_t i = 0; i < count; ++i) {
         const ButtonRow& row = rows[i];
         WButtonSprite* button = _addButton(row.picture, kActionEffect, engine::Vec2(), row.flipped);
-        const engine::Size size = button->getContentSize();
-        float x = size.width / 2;
-        if (row.place == Place::BottomRight)
-            x = width - size.width / 2;
-        else if (row.place == Place::RightOfRight)
-            x = m_screen.right->getContentSize().width + size.width / 2;
-        button->setPosition(x, size.height / 2);
+        placeButton(button, row.place, width, m_screen.right);
         button->setVisible(row.shown);
         engine::Label* caption = _addCaption(button, keptText(m_texts, row.kept), row.offset);
         if (row.key)

@@ -187,7 +187,20 @@ void SheddingScene::excuteChangeTableInfo(const Message& message) {
     _setBalanceMoney(stake);
     const bool taLa = m_variant.family == SheddingFamily::TaLa;
     const bool host = ownSeatIsHost();
-    if (!taLa && host) {
+    _clearMarksForStake(!taLa && host);
+    if (!host && (taLa || (isSeated() && !(m_variant.tournamentHidesReady && isTournament()))))
+        m_screen.ready->setVisible(true);
+    if (taLa)
+        _waitAfterStakeChange();
+    if (m_allPlayers.size() >= 2 && isSeated())
+        _restartAutoReady();
+    const std::string pattern = WXmlReader::getInstance()->getNodeTextByTagName("txt_gaming_change_bets");
+    ToastLayer::getInstance()->push_back(TextFormat::fill(pattern, WSupport::convertMoneyAndAddDot(stake)));
+}
+
+// A new stake clears the ready marks (and for a Sam or Tien len host the pass marks and floaters).
+void SheddingScene::_clearMarksForStake(bool passMarks) {
+    if (passMarks) {
         for (SheddingSeat& seat : m_seats) {
             if (seat.passMark)
                 seat.passMark->setVisible(false);
@@ -198,14 +211,6 @@ void SheddingScene::excuteChangeTableInfo(const Message& message) {
         if (seat.avatar && seat.readyMark)
             seat.readyMark->setVisible(false);
     }
-    if (!host && (taLa || (isSeated() && !(m_variant.tournamentHidesReady && isTournament()))))
-        m_screen.ready->setVisible(true);
-    if (taLa)
-        _waitAfterStakeChange();
-    if (m_allPlayers.size() >= 2 && isSeated())
-        _restartAutoReady();
-    const std::string pattern = WXmlReader::getInstance()->getNodeTextByTagName("txt_gaming_change_bets");
-    ToastLayer::getInstance()->push_back(TextFormat::fill(pattern, WSupport::convertMoneyAndAddDot(stake)));
 }
 
 // Ta La: a new stake puts the table back to waiting for its players.
