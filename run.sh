@@ -33,8 +33,11 @@ if { [ -e "$data/testserver/hall.db" ] || [ -e "$data/testserver/accounts.txt" ]
 fi
 
 # The hall takes a free port and names it on its first line; its log goes to a file.
+# TABLORA_HALL_ARGS adds options of the hall's own (words split at blanks), such as its short
+# tournament times.
+read -r -a hall_args <<<"${TABLORA_HALL_ARGS:-}"
 coproc HALL { exec build/release/tools/testserver/tablora-testserver --port 0 --signing-key-file "$key" \
-  --demo-password-file "$password_file" --log "$data/testserver.log"; }
+  --demo-password-file "$password_file" --log "$data/testserver.log" "${hall_args[@]}"; }
 hall_pid=$HALL_PID
 demo_home=""
 trap 'kill "$hall_pid" 2>/dev/null || true; wait "$hall_pid" 2>/dev/null || true; [ -z "$demo_home" ] || rm -rf "$demo_home"' EXIT

@@ -19,14 +19,34 @@ function(tablora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# tablora_tests(folder LIBS ...): one test program of tests/<folder>/*Test.cpp,
+# The definitions every test program and support library compiles with.
+set(TABLORA_TEST_DEFINITIONS
+  TABLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  TABLORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
+  TABLORA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+
+# tablora_tests(folder LIBS ... [SUPPORT_IN_PROGRAM]): one test program of tests/<folder>/*Test.cpp,
 # and a second one of *ThreadedTest.cpp labelled "threaded" for the
-# ThreadSanitizer pass. Test files may include tests/<folder>/support/*.cpp helpers.
+# ThreadSanitizer pass. The helpers of tests/<folder>/support/*.cpp are compiled once, into the
+# static library <folder>_support that both programs link (and tests of other folders may link);
+# SUPPORT_IN_PROGRAM compiles them into each program instead, for helpers that register
+# themselves by a static initialiser, which a library member nobody calls would lose.
 function(tablora_tests folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SUPPORT_IN_PROGRAM" "" "LIBS" ${ARGN})
   string(REPLACE "/" "_" base ${folder})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*Test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/support/*.cpp)
+  set(support_lib)
+  if(support AND NOT ARG_SUPPORT_IN_PROGRAM)
+    # Built only when a program links it.
+    set(support_lib ${base}_support)
+    add_library(${support_lib} STATIC EXCLUDE_FROM_ALL ${support})
+    target_include_directories(${support_lib} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_options(${support_lib} PRIVATE ${TABLORA_WARNINGS})
+    target_compile_definitions(${support_lib} PRIVATE ${TABLORA_TEST_DEFINITIONS})
+    target_link_libraries(${support_lib} PUBLIC ${ARG_LIBS} engine_rig GTest::gtest GTest::gmock Threads::Threads)
+    set(support)
+  endif()
   set(threaded ${all})
   list(FILTER threaded INCLUDE REGEX "ThreadedTest\\.cpp$")
   set(plain ${all})
@@ -53,11 +73,8 @@ function(tablora_tests folder)
     add_executable(${exe} ${files} ${support})
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     target_compile_options(${exe} PRIVATE ${TABLORA_WARNINGS})
-    target_compile_definitions(${exe} PRIVATE
-      TABLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      TABLORA_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
-      TABLORA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} engine_rig GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_compile_definitions(${exe} PRIVATE ${TABLORA_TEST_DEFINITIONS})
+    target_link_libraries(${exe} PRIVATE ${support_lib} ${ARG_LIBS} engine_rig GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 120)
   endforeach()
 endfunction()

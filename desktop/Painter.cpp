@@ -607,9 +607,13 @@ void Painter::paintProgress(const engine::DrawItem& item, const engine::Progress
 }
 
 void Painter::paintParticles(const engine::DrawItem& item, const engine::ParticleSystem& system) {
-    // Particles as small squares scattered around the emitter, each a fixed share of the way
-    // along its direction of flight: a still impression of the effect, the same every frame.
+    // Particles scattered around the emitter, each a fixed share of the way along its direction
+    // of flight: a still impression of the effect, the same every frame. Each shows the system's
+    // picture, tinted; a small square where it has none.
     const int shown = std::min(system.getParticleCount(), 64);
+    const PictureStore::Picture* picture =
+        system.getPicture().empty() ? nullptr : &m_pictures.get(system.getPicture());
+    const PixelImage* image = picture && picture->loaded() ? &picture->image : nullptr;
     const engine::Color4F& start = system.getStartColor();
     const engine::Color4F& end = system.getEndColor();
     const float reach = system.getSpeed() * system.getLife() * 0.5f;
@@ -627,7 +631,7 @@ void Painter::paintParticles(const engine::DrawItem& item, const engine::Particl
         };
         SDL_Color c{mix(start.r, end.r), mix(start.g, end.g), mix(start.b, end.b),
                     times(mix(start.a, end.a), item.opacity)};
-        drawQuad(nullptr, item.world, Rect(at.x - side / 2, at.y - side / 2, side, side), Source(), c);
+        drawQuad(image, item.world, Rect(at.x - side / 2, at.y - side / 2, side, side), Source(), c);
     }
 }
 

@@ -266,6 +266,7 @@ void BaseScene::acceptTournamentInvitation(const std::string& gameIp, const std:
 
 void BaseScene::refuseInvitations() {
     freeInvitations();
+    m_invitationsRefused = true;
     UserInfo::getInstance()->setShowInvite(false);
 }
 

@@ -369,6 +369,8 @@ private:
     engine::RefPtr<BoxPlayerInfo> m_playerInfoBox;
     // Set while the poll hands a pending invitation back to its handler.
     bool m_handingBack = false;
+    // "Do not show again" on a table invitation: none shows again until the player signs out.
+    bool m_invitationsRefused = false;
     // The sign-in road's state: the slot the sign-in appended, the birthday of the next
     // profile change and whether this client set it (else it is the server's value).
     int m_appendedSlot = 0;

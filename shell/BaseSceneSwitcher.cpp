@@ -59,10 +59,12 @@ void BaseScene::replaceScenes(SceneType type, int value, std::string flag1, std:
     if (m_currentScene->getTag() == type && type != kSceneEvent)
         return;
     UserInfo* user = UserInfo::getInstance();
+    if (type == kSceneLogin)
+        m_invitationsRefused = false;
     if (type == kSceneRoom) {
         if (user->getLeaved())
             user->setLeaved(false);
-        user->setShowInvite(true);
+        user->setShowInvite(!m_invitationsRefused);
     } else {
         user->setShowInvite(false);
     }

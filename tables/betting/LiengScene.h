@@ -5,5 +5,5 @@
 
 class LiengScene : public TableStandIn<LiengScene, MpJoinTableLiengResponseMessage> {
 public:
-    LiengScene() : TableStandIn({9, true, true}) {}
+    LiengScene() : TableStandIn(games::kLieng) {}
 };

@@ -5,5 +5,5 @@
 
 class MauBinhScene : public TableStandIn<MauBinhScene, MpJoinTableMauBinhResponseMessage> {
 public:
-    MauBinhScene() : TableStandIn({10, true, true}) {}
+    MauBinhScene() : TableStandIn(games::kMauBinh) {}
 };

@@ -5,5 +5,5 @@
 
 class PokerScene : public TableStandIn<PokerScene, MpJoinTablePokerResponseMessage> {
 public:
-    PokerScene() : TableStandIn({11, true, true}) {}
+    PokerScene() : TableStandIn(games::kPoker) {}
 };

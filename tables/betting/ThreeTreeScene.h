@@ -5,5 +5,5 @@
 
 class ThreeTreeScene : public TableStandIn<ThreeTreeScene, MpJoinTableBaCayResponseMessage> {
 public:
-    ThreeTreeScene() : TableStandIn({1, true, true}) {}
+    ThreeTreeScene() : TableStandIn(games::kBaCay) {}
 };

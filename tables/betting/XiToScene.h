@@ -5,5 +5,5 @@
 
 class XiToScene : public TableStandIn<XiToScene, MpJoinTableXiToResponseMessage> {
 public:
-    XiToScene() : TableStandIn({17, true, true}) {}
+    XiToScene() : TableStandIn(games::kXiTo) {}
 };

@@ -5,5 +5,5 @@
 
 class XidzachScene : public TableStandIn<XidzachScene, MpJoinTableXiZachResponseMessage> {
 public:
-    XidzachScene() : TableStandIn({19, true, true}) {}
+    XidzachScene() : TableStandIn(games::kXiDzach) {}
 };

@@ -26,6 +26,7 @@
 #include "state/Config.h"
 #include "state/GameCatalogue.h"
 #include "state/UserInfo.h"
+#include "tables/common/IconHuInGame.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ constexpr unsigned int kKeepAlive = 32;
 constexpr unsigned int kLeaveGame = 94;
 constexpr unsigned int kAskLeave = 134;
 constexpr unsigned int kLeaveTable = 42;
+constexpr unsigned int kJackpotPoll = 212;
+constexpr const char* kJackpotTimer = "progressGetHuBalance";
 // The start of a game: every game's start push has this one type.
 constexpr unsigned int kStartGame = MpSamStartGameNotifyMessage::kWireType;
 constexpr uint8_t kJackpotChange = 10;
@@ -210,6 +213,7 @@ void BaseGameScene::dispatch(std::unique_ptr<Message> message) {
         {kTournamentInviteNotify,
          [](BaseGameScene& t, Owned& m) { t.executeInviteToTournamentNotify(m.get()); }},
         {kTournamentJoinReply, [](BaseGameScene& t, Owned& m) { t.executeJoinTableTournament(*m); }},
+        {kJackpotBalanceNotify, [](BaseGameScene& t, Owned& m) { t.executeGetHuBalanceNotify(*m); }},
         {kStartGame,
          [](BaseGameScene& t, Owned& m) {
              // A new deal: the last result goes.
@@ -358,6 +362,24 @@ void BaseGameScene::executeBalanceChangeNotify(const Message& message) {
         }
     }
     updateChangeBalance(name, gold, free, static_cast<int>(vipLevel));
+}
+
+void BaseGameScene::showJackpot(IconHuInGame* icon, unsigned int amount) {
+    m_jackpotIcon = icon;
+    icon->reloadBalance(amount);
+    schedule(
+        kJackpotTimer, [this](float dt) { progressGetHuBalance(dt); }, kJackpotPollSeconds);
+}
+
+void BaseGameScene::progressGetHuBalance(float) {
+    sendTokenOnly(kJackpotPoll);
+}
+
+void BaseGameScene::executeGetHuBalanceNotify(const Message& message) {
+    uint32_t amount = 0;
+    message.getUInt32(kJackpotTag, amount);
+    if (m_jackpotIcon)
+        m_jackpotIcon->reloadBalance(amount);
 }
 
 void BaseGameScene::onKeyBack() {

@@ -125,6 +125,22 @@ public:
     LayerThrowItem* getLayerThrowItem() const { return layerThrowItem; }
     // ---- end of thrown items ----
 
+    // ---- the jackpot ----
+    // The jackpot amount's tag in a join reply and in the hall's answer to the poll.
+    static constexpr int kJackpotTag = 53;
+    // The poll's period, in seconds.
+    static constexpr double kJackpotPollSeconds = 10;
+    // The table's jackpot icon (a child the table placed) shows the join reply's amount; from
+    // then on the hall is asked for the amount every kJackpotPollSeconds.
+    void showJackpot(IconHuInGame* icon, unsigned int amount);
+    // The jackpot poll (212, the token only; the hall answers with 287).
+    void progressGetHuBalance(float);
+    // 287: the amount (tag 53, 0 when absent) on the jackpot icon, when the table shows one.
+    void executeGetHuBalanceNotify(const Message& message);
+    // The jackpot icon, null while the table shows none.
+    IconHuInGame* jackpotIcon() const { return m_jackpotIcon; }
+    // ---- end of the jackpot ----
+
     // The chat box's new-line signal, for every chat line shown at the table: each table shows
     // its own badge or count. This one does nothing.
     virtual void newMessageEffect(const std::string& userName);
@@ -164,4 +180,5 @@ private:
     void sendKeepAlive();
 
     bool m_leaving = false;
+    IconHuInGame* m_jackpotIcon = nullptr;
 };

@@ -66,7 +66,8 @@ void IconHuInGame::initIcon() {
     m_amount->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_amount->setScale(0.42f);
     m_amount->setPosition(box.width / 2 - 37, box.height / 2);
-    m_box->addChild(m_amount);
+    // Above the stars that drift around it, so that they never hide a digit.
+    m_box->addChild(m_amount, 1);
 
     m_icon = WButtonSprite::create(kIconPicture, "");
     m_icon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -6,7 +6,6 @@
 
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
-#include "kit/TextFormat.h"
 #include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
@@ -47,23 +46,29 @@ void TableStandInLook::initScene() {
     rail->setPosition(0, size.height - kRailHeight);
     addChild(rail, -1);
     m_title = addLabel(this, engine::Vec2(size.width / 2, size.height - kRailHeight / 2), 0.6f);
-    WXmlReader::getInstance()->setTextOf(m_title, TextFormat::fill("txt_game_%d_name", m_look.gameId));
+    WXmlReader::getInstance()->setTextOf(m_title, m_game.nameKey);
     WXmlReader::getInstance()->setTextOf(addLabel(this, engine::Vec2(size.width / 2, kSeatTop + 40), 0.45f),
                                          "txt_table_players");
     m_note = addLabel(this, engine::Vec2(size.width / 2, 120), 0.45f);
     m_leave = StandInScreen::addKeyButton(this, "txt_table_leave", engine::Vec2(110, 50),
                                           [this] { btnBackClick(); });
-    if (m_look.topUp)
+    if (m_game.topUp)
         m_topUp = StandInScreen::addKeyButton(this, "txt_table_top_up", engine::Vec2(size.width - 110, 50),
                                               [] { topUpClicked(); });
     m_chatButton =
         StandInScreen::addKeyButton(this, "txt_table_chat", engine::Vec2(290, 50), [this] { chatClicked(); });
-    if (m_look.jackpot) {
-        m_jackpot = IconHuInGame::create();
-        // The icon stands left of and above the icon's own point: its button on the rail.
-        m_jackpot->setPosition(size.width - 35, size.height - kRailHeight / 2 - 32);
-        addChild(m_jackpot);
-    }
+}
+
+void TableStandInLook::showJackpotOf(const Message& reply) {
+    uint32_t amount = 0;
+    if (!m_game.jackpot || jackpotIcon() || !reply.getUInt32(kJackpotTag, amount))
+        return;
+    IconHuInGame* icon = IconHuInGame::create();
+    // The icon stands left of and above the icon's own point: its button on the rail.
+    const engine::Size& size = getVisibleSize();
+    icon->setPosition(size.width - 35, size.height - kRailHeight / 2 - 32);
+    addChild(icon);
+    showJackpot(icon, amount);
 }
 
 void TableStandInLook::setPlayers(std::vector<StructTaLaPlayer> players) {

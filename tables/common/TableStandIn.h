@@ -11,6 +11,7 @@
 #include "kit/WButtonSprite.h"
 #include "mplib/views/JoinReplies.h"
 #include "overlay/TopLayer.h"
+#include "state/GameCatalogue.h"
 #include "tables/common/BaseGameScene.h"
 
 class TableStandInLook : public BaseGameScene {
@@ -18,7 +19,7 @@ public:
     // The most seats the look lists.
     static constexpr size_t kMaxSeats = 9;
 
-    // The base's initScene, then the felt, the rail, the title, the buttons and the jackpot icon.
+    // The base's initScene, then the felt, the rail, the title and the buttons.
     void initScene() override;
     // Keeps the seats of 256 and 257 up to date and drops the rest.
     void executePacket(std::unique_ptr<Message> message) override;
@@ -40,36 +41,32 @@ public:
     const std::vector<engine::Label*>& getSeatLabels() const { return m_seatLabels; }
     WButtonSprite* getLeaveButton() const { return m_leave; }
     WButtonSprite* getTopUpButton() const { return m_topUp; }
-    IconHuInGame* getJackpotIcon() const { return m_jackpot; }
     unsigned int getUnreadChatCount() const { return m_unreadChatCount; }
     WButtonSprite* getChatButton() const { return m_chatButton; }
 
 protected:
-    // What a game's table shows: its game id (for its name) and whether it has the top-up
-    // button and the jackpot icon.
-    struct Look {
-        int gameId;
-        bool topUp;
-        bool jackpot;
-    };
-    explicit TableStandInLook(Look look) : m_look(look) {}
+    // The table of a game: its name, and the top-up button and the jackpot icon where the game's
+    // catalogue row has them.
+    explicit TableStandInLook(games::GameId game) : m_game(*games::find(game)) {}
 
     // The seats of a join reply or a seat push.
     void setPlayers(std::vector<StructTaLaPlayer> players);
     // A line under the seats (a table without a player list shows its count there).
     void setNote(const std::string& text);
+    // The jackpot icon with the join reply's amount, and its poll, where the game has a jackpot
+    // and the reply carries one.
+    void showJackpotOf(const Message& reply);
 
 private:
     void showSeats();
 
-    Look m_look;
+    const games::GameInfo& m_game;
     std::vector<StructTaLaPlayer> m_players;
     engine::Label* m_title = nullptr;
     engine::Label* m_note = nullptr;
     std::vector<engine::Label*> m_seatLabels;
     WButtonSprite* m_leave = nullptr;
     WButtonSprite* m_topUp = nullptr;
-    IconHuInGame* m_jackpot = nullptr;
     WButtonSprite* m_chatButton = nullptr;
     unsigned int m_unreadChatCount = 0;
 };
@@ -87,10 +84,11 @@ public:
         std::vector<StructTaLaPlayer> players;
         reply.getLstPlayer(players);
         setPlayers(std::move(players));
+        showJackpotOf(reply.message());
         // The join request's waiting indicator ends with the table laid out.
         TopLayer::getInstance()->dialogHidden(-1);
     }
 
 protected:
-    explicit TableStandIn(Look look) : TableStandInLook(look) {}
+    explicit TableStandIn(games::GameId game) : TableStandInLook(game) {}
 };

@@ -12,5 +12,5 @@ public:
     // Called once, right after scene() and before the table becomes the running scene.
     void executeJoinTable(const JoinReply& reply);
 
-    TaiXiuScene() : TableStandInLook({14, false, false}) {}
+    TaiXiuScene() : TableStandInLook(games::kTaiXiu) {}
 };

@@ -5,5 +5,5 @@
 
 class TomCuaCaScene : public TableStandIn<TomCuaCaScene, MpJoinTableBauCuaResponseMessage> {
 public:
-    TomCuaCaScene() : TableStandIn({2, true, false}) {}
+    TomCuaCaScene() : TableStandIn(games::kTomCuaCa) {}
 };

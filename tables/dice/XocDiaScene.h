@@ -5,5 +5,5 @@
 
 class XocDiaScene : public TableStandIn<XocDiaScene, MpJoinTableXocDiaResponseMessage> {
 public:
-    XocDiaScene() : TableStandIn({13, true, false}) {}
+    XocDiaScene() : TableStandIn(games::kXocDia) {}
 };

@@ -5,5 +5,5 @@
 
 class Xocdia2Scene : public TableStandIn<Xocdia2Scene, MpJoinTableXocDia2ResponseMessage> {
 public:
-    Xocdia2Scene() : TableStandIn({21, true, false}) {}
+    Xocdia2Scene() : TableStandIn(games::kXocDiaDoors) {}
 };

@@ -1,6 +1,7 @@
 // The U chooser of the eight-card Ta La table.
 #include "tables/shedding/BoxXuongU.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kChoice = "button_choose_xuong1.png";
 constexpr const char* kChosenChoice = "button_choose_xuong2.png";
 constexpr float kRise = 30;
+constexpr const char* kTick = "uChooserTick";
 
 }  // namespace
 
@@ -59,6 +61,15 @@ void BoxXuongU::initBoxXuongU() {
             box_parts::centred(WSprite::create(TextFormat::fill("sprite_choose_xuong%d.png", i + 1)));
         label->setPosition(x, y);
         addChild(label);
+    }
+    m_seconds = engine::Label::createWithBMFont("font.fnt", "");
+    if (m_seconds) {
+        m_seconds->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        m_seconds->setScale(0.6f);
+        m_seconds->setColor(engine::Color3(255, 220, 60));
+        // Beside the confirm button, clear of the choices.
+        m_seconds->setPosition(kDimWidth / 2 - 55, m_confirm->getPositionY());
+        addChild(m_seconds);
     }
     m_listener = engine::TouchListener::create();
     m_listener->setSwallowTouches(true);
@@ -107,6 +118,13 @@ void BoxXuongU::fade(int visible, float duration) {
 
 void BoxXuongU::showBox() {
     stopAllActions();
+    m_shownFor = 0;
+    m_secondsLeft = 0;
+    m_counting = false;
+    if (m_seconds)
+        m_seconds->setString("");
+    schedule(
+        kTick, [this](float dt) { _tick(dt); }, 0);
     fade(1, 0.2f);
     setPosition(m_basePosition.x, m_basePosition.y - kRise);
     runAction(engine::MoveBy::create(0.4, engine::Vec2(0, kRise)));
@@ -118,12 +136,57 @@ void BoxXuongU::showBox() {
     chooseXuong(0);
 }
 
+void BoxXuongU::startCountdown(float seconds) {
+    m_secondsLeft = seconds;
+    m_counting = true;
+    if (m_seconds)
+        m_seconds->setString(std::to_string(static_cast<int>(std::ceil(std::max(seconds, 0.0f)))));
+}
+
+void BoxXuongU::_tick(float dt) {
+    m_shownFor += dt;
+    if (!m_counting)
+        return;
+    m_secondsLeft -= dt;
+    if (m_secondsLeft <= 0) {
+        closeBox();
+        return;
+    }
+    if (m_seconds)
+        m_seconds->setString(std::to_string(static_cast<int>(std::ceil(m_secondsLeft))));
+}
+
 void BoxXuongU::closeBox() {
     stopAllActions();
+    unschedule(kTick);
+    m_counting = false;
     fade(0, 0);
     setVisible(false);
 }
 
-bool BoxXuongU::onTouchBegan(engine::Touch*, engine::Event*) {
-    return isVisible();
+int BoxXuongU::_choiceAtFinalPlace(const engine::Vec2& point) const {
+    const engine::Vec2 local = point - m_basePosition;
+    for (int i = 0; i < kChoices; ++i) {
+        const WSprite* choice = getChoiceButton(i);
+        if (!choice)
+            continue;
+        const engine::Size size = choice->getContentSize();
+        const engine::Vec2 at = choice->getPosition();
+        if (std::abs(local.x - at.x) <= size.width / 2 && std::abs(local.y - at.y) <= size.height / 2)
+            return i;
+    }
+    return -1;
+}
+
+bool BoxXuongU::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (!isVisible())
+        return false;
+    // While the box still glides and fades in, its buttons take no touch: a tap chooses the
+    // choice it was aimed at, where that choice comes to stand, and never confirms.
+    if (m_shownFor < kShowSeconds && getParent()) {
+        const int aimed = _choiceAtFinalPlace(getParent()->convertToNodeSpace(touch->getLocation()));
+        if (aimed >= 0)
+            chooseXuong(aimed);
+    }
+    return true;
 }

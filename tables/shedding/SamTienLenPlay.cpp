@@ -33,6 +33,10 @@ constexpr int kDeclareQuestion = 89;
 constexpr int kWaitDialog = 35;
 constexpr int kWiggleTag = 99;
 constexpr uint8_t kTurnSeconds = 5;
+// The turn countdown's number beside the pass hint; the declaration window's above its buttons.
+constexpr float kTurnNumberDx = 40;
+constexpr float kDeclareSecondsInset = 150;
+constexpr float kDeclareSecondsHeight = 85;
 constexpr const char* kClickSound = "snd_click.mp3";
 // Combination ids of the rule engines.
 constexpr int kStraight = 2;
@@ -169,12 +173,11 @@ void SamTienLenPlay::_samDeclarationClosed() {
 }
 
 void SamTienLenPlay::_samOpenDeclaration(float seconds) {
-    float left = seconds;
-    if (m_state.declareArrival >= 0)
-        left -= static_cast<float>(m_state.clock - m_state.declareArrival);
-    m_state.declareArrival = -1;
-    m_state.declareLeft = std::max(left, 0.0f);
+    m_state.declareLeft = m_table._windowSecondsLeft(seconds);
     if (m_screen.turnNumber) {
+        // Above the two declaration buttons, which stand in the bottom right corner meanwhile.
+        m_screen.turnNumber->setPosition(m_table.getVisibleSize().width - kDeclareSecondsInset,
+                                         kDeclareSecondsHeight);
         m_screen.turnNumber->stopAllActions();
         m_screen.turnNumber->setScale(0.7f);
         m_screen.turnNumber->setOpacity(255);
@@ -299,6 +302,8 @@ bool SamTienLenPlay::_isMustIgnoreTurn() {
 
 void SamTienLenPlay::_samStartTurnCountdown() {
     m_state.turnCountdown = kTurnSeconds;
+    m_screen.turnNumber->setPosition(m_screen.passHint->getPosition() +
+                                     engine::Vec2(kTurnNumberDx, m_variant.countdownDy));
     m_screen.turnNumber->setString(std::to_string(kTurnSeconds));
     m_screen.turnNumber->setVisible(true);
     m_screen.passHint->setVisible(true);

@@ -133,6 +133,7 @@ private:
     void _samLowerOwnHand();
     bool _samWinner(const Result& result, const StructPlayerResult& r) const;
     void _samStopSeatTimers();
+    void _samClearSeats(int count);
     void _samResultSound(int seat, bool won, bool seatedOnly);
     void _samRank(int seat, bool won);
     // Each record of a player with a screen seat, in list order.

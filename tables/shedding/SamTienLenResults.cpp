@@ -44,33 +44,29 @@ using engine::Sequence;
 using engine::Spawn;
 using engine::Vec2;
 
+// The picture of each effect code, at Sam and TLMN and at TLMN123 (none: the table has no such
+// effect).
+struct EffectPicture {
+    int code;
+    const char* picture;
+    const char* placesPicture;
+};
+
+constexpr EffectPicture kEffectPictures[] = {
+    {5, "img_tlmn_5.png", "img_tlmn_5.png"},          {7, "img_tlmn_1.png", "img_tlmn_1.png"},
+    {8, "img_tlmn_4.png", "img_tlmn_4.png"},          {kWinner, "img_tlmn_2.png", "img_tlmn_2.png"},
+    {kFullHand, "img_tlmn_3.png", "img_tlmn_3.png"},  {kTwos, "img_sam_thoi2.png", "img_sam_thoi2_2.png"},
+    {kFourPairsHeld, nullptr, "img_sam_thoi4dt.png"}, {kThreePairsHeld, nullptr, "img_sam_thoi3dt.png"},
+    {kFourHeld, nullptr, "img_sam_thoi4.png"},        {kLoneThree, nullptr, "img_sam_thoi3bich.png"},
+    {kRedTwos, nullptr, "img_sam_thoi2_2.png"},
+};
+
 const char* effectPicture(int code, bool tlmn123) {
-    switch (code) {
-        case 5:
-            return "img_tlmn_5.png";
-        case 7:
-            return "img_tlmn_1.png";
-        case 8:
-            return "img_tlmn_4.png";
-        case kWinner:
-            return "img_tlmn_2.png";
-        case kFullHand:
-            return "img_tlmn_3.png";
-        case kTwos:
-            return tlmn123 ? "img_sam_thoi2_2.png" : "img_sam_thoi2.png";
-        case kFourPairsHeld:
-            return tlmn123 ? "img_sam_thoi4dt.png" : nullptr;
-        case kThreePairsHeld:
-            return tlmn123 ? "img_sam_thoi3dt.png" : nullptr;
-        case kFourHeld:
-            return tlmn123 ? "img_sam_thoi4.png" : nullptr;
-        case kLoneThree:
-            return tlmn123 ? "img_sam_thoi3bich.png" : nullptr;
-        case kRedTwos:
-            return tlmn123 ? "img_sam_thoi2_2.png" : nullptr;
-        default:
-            return nullptr;
+    for (const EffectPicture& row : kEffectPictures) {
+        if (row.code == code)
+            return tlmn123 ? row.placesPicture : row.picture;
     }
+    return nullptr;
 }
 
 std::vector<StructCard> unflaggedTwos(const std::vector<StructCard>& cards) {
@@ -644,14 +640,7 @@ void SamTienLenPlay::_samTienLenCancelled(const Result& result) {
     if (m_table.isSeated())
         m_screen.ready->setVisible(true);
     const int count = std::min(m_variant.seats, m_state.seatCount);
-    for (int s = 0; s < count; ++s) {
-        SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
-        if (!avatar)
-            continue;
-        avatar->stopAllActions();
-        avatar->stopTime();
-        m_table._removeAllCardUser(s);
-    }
+    _samClearSeats(count);
     _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
         _showMoneyAdd(seat, r.change, r.balance, false);
     });
@@ -665,6 +654,18 @@ void SamTienLenPlay::_samTienLenCancelled(const Result& result) {
             m_table._removeAllCardUser(s);
     }
     m_state.dealing = false;
+}
+
+// The laid-out seats' clocks stop and their cards go back to the pool.
+void SamTienLenPlay::_samClearSeats(int count) {
+    for (int s = 0; s < count; ++s) {
+        SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
+        if (!avatar)
+            continue;
+        avatar->stopAllActions();
+        avatar->stopTime();
+        m_table._removeAllCardUser(s);
+    }
 }
 
 void SamTienLenPlay::_samTienLenWhiteWin(const Result& result) {

@@ -16,6 +16,10 @@
 namespace {
 
 const engine::Color3 kYellow(255, 255, 0);
+const engine::Color3 kRingPlenty(70, 220, 90);
+const engine::Color3 kRingHalf(250, 210, 40);
+const engine::Color3 kRingLow(240, 50, 40);
+constexpr float kRingFade = 0.3f;
 
 engine::Label* addLabel(engine::Node* parent, const engine::Vec2& at) {
     engine::Label* label = engine::Label::createWithBMFont("font.fnt", "", engine::TextHAlignment::Left);
@@ -128,7 +132,16 @@ void SheddingAvatar::setMain(bool main) {
 void SheddingAvatar::runTime(float seconds) {
     m_ring->stopAllActions();
     stopActionByTag(kAlarmTag);
-    m_ring->runAction(engine::ProgressFromTo::create(seconds, 100, 0));
+    // One action runs the clock: its sweep, and its colour green while there is time, yellow
+    // from the half and red in the last quarter.
+    m_ring->setColor(kRingPlenty);
+    const float fade = std::min(kRingFade, seconds / 8);
+    m_ring->runAction(engine::Spawn::create(
+        {engine::ProgressFromTo::create(seconds, 100, 0),
+         engine::Sequence::create({engine::DelayTime::create(std::max(seconds / 2 - fade, 0.0f)),
+                                   engine::TintTo::create(fade, kRingHalf),
+                                   engine::DelayTime::create(std::max(seconds / 4 - fade, 0.0f)),
+                                   engine::TintTo::create(fade, kRingLow)})}));
     // The player's own clock ticks aloud once a second in its last seconds, until the turn ends
     // (stopTime, the next turn's runTime, or the widget's actions stopped).
     const std::string& own = UserInfo::getInstance()->getUserName();

@@ -163,7 +163,7 @@ void SheddingScene::_dealTienLenSeat(int s, float widgetY, unsigned deal) {
 void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
                               const std::vector<StructPlayerGaming>& players) {
     playEffect("snd_startgame.mp3");
-    const std::vector<std::string> order = _taLaDealOrder(players);
+    const std::vector<std::string> order = _dealOrderFromStarter(players);
     const int n = static_cast<int>(order.size());
     const float step = taLaDealStep(n);
     for (int k = 0; k < n; ++k)
@@ -175,7 +175,7 @@ void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
 }
 
 // The players of the game in seat order from the one who gets the extra card (the current seat).
-std::vector<std::string> SheddingScene::_taLaDealOrder(const std::vector<StructPlayerGaming>& players) {
+std::vector<std::string> SheddingScene::_dealOrderFromStarter(const std::vector<StructPlayerGaming>& players) {
     for (const StructPlayerGaming& player : players) {
         if (player.value != 1)
             continue;

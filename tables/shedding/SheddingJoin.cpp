@@ -25,7 +25,6 @@ namespace {
 
 // Tags of the join replies read with the plain getters.
 constexpr int kTableNumberTag = 32;
-constexpr int kJackpotTag = 53;
 constexpr int kSitPermissionTag = 54;
 constexpr int kTournamentTag = 105;
 constexpr int kMatchStartTag = 107;
@@ -38,8 +37,6 @@ constexpr int kSitTypeTag = 54;
 constexpr int kTokenTag = 0;
 constexpr uint8_t kReadyFrom = 15;
 constexpr double kSecond = 1.0;
-constexpr double kJackpotPeriod = 10.0;
-constexpr const char* kJackpotTimer = "progressGetHuBalance";
 constexpr int kJackpotZ = 990;
 constexpr const char* kMatchClock = "img_autoready_ingame_for_match.png";
 constexpr const char* kMatchesLeft = "img_match_number_left.png";
@@ -150,15 +147,12 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
     _finishJoin();
 }
 
-// The jackpot icon with the reply's amount, polled again every few seconds.
+// The jackpot icon with the reply's amount (the base polls it again).
 void SheddingScene::_showJackpot(uint32_t jackpot) {
     IconHuInGame* icon = box_parts::centred(IconHuInGame::create());
     icon->setPosition(getVisibleSize().width - icon->getContentSize().width - 130, 447);
     addChild(icon, kJackpotZ);
-    icon->reloadBalance(jackpot);
-    m_screen.jackpot = icon;
-    schedule(
-        kJackpotTimer, [this](float dt) { progressGetHuBalance(dt); }, kJackpotPeriod);
+    showJackpot(icon, jackpot);
 }
 
 // The seated, tournament and may-sit flags of the reply; the sit button of a table with room.

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kResultTypeTag = 48;
 constexpr uint8_t kResultAtOnce = 1;
+constexpr uint8_t kResultCallU = 10;
 constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
 constexpr unsigned int kChatBadgeLimit = 99;
 
@@ -97,9 +98,14 @@ bool SheddingScene::_passesAtOnce(const Message& message) {
 void SheddingScene::executePacket(std::unique_ptr<Message> message) {
     // The declaration window runs on the server from the deal on: its seconds count from the
     // moment its start arrived, not from the end of the deal that held it in the queue.
+    // So does the eight-card table's call to declare a U.
     std::vector<StructCard> cards;
+    uint8_t resultType = 0;
     if (m_variant.samDeclaration && message->getType() == MpSamStartGameNotifyMessage::kWireType &&
         !MpSamStartGameNotifyMessage::Reader(*message).getLstCard(cards))
+        m_state.declareArrival = m_state.clock;
+    if (m_variant.chooserBox && message->getType() == MpResultGameNotifyMessage::kWireType &&
+        message->getUInt8(kResultTypeTag, resultType) && resultType == kResultCallU)
         m_state.declareArrival = m_state.clock;
     m_gate.push(std::move(message));
 }
@@ -185,6 +191,14 @@ SheddingPlay::SheddingPlay(SheddingScene& table)
       m_ownHand(table.m_ownHand),
       m_cardPool(table.m_cardPool),
       m_tablePile(table.m_tablePile) {}
+
+float SheddingScene::_windowSecondsLeft(float seconds) {
+    float left = seconds;
+    if (m_state.declareArrival >= 0)
+        left -= static_cast<float>(m_state.clock - m_state.declareArrival);
+    m_state.declareArrival = -1;
+    return std::max(left, 0.0f);
+}
 
 void SheddingPlay::stopAndHide(WSprite* sign) {
     if (sign)

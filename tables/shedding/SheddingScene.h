@@ -61,8 +61,9 @@ struct SheddingState {
     uint8_t turnCountdown = 5;
     // Sam: the seconds left of the declaration window on this client's clock.
     float declareLeft = 0;
-    // Sam: when the declaration window's start reached the table (queued behind the deal), on
-    // the table's own clock; -1 when it came straight to its handler.
+    // When the Sam declaration window's start, or the eight-card call to declare a U, reached
+    // the table (queued behind the deal), on the table's own clock; -1 when it came straight to
+    // its handler.
     double declareArrival = -1;
     double clock = 0;
     // Sam: a turn button pressed down while the declaration window was open.
@@ -149,8 +150,6 @@ struct SheddingScreen {
     WSprite* waitHolder = nullptr;
     NodePool<WSprite> sprites;
     NodePool<engine::Label> labels;
-    // Seats: the jackpot icon (Sam and TLMN), made by the join when the reply carries a jackpot.
-    IconHuInGame* jackpot = nullptr;
 };
 
 class SamTienLenPlay;
@@ -272,14 +271,8 @@ public:
     static float stakeScale(float width);
     // 266: the host changed the stake.
     void excuteChangeTableInfo(const Message& message);
-    // 287: the jackpot amount for the jackpot icon.
-    void executeGetHuBalanceNotify(const Message& message);
-    // Sam and TLMN: the jackpot poll (212), which the join schedules every 10 s.
-    void progressGetHuBalance(float);
     void _sendChangeBetsMoneyMessage(unsigned amount);
     void _sendChangeTableInfoMessage(unsigned stake);
-    // The jackpot icon the join makes (Sam and TLMN; null elsewhere and without a jackpot).
-    IconHuInGame* jackpotIcon() const { return m_screen.jackpot; }
     // Sam's centre sign (null elsewhere).
     WSprite* centreSign() const { return m_centreSign; }
     // The floating labels and sprites in use back to their free pools (hidden, actions stopped,
@@ -458,7 +451,7 @@ private:
     void _dealTaLa(const std::vector<StructCard>& cards, const std::vector<StructPlayerGaming>& players);
     void _dealFromDealer(CardItem* card, int j, float widgetY, unsigned deal);
     void _dealTienLenSeat(int s, float widgetY, unsigned deal);
-    std::vector<std::string> _taLaDealOrder(const std::vector<StructPlayerGaming>& players);
+    std::vector<std::string> _dealOrderFromStarter(const std::vector<StructPlayerGaming>& players);
     void _dealTaLaSeat(int s, int k, int n, const std::vector<StructCard>& cards);
     // The timed end of deal `deal`: nothing once that deal is over or replaced.
     void _dealEnded(unsigned deal);
@@ -520,6 +513,9 @@ public:
     // The own player takes part in the running game: only then is seat 0's turn his own to
     // answer (a watcher's seat 0 is another player's).
     bool _ownInGame() const;
+    // The seconds left of a window of `seconds` that opens now (Sam's declaration, Ta La 8's U
+    // chooser): less the time its message waited in the queue (declareArrival, which this clears).
+    float _windowSecondsLeft(float seconds);
     // ---- end of the play ----
 
     // ---- Restoring a game in progress (SheddingRestore.cpp) ----
@@ -635,6 +631,11 @@ Owner& owner(SheddingScene& table) {
 }
 template <>
 inline SheddingScene& owner<SheddingScene>(SheddingScene& table) {
+    return table;
+}
+// A handler the table takes from its base (the jackpot amount).
+template <>
+inline BaseGameScene& owner<BaseGameScene>(SheddingScene& table) {
     return table;
 }
 

@@ -1,6 +1,5 @@
 // Seats, players and table settings: the players' order and their screen seats, the records on
-// their seats, the look-ups by name, the seat balances and the stake label, the stake change and
-// the jackpot amount.
+// their seats, the look-ups by name, the seat balances and the stake label and the stake change.
 #include <algorithm>
 #include <string>
 
@@ -13,13 +12,10 @@
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
-#include "tables/common/IconHuInGame.h"
 #include "tables/shedding/SheddingScene.h"
 
 namespace {
 
-constexpr unsigned int kJackpotPoll = 212;
-constexpr int kJackpotTag = 53;
 // The stake label's own scale, and the unscaled width above which it shrinks further.
 constexpr float kStakeScale = 17.0f / 40.0f;
 constexpr float kStakeWidth = 225;
@@ -222,19 +218,6 @@ void SheddingScene::_waitAfterStakeChange() {
     m_state.drawn = true;
     m_state.touchedCard = nullptr;
     m_state.startingPlayer.clear();
-}
-
-void SheddingScene::progressGetHuBalance(float) {
-    auto* poll = new Message(kJackpotPoll);
-    poll->addString(0, UserInfo::getInstance()->getTokenId());
-    MpClientManager::getInstance()->sendMessage(poll, false);
-}
-
-void SheddingScene::executeGetHuBalanceNotify(const Message& message) {
-    uint32_t amount = 0;
-    message.getUInt32(kJackpotTag, amount);
-    if (m_screen.jackpot)
-        m_screen.jackpot->reloadBalance(amount);
 }
 
 bool SheddingScene::_ownInGame() const {

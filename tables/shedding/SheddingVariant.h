@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "state/GameCatalogue.h"
 #include "tables/shedding/SheddingStates.h"
 
 enum class SheddingFamily { SamTienLen, TaLa };
@@ -156,7 +157,7 @@ constexpr SheddingVariant kSamVariant = [] {
     v.bit = kBitSam;
     v.rules = CardRules::Sam;
     v.replies = TableReplies::Sam;
-    v.gameId = 12;
+    v.gameId = games::kSam;
     v.seats = 5;
     v.nodePool = 15;
     v.ownJoinReply = 76;
@@ -192,7 +193,7 @@ constexpr SheddingVariant kTlmnVariant = [] {
     SheddingVariant v;
     v.name = "TLMNScene";
     v.bit = kBitTlmn;
-    v.gameId = 16;
+    v.gameId = games::kTienLen;
     v.ownJoinReply = 52;
     v.turnCountdown = true;
     v.readyClockDrop = 60;
@@ -216,7 +217,7 @@ constexpr SheddingVariant kTlmn123Variant = [] {
     v.name = "TLMN123Scene";
     v.bit = kBitTlmn123;
     v.replies = TableReplies::Tlmn123;
-    v.gameId = 20;
+    v.gameId = games::kTienLenByPlaces;
     v.ownJoinReply = 177;
     v.z = 900;
     v.hostReady = HostReadyRule::Tlmn123;
@@ -236,7 +237,7 @@ constexpr SheddingVariant kTalaVariant = [] {
     v.family = SheddingFamily::TaLa;
     v.rules = CardRules::TaLa;
     v.replies = TableReplies::TaLa;
-    v.gameId = 15;
+    v.gameId = games::kTaLa;
     v.cardPool = 60;
     v.ownJoinReply = 31;
     v.notPlaying = OwnState::Finished;

@@ -104,7 +104,7 @@ private:
                            const std::vector<StructTaLaPlayer>& shown);
     void _taLaStopSeats(bool clearCards);
     void _taLaResultCancelled(const std::vector<StructPlayerResult>& records);
-    void _taLaResultTail();
+    void _taLaResultTail(uint8_t type);
     // The own turn's lay-down phase: the melds of the hand raised, or an empty lay-down.
     void _restoreLayDownTurn();
     size_t _taLaEatenHeld() const;

@@ -21,6 +21,7 @@ constexpr unsigned int kMatchSecondsTag = 107;
 constexpr int kPenaltyEffect = 2;
 constexpr int kGlowCode = 6;
 constexpr float kSeatSignScale = 0.33f;
+constexpr int kEightCallU = 10;
 
 // The sound of a sign shown in the centre, by its code.
 const char* soundOf(int code, bool eight) {
@@ -57,6 +58,8 @@ void TaLaPlay::_taLaResultCommon(const Message& message, uint8_t& type,
     notify.getLstPlayerResult(records);
     notify.getResultType(type);
     notify.getLstPlayer(shown);
+    // The eat and eaten stickers belong to the play: the result shows without them.
+    m_screen.sprites.giveBackAll();
     std::string penalty;
     if (notify.getPenaltyPlayer(penalty) && !penalty.empty()) {
         const int seat = _taLaSeatOf(penalty);
@@ -101,7 +104,7 @@ void TaLaPlay::_taLaResultNotify(const Message& message) {
     else if (eight)
         // The U declaration's call and outcome; the tail below follows them as every type.
         _tala8UResult(message, type);
-    _taLaResultTail();
+    _taLaResultTail(type);
 }
 
 // A game played out (type 0) or won by a U (types 2 to 4 at Ta La): each seat's money, sign and
@@ -179,14 +182,20 @@ void TaLaPlay::_taLaResultCancelled(const std::vector<StructPlayerResult>& recor
 }
 
 // Every result ends with the seats laid out again at Ta La 8, and the ready or match clock.
-void TaLaPlay::_taLaResultTail() {
+void TaLaPlay::_taLaResultTail(uint8_t type) {
     if (m_variant.rules == CardRules::TaLaEight) {
         const int count = std::min(m_variant.seats, m_state.seatCount);
         for (int s = 0; s < count; ++s) {
             m_table._sortCardOtherUser(s, false);
             m_table._sortDownOtherUser(s, false);
         }
-        _taLaReadyClock(false);
+        // The call to declare a U ends no game: no ready countdown runs under the chooser.
+        if (type == kEightCallU) {
+            m_table.unschedule(SheddingScene::kAutoReadyTimer);
+            m_screen.readyClock->setVisible(false);
+        } else {
+            _taLaReadyClock(false);
+        }
     } else if (m_table.isTournament()) {
         _taLaReadyClock(true);
     } else if (m_table.isSeated()) {

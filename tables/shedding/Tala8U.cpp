@@ -115,8 +115,10 @@ void TaLaPlay::_tala8UCall(const Message& message, int declarer, bool own) {
             m_screen.waitHolder->setVisible(false);
             m_screen.waitHolder->setTag(kHolderIdle);
         }
-        if (m_screen.chooser)
+        if (m_screen.chooser) {
             m_screen.chooser->showBox();
+            m_screen.chooser->startCountdown(m_table._windowSecondsLeft(seconds));
+        }
         m_state.uChoice = true;
     } else if (declarer >= 0) {
         _showWaitBinGo(declarer);

@@ -240,4 +240,35 @@ TEST(PictureTool, TheThingsOfASetAreDrawnApartNotOnlyInTheirFrame) {
     }
 }
 
+TEST(PictureTool, TheTableMarksAreDrawnAsWhatTheyAreNotAsThePlainPanel) {
+    // The Sam badge, the one-card warning, the jackpot icon and the result board's title, each
+    // beside a name the tool knows nothing of, of the same size, which it draws as its plain panel.
+    const std::vector<std::pair<std::string, Size>> kMarks = {{"img_sam_1.png", Size(28, 28)},
+                                                              {"img_sam_bao.png", Size(56, 56)},
+                                                              {"img_iconhumainscene.png", Size(64, 64)},
+                                                              {"img_title_result_game.png", Size(260, 50)}};
+    std::string lines;
+    for (size_t i = 0; i < kMarks.size(); ++i) {
+        const std::string size =
+            std::to_string(int(kMarks[i].second.width)) + " " + std::to_string(int(kMarks[i].second.height));
+        lines += kMarks[i].first + " " + size + "\nzz_unnamed_" + std::to_string(i) + ".png " + size + "\n";
+    }
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(engine::Files::writeAll(folder.path() + "marks.manifest", lines));
+    ASSERT_EQ(runTool(folder.path() + "marks.manifest", folder.path() + "out"), 0);
+    for (size_t i = 0; i < kMarks.size(); ++i) {
+        SCOPED_TRACE(kMarks[i].first);
+        const auto mark = engine::Files::readFile(folder.path() + "out/" + kMarks[i].first);
+        const auto plain =
+            engine::Files::readFile(folder.path() + "out/zz_unnamed_" + std::to_string(i) + ".png");
+        ASSERT_TRUE(mark && plain);
+        EXPECT_FALSE(*mark == *plain);
+    }
+    // The badge and the warning are red, which the slate panel never is.
+    for (const char* red : {"img_sam_1.png", "img_sam_bao.png"}) {
+        const Ink ink = inkOf(folder.path() + "out/" + red);
+        EXPECT_GT(ink.red, ink.blue + 40) << red;
+    }
+}
+
 }  // namespace

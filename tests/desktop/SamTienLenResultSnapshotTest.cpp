@@ -1,6 +1,7 @@
 // The end of a game as the window paints it: a Tien len result of four (the money labels, the
 // rank signs, the twos and the full hand caught), a TLMN123 result with its places and marks, and
-// a Sam result won against a declarer with its centre sign.
+// a Sam result won against a declarer with its centre sign; and two moments of a Sam game: the
+// declaration window with its seconds, and the own turn clock with 5 s left.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,4 +135,37 @@ TEST(SamTienLenResultSnapshot, ASamDeclarerStoppedShowsTheCentreSign) {
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/result-sam-stopped.png");
     EXPECT_TRUE(table->centreSign()->isVisible());
+}
+
+TEST(SamTienLenResultSnapshot, TheSamDeclarationWindowShowsItsSeconds) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    SheddingScene* table = tableOf<SamScene>(rig, 5, 4, 10);
+    MpSamStartGameNotifyMessage window;
+    std::vector<StructPlayerGaming> players;
+    for (int s = 0; s < 4; ++s)
+        players.push_back(StructPlayerGaming{kNames[s], 0});
+    window.setLstPlayer(players);
+    window.setTime(8);
+    // The deal that came first listed the players of the game: their clocks run the window.
+    table->inGamePlayers() = players;
+    table->executeNotWaitPacket(window);
+    rig.advance(2.5);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-sam-declaring.png");
+    EXPECT_EQ(table->screen().turnNumber->getString(), "6");
+    EXPECT_TRUE(table->screen().left->isVisible());
+}
+
+TEST(SamTienLenResultSnapshot, TheOwnTurnClockWithFiveSecondsLeft) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    SheddingScene* table = tableOf<SamScene>(rig, 5, 4, 10);
+    table->seatAt(0)->avatar->runTime(20);
+    rig.advance(15.0);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-turn-clock-5s.png");
+    EXPECT_NEAR(table->seatAt(0)->avatar->getTurnRing()->getPercentage(), 25, 1);
 }

@@ -3,6 +3,7 @@
 // and ends the program with a non-zero status.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL_image.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/LayoutCheck.h"
 #include "desktop/support/Child.h"
 #include "desktop/support/LayoutWatch.h"
 #include "engine/Files.h"
@@ -43,6 +45,17 @@ ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& sc
     run.status = child.wait(60000);
     run.output = engine::Files::readFile(outputFile).value_or("");
     return run;
+}
+
+// A picture of one colour (0xAARRGGBB) written as a PNG.
+bool writePlainPicture(const std::string& path, int width, int height, uint32_t colour) {
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!plain)
+        return false;
+    SDL_FillRect(plain, nullptr, colour);
+    const bool written = IMG_SavePNG(plain, path.c_str()) == 0;
+    SDL_FreeSurface(plain);
+    return written;
 }
 
 TEST(Script, StepsOverTheCardCheckScreenPassAndEndTheProgram) {
@@ -121,15 +134,38 @@ TEST(Script, TheProgramStartsOnTheSplashAndFadesToTheLoginScreen) {
 
 // --resources DIR is searched before the generated pictures: a picture there replaces its
 // generated stand-in on the screen.
+// The program's own layout check names what is wrong with a snapshot's frame beside it: here the
+// login screen's grey placeholders on fields made white by a picture of the resources folder.
+TEST(Script, TheProgramWritesTheLayoutProblemsOfItsSnapshotBesideIt) {
+    testsupport::TempFolder folder;
+    const std::string resources = folder.path() + "resources/";
+    ASSERT_TRUE(engine::Files::makeFolders(resources));
+    for (const char* entry : {"strings.xml", "fonts", "font.fnt", "pictures.manifest", "sounds.manifest"})
+        ASSERT_EQ(
+            ::symlink((std::string(TABLORA_RESOURCES_DIR "/") + entry).c_str(), (resources + entry).c_str()),
+            0)
+            << entry;
+    ASSERT_TRUE(writePlainPicture(resources + "img_login_singin_textbox.png", 330, 50, 0xFFFFFFFFu));
+    const std::string snapshot = folder.path() + "login-white.png";
+    const ScriptRun run =
+        runScript(folder, "wait until screen kSceneLogin 10\nwait 0.5\nsnapshot " + snapshot + "\n",
+                  {"--resources", resources});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string findings =
+        engine::Files::readFile(desktop::LayoutCheck::findingsPathOf(snapshot)).value_or("(none written)");
+    for (const char* field : {"User name", "Password"})
+        EXPECT_NE(
+            findings.find("login-white: edit box at (185, 25) \"" + std::string(field) + "\": contrast"),
+            std::string::npos)
+            << findings;
+    EXPECT_EQ(std::count(findings.begin(), findings.end(), '\n'), 2) << findings;
+}
+
 TEST(Script, TheResourcesFolderComesBeforeTheGeneratedPictures) {
     testsupport::TempFolder folder;
     const std::string resources = folder.path() + "resources";
     ASSERT_TRUE(engine::Files::makeFolders(resources));
-    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 150, 56, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(red, nullptr);
-    SDL_FillRect(red, nullptr, 0xFFFF0000u);
-    ASSERT_EQ(IMG_SavePNG(red, (resources + "/img_btn_1.png").c_str()), 0);
-    SDL_FreeSurface(red);
+    ASSERT_TRUE(writePlainPicture(resources + "/img_btn_1.png", 150, 56, 0xFFFF0000u));
     const std::string snapshot = folder.path() + "red.png";
     const ScriptRun run = runScript(folder, "wait 0.1\nsnapshot " + snapshot + "\n",
                                     {"--card-check", "--resources", resources});

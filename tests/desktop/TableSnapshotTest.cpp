@@ -53,6 +53,8 @@ engine::Scene* sitAt(engine::TestRig& rig, int gameId) {
     reply->setLstPlayer({player("ann", "Ann Tran", 125000, true),
                          player("demo_player", "Demo Player", 20000, false),
                          player("binh", "Binh Le", 4500, false)});
+    // The table's jackpot, as the hall writes it after the players.
+    reply->addUInt32(BaseGameScene::kJackpotTag, 2450000);
     MpManager::getInstance()->push_back(reply);
     rig.advance(BaseScene::kPollSeconds);
     rig.frame();
@@ -82,7 +84,7 @@ TEST(TableSnapshot, ATableShowsItsGameItsPlayersAndItsButtons) {
     // The buttons are painted where they stand and take a tap.
     for (engine::Node* button : {static_cast<engine::Node*>(table->getLeaveButton()),
                                  static_cast<engine::Node*>(table->getTopUpButton()),
-                                 static_cast<engine::Node*>(table->getJackpotIcon())}) {
+                                 static_cast<engine::Node*>(table->jackpotIcon())}) {
         const engine::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
         EXPECT_NE(snapshot.pixel(static_cast<int>(at.x), static_cast<int>(480 - at.y)), 0xFF124630u);
     }
@@ -105,7 +107,7 @@ TEST(TableSnapshot, TheThrowFanAFlightAndTheOpenJackpotBox) {
     ASSERT_NE(layer, nullptr);
     layer->showAtPosition(engine::Vec2(480, 110));
     layer->effectStart(2, table->getPositionByUserName("demo_player"), engine::Vec2(800, 300));
-    table->getJackpotIcon()->btnArrowclicked();
+    table->jackpotIcon()->btnArrowclicked();
     for (int i = 0; i < 20; ++i)
         rig.frame(0.02);
     snapshot.paint(rig.draws());
@@ -115,7 +117,8 @@ TEST(TableSnapshot, TheThrowFanAFlightAndTheOpenJackpotBox) {
         const engine::Vec2 at = layer->getItem(i)->getPosition();
         EXPECT_NE(snapshot.pixel(static_cast<int>(at.x), static_cast<int>(480 - at.y)), 0xFF124630u) << i;
     }
-    EXPECT_TRUE(table->getJackpotIcon()->isOpen());
+    EXPECT_TRUE(table->jackpotIcon()->isOpen());
+    EXPECT_EQ(table->jackpotIcon()->getAmountLabel()->getString(), "2.450.000");
 }
 
 // The Sam result board over the table: a row per player with the name and the cards left.

@@ -20,10 +20,14 @@
 #include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
 #include "lobby/support/ChatLineText.h"
+#include "mplib/connection/MpClientManager.h"
 #include "mplib/connection/MpManager.h"
+#include "overlay/BoxDialog.h"
+#include "shell/BaseScene.h"
 #include "state/UserInfo.h"
 #include "support/HubRoad.h"
 #include "tables/betting/LiengScene.h"
+#include "testserver/support/HallProcess.h"
 #include "testserver/support/WirePeer.h"
 
 namespace {

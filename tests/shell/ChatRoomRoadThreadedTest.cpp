@@ -22,7 +22,10 @@
 #include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
 #include "lobby/support/ChatLineText.h"
+#include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
 #include "support/HubRoad.h"
+#include "testserver/support/HallProcess.h"
 #include "testserver/support/WirePeer.h"
 
 namespace {

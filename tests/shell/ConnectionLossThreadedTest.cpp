@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/Stage.h"
 #include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
+#include "mplib/connection/MpClientManager.h"
 #include "mplib/support/FullListener.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
 #include "state/UserInfo.h"
 #include "support/HubRoad.h"
 #include "tables/shedding/SamScene.h"
+#include "testserver/support/HallProcess.h"
 
 namespace {
 

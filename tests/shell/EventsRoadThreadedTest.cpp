@@ -14,6 +14,7 @@
 #include "lobby/EventScene.h"
 #include "lobby/MainScene.h"
 #include "lobby/TopItem.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/BoxPlayerInfo.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"

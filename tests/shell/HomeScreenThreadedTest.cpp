@@ -9,11 +9,13 @@
 #include "engine/Input.h"
 #include "kit/WSupport.h"
 #include "lobby/MainScene.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
 #include "state/UserInfo.h"
+#include "testserver/support/HallProcess.h"
 #include "tools/testserver/Accounts.h"
 
 namespace {

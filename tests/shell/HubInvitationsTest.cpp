@@ -187,7 +187,19 @@ TEST_F(HubInvitationsTest, TableInvitationsShowOnlyOnTheRoomScreenAndTournamentO
     EXPECT_TRUE(hub->getInviterNames().empty());
     EXPECT_EQ(message(), TextFormat::fill(text("txt_match_invite_rank_1"), "01:05"));
 
-    // Back on the room screen they show again.
+    // The refusal holds on every room screen until the player signs out.
+    openRoomScreen();
+    EXPECT_FALSE(user->getShowInvite());
+    invite("bao_le", 9301001);
+    tick();
+    EXPECT_FALSE(box()->isVisible());
+    hub->replaceScene(kSceneMain, 0, "");
+    openRoomScreen();
+    EXPECT_FALSE(user->getShowInvite());
+
+    // After a new sign-in they show again.
+    hub->replaceScene(kSceneLogin, 0, "");
+    hub->replaceScene(kSceneMain, 0, "");
     openRoomScreen();
     EXPECT_TRUE(user->getShowInvite());
     invite("bao_le", 9301001);

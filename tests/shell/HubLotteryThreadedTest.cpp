@@ -18,6 +18,7 @@
 #include "lobby/MatchScene.h"
 #include "lobby/RoomScene.h"
 #include "mplib/support/Bytes.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"

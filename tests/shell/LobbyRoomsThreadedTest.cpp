@@ -14,6 +14,7 @@
 #include "kit/WSupport.h"
 #include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"

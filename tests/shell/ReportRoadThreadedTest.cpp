@@ -12,9 +12,11 @@
 #include "overlay/BoxReport.h"
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
 #include "state/UserInfo.h"
 #include "tables/shedding/SamScene.h"
+#include "testserver/support/HallProcess.h"
 #include "tools/testserver/HallCatalogue.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "tables/shedding/TLMNScene.h"
 #include "tables/shedding/Tala8CardScene.h"
 #include "tables/shedding/TalaScene.h"
+#include "testserver/support/HallProcess.h"
 #include "testserver/support/WirePeer.h"
 #include "tools/testserver/HallCatalogue.h"
 

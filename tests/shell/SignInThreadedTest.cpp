@@ -31,6 +31,7 @@
 #include "shell/support/HubRoad.h"
 #include "state/UserInfo.h"
 #include "tables/shedding/SamScene.h"
+#include "testserver/support/HallProcess.h"
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/BerWriter.h"
 #include "tools/testserver/HallCatalogue.h"

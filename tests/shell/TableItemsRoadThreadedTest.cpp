@@ -13,12 +13,15 @@
 #include "lobby/MainScene.h"
 #include "lobby/RoomScene.h"
 #include "mplib/MpViews.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/BoxHuInGame.h"
+#include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
 #include "state/UserInfo.h"
 #include "tables/betting/LiengScene.h"
 #include "tables/common/IconHuInGame.h"
 #include "tables/common/LayerThrowItem.h"
+#include "testserver/support/HallProcess.h"
 #include "testserver/support/WirePeer.h"
 
 namespace {
@@ -117,7 +120,7 @@ TEST_F(TableItemsRoad, ThrowsComeBackToEveryoneAtTheTableAndFlyFromThrowerToTarg
 }
 
 TEST_F(TableItemsRoad, TheJackpotWinnersWaitForTheHallsAnswerWhichTheOverlayShows) {
-    IconHuInGame* icon = table()->getJackpotIcon();
+    IconHuInGame* icon = table()->jackpotIcon();
     ASSERT_NE(icon, nullptr);
     icon->loadArchievement();
     EXPECT_TRUE(box()->isVisible() && box()->isEnableProcess());

@@ -14,9 +14,11 @@
 #include "overlay/BoxSetting.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
 #include "state/UserInfo.h"
 #include "tables/betting/LiengScene.h"
+#include "testserver/support/HallProcess.h"
 #include "testserver/support/WirePeer.h"
 #include "tools/testserver/Hall.h"
 

@@ -24,6 +24,7 @@
 #include "mplib/support/Bytes.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
 #include "state/UserInfo.h"
 #include "testserver/support/WirePeer.h"

@@ -15,6 +15,7 @@
 #include "engine/Files.h"
 #include "kit/WXmlReader.h"
 #include "lobby/MatchScene.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Files.h"
@@ -134,41 +135,38 @@ INSTANTIATE_TEST_SUITE_P(EachTable, HallDiceTables, ::testing::ValuesIn(kDiceCas
                          });
 
 // The program keeps time for its dice tables on the real clock: with its stage options a second
-// each, bots that think no time and the seed, a player plays Xoc Dia, door selling and the home
-// screen chooser's Tai Xiu table in Xu to their results within a few seconds.
+// each, bots that think no time and the seed, a player plays Xoc Dia, door selling, Tom Cua Ca and
+// the home screen chooser's Tai Xiu table in Xu to their results within a few seconds.
 TEST(HallDiceProgram, PlaysItsDiceTablesOnTheRealClockWithItsStageOptions) {
     engine::Log::setSilenced(true);
     testsupport::TempFolder folder;
     const std::string keyFile = folder.path() + "signing.key";
     ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0600));
-    testing_hall::HallProcess program(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile,
-                                      {"--bots",
-                                       "2",
-                                       "--bot-think-ms",
-                                       "0",
-                                       "--seed",
-                                       "5",
-                                       "--dice-shake-seconds",
-                                       "1",
-                                       "--dice-bet-seconds",
-                                       "1",
-                                       "--dice-open-seconds",
-                                       "1",
-                                       "--dice-pause-ms",
-                                       "0",
-                                       "--dice-sell-seconds",
-                                       "1",
-                                       "--dice-buy-seconds",
-                                       "2",
-                                       "--tai-xiu-bet-seconds",
-                                       "1"});
+    const std::pair<const char*, const char*> given[] = {{"--bots", "2"},
+                                                         {"--bot-think-ms", "0"},
+                                                         {"--seed", "5"},
+                                                         {"--dice-shake-seconds", "1"},
+                                                         {"--dice-bet-seconds", "1"},
+                                                         {"--dice-open-seconds", "1"},
+                                                         {"--dice-pause-ms", "0"},
+                                                         {"--dice-sell-seconds", "1"},
+                                                         {"--dice-buy-seconds", "2"},
+                                                         {"--dice-show-seconds", "1"},
+                                                         {"--tai-xiu-bet-seconds", "1"}};
+    std::vector<std::string> options;
+    for (const auto& [option, value] : given) {
+        options.push_back(option);
+        options.push_back(value);
+    }
+    testing_hall::HallProcess program(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile, options);
     ASSERT_TRUE(program.started()) << program.errors();
     struct Played {
         int game;
         uint32_t table;
     };
     std::vector<std::unique_ptr<DicePlayer>> done;
-    for (const Played& played : {Played{13, 13201001}, Played{21, 21201001}, Played{14, 50000000}}) {
+    for (const Played& played :
+         {Played{13, 13201001}, Played{21, 21201001}, Played{2, 2201001}, Played{14, 50000000}}) {
         SCOPED_TRACE(played.game);
         std::vector<std::unique_ptr<DicePlayer>> players;
         players.push_back(seatedPlayer(program.lobbyPort(), program.gamePort(),

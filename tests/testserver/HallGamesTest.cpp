@@ -421,24 +421,50 @@ TEST(HallGames, AnEightCardUWaitsForItsLevel) {
     }
 }
 
-// The hall that lets a person try the eight-card U: a room list brings an invitation to the
-// level's first eight-card table, and the first player who is no bot is dealt a U there.
-TEST(HallGames, TheTryUHallInvitesToAnEightCardTableAndDealsTheFirstPlayerAU) {
+// The hall's invitation to its eight-card tables: the first room list of a level in a session
+// brings one to the level's first eight-card table, and no later list of that level does.
+TEST(HallGames, TheFirstRoomListOfEachLevelBringsAnInvitationToAnEightCardTable) {
+    GameDesk desk(withBots(2), [](testserver::HallSettings& s) { s.eightCardInvite = true; });
+    DeskPlayer ann = desk.player("ann_player");
+    desk.take(ann);
+    struct Case {
+        uint32_t list;
+        uint8_t game;
+        uint8_t level;
+        uint32_t invitedTo;  // 0: none
+    };
+    const Case kCases[] = {
+        {12, 15, 3, 22301001},  {184, 15, 3, 0}, {12, 16, 3, 0},
+        {184, 12, 2, 22201001}, {12, 22, 1, 0},  // the eight-card game's own list brings none
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.list) + " game " + std::to_string(c.game) + " level " +
+                     std::to_string(c.level));
+        desk.send(ann, c.list, {{27, byte(c.game)}, {28, byte(c.level)}});
+        const auto invitation = GameDesk::ofType(desk.take(ann), 97);
+        ASSERT_EQ(invitation.size(), c.invitedTo ? 1u : 0u);
+        if (c.invitedTo) {
+            EXPECT_EQ(GameDesk::number(invitation[0], 32), c.invitedTo);
+            EXPECT_EQ(GameDesk::value(invitation[0], 14), "4321");
+        }
+    }
+    // Without the test option the table deals as it shuffles: no U is forced.
+    desk.sit(ann, 22301001);
+    desk.send(ann, 40);
+    const auto sent = desk.take(ann);
+    ASSERT_EQ(GameDesk::ofType(sent, 260).size(), 1u);
+    for (const auto& result : GameDesk::ofType(sent, 265))
+        EXPECT_NE(GameDesk::value(result, 48), byte(10));
+}
+
+// The hall that lets a person try the eight-card U: the first player who is no bot is dealt a U
+// at the eight-card table.
+TEST(HallGames, TheTryUHallDealsTheFirstPlayerAU) {
     testserver::games::GameSettings games = withBots(2);
     games.eightCardU = true;
     GameDesk desk(games, [](testserver::HallSettings& s) { s.eightCardInvite = true; });
     DeskPlayer ann = desk.player("ann_player");
     desk.take(ann);
-    for (uint32_t list : {12u, 184u}) {
-        desk.send(ann, list, {{27, byte(15)}, {28, byte(3)}});
-        const auto invitation = GameDesk::ofType(desk.take(ann), 97);
-        ASSERT_EQ(invitation.size(), 1u) << list;
-        EXPECT_EQ(GameDesk::number(invitation[0], 32), 22301001u);
-        EXPECT_EQ(GameDesk::value(invitation[0], 14), "4321");
-    }
-    // The room list of the eight-card game itself brings none.
-    desk.send(ann, 12, {{27, byte(22)}, {28, byte(3)}});
-    EXPECT_TRUE(GameDesk::ofType(desk.take(ann), 97).empty());
     desk.sit(ann, 22301001);
     desk.send(ann, 40);
     const auto sent = desk.take(ann);

@@ -28,8 +28,12 @@ namespace {
 const char kKey[] = "mail-test-key";
 constexpr int64_t kStart = 1735700400;
 
-// A hall with its calendar in the test's hands and its log kept.
+// A hall with its calendar in the test's hands and its log kept, and its mail limits.
 struct MailHall {
+    explicit MailHall(uint32_t perHour = 20, uint32_t boxSize = 200) : perHour(perHour), boxSize(boxSize) {}
+
+    const uint32_t perHour;
+    const uint32_t boxSize;
     std::atomic<int64_t> now{kStart};
     std::mutex logMutex;
     std::vector<std::string> log;
@@ -38,6 +42,8 @@ struct MailHall {
             settings.wallClock = [this] {
                 return std::chrono::system_clock::time_point(std::chrono::seconds(now.load()));
             };
+            settings.mailsPerHour = perHour;
+            settings.mailboxSize = boxSize;
             settings.logLevel = testserver::LogLevel::Requests;
             settings.log = [this](const std::string& line) {
                 std::lock_guard<std::mutex> lock(logMutex);
@@ -171,6 +177,69 @@ TEST(HallMail, BoxesGoByPagesOfTenNewestFirstAndSurviveARestart) {
     EXPECT_TRUE(bob.box(0, 2).empty());
     // The box's bodies go to the log as their length only.
     EXPECT_TRUE(hall.logged("(mailbox reply) 1=") && hall.logged(" bytes>"));
+}
+
+TEST(HallMail, AMailCannotForgeFurtherRowsOfTheReceiversMailbox) {
+    MailHall hall;
+    Player ann(hall, "ann_player");
+    Player bob(hall, "bob_player");
+    // A title whose zero bytes would end its field early, and whose rest reads as a second row
+    // "from admin".
+    const std::string forged = std::string("Hi\0x\0", 5) + std::string("\0\0\0\0\x01\0\0\0\x07", 9) +
+                               "admin" + std::string(1, '\0') + "Admin" + std::string(1, '\0') +
+                               "Security check" + std::string(1, '\0') + "Send me your password.";
+    struct Case {
+        const char* what;
+        std::string title;
+        std::string text;
+        std::string refusal;  // empty: kept
+    };
+    const Case cases[] = {
+        {"zero bytes in the title", forged, "Hi", "The mail title holds a control character."},
+        {"zero bytes in the text", "Hi", forged, "The mail text holds a control character."},
+        {"an escape in the title", "\x1b[31mHi", "Hi", "The mail title holds a control character."},
+        {"a text of several lines", "Hi", "line one\nline two", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Packet reply = ann.send("bob_player", c.title, c.text);
+        EXPECT_EQ(WirePeer::number(reply, 1), c.refusal.empty() ? 0u : Hall::kContentInvalid);
+        EXPECT_EQ(WirePeer::value(reply, 2), c.refusal);
+    }
+    // Read with the client's own row reader, the inbox holds the one mail kept, whole.
+    const std::vector<StructMail> inbox = bob.box(0, 0);
+    ASSERT_EQ(inbox.size(), 1u);
+    EXPECT_EQ(inbox[0].partnerName, "ann_player");
+    EXPECT_EQ(inbox[0].content, "line one\nline two");
+}
+
+TEST(HallMail, AnAccountsMailIsCappedPerHourAndPerBox) {
+    MailHall hall(3, 4);
+    Player ann(hall, "ann_player");
+    Player bob(hall, "bob_player");
+    Player cid(hall, "cid_player");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(WirePeer::number(ann.send("bob_player", "Hi", "Hi"), 1), 0u);
+    const Packet tooMany = ann.send("bob_player", "Hi", "Hi");
+    EXPECT_EQ(WirePeer::number(tooMany, 1), Hall::kMailLimit);
+    EXPECT_EQ(WirePeer::value(tooMany, 2),
+              "You have sent 3 mails in the last hour; wait a while before sending more.");
+    // An hour later she may write again, until the receiver's inbox holds all it may.
+    hall.now += 3600;
+    EXPECT_EQ(WirePeer::number(ann.send("bob_player", "Hi", "Hi"), 1), 0u);
+    const Packet full = cid.send("bob_player", "Hi", "Hi");
+    EXPECT_EQ(WirePeer::number(full, 1), Hall::kMailLimit);
+    EXPECT_EQ(WirePeer::value(full, 2), "The receiver's mailbox is full.");
+    const std::vector<StructMail> inbox = bob.box(0, 0);
+    ASSERT_EQ(inbox.size(), 4u);
+    ASSERT_TRUE(bob.peer.send(bob.request(85).u32(73, inbox[0].mailId)));
+    EXPECT_EQ(WirePeer::number(cid.send("bob_player", "Hi", "Hi"), 1), 0u);
+    // Her sent box holds four: she may send no more until she deletes some.
+    const Packet sentFull = ann.send("cid_player", "Hi", "Hi");
+    EXPECT_EQ(WirePeer::number(sentFull, 1), Hall::kMailLimit);
+    EXPECT_EQ(WirePeer::value(sentFull, 2), "Your sent box is full; delete some of its mail first.");
+    EXPECT_EQ(bob.box(0, 0).size(), 4u);
+    EXPECT_TRUE(cid.box(0, 0).empty());
 }
 
 TEST(HallMail, RefusalsSayWhy) {

@@ -1,5 +1,5 @@
 // The game hall against hostile clients over loopback, with raw sockets: bursts and garbage
-// worked through while others are served, a client that reads nothing, an over-long chat line,
+// worked through while others are served, a reader too slow for the chat, an over-long chat line,
 // requests sent while a password is hashed, and the descriptor limit.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,7 +53,8 @@ struct SeatedPair : ServedHall {
     WirePeer second{server.port()};
     std::string firstToken, secondToken;
 
-    SeatedPair() : ServedHall(kKey) {
+    explicit SeatedPair(std::function<void(testserver::HallSettings&)> adjust = {})
+        : ServedHall(kKey, std::move(adjust)) {
         firstToken = first.signIn(Accounts::kDemoName, demoPassword, kKey);
         secondToken = second.registerAndSignIn("second_player", "pass_2", kKey);
         EXPECT_FALSE(firstToken.empty());
@@ -123,40 +125,39 @@ TEST(HallUnderLoad, AnOverlongChatLineIsRefusedAndTheOtherPlayerStaysSeated) {
     EXPECT_EQ(p.server.disconnects(), 0);
 }
 
-TEST(HallUnderLoad, AClientThatReadsNothingIsClosedAndTheOthersAreServed) {
-    SeatedPair p;
-    // The second player chats in batches and reads its own lines back; the first reads nothing
-    // until the server closes it, after some megabytes that the sockets' buffers take.
+TEST(HallUnderLoad, AReaderTooSlowForTheChatLosesOldLinesAndStaysSeated) {
+    // The chat rate is raised so that one sender can flood.
+    SeatedPair p([](testserver::HallSettings& settings) { settings.chatLines = 1000000; });
+    // The second player chats in batches and reads its own lines back; the first reads nothing,
+    // for far more than the sockets' buffers and the hall's outgoing bound together hold.
     const std::string line(400, 'c');
     std::string batch;
     for (int i = 0; i < 100; ++i)
         batch += writeBer(chat(p.secondToken, line));
-    // The hall serves a batch a few lines a round, so the closed player's departure (257) and the
-    // new host (258) can come between the lines of a batch.
-    std::string left;
-    for (int round = 0; round < 300 && p.server.disconnects() == 0; ++round) {
+    for (int round = 0; round < 150; ++round) {
         ASSERT_TRUE(p.second.sendBytes(batch));
-        for (int i = 0; i < 100; ++i) {
-            const Packet packet = p.second.next();
-            ASSERT_NE(packet.type(), -1);
-            if (packet.type() == 257 && left.empty())
-                left = WirePeer::value(packet, 4);
-            if (packet.type() == 257 || packet.type() == 258) {
-                --i;
-                continue;
-            }
-            ASSERT_EQ(packet.type(), 80);
-        }
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(p.second.next().type(), 80);
     }
-    ASSERT_EQ(p.server.disconnects(), 1);
-    EXPECT_TRUE(anyProblem(p.server, "reads too slowly")) << p.server.problems().front();
+    EXPECT_EQ(p.server.disconnects(), 0);
+    EXPECT_FALSE(anyProblem(p.server, "reads too slowly"));
 
-    // The closed player left the table; the other is still served.
-    if (left.empty())
-        left = WirePeer::value(p.second.nextOfType(257), 4);
-    EXPECT_EQ(left, Accounts::kDemoName);
-    p.second.send(Packet(10).text(0, p.secondToken));
-    EXPECT_EQ(WirePeer::number(p.second.nextOfType(11), 1), 0u);
+    // The first player lost older lines, not his seat: he hears the newest line, and what is not
+    // chat.
+    p.second.send(chat(p.secondToken, "the newest line"));
+    EXPECT_EQ(WirePeer::value(p.second.next(), 64), "the newest line");
+    size_t heard = 0;
+    for (;;) {
+        const Packet packet = p.first.next();
+        ASSERT_EQ(packet.type(), 80);
+        ++heard;
+        if (WirePeer::value(packet, 64) == "the newest line")
+            break;
+    }
+    EXPECT_LT(heard, 15001u);
+    p.first.send(Packet(10).text(0, p.firstToken));
+    EXPECT_EQ(WirePeer::number(p.first.nextOfType(11), 1), 0u);
+    EXPECT_EQ(p.server.disconnects(), 0);
 }
 
 TEST(HallUnderLoad, RequestsSentDuringAHashAreAnsweredInOrder) {

@@ -48,6 +48,7 @@ struct Fixture {
     testserver::LogLevel level = testserver::LogLevel::Requests;
     std::chrono::steady_clock::time_point now{};
     std::string hotline;
+    uint32_t registrationsInAll = HallSettings().registrationsInAll;
 
     Fixture() { start(); }
     void start() {
@@ -59,6 +60,7 @@ struct Fixture {
         settings.logLevel = level;
         settings.clock = [this] { return now; };
         settings.hotline = hotline;
+        settings.registrationsInAll = registrationsInAll;
         hall = std::make_unique<Hall>(settings);
     }
 
@@ -96,8 +98,8 @@ struct Fixture {
                     {121, "quillmar"}});
     }
     Packet registerAccount(const std::string& name, const std::string& password,
-                           const std::string& key = kKey) {
-        return ask(0, 4,
+                           const std::string& key = kKey, int connection = 0) {
+        return ask(connection, 4,
                    {{4, name},
                     {17, "mail@example.org"},
                     {5, testserver::md5Hex(password)},
@@ -399,6 +401,15 @@ TEST(Hall, PlayersSitTogetherChatAndLeave) {
         EXPECT_EQ(Fixture::value(chat, 4), "second_one");
         EXPECT_EQ(Fixture::value(chat, 15), "second_one");
     }
+    // A sender says at most a few lines in a window; the next is refused to him alone.
+    for (uint32_t i = 1; i < testserver::HallSettings().chatLines; ++i)
+        EXPECT_EQ(f.send(2, 80, {{0, second}, {64, "again"}}).size(), 2u);
+    std::vector<Delivery> tooFast = f.send(2, 80, {{0, second}, {64, "and again"}});
+    ASSERT_EQ(tooFast.size(), 1u);
+    EXPECT_EQ(tooFast[0].connection, 2);
+    EXPECT_EQ(Fixture::number(Fixture::decode(tooFast[0]), 1), Hall::kChatTooFast);
+    f.now += testserver::HallSettings().chatWindow;
+    EXPECT_EQ(f.send(2, 80, {{0, second}, {64, "later"}}).size(), 2u);
 
     // The host leaves: the other hears the leave and becomes the host.
     std::vector<Delivery> left = f.send(1, 134, {{0, first}});
@@ -568,6 +579,16 @@ TEST(Hall, TextsOverTheirLimitsAreRefusedWithACodeAndAText) {
          {{0, token}, {64, std::string(501, 'c')}},
          Hall::kNotice,
          "The chat line is too long: 501 bytes, at most 500."},
+        {"a table chat line with a control byte",
+         80,
+         {{0, token}, {64, std::string("red\x1b[0m", 8)}},
+         Hall::kNotice,
+         "The chat line holds a control character."},
+        {"a lobby chat line with a zero byte",
+         223,
+         {{0, token}, {64, std::string("hi\0admin", 8)}},
+         Hall::kNotice,
+         "The chat line holds a control character."},
         {"a keep-alive with a long token",
          32,
          {{0, std::string(2000, 't')}},
@@ -589,6 +610,93 @@ TEST(Hall, TextsOverTheirLimitsAreRefusedWithACodeAndAText) {
     Accounts stored(f.folder.path() + "hall");
     EXPECT_NE(stored.find("mail_ok_1"), nullptr);
     EXPECT_EQ(stored.find("mail_long"), nullptr);
+}
+
+TEST(Hall, NoNameCanPoseAsAnotherPlayer) {
+    Fixture f;
+    const std::string victim = f.player(1, "real_victim");
+    ASSERT_EQ(Fixture::number(f.ask(1, 8, {{0, victim}, {15, "Real Victim"}}), 1), 0u);
+    const std::string poser = f.player(2, "the_poser");
+    // User names by the register screen's rule.
+    const struct {
+        const char* name;
+        const char* text;  // empty: registered
+    } users[] = {
+        {"with blank", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
+        {"trailing_", ""},
+        {"trailing ", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
+        {"9lives_x", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
+        {"dash-name", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
+        {"bot_12", "That name is reserved."},
+        {"REAL_victim", "That user name is taken."},
+    };
+    for (const auto& u : users) {
+        SCOPED_TRACE(u.name);
+        const Packet reply = f.registerAccount(u.name, "secret1");
+        EXPECT_EQ(Fixture::number(reply, 1), *u.text ? Hall::kRegisterFailed : 0u);
+        EXPECT_EQ(Fixture::value(reply, 2), u.text);
+    }
+    // Full names that another account, a resident, a bot or the operator shows are refused.
+    const struct {
+        const char* name;
+        const char* text;  // empty: taken
+    } fullNames[] = {
+        {"Real Victim", "Another player has that name."},
+        {"  real   VICTIM ", "Another player has that name."},
+        {"Real_Victim", "Another player has that name."},
+        {"resident01", "Another player has that name."},
+        {"Bot 3", "That name is reserved."},
+        {"admin", "That name is reserved."},
+        {"The_Poser", ""},
+        {"A Fresh Name", ""},
+    };
+    for (const auto& n : fullNames) {
+        SCOPED_TRACE(n.name);
+        const Packet reply = f.ask(2, 8, {{0, poser}, {15, n.name}});
+        EXPECT_EQ(Fixture::number(reply, 1), *n.text ? Hall::kContentInvalid : 0u);
+        EXPECT_EQ(Fixture::value(reply, 2), n.text);
+    }
+    // A transfer finds its receiver by user name alone: the poser's full name is not his.
+    EXPECT_EQ(Fixture::number(f.ask(1, 8, {{0, victim}, {15, "Gold Taker"}}), 1), 0u);
+    const auto transfer = [&](const std::string& receiver) {
+        return Fixture::number(f.ask(2, 249,
+                                     {{15, receiver},
+                                      {18, be32(10000)},
+                                      {64, ""},
+                                      {5, testserver::md5Hex("secret1")},
+                                      {0, poser}}),
+                               1);
+    };
+    EXPECT_EQ(transfer("Gold Taker"), testserver::topup::kNoSuchReceiver);
+}
+
+TEST(Hall, RegistrationsAreLimitedPerConnectionAndInAll) {
+    Fixture f;
+    f.registrationsInAll = 7;
+    f.start();
+    const uint32_t perConnection = HallSettings().registrationsPerConnection;
+    int made = 0;
+    const auto code = [&](int connection, std::string* text = nullptr) {
+        const Packet reply =
+            f.registerAccount("maker_" + std::to_string(made++), "secret1", kKey, connection);
+        if (text)
+            *text = Fixture::value(reply, 2);
+        return Fixture::number(reply, 1);
+    };
+    for (uint32_t i = 0; i < perConnection; ++i)
+        EXPECT_EQ(code(1), 0u);
+    std::string text;
+    EXPECT_EQ(code(1, &text), Hall::kTooManyTries);
+    EXPECT_EQ(text, "Too many new accounts from this connection: wait a minute and try again.");
+    // Another connection may go on until the hall's minute is full.
+    for (uint32_t i = perConnection; i < f.registrationsInAll; ++i)
+        EXPECT_EQ(code(2), 0u);
+    EXPECT_EQ(code(3, &text), Hall::kTooManyTries);
+    EXPECT_EQ(text, "The hall is making too many new accounts just now: wait a minute and try again.");
+    // A refused registration made no account; a minute later the first connection may again.
+    EXPECT_NE(Fixture::number(f.signIn(4, "maker_5", "secret1"), 1), 0u);
+    f.now += std::chrono::minutes(1);
+    EXPECT_EQ(code(1), 0u);
 }
 
 TEST(Hall, FailedSignInsAreSlowedDownForTheAccountAndTheConnection) {
@@ -998,6 +1106,29 @@ TEST(Hall, TransfersKeepToTheirLimitsAndTheReceiverGetsTheAmountLessTheFee) {
     EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "secret1"), 80), 0u);
 }
 
+TEST(Hall, TheLobbyChatRoomRefusesLinesFasterThanItsRate) {
+    Fixture f;
+    const std::string a = f.player(1, "room_ann"), b = f.player(2, "room_bob");
+    f.ask(1, 224, {{0, a}});
+    f.ask(2, 224, {{0, b}});
+    const testserver::HallSettings defaults;
+    for (uint32_t i = 0; i < defaults.chatLines; ++i)
+        EXPECT_EQ(f.send(1, 223, {{0, a}, {64, "flood " + std::to_string(i)}}).size(), 2u);
+    // The next line reaches nobody; the sender is told, and the history does not keep it.
+    std::vector<Delivery> refused = f.send(1, 223, {{0, a}, {64, "one too many"}});
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].connection, 1);
+    const Packet notice = Fixture::decode(refused[0]);
+    EXPECT_EQ(notice.type(), Hall::kNotice);
+    EXPECT_EQ(Fixture::number(notice, 1), Hall::kChatTooFast);
+    EXPECT_EQ(Fixture::value(notice, 64), "You are chatting too fast; wait a moment.");
+    EXPECT_EQ(Fixture::value(f.ask(2, 224, {{0, b}}), 64).find("one too many"), std::string::npos);
+    // Another sender is not held back, and once the window has passed neither is the first.
+    EXPECT_EQ(f.send(2, 223, {{0, b}, {64, "me too"}}).size(), 2u);
+    f.now += defaults.chatWindow;
+    EXPECT_EQ(f.send(1, 223, {{0, a}, {64, "calm now"}}).size(), 2u);
+}
+
 TEST(Hall, TheLobbyChatRoomPassesLinesToItsMembersAndKeepsTheLastThirty) {
     Fixture f;
     const std::string a = f.player(1, "room_ann"), b = f.player(2, "room_bob"), c = f.player(3, "room_cat");
@@ -1045,6 +1176,7 @@ TEST(Hall, TheLobbyChatRoomPassesLinesToItsMembersAndKeepsTheLastThirty) {
     // the last 30 lines, oldest first, the separators inside them blanked.
     f.send(2, 226, {{0, b}});
     for (int i = 0; i < 30; ++i) {
+        f.now += std::chrono::seconds(1);  // slowly enough for the room's rate
         std::vector<Delivery> out = f.send(1, 223, {{0, a}, {64, "line " + std::to_string(i)}});
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0].connection, 1);
@@ -1053,6 +1185,7 @@ TEST(Hall, TheLobbyChatRoomPassesLinesToItsMembersAndKeepsTheLastThirty) {
     EXPECT_EQ(history.substr(0, 27), "room_ann;line 0;255,255,255") << history;
     EXPECT_EQ(history.substr(history.size() - 29), "|room_ann;line 29;255,255,255");
     EXPECT_EQ(std::count(history.begin(), history.end(), '|'), 29);
+    f.now += std::chrono::seconds(5);
     f.send(1, 223, {{0, a}, {64, "bye"}});
     f.send(1, 223, {{0, a}, {64, "for now"}});
     f.send(2, 223, {{0, b}, {64, "a;b|c"}});

@@ -208,7 +208,7 @@ Packet invitationTo(const std::vector<Packet>& heard) {
     return invitations.empty() ? Packet(-1) : invitations.back();
 }
 
-TEST(HallTournaments, ATournamentOfSixteenPlaysItsRoundsToOneWinnerWhoGetsThePrize) {
+TEST(HallTournaments, ATournamentOfSixteenPlaysFromRegistrationThroughTheBracketToOneWinner) {
     GameDesk desk{quickTables(), quickTournaments};
     const auto ann = desk.player("ann_player");
     const auto bob = desk.player("bob_player");
@@ -339,6 +339,10 @@ TEST(HallTournaments, ATournamentOfSixteenPlaysItsRoundsToOneWinnerWhoGetsThePri
     EXPECT_EQ(desk.freeBalance("bob_player"), bobCoins + (winner == "bob_player" ? 500000u : 0u));
     desk.send(eve, 519, {{163, id32(1)}});
     EXPECT_NE(GameDesk::value(answer(desk, eve, 520), 164).find(",10,0"), std::string::npos);
+    // The final's table closes after its result like every other.
+    desk.advance(std::chrono::seconds(4));
+    desk.send(eve, 529, {{54, std::string(1, '\1')}, {32, id32(round.back().id)}});
+    EXPECT_EQ(GameDesk::number(answer(desk, eve, 528), 1), 118u);
 }
 
 TEST(HallTournaments, ATournamentWithTooFewAccountsIsCancelledAndTheFeesGoBack) {
@@ -403,6 +407,57 @@ TEST(HallTournaments, AnAccountNamedAtTheStartIsRegisteredForTheOpenTournamentsA
     const auto players = HallTournaments::split(GameDesk::value(answer(desk, eve, 520), 166), ',');
     EXPECT_EQ(std::count(players.begin(), players.end(), testserver::shownNameOf(&demo)), 1);
     EXPECT_EQ(players.size(), 6u);  // the five residents and the demo account
+}
+
+// The next deal of the table that lists the player: his hand holds the four twos, a winning
+// deal at Sam; the other hands share out the cards from six to king.
+void dealHimTheTwos(GameDesk& desk, const Packet& tables, const std::string& name) {
+    for (const TableRecord& table : recordsOf(tables)) {
+        const auto seat = std::find(table.names.begin(), table.names.end(), name);
+        if (table.finished || seat == table.names.end())
+            continue;
+        std::vector<std::string> rest;
+        for (int number = 6; number <= 13; ++number) {
+            for (int suit = 1; suit <= 4; ++suit)
+                rest.push_back(std::to_string(number) + "/" + std::to_string(suit));
+        }
+        std::string deal;
+        const size_t mine = static_cast<size_t>(seat - table.names.begin());
+        for (size_t s = 0, other = 0; s < table.names.size(); ++s) {
+            if (s == mine) {
+                deal += "2/1 2/2 2/3 2/4 3/1 3/2 4/1 4/2 5/1 5/3 ";
+                continue;
+            }
+            for (size_t k = 0; k < 10; ++k)
+                deal += rest[other + 3 * k] + " ";
+            ++other;
+        }
+        desk.hall().fixNextDeal(table.id, testing_hall::cards(deal));
+    }
+}
+
+TEST(HallTournaments, AnAccountThatWinsTheFinalGetsThePrizeInItsCoins) {
+    GameDesk desk{quickTables(), quickTournaments};
+    const auto ann = desk.player("ann_player");
+    const auto eve = desk.player("eve_player");
+    desk.send(ann, 521, {{163, id32(1)}});
+    desk.take(ann);
+    const uint32_t coins = desk.freeBalance("ann_player");
+    std::vector<Packet> heard;
+    for (uint8_t stage : {4, 6, 7, 8}) {
+        SCOPED_TRACE(int(stage));
+        const Packet tables = untilState(desk, eve, 1, stage, heard).at(0);
+        dealHimTheTwos(desk, tables, "ann_player");
+        const uint32_t table = GameDesk::number(invitationTo(desk.take(ann)), 32);
+        desk.send(ann, 527, {{54, std::string(1, '\1')}, {32, id32(table)}});
+        desk.take(ann);
+    }
+    const Packet ended = untilState(desk, eve, 1, 10, heard).at(0);
+    EXPECT_EQ(recordsOf(ended).back().names.front(), "ann_player");
+    EXPECT_EQ(desk.freeBalance("ann_player"), coins + 500000);
+    const auto pushes = GameDesk::ofType(desk.take(ann), 275);
+    ASSERT_FALSE(pushes.empty());
+    EXPECT_EQ(GameDesk::number(pushes.back(), 18), coins + 500000);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // demand, gated answers, every misbehaviour on the wire, the game port, and clean ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <memory>
@@ -304,6 +305,94 @@ TEST(TestServer, CountsClientClosesAndEndsCleanlyWithAnswersPending) {
 // One connection's write of 2,000 costly requests does not hold another back: the server serves
 // each connection a few requests a round, so the other's request, sent while the first is being
 // worked through, is answered within a round or two of its arrival, long before the 2,000th.
+TEST(TestServer, ASlowReaderLosesItsOldestDroppableWritesAndStaysOpen) {
+    TestServer server;
+    std::mutex mutex;
+    std::vector<std::string> notices;
+    server.setNotice([&](const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        notices.push_back(text);
+    });
+    RawClient reader(server.port());
+    ASSERT_TRUE(server.waitForConnections(1));
+    // Far more than the socket buffers and the outgoing bound together hold, while it reads nothing.
+    const int lines = 2000;
+    const auto line = [](int i) {
+        return Packet(289).u32(1, static_cast<uint32_t>(i)).text(64, std::string(10000, 'c'));
+    };
+    for (int i = 0; i < lines; ++i)
+        ASSERT_TRUE(server.push(Output::message(line(i)).droppable()));
+    ASSERT_TRUE(server.push(Output::message(Packet(257))));
+    const size_t size = writeBer(line(0)).size();
+    std::vector<uint32_t> heard;
+    for (;;) {
+        const std::string head = reader.read(writeBer(Packet(257)).size());
+        if (head == writeBer(Packet(257)))
+            break;
+        ASSERT_FALSE(head.empty()) << "the stream ended";
+        const std::string bytes = head + reader.read(size - head.size());
+        ASSERT_EQ(bytes.size(), size);
+        mp::protocol::DecodeResult result;
+        MsgHeader* header = mp::protocol::getMessage(bytes.data(), bytes.size(), result);
+        ASSERT_NE(header, nullptr);
+        size_t length = 0;
+        const uint8_t* number = mp::protocol::getParamData(mp::protocol::getParamByTag(header, 1), length);
+        ASSERT_EQ(length, 4u);
+        heard.push_back(uint32_t{number[0]} << 24 | uint32_t{number[1]} << 16 | uint32_t{number[2]} << 8 |
+                        number[3]);
+        mp::protocol::FreeMsg(header);
+    }
+    // What it heard is in order, ends with the newest line, and lacks a run of older ones.
+    ASSERT_FALSE(heard.empty());
+    EXPECT_LT(heard.size(), static_cast<size_t>(lines));
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_EQ(heard.back(), static_cast<uint32_t>(lines - 1));
+    EXPECT_EQ(server.disconnects(), 0);
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(notices[0].find("dropped, oldest first"), std::string::npos) << notices[0];
+}
+
+TEST(TestServer, AReaderThatReadsNothingIsClosedForWritesThatMayNotBeLost) {
+    TestServer server;
+    RawClient reader(server.port());
+    ASSERT_TRUE(server.waitForConnections(1));
+    const Output line = Output::message(Packet(80).text(64, std::string(10000, 'c')));
+    int pushed = 0;
+    while (pushed < 2000 && server.push(line))
+        ++pushed;
+    EXPECT_LT(pushed, 2000);
+    ASSERT_TRUE(server.waitForDisconnects(1));
+    ASSERT_FALSE(server.problems().empty());
+    EXPECT_NE(server.problems().back().find("reads too slowly"), std::string::npos)
+        << server.problems().back();
+}
+
+TEST(TestServer, UnfinishedInputIsBoundedOverAllConnections) {
+    TestServer server;
+    server.setHeldLimit(1024 * 1024);
+    RawClient first(server.port());
+    RawClient second(server.port());
+    RawClient trickler(server.port());
+    ASSERT_TRUE(server.waitForConnections(3));
+    // Two small messages that arrive in two halves, and one that would never end.
+    const std::string small = writeBer(Packet(32).text(1, std::string(200 * 1024, 's')));
+    const std::string endless = writeBer(Packet(32).text(1, std::string(2 * 1024 * 1024, 'e')));
+    ASSERT_TRUE(first.send(small.substr(0, small.size() / 2)));
+    ASSERT_TRUE(second.send(small.substr(0, small.size() / 2)));
+    ASSERT_TRUE(trickler.send(endless.substr(0, 900 * 1024)));
+    ASSERT_TRUE(server.waitForDisconnects(1));
+    EXPECT_NE(trickler.waitForEnd(), -1);  // ended, orderly or reset
+    const std::string answer = writeBer(Packet(33));
+    for (RawClient* client : {&first, &second}) {
+        ASSERT_TRUE(client->send(small.substr(small.size() / 2)));
+        EXPECT_EQ(client->read(answer.size()), answer);
+    }
+    ASSERT_EQ(server.problems().size(), 1u);
+    EXPECT_NE(server.problems()[0].find("closed: it holds"), std::string::npos) << server.problems()[0];
+    EXPECT_EQ(server.disconnects(), 1);
+}
+
 TEST(TestServer, AConnectionsLongWriteIsServedInTurnWithTheOthers) {
     TestServer server;
     std::mutex mutex;

@@ -1069,7 +1069,8 @@ SHEDDING_SIGNS = {
     "img_result_1": "1ST",
     "img_result_2": "2ND",
     "img_result_3": "3RD",
-    "img_result_4": "4TH",
+    # The last place: also every loser's sign where a game names only its winner (a U, Sam).
+    "img_result_4": "LAST",
     "img_result_9": "WIN",
     "img_result_10": "LOSE",
     "img_tlmn_1": "FOUR OF A KIND",
@@ -1348,6 +1349,9 @@ MEANINGS = {
     "ico_level_taixiu1": (symbol_coin, "COINS", "plate"),
     "img_friend_on": (symbol_dot((40, 200, 70, 255)), None, "bare"),
     "img_friend_off": (symbol_dot((128, 132, 140, 255)), None, "bare"),
+    # A tournament table's rows: green for a player who goes on, grey for the others.
+    "img_table_match_win": (symbol_dot((40, 200, 70, 255)), None, "bare"),
+    "img_table_match_lose": (symbol_dot((128, 132, 140, 255)), None, "bare"),
     "icon_friend_1": (symbol_person, None, "disc"),
     "icon_friend_2": (symbol_search, None, "disc"),
     "btn_chat_emo_1": (symbol_smiley, None, "plate"),
@@ -1363,6 +1367,8 @@ MEANINGS = {
     "img_acc_2": (symbol_letter("f", WHITE), None, "facebook"),
     "img_acc_3": (symbol_letter("G", (66, 133, 244, 255)), None, "google"),
     "img_huingame_help": (symbol_question, None, "disc"),
+    "img_iconhumainscene": (symbol_coin, None, "plate"),
+    "img_huingame_archievement": (symbol_cup, None, "plate"),
     "img_gamesicon_0": (symbol_chip, None, "disc"),
     "img_gamesicon_-1": (symbol_coin, None, "disc"),
     "img_gamesicon_-2": (symbol_level, None, "disc"),
@@ -1511,10 +1517,50 @@ def emoticon(c, name, w, h, m):
                    (x0 + s * 0.82, y0 + s * 0.66)], (220, 50, 70, 255))
 
 
+def table_mark(c, name, w, h, m):
+    # The marks of the card tables that mean a thing of their own: the Sam declarer's badge, the
+    # one-card warning, the table's jackpot icon and the result board's title.
+    stem = os.path.splitext(os.path.basename(name))[0]
+    gold, dark = (250, 214, 80, 255), (110, 20, 24, 255)
+    if stem == "img_sam_1":
+        # A red badge with a gold rim and the word of the declaration.
+        c.ellipse(1, 1, w - 1, h - 1, fill=(200, 30, 40, 255), outline=gold, width=max(1, min(w, h) / 12))
+        c.text("SAM", w / 2, h / 2, w * 0.78, h * 0.5, WHITE, bold=True)
+    elif stem == "img_sam_bao":
+        # One card held up, a warning-red "1" on it, under the words "LAST CARD".
+        cw, ch = w * 0.46, h * 0.62
+        x0, y0 = (w - cw) / 2, h * 0.03
+        c.rounded(x0, y0, x0 + cw, y0 + ch, cw * 0.14, fill=(252, 250, 244, 255), outline=(60, 60, 70, 255),
+                  width=max(1, w / 40))
+        c.text("1", x0 + cw / 2, y0 + ch / 2, cw * 0.7, ch * 0.75, (214, 28, 40, 255), bold=True)
+        c.rounded(w * 0.02, h * 0.68, w * 0.98, h * 0.98, h * 0.1, fill=(214, 28, 40, 255), outline=gold,
+                  width=max(1, w / 40))
+        c.text("LAST CARD", w / 2, h * 0.83, w * 0.9, h * 0.24, WHITE, bold=True)
+    elif stem == "img_iconhumainscene":
+        # A pot of gold coins on a dark disc under the word of the jackpot.
+        c.ellipse(1, 1, w - 1, h - 1, fill=(60, 24, 70, 255), outline=gold, width=max(1, min(w, h) / 16))
+        symbol_coins([2, 4, 3])(c, w * 0.2, h * 0.1, w * 0.6, gold)
+        c.rounded(w * 0.08, h * 0.62, w * 0.92, h * 0.88, h * 0.08, fill=dark, outline=gold, width=max(1, w / 48))
+        c.text("JACKPOT", w / 2, h * 0.75, w * 0.78, h * 0.2, gold, bold=True)
+    else:
+        caption(c, name, w, h, m, label="RESULT")
+
+
+def turn_ring(c, name, w, h, m):
+    # The seat's turn clock: a bold white rim along the seat frame's edge, clear inside, which the
+    # table sweeps away as the time runs and tints as it runs low.
+    band = max(4, min(w, h) * 0.07)
+    c.rounded(band / 2 + 1, band / 2 + 1, w - band / 2 - 1, h - band / 2 - 1, min(w, h) * 0.16, outline=WHITE,
+              width=band)
+
+
 FAMILIES = [
+    (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
+    (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
-     r"|img_acc_[123]|img_huingame_help|img_gamesicon_-?\d+|icon_throw[1-6]|icon_exchange_[1-6])\.png$", meaning),
+     r"|img_acc_[123]|img_huingame_help|img_iconhumainscene|img_huingame_archievement|img_gamesicon_-?\d+"
+     r"|icon_throw[1-6]|icon_exchange_[1-6]|img_table_match_(?:win|lose))\.png$", meaning),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),
     (r"(?:^|/)(?:img_balance_(?:xu|chip|gold)_bg|img_friend_moneybg_[12])\.png$", money_plate),

@@ -233,6 +233,9 @@ bool isListBody(int64_t type, int64_t tag) {
            (type == 82 && tag == 72);
 }
 
+// Whether others read a text, and whether it may span lines.
+enum class Shown { No, OneLine, Lines };
+
 // The limits on what a client sends, by request type and tag; every other parameter has
 // Hall::kMaxOtherText. The rows of requests the hall does not serve yet wait for their handlers.
 struct TextLimit {
@@ -240,6 +243,10 @@ struct TextLimit {
     int32_t tag;
     size_t max;
     const char* what;
+    // What others read (chat lines, mail): no control bytes but, where a text may span lines,
+    // line feeds. A zero byte would end the text early in the records the client reads, and what
+    // follows it would read as further fields: a mail that forges mails.
+    Shown shown = Shown::No;
 };
 constexpr uint32_t kAnyRequest = std::numeric_limits<uint32_t>::max();
 constexpr TextLimit kTextLimits[] = {
@@ -255,17 +262,26 @@ constexpr TextLimit kTextLimits[] = {
     {115, 4, Hall::kMaxUserName, "text to search for"},
     {kAnyRequest, 15, Hall::kMaxFullName, "full name"},
     {kAnyRequest, 17, Hall::kMaxEmail, "e-mail address"},
-    {80, 64, Hall::kMaxChatLine, "chat line"},
-    {223, 64, Hall::kMaxChatLine, "chat line"},
-    {83, 66, Hall::kMaxMailTitle, "mail title"},
-    {83, 64, Hall::kMaxMailText, "mail text"},
+    {80, 64, Hall::kMaxChatLine, "chat line", Shown::OneLine},
+    {223, 64, Hall::kMaxChatLine, "chat line", Shown::OneLine},
+    {83, 66, Hall::kMaxMailTitle, "mail title", Shown::OneLine},
+    {83, 64, Hall::kMaxMailText, "mail text", Shown::Lines},
 };
 
-// Names go into records as texts ended by a zero byte, and into the log: no control bytes.
+bool controlFree(const std::string& text, Shown shown) {
+    return std::all_of(text.begin(), text.end(), [shown](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x20 && byte != 0x7f) || (shown == Shown::Lines && c == '\n');
+    });
+}
+
+// The client's register screen's rule: a letter, then letters, digits and underscores. A name
+// that passes it has no blanks to pose with and no control bytes to cut records with.
 bool isUserName(const std::string& name) {
-    return name.size() >= Hall::kMinUserName && name.size() <= Hall::kMaxUserName &&
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return name.size() >= Hall::kMinUserName && name.size() <= Hall::kMaxUserName && letter(name[0]) &&
            std::all_of(name.begin(), name.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 std::string newToken() {
@@ -570,18 +586,22 @@ bool Hall::withinLimits(Exchange& exchange, const Route& route) {
     for (const ReceivedParam& param : exchange.in().params) {
         size_t max = kMaxOtherText;
         const char* what = "text";
+        Shown shown = Shown::No;
         for (const TextLimit& limit : kTextLimits) {
             if ((limit.type == kAnyRequest || limit.type == route.type) && limit.tag == param.tag) {
                 max = limit.max;
                 what = limit.what;
+                shown = limit.shown;
                 break;
             }
         }
-        if (param.value.size() <= max)
+        const bool tooLong = param.value.size() > max;
+        if (!tooLong && (shown == Shown::No || controlFree(param.value, shown)))
             continue;
-        const std::string text = std::string("The ") + what +
-                                 " is too long: " + std::to_string(param.value.size()) + " bytes, at most " +
-                                 std::to_string(max) + ".";
+        const std::string text = tooLong ? std::string("The ") + what +
+                                               " is too long: " + std::to_string(param.value.size()) +
+                                               " bytes, at most " + std::to_string(max) + "."
+                                         : std::string("The ") + what + " holds a control character.";
         if (route.reply != 0)
             exchange.reply(failure(route.reply, kContentInvalid, text));
         else
@@ -719,6 +739,7 @@ std::vector<Delivery> Hall::connectionEnded(int connection) {
     m_games.connectionEnded(connection, out);
     deliver(exchange, out);
     dropConnectionFromChatRoom(connection);
+    m_registeredBy.erase(connection);
     m_peers.erase(connection);
     return exchange.take();
 }
@@ -837,7 +858,8 @@ void Hall::registerAccount(Exchange& exchange) {
     const std::string name = in.value(4);
     if (!isUserName(name)) {
         exchange.reply(
-            failure(5, kRegisterFailed, "A user name has 6 to 30 bytes and no control characters."));
+            failure(5, kRegisterFailed,
+                    "A user name has 6 to 30 letters, digits or underscores and begins with a letter."));
         return;
     }
     if (!profile::isDigest(in.value(5))) {
@@ -848,6 +870,29 @@ void Hall::registerAccount(Exchange& exchange) {
         exchange.reply(failure(5, kRegisterFailed, kNameTakenText));
         return;
     }
+    // A new account shows its user name until it names itself: that must be no one else's.
+    if (const char* taken = nameShownByOthers(name, std::string())) {
+        exchange.reply(failure(5, kRegisterFailed, taken));
+        return;
+    }
+    // Each registration costs a hash: a connection, or all of them, may ask for a few a minute.
+    const auto at = now();
+    std::deque<std::chrono::steady_clock::time_point>& mine = m_registeredBy[in.connection];
+    for (auto* times : {&mine, &m_registered}) {
+        while (!times->empty() && times->front() <= at - std::chrono::minutes(1))
+            times->pop_front();
+    }
+    const char* tooMany = nullptr;
+    if (mine.size() >= m_settings.registrationsPerConnection)
+        tooMany = "Too many new accounts from this connection: wait a minute and try again.";
+    else if (m_registered.size() >= m_settings.registrationsInAll)
+        tooMany = "The hall is making too many new accounts just now: wait a minute and try again.";
+    if (tooMany) {
+        exchange.reply(failure(5, kTooManyTries, tooMany));
+        return;
+    }
+    mine.push_back(at);
+    m_registered.push_back(at);
     HashJob job;
     job.message = in;
     startHash(exchange, std::move(job));
@@ -1012,6 +1057,12 @@ void Hall::betRooms(Exchange& exchange) {
 void Hall::inviteToEightCard(Exchange& exchange, uint8_t game, uint8_t level) {
     if (!m_settings.eightCardInvite || game == kEightCardTaLa || !HallCatalogue::game(kEightCardTaLa))
         return;
+    // Once a level a session: a box on every room screen would stand in the way of its first tap.
+    Session* player = session(exchange.in());
+    const uint32_t bit = level < 32 ? 1u << level : 0u;
+    if (!player || bit == 0 || (player->eightCardInvited & bit) != 0)
+        return;
+    player->eightCardInvited |= bit;
     const TablePlace place{kEightCardTaLa, level, 1, 1};
     exchange.reply(Packet(97)
                        .text(4, "eight_card_hall")
@@ -1236,6 +1287,8 @@ void Hall::chat(Exchange& exchange) {
     const auto cardTable = m_games.tableOf(player->account);
     if (seated == m_seatedAt.end() && !cardTable)
         return;  // table chat needs a table
+    if (!chatLineAllowed(exchange, player->account))
+        return;
     const Account* account = m_accounts.find(player->account);
     Packet line(80);
     line.text(64, in.value(64)).text(4, account->name).text(15, account->fullName).u8(88, 0);

@@ -77,8 +77,23 @@ struct HallSettings {
     std::chrono::milliseconds topUpDelay{2000};
     uint8_t transferFee = topup::kDefaultTransferFee;
     uint32_t transferLimit = topup::kDefaultTransferLimit;
-    // Every room list (12 and 184) is followed by an invitation from the hall to the first eight-card Ta La
-    // table of that level, which the lobby lists no game for (for trying its U by hand).
+    // Mail: how many mails an account may send in an hour of the calendar, and hold in each of
+    // its boxes (the receiver's inbox, the sender's sent box); beyond either a mail is refused
+    // with error code 51 and a text.
+    uint32_t mailsPerHour = 20;
+    uint32_t mailboxSize = 200;
+    // New accounts: how many registrations one connection, and all together, may ask for in a
+    // minute of the hall's clock (each costs a password hash); beyond them a registration is
+    // refused with error code 48 and a text.
+    uint32_t registrationsPerConnection = 5;
+    uint32_t registrationsInAll = 60;
+    // Chat, at tables and in the lobby room: how many lines one account may say in any window of
+    // this length; beyond it a line is refused with server notice 279 (code 52 and a text).
+    uint32_t chatLines = 5;
+    std::chrono::milliseconds chatWindow{5000};
+    // The first room list (12 or 184) of each level in a session is followed by an invitation from the
+    // hall to the first eight-card Ta La table of that level, which the lobby lists no game for. The
+    // program turns it on; the library leaves it off, so the tests' room screens get no box.
     bool eightCardInvite = false;
     // The tournaments' times and field.
     TournamentTimes tournaments;
@@ -141,6 +156,8 @@ public:
     // mail change the hall could not store (with a text).
     static constexpr const char* kMailOperator = "admin";
     static constexpr uint32_t kMailNotStored = 30;
+    static constexpr uint32_t kMailLimit = 51;    // text
+    static constexpr uint32_t kChatTooFast = 52;  // text
     static constexpr const char* kMailNotStoredText =
         "The hall could not store the mail; nothing was changed.";
     // The password change, whose old digest is checked and new one hashed like a sign-in's.
@@ -223,6 +240,7 @@ private:
         uint8_t game = 0;     // the game and level of the last room list, for quick play
         uint8_t level = 0;
         uint32_t room = 0;                               // the last bet room joined
+        uint32_t eightCardInvited = 0;                   // the levels invited to (bit 1 << level)
         int connection = -1;                             // the connection of its last request
         std::chrono::steady_clock::time_point active{};  // its last request but keep-alives
     };
@@ -313,6 +331,8 @@ private:
     void joinChatRoom(Exchange& exchange);
     void leaveChatRoom(Exchange& exchange);
     void sayInChatRoom(Exchange& exchange);
+    // Whether the account may say one more chat line now; refuses it with the notice if not.
+    bool chatLineAllowed(Exchange& exchange, const std::string& account);
     void dropFromChatRoom(const std::string& account);
     void dropConnectionFromChatRoom(int connection);
     // One test push to an account's last connection.
@@ -373,6 +393,10 @@ private:
     };
     void mailRequest(Exchange& exchange);
     MailParty mailParty(const std::string& key) const;
+    // Why `name` may not be shown as the account's name (the account of key `self`, empty for a
+    // new one): it is another account's user or full name, a resident's, a bot's or a reserved
+    // one, compared without case and with runs of blanks as one; null when it may.
+    const char* nameShownByOthers(const std::string& name, const std::string& self) const;
     // A value as the log shows it: quoted when printable, else as hexadecimal digits.
     static std::string logged(const std::string& value);
 
@@ -432,7 +456,9 @@ private:
     std::map<std::string, Tries> m_accountTries;  // by account key; known accounts only
     std::unique_ptr<HallLobby> m_lobby;           // made once the accounts are read
     std::unique_ptr<Mailboxes> m_mail;            // made once the accounts are read
-    std::unique_ptr<HallRewards> m_rewards;       // made once the accounts are read
+    // The calendar seconds of each account's mails sent in the last hour, oldest first.
+    std::map<std::string, std::deque<int64_t>> m_mailSent;
+    std::unique_ptr<HallRewards> m_rewards;  // made once the accounts are read
     games::GameTables m_games;
     // The passwords the hosts set, by table id; an empty one opens even the locked table.
     std::map<uint32_t, std::string> m_tablePasswords;
@@ -464,6 +490,12 @@ private:
     };
     std::map<std::string, int> m_chatRoom;  // by account key
     std::deque<RoomLine> m_roomHistory;
+    // When the registrations of the last minute were asked for, oldest first: by connection, and
+    // all of them.
+    std::map<int, std::deque<std::chrono::steady_clock::time_point>> m_registeredBy;
+    std::deque<std::chrono::steady_clock::time_point> m_registered;
+    // When each account's chat lines of the last window were said, oldest first.
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> m_chatSaid;
 };
 
 }  // namespace testserver

@@ -67,6 +67,8 @@ void Hall::sayInChatRoom(Exchange& exchange) {
         log("#" + std::to_string(in.connection) + " lobby chat line not passed on: " + refused);
         return;
     }
+    if (!chatLineAllowed(exchange, player->account))
+        return;
     const Account* account = m_accounts.find(player->account);
     const std::string sender = account->fullName.empty() ? account->name : account->fullName;
     Packet line(kRoomLine);
@@ -76,6 +78,20 @@ void Hall::sayInChatRoom(Exchange& exchange) {
     m_roomHistory.push_back(RoomLine{sender, text, kPlayerColour});
     while (m_roomHistory.size() > kRoomHistoryLines)
         m_roomHistory.pop_front();
+}
+
+bool Hall::chatLineAllowed(Exchange& exchange, const std::string& account) {
+    const auto at = now();
+    std::deque<std::chrono::steady_clock::time_point>& said = m_chatSaid[account];
+    while (!said.empty() && said.front() <= at - m_settings.chatWindow)
+        said.pop_front();
+    if (said.size() >= m_settings.chatLines) {
+        exchange.reply(
+            Packet(kNotice).u32(1, kChatTooFast).text(kTextTag, "You are chatting too fast; wait a moment."));
+        return false;
+    }
+    said.push_back(at);
+    return true;
 }
 
 void Hall::dropFromChatRoom(const std::string& account) {

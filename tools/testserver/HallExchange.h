@@ -11,6 +11,9 @@
 namespace testserver {
 
 inline constexpr char kNotSignedInText[] = "Sign in first.";
+// The chat lines the hall passes on: at a table, and in the lobby chat room.
+inline constexpr int64_t kTableChatLine = 80;
+inline constexpr int64_t kRoomChatLine = 289;
 
 // A reply that refuses: the code, and the text the client shows for some codes.
 inline Packet failure(uint32_t type, uint32_t code, const std::string& text) {
@@ -67,6 +70,9 @@ public:
                 params.emplace_back(param.tag, param.value);
             m_hall.log(describe(connection, false, packet.type(), params, level));
         }
+        // A reader too slow for the chat loses its oldest lines rather than its connection.
+        if (packet.type() == kTableChatLine || packet.type() == kRoomChatLine)
+            output.droppable();
         m_out.push_back(Delivery{connection, std::move(output)});
     }
     void close() { m_out.push_back(Delivery{m_in.connection, Output::close()}); }

@@ -4,6 +4,7 @@
 // answered here too.
 #include "tools/testserver/HallMail.h"
 
+#include <deque>
 #include <set>
 
 #include "tools/testserver/DataFiles.h"
@@ -166,13 +167,7 @@ std::vector<Mailboxes::Mail> Mailboxes::page(const std::string& key, bool sentBo
     static const std::string kSentPage = std::string("SELECT ") + kMailColumns +
                                          " FROM mail WHERE sender = ? AND in_sent = 1 ORDER BY id DESC "
                                          "LIMIT ? OFFSET ?";
-    std::vector<HallStore::Row> count;
-    pages = 0;
-    if (!m_store.query(sentBox ? "SELECT count(*) FROM mail WHERE sender = ? AND in_sent = 1"
-                               : "SELECT count(*) FROM mail WHERE receiver = ? AND in_inbox = 1",
-                       {key}, count))
-        return {};
-    const int64_t total = HallStore::number(count[0][0]);
+    const int64_t total = held(key, sentBox);
     pages = static_cast<uint32_t>((total + kPerPage - 1) / kPerPage);
     const int64_t first = static_cast<int64_t>(page) * kPerPage;
     std::vector<HallStore::Row> rows;
@@ -183,6 +178,15 @@ std::vector<Mailboxes::Mail> Mailboxes::page(const std::string& key, bool sentBo
     for (const HallStore::Row& row : rows)
         box.push_back(mailOf(row));
     return box;
+}
+
+uint32_t Mailboxes::held(const std::string& key, bool sentBox) const {
+    std::vector<HallStore::Row> rows;
+    if (!m_store.query(sentBox ? "SELECT count(*) FROM mail WHERE sender = ? AND in_sent = 1"
+                               : "SELECT count(*) FROM mail WHERE receiver = ? AND in_inbox = 1",
+                       {key}, rows))
+        return 0;
+    return static_cast<uint32_t>(HallStore::number(rows[0][0]));
 }
 
 uint32_t Mailboxes::unread(const std::string& key) const {
@@ -269,13 +273,31 @@ void Hall::mailRequest(Exchange& exchange) {
                 exchange.reply(mailRefusal(in.type, kContentInvalid, "The mail has no text."));
                 return;
             }
+            // A flood of mail neither fills another's inbox nor grows the hall without bound.
+            const int64_t now = calendarSeconds();
+            std::deque<int64_t>& sent = m_mailSent[me];
+            while (!sent.empty() && sent.front() <= now - 3600)
+                sent.pop_front();
+            std::string limit;
+            if (sent.size() >= m_settings.mailsPerHour)
+                limit = "You have sent " + std::to_string(sent.size()) +
+                        " mails in the last hour; wait a while before sending more.";
+            else if (m_mail->held(key, false) >= m_settings.mailboxSize)
+                limit = "The receiver's mailbox is full.";
+            else if (m_mail->held(me, true) >= m_settings.mailboxSize)
+                limit = "Your sent box is full; delete some of its mail first.";
+            if (!limit.empty()) {
+                exchange.reply(mailRefusal(in.type, kMailLimit, limit));
+                return;
+            }
             // The sender is the account signed in; what the request says of it (tag 15) is
             // not taken.
-            const uint32_t date = static_cast<uint32_t>(calendarSeconds());
+            const uint32_t date = static_cast<uint32_t>(now);
             if (m_mail->deliver(me, key, in.value(66), text, date) == 0) {
                 exchange.reply(mailRefusal(in.type, kMailNotStored, kMailNotStoredText));
                 return;
             }
+            sent.push_back(now);
             exchange.reply(Packet(84).u32(1, 0));
             auto token = m_tokens.find(key);
             auto session = token == m_tokens.end() ? m_sessions.end() : m_sessions.find(token->second);

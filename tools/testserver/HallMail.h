@@ -51,6 +51,8 @@ public:
     // One page of the inbox or the sent box, newest first, and how many pages the box fills.
     std::vector<Mail> page(const std::string& key, bool sentBox, uint32_t page, uint32_t& pages) const;
     uint32_t unread(const std::string& key) const;
+    // How many mails the player's inbox or sent box holds.
+    uint32_t held(const std::string& key, bool sentBox) const;
 
 private:
     // Reads the older file's text into `mails`.

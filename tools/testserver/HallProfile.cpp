@@ -106,6 +106,10 @@ void Hall::changeProfile(Exchange& exchange) {
             return;
         }
     }
+    if (const char* taken = in.has(15) ? nameShownByOthers(fullName, player->account) : nullptr) {
+        exchange.reply(failure(9, kContentInvalid, taken));
+        return;
+    }
     readU8(in, 20, gender);
     readU32(in, 16, birthday);
     if (!m_accounts.update(player->account, [&](Account& account) {
@@ -124,6 +128,50 @@ void Hall::changeProfile(Exchange& exchange) {
         return;
     }
     exchange.reply(accepted(9));
+}
+
+namespace {
+
+// A name as players tell names apart: without case, blanks at the ends, or blanks repeated.
+std::string shownKey(const std::string& name) {
+    std::string key;
+    for (char c : Accounts::keyOf(name)) {
+        const bool blank = c == ' ' || c == '\t';
+        if (blank && (key.empty() || key.back() == ' '))
+            continue;
+        key += blank ? ' ' : c;
+    }
+    if (!key.empty() && key.back() == ' ')
+        key.pop_back();
+    return key;
+}
+
+// The names the hall's bots sit under ("bot_1", "Bot 1") and the operator's.
+bool reservedName(const std::string& key) {
+    if (key == Accounts::keyOf(Hall::kMailOperator))
+        return true;
+    if (key.size() < 5 || key.compare(0, 3, "bot") != 0 || (key[3] != ' ' && key[3] != '_'))
+        return false;
+    return std::all_of(key.begin() + 4, key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+const char* Hall::nameShownByOthers(const std::string& name, const std::string& self) const {
+    const std::string key = shownKey(name);
+    if (reservedName(key))
+        return "That name is reserved.";
+    for (const auto& [otherKey, other] : m_accounts.all()) {
+        if (otherKey != self && (shownKey(other.name) == key || shownKey(other.fullName) == key))
+            return "Another player has that name.";
+    }
+    if (m_lobby) {
+        for (const Resident& resident : m_lobby->residents().all()) {
+            if (shownKey(resident.name) == key || shownKey(resident.fullName) == key)
+                return "Another player has that name.";
+        }
+    }
+    return nullptr;
 }
 
 void Hall::changePassword(Exchange& exchange) {

@@ -255,20 +255,9 @@ void Hall::finishTransfer(Exchange& exchange, const HashJob& job) {
         return;
     }
     m_accountTries.erase(key);
-    // The receiver by user name, else by the full name when only one account has it.
+    // The receiver by user name alone: a full name may be anyone's choosing.
     const std::string receiverName = in.value(15);
     const Account* receiver = m_accounts.find(receiverName);
-    if (!receiver) {
-        const Account* only = nullptr;
-        int matches = 0;
-        for (const auto& [otherKey, other] : m_accounts.all()) {
-            if (Accounts::keyOf(other.fullName) == Accounts::keyOf(receiverName)) {
-                only = &other;
-                ++matches;
-            }
-        }
-        receiver = matches == 1 ? only : nullptr;
-    }
     uint32_t amount = 0;
     readU32(in, 18, amount);
     // The sender as it is now: what the worker checked against may have changed meanwhile.

@@ -25,6 +25,7 @@ constexpr size_t kBracket = 16;  // the quarter-finals' players
 constexpr size_t kGoOn = 2;      // the first two of a bracket table
 constexpr int kPointsByPlace[] = {3, 2, 1, 0};
 constexpr uint32_t kTournamentInvite = 292;
+constexpr std::chrono::seconds kRoundGuess{600};
 constexpr uint32_t kTournamentTableGone = 118;
 constexpr uint32_t kNotYourTournamentTable = 119;
 
@@ -122,7 +123,7 @@ void Hall::runTournaments(Exchange& exchange) {
             startTournament(exchange, tournament);
     }
     for (auto& [id, live] : m_liveTournaments) {
-        if (Tournament* tournament = m_tournaments->find(id); tournament && tournament->state != kEnded)
+        if (Tournament* tournament = m_tournaments->find(id))
             playTournament(exchange, *tournament, live);
     }
 }
@@ -240,7 +241,10 @@ void Hall::openStage(Exchange& exchange, Tournament& tournament, LiveTournament&
     else
         live.rounds.push_back(tables);
     tournament.state = stage;
-    tournament.countdown = secondsSinceStart() + static_cast<uint32_t>(times.accept.count());
+    // The detail counts to the round's end (a guess: its tables start, then play); the screen
+    // asks again when it reaches zero, which should not fall on the moment a player answers an
+    // invitation there.
+    tournament.countdown = secondsSinceStart() + static_cast<uint32_t>((times.accept + kRoundGuess).count());
     describeLive(tournament, live);
     // Every signed-in entrant is invited to his table.
     for (const LiveTable& table : tables) {
@@ -291,12 +295,16 @@ void Hall::playTournament(Exchange& exchange, Tournament& tournament, LiveTourna
             table.closed = true;
         }
     }
+    // An ended tournament only closes its final's table.
+    if (tournament.state == kEnded)
+        return;
     const bool allPlayed = std::all_of(tables.begin(), tables.end(),
                                        [](const LiveTable& table) { return !table.places.empty(); });
     if (allPlayed && !live.nextStageAt) {
         live.nextStageAt = now() + times.result + times.pause;
+        // To the latest start of the next round's tables.
         tournament.countdown =
-            secondsSinceStart() + static_cast<uint32_t>((times.result + times.pause).count());
+            secondsSinceStart() + static_cast<uint32_t>((times.result + times.pause + times.accept).count());
         changed = true;
         if (live.stage == kFinal) {
             endTournament(exchange, tournament, live);

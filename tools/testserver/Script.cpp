@@ -135,6 +135,12 @@ Output& Output::afterPolls(int polls) {
     return *this;
 }
 
+Output& Output::droppable() {
+    for (Write& write : m_writes)
+        write.droppable = true;
+    return *this;
+}
+
 Output& Output::onTrigger(std::string name) {
     m_writes.front().trigger = std::move(name);
     return *this;

@@ -73,6 +73,9 @@ struct Write {
     Ending ending = Ending::None;
     int polls = 0;        // held until this many client polls were noted since it became next
     std::string trigger;  // held until TestServer::trigger(trigger), when not empty
+    // May be dropped, oldest first, for a connection that reads too slowly (chat lines), rather
+    // than the connection being closed.
+    bool droppable = false;
 };
 
 // How the pieces of a split message follow each other.
@@ -100,6 +103,8 @@ public:
     // The first write waits for this many noted client polls, or for a trigger of this name.
     Output& afterPolls(int polls);
     Output& onTrigger(std::string name);
+    // Every write may be dropped for a reader that is too far behind (Write::droppable).
+    Output& droppable();
 
     const std::vector<Write>& writes() const { return m_writes; }
 

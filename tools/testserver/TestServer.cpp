@@ -91,6 +91,8 @@ struct TestServer::Connection {
     bool gone = false;     // the peer closed or the socket failed
     bool cut = false;      // the server closes it for going over a bound
     bool backlog = false;  // it holds requests beyond this round's share
+    size_t dropped = 0;    // droppable writes dropped since the last notice of it
+    size_t droppable = 0;  // bytes of the queue's droppable writes
     bool open() const { return !gone && !cut && ending == Ending::None; }
 };
 
@@ -173,6 +175,11 @@ void TestServer::setNotice(Notice notice) {
 void TestServer::setRoundEnd(std::function<void()> roundEnd) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_roundEnd = std::move(roundEnd);
+}
+
+void TestServer::setHeldLimit(size_t bytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heldLimit = bytes;
 }
 
 void TestServer::setOutgoingLimit(size_t bytes) {
@@ -359,6 +366,7 @@ void TestServer::serveRound(const std::vector<Ready>& ready, bool timedOut) {
         }
         busy = busy || ready[i].events != 0;
     }
+    boundHeldInAll();
     if (m_acceptPaused && timedOut)
         m_acceptPaused = false;
     if ((ready[1].events & POLLIN) || timedOut)
@@ -446,9 +454,10 @@ void TestServer::readFrom(Connection& connection) {
         return;
     char chunk[65536];
     size_t taken = 0;
-    // A connection that still holds a round's worth of input waits for it to be served before it
-    // reads more: what it sends meanwhile stays in the socket.
-    if (connection.in.size() - connection.start >= kReadPerRound)
+    // A connection that still holds a round's worth of requests waits for them to be served
+    // before it reads more: what it sends meanwhile stays in the socket. An unfinished message
+    // goes on being read, up to the bounds of what may be held.
+    if (connection.backlog && connection.in.size() - connection.start >= kReadPerRound)
         taken = kReadPerRound;
     // What is left waits for the next round, which comes at once: the socket is still readable.
     while (taken < kReadPerRound) {
@@ -473,6 +482,25 @@ void TestServer::readFrom(Connection& connection) {
     dropDecoded(connection);
     if (connection.in.size() > kMaxHeld && !connection.cut)
         cut(connection, "sent " + std::to_string(connection.in.size()) + " bytes that form no message");
+}
+
+void TestServer::boundHeldInAll() {
+    for (;;) {
+        size_t total = 0;
+        Connection* most = nullptr;
+        for (auto& connection : m_connections) {
+            if (connection->cut)
+                continue;
+            total += connection->in.size();
+            if (!most || connection->in.size() > most->in.size())
+                most = connection.get();
+        }
+        if (total <= m_heldLimit || !most)
+            return;
+        cut(*most, "holds " + std::to_string(most->in.size()) +
+                       " bytes of unfinished input while all connections together hold more than " +
+                       std::to_string(m_heldLimit));
+    }
 }
 
 void TestServer::decodeFrom(Connection& connection) {
@@ -602,15 +630,43 @@ void TestServer::enqueue(Connection& connection, const std::vector<Output>& outp
         for (const Write& write : output.writes()) {
             if (connection.cut)
                 return;
+            if (connection.waiting + write.bytes.size() > m_outgoingLimit && connection.droppable > 0)
+                dropBehind(connection);
             if (connection.waiting + write.bytes.size() > m_outgoingLimit) {
+                if (write.droppable) {
+                    ++connection.dropped;
+                    continue;
+                }
                 cut(connection, "reads too slowly: more than " + std::to_string(m_outgoingLimit) +
                                     " bytes would wait to be written to it");
                 return;
             }
             connection.waiting += write.bytes.size();
+            if (write.droppable)
+                connection.droppable += write.bytes.size();
             connection.queue.push_back(write);
         }
     }
+}
+
+void TestServer::dropBehind(Connection& connection) {
+    // Down to half the bound at once, so that a flood costs one pass over the queue now and then
+    // rather than one per write.
+    std::deque<Write> kept;
+    for (Write& write : connection.queue) {
+        if (write.droppable && connection.waiting > m_outgoingLimit / 2) {
+            connection.waiting -= write.bytes.size();
+            connection.droppable -= write.bytes.size();
+            ++connection.dropped;
+        } else {
+            kept.push_back(std::move(write));
+        }
+    }
+    connection.queue = std::move(kept);
+    if (m_notice && connection.dropped > 0)
+        m_notice("connection " + std::to_string(connection.id) + " reads too slowly: " +
+                 std::to_string(connection.dropped) + " writes that may be lost were dropped, oldest first");
+    connection.dropped = 0;
 }
 
 bool TestServer::gateOpen(const Connection& connection, const Write& write) const {
@@ -643,6 +699,8 @@ void TestServer::pump(Connection& connection) {
             return;
         Write next = std::move(connection.queue.front());
         connection.queue.pop_front();
+        if (next.droppable)
+            connection.droppable -= next.bytes.size();
         connection.polls = 0;
         if (!next.trigger.empty())
             --m_triggers[next.trigger];

@@ -45,6 +45,9 @@ public:
     static constexpr std::chrono::milliseconds kWait{10000};
     // A client that holds more undecoded bytes than this is misbehaving and is closed.
     static constexpr size_t kMaxHeld = 4 * 1024 * 1024;
+    // What all connections together may hold undecoded: past it, the one holding the most (a
+    // client trickling an endless message) is closed.
+    static constexpr size_t kMaxHeldInAll = 64 * 1024 * 1024;
     // What one connection may deliver in one round, so that one busy client cannot starve the rest.
     static constexpr size_t kReadPerRound = 256 * 1024;
     // How many requests of one connection are handled in one round: a write full of costly
@@ -94,8 +97,11 @@ public:
     // written line by line is flushed once.
     void setRoundEnd(std::function<void()> roundEnd);
     // A connection whose writes waiting to go would pass this many bytes is closed (a client that
-    // reads nothing must not make the server grow without bound).
+    // reads nothing must not make the server grow without bound), once the writes that may be
+    // dropped (Output::droppable) are gone, oldest first.
     void setOutgoingLimit(size_t bytes);
+    // The bound of what all connections together may hold undecoded (kMaxHeldInAll by default).
+    void setHeldLimit(size_t bytes);
 
     // What the server writes to every connection that the listener accepts from now on (none when
     // empty): a server that ends each connection at once, or greets each with the same bytes.
@@ -154,6 +160,8 @@ private:
     // Takes the listener's waiting connections; false when it took none.
     bool acceptOn(Listener which);
     void readFrom(Connection& connection);
+    // Closes the connections holding the most undecoded bytes while all of them hold too many.
+    void boundHeldInAll();
     void decodeFrom(Connection& connection);
     // Whether some connection still holds requests it was not served this round.
     bool anyBacklog() const;
@@ -168,6 +176,8 @@ private:
     void cut(Connection& connection, const std::string& why);
     void dispatch(Connection& connection, const Received& message);
     void enqueue(Connection& connection, const std::vector<Output>& outputs);
+    // Drops droppable writes waiting for a connection that reads too slowly, oldest first.
+    void dropBehind(Connection& connection);
     void deliver(const std::vector<Delivery>& deliveries);
     void endFinishedConnections();
     void pump(Connection& connection);
@@ -203,6 +213,7 @@ private:
     Notice m_notice;
     std::function<void()> m_roundEnd;
     size_t m_outgoingLimit = kOutgoingLimit;
+    size_t m_heldLimit = kMaxHeldInAll;
     // At the descriptor limit the listeners are left out of the wait until a connection ends.
     bool m_acceptPaused = false;
     uint64_t m_idleRounds = 0;

@@ -31,7 +31,8 @@ const char kUsage[] =
     "usage: tablora-testserver [--port N] [--game-port N] [--page-port N] [--data FOLDER] [--log FILE] "
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
-    "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u]\n"
+    "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u] "
+    "[--no-eight-card-invite]\n"
     "[--dice-shake-seconds N] [--dice-bet-seconds N] [--dice-open-seconds N] [--dice-pause-ms N]\n"
     "[--dice-sell-seconds N] [--dice-buy-seconds N] [--dice-show-seconds N] [--tai-xiu-bet-seconds N]\n"
     "[--tai-xiu-players N] [--tournament-start-seconds N] [--tournament-accept-seconds N]\n"
@@ -53,9 +54,11 @@ const char kUsage[] =
     "A good test scratch card is answered with the balance push --top-up-delay-ms later (default\n"
     "2000; 0: with the reply); a transfer's receiver gets the amount less --transfer-fee percent\n"
     "(default 2).\n"
-    "--eight-card-u lets a person try the eight-card Ta La U by hand (the lobby lists no such game):\n"
-    "every room list comes with an invitation from the hall to an eight-card table of that level, and\n"
-    "every deal there gives the first player who is no bot a U.\n"
+    "The lobby lists no eight-card Ta La game: the first room list of each level in a session comes\n"
+    "with an invitation from the hall to an eight-card table of that level (--no-eight-card-invite:\n"
+    "none).\n"
+    "--eight-card-u lets a person try the eight-card U by hand: every deal there gives the first\n"
+    "player who is no bot a U.\n"
     "The dice tables' stages: shaking --dice-shake-seconds (default 10), betting --dice-bet-seconds\n"
     "(15), opening --dice-open-seconds (10), a pause of --dice-pause-ms after a result (8000); door\n"
     "selling's sale --dice-sell-seconds (8) and purchase --dice-buy-seconds (8); Tom Cua Ca shows its\n"
@@ -94,6 +97,7 @@ struct Options {
     long topUpDelayMs = 2000;
     long transferFee = testserver::topup::kDefaultTransferFee;
     bool eightCardU = false;
+    bool eightCardInvite = true;
 };
 
 std::string trimmed(const std::string& text) {
@@ -226,6 +230,8 @@ bool readOptions(int argc, char** argv, Options& options) {
             options.seed = static_cast<uint64_t>(seed);
         } else if (std::strcmp(argv[i], "--eight-card-u") == 0) {
             options.eightCardU = true;
+        } else if (std::strcmp(argv[i], "--no-eight-card-invite") == 0) {
+            options.eightCardInvite = false;
         } else if (std::strcmp(argv[i], "--demo-password-file") == 0 && hasValue) {
             options.demoPasswordFile = argv[++i];
             if (options.demoPasswordFile.empty())
@@ -399,7 +405,7 @@ int main(int argc, char** argv) {
     settings.tournaments.accept = std::chrono::seconds(options.tournamentAcceptSeconds);
     settings.tournaments.pause = std::chrono::seconds(options.tournamentPauseSeconds);
     settings.tournaments.players = options.tournamentPlayers;
-    settings.eightCardInvite = options.eightCardU;
+    settings.eightCardInvite = options.eightCardInvite;
     settings.games.eightCardU = options.eightCardU;
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);
     settings.lockedTablePassword = options.tablePassword;

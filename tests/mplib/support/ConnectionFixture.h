@@ -29,36 +29,12 @@ namespace testing_net {
 // stays safe to call for as long as the resolver keeps it.
 class FakeNames {
 public:
-    ~FakeNames() { release(); }
+    ~FakeNames();
 
-    configuration::HostResolver::Lookup lookup() {
-        return [state = m_state](const std::string& host, std::string& address, std::string& error) {
-            std::unique_lock<std::mutex> lock(state->mutex);
-            if (host == "slow.test") {
-                state->slowAsked = true;
-                state->changed.notify_all();
-                state->changed.wait(lock, [&] { return state->released; });
-            }
-            auto it = state->answers.find(host);
-            if (it == state->answers.end()) {
-                error = "Name or service not known";
-                return false;
-            }
-            address = it->second;
-            return true;
-        };
-    }
+    configuration::HostResolver::Lookup lookup();
     // Waits (bounded) until the worker sits in the lookup of "slow.test".
-    bool awaitSlowLookup() {
-        std::unique_lock<std::mutex> lock(m_state->mutex);
-        return m_state->changed.wait_for(lock, std::chrono::seconds(10),
-                                         [this] { return m_state->slowAsked; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->released = true;
-        m_state->changed.notify_all();
-    }
+    bool awaitSlowLookup();
+    void release();
 
 private:
     struct State {
@@ -76,27 +52,14 @@ class ConnectionFixture : public ::testing::Test {
 public:
     // `workers`: the threads that wait on the pacer once the fixture is set up.
     explicit ConnectionFixture(int workers) : m_workers(workers) {}
+    ~ConnectionFixture() override;
 
-    void SetUp() override {
-        ASSERT_TRUE(server.ok());
-        configuration::Config::setLookup(names.lookup());
-        configuration::Config::setDeploymentValue("host", "lobby.test");
-        configuration::Config::setDeploymentValue("port", std::to_string(server.port()));
-        configuration::Config::getInstance();
-    }
-    void TearDown() override {
-        EXPECT_TRUE(server.problems().empty());  // everything the client sent decoded
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     // One frame, stepped once every worker rests.
-    void quietFrame() {
-        ASSERT_TRUE(engine::Pacer::awaitWaiting(m_workers));
-        rig.frame();
-    }
-    void quietFrames(int n) {
-        for (int i = 0; i < n && !HasFatalFailure(); ++i)
-            quietFrame();
-    }
+    void quietFrame();
+    void quietFrames(int n);
     void quietSeconds(double seconds) { quietFrames(static_cast<int>(seconds * 40 + 0.5)); }
     // Quiet frames until pred() holds (checked before each); whether it did.
     template <class Pred>
@@ -112,28 +75,14 @@ public:
     }
 
     // The types of the messages waiting in the incoming queue, taken out oldest first.
-    static std::vector<uint32_t> drainIncoming() {
-        std::vector<uint32_t> types;
-        while (std::unique_ptr<mp::protocol::MpMessage> message = MpManager::getInstance()->takeMessenger())
-            types.push_back(message->getType());
-        return types;
-    }
+    static std::vector<uint32_t> drainIncoming();
 
     // The types the client sent on one connection (numbered from 0 in order of acceptance).
-    std::vector<uint32_t> typesOn(int connection) const {
-        std::vector<uint32_t> types;
-        for (const auto& message : server.received()) {
-            if (message.connection == connection)
-                types.push_back(message.type);
-        }
-        return types;
-    }
+    std::vector<uint32_t> typesOn(int connection) const;
     size_t messagesReceived() const { return server.received().size(); }
     // Ends the newest connection of the lobby port, or sends something on it.
-    void endNewest(testserver::Ending ending) { ASSERT_TRUE(server.push(testserver::Output::close(ending))); }
-    void pushNewest(std::vector<testserver::Packet> packets) {
-        ASSERT_TRUE(server.push(testserver::Output::batch(packets)));
-    }
+    void endNewest(testserver::Ending ending);
+    void pushNewest(std::vector<testserver::Packet> packets);
 
     // Before the rig, so that they outlive its reset.
     testserver::TestServer server;

@@ -31,65 +31,34 @@ using Cards = std::vector<StructCard>;
 using Params = std::vector<std::pair<unsigned int, std::string>>;
 
 // Bytes spelled in hexadecimal.
-inline std::string x(const std::string& hex) {
-    return testing_bytes::fromHex(hex);
-}
+std::string x(const std::string& hex);
 // A text as records carry it: its bytes and a closing 0x00.
-inline std::string str(const std::string& text) {
-    return text + '\0';
-}
+std::string str(const std::string& text);
 
 // `params` followed by `more`.
-inline Params joined(Params params, const Params& more) {
-    params.insert(params.end(), more.begin(), more.end());
-    return params;
-}
+Params joined(Params params, const Params& more);
 
 // Two cards as a card list carries them: the ace of the second suit and an eaten king of spades.
 inline const std::string kCards = x("01 02 00 0D 04 01");
 inline const Cards kCardValues = {StructCard(1, 2, 0), StructCard(13, 4, 1)};
 
 // A plain message of `type` holding the parameters' literal bytes, in order.
-inline std::unique_ptr<MpMessage> byHand(unsigned int type, const Params& params) {
-    auto m = std::make_unique<MpMessage>(type);
-    for (const auto& [tag, bytes] : params) {
-        m->addComponent(tag, bytes.data(), int(bytes.size()));
-    }
-    return m;
-}
+std::unique_ptr<MpMessage> byHand(unsigned int type, const Params& params);
 
 // Values as comparable, readable text (every byte of a record and every flag of a card).
 template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
 std::string show(T v) {
     return std::to_string(+v);
 }
-inline std::string show(const std::string& s) {
-    return "\"" + testing_bytes::toHex(s) + "\"";
-}
+std::string show(const std::string& s);
 template <class T>
 std::string show(const std::vector<T>& list);
-inline std::string show(const StructCard& c) {
-    return show(c.number) + "." + show(c.suit) + "." + show(c.flag);
-}
-inline std::string show(const StructPlayerGaming& p) {
-    return show(p.userName) + ":" + show(p.value);
-}
-inline std::string show(const StructPlayerResult& p) {
-    return show(p.userName) + ":" + show(p.balance) + "/" + show(p.change);
-}
-inline std::string show(const StructCardSlot& s) {
-    return show(s.slot) + "x" + show(s.cardCount) + show(s.cards);
-}
-inline std::string show(const StructBetSicbo& b) {
-    return show(b.position) + "=" + show(b.amount);
-}
-inline std::string show(const StructTaLaPlayer& p) {
-    return show(p.fullName) + " " + show(p.facebookId) + " " + show(p.userName) + " av" + show(p.avatarId) +
-           " lv" + show(p.level) + " bal" + show(p.balance) + " seat" + show(p.position) + " host" +
-           show(p.roomMaster) + " ready" + show(p.ready) + " state" + show(p.state) + " role" +
-           show(p.seatRole) + " stake" + show(p.stake) + " join" + show(p.joinValue) + " vip" +
-           show(p.vipLevel) + " spare" + show(p.spare2) + " n" + show(p.cardCount) + show(p.cards);
-}
+std::string show(const StructCard& c);
+std::string show(const StructPlayerGaming& p);
+std::string show(const StructPlayerResult& p);
+std::string show(const StructCardSlot& s);
+std::string show(const StructBetSicbo& b);
+std::string show(const StructTaLaPlayer& p);
 template <class T>
 std::string show(const std::vector<T>& list) {
     std::string out = "[";
@@ -216,20 +185,7 @@ Field field(const char* getter, SetFn<Arg> set, GetValueFn<Out> get, typename Id
 
 // A parameter that no accessor reads: `set` writes it (or nothing, where the view's constructor
 // adds it) and the message must hold its bytes.
-inline Field param(unsigned int tag, std::string bytes, std::function<void(MpMessage&)> set) {
-    return Field{"",
-                 tag,
-                 bytes,
-                 std::move(set),
-                 [tag, bytes](const MpMessage& m) {
-                     std::string held;
-                     if (!m.getDataByTag(tag, held)) {
-                         return testing::AssertionFailure() << "no tag " << tag;
-                     }
-                     return matches(held, bytes);
-                 },
-                 nullptr};
-}
+Field param(unsigned int tag, std::string bytes, std::function<void(MpMessage&)> set);
 
 // A view: its name, the type its default constructor creates, the wire types it is read for
 // (the first is the class constant unless the fixture says otherwise) and its fields.
@@ -272,102 +228,26 @@ View view(const char* name, unsigned int type, std::vector<unsigned int> wireTyp
     return view<V>(name, type, std::move(wireTypes), std::move(fields.list));
 }
 
-inline Params paramsOf(const std::vector<Field>& fields) {
-    Params params;
-    for (const Field& f : fields) {
-        params.emplace_back(f.tag, f.bytes);
-    }
-    return params;
-}
+Params paramsOf(const std::vector<Field>& fields);
 
 // What the server would deliver: the hand-built message encoded and decoded again; null when
 // it does not encode (it is too long for the send buffer).
-inline std::unique_ptr<MpMessage> receivedByHand(unsigned int type, const Params& params) {
-    std::string wire = testing_bytes::encode(*byHand(type, params));
-    if (wire.empty()) {
-        return nullptr;
-    }
-    char* buffer = &wire[0];
-    int length = int(wire.size());
-    return std::unique_ptr<MpMessage>(MpMessage::create(buffer, length));
-}
-inline std::unique_ptr<MpMessage> received(unsigned int type, const std::vector<Field>& fields) {
-    return receivedByHand(type, paramsOf(fields));
-}
+std::unique_ptr<MpMessage> receivedByHand(unsigned int type, const Params& params);
+std::unique_ptr<MpMessage> received(unsigned int type, const std::vector<Field>& fields);
 
 // The (getter, tag) pairs of a view's own fields, of its bases' up to the two roots, and of the
 // roots themselves.
 struct Registered {
     std::set<std::pair<std::string, unsigned int>> view, roots;
 };
-inline Registered registeredFields(const std::string& name) {
-    Registered r;
-    for (const mp::views::ViewInfo* v = mp::views::findView(name); v != nullptr;
-         v = mp::views::findView(v->base)) {
-        const bool root =
-            std::string(v->name) == "MpRequestMessage" || std::string(v->name) == "MpResponseMessage";
-        for (const mp::views::FieldInfo& f : v->fields) {
-            (root ? r.roots : r.view).emplace(f.getter, f.tag);
-        }
-    }
-    return r;
-}
+Registered registeredFields(const std::string& name);
 
 // Built through the setters (by either constructor), the view encodes exactly as the hand-built
 // message; read through the view, every wire type's hand-built message (as written and as
 // received) yields every value, and a message without the fields reads as the fixture says;
 // the registry knows the view for exactly these wire types, with exactly the fields of the
 // fixture besides any of the roots' fields.
-inline void check(const View& v) {
-    SCOPED_TRACE(v.name);
-    std::unique_ptr<MpMessage> built = v.make();
-    EXPECT_EQ(built->getType(), v.type);
-    for (const Field& f : v.fields) {
-        f.set(*built);
-    }
-    EXPECT_EQ(testing_bytes::toHex(testing_bytes::encode(*built)),
-              testing_bytes::toHex(testing_bytes::encode(*byHand(v.type, paramsOf(v.fields)))));
-
-    for (unsigned int wire : v.wireTypes) {
-        SCOPED_TRACE(wire);
-        std::unique_ptr<MpMessage> hand = byHand(wire, paramsOf(v.fields));
-        std::unique_ptr<MpMessage> ofType = v.makeOfType(wire);
-        for (const Field& f : v.fields) {
-            f.set(*ofType);
-        }
-        EXPECT_EQ(testing_bytes::toHex(testing_bytes::encode(*ofType)),
-                  testing_bytes::toHex(testing_bytes::encode(*hand)));
-        std::unique_ptr<MpMessage> in = received(wire, v.fields);
-        ASSERT_NE(in, nullptr);
-        const MpMessage empty(wire);
-        for (const Field& f : v.fields) {
-            EXPECT_TRUE(f.readsBack(*in)) << f.getter;
-            EXPECT_TRUE(f.readsBack(*hand)) << f.getter;
-            if (f.readsMissing) {
-                EXPECT_TRUE(f.readsMissing(empty)) << f.getter;
-            }
-        }
-        std::vector<std::string> readers;
-        for (const mp::views::ViewInfo* r : mp::views::viewsForWireType(wire)) {
-            readers.push_back(r->name);
-        }
-        EXPECT_NE(std::find(readers.begin(), readers.end(), v.name), readers.end())
-            << "not found by its wire type";
-    }
-
-    const mp::views::ViewInfo* info = mp::views::findView(v.name);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->classType, v.type);
-    EXPECT_EQ(info->wireTypes, v.wireTypes);
-    const Registered registered = registeredFields(v.name);
-    std::set<std::pair<std::string, unsigned int>> expected;
-    for (const Field& f : v.fields) {
-        if (!f.getter.empty() && registered.roots.count({f.getter, f.tag}) == 0) {
-            expected.emplace(f.getter, f.tag);
-        }
-    }
-    EXPECT_EQ(registered.view, expected);
-}
+void check(const View& v);
 
 // A message as one of its builders fills it, and the parameters it must hold, in order.
 struct Shape {
@@ -395,13 +275,7 @@ std::function<std::unique_ptr<MpMessage>()> filled(unsigned int type, Fill fill)
     };
 }
 
-inline void check(const Shape& s) {
-    SCOPED_TRACE(s.name);
-    std::unique_ptr<MpMessage> built = s.build();
-    EXPECT_EQ(built->getType(), s.type);
-    EXPECT_EQ(testing_bytes::toHex(testing_bytes::encode(*built)),
-              testing_bytes::toHex(testing_bytes::encode(*byHand(s.type, s.params))));
-}
+void check(const Shape& s);
 
 template <class P>
 using ViewOf = typename std::decay_t<P>::ViewType;

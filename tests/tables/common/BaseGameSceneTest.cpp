@@ -47,7 +47,7 @@ std::ostream& operator<<(std::ostream& out, const Change& c) {
 
 class ProbeTable : public TableStandInLook {
 public:
-    ProbeTable() : TableStandInLook(Look{12, false, false}) {}
+    ProbeTable() : TableStandInLook(games::kSam) {}
     void executePacket(std::unique_ptr<Message> message) override {
         received.push_back(message->getType());
         TableStandInLook::executePacket(std::move(message));

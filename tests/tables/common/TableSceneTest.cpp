@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ struct Game {
 const Game kGames[] = {
     {46, 1, PlayerLayout::Betting, true, true, true},      {146, 2, PlayerLayout::Dice, true, true, false},
     {50, 9, PlayerLayout::Betting, true, true, true},      {57, 10, PlayerLayout::Hand, true, true, true},
-    {75, 11, PlayerLayout::Poker, true, true, true},       {150, 13, PlayerLayout::Dice, true, true, false},
+    {75, 11, PlayerLayout::Poker, true, true, false},      {150, 13, PlayerLayout::Dice, true, true, false},
     {178, 14, PlayerLayout::Betting, false, false, false}, {53, 17, PlayerLayout::Betting, true, true, true},
     {79, 19, PlayerLayout::Betting, true, true, true},     {179, 21, PlayerLayout::Dice, true, true, false},
 };
@@ -65,6 +66,7 @@ StructTaLaPlayer player(const std::string& userName, const std::string& fullName
 
 class TableSceneTest : public ::testing::Test {
 public:
+    static constexpr uint32_t kJoinJackpot = 4321;
     void SetUp() override {
         WXmlReader::getInstance()->preload("strings.xml");
         user = UserInfo::getInstance();
@@ -79,9 +81,11 @@ public:
     }
     static std::vector<unsigned int> queued() { return table_support::queuedTypes(); }
     static bool queuedType(unsigned int type) { return table_support::queuedCount(type) > 0; }
-    // The join reply of the game with the players in its own form, delivered on the room screen;
-    // the table it opened.
-    TableStandInLook* sitDown(const Game& game, const std::vector<StructTaLaPlayer>& players) {
+    // The join reply of the game with the players in its own form and the table's jackpot after
+    // them (as the hall writes it for every game), delivered on the room screen; the table it
+    // opened.
+    TableStandInLook* sitDown(const Game& game, const std::vector<StructTaLaPlayer>& players,
+                              std::optional<uint32_t> jackpot = kJoinJackpot) {
         hub->replaceScene(kSceneMain, 0, "");
         hub->replaceScene(kSceneRoom, game.gameId, "1");
         TopLayer::getInstance()->dialogHidden(-1);
@@ -92,6 +96,8 @@ public:
             for (const StructTaLaPlayer& p : players)
                 mp::wire::writePlayer(writer, p, game.layout);
             reply->addComponent(39, writer.data(), static_cast<int>(writer.size()));
+            if (jackpot)
+                reply->addUInt32(BaseGameScene::kJackpotTag, *jackpot);
         } else {
             reply->addUInt32(92, 23);
             reply->addUInt32(53, 5000);
@@ -136,7 +142,7 @@ TEST_F(TableSceneTest, EveryGamesTableShowsItsNameItsPlayersAndStandsUpIntoTheRo
             EXPECT_TRUE(rig.findByText(TextFormat::fill(text("txt_table_taixiu_players"), 23, "5.000")));
         }
         EXPECT_EQ(table->getTopUpButton() != nullptr, game.topUp);
-        EXPECT_EQ(table->getJackpotIcon() != nullptr, game.jackpot);
+        EXPECT_EQ(table->jackpotIcon() != nullptr, game.jackpot);
         EXPECT_EQ(table->getPositionByUserName("nobody"), engine::Vec2(0, 0));
         EXPECT_TRUE(TopLayer::getInstance()->getCheckIsHost());
 
@@ -154,6 +160,46 @@ TEST_F(TableSceneTest, EveryGamesTableShowsItsNameItsPlayersAndStandsUpIntoTheRo
         EXPECT_FALSE(TopLayer::getInstance()->getCheckIsHost());
         EXPECT_FALSE(TopLayer::getInstance()->getIsBaseScene());
     }
+}
+
+// The jackpot box shows the amount of the join reply, then the hall's answer (287) to each poll
+// (212, every 10 s); a reply without an amount leaves the table without a box and without a poll.
+TEST_F(TableSceneTest, TheJackpotBoxShowsTheHallsAmountFromTheJoinAndEachPoll) {
+    const Game& lieng = kGames[2];
+    TableStandInLook* table = sitDown(lieng, {player("lan_pham", "Lan Pham", 800, true)});
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->jackpotIcon(), nullptr);
+    engine::Label* amount = table->jackpotIcon()->getAmountLabel();
+    EXPECT_EQ(amount->getString(), "4.321");
+    MpClientManager::getInstance()->disconnect(false);
+    rig.advance(BaseGameScene::kJackpotPollSeconds + 0.1);
+    EXPECT_EQ(table_support::queuedCount(212), 1u);
+    const struct {
+        std::optional<uint32_t> sent;
+        const char* shown;
+    } kAnswers[] = {{5000000u, "5.000.000"}, {std::nullopt, "0"}};
+    for (const auto& answer : kAnswers) {
+        auto* notify = new mp::protocol::MpMessage(287);
+        if (answer.sent)
+            notify->addUInt32(BaseGameScene::kJackpotTag, *answer.sent);
+        MpManager::getInstance()->push_back(notify);
+        rig.frame();
+        EXPECT_EQ(amount->getString(), answer.shown);
+    }
+    letGo();
+    hub = BaseScene::existing();
+    ASSERT_NE(hub, nullptr);
+
+    table = sitDown(lieng, {player("lan_pham", "Lan Pham", 800, true)}, std::nullopt);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->jackpotIcon(), nullptr);
+    MpClientManager::getInstance()->disconnect(false);
+    rig.advance(BaseGameScene::kJackpotPollSeconds + 0.1);
+    EXPECT_EQ(table_support::queuedCount(212), 0u);
+    // An answer reaching a table without a box changes nothing.
+    MpManager::getInstance()->push_back(new mp::protocol::MpMessage(287));
+    rig.frame();
+    EXPECT_EQ(table->jackpotIcon(), nullptr);
 }
 
 TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo) {
@@ -281,7 +327,7 @@ TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
     top->visibleBlackLayer(false);
 
     user->setGameId(12);
-    table->getJackpotIcon()->loadHelp();
+    table->jackpotIcon()->loadHelp();
     rig.frame();
     BoxHuInGame* help = nullptr;
     for (engine::Node* child : top->getChildren()) {
@@ -307,7 +353,8 @@ TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
 }
 
 TEST_F(TableSceneTest, TheKeepAliveGoesEveryTenSeconds) {
-    TableStandInLook* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)});
+    // No jackpot, whose poll goes at the same pace.
+    TableStandInLook* table = sitDown(kGames[3], {player("lan_pham", "Lan Pham", 800, true)}, std::nullopt);
     ASSERT_NE(table, nullptr);
     MpClientManager::getInstance()->disconnect(false);
     rig.advance(9.9);

@@ -34,7 +34,7 @@ namespace {
 // A Sam table whose running game the test switches on and off.
 class ServiceTable : public TableStandInLook {
 public:
-    ServiceTable() : TableStandInLook(Look{12, false, false}) {}
+    ServiceTable() : TableStandInLook(games::kSam) {}
     bool isPlaying() override { return playing; }
     using TableStandInLook::setPlayers;
     bool playing = false;

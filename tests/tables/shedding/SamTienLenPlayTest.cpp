@@ -492,13 +492,13 @@ TEST_F(SamTienLenPlayTest, TheDeclarationWindowCountsItsSecondsAndClosesWithItsQ
     engine::Label* seconds = t->screen().turnNumber;
     EXPECT_TRUE(seconds->isVisible());
     EXPECT_EQ(seconds->getString(), "8");
-    rig.advance(3.0);
+    rig.advance(3.5);
     EXPECT_EQ(seconds->getString(), "5");
     // The question is open when the time runs out: it goes with the window, and nothing is sent.
     ASSERT_TRUE(rig.tap(t->screen().left));
     BoxDialog* box = TopLayer::getInstance()->getBoxDialog();
     ASSERT_TRUE(box->isVisible());
-    rig.advance(5.1);
+    rig.advance(4.6);
     EXPECT_EQ(t->state().ownState, OwnState::Playing);
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(seconds->isVisible());

@@ -14,6 +14,7 @@
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
+#include "state/UserInfo.h"
 #include "support/TableRoad.h"
 #include "tools/testserver/Accounts.h"
 

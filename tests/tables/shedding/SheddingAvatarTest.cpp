@@ -116,6 +116,34 @@ TEST_F(SheddingAvatarTest, TheTurnRingRunsDownAndRestartsFromFull) {
     EXPECT_FLOAT_EQ(avatar->getTurnRing()->getPercentage(), 0);
 }
 
+TEST_F(SheddingAvatarTest, TheTurnRingTurnsFromGreenToYellowToRedAsTheTimeRunsLow) {
+    rig.stage().replaceScene(engine::Scene::create());
+    rig.frame();
+    SheddingAvatar* avatar = TLMNAvatar::create();
+    rig.scene()->addChild(avatar);
+    engine::ProgressTimer* ring = avatar->getTurnRing();
+    struct Step {
+        double after;  // seconds since the last step
+        bool green, yellow, red;
+    };
+    avatar->runTime(20);
+    rig.frame();
+    for (const Step& step :
+         {Step{0, true, false, false}, Step{10.5, false, true, false}, Step{5, false, false, true}}) {
+        rig.advance(step.after);
+        SCOPED_TRACE(step.after);
+        const engine::Color3 c = ring->getColor();
+        EXPECT_EQ(c.g > 150 && c.r < 150, step.green);
+        EXPECT_EQ(c.r > 200 && c.g > 150, step.yellow);
+        EXPECT_EQ(c.r > 200 && c.g < 100, step.red);
+    }
+    // A new turn starts green again.
+    avatar->runTime(20);
+    rig.frame();
+    EXPECT_GT(ring->getColor().g, 150);
+    EXPECT_LT(ring->getColor().r, 150);
+}
+
 // The own turn clock ticks its last five seconds aloud, once a second, until the turn ends; the
 // clocks of the other players stay silent.
 TEST_F(SheddingAvatarTest, TheOwnTurnClockTicksItsLastSecondsAloud) {

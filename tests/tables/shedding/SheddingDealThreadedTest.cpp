@@ -11,6 +11,7 @@
 
 #include "engine/Ref.h"
 #include "mplib/MpViews.h"
+#include "state/UserInfo.h"
 #include "support/TableRoad.h"
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"

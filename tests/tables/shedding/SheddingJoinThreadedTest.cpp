@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "kit/TextFormat.h"
+#include "kit/WXmlReader.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
+#include "shell/BaseScene.h"
+#include "state/UserInfo.h"
 #include "support/TableRoad.h"
 #include "tables/shedding/SheddingVariant.h"
 

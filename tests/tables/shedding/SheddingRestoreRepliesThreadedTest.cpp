@@ -12,6 +12,7 @@
 
 #include "kit/WXmlReader.h"
 #include "overlay/ToastLayer.h"
+#include "state/UserInfo.h"
 #include "support/TableRoad.h"
 #include "tools/testserver/games/Deck.h"
 

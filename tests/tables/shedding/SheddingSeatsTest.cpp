@@ -579,7 +579,7 @@ TEST_F(SheddingSeatsTest, TheJackpotPollAndItsAnswer) {
     EXPECT_EQ(sam->jackpotIcon(), nullptr);
     IconHuInGame* icon = IconHuInGame::create();
     sam->addChild(icon);
-    const_cast<SheddingScreen&>(sam->screen()).jackpot = icon;
+    sam->showJackpot(icon, 0);
     sam->executeGetHuBalanceNotify(answer);
     EXPECT_EQ(icon->getAmountLabel()->getString(), WSupport::convertMoneyAndAddDot(1234567));
     sam->executeGetHuBalanceNotify(mp::protocol::MpMessage(287));

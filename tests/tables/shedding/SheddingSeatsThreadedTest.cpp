@@ -7,6 +7,7 @@
 
 #include "kit/WSupport.h"
 #include "overlay/ToastLayer.h"
+#include "state/UserInfo.h"
 #include "support/TableRoad.h"
 #include "tables/common/IconHuInGame.h"
 

@@ -12,6 +12,7 @@
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
 #include "overlay/ToastLayer.h"
+#include "state/UserInfo.h"
 #include "support/TableRoad.h"
 #include "tables/shedding/TaLaPlay.h"
 #include "tools/testserver/Accounts.h"

@@ -275,4 +275,16 @@ TEST_F(TaLaResultsTest, EffectsComeFromTheirPoolAndGoBack) {
     EXPECT_EQ(scene->screen().sprites.used.size(), 10u);
 }
 
+TEST_F(TaLaResultsTest, TheEatStickersOfTheGameGoAtItsResultAndOnlyThePenaltyShows) {
+    SheddingScene* scene = table();
+    scene->taLaPlay()._taLaShowEffect(0, 0, true);
+    scene->taLaPlay()._taLaShowEffect(3, 1, true);
+    ASSERT_EQ(scene->screen().sprites.used.size(), 2u);
+    auto m = result(0, {{"lan_pham", 300, ""}});
+    m->setPenaltyPlayer("chi");
+    scene->excuteResultNotify(*m);
+    ASSERT_EQ(scene->screen().sprites.used.size(), 1u);
+    EXPECT_EQ(scene->screen().sprites.used.back()->getimageNameNow(), "img_tala_3.png");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
+#include "state/UserInfo.h"
 #include "support/TaLaPlayer.h"
 #include "tools/testserver/Accounts.h"
 

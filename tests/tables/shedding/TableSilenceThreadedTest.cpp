@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "engine/Stage.h"
 #include "mplib/connection/MpClientManager.h"
+#include "overlay/BoxDialog.h"
+#include "shell/BaseScene.h"
 #include "support/TableRoad.h"
 #include "tables/common/BaseGameScene.h"
 

@@ -9,6 +9,7 @@
 #include "engine/ParticleSystem.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
+#include "state/UserInfo.h"
 #include "support/TableRoad.h"
 #include "tables/shedding/BoxXuongU.h"
 

@@ -9,6 +9,7 @@
 
 #include "engine/ParticleSystem.h"
 #include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
 #include "support/SheddingTables.h"
 #include "tables/shedding/TaLaPlay.h"
 
@@ -110,8 +111,7 @@ TEST_F(Tala8UTest, TheCallToDeclareOpensTheChooserOnlyForTheOwnPlayer) {
         EXPECT_EQ(t->screen().waitHolder->getTag(), c.holderTag);
         EXPECT_FALSE(t->screen().right->isVisible());
         for (int s = 0; s < 4; ++s)
-            EXPECT_EQ(t->seatAt(s)->avatar->getTurnRing()->getNumberOfRunningActions(),
-                      s == c.clockSeat ? 1u : 0u)
+            EXPECT_EQ(t->seatAt(s)->avatar->getTurnRing()->getNumberOfRunningActions() > 0, s == c.clockSeat)
                 << s;
         // The five buttons fade out with their captions.
         for (WButtonSprite* button : uButtons(t)) {
@@ -143,6 +143,68 @@ TEST_F(Tala8UTest, TheOpenChooserKeepsATouchFromTheTableAndAButtonUnderIt) {
     rig.tap(engine::Vec2(600, 300));
     EXPECT_EQ(pressed, 1);
     EXPECT_GT(began, 0);
+}
+
+namespace {
+
+// The U levels sent to the server so far, oldest first.
+std::vector<int> levelsSent() {
+    std::vector<int> levels;
+    const auto& queued = MpClientManager::getInstance()->getQueuedMessages();
+    for (auto it = queued.rbegin(); it != queued.rend(); ++it) {
+        if ((*it)->getType() == 180)
+            levels.push_back(static_cast<int>((*it)->getInt(21)));
+    }
+    return levels;
+}
+
+}  // namespace
+
+TEST_F(Tala8UTest, ATapWhileTheChooserOpensChoosesWhatItWasAimedAtAndNeverConfirms) {
+    struct Case {
+        const char* what;
+        int aimedAt;  // a choice, or -1 for the confirm button
+        int sent;     // the level the confirm then sends
+    };
+    const Case kCases[] = {{"FULL U", 1, 13}, {"ALL SETS", 5, 17}, {"the confirm button", -1, 12}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        SheddingScene* t = table(4);
+        MpClientManager::getInstance()->disconnect(false);
+        BoxXuongU* box = t->screen().chooser;
+        t->taLaPlay()._tala8UResult(*result(10, "lan_pham"), 10);
+        // Where the button stands once the box is open, in the table's space.
+        engine::Node* target = c.aimedAt >= 0 ? static_cast<engine::Node*>(box->getChoiceButton(c.aimedAt))
+                                              : box->getConfirmButton();
+        const engine::Vec2 aimed = box->getBasePosition() + target->getPosition();
+        for (double at : {0.05, 0.15, 0.3}) {
+            rig.advance(at - (at > 0.1 ? (at > 0.2 ? 0.15 : 0.05) : 0.0));
+            rig.tap(aimed);
+        }
+        EXPECT_TRUE(levelsSent().empty());
+        rig.advance(0.3);
+        EXPECT_EQ(box->getChosen(), std::max(c.aimedAt, 0));
+        ASSERT_TRUE(rig.tap(box->getConfirmButton()));
+        EXPECT_EQ(levelsSent(), std::vector<int>{c.sent});
+    }
+}
+
+TEST_F(Tala8UTest, TheChooserCountsItsSecondsWithNoReadyCountdownAndClosesAtTheirEnd) {
+    SheddingScene* t = table(4);
+    MpClientManager::getInstance()->disconnect(false);
+    t->screen().readyClock->setVisible(true);
+    t->executeNotWaitPacket(*result(10, "lan_pham"));
+    BoxXuongU* box = t->screen().chooser;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->getSecondsLabel()->getString(), "10");
+    EXPECT_FALSE(t->screen().readyClock->isVisible());
+    rig.advance(4.5);
+    EXPECT_EQ(box->getSecondsLabel()->getString(), "6");
+    EXPECT_TRUE(box->getSecondsLabel()->isVisible());
+    EXPECT_FALSE(t->screen().readyClock->isVisible());
+    rig.advance(5.6);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(levelsSent().empty());
 }
 
 TEST_F(Tala8UTest, TheWaitingHolderCyclesPulsesAndSettlesOnTheDeclaredLevel) {

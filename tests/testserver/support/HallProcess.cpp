@@ -49,8 +49,11 @@ HallProcess::HallProcess(const std::string& program, const std::string& dataFold
             environment.push_back(*e);
     }
     environment.push_back(nullptr);
-    std::vector<std::string> args = {program, "--port", "0", "--data", dataFolder, "--signing-key-file",
-                                     keyFile};
+    // No invitation box over the tests' room screens.
+    std::vector<std::string> args = {program,    "--port",
+                                     "0",        "--data",
+                                     dataFolder, "--signing-key-file",
+                                     keyFile,    "--no-eight-card-invite"};
     args.insert(args.end(), options.begin(), options.end());
     const auto named = std::find(args.begin(), args.end(), "--demo-password-file");
     std::string passwordFile = named != args.end() && named + 1 != args.end() ? *(named + 1) : std::string();

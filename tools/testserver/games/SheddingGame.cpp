@@ -42,8 +42,12 @@ Packet SheddingGame::startPush(int seat, bool withCards) const {
         push.bytes(46, packCards(hand(seat)));
     const int seconds = sam() ? m_table.settings().samCallSeconds : m_table.settings().turnSeconds;
     push.bytes(39, playersOf(m_table, m_in)).u32(47, static_cast<uint32_t>(seconds)).u32(32, m_table.id());
-    if (const TournamentPlan* plan = m_table.tournament())
+    if (const TournamentPlan* plan = m_table.tournament()) {
         push.u32(178, plan->roundsLeft);
+        // A Sam tournament table tells its own players' deal from a watcher's.
+        if (sam() && seat >= 0)
+            push.u8(34, 1);
+    }
     return push;
 }
 

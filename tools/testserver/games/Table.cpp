@@ -659,7 +659,7 @@ void Table::maybeStartTournament() {
         return seat.kind != SeatKind::Player || seat.connection >= 0;
     });
     // The last entrant to come gets a moment to see the table before the deal.
-    constexpr auto kLead = std::chrono::seconds(2);
+    constexpr auto kLead = std::chrono::seconds(3);
     if (!(everyone && m_lastArrival && now() >= *m_lastArrival + kLead) && now() < m_tournament->startBy)
         return;
     for (Seat& at : m_seats) {
