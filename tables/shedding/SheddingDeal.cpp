@@ -175,7 +175,8 @@ void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
 }
 
 // The players of the game in seat order from the one who gets the extra card (the current seat).
-std::vector<std::string> SheddingScene::_dealOrderFromStarter(const std::vector<StructPlayerGaming>& players) {
+std::vector<std::string> SheddingScene::_dealOrderFromStarter(
+    const std::vector<StructPlayerGaming>& players) {
     for (const StructPlayerGaming& player : players) {
         if (player.value != 1)
             continue;
