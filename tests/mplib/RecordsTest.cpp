@@ -2,153 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "mplib/ListForms.h"
-#include "mplib/Records.h"
-#include "mplib/StructTaLaPlayer.h"
 #include "support/Bytes.h"
+#include "support/RecordForms.h"
 
 using namespace mp::wire;
+using record_forms::FormCase;
+using record_forms::formCases;
+using record_forms::pack;
+using record_forms::samplePlayer;
 using testing_bytes::fromHex;
 using testing_bytes::toHex;
 
 namespace {
-
-// Packs a whole list the way the list setters do; empty when the list must not be sent.
-template <class Form, class List>
-std::string pack(const List& list, bool* sent = nullptr) {
-    ByteWriter w;
-    const bool ok = packList<Form>(list, w);
-    if (sent) {
-        *sent = ok;
-    }
-    return ok ? std::string(reinterpret_cast<const char*>(w.data()), w.size()) : std::string();
-}
-
-// Reads from an exactly sized heap copy, so that any read past the value trips the sanitizer.
-template <class Form>
-std::vector<typename Form::Record> readExact(const std::string& bytes, size_t length) {
-    std::unique_ptr<uint8_t[]> copy(new uint8_t[length ? length : 1]);
-    std::copy(bytes.begin(), bytes.begin() + length, copy.get());
-    std::vector<typename Form::Record> out;
-    readList<Form>(copy.get(), length, out);
-    return out;
-}
-
-// One form with one record and the bytes it must pack to. `tail` is the offset inside the record
-// where a last text starts that may end with the value (-1: none).
-struct FormCase {
-    const char* name;
-    std::string hex;
-    int tail;
-    std::function<std::string()> packOne;
-    std::function<std::string(const std::string&, size_t)> readRepack;  // read a prefix, pack it again
-    std::function<size_t(const std::string&, size_t)> countPrefix;
-};
-
-template <class Form>
-FormCase formCase(const char* name, const typename Form::Record& rec, const char* hex, int tail = -1) {
-    return FormCase{
-        name,
-        hex,
-        tail,
-        [rec] { return pack<Form>(std::vector<typename Form::Record>{rec}); },
-        [](const std::string& bytes, size_t n) { return pack<Form>(readExact<Form>(bytes, n)); },
-        [](const std::string& bytes, size_t n) { return readExact<Form>(bytes, n).size(); },
-    };
-}
-
-StructTaLaPlayer samplePlayer() {
-    StructTaLaPlayer p;
-    p.fullName = "F";
-    p.facebookId = "B";
-    p.userName = "U";
-    p.avatarId = 0x01;
-    p.level = 0x0203;
-    p.balance = 0x04050607;
-    p.position = 0x08;
-    p.roomMaster = 0x09;
-    p.ready = 0x0A;
-    p.state = 0x0B;
-    p.seatRole = 0x1F;
-    p.stake = 0x0C0D0E0F;
-    p.joinValue = 0x10111213;
-    p.vipLevel = 0x14151617;
-    p.spare2 = 0x77;
-    p.cards = {StructCard(1, 2, 3)};
-    p.cardCount = 1;
-    return p;
-}
-
-std::vector<FormCase> formCases() {
-    const StructTaLaPlayer pl = samplePlayer();
-    StructTaskInfo task;
-    task.taskId = 1, task.progress = 2, task.target = 3, task.rewardFree = 4, task.rewardGold = 5;
-    task.state = 6, task.name = "N", task.detail = "D";
-    return {
-        formCase<CardForm>("card", StructCard(5, 2, 1), "05 02 01"),
-        formCase<CardGroupForm>("card group", {StructCard(1, 1, 0), StructCard(2, 2, 1)},
-                                "02 01 01 00 02 02 01"),
-        formCase<ByteForm<int>>("byte", 200, "C8"),
-        formCase<NonZeroByteForm>("non-zero byte", 7, "07"),
-        formCase<LE32Form>("little-endian 32", 0x01020304, "04 03 02 01"),
-        formCase<StringForm>("string", "ab", "61 62 00", 0),
-        formCase<ByteGroupForm>("byte group", {3, 4}, "02 03 04"),
-        formCase<PlayerGamingForm>("player gaming", {"ab", 9}, "61 62 00 09"),
-        formCase<PlayerResultForm>("player result", {"ab", 0x01020304, -2},
-                                   "61 62 00 01 02 03 04 FF FF FF FE"),
-        formCase<CardSlotForm>("card slot", {3, 2, {StructCard(1, 2, 0), StructCard(3, 4, 1)}},
-                               "03 02 01 02 00 03 04 01"),
-        formCase<FriendForm>("friend", {"F", "U", "B", 7, 0x0102, 0x03040506, 0x0708090A, 1, 2},
-                             "46 00 55 00 42 00 07 01 02 03 04 05 06 07 08 09 0A 01 02"),
-        formCase<PlayerForInviteForm>("player for invite", {"F", "U", "B", 7, 0x0102, 0x03040506},
-                                      "46 00 55 00 42 00 07 01 02 03 04 05 06"),
-        formCase<MailForm>("mail", {"R", "P", 1, 0x0A0B0C0D, "T", "C", 2, 0x01020304},
-                           "52 00 50 00 54 00 43 00 01 0A 0B 0C 0D 02 01 02 03 04"),
-        formCase<TopInfoForm>("top info", {"U", 1, 2, 3, "D", "B"},
-                              "55 00 44 00 42 00 00 00 00 01 00 00 00 02 00 00 00 03"),
-        formCase<TopHeaderForm>("top header", {5, "N"}, "05 4E 00", 1),
-        formCase<RoomInfoForm>("room info", {1, 2, 3}, "00 00 00 01 00 00 00 02 00 00 00 03"),
-        formCase<TableInfoForm>("table info", {1, 2, 3, 4, 0, 5, 6},
-                                "00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 05 06"),
-        formCase<RoomBetForm>("room bet", {1, 2, 3, 4}, "00 00 00 01 00 00 00 02 00 00 00 03 04"),
-        formCase<ItemForm>("item", {1, 2, 3, 4}, "00 00 00 01 00 00 00 02 00 00 00 03 04"),
-        formCase<ListXMoneyForm>("exchange rate", {1, 2, 3}, "01 00 00 00 02 00 00 00 03"),
-        formCase<PromotionForm>("promotion", {0x01020304, 5}, "04 03 02 01 05 00 00 00"),
-        formCase<RewardVIPForm>("reward", {"C", "I", "N", 1, 2}, "43 00 4E 00 49 00 00 00 00 02 00 00 00 01"),
-        formCase<TaskInfoForm>(
-            "task", task, "00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 05 06 4E 00 44 00", 23),
-        formCase<EtemetInfo88Form>("sms package 88", {"", "A", "B", 1, 2, 3},
-                                   "41 00 42 00 00 00 00 01 00 00 00 02 03"),
-        formCase<EtemetInfo149Form>("sms package 149", {"K", "A", "B", 1, 2, 3},
-                                    "4B 00 41 00 42 00 00 00 00 01 00 00 00 02 03"),
-        formCase<TelcoInfoForm>("carrier", {"K", "C", 1, 0x01020304}, "4B 00 43 00 01 01 02 03 04"),
-        formCase<VISAInfoCardForm>("card payment", {"P", 1, 2, 3}, "50 00 00 00 00 01 00 00 00 02 03"),
-        formCase<VISAInfoTransferForm>("transfer option", {"", 1, 2, 3}, "00 00 00 01 00 00 00 02 03"),
-        formCase<XMoneyForm>("exchange offer", {"O", 1, 2}, "4F 00 00 00 00 01 00 00 00 02"),
-        formCase<BetSicboForm>("tai xiu bet", {1, 2}, "00 00 00 01 00 00 00 02"),
-        formCase<BettingPlayerForm>("betting player", pl,
-                                    "46 00 55 00 42 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 01 10 11 "
-                                    "12 13 14 15 16 17 01 02 03"),
-        formCase<PokerPlayerForm>("poker player", pl,
-                                  "46 00 55 00 42 00 01 02 03 04 05 06 07 08 09 0A 0B 1F 0C 0D 0E 0F 01 10 "
-                                  "11 12 13 14 15 16 17 01 02 03"),
-        formCase<HandPlayerForm>(
-            "hand player", pl,
-            "46 00 55 00 42 00 01 02 03 04 05 06 07 08 09 0A 0B 01 10 11 12 13 14 15 16 17 01 02 03"),
-        formCase<SheddingPlayerForm>(
-            "shedding player", pl,
-            "46 00 55 00 42 00 01 02 03 04 05 06 07 08 09 0A 01 10 11 12 13 14 15 16 17 01 02 03"),
-        formCase<DicePlayerForm>(
-            "dice player", pl,
-            "46 00 55 00 42 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17"),
-        formCase<CardHolderPlayerForm>("card-holder player", pl, "55 00 01 01 02 03"),
-        formCase<ResultPlayerForm>("result player", pl, "55 00 0B 01 01 02 03"),
-    };
-}
 
 TEST(Records, EveryFormPacksItsBytesAndReadsThemBack) {
     for (const FormCase& c : formCases()) {

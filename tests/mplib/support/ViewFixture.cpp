@@ -17,6 +17,15 @@ Params joined(Params params, const Params& more) {
     return params;
 }
 
+StructTaLaPlayer holding(const std::string& user, uint8_t state, const Cards& cards) {
+    StructTaLaPlayer p;
+    p.userName = user;
+    p.state = state;
+    p.cardCount = uint8_t(cards.size());
+    p.cards = cards;
+    return p;
+}
+
 std::unique_ptr<MpMessage> byHand(unsigned int type, const Params& params) {
     auto m = std::make_unique<MpMessage>(type);
     for (const auto& [tag, bytes] : params) {

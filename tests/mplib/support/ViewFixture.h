@@ -42,6 +42,16 @@ Params joined(Params params, const Params& more);
 inline const std::string kCards = x("01 02 00 0D 04 01");
 inline const Cards kCardValues = {StructCard(1, 2, 0), StructCard(13, 4, 1)};
 
+using Results = std::vector<StructPlayerResult>;
+
+// A win of 50,000 and a loss of 100 (the change is signed).
+inline const std::string kResults =
+    str("ann") + x("00 00 C3 50 00 00 00 64") + str("bob") + x("00 00 00 0A FF FF FF 9C");
+inline const Results kResultValues = {{"ann", 50000, 100}, {"bob", 10, -100}};
+
+// A seated player's record in `state` holding `cards`.
+StructTaLaPlayer holding(const std::string& user, uint8_t state, const Cards& cards);
+
 // A plain message of `type` holding the parameters' literal bytes, in order.
 std::unique_ptr<MpMessage> byHand(unsigned int type, const Params& params);
 
