@@ -15,20 +15,15 @@
 #include "account/ShopScene.h"
 #include "lobby/EventScene.h"
 #include "lobby/TopScene.h"
-#include "mplib/connection/MpClientManager.h"
 #include "mplib/support/Bytes.h"
 #include "overlay/BoxDialog.h"
-#include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
 #include "state/UserInfo.h"
-#include "tools/testserver/Accounts.h"
-#include "tools/testserver/HallRewards.h"
 
 using hub_road::calledText;
 using hub_road::tagsOf;
-using testserver::HallRewards;
 using testserver::Output;
 using testserver::Packet;
 using testserver::Received;
