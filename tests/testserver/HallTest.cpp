@@ -353,14 +353,21 @@ TEST(Hall, JoinRepliesFollowEachGamesForm) {
         }
         f.send(0, 42, {{0, token}});
     }
-    // The Tien len reply whole: bets, a waiting table, the one player (host, seat 0, free balance,
-    // not ready), the table and its jackpot.
+    // The Tien len reply whole: the mini games kept open, bets, a waiting table, the one player
+    // (host, seat 0, free balance, not ready), the table and its jackpot.
     Packet reply = f.ask(0, 30, {{0, token}, {32, be32(16201001)}});
     std::string player = std::string("sitter_1\0sitter_1\0\0", 19);
     player += std::string("\x01\x00\x01", 3) + be32(Accounts::kStartFree) +
               std::string("\x00\x01\x00\x00", 4) + be32(0) + be32(0);
     Packet expected(52);
-    expected.u32(1, 0).u32(18, 100).u32(55, 100).u8(37, 1).u32(47, 0).bytes(39, player).u32(32, 16201001);
+    expected.u32(1, 0)
+        .u8(2166, 1)
+        .u32(18, 100)
+        .u32(55, 100)
+        .u8(37, 1)
+        .u32(47, 0)
+        .bytes(39, player)
+        .u32(32, 16201001);
     expected.u32(53, 5000000);
     EXPECT_EQ(testserver::writeBer(reply), testserver::writeBer(expected));
 }

@@ -398,6 +398,15 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kLotteryResult, replyTo(kLotteryResult), &Hall::lotteryResult, false},
         {kLotteryBets, replyTo(kLotteryBets), &Hall::lotteryBets, false},
         {kLotteryBet, replyTo(kLotteryBet), &Hall::lotteryBet, false},
+        // The card spins; the fund is asked every 5 s while a window is open.
+        {kPokerJoin, replyTo(kPokerJoin), &Hall::spinRequest, false},
+        {kPokerFund, replyTo(kPokerFund), &Hall::spinRequest, true},
+        {kPokerSpin, replyTo(kPokerSpin), &Hall::spinRequest, false},
+        {kBaCayJoin, replyTo(kBaCayJoin), &Hall::spinRequest, false},
+        {kBaCayFund, replyTo(kBaCayFund), &Hall::spinRequest, true},
+        {kBaCaySpin, replyTo(kBaCaySpin), &Hall::spinRequest, false},
+        {kPokerTop, replyTo(kPokerTop), &Hall::spinRequest, false},
+        {kBaCayTop, replyTo(kBaCayTop), &Hall::spinRequest, false},
         // Items thrown at a table and the table's jackpot winners.
         {kThrowItem, kNoReply, &Hall::throwItem, false},
         {kJackpotWinners, replyTo(kJackpotWinners), &Hall::jackpotWinners, false},
