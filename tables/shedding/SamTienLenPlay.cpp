@@ -27,10 +27,13 @@ constexpr int kDeclareQuestion = 89;
 constexpr int kWaitDialog = 35;
 constexpr int kWiggleTag = 99;
 constexpr uint8_t kTurnSeconds = 5;
-// The turn countdown's number beside the pass hint; the declaration window's above its buttons.
+// The turn countdown's number beside the pass hint; the declaration window's right of the hand,
+// above its buttons.
 constexpr float kTurnNumberDx = 40;
-constexpr float kDeclareSecondsInset = 150;
-constexpr float kDeclareSecondsHeight = 85;
+constexpr float kDeclareSecondsInset = 55;
+constexpr float kDeclareSecondsHeight = 100;
+// Yellow reads on the felt and on the table's rim alike.
+const engine::Color3 kDeclareSecondsColour(255, 220, 60);
 constexpr const char* kClickSound = "snd_click.mp3";
 // Combination ids of the rule engines.
 constexpr int kStraight = 2;
@@ -174,6 +177,7 @@ void SheddingScene::_samOpenDeclaration(float seconds) {
         // Above the two declaration buttons, which stand in the bottom right corner meanwhile.
         m_screen.turnNumber->setPosition(getVisibleSize().width - kDeclareSecondsInset,
                                          kDeclareSecondsHeight);
+        m_screen.turnNumber->setColor(kDeclareSecondsColour);
         m_screen.turnNumber->stopAllActions();
         m_screen.turnNumber->setScale(0.7f);
         m_screen.turnNumber->setOpacity(255);
@@ -299,6 +303,7 @@ void SheddingScene::_samStartTurnCountdown() {
     m_state.turnCountdown = kTurnSeconds;
     m_screen.turnNumber->setPosition(m_screen.passHint->getPosition() +
                                      engine::Vec2(kTurnNumberDx, m_variant.countdownDy));
+    m_screen.turnNumber->setColor(engine::Color3::white());
     m_screen.turnNumber->setString(std::to_string(kTurnSeconds));
     m_screen.turnNumber->setVisible(true);
     m_screen.passHint->setVisible(true);

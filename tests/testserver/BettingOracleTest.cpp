@@ -1,6 +1,7 @@
 // The hall's ranking of betting hands held against the client's hand readings: the hall's
 // categories are the ones the client shows of the same cards, a better hand never shows a lower
-// category, and in seeded games with bots no winner shows less than a loser of the same pot.
+// category, and in seeded games with bots no winner shows less than a loser of the same pot; the
+// Ba Cay marks and Xi Dzach values are the ones the client shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,13 @@
 #include "support/GameDesk.h"
 #include "tables/betting/LiengAlgorithm.h"
 #include "tables/betting/PokerAlgorithm.h"
+#include "tables/betting/ThreeTreeAlgorithm.h"
 #include "tables/betting/XiToHand.h"
+#include "tables/betting/XidzachAlgorithm.h"
+#include "tools/testserver/games/BaCayGame.h"
 #include "tools/testserver/games/BettingHands.h"
 #include "tools/testserver/games/Deck.h"
+#include "tools/testserver/games/XiDzachGame.h"
 
 using testing_hall::DeskPlayer;
 using testing_hall::GameDesk;
@@ -176,5 +181,20 @@ TEST(BettingOracle, SeededGamesWithBotsNeverPayALowerHandThanALoserShows) {
         EXPECT_GT(compared, 0);
         for (const std::string& line : desk.takeLog())
             EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+    }
+}
+
+TEST(BettingOracle, BaCayMarksAndXiDzachValuesAreTheClients) {
+    std::mt19937 random(20261228);
+    for (int round = 0; round < 400; ++round) {
+        const Cards deck = shuffled(random);
+        const Cards three(deck.begin(), deck.begin() + 3);
+        EXPECT_EQ(testserver::games::BaCayGame::mark(three),
+                  ThreeTreeAlgorithm::readTurnedHand(client(three)).mark)
+            << testserver::games::packCards(three).size() << " " << int(three[0].number) << "/"
+            << int(three[0].suit);
+        const Cards hand(deck.begin(), deck.begin() + 2 + round % 4);
+        EXPECT_EQ(testserver::games::XiDzachGame::value(hand), XidzachAlgorithm::checkListCard(client(hand)))
+            << int(hand[0].number) << "/" << int(hand[1].number) << " of " << hand.size();
     }
 }

@@ -441,11 +441,12 @@ TEST(Hall, PlayersSitTogetherChatAndLeave) {
 
 TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
     Fixture f;
-    const std::string a = f.player(1, "player_a"), b = f.player(2, "player_b"), c = f.player(3, "player_c");
-    // Level 1 tables have two seats; Ba Cay seats and stands players up only (a newcomer to a
-    // full card table of a game the hall plays watches it instead).
-    f.ask(1, 30, {{0, a}, {32, be32(1101001)}});
-    f.ask(2, 30, {{0, b}, {32, be32(1101001)}});
+    // A Xi Dzach table has six seats and no watchers: a newcomer to a full table is refused (at a
+    // full table of another card game he watches it instead).
+    for (int n = 1; n <= 6; ++n)
+        f.ask(n, 30, {{0, f.player(n, "player_" + std::to_string(n))}, {32, be32(19101001)}});
+    const int late = 7;
+    const std::string c = f.player(late, "player_c");
     struct Case {
         const char* what;
         uint32_t table;
@@ -454,21 +455,21 @@ TEST(Hall, SittingDownIsRefusedWithTheRightCode) {
         std::string text;
     };
     const Case cases[] = {
-        {"a full table", 1101001, 46, Hall::kTableFull, "This table is full."},
+        {"a full table", 19101001, 79, Hall::kTableFull, "This table is full."},
         {"a table number past the room", 9101021, 50, Hall::kNoTable, "This hall has no such table."},
         {"a game the hall lacks", 3201001, 46, Hall::kNoTable, "This hall has no such table."},
         {"a gold bet above the balance", 9106001, 50, Hall::kBalanceTooLow, "50000"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        Packet reply = f.ask(3, 30, {{0, c}, {32, be32(k.table)}});
+        Packet reply = f.ask(late, 30, {{0, c}, {32, be32(k.table)}});
         EXPECT_EQ(reply.type(), k.type);
         EXPECT_EQ(Fixture::number(reply, 1), k.code);
         EXPECT_EQ(Fixture::value(reply, 2), k.text);
     }
     // The full room sends a newcomer to the next table; quick play picks in the last room asked.
-    EXPECT_EQ(Fixture::number(f.ask(3, 186, {{0, c}, {12, be32(1101000)}}), 32), 1101002u);
-    EXPECT_EQ(Fixture::number(f.ask(3, 98, {{0, c}}), 32), 1101002u);
+    EXPECT_EQ(Fixture::number(f.ask(late, 186, {{0, c}, {12, be32(19101000)}}), 32), 19101002u);
+    EXPECT_EQ(Fixture::number(f.ask(late, 98, {{0, c}}), 32), 19101002u);
 }
 
 TEST(Hall, TheLogHasOneLinePerMessageAndNoSecrets) {
@@ -620,44 +621,38 @@ TEST(Hall, NoNameCanPoseAsAnotherPlayer) {
     const std::string victim = f.player(1, "real_victim");
     ASSERT_EQ(Fixture::number(f.ask(1, 8, {{0, victim}, {15, "Real Victim"}}), 1), 0u);
     const std::string poser = f.player(2, "the_poser");
-    // User names by the register screen's rule.
+    // User names by the register screen's rule, and full names that another account, a
+    // resident, a bot or the operator shows.
+    const std::string rule =
+        "A user name has 6 to 30 letters, digits or underscores and begins with a letter.";
     const struct {
+        bool fullName;  // else a registration
         const char* name;
-        const char* text;  // empty: registered
-    } users[] = {
-        {"with blank", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
-        {"trailing_", ""},
-        {"trailing ", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
-        {"9lives_x", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
-        {"dash-name", "A user name has 6 to 30 letters, digits or underscores and begins with a letter."},
-        {"bot_12", "That name is reserved."},
-        {"REAL_victim", "That user name is taken."},
+        std::string text;  // empty: accepted
+    } cases[] = {
+        {false, "with blank", rule},
+        {false, "trailing_", ""},
+        {false, "trailing ", rule},
+        {false, "9lives_x", rule},
+        {false, "dash-name", rule},
+        {false, "bot_12", "That name is reserved."},
+        {false, "REAL_victim", "That user name is taken."},
+        {true, "Real Victim", "Another player has that name."},
+        {true, "  real   VICTIM ", "Another player has that name."},
+        {true, "Real_Victim", "Another player has that name."},
+        {true, "resident01", "Another player has that name."},
+        {true, "Bot 3", "That name is reserved."},
+        {true, "admin", "That name is reserved."},
+        {true, "The_Poser", ""},
+        {true, "A Fresh Name", ""},
     };
-    for (const auto& u : users) {
-        SCOPED_TRACE(u.name);
-        const Packet reply = f.registerAccount(u.name, "secret1");
-        EXPECT_EQ(Fixture::number(reply, 1), *u.text ? Hall::kRegisterFailed : 0u);
-        EXPECT_EQ(Fixture::value(reply, 2), u.text);
-    }
-    // Full names that another account, a resident, a bot or the operator shows are refused.
-    const struct {
-        const char* name;
-        const char* text;  // empty: taken
-    } fullNames[] = {
-        {"Real Victim", "Another player has that name."},
-        {"  real   VICTIM ", "Another player has that name."},
-        {"Real_Victim", "Another player has that name."},
-        {"resident01", "Another player has that name."},
-        {"Bot 3", "That name is reserved."},
-        {"admin", "That name is reserved."},
-        {"The_Poser", ""},
-        {"A Fresh Name", ""},
-    };
-    for (const auto& n : fullNames) {
-        SCOPED_TRACE(n.name);
-        const Packet reply = f.ask(2, 8, {{0, poser}, {15, n.name}});
-        EXPECT_EQ(Fixture::number(reply, 1), *n.text ? Hall::kContentInvalid : 0u);
-        EXPECT_EQ(Fixture::value(reply, 2), n.text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Packet reply =
+            c.fullName ? f.ask(2, 8, {{0, poser}, {15, c.name}}) : f.registerAccount(c.name, "secret1");
+        const uint32_t refused = c.fullName ? Hall::kContentInvalid : Hall::kRegisterFailed;
+        EXPECT_EQ(Fixture::number(reply, 1), c.text.empty() ? 0u : refused);
+        EXPECT_EQ(Fixture::value(reply, 2), c.text);
     }
     // A transfer finds its receiver by user name alone: the poser's full name is not his.
     EXPECT_EQ(Fixture::number(f.ask(1, 8, {{0, victim}, {15, "Gold Taker"}}), 1), 0u);

@@ -1367,7 +1367,6 @@ MEANINGS = {
     "img_acc_2": (symbol_letter("f", WHITE), None, "facebook"),
     "img_acc_3": (symbol_letter("G", (66, 133, 244, 255)), None, "google"),
     "img_huingame_help": (symbol_question, None, "disc"),
-    "img_iconhumainscene": (symbol_coin, None, "plate"),
     "img_huingame_archievement": (symbol_cup, None, "plate"),
     "img_gamesicon_0": (symbol_chip, None, "disc"),
     "img_gamesicon_-1": (symbol_coin, None, "disc"),
@@ -1559,7 +1558,7 @@ FAMILIES = [
     (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
-     r"|img_acc_[123]|img_huingame_help|img_iconhumainscene|img_huingame_archievement|img_gamesicon_-?\d+"
+     r"|img_acc_[123]|img_huingame_help|img_huingame_archievement|img_gamesicon_-?\d+"
      r"|icon_throw[1-6]|icon_exchange_[1-6]|img_table_match_(?:win|lose))\.png$", meaning),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),

@@ -369,6 +369,8 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kShowCard, kNoReply, &Hall::tablePlay, false},
         {kCallU, kNoReply, &Hall::tablePlay, false},
         {kTableJackpot, kNoReply, &Hall::tablePlay, true},
+        {kChicken, kNoReply, &Hall::tablePlay, false},
+        {kSettle, kNoReply, &Hall::tablePlay, false},
         // The dice tables answer with pushes only too.
         {kDiceBet, kNoReply, &Hall::tablePlay, false},
         {kShake, kNoReply, &Hall::tablePlay, false},

@@ -31,7 +31,9 @@ enum class HallRules {
     XocDia,
     XocDiaSelling,
     TomCuaCa,
-    TaiXiu
+    TaiXiu,
+    BaCay,
+    XiDzach
 };
 
 // One game of the hall: everything the hall knows of it stands in its row.

@@ -78,6 +78,19 @@ std::string rulesOf(HallRules rules) {
                        "holds: level minus 10 bets from each; it does not: the declarer pays each "
                        "as much.</p>\n") +
                    kShedding;
+        case HallRules::BaCay:
+            return "<p>Three cards each; the host banks. Every other player stakes one to five "
+                   "table stakes and wins or loses it against the host's hand: a straight flush "
+                   "beats three alike, which beat the points (the sum of the cards, the tens "
+                   "dropped, 0 counting as 10); equal hands go to the host. The chicken's members "
+                   "each put a table stake in, and the best hand among them takes it.</p>\n";
+        case HallRules::XiDzach:
+            return "<p>Two cards each; the host deals and plays last. A player draws up to five "
+                   "cards or stands from 16 points (an ace counts 11, 10 or 1 in up to three "
+                   "cards, 1 in more). Two aces, an ace with a ten-value card, and five cards not "
+                   "over 20 beat every other hand. On his turn the host, from 16, settles with one "
+                   "player or all: the better hand takes a stake, a bust or a hand under 16 loses "
+                   "to a standing one, and equal hands draw.</p>\n";
         case HallRules::None:
             break;
     }

@@ -52,6 +52,8 @@ enum Request : uint32_t {
     kShowCard = 54,
     kCallU = 180,
     kTableJackpot = 212,
+    kChicken = 516,
+    kSettle = 78,
     // A dice table's plays.
     kDiceBet = 51,
     kShake = 145,

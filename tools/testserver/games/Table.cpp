@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "tools/testserver/Hall.h"
+#include "tools/testserver/games/BaCayGame.h"
 #include "tools/testserver/games/BettingGame.h"
 #include "tools/testserver/games/DiceGame.h"
 #include "tools/testserver/games/SheddingGame.h"
 #include "tools/testserver/games/TaLaGame.h"
 #include "tools/testserver/games/TaiXiuGame.h"
+#include "tools/testserver/games/XiDzachGame.h"
 
 namespace testserver::games {
 namespace {
@@ -224,6 +226,8 @@ SeatedPlayer Table::record(int s, int viewer) const {
         const PlayerForm form = HallCatalogue::game(game())->form;
         if (form == PlayerForm::Betting || form == PlayerForm::Poker)
             player.ready = m_game->inGame(s);
+    } else if (HallCatalogue::game(game())->rules == HallRules::BaCay) {
+        player.bet = stakeOf(s);
     }
     return player;
 }
@@ -253,6 +257,14 @@ Packet Table::joinReply(int viewer) const {
     // The Tai Xiu table shows neither its players nor its id.
     if (game() != 14)
         reply.bytes(39, players).u32(32, m_id);
+    if (HallCatalogue::game(game())->rules == HallRules::BaCay) {
+        std::string members;
+        for (const Seat& at : m_seats) {
+            if (at.kind != SeatKind::Empty && at.chicken)
+                members += (members.empty() ? "" : ",") + at.userName;
+        }
+        reply.text(79, members);
+    }
     if (const GameInfo* info = HallCatalogue::game(game()); info && info->jackpotInJoin)
         reply.u32(53, static_cast<uint32_t>(std::min<uint64_t>(m_jackpot, UINT32_MAX)));
     if (m_tournament) {
@@ -302,7 +314,9 @@ void Table::enter(const std::string& account, int connection) {
         m_out.push_back(Outgoing{connection, joinReply(-1)});
         return;
     }
-    if (watching < 0 && ((running() && !dice()) || free == m_seats.end())) {
+    // Xi Dzach has no watchers: a newcomer sits out the running game, or is refused at a full table.
+    const bool watchable = HallCatalogue::game(game())->rules != HallRules::XiDzach;
+    if (watching < 0 && watchable && ((running() && !dice()) || free == m_seats.end())) {
         m_watchers.push_back(Watcher{account, connection});
         m_out.push_back(Outgoing{connection, joinReply(-1)});
         return;
@@ -334,8 +348,12 @@ void Table::sit(int s, const std::string& account, int connection) {
         m_host = s;
     if (!m_botsSeated && game() != 14) {
         seatBots();
-        // The first bot banks a new dice table, so that a player alone there can bet.
-        for (int t = 0; t < seatCount() && dice() && m_settings.dice.botHosts && m_host == s; ++t) {
+        // The first bot banks a new dice table, so that a player alone there can bet; a Xi Dzach
+        // table too when the settings say so.
+        const bool botBanks =
+            (dice() && m_settings.dice.botHosts) ||
+            (HallCatalogue::game(game())->rules == HallRules::XiDzach && m_settings.xiDzachBotHosts);
+        for (int t = 0; t < seatCount() && botBanks && m_host == s; ++t) {
             if (isBot(t))
                 m_host = t;
         }
@@ -507,9 +525,17 @@ void Table::request(const std::string& account, const Received& message) {
         case 40:
             markReady(s);
             return;
-        case 47:
         case 48:
+            if (HallCatalogue::game(game())->rules == HallRules::BaCay)
+                changeStake(s, message);
+            else
+                changeBet(s, message);
+            return;
+        case 47:
             changeBet(s, message);
+            return;
+        case 516:
+            changeChicken(s, message);
             return;
         default:
             break;
@@ -550,12 +576,55 @@ void Table::changeBet(int s, const Received& message) {
     }
     m_bet = amount;
     sendAll(Packet(266).u32(18, amount));
+    // The players' own stakes keep within the new bounds, as the tables clamp them.
+    for (Seat& at : m_seats) {
+        if (at.stake != 0)
+            at.stake = std::clamp<uint64_t>(at.stake, amount, static_cast<uint64_t>(amount) * 5);
+    }
     // Everyone agrees to the new bet anew; the bots at once.
     for (int t = 0; t < seatCount(); ++t) {
         m_seats[static_cast<size_t>(t)].ready = isBot(t);
         if (isBot(t))
             sendAll(Packet(259).text(4, name(t)));
     }
+}
+
+uint32_t Table::stakeOf(int s) const {
+    const uint64_t most = static_cast<uint64_t>(m_bet) * 5;
+    const uint32_t stake = seat(s).stake;
+    return stake == 0 ? m_bet : static_cast<uint32_t>(std::clamp<uint64_t>(stake, m_bet, most));
+}
+
+void Table::changeStake(int s, const Received& message) {
+    const uint32_t amount = readU32(message, 18);
+    if (s == m_host || running() || amount < m_bet || amount > static_cast<uint64_t>(m_bet) * 5) {
+        refuse(s, "stake of " + std::to_string(amount) + " at a table of " + std::to_string(m_bet));
+        return;
+    }
+    m_seats[static_cast<size_t>(s)].stake = amount;
+    sendAll(Packet(267).text(4, name(s)).u32(18, amount));
+}
+
+void Table::changeChicken(int s, const Received& message) {
+    const std::string state = message.value(105);
+    const bool join = state.size() == 1 && state[0] == 1;
+    Seat& at = m_seats[static_cast<size_t>(s)];
+    std::string why;
+    if (HallCatalogue::game(game())->rules != HallRules::BaCay)
+        why = "There is no chicken at this table.";
+    else if (running())
+        why = "The chicken changes between games only.";
+    else if (join && at.chicken)
+        why = "You are in the chicken already.";
+    else if (!join && !at.chicken)
+        why = "You are not in the chicken.";
+    if (!why.empty()) {
+        refuse(s, "chicken " + std::string(join ? "join" : "leave") + ": " + why);
+        send(s, Packet(291).u32(1, 1).text(2, why));
+        return;
+    }
+    at.chicken = join;
+    sendAll(Packet(291).u32(1, 0).text(4, at.userName).u8(105, join ? 1 : 0));
 }
 
 void Table::maybeStart() {
@@ -602,6 +671,10 @@ std::unique_ptr<Game> Table::makeGame() {
             return std::make_unique<BettingGame>(*this, BettingVariant::XiTo);
         case HallRules::TaiXiu:
             return std::make_unique<TaiXiuGame>(*this);
+        case HallRules::BaCay:
+            return std::make_unique<BaCayGame>(*this);
+        case HallRules::XiDzach:
+            return std::make_unique<XiDzachGame>(*this);
         case HallRules::XocDia:
             return std::make_unique<DiceGame>(*this, BowlGame::XocDia);
         case HallRules::XocDiaSelling:

@@ -42,6 +42,8 @@ struct GameSettings {
     // Eight-card Ta La: every deal gives the first seated player who is no bot a U (for trying
     // it by hand); a deal a test fixed stays as it is.
     bool eightCardU = false;
+    // Xi Dzach: the first bot of a new table is its host, who deals and settles.
+    bool xiDzachBotHosts = false;
     DiceSettings dice;
 };
 
@@ -65,6 +67,9 @@ struct Seat {
     uint32_t botBalance = 0;
     // A tournament seat whose player is not here: the hall plays it as a bot.
     bool robot = false;
+    // Ba Cay: the player's own stake (0: the table stake) and his place in the chicken.
+    uint32_t stake = 0;
+    bool chicken = false;
 };
 
 // One player of a tournament table, in seat order: an account, or a resident whom the hall plays
@@ -156,6 +161,8 @@ public:
     Time now() const { return m_clock(); }
     const GameSettings& settings() const { return m_settings; }
     uint32_t bet() const { return m_bet; }
+    // Ba Cay: what the seat plays for against the host, within the table stake to five times it.
+    uint32_t stakeOf(int s) const;
     // The dice of the table's last games, three faces a game, oldest first.
     std::string& diceHistory() { return m_diceHistory; }
     const std::string& diceHistory() const { return m_diceHistory; }
@@ -215,6 +222,9 @@ private:
     void freeSeat(int s, uint8_t reason);
     void markReady(int s);
     void changeBet(int s, const Received& message);
+    // Ba Cay, between games: a player's own stake (48) and joining or leaving the chicken (516).
+    void changeStake(int s, const Received& message);
+    void changeChicken(int s, const Received& message);
     void maybeStart();
     void startGame();
     // A tournament table's game starts when its entrants are there or its time has come.
