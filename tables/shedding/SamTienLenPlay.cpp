@@ -17,10 +17,16 @@
 #include "state/UserInfo.h"
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"
-#include "tables/shedding/SheddingScene.h"
+#include "tables/shedding/SamTienLenPlay.h"
 
 namespace {
 
+constexpr int kSamDeclaredTag = 34;
+// Cards dealt to each player at the start of a game.
+constexpr size_t kSamDealt = 10;
+constexpr size_t kTienLenDealt = 13;
+// The table pile's scale at the Sam table.
+constexpr float kSamPileScale = 0.15f;
 constexpr float kRaise = 40;
 constexpr uint32_t kNoMessageId = 0xFFFFFFFFu;
 constexpr int kDeclareQuestion = 89;
@@ -56,59 +62,65 @@ bool holds(const std::vector<StructCard>& cards, uint8_t number, uint8_t suit = 
 
 }  // namespace
 
-std::vector<StructCard> SheddingScene::_getStructCard(const std::vector<CardItem*>& cards) {
-    std::vector<StructCard> out;
-    out.reserve(cards.size());
-    for (CardItem* card : cards)
-        out.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
-                         static_cast<uint8_t>(card->getCardType()));
-    return out;
+const std::vector<SheddingRoute>& SamTienLenPlay::routes() const {
+    using S = SheddingScene;
+    constexpr uint8_t kSamTienLenTables = kBitSam | kBitTlmn | kBitTlmn123;
+    static const std::vector<SheddingRoute> rows = {
+        {MpSamStartGameNotifyMessage::kWireType, S::on<&SamTienLenPlay::_startSamNotify>, "excuteStartNotify",
+         kBitSam},
+        {MpTLMNStartGameNotifyMessage::kWireType, S::on<&SamTienLenPlay::_startTienLenNotify>,
+         "excuteStartNotify", kBitTlmn | kBitTlmn123},
+        {MpPutCardNotifyMessage::kWireType, S::on<&SamTienLenPlay::_samPutCardNotify>, "excutePutCardNotify",
+         kSamTienLenTables},
+        {MpDownCardNotifyMessage::kWireType, S::on<&SamTienLenPlay::_samDownCardNotify>,
+         "excuteDownCardNotify", kSamTienLenTables},
+        {MpResultGameNotifyMessage::kWireType, S::on<&SamTienLenPlay::_samResultNotify>, "excuteResultNotify",
+         kSamTienLenTables},
+        {MpNoticeSamNotifyMessage::kWireType, S::on<&SamTienLenPlay::excuteSamNotify>, "excuteSamNotify",
+         kBitSam},
+        {MpNoticeOneCardNotifyMessage::kWireType, S::on<&SamTienLenPlay::excuteSamOneCardNotify>,
+         "excuteSamOneCardNotify", kBitSam},
+    };
+    return rows;
 }
 
-bool SheddingScene::_isSameVector(const std::vector<StructCard>& a, const std::vector<StructCard>& b) {
-    return a == b;
+SheddingSeat* SamTienLenPlay::_samSeat(int seat) {
+    return seat < 0 ? nullptr : m_table.seatAt(seat);
 }
 
-void SheddingScene::_removeCardInListCard(std::vector<StructCard>& list, const StructCard& card) {
-    auto it = std::find(list.begin(), list.end(), card);
-    if (it != list.end())
-        list.erase(it);
-}
-
-SheddingSeat* SheddingScene::_samSeat(int seat) {
-    return seat < 0 ? nullptr : seatAt(seat);
-}
-
-WButtonSprite* SheddingScene::_samPassButton() const {
+WButtonSprite* SamTienLenPlay::_samPassButton() const {
     return _samIsSam() ? m_screen.right : m_screen.left;
 }
 
-engine::Label* SheddingScene::_samCaption(bool left) const {
+engine::Label* SamTienLenPlay::_samCaption(bool left) const {
     return left ? m_screen.leftCaption : m_screen.rightCaption;
 }
 
-void SheddingScene::_samActionLeft() {
-    _samTurnButton(true);
+// A press that began in Sam's declaration window and ended after it is dropped.
+void SamTienLenPlay::actionLeft() {
+    if (!_samPressOutlivedWindow())
+        _samTurnButton(true);
 }
 
-void SheddingScene::_samActionRight() {
-    _samTurnButton(false);
+void SamTienLenPlay::actionRight() {
+    if (!_samPressOutlivedWindow())
+        _samTurnButton(false);
 }
 
 // Sam plays on the left and passes on the right, Tien len the other way round; in Sam's
 // declaration window the left button declares and the right one declines.
-void SheddingScene::_samTurnButton(bool left) {
-    if (!isSeated())
+void SamTienLenPlay::_samTurnButton(bool left) {
+    if (!m_table.isSeated())
         return;
     if (_samIsSam() && m_state.ownState == OwnState::Declaring) {
-        playEffect(kClickSound);
+        m_table.playEffect(kClickSound);
         if (left) {
             TopLayer::getInstance()->notificationInClient(
                 kDeclareQuestion, [this] { progressBaoSam(); }, [] {});
             return;
         }
         _samDeclarationClosed();
-        sendRequest<MpNoticeSamRequestMessage>([](auto& message) { message.setType(0); });
+        SheddingScene::sendRequest<MpNoticeSamRequestMessage>([](auto& message) { message.setType(0); });
         return;
     }
     if (m_state.dealing)
@@ -119,8 +131,8 @@ void SheddingScene::_samTurnButton(bool left) {
         _samPass();
 }
 
-void SheddingScene::_samPlay() {
-    playEffect(kClickSound);
+void SamTienLenPlay::_samPlay() {
+    m_table.playEffect(kClickSound);
     std::vector<CardItem*> selected;
     for (CardItem* card : m_ownHand) {
         if (card->isRaised())
@@ -130,8 +142,8 @@ void SheddingScene::_samPlay() {
         toast("txt_gaming_please_choose_card");
         return;
     }
-    const std::vector<StructCard> cards = _getStructCard(selected);
-    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+    const std::vector<StructCard> cards = SheddingScene::_getStructCard(selected);
+    const std::vector<StructCard> table = SheddingScene::_getStructCard(m_tablePile);
     const int id = _samIsSam() ? SamAlgorithm::create()->analyzeTwoListCard(cards, table)
                                : TLMNAlgorithm::create()->analyzeTwoListCard(cards, table);
     if (id == 0) {
@@ -141,41 +153,33 @@ void SheddingScene::_samPlay() {
     std::vector<StructCard> sent;
     for (const StructCard& c : cards)
         sent.emplace_back(c.number, c.suit, 0);
-    sendRequest<MpPutCardRequestMessage>([&](auto& message) { message.setLstCard(sent); });
+    SheddingScene::sendRequest<MpPutCardRequestMessage>([&](auto& message) { message.setLstCard(sent); });
 }
 
-void SheddingScene::_samPass() {
-    playEffect(kClickSound);
-    sendRequest<MpDownCardRequestMessage>([this](auto& message) {
+void SamTienLenPlay::_samPass() {
+    m_table.playEffect(kClickSound);
+    SheddingScene::sendRequest<MpDownCardRequestMessage>([this](auto& message) {
         if (m_state.messageId != kNoMessageId)
             message.setMessageId(m_state.messageId);
     });
 }
 
-void SheddingScene::_samDeclarationClosed() {
+void SamTienLenPlay::_samDeclarationClosed() {
     m_state.ownState = OwnState::Playing;
     WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_gaming_cancel_turn");
     WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_gaming_put_card");
-    unschedule(kDeclareTimer);
+    m_table.unschedule(SheddingScene::kDeclareTimer);
     if (m_screen.turnNumber)
         m_screen.turnNumber->setVisible(false);
     // The turn buttons take the window's place: no pass on a free lead, none off the own turn.
-    _samPassButton()->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && isSeated());
+    _samPassButton()->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && m_table.isSeated());
 }
 
-float SheddingScene::_windowSecondsLeft(float seconds) {
-    float left = seconds;
-    if (m_state.declareArrival >= 0)
-        left -= static_cast<float>(m_state.clock - m_state.declareArrival);
-    m_state.declareArrival = -1;
-    return std::max(left, 0.0f);
-}
-
-void SheddingScene::_samOpenDeclaration(float seconds) {
-    m_state.declareLeft = _windowSecondsLeft(seconds);
+void SamTienLenPlay::_samOpenDeclaration(float seconds) {
+    m_state.declareLeft = m_table._windowSecondsLeft(seconds);
     if (m_screen.turnNumber) {
         // Above the two declaration buttons, which stand in the bottom right corner meanwhile.
-        m_screen.turnNumber->setPosition(getVisibleSize().width - kDeclareSecondsInset,
+        m_screen.turnNumber->setPosition(m_table.getVisibleSize().width - kDeclareSecondsInset,
                                          kDeclareSecondsHeight);
         m_screen.turnNumber->setColor(kDeclareSecondsColour);
         m_screen.turnNumber->stopAllActions();
@@ -185,13 +189,13 @@ void SheddingScene::_samOpenDeclaration(float seconds) {
     }
     _samDeclarationTick(0);
     if (m_state.ownState == OwnState::Declaring)
-        schedule(
-            kDeclareTimer, [this](float dt) { _samDeclarationTick(dt); }, 0);
+        m_table.schedule(
+            SheddingScene::kDeclareTimer, [this](float dt) { _samDeclarationTick(dt); }, 0);
 }
 
-void SheddingScene::_samDeclarationTick(float dt) {
+void SamTienLenPlay::_samDeclarationTick(float dt) {
     if (m_state.ownState != OwnState::Declaring) {
-        unschedule(kDeclareTimer);
+        m_table.unschedule(SheddingScene::kDeclareTimer);
         return;
     }
     m_state.declareLeft -= dt;
@@ -203,53 +207,54 @@ void SheddingScene::_samDeclarationTick(float dt) {
         m_screen.turnNumber->setString(std::to_string(static_cast<int>(std::ceil(m_state.declareLeft))));
 }
 
-void SheddingScene::_samDeclarationLapsed() {
+void SamTienLenPlay::_samDeclarationLapsed() {
     if (m_state.ownState != OwnState::Declaring)
         return;
     TopLayer::getInstance()->dialogHidden(kDeclareQuestion);
     _samDeclarationClosed();
 }
 
-bool SheddingScene::_samPressOutlivedWindow() {
+bool SamTienLenPlay::_samPressOutlivedWindow() {
     const bool outlived = m_state.pressedInWindow && m_state.ownState != OwnState::Declaring;
     m_state.pressedInWindow = false;
     return outlived;
 }
 
-void SheddingScene::progressBaoSam() {
+void SamTienLenPlay::progressBaoSam() {
     // A confirmation that outlived the window is not sent: the server declined for the player.
     if (m_state.ownState != OwnState::Declaring) {
         toast("txt_sam_call_over");
         return;
     }
     _samDeclarationClosed();
-    sendRequest<MpNoticeSamRequestMessage>([](auto& message) { message.setType(1); });
+    SheddingScene::sendRequest<MpNoticeSamRequestMessage>([](auto& message) { message.setType(1); });
 }
 
-void SheddingScene::processQuickUp() {
+void SamTienLenPlay::processQuickUp() {
     if (m_state.currentSeat != 0)
         return;
     const std::string& own = UserInfo::getInstance()->getUserName();
-    _sortPlayer();
+    m_table._sortPlayer();
     std::vector<StructTaLaPlayer> players = m_sortedPlayers;
-    players.erase(
-        std::remove_if(players.begin(), players.end(),
-                       [this](const StructTaLaPlayer& p) { return _getListCardByName(p.userName).empty(); }),
-        players.end());
+    players.erase(std::remove_if(players.begin(), players.end(),
+                                 [this](const StructTaLaPlayer& p) {
+                                     return m_table._getListCardByName(p.userName).empty();
+                                 }),
+                  players.end());
     if (m_inGame.empty()) {
         for (auto it = players.rbegin(); it != players.rend(); ++it)
             m_inGame.push_back(StructPlayerGaming{it->userName, 0});
     }
     // The player after the own one must have a seat.
-    if (_getPlayer(_nextUser(players, own)) == -1)
+    if (m_table._getPlayer(SheddingScene::_nextUser(players, own)) == -1)
         return;
     bool oneCard = m_ownHand.size() == 1;
     for (int s = 0; s < m_variant.seats; ++s) {
         if (m_seats[static_cast<size_t>(s)].cards.size() == 1)
             oneCard = true;
     }
-    const std::vector<StructCard> hand = _getStructCard(m_ownHand);
-    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+    const std::vector<StructCard> hand = SheddingScene::_getStructCard(m_ownHand);
+    const std::vector<StructCard> table = SheddingScene::_getStructCard(m_tablePile);
     const std::vector<StructCard> suggestion =
         _samIsSam() ? SamAlgorithm::create()->getCardDeck(hand, oneCard, table)
                     : TLMNAlgorithm::create()->getCardDeck(hand, table, oneCard);
@@ -271,8 +276,8 @@ void SheddingScene::processQuickUp() {
     }
 }
 
-bool SheddingScene::_isMustIgnoreTurn() {
-    const std::vector<StructCard> table = _getStructCard(m_tablePile);
+bool SamTienLenPlay::_isMustIgnoreTurn() {
+    const std::vector<StructCard> table = SheddingScene::_getStructCard(m_tablePile);
     const size_t h = m_ownHand.size();
     const size_t t = table.size();
     const bool sam = _samIsSam();
@@ -299,7 +304,7 @@ bool SheddingScene::_isMustIgnoreTurn() {
     return (id == kStraight || id == kFourPairs) && holds(table, 1, 1);
 }
 
-void SheddingScene::_samStartTurnCountdown() {
+void SamTienLenPlay::_samStartTurnCountdown() {
     m_state.turnCountdown = kTurnSeconds;
     m_screen.turnNumber->setPosition(m_screen.passHint->getPosition() +
                                      engine::Vec2(kTurnNumberDx, m_variant.countdownDy));
@@ -307,31 +312,26 @@ void SheddingScene::_samStartTurnCountdown() {
     m_screen.turnNumber->setString(std::to_string(kTurnSeconds));
     m_screen.turnNumber->setVisible(true);
     m_screen.passHint->setVisible(true);
-    unschedule(kAutoReadyTimer);
-    schedule(
-        kAutoReadyTimer, [this](float dt) { autoReadyCountDown(dt); }, 1.0);
+    m_table.unschedule(SheddingScene::kAutoReadyTimer);
+    m_table.schedule(
+        SheddingScene::kAutoReadyTimer, [this](float dt) { m_table.autoReadyCountDown(dt); }, 1.0);
 }
 
-void SheddingScene::_samStopTurnCountdown() {
+void SamTienLenPlay::_samStopTurnCountdown() {
     if (m_screen.turnNumber)
         m_screen.turnNumber->setVisible(false);
     if (m_screen.passHint)
         m_screen.passHint->setVisible(false);
-    unschedule(kAutoReadyTimer);
+    m_table.unschedule(SheddingScene::kAutoReadyTimer);
 }
 
-void SheddingScene::_samPutCardNotify(const Message& message) {
+void SamTienLenPlay::_samPutCardNotify(const Message& message) {
     const bool sam = _samIsSam();
     if (m_state.dealing)
-        _endDeal(true);
-    if (sam) {
-        _samDeclarationLapsed();
-        for (SheddingSeat& seat : m_seats) {
-            if (seat.avatar)
-                seat.avatar->stopTime();
-        }
-    }
-    m_screen.left->setTag(kNoArt);
+        m_table._endDeal(true);
+    if (sam)
+        _samPlayBegins();
+    m_screen.left->setTag(SheddingScene::kNoArt);
     const MpPutCardNotifyMessage::Reader notify(message);
     std::string player;
     std::string nextUser;
@@ -346,77 +346,112 @@ void SheddingScene::_samPutCardNotify(const Message& message) {
     m_state.messageId = notify.getMessageId(messageId) ? messageId : kNoMessageId;
     notify.getLstPlayerResult(results);
     TopLayer::getInstance()->dialogHidden(kWaitDialog);
-    // A beat that moved money names the two players concerned; a list of one shows that one.
-    if (!results.empty()) {
-        const size_t shown = std::min<size_t>(results.size(), 2);
-        int ownChange = 0;
-        bool ownFound = false;
-        for (size_t i = 0; i < shown; ++i) {
-            const int seat = _getPlayer(results[i].userName);
-            _showMoneyAdd(seat, results[i].change, results[i].balance, true);
-            if (seat == 0 && !ownFound) {
-                ownFound = true;
-                ownChange = results[i].change;
-            }
-        }
-        if (ownChange > 0)
-            playEffect("snd_anbai.mp3");
-        else if (ownChange < 0)
-            playEffect("snd_bianbai.mp3");
-    }
-    if (!m_state.firstPlay) {
-        m_state.firstPlay = true;
-        if (sam) {
-            for (SheddingSeat& seat : m_seats) {
-                if (seat.avatar && seat.avatar->getName() != nextUser)
-                    seat.avatar->setSamState(false);
-            }
-        }
-    }
-    _removeAllCardUser(-1);
-    if (m_state.currentSeat != -1) {
-        if (sam)
-            playEffect("snd_deal_card.mp3");
-        const int from = _getPlayer(player);
-        if (SheddingSeat* seat = _samSeat(from)) {
-            for (const StructCard& card : cards)
-                _addUserDropCard(from, card.number, card.suit);
-            if (seat->avatar)
-                seat->avatar->stopTime();
-            _sortCardOtherUser(from, true);
-        }
-    }
-    m_state.currentSeat = _getPlayer(nextUser);
-    if (SheddingSeat* seat = _samSeat(m_state.currentSeat)) {
-        if (seat->avatar)
-            seat->avatar->runTime(static_cast<float>(time));
-        if (!sam && seat->passMark)
-            seat->passMark->setVisible(false);
-        if (!sam || isSeated()) {
-            // A play lies on the table now, so the next player does not lead freely: the flag
-            // goes first, or the player after the game's first play could not pass.
-            m_state.freeLead = false;
-            WButtonSprite* pass = _samPassButton();
-            pass->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && isSeated());
-            if (m_variant.turnCountdown) {
-                if (pass->isVisible() && _isMustIgnoreTurn() && isSeated())
-                    _samStartTurnCountdown();
-                else
-                    _samStopTurnCountdown();
-            }
-        }
-    }
-    _sortCardOtherUser(-1, true);
-    const std::vector<StructCard> table = _getStructCard(m_tablePile);
-    const int id = sam ? SamAlgorithm::create()->getTypeForListCard(table)
-                       : TLMNAlgorithm::create()->getTypeForListCard(table);
+    _samBeatMoney(results);
+    _samFirstPlay(nextUser);
+    _samPlayToPile(player, cards);
+    _samNextTurn(nextUser, time);
+    m_table._sortCardOtherUser(-1, true);
+    _samPileEffect();
+}
+
+// The effect of the combination on the table pile, at the current seat.
+void SamTienLenPlay::_samPileEffect() {
+    const std::vector<StructCard> table = SheddingScene::_getStructCard(m_tablePile);
+    const int id = _samIsSam() ? SamAlgorithm::create()->getTypeForListCard(table)
+                               : TLMNAlgorithm::create()->getTypeForListCard(table);
     _showEffect(m_state.currentSeat, id, true, 0);
 }
 
-void SheddingScene::_samDownCardNotify(const Message& message) {
+// Sam: a play ends the declaration window and every seat's clock.
+void SamTienLenPlay::_samPlayBegins() {
+    _samDeclarationLapsed();
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.avatar)
+            seat.avatar->stopTime();
+    }
+}
+
+// A beat that moved money names the two players concerned; a list of one shows that one.
+void SamTienLenPlay::_samBeatMoney(const std::vector<StructPlayerResult>& results) {
+    if (results.empty())
+        return;
+    const size_t shown = std::min<size_t>(results.size(), 2);
+    int ownChange = 0;
+    bool ownFound = false;
+    for (size_t i = 0; i < shown; ++i) {
+        const int seat = m_table._getPlayer(results[i].userName);
+        _showMoneyAdd(seat, results[i].change, results[i].balance, true);
+        if (seat == 0 && !ownFound) {
+            ownFound = true;
+            ownChange = results[i].change;
+        }
+    }
+    if (ownChange > 0)
+        m_table.playEffect("snd_anbai.mp3");
+    else if (ownChange < 0)
+        m_table.playEffect("snd_bianbai.mp3");
+}
+
+// The game's first play: at Sam, every declaration sign but the next player's goes.
+void SamTienLenPlay::_samFirstPlay(const std::string& nextUser) {
+    if (m_state.firstPlay)
+        return;
+    m_state.firstPlay = true;
+    if (!_samIsSam())
+        return;
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.avatar && seat.avatar->getName() != nextUser)
+            seat.avatar->setSamState(false);
+    }
+}
+
+// The played cards replace the table pile (the first play of a turn comes from no seat).
+void SamTienLenPlay::_samPlayToPile(const std::string& player, const std::vector<StructCard>& cards) {
+    m_table._removeAllCardUser(-1);
+    if (m_state.currentSeat == -1)
+        return;
+    if (_samIsSam())
+        m_table.playEffect("snd_deal_card.mp3");
+    const int from = m_table._getPlayer(player);
+    if (SheddingSeat* seat = _samSeat(from)) {
+        for (const StructCard& card : cards)
+            m_table._addUserDropCard(from, card.number, card.suit);
+        if (seat->avatar)
+            seat->avatar->stopTime();
+        m_table._sortCardOtherUser(from, true);
+    }
+}
+
+// The next player's clock; on the own turn the pass button and the turn countdown.
+void SamTienLenPlay::_samNextTurn(const std::string& nextUser, uint32_t time) {
+    const bool sam = _samIsSam();
+    m_state.currentSeat = m_table._getPlayer(nextUser);
+    SheddingSeat* seat = _samSeat(m_state.currentSeat);
+    if (!seat)
+        return;
+    if (seat->avatar)
+        seat->avatar->runTime(static_cast<float>(time));
+    if (!sam && seat->passMark)
+        seat->passMark->setVisible(false);
+    if (sam && !m_table.isSeated())
+        return;
+    // A play lies on the table now, so the next player does not lead freely: the flag goes
+    // first, or the player after the game's first play could not pass.
+    m_state.freeLead = false;
+    WButtonSprite* pass = _samPassButton();
+    pass->setVisible(m_state.currentSeat == 0 && !m_state.freeLead && m_table.isSeated());
+    if (m_variant.turnCountdown) {
+        if (pass->isVisible() && _isMustIgnoreTurn() && m_table.isSeated())
+            _samStartTurnCountdown();
+        else
+            _samStopTurnCountdown();
+    }
+}
+
+void SamTienLenPlay::_samDownCardNotify(const Message& message) {
     const bool sam = _samIsSam();
     if (sam) {
-        m_screen.left->setTag(kNoArt);
+        m_screen.left->setTag(SheddingScene::kNoArt);
         // The server opens the play once the window is over, answered or not.
         _samDeclarationLapsed();
     }
@@ -428,65 +463,81 @@ void SheddingScene::_samDownCardNotify(const Message& message) {
     notify.getTime(time);
     notify.getIsNewTurn(newTurn);
     if (!sam)
-        m_screen.left->setTag(kNoArt);
+        m_screen.left->setTag(SheddingScene::kNoArt);
     TopLayer::getInstance()->dialogHidden(kWaitDialog);
-    if (newTurn == 0) {
+    _samPassMarks(newTurn != 0);
+    m_state.currentSeat = m_table._getPlayer(nextUser);
+    _samTurnClocks(time);
+    _samOwnTurnAfterPass(newTurn == 0);
+    if (newTurn == 1)
+        m_table._removeAllCardUser(-1);
+}
+
+// On the own turn after a pass the pass button shows unless a new turn begins; only the own turn
+// counts down, and the countdown passes for the own player.
+void SamTienLenPlay::_samOwnTurnAfterPass(bool mayPass) {
+    const bool ownTurn = m_state.currentSeat == 0 && m_table.isSeated();
+    if (ownTurn)
+        _samPassButton()->setVisible(mayPass);
+    if (!m_variant.turnCountdown)
+        return;
+    if (ownTurn && mayPass && _isMustIgnoreTurn())
+        _samStartTurnCountdown();
+    else
+        _samStopTurnCountdown();
+}
+
+// A pass marks the seat that passed; a new turn clears every pass mark.
+void SamTienLenPlay::_samPassMarks(bool newTurn) {
+    if (!newTurn) {
         if (SheddingSeat* passed = _samSeat(m_state.currentSeat)) {
             if (passed->passMark)
                 passed->passMark->setVisible(true);
         }
-    } else {
-        for (SheddingSeat& seat : m_seats) {
-            if (seat.passMark)
-                seat.passMark->setVisible(false);
-        }
+        return;
     }
-    m_state.currentSeat = _getPlayer(nextUser);
-    if (SheddingSeat* current = _samSeat(m_state.currentSeat)) {
-        for (SheddingSeat& seat : m_seats) {
-            if (seat.avatar && &seat != current)
-                seat.avatar->stopTime();
-        }
-        if (current->avatar)
-            current->avatar->runTime(static_cast<float>(time));
-        if (!sam && current->passMark)
-            current->passMark->setVisible(false);
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.passMark)
+            seat.passMark->setVisible(false);
     }
-    const bool ownTurn = m_state.currentSeat == 0 && isSeated();
-    if (ownTurn)
-        _samPassButton()->setVisible(newTurn == 0);
-    if (m_variant.turnCountdown) {
-        // Only the own turn counts down: the countdown passes for the own player.
-        if (ownTurn && newTurn == 0 && _isMustIgnoreTurn())
-            _samStartTurnCountdown();
-        else
-            _samStopTurnCountdown();
-    }
-    if (newTurn == 1)
-        _removeAllCardUser(-1);
 }
 
-void SheddingScene::excuteSamNotify(const Message& message) {
+// Only the current seat's clock runs; at Tien len its pass mark goes.
+void SamTienLenPlay::_samTurnClocks(uint32_t time) {
+    SheddingSeat* current = _samSeat(m_state.currentSeat);
+    if (!current)
+        return;
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.avatar && &seat != current)
+            seat.avatar->stopTime();
+    }
+    if (current->avatar)
+        current->avatar->runTime(static_cast<float>(time));
+    if (!_samIsSam() && current->passMark)
+        current->passMark->setVisible(false);
+}
+
+void SamTienLenPlay::excuteSamNotify(const Message& message) {
     const MpNoticeSamNotifyMessage::Reader notify(message);
     std::string userName;
     uint8_t type = 0;
     notify.getUsername(userName);
     notify.getType(type);
     // The server's word on the own answer, a decline for silence too, ends the own window.
-    if (_getPlayer(userName) == 0 && isSeated())
+    if (m_table._getPlayer(userName) == 0 && m_table.isSeated())
         _samDeclarationLapsed();
     if (type != 1)
         return;
-    if (SheddingSeat* seat = _samSeat(_getPlayer(userName))) {
+    if (SheddingSeat* seat = _samSeat(m_table._getPlayer(userName))) {
         if (seat->avatar)
             seat->avatar->setSamState(true);
     }
 }
 
-void SheddingScene::excuteSamOneCardNotify(const Message& message) {
+void SamTienLenPlay::excuteSamOneCardNotify(const Message& message) {
     std::string userName;
     MpNoticeOneCardNotifyMessage::Reader(message).getUsername(userName);
-    SheddingSeat* seat = _samSeat(_getPlayer(userName));
+    SheddingSeat* seat = _samSeat(m_table._getPlayer(userName));
     if (!seat)
         return;
     for (CardItem* card : seat->cards) {
@@ -507,4 +558,244 @@ void SheddingScene::excuteSamOneCardNotify(const Message& message) {
             {engine::DelayTime::create(1.0), engine::ScaleTo::create(0.2, 1.2f),
              engine::ScaleTo::create(0.1, 0.9f), engine::ScaleTo::create(0.05, 1.0f)})));
     }
+}
+
+void SamTienLenPlay::restore(const SheddingRunningGame& game) {
+    const bool sam = _samIsSam();
+    _samRestoreLead(game);
+    _samRestorePile(game.lastCard);
+    if (sam)
+        _samRestoreDeclaration(game);
+    m_table._placementCardUser(0, true);
+    m_table._sortCardOtherUser(0, false);
+    m_table._sortCardOtherUser(-1, false);
+    const std::vector<StructCard> pile = SheddingScene::_getStructCard(m_tablePile);
+    const int code = sam ? SamAlgorithm::create()->getTypeForListCard(pile)
+                         : TLMNAlgorithm::create()->getTypeForListCard(pile);
+    _showEffect(m_state.currentSeat, code, true, 0);
+    if (sam)
+        _restoreOneCardWarnings();
+}
+
+// Whether the player to move leads freely, and on the own turn the play and pass buttons.
+void SamTienLenPlay::_samRestoreLead(const SheddingRunningGame& game) {
+    const bool sam = _samIsSam();
+    if (sam && game.currentPlayer.empty()) {
+        m_state.freeLead = true;
+        return;
+    }
+    if (m_state.currentSeat != 0) {
+        m_state.freeLead = false;
+        return;
+    }
+    (sam ? m_screen.left : m_screen.right)->setVisible(true);
+    _samPassButton()->setVisible(!game.lastCard.empty());
+    if (!game.lastCard.empty()) {
+        m_state.freeLead = false;
+        return;
+    }
+    // Nobody has played yet while every player holds all his dealt cards.
+    size_t held = 0;
+    for (const StructTaLaPlayer& player : game.players)
+        held += player.cards.size();
+    if (held == (sam ? kSamDealt : kTienLenDealt) * m_inGame.size())
+        m_state.freeLead = true;
+}
+
+// The last play's cards on the table pile, face up.
+void SamTienLenPlay::_samRestorePile(const std::vector<StructCard>& lastCard) {
+    for (const StructCard& card : lastCard) {
+        if (m_cardPool.empty())
+            break;
+        CardItem* item = m_cardPool.back();
+        m_cardPool.pop_back();
+        item->setCardNumber(card.number);
+        item->setCardType(card.suit);
+        item->upCard();
+        item->setColor(engine::Color3::white());
+        item->setVisible(true);
+        if (_samIsSam()) {
+            m_table._scaleItem(item, -1);
+            item->setScale(kSamPileScale);
+        }
+        m_tablePile.push_back(item);
+    }
+}
+
+// Sam: the own state from the room state (the declaration window's captions while it runs).
+void SamTienLenPlay::_samRestoreDeclaration(const SheddingRunningGame& game) {
+    if (m_state.roomState == RoomState::Dealt) {
+        m_state.ownState = OwnState::Dealt;
+    } else if (m_state.roomState == RoomState::Declaring) {
+        m_state.ownState = OwnState::Declaring;
+        m_state.freeLead = true;
+    } else if (m_state.roomState == RoomState::Running) {
+        m_state.ownState = OwnState::NotInGame;
+    }
+    if (m_state.roomState == RoomState::Dealt || m_state.roomState == RoomState::Declaring) {
+        m_screen.leftCaption->setString(WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_samcall"));
+        m_screen.rightCaption->setString(WXmlReader::getInstance()->getNodeTextByTagName("txt_sam_sambreak"));
+    }
+    for (const StructTaLaPlayer& player : game.players) {
+        if (m_table._getPlayer(player.userName) == 0 && player.state != 0) {
+            m_state.ownState = OwnState::Playing;
+            break;
+        }
+    }
+    // The table runs the declaration window and the play alike in room state 3 (the deal sets it
+    // so), the own state telling them apart: left at 2 or 4, the turn buttons of the play that
+    // follows would never show.
+    m_state.roomState = RoomState::Running;
+}
+
+void SamTienLenPlay::_restoreOneCardWarnings() {
+    // The warning the table shows when a player is announced down to one card.
+    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
+        const SheddingSeat* seat = m_table.seatAt(m_table.screenSeatAt(i));
+        if (!seat || seat->cards.size() != 1)
+            continue;
+        MpNoticeOneCardNotifyMessage notify;
+        notify.setUsername(m_sortedPlayers[i].userName);
+        excuteSamOneCardNotify(notify);
+    }
+}
+
+void SamTienLenPlay::_startTienLenNotify(const Message& message) {
+    m_table._startCommon(message);
+    std::vector<StructCard> cards;
+    std::vector<StructPlayerGaming> players;
+    readStart<MpTLMNStartGameNotifyMessage>(message, cards, players);
+    const bool tlmn = m_variant.readyMarksGoFirst;
+    if (!tlmn) {
+        for (SheddingSeat& seat : m_seats)
+            seat.moneyLabels = 0;
+    }
+    _samClearSeatCards();
+    for (SheddingSeat& seat : m_seats) {
+        if (tlmn)
+            stopAndHide(seat.readyMark);
+        stopAndHide(seat.rankSign);
+        stopAndHide(seat.passMark);
+    }
+    m_screen.ready->setVisible(false);
+    m_table._dealReturnFloatingNodes();
+    m_state.firstPlay = false;
+    m_state.dealing = true;
+    m_inGame = players;
+    m_state.roomState = RoomState::Running;
+    m_state.ownState = OwnState::Playing;
+    m_table._dealCard(cards, players);
+    m_state.watching = false;
+    m_state.freeLead = true;
+    if (!tlmn) {
+        for (SheddingSeat& seat : m_seats)
+            stopAndHide(seat.readyMark);
+    }
+    m_table._startTail(message);
+}
+
+// The table pile and the cards of every seat with a widget back to the pool.
+void SamTienLenPlay::_samClearSeatCards() {
+    m_table._removeAllCardUser(-1);
+    for (int s = 0; s < m_variant.seats; ++s) {
+        if (m_table.seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
+            m_table._removeAllCardUser(s);
+    }
+}
+
+// The clocks of the listed players' seats run for `time` seconds.
+void SamTienLenPlay::_samRunSeatClocks(const std::vector<StructPlayerGaming>& players, float time) {
+    for (const StructPlayerGaming& p : players) {
+        if (SheddingSeat* seat = m_table.seatAt(m_table._getPlayer(p.userName))) {
+            if (seat->avatar)
+                seat->avatar->runTime(time);
+        }
+    }
+}
+
+void SamTienLenPlay::_startSamNotify(const Message& message) {
+    m_table._startCommon(message);
+    SamStart start;
+    start.hasCards = readStart<MpSamStartGameNotifyMessage>(message, start.cards, start.players);
+    uint32_t seconds = 0;
+    MpSamStartGameNotifyMessage::Reader(message).getTime(seconds);
+    start.time = static_cast<float>(seconds);
+    message.getUInt8(kSamDeclaredTag, start.declared);
+    WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_sam_samcall");
+    WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_sam_sambreak");
+    // A tournament table answers the declared tag first; a watcher there is not dealt twice.
+    const bool tournament = m_table.isTournament();
+    if (tournament)
+        _samStartOrDeclared(start);
+    if (m_table.isSeated() && !start.hasCards) {
+        // The declaration window: the dealt cards stay.
+        m_state.ownState = OwnState::Declaring;
+        m_state.roomState = RoomState::Running;
+        _samRunSeatClocks(m_inGame, start.time);
+        _samOpenDeclaration(start.time);
+        return;
+    }
+    if (m_table.isSeated())
+        _samSeatedStart(start);
+    else if (!tournament)
+        _samStartOrDeclared(start);
+    if (start.declared == 0 && tournament)
+        m_table._startMatchesLeft(message);
+}
+
+void SamTienLenPlay::_samStartOrDeclared(const SamStart& start) {
+    if (start.declared != 0)
+        m_state.ownState = OwnState::Dealt;
+    else
+        _samWatchingStart(start);
+}
+
+// The start of a game the own player watches: the last game goes, the cards are dealt face down
+// and the players' clocks run; neither the gate nor the room state changes.
+void SamTienLenPlay::_samWatchingStart(const SamStart& start) {
+    m_state.afterResult = false;
+    for (SheddingSeat& seat : m_seats) {
+        stopAndHide(seat.rankSign);
+        if (seat.avatar)
+            seat.avatar->setSamState(false);
+    }
+    _samClearSeatCards();
+    for (SheddingSeat& seat : m_seats)
+        stopAndHide(seat.passMark);
+    m_table._dealReturnFloatingNodes();
+    if (WSprite* centre = m_table.centreSign()) {
+        centre->setOpacity(0);
+        centre->setVisible(false);
+    }
+    for (SheddingSeat& seat : m_seats)
+        stopAndHide(seat.readyMark);
+    m_table._dealCard(start.cards, start.players);
+    _samRunSeatClocks(start.players, start.time);
+}
+
+// The own seated player's game starts with his cards: dealt behind the gate.
+void SamTienLenPlay::_samSeatedStart(const SamStart& start) {
+    m_state.ownState = OwnState::Dealt;
+    m_state.dealing = true;
+    m_state.firstPlay = false;
+    m_inGame = start.players;
+    for (SheddingSeat& seat : m_seats)
+        stopAndHide(seat.rankSign);
+    m_table._removeAllCardUser(-1);
+    for (int s = 0; s < m_variant.seats; ++s) {
+        SheddingSeat* seat = m_table.seatAt(s);
+        if (!seat || !seat->avatar || !seat->avatar->isVisible())
+            continue;
+        m_table._removeAllCardUser(s);
+        seat->avatar->runTime(start.time);
+    }
+    m_screen.ready->setVisible(false);
+    m_state.roomState = RoomState::Running;
+    m_table._dealCard(start.cards, start.players);
+    for (SheddingSeat& seat : m_seats)
+        stopAndHide(seat.readyMark);
+    m_state.watching = false;
+    m_state.freeLead = true;
+    if (SheddingAvatar* own = m_table.ownAvatar())
+        own->enableTouch(false);
 }

@@ -17,7 +17,7 @@
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/common/TLMNAlgorithm.h"
-#include "tables/shedding/SheddingScene.h"
+#include "tables/shedding/SamTienLenPlay.h"
 
 namespace {
 
@@ -44,33 +44,29 @@ using engine::Sequence;
 using engine::Spawn;
 using engine::Vec2;
 
+// The picture of each effect code, at Sam and TLMN and at TLMN123 (none: the table has no such
+// effect).
+struct EffectPicture {
+    int code;
+    const char* picture;
+    const char* placesPicture;
+};
+
+constexpr EffectPicture kEffectPictures[] = {
+    {5, "img_tlmn_5.png", "img_tlmn_5.png"},          {7, "img_tlmn_1.png", "img_tlmn_1.png"},
+    {8, "img_tlmn_4.png", "img_tlmn_4.png"},          {kWinner, "img_tlmn_2.png", "img_tlmn_2.png"},
+    {kFullHand, "img_tlmn_3.png", "img_tlmn_3.png"},  {kTwos, "img_sam_thoi2.png", "img_sam_thoi2_2.png"},
+    {kFourPairsHeld, nullptr, "img_sam_thoi4dt.png"}, {kThreePairsHeld, nullptr, "img_sam_thoi3dt.png"},
+    {kFourHeld, nullptr, "img_sam_thoi4.png"},        {kLoneThree, nullptr, "img_sam_thoi3bich.png"},
+    {kRedTwos, nullptr, "img_sam_thoi2_2.png"},
+};
+
 const char* effectPicture(int code, bool tlmn123) {
-    switch (code) {
-        case 5:
-            return "img_tlmn_5.png";
-        case 7:
-            return "img_tlmn_1.png";
-        case 8:
-            return "img_tlmn_4.png";
-        case kWinner:
-            return "img_tlmn_2.png";
-        case kFullHand:
-            return "img_tlmn_3.png";
-        case kTwos:
-            return tlmn123 ? "img_sam_thoi2_2.png" : "img_sam_thoi2.png";
-        case kFourPairsHeld:
-            return tlmn123 ? "img_sam_thoi4dt.png" : nullptr;
-        case kThreePairsHeld:
-            return tlmn123 ? "img_sam_thoi3dt.png" : nullptr;
-        case kFourHeld:
-            return tlmn123 ? "img_sam_thoi4.png" : nullptr;
-        case kLoneThree:
-            return tlmn123 ? "img_sam_thoi3bich.png" : nullptr;
-        case kRedTwos:
-            return tlmn123 ? "img_sam_thoi2_2.png" : nullptr;
-        default:
-            return nullptr;
+    for (const EffectPicture& row : kEffectPictures) {
+        if (row.code == code)
+            return tlmn123 ? row.placesPicture : row.picture;
     }
+    return nullptr;
 }
 
 std::vector<StructCard> unflaggedTwos(const std::vector<StructCard>& cards) {
@@ -82,104 +78,58 @@ std::vector<StructCard> unflaggedTwos(const std::vector<StructCard>& cards) {
     return twos;
 }
 
+// TLMN123: the marks of what a hand was caught holding: a lone three of spades, four pairs in a
+// row, four of a kind, three pairs in a row (not beside four pairs).
+void heldSets(const std::vector<StructCard>& cards, std::vector<int>& marks) {
+    std::vector<StructCard> copy = cards;
+    if (copy.size() == 1 && copy[0].number == 3 && copy[0].suit == 4) {
+        marks.push_back(kLoneThree);
+        copy.clear();
+    }
+    TLMNAlgorithm* rules = TLMNAlgorithm::create();
+    auto take = [&](int id) {
+        const std::vector<StructCard> found = rules->getCardSet(copy, {id, 0}, 0);
+        for (const StructCard& card : found)
+            SheddingScene::_removeCardInListCard(copy, card);
+        return !found.empty();
+    };
+    const bool fourPairs = take(5);
+    if (fourPairs)
+        marks.push_back(kFourPairsHeld);
+    if (take(7))
+        marks.push_back(kFourHeld);
+    if (!fourPairs && take(8))
+        marks.push_back(kThreePairsHeld);
+}
+
+void storeOwnBalance(unsigned balance) {
+    UserInfo* user = UserInfo::getInstance();
+    if (configuration::Config::getTypeMoneyForGameLevel(-1) == 1)
+        user->setBalanceGold(balance);
+    else
+        user->setBalanceFree(balance);
+    TopLayer::getInstance()->reloadBalanceMiniGames();
+}
+
 }  // namespace
 
-std::string SheddingScene::_moneyText(int change) {
-    const long long magnitude = std::llabs(static_cast<long long>(change));
-    return std::string(change < 0 ? "-" : "+") +
-           WSupport::convertMoneyAndAddDot(static_cast<unsigned>(magnitude));
-}
-
-engine::Label* SheddingScene::_samMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance) {
-    for (StructTaLaPlayer& player : m_allPlayers) {
-        if (player.userName == avatar->getName()) {
-            player.balance = balance;
-            break;
-        }
-    }
-    _sortPlayer();
-    avatar->setMoneyHaved(balance);
-    if (change == 0)
-        return nullptr;
-    engine::Label* label = _samTakeLabel(seat);
-    if (!label)
-        return nullptr;
-    label->setBMFontFilePath(change > 0 ? "font_score_1.fnt" : "font_score_2.fnt");
-    label->setString(_moneyText(change));
-    label->setVisible(true);
-    return label;
-}
-
-engine::Label* SheddingScene::_samTakeLabel(int seat) {
-    return m_screen.labels.take(seat, m_variant.name, "money label");
-}
-
-WSprite* SheddingScene::_samEffectSprite(int seat, const char* picture) {
-    WSprite* sprite = _samTakeSprite(seat);
-    if (!sprite)
-        return nullptr;
-    sprite->setOpacity(0);
-    sprite->setScale(0);
-    sprite->setRotation(0);
-    sprite->setFrame(picture);
-    sprite->setVisible(true);
-    return sprite;
-}
-
-WSprite* SheddingScene::_samTakeSprite(int seat) {
-    return m_screen.sprites.take(seat, m_variant.name, "effect sprite");
-}
-
-void SheddingScene::_samGiveBack(engine::Label* label) {
-    m_screen.labels.giveBack(label);
-}
-
-void SheddingScene::_samGiveBack(WSprite* sprite) {
-    m_screen.sprites.giveBack(sprite);
-}
-
-void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool duringPlay) {
-    if (seat == 0 && isSeated() && !isTournament()) {
-        UserInfo* user = UserInfo::getInstance();
-        if (configuration::Config::getTypeMoneyForGameLevel(-1) == 1)
-            user->setBalanceGold(balance);
-        else
-            user->setBalanceFree(balance);
-        TopLayer::getInstance()->reloadBalanceMiniGames();
-    }
+void SamTienLenPlay::_showMoneyAdd(int seat, int change, unsigned balance, bool duringPlay) {
+    if (seat == 0 && m_table.isSeated() && !m_table.isTournament())
+        storeOwnBalance(balance);
     SheddingSeat* slot = _samSeat(seat);
     SheddingAvatar* avatar = slot ? slot->avatar : nullptr;
     if (!avatar || !avatar->isVisible())
         return;
-    engine::Label* label = _samMoneyLabel(avatar, seat, change, balance);
+    engine::Label* label = m_table._seatMoneyLabel(avatar, seat, change, balance);
     if (!label)
         return;
-    const bool sam = _samIsSam();
-    const Vec2 p = avatar->getPosition();
-    const engine::Size s = avatar->getContentSize();
-    const engine::Size l = label->getContentSize();
-    const Vec2 b = p - Vec2(s.width / 2, s.height / 2);
-    Vec2 at = b + Vec2(s.width / 2 + l.width / 2, 15);
-    if (seat == 1) {
-        at = b + Vec2(s.width / 2 - l.width / 2, 15);
-    } else if (sam && (seat == 2 || (seat == 3 && !isTournament()))) {
-        at = b + Vec2(s.width / 2, 0);
-    }
-    if (m_state.ownState != OwnState::Playing) {
-        if (m_variant.placesResult) {
-            at.y += 38.0f * static_cast<float>(slot->moneyLabels);
-            ++slot->moneyLabels;
-        } else {
-            at.y += 50;
-        }
-    }
-    label->setPosition(at);
+    label->setPosition(_samMoneyPlace(*slot, seat, label->getContentSize()));
     label->setScale(0.8f);
     if (duringPlay) {
         label->setOpacity(255);
         label->runAction(
             Sequence::create({MoveBy::create(2.75, Vec2(0, 75)), DelayTime::create(3.0),
-                              engine::CallFunc::create([this, label] { _samGiveBack(label); })}));
+                              engine::CallFunc::create([this, label] { m_table._giveBack(label); })}));
         label->runAction(Sequence::create({DelayTime::create(4.75), FadeOut::create(2.0)}));
         return;
     }
@@ -187,19 +137,39 @@ void SheddingScene::_showMoneyAdd(int seat, int change, unsigned balance, bool d
     label->setOpacity(0);
     label->runAction(Sequence::create({DelayTime::create(0.1), ScaleTo::create(0.2, 0.96f),
                                        ScaleTo::create(0.1, 0.72f), ScaleTo::create(0.1, 0.8f)}));
-    const float rise = sam && (seat == 2 || seat == 3) ? -35 : 35;
+    const float rise = _samIsSam() && (seat == 2 || seat == 3) ? -35 : 35;
     label->runAction(Spawn::create({MoveBy::create(0.2, Vec2(0, rise)), FadeIn::create(0.5)}));
 }
 
-void SheddingScene::_showRank(int seat, int rank, int) {
-    const bool tlmn123 = m_variant.placesResult;
-    const int n = tlmn123 ? rank : (rank == 1 ? 9 : 10);
+// Where a seat's money label starts, by its widget; labels after the game stack up (TLMN123).
+Vec2 SamTienLenPlay::_samMoneyPlace(SheddingSeat& slot, int seat, const engine::Size& l) {
+    const Vec2 p = slot.avatar->getPosition();
+    const engine::Size s = slot.avatar->getContentSize();
+    const Vec2 b = p - Vec2(s.width / 2, s.height / 2);
+    Vec2 at = b + Vec2(s.width / 2 + l.width / 2, 15);
+    if (seat == 1)
+        at = b + Vec2(s.width / 2 - l.width / 2, 15);
+    else if (_samIsSam() && (seat == 2 || (seat == 3 && !m_table.isTournament())))
+        at = b + Vec2(s.width / 2, 0);
+    if (m_state.ownState == OwnState::Playing)
+        return at;
+    if (m_variant.placesResult) {
+        at.y += 38.0f * static_cast<float>(slot.moneyLabels);
+        ++slot.moneyLabels;
+    } else {
+        at.y += 50;
+    }
+    return at;
+}
+
+void SamTienLenPlay::_showRank(int seat, int rank, int) {
+    const int n = m_variant.placesResult ? rank : (rank == 1 ? 9 : 10);
     if (n <= 0 || seat < 0 || seat >= m_variant.seats)
         return;
     SheddingSeat& slot = m_seats[static_cast<size_t>(seat)];
     WSprite* sign = slot.rankSign;
     SheddingAvatar* avatar = slot.avatar;
-    const bool centre = seat == 0 && isSeated();
+    const bool centre = seat == 0 && m_table.isSeated();
     if (!sign || (!centre && !avatar))
         return;
     sign->stopAllActions();
@@ -209,58 +179,45 @@ void SheddingScene::_showRank(int seat, int rank, int) {
     sign->setOpacity(0);
     sign->setVisible(true);
     const double d = (n - 1) * 0.1;
-    const engine::Size& size = getVisibleSize();
-    if (centre) {
-        sign->setPosition(size.width / 2, size.height / 2);
-        sign->runAction(Sequence::create({DelayTime::create(d), ScaleTo::create(0.3, 1.2f),
-                                          ScaleTo::create(0.1, 0.95f), ScaleTo::create(0.05, 1.0f)}));
-        sign->runAction(FadeIn::create(0.25));
-        if (avatar) {
-            const Vec2 home = avatar->getPosition() + Vec2(avatar->getContentSize().width / 2, 0);
-            sign->runAction(Sequence::create(
-                {DelayTime::create(2.0),
-                 Spawn::create({ScaleTo::create(0.5, 0.33f), engine::MoveTo::create(0.5, home)})}));
-        }
+    if (centre)
+        _samCentreRank(sign, avatar, d);
+    else
+        _samSeatRank(sign, *avatar, seat, d);
+}
+
+// The own sign pops in the table's centre and settles beside the own seat.
+void SamTienLenPlay::_samCentreRank(WSprite* sign, SheddingAvatar* avatar, double delay) {
+    const engine::Size& size = m_table.getVisibleSize();
+    sign->setPosition(size.width / 2, size.height / 2);
+    sign->runAction(Sequence::create({DelayTime::create(delay), ScaleTo::create(0.3, 1.2f),
+                                      ScaleTo::create(0.1, 0.95f), ScaleTo::create(0.05, 1.0f)}));
+    sign->runAction(FadeIn::create(0.25));
+    if (!avatar)
         return;
-    }
-    const Vec2 p = avatar->getPosition();
-    const engine::Size s = avatar->getContentSize();
-    const Vec2 below = p + Vec2(0, -s.height / 2);
-    const Vec2 beside = p + Vec2(-s.width / 2, 0);
-    const Vec2 up(0, 120);
-    const Vec2 right(120, 0);
-    Vec2 start = below;
-    Vec2 v = up;
-    double t = 0.9;
-    switch (seat) {
-        case 1:
-            t = 0.45;
-            if (m_state.seatCount < m_variant.seats) {
-                start = beside;
-                v = right;
-            }
-            break;
-        case 2:
-            start = beside;
-            v = right;
-            break;
-        case 3:
-            if (_samIsSam()) {
-                start = beside;
-                v = right;
-            }
-            break;
-        default:
-            break;
-    }
+    const Vec2 home = avatar->getPosition() + Vec2(avatar->getContentSize().width / 2, 0);
+    sign->runAction(
+        Sequence::create({DelayTime::create(2.0),
+                          Spawn::create({ScaleTo::create(0.5, 0.33f), engine::MoveTo::create(0.5, home)})}));
+}
+
+// Another seat's sign rises from its widget: up from below it, or sideways from its side at the
+// top seats (and at seat 1 of a table with fewer seats laid out).
+void SamTienLenPlay::_samSeatRank(WSprite* sign, const SheddingAvatar& avatar, int seat, double delay) {
+    const Vec2 p = avatar.getPosition();
+    const engine::Size s = avatar.getContentSize();
+    const bool sideways =
+        seat == 2 || (seat == 1 && m_state.seatCount < m_variant.seats) || (seat == 3 && _samIsSam());
+    const Vec2 start = sideways ? p + Vec2(-s.width / 2, 0) : p + Vec2(0, -s.height / 2);
+    const Vec2 v = sideways ? Vec2(120, 0) : Vec2(0, 120);
+    const double t = seat == 1 ? 0.45 : 0.9;
     sign->setPosition(start);
-    sign->runAction(Sequence::create({DelayTime::create(d), ScaleTo::create(0.3, 0.396f),
+    sign->runAction(Sequence::create({DelayTime::create(delay), ScaleTo::create(0.3, 0.396f),
                                       ScaleTo::create(0.1, 0.3135f), ScaleTo::create(0.05, 0.33f)}));
-    sign->runAction(Sequence::create({DelayTime::create(d), MoveBy::create(t, v)}));
+    sign->runAction(Sequence::create({DelayTime::create(delay), MoveBy::create(t, v)}));
     sign->runAction(FadeIn::create(0.15));
 }
 
-void SheddingScene::_showEffect(int seat, int code, bool autoRemove, int order) {
+void SamTienLenPlay::_showEffect(int seat, int code, bool autoRemove, int order) {
     if (seat < 0 || seat >= m_variant.seats)
         return;
     const bool tlmn123 = m_variant.placesResult;
@@ -270,63 +227,78 @@ void SheddingScene::_showEffect(int seat, int code, bool autoRemove, int order) 
     SheddingAvatar* avatar = m_seats[static_cast<size_t>(seat)].avatar;
     if (code >= kSeatEffect && !avatar)
         return;
-    WSprite* sprite = _samEffectSprite(seat, picture);
+    WSprite* sprite = m_table._seatEffectSprite(seat, picture);
     if (!sprite)
         return;
     if (tlmn123)
         sprite->setZOrder(900 + order);
-    const engine::Size& size = getVisibleSize();
-    auto giveBack = engine::CallFunc::create([this, sprite] { _samGiveBack(sprite); });
     if (code < kSeatEffect) {
-        sprite->setRotation(-10);
-        sprite->setPosition(size.width / 2, size.height / 2);
-        sprite->setScale(3.0f);
-        sprite->runAction(FadeIn::create(0.75));
-        sprite->runAction(ScaleTo::create(0.75, 1.5f));
-        sprite->runAction(Sequence::create({DelayTime::create(3.75), FadeOut::create(1.0), giveBack}));
+        _samCentreEffect(sprite);
         return;
     }
     auto later =
         Sequence::create({DelayTime::create(6.75), engine::CallFunc::create([this, sprite, autoRemove] {
                               if (autoRemove)
-                                  _samGiveBack(sprite);
+                                  m_table._giveBack(sprite);
                           })});
-    if (!tlmn123) {
-        const bool own = seat == 0;
-        sprite->setPosition(own ? Vec2(size.width / 2, avatar->getPositionY()) : avatar->getPosition());
-        const float big = own ? 1.8f : 1.2f;
-        const float small = own ? 1.35f : 0.9f;
-        const float rest = own ? 1.5f : 1.0f;
-        sprite->runAction(Sequence::create({DelayTime::create(1.0), ScaleTo::create(0.3, big),
-                                            ScaleTo::create(0.15, small), ScaleTo::create(0.1, rest)}));
-        sprite->runAction(FadeIn::create(0.75));
-        sprite->runAction(engine::RotateBy::create(1.0, 360));
-        sprite->runAction(later);
-        return;
-    }
-    const double d = 1.0 + 0.3 * order;
-    if (seat == 0) {
-        sprite->setScale(1.4f);
-        sprite->setPosition(size.width / 2, avatar->getPositionY());
-        sprite->runAction(Sequence::create({DelayTime::create(d), FadeIn::create(0.75)}));
-        sprite->runAction(
-            Sequence::create({DelayTime::create(d), MoveBy::create(0.75, Vec2(0, 45.0f * order))}));
-    } else {
-        sprite->setScale(0.65f);
-        const float dx = seat == 1 ? -20.0f : seat == 3 ? 20.0f : 0.0f;
-        sprite->setPosition(avatar->getPosition() + Vec2(dx, 0));
-        sprite->runAction(Sequence::create({DelayTime::create(d), FadeIn::create(0.75)}));
-        float dy = 25.0f * order;
-        if (sprite->getPositionY() >= size.height - 120) {
-            sprite->setZOrder(900 - order);
-            dy = -dy;
-        }
-        sprite->runAction(Sequence::create({DelayTime::create(d), MoveBy::create(0.75, Vec2(0, dy))}));
-    }
+    if (tlmn123)
+        _samStackedEffect(sprite, *avatar, seat, order);
+    else
+        _samSeatEffect(sprite, *avatar, seat);
     sprite->runAction(later);
 }
 
-void SheddingScene::_showThoiHai(const std::vector<StructTaLaPlayer>& players) {
+// A play's effect in the table's centre, gone after a few seconds.
+void SamTienLenPlay::_samCentreEffect(WSprite* sprite) {
+    const engine::Size& size = m_table.getVisibleSize();
+    auto giveBack = engine::CallFunc::create([this, sprite] { m_table._giveBack(sprite); });
+    sprite->setRotation(-10);
+    sprite->setPosition(size.width / 2, size.height / 2);
+    sprite->setScale(3.0f);
+    sprite->runAction(FadeIn::create(0.75));
+    sprite->runAction(ScaleTo::create(0.75, 1.5f));
+    sprite->runAction(Sequence::create({DelayTime::create(3.75), FadeOut::create(1.0), giveBack}));
+}
+
+// A seat's effect spins in over its widget (larger for the own seat, in the middle).
+void SamTienLenPlay::_samSeatEffect(WSprite* sprite, const SheddingAvatar& avatar, int seat) {
+    const engine::Size& size = m_table.getVisibleSize();
+    const bool own = seat == 0;
+    sprite->setPosition(own ? Vec2(size.width / 2, avatar.getPositionY()) : avatar.getPosition());
+    const float big = own ? 1.8f : 1.2f;
+    const float small = own ? 1.35f : 0.9f;
+    const float rest = own ? 1.5f : 1.0f;
+    sprite->runAction(Sequence::create({DelayTime::create(1.0), ScaleTo::create(0.3, big),
+                                        ScaleTo::create(0.15, small), ScaleTo::create(0.1, rest)}));
+    sprite->runAction(FadeIn::create(0.75));
+    sprite->runAction(engine::RotateBy::create(1.0, 360));
+}
+
+// TLMN123: several effects of one seat stack up over its widget (down from the top seats).
+void SamTienLenPlay::_samStackedEffect(WSprite* sprite, const SheddingAvatar& avatar, int seat, int order) {
+    const engine::Size& size = m_table.getVisibleSize();
+    const double d = 1.0 + 0.3 * order;
+    if (seat == 0) {
+        sprite->setScale(1.4f);
+        sprite->setPosition(size.width / 2, avatar.getPositionY());
+        sprite->runAction(Sequence::create({DelayTime::create(d), FadeIn::create(0.75)}));
+        sprite->runAction(
+            Sequence::create({DelayTime::create(d), MoveBy::create(0.75, Vec2(0, 45.0f * order))}));
+        return;
+    }
+    sprite->setScale(0.65f);
+    const float dx = seat == 1 ? -20.0f : seat == 3 ? 20.0f : 0.0f;
+    sprite->setPosition(avatar.getPosition() + Vec2(dx, 0));
+    sprite->runAction(Sequence::create({DelayTime::create(d), FadeIn::create(0.75)}));
+    float dy = 25.0f * order;
+    if (sprite->getPositionY() >= size.height - 120) {
+        sprite->setZOrder(900 - order);
+        dy = -dy;
+    }
+    sprite->runAction(Sequence::create({DelayTime::create(d), MoveBy::create(0.75, Vec2(0, dy))}));
+}
+
+void SamTienLenPlay::_showThoiHai(const std::vector<StructTaLaPlayer>& players) {
     const bool sam = _samIsSam();
     const size_t fullHand = sam ? 10 : 13;
     for (const StructTaLaPlayer& player : players) {
@@ -335,72 +307,57 @@ void SheddingScene::_showThoiHai(const std::vector<StructTaLaPlayer>& players) {
         const std::vector<StructCard> twos = unflaggedTwos(player.cards);
         if (twos.empty())
             continue;
-        const int seat = _getPlayer(player.userName);
+        const int seat = m_table._getPlayer(player.userName);
         SheddingSeat* slot = _samSeat(seat);
         if (!slot || seat == 0)
             continue;
         _showEffect(seat, kTwos, true);
-        if (!sam)
-            continue;
-        // The server's list may name more twos than the seat still shows cards.
-        const size_t n = std::min(twos.size(), slot->cards.size());
-        for (size_t i = 0; i < n; ++i) {
-            CardItem* card = slot->cards[i];
-            card->stopAllActions();
-            card->reset();
-            card->setRotation(0);
-            card->setCardNumber(twos[i].number);
-            card->setCardType(twos[i].suit);
-            card->upCard();
-            card->setOpacity(0);
-            card->runOpacityFadeInOut(0.2f, true);
-            card->setCardMove(false);
-            const float fi = static_cast<float>(i);
-            const float fn = static_cast<float>(n);
-            Vec2 v(30 * (fi + 1), 0);
-            if (seat == 1)
-                v = Vec2(-30 * (fn - fi), 0);
-            else if (seat == 2 || seat == 3)
-                v = Vec2(30 * (fi + 0.5f) - 15 * fn, -20);
-            card->runAction(MoveBy::create(0.2, v));
-        }
+        if (sam)
+            _samShowTwos(*slot, seat, twos);
     }
 }
 
-void SheddingScene::_showThoiAnything(const std::vector<StructTaLaPlayer>& players, const int& mode) {
+// Sam: the seat's twos turn face up and move out of its row. The server's list may name more twos
+// than the seat still shows cards.
+void SamTienLenPlay::_samShowTwos(SheddingSeat& slot, int seat, const std::vector<StructCard>& twos) {
+    const size_t n = std::min(twos.size(), slot.cards.size());
+    for (size_t i = 0; i < n; ++i) {
+        CardItem* card = slot.cards[i];
+        card->stopAllActions();
+        card->reset();
+        card->setRotation(0);
+        card->setCardNumber(twos[i].number);
+        card->setCardType(twos[i].suit);
+        card->upCard();
+        card->setOpacity(0);
+        card->runOpacityFadeInOut(0.2f, true);
+        card->setCardMove(false);
+        const float fi = static_cast<float>(i);
+        const float fn = static_cast<float>(n);
+        Vec2 v(30 * (fi + 1), 0);
+        if (seat == 1)
+            v = Vec2(-30 * (fn - fi), 0);
+        else if (seat == 2 || seat == 3)
+            v = Vec2(30 * (fi + 0.5f) - 15 * fn, -20);
+        card->runAction(MoveBy::create(0.2, v));
+    }
+}
+
+void SamTienLenPlay::_showThoiAnything(const std::vector<StructTaLaPlayer>& players, const int& mode) {
     std::vector<std::vector<int>> marks(static_cast<size_t>(m_variant.seats));
-    TLMNAlgorithm* rules = TLMNAlgorithm::create();
-    auto add = [&marks](int seat, int code) { marks[static_cast<size_t>(seat)].push_back(code); };
     for (const StructTaLaPlayer& player : players) {
-        const int seat = _getPlayer(player.userName);
+        const int seat = m_table._getPlayer(player.userName);
         if (player.cards.empty() || seat < 0 || seat >= m_variant.seats)
             continue;
-        if (mode != 2 && player.cards.size() == 13) {
-            add(seat, kFullHand);
-            continue;
-        }
-        std::vector<StructCard> copy = player.cards;
-        if (copy.size() == 1 && copy[0].number == 3 && copy[0].suit == 4) {
-            add(seat, kLoneThree);
-            copy.clear();
-        }
-        auto take = [&](int id) {
-            const std::vector<StructCard> found = rules->getCardSet(copy, {id, 0}, 0);
-            for (const StructCard& card : found)
-                _removeCardInListCard(copy, card);
-            return !found.empty();
-        };
-        const bool fourPairs = take(5);
-        if (fourPairs)
-            add(seat, kFourPairsHeld);
-        if (take(7))
-            add(seat, kFourHeld);
-        if (!fourPairs && take(8))
-            add(seat, kThreePairsHeld);
+        std::vector<int>& list = marks[static_cast<size_t>(seat)];
+        if (mode != 2 && player.cards.size() == 13)
+            list.push_back(kFullHand);
+        else
+            heldSets(player.cards, list);
     }
     for (const StructTaLaPlayer& player : players) {
         const std::vector<StructCard> twos = unflaggedTwos(player.cards);
-        const int seat = _getPlayer(player.userName);
+        const int seat = m_table._getPlayer(player.userName);
         if (twos.empty() || seat < 0 || seat >= m_variant.seats)
             continue;
         const int code = twos[0].suit >= 3 ? kTwos : kRedTwos;
@@ -414,25 +371,25 @@ void SheddingScene::_showThoiAnything(const std::vector<StructTaLaPlayer>& playe
     }
 }
 
-void SheddingScene::_samReveal(int seat, const std::vector<StructTaLaPlayer>& players,
-                               const std::string& userName, bool fullHandMark) {
+void SamTienLenPlay::_samReveal(int seat, const std::vector<StructTaLaPlayer>& players,
+                                const std::string& userName, bool fullHandMark) {
     for (const StructTaLaPlayer& player : players) {
         if (player.userName != userName)
             continue;
         for (const StructCard& card : player.cards)
-            _addUserUpCard(seat, card.number, card.suit);
+            m_table._addUserUpCard(seat, card.number, card.suit);
         if (fullHandMark && player.cards.size() == (_samIsSam() ? 10u : 13u))
             _showEffect(seat, kFullHand, false, 0);
         return;
     }
 }
 
-void SheddingScene::_samCentreSign(int seat, const char* picture) {
-    WSprite* sign = centreSign();
+void SamTienLenPlay::_samCentreSign(int seat, const char* picture) {
+    WSprite* sign = m_table.centreSign();
     SheddingSeat* slot = _samSeat(seat);
     if (!sign || !slot || !slot->avatar)
         return;
-    const engine::Size& size = getVisibleSize();
+    const engine::Size& size = m_table.getVisibleSize();
     sign->stopAllActions();
     sign->setOpacity(0);
     sign->setVisible(true);
@@ -443,26 +400,41 @@ void SheddingScene::_samCentreSign(int seat, const char* picture) {
     sign->runAction(Spawn::create({FadeIn::create(0.8), ScaleTo::create(1.0, 1.0f)}));
 }
 
-void SheddingScene::_samResultNotify(const Message& message) {
-    const bool sam = _samIsSam();
-    const bool tlmn123 = m_variant.placesResult;
+SamTienLenPlay::Result SamTienLenPlay::_samReadResult(const Message& message) {
+    const MpResultGameNotifyMessage::Reader notify(message);
+    Result result;
+    notify.getLstPlayerResult(result.results);
+    notify.getResultType(result.type);
+    notify.getLstPlayer(result.players);
+    uint32_t matchSeconds = 0;
+    if (m_table.isTournament() && message.getUInt32(kMatchSecondsTag, matchSeconds))
+        m_state.readyCountdownStart = static_cast<uint8_t>(matchSeconds & 0xFF);
+    if (_samIsSam()) {
+        for (const StructPlayerResult& r : result.results)
+            result.topChange = std::max(result.topChange, r.change);
+    }
+    return result;
+}
+
+void SamTienLenPlay::_samResultNotify(const Message& message) {
     if (m_variant.turnCountdown)
         _samStopTurnCountdown();
-    if (SheddingAvatar* own = ownAvatar()) {
-        if (!sam || isSeated())
+    if (SheddingAvatar* own = m_table.ownAvatar()) {
+        if (!_samIsSam() || m_table.isSeated())
             own->enableTouch(true);
     }
     TopLayer::getInstance()->dialogHidden(kBetDialog);
-    const MpResultGameNotifyMessage::Reader notify(message);
-    std::vector<StructPlayerResult> results;
-    std::vector<StructTaLaPlayer> players;
-    uint8_t type = 0;
-    notify.getLstPlayerResult(results);
-    notify.getResultType(type);
-    notify.getLstPlayer(players);
-    uint32_t matchSeconds = 0;
-    if (isTournament() && message.getUInt32(kMatchSecondsTag, matchSeconds))
-        m_state.readyCountdownStart = static_cast<uint8_t>(matchSeconds & 0xFF);
+    const Result result = _samReadResult(message);
+    _samResetForResult();
+    if (_samIsSam())
+        _samShowSamResult(result);
+    else
+        _samShowTienLenResult(result);
+    _samResultCountdown();
+}
+
+// The table as a result leaves it: no game, the own hand lowered, the seats' marks hidden.
+void SamTienLenPlay::_samResetForResult() {
     m_state.roomState = RoomState::Waiting;
     m_state.ownState = OwnState::Fresh;
     m_state.freeLead = true;
@@ -473,24 +445,19 @@ void SheddingScene::_samResultNotify(const Message& message) {
     m_state.currentSeat = -1;
     m_state.afterResult = true;
     m_inGame.clear();
-    if (tlmn123) {
+    if (m_variant.placesResult) {
         for (SheddingSeat& seat : m_seats)
             seat.moneyLabels = 0;
     }
-    if (isSeated() && (!sam || !isTournament()))
+    if (m_table.isSeated() && (!_samIsSam() || !m_table.isTournament()))
         m_screen.ready->setVisible(true);
-    int topChange = 0;
-    if (sam) {
-        for (SheddingSeat& seat : m_seats) {
-            if (!seat.announce)
-                continue;
-            seat.announce->stopAllActions();
-            seat.announce->setScale(1.0f);
-            seat.announce->setVisible(false);
-        }
-        for (const StructPlayerResult& r : results)
-            topChange = std::max(topChange, r.change);
-    }
+    if (_samIsSam())
+        _samHideAnnounceSigns();
+    _samLowerOwnHand();
+}
+
+// The raised own cards come down; the seats' pass and ready marks go.
+void SamTienLenPlay::_samLowerOwnHand() {
     for (CardItem* card : m_ownHand) {
         if (!card->isRaised())
             continue;
@@ -504,186 +471,240 @@ void SheddingScene::_samResultNotify(const Message& message) {
         if (seat.readyMark)
             seat.readyMark->setVisible(false);
     }
-    const bool tournament = isTournament();
-    auto winner = [&](const StructPlayerResult& r) {
-        if (sam && tournament)
-            return r.change == topChange;
-        return r.change >= 0;
-    };
-    auto timers = [this] {
-        for (SheddingSeat& seat : m_seats) {
-            if (!seat.avatar)
-                continue;
-            seat.avatar->stopAllActions();
-            seat.avatar->stopTime();
-        }
-    };
-    auto sound = [this](int seat, bool won, bool seatedOnly) {
-        if (seat != 0 || (seatedOnly && !isSeated()))
-            return;
-        playEffect(won ? "snd_win.mp3" : "snd_lose.mp3");
-    };
-    auto rank = [this](int seat, bool won) { _showRank(seat, won ? 1 : 4, -1); };
-    auto vibrate = [] { WHelper::getInstance()->vibrator("", 500); };
-    // Each record with a screen seat, in list order.
-    auto each = [&](auto step) {
-        for (const StructPlayerResult& r : results) {
-            const int seat = _getPlayer(r.userName);
-            if (seat != -1)
-                step(r, seat);
-        }
-    };
-    auto money = [this](const StructPlayerResult& r, int seat) {
-        _showMoneyAdd(seat, r.change, r.balance, false);
-    };
-    if (sam) {
-        switch (type) {
-            case 0:
-                _showThoiHai(players);
-                timers();
-                each([&](const StructPlayerResult& r, int seat) {
-                    money(r, seat);
-                    rank(seat, winner(r));
-                    sound(seat, winner(r), false);
-                    _samReveal(seat, players, r.userName, true);
-                });
-                break;
-            case 2:
-                vibrate();
-                timers();
-                each([&](const StructPlayerResult& r, int seat) {
-                    money(r, seat);
-                    if (winner(r))
-                        _showEffect(seat, kWinner, false);
-                    sound(seat, winner(r), true);
-                    rank(seat, winner(r));
-                    _samReveal(seat, players, r.userName, false);
-                });
-                break;
-            case 6:
-            case 9:
-                timers();
-                each([&](const StructPlayerResult& r, int seat) {
-                    money(r, seat);
-                    sound(seat, r.change >= 0, type == 6);
-                    if (tournament)
-                        rank(seat, winner(r));
-                    _samReveal(seat, players, r.userName, true);
-                });
-                break;
-            case 7:
-                vibrate();
-                timers();
-                each([&](const StructPlayerResult& r, int seat) {
-                    money(r, seat);
-                    const bool won = winner(r);
-                    rank(seat, won);
-                    if (won && seat != 0)
-                        _samCentreSign(seat, "img_sam_win.png");
-                    else
-                        sound(seat, won, false);
-                    _samReveal(seat, players, r.userName, true);
-                });
-                break;
-            case 8:
-                timers();
-                each([&](const StructPlayerResult& r, int seat) {
-                    money(r, seat);
-                    const bool won = winner(r);
-                    rank(seat, won);
-                    sound(seat, won, false);
-                    if (!won)
-                        _samCentreSign(seat, "img_sam_lose.png");
-                    _samReveal(seat, players, r.userName, true);
-                });
-                break;
-            default:
-                break;
-        }
-    } else if (type == 0) {
-        if (tlmn123) {
-            _showThoiAnything(players, -1);
-            timers();
-            for (const StructTaLaPlayer& p : players) {
-                const int seat = _getPlayer(p.userName);
-                if (seat != -1)
-                    _showRank(seat, p.state, -1);
-            }
-            each([&](const StructPlayerResult& r, int seat) {
-                money(r, seat);
-                sound(seat, winner(r), true);
-                _samReveal(seat, players, r.userName, false);
-            });
-        } else {
-            _showThoiHai(players);
-            timers();
-            each([&](const StructPlayerResult& r, int seat) {
-                money(r, seat);
-                rank(seat, winner(r));
-                sound(seat, winner(r), true);
-                _samReveal(seat, players, r.userName, true);
-            });
-        }
-    } else if (type == 1) {
-        m_state.afterResult = false;
-        if (isSeated())
-            m_screen.ready->setVisible(true);
-        const int count = std::min(m_variant.seats, m_state.seatCount);
-        for (int s = 0; s < count; ++s) {
-            SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
-            if (!avatar)
-                continue;
-            avatar->stopAllActions();
-            avatar->stopTime();
-            _removeAllCardUser(s);
-        }
-        each(money);
-        for (SheddingSeat& seat : m_seats) {
-            if (seat.rankSign)
-                seat.rankSign->setVisible(false);
-        }
-        _removeAllCardUser(-1);
-        for (int s = 0; s < count; ++s) {
-            if (m_seats[static_cast<size_t>(s)].avatar)
-                _removeAllCardUser(s);
-        }
-        m_state.dealing = false;
-    } else if (type == 2) {
-        vibrate();
-        if (tlmn123) {
-            // The losers: the players without the record of each winner, looked up from the end.
-            std::vector<StructTaLaPlayer> losers = players;
-            for (const StructPlayerResult& r : results) {
-                if (!winner(r))
-                    continue;
-                for (size_t k = losers.size(); k-- > 0;) {
-                    if (losers[k].userName == r.userName) {
-                        losers.erase(losers.begin() + static_cast<long>(k));
-                        break;
-                    }
-                }
-            }
-            _showThoiAnything(losers, 2);
-        }
-        timers();
-        each([&](const StructPlayerResult& r, int seat) {
-            money(r, seat);
-            if (winner(r))
-                _showEffect(seat, kWinner, false, 0);
-            if (!tlmn123)
-                rank(seat, winner(r));
-            sound(seat, winner(r), true);
-            _samReveal(seat, players, r.userName, false);
-        });
-    }
-    _samResultCountdown();
 }
 
-void SheddingScene::_samResultCountdown() {
-    if (isTournament()) {
-        unschedule(kAutoReadyTimer);
-        _startMatchCountdown(m_state.readyCountdownStart);
-    } else if (isSeated()) {
-        _restartAutoReady();
+void SamTienLenPlay::_samHideAnnounceSigns() {
+    for (SheddingSeat& seat : m_seats) {
+        if (!seat.announce)
+            continue;
+        seat.announce->stopAllActions();
+        seat.announce->setScale(1.0f);
+        seat.announce->setVisible(false);
+    }
+}
+
+// At a Sam tournament only the best change wins; elsewhere no loss is a win.
+bool SamTienLenPlay::_samWinner(const Result& result, const StructPlayerResult& r) const {
+    if (_samIsSam() && m_table.isTournament())
+        return r.change == result.topChange;
+    return r.change >= 0;
+}
+
+void SamTienLenPlay::_samStopSeatTimers() {
+    for (SheddingSeat& seat : m_seats) {
+        if (!seat.avatar)
+            continue;
+        seat.avatar->stopAllActions();
+        seat.avatar->stopTime();
+    }
+}
+
+void SamTienLenPlay::_samResultSound(int seat, bool won, bool seatedOnly) {
+    if (seat != 0 || (seatedOnly && !m_table.isSeated()))
+        return;
+    m_table.playEffect(won ? "snd_win.mp3" : "snd_lose.mp3");
+}
+
+void SamTienLenPlay::_samRank(int seat, bool won) {
+    _showRank(seat, won ? 1 : 4, -1);
+}
+
+void SamTienLenPlay::_samEachSeat(const Result& result,
+                                  const std::function<void(const StructPlayerResult&, int)>& step) {
+    for (const StructPlayerResult& r : result.results) {
+        const int seat = m_table._getPlayer(r.userName);
+        if (seat != -1)
+            step(r, seat);
+    }
+}
+
+void SamTienLenPlay::_samShowSamResult(const Result& result) {
+    switch (result.type) {
+        case 0:
+            _samSamFinished(result);
+            break;
+        case 2:
+            _samSamWhiteWin(result);
+            break;
+        case 6:
+        case 9:
+            _samSamStopped(result);
+            break;
+        case 7:
+        case 8:
+            _samSamDeclared(result, result.type == 7);
+            break;
+        default:
+            break;
+    }
+}
+
+// A game played out: the twos held, each seat's money, rank, sound and cards.
+void SamTienLenPlay::_samSamFinished(const Result& result) {
+    _showThoiHai(result.players);
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        _samRank(seat, _samWinner(result, r));
+        _samResultSound(seat, _samWinner(result, r), false);
+        _samReveal(seat, result.players, r.userName, true);
+    });
+}
+
+// A hand that wins at once: the winner's effect.
+void SamTienLenPlay::_samSamWhiteWin(const Result& result) {
+    WHelper::getInstance()->vibrator("", 500);
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        if (_samWinner(result, r))
+            _showEffect(seat, kWinner, false);
+        _samResultSound(seat, _samWinner(result, r), true);
+        _samRank(seat, _samWinner(result, r));
+        _samReveal(seat, result.players, r.userName, false);
+    });
+}
+
+// A game stopped (type 6) or ended by a leave (type 9): ranks only at a tournament.
+void SamTienLenPlay::_samSamStopped(const Result& result) {
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        _samResultSound(seat, r.change >= 0, result.type == 6);
+        if (m_table.isTournament())
+            _samRank(seat, _samWinner(result, r));
+        _samReveal(seat, result.players, r.userName, true);
+    });
+}
+
+// The Sam declaration's outcome: made (type 7: the winners' sign) or broken (type 8: the losers').
+void SamTienLenPlay::_samSamDeclared(const Result& result, bool made) {
+    if (made)
+        WHelper::getInstance()->vibrator("", 500);
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        const bool won = _samWinner(result, r);
+        _samRank(seat, won);
+        if (made && won && seat != 0)
+            _samCentreSign(seat, "img_sam_win.png");
+        else
+            _samResultSound(seat, won, false);
+        if (!made && !won)
+            _samCentreSign(seat, "img_sam_lose.png");
+        _samReveal(seat, result.players, r.userName, true);
+    });
+}
+
+void SamTienLenPlay::_samShowTienLenResult(const Result& result) {
+    if (result.type == 0 && m_variant.placesResult)
+        _samPlacesFinished(result);
+    else if (result.type == 0)
+        _samTienLenFinished(result);
+    else if (result.type == 1)
+        _samTienLenCancelled(result);
+    else if (result.type == 2)
+        _samTienLenWhiteWin(result);
+}
+
+// TLMN123's game played out: what each player was caught holding, the places, money and cards.
+void SamTienLenPlay::_samPlacesFinished(const Result& result) {
+    _showThoiAnything(result.players, -1);
+    _samStopSeatTimers();
+    for (const StructTaLaPlayer& p : result.players) {
+        const int seat = m_table._getPlayer(p.userName);
+        if (seat != -1)
+            _showRank(seat, p.state, -1);
+    }
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        _samResultSound(seat, _samWinner(result, r), true);
+        _samReveal(seat, result.players, r.userName, false);
+    });
+}
+
+void SamTienLenPlay::_samTienLenFinished(const Result& result) {
+    _showThoiHai(result.players);
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        _samRank(seat, _samWinner(result, r));
+        _samResultSound(seat, _samWinner(result, r), true);
+        _samReveal(seat, result.players, r.userName, true);
+    });
+}
+
+// A game that did not start: the money back and the table cleared.
+void SamTienLenPlay::_samTienLenCancelled(const Result& result) {
+    m_state.afterResult = false;
+    if (m_table.isSeated())
+        m_screen.ready->setVisible(true);
+    const int count = std::min(m_variant.seats, m_state.seatCount);
+    _samClearSeats(count);
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+    });
+    for (SheddingSeat& seat : m_seats) {
+        if (seat.rankSign)
+            seat.rankSign->setVisible(false);
+    }
+    m_table._removeAllCardUser(-1);
+    for (int s = 0; s < count; ++s) {
+        if (m_seats[static_cast<size_t>(s)].avatar)
+            m_table._removeAllCardUser(s);
+    }
+    m_state.dealing = false;
+}
+
+// The laid-out seats' clocks stop and their cards go back to the pool.
+void SamTienLenPlay::_samClearSeats(int count) {
+    for (int s = 0; s < count; ++s) {
+        SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar;
+        if (!avatar)
+            continue;
+        avatar->stopAllActions();
+        avatar->stopTime();
+        m_table._removeAllCardUser(s);
+    }
+}
+
+void SamTienLenPlay::_samTienLenWhiteWin(const Result& result) {
+    WHelper::getInstance()->vibrator("", 500);
+    if (m_variant.placesResult)
+        _showThoiAnything(_samLosers(result), 2);
+    _samStopSeatTimers();
+    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
+        _showMoneyAdd(seat, r.change, r.balance, false);
+        if (_samWinner(result, r))
+            _showEffect(seat, kWinner, false, 0);
+        if (!m_variant.placesResult)
+            _samRank(seat, _samWinner(result, r));
+        _samResultSound(seat, _samWinner(result, r), true);
+        _samReveal(seat, result.players, r.userName, false);
+    });
+}
+
+// The losers: the players without the record of each winner, looked up from the end.
+std::vector<StructTaLaPlayer> SamTienLenPlay::_samLosers(const Result& result) const {
+    std::vector<StructTaLaPlayer> losers = result.players;
+    for (const StructPlayerResult& r : result.results) {
+        if (!_samWinner(result, r))
+            continue;
+        for (size_t k = losers.size(); k-- > 0;) {
+            if (losers[k].userName == r.userName) {
+                losers.erase(losers.begin() + static_cast<long>(k));
+                break;
+            }
+        }
+    }
+    return losers;
+}
+
+void SamTienLenPlay::_samResultCountdown() {
+    if (m_table.isTournament()) {
+        m_table.unschedule(SheddingScene::kAutoReadyTimer);
+        m_table._startMatchCountdown(m_state.readyCountdownStart);
+    } else if (m_table.isSeated()) {
+        m_table._restartAutoReady();
     }
 }

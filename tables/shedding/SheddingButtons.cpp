@@ -1,7 +1,9 @@
 // The frame loop's button rules: the ready caption, and the visibility, caption and art of the
 // action buttons, Sam and Tien len by the turn, Ta La by the turn mode.
 #include "kit/WXmlReader.h"
+#include "tables/shedding/SamTienLenPlay.h"
 #include "tables/shedding/SheddingScene.h"
+#include "tables/shedding/TaLaPlay.h"
 
 namespace {
 
@@ -128,6 +130,61 @@ constexpr TurnRow kTurnRows[] = {
      Bet::Hidden, kNoArt, kNoArt},
 };
 
+// The row of the own turn mode (and send phase), or null.
+const TurnRow* turnRowOf(const SheddingState& st) {
+    for (const TurnRow& r : kTurnRows) {
+        if (r.mode == st.ownState && (r.sendPhase < 0 || r.sendPhase == (st.sendPhase ? 1 : 0)))
+            return &r;
+    }
+    return nullptr;
+}
+
+const std::string* captionText(const SheddingTexts& texts, Caption c) {
+    switch (c) {
+        case Caption::Draw:
+            return &texts.draw;
+        case Caption::Eat:
+            return &texts.eat;
+        case Caption::Put:
+            return &texts.put;
+        case Caption::LayDown:
+            return &texts.layDown;
+        case Caption::Send:
+            return &texts.send;
+        case Caption::Resume:
+            return &texts.resume;
+        case Caption::None:
+            break;
+    }
+    return nullptr;
+}
+
+// Whether a row shows a button: free while no deal runs and the own player is not watching.
+struct Shown {
+    const SheddingState& st;
+    bool seated;
+    bool operator()(When when, const WButtonSprite* button) const {
+        const bool free = !st.dealing && !st.watching;
+        switch (when) {
+            case When::Never:
+                return false;
+            case When::Seated:
+                return seated;
+            case When::SeatedLayDown:
+                return seated && st.layDown;
+            case When::SeatedSend:
+                return seated && st.send;
+            case When::Free:
+                return free;
+            case When::FreeSeated:
+                return free && seated;
+            case When::Unchanged:
+                break;
+        }
+        return button->isVisible();
+    }
+};
+
 void setCaption(engine::Label* caption, const std::string& text) {
     if (caption->getString() != text)
         caption->setString(text);
@@ -153,6 +210,34 @@ void applyArt(WButtonSprite* button, engine::Label* caption, const Art& art, con
     button->setTag(art.tag);
 }
 
+// The own turn's buttons by the turn mode's row: captions, visibility and art.
+void showTurnRow(const TurnRow& row, const SheddingScreen& screen, const SheddingTexts& texts,
+                 const Shown& shown, bool ownSeat, float width) {
+    if (const std::string* text = captionText(texts, row.left))
+        setCaption(screen.leftCaption, *text);
+    if (const std::string* text = captionText(texts, row.right))
+        setCaption(screen.rightCaption, *text);
+    WButtonSprite* left = screen.left;
+    WButtonSprite* right = screen.right;
+    left->setVisible(shown(row.leftShown, left));
+    // Ta La 8 offers the discard of turn mode 2 only once the U chooser is closed.
+    if (row.mode == OwnState::MustDiscard && screen.chooser) {
+        if (!screen.chooser->isVisible())
+            right->setVisible(true);
+    } else {
+        right->setVisible(shown(row.rightShown, right));
+    }
+    screen.sort->setVisible(shown(row.sortShown, screen.sort));
+    if (row.bet == Bet::Hidden || (row.bet == Bet::HiddenWithOwnSeat && ownSeat))
+        screen.bet->setVisible(false);
+    for (const TurnArt* art : {&row.first, &row.second}) {
+        if (art->button == Which::Left)
+            applyArt(left, screen.leftCaption, art->art, right, width);
+        else if (art->button == Which::Right)
+            applyArt(right, screen.rightCaption, art->art, left, width);
+    }
+}
+
 }  // namespace
 
 void SheddingScene::_frameReadyCaption() {
@@ -171,13 +256,10 @@ void SheddingScene::_frameReadyCaption() {
 }
 
 void SheddingScene::_frameActionButtons() {
-    if (m_variant.family == SheddingFamily::TaLa)
-        _frameTaLaButtons();
-    else
-        _frameSamTienLenButtons();
+    m_play->frameButtons();
 }
 
-void SheddingScene::_frameSamTienLenButtons() {
+void SamTienLenPlay::frameButtons() {
     const bool sam = m_variant.rules == CardRules::Sam;
     WButtonSprite* play = sam ? m_screen.left : m_screen.right;
     WButtonSprite* pass = sam ? m_screen.right : m_screen.left;
@@ -188,7 +270,7 @@ void SheddingScene::_frameSamTienLenButtons() {
             for (WButtonSprite* button : {m_screen.left, m_screen.right, m_screen.bet, quick})
                 button->setVisible(false);
             general = false;
-        } else if (m_state.ownState == OwnState::Declaring && isSeated()) {
+        } else if (m_state.ownState == OwnState::Declaring && m_table.isSeated()) {
             m_screen.left->setVisible(true);
             m_screen.right->setVisible(true);
             m_screen.bet->setVisible(false);
@@ -201,7 +283,7 @@ void SheddingScene::_frameSamTienLenButtons() {
         }
     }
     if (general) {
-        if (m_state.roomState == RoomState::Running && isSeated()) {
+        if (m_state.roomState == RoomState::Running && m_table.isSeated()) {
             m_screen.bet->setVisible(false);
             // On the own turn the pass button stays as the turn handlers left it.
             if (m_state.currentSeat != 0)
@@ -209,7 +291,7 @@ void SheddingScene::_frameSamTienLenButtons() {
             play->setVisible(m_state.currentSeat == 0);
             quick->setVisible(m_state.currentSeat == 0);
         } else {
-            if (ownAvatar())
+            if (m_table.ownAvatar())
                 m_screen.bet->setVisible(false);
             play->setVisible(false);
             pass->setVisible(false);
@@ -220,8 +302,8 @@ void SheddingScene::_frameSamTienLenButtons() {
         _frameSamArt();
 }
 
-void SheddingScene::_frameSamArt() {
-    const float width = getVisibleSize().width;
+void SamTienLenPlay::_frameSamArt() {
+    const float width = m_table.getVisibleSize().width;
     WButtonSprite* left = m_screen.left;
     WButtonSprite* right = m_screen.right;
     WButtonSprite* quick = m_screen.quickPlay;
@@ -244,105 +326,32 @@ void SheddingScene::_frameSamArt() {
     applyArt(right, m_screen.rightCaption, kSamRightPass, left, width);
 }
 
-void SheddingScene::_frameTaLaButtons() {
-    WButtonSprite* left = m_screen.left;
-    WButtonSprite* right = m_screen.right;
-    WButtonSprite* sort = m_screen.sort;
-    WButtonSprite* bet = m_screen.bet;
+void TaLaPlay::frameButtons() {
     const SheddingState& st = m_state;
     if (st.roomState == RoomState::Running) {
-        bet->setVisible(false);
+        m_screen.bet->setVisible(false);
     } else if (st.roomState != RoomState::Ready) {
-        if (ownAvatar())
-            bet->setVisible(false);
-        left->setVisible(false);
-        right->setVisible(false);
-        sort->setVisible(false);
+        if (m_table.ownAvatar())
+            m_screen.bet->setVisible(false);
+        for (WButtonSprite* button : {m_screen.left, m_screen.right, m_screen.sort})
+            button->setVisible(false);
         return;
     }
-    const bool seated = isSeated();
-    const bool free = !st.dealing && !st.watching;
     // A turn at seat 0 is the own one only for a player of the running game: at the eight-card
     // table a watcher's seat 0 is another player's. The result's resume button is everyone's.
-    const bool ownTurn = st.currentSeat == 0 && (st.ownState == OwnState::Finished || _ownInGame());
+    const bool ownTurn = st.currentSeat == 0 && (st.ownState == OwnState::Finished || m_table._ownInGame());
     if (!ownTurn) {
-        left->setVisible(false);
-        right->setVisible(false);
+        m_screen.left->setVisible(false);
+        m_screen.right->setVisible(false);
         if (st.ownState == OwnState::Starting) {
-            bet->setVisible(false);
-            sort->setVisible(false);
+            m_screen.bet->setVisible(false);
+            m_screen.sort->setVisible(false);
         } else {
-            sort->setVisible(free && seated);
+            m_screen.sort->setVisible(!st.dealing && !st.watching && m_table.isSeated());
         }
         return;
     }
-    const TurnRow* row = nullptr;
-    for (const TurnRow& r : kTurnRows) {
-        if (r.mode == st.ownState && (r.sendPhase < 0 || r.sendPhase == (st.sendPhase ? 1 : 0))) {
-            row = &r;
-            break;
-        }
-    }
-    if (!row)
-        return;
-    auto caption = [this](Caption c) -> const std::string* {
-        switch (c) {
-            case Caption::Draw:
-                return &m_texts.draw;
-            case Caption::Eat:
-                return &m_texts.eat;
-            case Caption::Put:
-                return &m_texts.put;
-            case Caption::LayDown:
-                return &m_texts.layDown;
-            case Caption::Send:
-                return &m_texts.send;
-            case Caption::Resume:
-                return &m_texts.resume;
-            case Caption::None:
-                break;
-        }
-        return nullptr;
-    };
-    auto shown = [&](When when, WButtonSprite* button) {
-        switch (when) {
-            case When::Never:
-                return false;
-            case When::Seated:
-                return seated;
-            case When::SeatedLayDown:
-                return seated && st.layDown;
-            case When::SeatedSend:
-                return seated && st.send;
-            case When::Free:
-                return free;
-            case When::FreeSeated:
-                return free && seated;
-            case When::Unchanged:
-                break;
-        }
-        return button->isVisible();
-    };
-    if (const std::string* text = caption(row->left))
-        setCaption(m_screen.leftCaption, *text);
-    if (const std::string* text = caption(row->right))
-        setCaption(m_screen.rightCaption, *text);
-    left->setVisible(shown(row->leftShown, left));
-    // Ta La 8 offers the discard of turn mode 2 only once the U chooser is closed.
-    if (row->mode == OwnState::MustDiscard && m_screen.chooser) {
-        if (!m_screen.chooser->isVisible())
-            right->setVisible(true);
-    } else {
-        right->setVisible(shown(row->rightShown, right));
-    }
-    sort->setVisible(shown(row->sortShown, sort));
-    if (row->bet == Bet::Hidden || (row->bet == Bet::HiddenWithOwnSeat && ownAvatar()))
-        bet->setVisible(false);
-    const float width = getVisibleSize().width;
-    for (const TurnArt* art : {&row->first, &row->second}) {
-        if (art->button == Which::Left)
-            applyArt(left, m_screen.leftCaption, art->art, right, width);
-        else if (art->button == Which::Right)
-            applyArt(right, m_screen.rightCaption, art->art, left, width);
-    }
+    if (const TurnRow* row = turnRowOf(st))
+        showTurnRow(*row, m_screen, m_texts, Shown{st, m_table.isSeated()}, m_table.ownAvatar() != nullptr,
+                    m_table.getVisibleSize().width);
 }

@@ -21,7 +21,6 @@ namespace {
 
 constexpr unsigned int kStartNotify = 260;
 constexpr int kTableNumberTag = 32;
-constexpr int kSamDeclaredTag = 34;
 constexpr int kMatchesLeftTag = 178;
 constexpr double kNumberIn = 0.2;
 constexpr double kNumberSettle = 0.1;
@@ -37,20 +36,6 @@ constexpr float kDealerDy = 40;
 constexpr float kDropDy = -20;
 constexpr double kDrop = 0.2;
 constexpr double kOwnFadeIn = 0.5;
-
-// The own cards and the game's players of a start notify, through the table's view.
-template <class View>
-bool readStart(const mp::protocol::MpMessage& message, std::vector<StructCard>& cards,
-               std::vector<StructPlayerGaming>& players) {
-    const typename View::Reader notify(message);
-    notify.getLstPlayer(players);
-    return notify.getLstCard(cards);
-}
-
-void stopAndHide(WSprite* sign) {
-    if (sign)
-        sign->setVisible(false);
-}
 
 }  // namespace
 
@@ -104,200 +89,6 @@ void SheddingScene::_startMatchesLeft(const Message& message) {
                                                          engine::ScaleTo::create(kNumberSettle, 1.2f)})}));
 }
 
-void SheddingScene::_startTienLenNotify(const Message& message) {
-    _startCommon(message);
-    std::vector<StructCard> cards;
-    std::vector<StructPlayerGaming> players;
-    readStart<MpTLMNStartGameNotifyMessage>(message, cards, players);
-    const bool tlmn = m_variant.readyMarksGoFirst;
-    if (!tlmn) {
-        for (SheddingSeat& seat : m_seats)
-            seat.moneyLabels = 0;
-    }
-    _removeAllCardUser(-1);
-    for (int s = 0; s < m_variant.seats; ++s) {
-        if (seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
-            _removeAllCardUser(s);
-    }
-    for (SheddingSeat& seat : m_seats) {
-        if (tlmn)
-            stopAndHide(seat.readyMark);
-        stopAndHide(seat.rankSign);
-        stopAndHide(seat.passMark);
-    }
-    m_screen.ready->setVisible(false);
-    _dealReturnFloatingNodes();
-    m_state.firstPlay = false;
-    m_state.dealing = true;
-    m_inGame = players;
-    m_state.roomState = RoomState::Running;
-    m_state.ownState = OwnState::Playing;
-    _dealCard(cards, players);
-    m_state.watching = false;
-    m_state.freeLead = true;
-    if (!tlmn) {
-        for (SheddingSeat& seat : m_seats)
-            stopAndHide(seat.readyMark);
-    }
-    _startTail(message);
-}
-
-void SheddingScene::_startTaLaNotify(const Message& message) {
-    _startCommon(message);
-    std::vector<StructCard> cards;
-    std::vector<StructPlayerGaming> players;
-    readStart<MpTaLaStartGameNotifyMessage>(message, cards, players);
-    const bool eight = m_variant.rules == CardRules::TaLaEight;
-    if (eight) {
-        // The seats are shown again from the table's list before the table is cleared.
-        _setPlayerInfo(m_allPlayers);
-        m_state.uChoice = false;
-        m_state.declaredLevel = -1;
-    }
-    m_state.roomState = RoomState::Waiting;
-    m_state.ownState = OwnState::Waiting;
-    m_state.currentSeat = -1;
-    m_state.drawn = true;
-    m_state.touchedCard = nullptr;
-    m_state.startingPlayer.clear();
-    for (int s = 0; s < m_variant.seats; ++s) {
-        if (seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
-            _removeAllCardUser(s);
-    }
-    for (SheddingSeat& seat : m_seats) {
-        stopAndHide(seat.rankSign);
-        seat.laidDownFlag = false;
-    }
-    m_screen.ready->setVisible(false);
-    _dealReturnFloatingNodes();
-    m_state.dealing = true;
-    m_inGame = players;
-    m_state.roomState = RoomState::Running;
-    m_state.ownState = OwnState::MustDiscard;
-    m_state.layDown = true;
-    m_state.send = true;
-    m_state.sendPhase = true;
-    _dealCard(cards, players);
-    for (SheddingSeat& seat : m_seats) {
-        if (seat.avatar)
-            seat.avatar->stopTime();
-    }
-    m_state.watching = false;
-    m_state.ownState = OwnState::Starting;
-    if (eight) {
-        TaLa8CardAlgorithm::getInstance()->reset();
-        std::vector<StructTaLaPlayer> inGame;
-        for (const StructTaLaPlayer& p : m_allPlayers) {
-            if (std::any_of(players.begin(), players.end(),
-                            [&](const StructPlayerGaming& g) { return g.userName == p.userName; }))
-                inGame.push_back(p);
-        }
-        UserInfo::getInstance()->setLstPlayer(inGame);
-    } else {
-        TalaAlgorithm::create()->reset();
-    }
-    _startTail(message);
-}
-
-void SheddingScene::_startSamNotify(const Message& message) {
-    _startCommon(message);
-    std::vector<StructCard> cards;
-    std::vector<StructPlayerGaming> players;
-    const bool hasCards = readStart<MpSamStartGameNotifyMessage>(message, cards, players);
-    uint32_t seconds = 0;
-    MpSamStartGameNotifyMessage::Reader(message).getTime(seconds);
-    uint8_t declared = 0;
-    message.getUInt8(kSamDeclaredTag, declared);
-    WXmlReader::getInstance()->setTextOf(m_screen.leftCaption, "txt_sam_samcall");
-    WXmlReader::getInstance()->setTextOf(m_screen.rightCaption, "txt_sam_sambreak");
-    const float time = static_cast<float>(seconds);
-
-    // The start of a game the own player watches: the last game goes, the cards are dealt face
-    // down and the players' clocks run; neither the gate nor the room state changes.
-    auto watchingStart = [&] {
-        m_state.afterResult = false;
-        for (SheddingSeat& seat : m_seats) {
-            stopAndHide(seat.rankSign);
-            if (seat.avatar)
-                seat.avatar->setSamState(false);
-        }
-        _removeAllCardUser(-1);
-        for (int s = 0; s < m_variant.seats; ++s) {
-            if (seatAt(s) && m_seats[static_cast<size_t>(s)].avatar)
-                _removeAllCardUser(s);
-        }
-        for (SheddingSeat& seat : m_seats)
-            stopAndHide(seat.passMark);
-        _dealReturnFloatingNodes();
-        if (WSprite* centre = centreSign()) {
-            centre->setOpacity(0);
-            centre->setVisible(false);
-        }
-        for (SheddingSeat& seat : m_seats)
-            stopAndHide(seat.readyMark);
-        _dealCard(cards, players);
-        for (const StructPlayerGaming& p : players) {
-            if (SheddingSeat* seat = seatAt(_getPlayer(p.userName))) {
-                if (seat->avatar)
-                    seat->avatar->runTime(time);
-            }
-        }
-    };
-    auto startOrDeclared = [&] {
-        if (declared != 0)
-            m_state.ownState = OwnState::Dealt;
-        else
-            watchingStart();
-    };
-
-    // A tournament table answers the declared tag first; a watcher there is not dealt twice.
-    const bool tournament = isTournament();
-    if (tournament)
-        startOrDeclared();
-    if (isSeated()) {
-        if (!hasCards) {
-            // The declaration window: the dealt cards stay.
-            m_state.ownState = OwnState::Declaring;
-            m_state.roomState = RoomState::Running;
-            for (const StructPlayerGaming& p : m_inGame) {
-                if (SheddingSeat* seat = seatAt(_getPlayer(p.userName))) {
-                    if (seat->avatar)
-                        seat->avatar->runTime(time);
-                }
-            }
-            _samOpenDeclaration(time);
-            return;
-        }
-        m_state.ownState = OwnState::Dealt;
-        m_state.dealing = true;
-        m_state.firstPlay = false;
-        m_inGame = players;
-        for (SheddingSeat& seat : m_seats)
-            stopAndHide(seat.rankSign);
-        _removeAllCardUser(-1);
-        for (int s = 0; s < m_variant.seats; ++s) {
-            SheddingSeat* seat = seatAt(s);
-            if (!seat || !seat->avatar || !seat->avatar->isVisible())
-                continue;
-            _removeAllCardUser(s);
-            seat->avatar->runTime(time);
-        }
-        m_screen.ready->setVisible(false);
-        m_state.roomState = RoomState::Running;
-        _dealCard(cards, players);
-        for (SheddingSeat& seat : m_seats)
-            stopAndHide(seat.readyMark);
-        m_state.watching = false;
-        m_state.freeLead = true;
-        if (SheddingAvatar* own = ownAvatar())
-            own->enableTouch(false);
-    } else if (!tournament) {
-        startOrDeclared();
-    }
-    if (declared == 0 && tournament)
-        _startMatchesLeft(message);
-}
-
 void SheddingScene::_dealCard(std::vector<StructCard> cards, std::vector<StructPlayerGaming> players) {
     ++m_state.dealNumber;
     if (family() == SheddingFamily::TaLa)
@@ -310,23 +101,7 @@ void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
                                     const std::vector<StructPlayerGaming>& players) {
     const bool sam = m_variant.rules == CardRules::Sam;
     playEffect(sam ? "snd_startgame.mp3" : "snd_deal_card.mp3");
-    const engine::Size& size = getVisibleSize();
     const unsigned deal = m_state.dealNumber;
-    // A card dealt from the dealer's corner: it waits for its turn, drops a little and then glides
-    // to its place while it fades in.
-    auto fromDealer = [&](CardItem* card, int j, float widgetY) {
-        card->setOpacity(0);
-        card->setCardMove(false);
-        card->setPosition(size.width - kDealerDx, widgetY + kDealerDy);
-        card->runAction(engine::Sequence::create({engine::DelayTime::create((j + 1) * kCardGap),
-                                                  engine::MoveBy::create(kDrop, engine::Vec2(0, kDropDy)),
-                                                  engine::CallFunc::create([this, card, deal] {
-                                                      if (deal != m_state.dealNumber)
-                                                          return;
-                                                      card->setCardMove(true);
-                                                      card->runAction(engine::FadeIn::create(kOwnFadeIn));
-                                                  })}));
-    };
     for (const StructPlayerGaming& player : players) {
         const int s = _getPlayer(player.userName);
         SheddingSeat* seat = seatAt(s);
@@ -337,37 +112,70 @@ void SheddingScene::_dealSamTienLen(const std::vector<StructCard>& cards,
             for (size_t j = 0; j < cards.size(); ++j) {
                 CardItem* card = _addUserExecute(0, cards[j].number, cards[j].suit, true);
                 if (card)
-                    fromDealer(card, static_cast<int>(j), widgetY);
+                    _dealFromDealer(card, static_cast<int>(j), widgetY, deal);
             }
-            continue;
-        }
-        if (sam) {
+        } else if (sam) {
             for (int j = 0; j < kSamOtherCards; ++j)
                 _addUserExecute(s, 0, 0, true, j * kCardGap, true);
-            continue;
-        }
-        const bool watchedOwnSeat = s == 0 && m_variant.dealsWatchedSeatZero;
-        for (int j = 0; j < kTienLenOtherCards; ++j) {
-            CardItem* card = _addUserExecute(s, 0, 0, true);
-            if (!card)
-                continue;
-            if (watchedOwnSeat) {
-                fromDealer(card, j, widgetY);
-                continue;
-            }
-            card->setOpacity(0);
-            card->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(j * kCardGap), engine::FadeIn::create(kOwnFadeIn)}));
+        } else {
+            _dealTienLenSeat(s, widgetY, deal);
         }
     }
     runAction(engine::Sequence::create({engine::DelayTime::create(sam ? kSamDealEnd : kTienLenDealEnd),
                                         engine::CallFunc::create([this, deal] { _dealEnded(deal); })}));
 }
 
+// A card dealt from the dealer's corner: it waits for its turn, drops a little and then glides to
+// its place while it fades in.
+void SheddingScene::_dealFromDealer(CardItem* card, int j, float widgetY, unsigned deal) {
+    const engine::Size& size = getVisibleSize();
+    card->setOpacity(0);
+    card->setCardMove(false);
+    card->setPosition(size.width - kDealerDx, widgetY + kDealerDy);
+    card->runAction(engine::Sequence::create({engine::DelayTime::create((j + 1) * kCardGap),
+                                              engine::MoveBy::create(kDrop, engine::Vec2(0, kDropDy)),
+                                              engine::CallFunc::create([this, card, deal] {
+                                                  if (deal != m_state.dealNumber)
+                                                      return;
+                                                  card->setCardMove(true);
+                                                  card->runAction(engine::FadeIn::create(kOwnFadeIn));
+                                              })}));
+}
+
+// Tien len: another seat's thirteen face-down cards fade in one after another (a watched seat 0
+// is dealt from the dealer's corner).
+void SheddingScene::_dealTienLenSeat(int s, float widgetY, unsigned deal) {
+    const bool watchedOwnSeat = s == 0 && m_variant.dealsWatchedSeatZero;
+    for (int j = 0; j < kTienLenOtherCards; ++j) {
+        CardItem* card = _addUserExecute(s, 0, 0, true);
+        if (!card)
+            continue;
+        if (watchedOwnSeat) {
+            _dealFromDealer(card, j, widgetY, deal);
+            continue;
+        }
+        card->setOpacity(0);
+        card->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(j * kCardGap), engine::FadeIn::create(kOwnFadeIn)}));
+    }
+}
+
 void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
                               const std::vector<StructPlayerGaming>& players) {
     playEffect("snd_startgame.mp3");
-    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    const std::vector<std::string> order = _dealOrderFromStarter(players);
+    const int n = static_cast<int>(order.size());
+    const float step = taLaDealStep(n);
+    for (int k = 0; k < n; ++k)
+        _dealTaLaSeat(_getPlayer(order[static_cast<size_t>(k)]), k, n, cards);
+    const unsigned deal = m_state.dealNumber;
+    const double end = (n + 10) * step + kTaLaDealTail;
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(end), engine::CallFunc::create([this, deal] { _dealEnded(deal); })}));
+}
+
+// The players of the game in seat order from the one who gets the extra card (the current seat).
+std::vector<std::string> SheddingScene::_dealOrderFromStarter(const std::vector<StructPlayerGaming>& players) {
     for (const StructPlayerGaming& player : players) {
         if (player.value != 1)
             continue;
@@ -385,43 +193,38 @@ void SheddingScene::_dealTaLa(const std::vector<StructCard>& cards,
     const auto starter = std::find(order.begin(), order.end(), m_state.startingPlayer);
     if (starter != order.end())
         std::rotate(order.begin(), starter, order.end());
-    const int n = static_cast<int>(order.size());
+    return order;
+}
+
+// The k-th of n players' cards, one round after another from the table's centre.
+void SheddingScene::_dealTaLaSeat(int s, int k, int n, const std::vector<StructCard>& cards) {
+    SheddingSeat* seat = seatAt(s);
+    if (!seat || !seat->avatar)
+        return;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    std::vector<StructCard> dealt = cards;
+    if (s != 0 || !isSeated())
+        dealt.assign((s == m_state.currentSeat ? 10u : 9u) - (eight ? 1u : 0u), StructCard());
     const float step = taLaDealStep(n);
     const unsigned deal = m_state.dealNumber;
     const engine::Size& size = getVisibleSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
-    for (int k = 0; k < n; ++k) {
-        const int s = _getPlayer(order[static_cast<size_t>(k)]);
-        SheddingSeat* seat = seatAt(s);
-        if (!seat || !seat->avatar)
+    for (size_t j = 0; j < dealt.size(); ++j) {
+        CardItem* card = _addUserExecute(s, dealt[j].number, dealt[j].suit, uint8_t{0}, true);
+        if (!card)
             continue;
-        std::vector<StructCard> dealt;
-        if (s == 0 && isSeated()) {
-            dealt = cards;
-        } else {
-            const size_t count = (s == m_state.currentSeat ? 10u : 9u) - (eight ? 1u : 0u);
-            dealt.assign(count, StructCard());
-        }
-        for (size_t j = 0; j < dealt.size(); ++j) {
-            CardItem* card = _addUserExecute(s, dealt[j].number, dealt[j].suit, uint8_t{0}, true);
-            if (!card)
-                continue;
-            card->setOpacity(0);
-            card->setCardMove(false);
-            const double wait = (k + static_cast<float>(j) * n) * step;
-            seat->avatar->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(wait), engine::CallFunc::create([this, card, deal, centre] {
-                     if (deal != m_state.dealNumber)
-                         return;
-                     card->setPosition(centre);
-                     card->setOpacity(255);
-                     card->setCardMove(true);
-                 })}));
-        }
+        card->setOpacity(0);
+        card->setCardMove(false);
+        const double wait = (k + static_cast<float>(j) * n) * step;
+        seat->avatar->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(wait), engine::CallFunc::create([this, card, deal, centre] {
+                 if (deal != m_state.dealNumber)
+                     return;
+                 card->setPosition(centre);
+                 card->setOpacity(255);
+                 card->setCardMove(true);
+             })}));
     }
-    const double end = (n + 10) * step + kTaLaDealTail;
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(end), engine::CallFunc::create([this, deal] { _dealEnded(deal); })}));
 }
 
 void SheddingScene::_dealEnded(unsigned deal) {

@@ -72,32 +72,30 @@ void SheddingScene::_frameLonePlayer() {
 void SheddingScene::_frameHostReady() {
     if (!ownSeatIsHost())
         return;
-    const bool samTienLen = m_variant.family == SheddingFamily::SamTienLen;
-    if (samTienLen && m_state.afterResult)
+    if (m_variant.family == SheddingFamily::SamTienLen && m_state.afterResult)
         return;
     if ((m_variant.hostReady == HostReadyRule::Tlmn || m_variant.hostReady == HostReadyRule::Tlmn123) &&
         !isSeated())
         return;
     const WSprite* ownReady = m_seats[0].readyMark;
-    const bool ownReadyShown = ownReady && ownReady->isVisible();
-    const bool enough = m_sortedPlayers.size() >= 2;
-    bool shown = false;
+    const bool waiting = m_sortedPlayers.size() >= 2 && m_state.roomState <= RoomState::Ready &&
+                         !(ownReady && ownReady->isVisible());
+    m_screen.ready->setVisible(waiting && _hostMayReady());
+}
+
+// Who, of a host whose table waits for its players, is offered the ready button.
+bool SheddingScene::_hostMayReady() {
     switch (m_variant.hostReady) {
         case HostReadyRule::Sam:
-            shown = enough && isSeated() && m_state.roomState <= RoomState::Ready && !ownReadyShown &&
-                    !isTournament();
-            break;
+            return isSeated() && !isTournament();
         case HostReadyRule::Tlmn:
-            shown = enough && m_state.roomState <= RoomState::Ready && !ownReadyShown && !isTournament();
-            break;
+            return !isTournament();
         case HostReadyRule::Tlmn123:
-            shown = enough && m_state.roomState <= RoomState::Ready && !ownReadyShown;
-            break;
+            return true;
         case HostReadyRule::TaLa:
-            shown = enough && m_state.roomState <= RoomState::Ready && !ownReadyShown && isSeated();
-            break;
+            return isSeated();
     }
-    m_screen.ready->setVisible(shown);
+    return false;
 }
 
 bool SheddingScene::_ownHandSorted() const {
@@ -162,30 +160,41 @@ void SheddingScene::_frameCards(float dt) {
         if (!taLa || card->isVisible())
             card->update(dt);
     }
-    if (m_variant.pileGlides) {
-        for (CardItem* card : m_tablePile) {
-            card->update(dt);
-            card->stopActionByTag(kPileActionTag);
-            if (card->getNumberOfRunningActions() == 0)
-                card->setRotation(0);
-            if (!m_state.dealing)
-                card->setOpacity(255);
-        }
-        return;
+    if (m_variant.pileGlides)
+        _frameGlidingPile(dt);
+    else if (!taLa)
+        _frameSeatCards(dt);
+    else
+        _frameTaLaCards(dt);
+}
+
+void SheddingScene::_frameGlidingPile(float dt) {
+    for (CardItem* card : m_tablePile) {
+        card->update(dt);
+        card->stopActionByTag(kPileActionTag);
+        if (card->getNumberOfRunningActions() == 0)
+            card->setRotation(0);
+        if (!m_state.dealing)
+            card->setOpacity(255);
     }
-    if (!taLa) {
-        std::vector<CardItem*> cards = m_tablePile;
-        for (int s = 0; s < 4; ++s) {
-            const auto& seatCards = m_seats[static_cast<size_t>(s)].cards;
-            cards.insert(cards.end(), seatCards.begin(), seatCards.end());
-        }
-        for (CardItem* card : cards) {
-            card->update(dt);
-            if (!m_state.dealing)
-                card->setOpacity(255);
-        }
-        return;
+}
+
+// Sam and Tien len: the table pile and the seats' cards; opaque once the deal is over.
+void SheddingScene::_frameSeatCards(float dt) {
+    std::vector<CardItem*> cards = m_tablePile;
+    for (int s = 0; s < 4; ++s) {
+        const auto& seatCards = m_seats[static_cast<size_t>(s)].cards;
+        cards.insert(cards.end(), seatCards.begin(), seatCards.end());
     }
+    for (CardItem* card : cards) {
+        card->update(dt);
+        if (!m_state.dealing)
+            card->setOpacity(255);
+    }
+}
+
+// Ta La: the shown cards of the hands, discard piles and melds, none of them the own.
+void SheddingScene::_frameTaLaCards(float dt) {
     for (SheddingSeat& seat : m_seats) {
         for (auto* list : {&seat.hand, &seat.discards, &seat.laidDown}) {
             for (CardItem* card : *list) {

@@ -1,5 +1,5 @@
-// The handlers and actions both families have: each goes to its family's own member, so the Sam
-// and Tien len code and the Ta La code stay apart. The notifies go by the route table's row.
+// The handlers and actions both families have: the buttons go to the table's play, the notifies
+// by the route table's row.
 #include "tables/shedding/SheddingScene.h"
 
 namespace {
@@ -11,17 +11,11 @@ constexpr unsigned int kResultNotify = 265;
 }  // namespace
 
 void SheddingScene::_actionExecuteLeft() {
-    if (family() == SheddingFamily::TaLa)
-        _taLaActionLeft();
-    else
-        _samActionLeft();
+    m_play->actionLeft();
 }
 
 void SheddingScene::_actionExecuteRight() {
-    if (family() == SheddingFamily::TaLa)
-        _taLaActionRight();
-    else
-        _samActionRight();
+    m_play->actionRight();
 }
 
 void SheddingScene::excutePutCardNotify(const Message& message) {

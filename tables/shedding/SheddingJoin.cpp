@@ -77,6 +77,16 @@ void readInto(const mp::protocol::MpMessage& reply, Fields& join) {
         view.getTime(join.time);
 }
 
+// The last entry of the user in the in-game list goes.
+void eraseLast(std::vector<StructPlayerGaming>& inGame, const std::string& user) {
+    for (auto it = inGame.rbegin(); it != inGame.rend(); ++it) {
+        if (it->userName == user) {
+            inGame.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 SheddingScene::JoinFields SheddingScene::_readJoinReply(const Message& reply) const {
@@ -114,41 +124,53 @@ bool SheddingScene::_matchFreeState(RoomState roomState) const {
 }
 
 void SheddingScene::_executeJoinTable(const Message& reply) {
-    const bool samOrTlmn = m_variant.jackpot;
     if (m_variant.joinSound == JoinSound::First)
         playEffect(kJoinSound);
     uint32_t jackpot = 0;
-    if (samOrTlmn && reply.getUInt32(kJackpotTag, jackpot)) {
-        IconHuInGame* icon = box_parts::centred(IconHuInGame::create());
-        icon->setPosition(getVisibleSize().width - icon->getContentSize().width - 130, 447);
-        addChild(icon, kJackpotZ);
-        showJackpot(icon, jackpot);
-    }
+    if (m_variant.jackpot && reply.getUInt32(kJackpotTag, jackpot))
+        _showJackpot(jackpot);
     if (m_variant.joinSound == JoinSound::AfterJackpot)
         playEffect(kJoinSound);
     JoinFields join = _readJoinReply(reply);
     m_state.roomState = static_cast<RoomState>(join.roomState);
     m_screen.tableNumber->setString("#" + std::to_string(u32Of(reply, kTableNumberTag)));
-    if (m_variant.seatFlags) {
-        const uint8_t sitPermission = u8Of(reply, kSitPermissionTag);
-        m_state.tournament = u8Of(reply, kTournamentTag) == 1;
-        if (m_state.tournament)
-            _joinTournament(reply);
-        m_state.maySit = !(sitPermission == 1 && m_state.tournament);
-        const std::string& own = UserInfo::getInstance()->getUserName();
-        m_state.seated = std::any_of(join.players.begin(), join.players.end(),
-                                     [&](const StructTaLaPlayer& p) { return p.userName == own; });
-        if (join.players.size() < _fullCount() && !m_state.seated && m_screen.sit)
-            m_screen.sit->setVisible(m_state.maySit);
-    }
+    if (m_variant.seatFlags)
+        _joinSeatFlags(reply, join);
     m_state.dealing = false;
-    if (m_variant.rules == CardRules::TaLa) {
-        TalaAlgorithm::create()->reset();
-    } else if (m_variant.rules == CardRules::TaLaEight) {
-        m_state.declaredLevel = -1;
-        m_state.uChoice = false;
-        TaLa8CardAlgorithm::getInstance()->reset();
+    _joinResetRules();
+    _joinSeats(join);
+    if (_runningState(m_state.roomState)) {
+        _restoreRunningGame(reply, false);
+        TopLayer::getInstance()->dialogHidden(-1);
+        return;
     }
+    _finishJoin();
+}
+
+// The jackpot icon with the reply's amount (the base polls it again).
+void SheddingScene::_showJackpot(uint32_t jackpot) {
+    IconHuInGame* icon = box_parts::centred(IconHuInGame::create());
+    icon->setPosition(getVisibleSize().width - icon->getContentSize().width - 130, 447);
+    addChild(icon, kJackpotZ);
+    showJackpot(icon, jackpot);
+}
+
+// The seated, tournament and may-sit flags of the reply; the sit button of a table with room.
+void SheddingScene::_joinSeatFlags(const Message& reply, const JoinFields& join) {
+    const uint8_t sitPermission = u8Of(reply, kSitPermissionTag);
+    m_state.tournament = u8Of(reply, kTournamentTag) == 1;
+    if (m_state.tournament)
+        _joinTournament(reply);
+    m_state.maySit = !(sitPermission == 1 && m_state.tournament);
+    const std::string& own = UserInfo::getInstance()->getUserName();
+    m_state.seated = std::any_of(join.players.begin(), join.players.end(),
+                                 [&](const StructTaLaPlayer& p) { return p.userName == own; });
+    if (join.players.size() < _fullCount() && !m_state.seated && m_screen.sit)
+        m_screen.sit->setVisible(m_state.maySit);
+}
+
+// The stake, the seats laid out with the reply's players, and the bet box.
+void SheddingScene::_joinSeats(const JoinFields& join) {
     _setBalanceMoney(join.balance);
     int seats = configuration::Config::getMaxCounterForGameIdAndLevel(-1, -1);
     if (isTournament() && m_variant.tournamentSeats != 0)
@@ -160,18 +182,30 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
     m_betBox->setBetOrigin(join.originBalance);
     m_betBox->setBet(join.balance);
     _startTurnTimer(join);
-    if (_runningState(m_state.roomState)) {
-        _restoreRunningGame(reply, false);
-        TopLayer::getInstance()->dialogHidden(-1);
-        return;
+}
+
+// The meld engine starts afresh at the Ta La tables; Ta La 8 awaits no U.
+void SheddingScene::_joinResetRules() {
+    if (m_variant.rules == CardRules::TaLa) {
+        TalaAlgorithm::create()->reset();
+    } else if (m_variant.rules == CardRules::TaLaEight) {
+        m_state.declaredLevel = -1;
+        m_state.uChoice = false;
+        TaLa8CardAlgorithm::getInstance()->reset();
     }
-    _finishJoin();
 }
 
 void SheddingScene::_joinTournament(const Message& reply) {
-    const engine::Size& size = getVisibleSize();
     m_screen.readyClock->setFrame(kMatchClock);
     m_screen.readyNumber->setPosition(198, 22);
+    _showMatchesLeft(u32Of(reply, kMatchesLeftTag));
+    if (!_matchFreeState(m_state.roomState))
+        _startMatchCountdown(static_cast<uint8_t>(u32Of(reply, kMatchStartTag) & 0xFF));
+}
+
+// The matches-left sign drops in from the top with its number (the final's sign for none).
+void SheddingScene::_showMatchesLeft(uint32_t left) {
+    const engine::Size& size = getVisibleSize();
     m_matchesLeft = box_parts::centred(WSprite::create(kMatchesLeft));
     const engine::Size sign = m_matchesLeft->getContentSize();
     const float x = size.width - sign.width - 40;
@@ -181,7 +215,6 @@ void SheddingScene::_joinTournament(const Message& reply) {
         engine::Sequence::create({engine::DelayTime::create(1.0),
                                   engine::Ease::create(engine::MoveTo::create(0.3, engine::Vec2(x, 456)),
                                                        engine::Easing::ElasticInOut)}));
-    const uint32_t left = u32Of(reply, kMatchesLeftTag);
     m_matchesLeftNumber = engine::Label::createWithBMFont("font-bonus-score.fnt", std::to_string(left));
     m_matchesLeftNumber->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_matchesLeftNumber->setScale(1.2f);
@@ -191,8 +224,6 @@ void SheddingScene::_joinTournament(const Message& reply) {
         m_matchesLeftNumber->setVisible(false);
         m_matchesLeft->setFrame(kFinal);
     }
-    if (!_matchFreeState(m_state.roomState))
-        _startMatchCountdown(static_cast<uint8_t>(u32Of(reply, kMatchStartTag) & 0xFF));
 }
 
 void SheddingScene::_startMatchCountdown(uint8_t seconds) {
@@ -219,23 +250,12 @@ void SheddingScene::_startTurnTimer(const JoinFields& join) {
 }
 
 void SheddingScene::_finishJoin() {
-    const bool seated = isSeated();
-    const bool tournament = isTournament();
-    const SheddingSeat* own = seatAt(0);
-    const bool ownReady = own && own->readyMark && own->readyMark->isVisible();
-    if (m_state.roomState == RoomState::Ready &&
-        (m_variant.hostReady == HostReadyRule::TaLa ||
-         (m_variant.hostReady == HostReadyRule::Tlmn123 && seated) || (seated && !tournament))) {
-        if (m_variant.family == SheddingFamily::TaLa)
-            m_state.roomState = RoomState::Waiting;
-        m_screen.ready->setVisible(true);
-    } else if (ownReady) {
-        m_screen.ready->setVisible(false);
-    }
+    _finishJoinReadyButton();
     TopLayer::getInstance()->dialogHidden(-1);
+    const bool tournament = isTournament();
     // A watcher has no ready button at any table (the screen builds it shown, and at TLMN123 it
     // would cover the sit button).
-    if (!seated || (m_variant.tournamentHidesReady && tournament)) {
+    if (!isSeated() || (m_variant.tournamentHidesReady && tournament)) {
         m_screen.ready->setVisible(false);
         return;
     }
@@ -243,6 +263,17 @@ void SheddingScene::_finishJoin() {
     // once there and only overwrite it.
     if (tournament || (m_state.roomState != RoomState::Waiting && m_state.roomState != RoomState::Ready))
         return;
+    _hostCountsFromStart();
+    if (m_allPlayers.size() < 2)
+        return;
+    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
+    schedule(
+        kAutoReadyTimer, [this](float dt) { autoReadyCountDown(dt); }, kSecond);
+    m_screen.readyClock->setVisible(true);
+}
+
+// The own player as the host counts down from the full start.
+void SheddingScene::_hostCountsFromStart() {
     const std::string& ownName = UserInfo::getInstance()->getUserName();
     for (auto it = m_allPlayers.rbegin(); it != m_allPlayers.rend(); ++it) {
         if (it->userName == ownName) {
@@ -251,12 +282,23 @@ void SheddingScene::_finishJoin() {
             break;
         }
     }
-    if (m_allPlayers.size() < 2)
-        return;
-    m_screen.readyNumber->setString(std::to_string(m_state.readyCountdown));
-    schedule(
-        kAutoReadyTimer, [this](float dt) { autoReadyCountDown(dt); }, kSecond);
-    m_screen.readyClock->setVisible(true);
+}
+
+// The ready button of a table that waits for its players, by the table's rule; hidden once the
+// own player is ready.
+void SheddingScene::_finishJoinReadyButton() {
+    const bool seated = isSeated();
+    const SheddingSeat* own = seatAt(0);
+    const bool ownReady = own && own->readyMark && own->readyMark->isVisible();
+    if (m_state.roomState == RoomState::Ready &&
+        (m_variant.hostReady == HostReadyRule::TaLa ||
+         (m_variant.hostReady == HostReadyRule::Tlmn123 && seated) || (seated && !isTournament()))) {
+        if (m_variant.family == SheddingFamily::TaLa)
+            m_state.roomState = RoomState::Waiting;
+        m_screen.ready->setVisible(true);
+    } else if (ownReady) {
+        m_screen.ready->setVisible(false);
+    }
 }
 
 void SheddingScene::progressSitAndPlay() {
@@ -287,6 +329,11 @@ void SheddingScene::executeSitAndPlay(const Message& message) {
     m_screen.sit->setVisible(false);
     m_state.seated = true;
     _clearForSit();
+    _sitOnTable(message);
+}
+
+// The sit answer's table as its join reply would list it.
+void SheddingScene::_sitOnTable(const Message& message) {
     JoinFields join = _readJoinReply(message);
     m_state.roomState = static_cast<RoomState>(join.roomState);
     m_state.dealing = false;
@@ -311,28 +358,11 @@ void SheddingScene::_clearForSit() {
     if (m_variant.sitKeepsTwoSeats)
         seats = m_state.seatCount == 2 ? 2 : m_variant.seats;
     for (int s = 0; s < seats; ++s) {
-        SheddingSeat& seat = m_seats[static_cast<size_t>(s)];
-        for (WSprite* sign : {seat.passMark, seat.rankSign, seat.readyMark}) {
-            if (sign)
-                sign->setVisible(false);
-        }
-        if (seat.announce) {
-            seat.announce->stopAllActions();
-            seat.announce->setScale(1);
-            seat.announce->setVisible(false);
-        }
-        if (seat.avatar) {
-            seat.avatar->stopAllActions();
-            seat.avatar->stopTime();
-            seat.avatar->setVisible(false);
-            if (m_variant.samMarks)
-                seat.avatar->setSamState(false);
-        }
+        _clearSeatForSit(m_seats[static_cast<size_t>(s)]);
         _removeAllCardUser(s);
         if (m_variant.sitClearsPileBySeat)
             _removeAllCardUser(-1);
         _returnSeatFloaters(s);
-        seat.laidDownFlag = false;
     }
     if (m_variant.family == SheddingFamily::SamTienLen) {
         for (CardItem* card : m_seats[0].cards) {
@@ -341,6 +371,27 @@ void SheddingScene::_clearForSit() {
         }
         m_seats[0].cards.clear();
     }
+}
+
+// A seat's marks, signs and widget hidden, its clock stopped.
+void SheddingScene::_clearSeatForSit(SheddingSeat& seat) {
+    for (WSprite* sign : {seat.passMark, seat.rankSign, seat.readyMark}) {
+        if (sign)
+            sign->setVisible(false);
+    }
+    if (seat.announce) {
+        seat.announce->stopAllActions();
+        seat.announce->setScale(1);
+        seat.announce->setVisible(false);
+    }
+    if (seat.avatar) {
+        seat.avatar->stopAllActions();
+        seat.avatar->stopTime();
+        seat.avatar->setVisible(false);
+        if (m_variant.samMarks)
+            seat.avatar->setSamState(false);
+    }
+    seat.laidDownFlag = false;
 }
 
 void SheddingScene::_returnSeatFloaters(int seat) {
@@ -380,18 +431,7 @@ void SheddingScene::_refreshSeats() {
 
 void SheddingScene::excuteJoinTableNotify(const Message& message) {
     playEffect(kJoinSound);
-    const auto notify = mp::views::readAs<MpJoinTableNotifyMessage>(message);
-    StructTaLaPlayer arrival;
-    notify.getFullname(arrival.fullName);
-    notify.getFacebookID(arrival.facebookId);
-    notify.getUsername(arrival.userName);
-    notify.getAvatarID(arrival.avatarId);
-    notify.getLevel(arrival.level);
-    notify.getBalance(arrival.balance);
-    notify.getPosition(arrival.position);
-    if (m_variant.seatFlags)
-        arrival.roomMaster = u8Of(message, kTournamentTag);
-    notify.getVipLevel(arrival.vipLevel);
+    const StructTaLaPlayer arrival = _readArrival(message);
     auto listed = std::find_if(m_allPlayers.begin(), m_allPlayers.end(),
                                [&](const StructTaLaPlayer& p) { return p.userName == arrival.userName; });
     if (listed != m_allPlayers.end()) {
@@ -409,18 +449,26 @@ void SheddingScene::excuteJoinTableNotify(const Message& message) {
         m_screen.sit->setVisible(false);
     if (m_allPlayers.size() != 2)
         return;
-    bool restart = true;
-    switch (m_variant.hostReady) {
-        case HostReadyRule::Sam:
-        case HostReadyRule::Tlmn:
-            restart = isSeated() && !isTournament();
-            break;
-        default:
-            restart = isSeated();
-            break;
-    }
-    if (restart)
+    const bool sam = m_variant.hostReady == HostReadyRule::Sam || m_variant.hostReady == HostReadyRule::Tlmn;
+    if (isSeated() && !(sam && isTournament()))
         _restartAutoReady();
+}
+
+// The record of the player a join notify names.
+StructTaLaPlayer SheddingScene::_readArrival(const Message& message) const {
+    const auto notify = mp::views::readAs<MpJoinTableNotifyMessage>(message);
+    StructTaLaPlayer arrival;
+    notify.getFullname(arrival.fullName);
+    notify.getFacebookID(arrival.facebookId);
+    notify.getUsername(arrival.userName);
+    notify.getAvatarID(arrival.avatarId);
+    notify.getLevel(arrival.level);
+    notify.getBalance(arrival.balance);
+    notify.getPosition(arrival.position);
+    if (m_variant.seatFlags)
+        arrival.roomMaster = u8Of(message, kTournamentTag);
+    notify.getVipLevel(arrival.vipLevel);
+    return arrival;
 }
 
 void SheddingScene::_restartAutoReady() {
@@ -435,12 +483,7 @@ void SheddingScene::_restartAutoReady() {
 void SheddingScene::excuteLeaveTableNotify(const Message& message) {
     std::string leaver;
     mp::views::readAs<MpLeaveTableNotifyMessage>(message).getUsername(leaver);
-    for (auto it = m_inGame.rbegin(); it != m_inGame.rend(); ++it) {
-        if (it->userName == leaver) {
-            m_inGame.erase(std::next(it).base());
-            break;
-        }
-    }
+    eraseLast(m_inGame, leaver);
     // The leaver goes from the list whatever his seat: the table-full and lone-player rules
     // count the list.
     auto listed = std::find_if(m_allPlayers.begin(), m_allPlayers.end(),
@@ -448,20 +491,8 @@ void SheddingScene::excuteLeaveTableNotify(const Message& message) {
     const int s = _getPlayer(leaver);
     if (listed != m_allPlayers.end())
         m_allPlayers.erase(listed);
-    if (s != -1) {
-        playEffect("snd_leaveboard.mp3");
-        SheddingSeat* seat = seatAt(s);
-        if (seat && seat->avatar) {
-            seat->avatar->stopAllActions();
-            seat->avatar->setVisible(false);
-            if (seat->readyMark)
-                seat->readyMark->setVisible(false);
-            if (seat->rankSign)
-                seat->rankSign->setVisible(false);
-            _removeAllCardUser(s);
-            _returnSeatFloaters(s);
-        }
-    }
+    if (s != -1)
+        _emptySeat(s);
     _sortPlayer();
     _refreshSeats();
     if (m_allPlayers.size() < _fullCount() && !isSeated() && m_screen.sit)
@@ -470,6 +501,22 @@ void SheddingScene::excuteLeaveTableNotify(const Message& message) {
         m_screen.readyClock->setVisible(false);
         unschedule(kAutoReadyTimer);
     }
+}
+
+// The seat a player left: his widget, marks, cards and floating nodes go.
+void SheddingScene::_emptySeat(int s) {
+    playEffect("snd_leaveboard.mp3");
+    SheddingSeat* seat = seatAt(s);
+    if (!seat || !seat->avatar)
+        return;
+    seat->avatar->stopAllActions();
+    seat->avatar->setVisible(false);
+    if (seat->readyMark)
+        seat->readyMark->setVisible(false);
+    if (seat->rankSign)
+        seat->rankSign->setVisible(false);
+    _removeAllCardUser(s);
+    _returnSeatFloaters(s);
 }
 
 void SheddingScene::excuteNewHostNotify(const Message& message) {
@@ -483,29 +530,24 @@ void SheddingScene::excuteNewHostNotify(const Message& message) {
         player.roomMaster = player.userName == host ? 1 : 0;
     _sortPlayer();
     _refreshSeats();
-    const bool alone = m_allPlayers.size() == 1;
     const int s = _getPlayer(host);
     SheddingSeat* seat = s == -1 ? nullptr : seatAt(s);
-    if (seat && (m_variant.anyHostReady || alone)) {
-        if (seat->readyMark)
-            seat->readyMark->setVisible(false);
-        bool offer = false;
-        switch (m_variant.hostReady) {
-            case HostReadyRule::Sam:
-                offer = isSeated() && !isTournament();
-                break;
-            default:
-                offer = isSeated();
-                break;
-        }
-        if (s == 0 && offer) {
-            m_screen.ready->setVisible(true);
-            if (m_variant.readyReadsResume)
-                m_texts.ready = m_texts.savedReady;
-        }
-    }
+    if (seat && (m_variant.anyHostReady || m_allPlayers.size() == 1))
+        _offerHostReady(*seat, s);
     if (m_variant.newHostReadyFrom15)
         m_state.readyCountdownStart = kReadyFrom;
+}
+
+// The new host's ready mark goes; the own player as the host is offered the ready button.
+void SheddingScene::_offerHostReady(SheddingSeat& seat, int s) {
+    if (seat.readyMark)
+        seat.readyMark->setVisible(false);
+    const bool offer = m_variant.hostReady == HostReadyRule::Sam ? isSeated() && !isTournament() : isSeated();
+    if (s != 0 || !offer)
+        return;
+    m_screen.ready->setVisible(true);
+    if (m_variant.readyReadsResume)
+        m_texts.ready = m_texts.savedReady;
 }
 
 void SheddingScene::excuteReadyNotify(const Message& message) {
@@ -527,8 +569,12 @@ void SheddingScene::excuteReadyNotify(const Message& message) {
         seat->readyMark->setVisible(true);
     const bool own = m_variant.family == SheddingFamily::TaLa ? name == UserInfo::getInstance()->getUserName()
                                                               : s == 0 && isSeated();
-    if (!own)
-        return;
+    if (own)
+        _ownReady();
+}
+
+// The own player is ready: the auto-ready clock stops; Sam and Tien len clear the last game.
+void SheddingScene::_ownReady() {
     m_screen.readyClock->setVisible(false);
     unschedule(kAutoReadyTimer);
     if (m_variant.family != SheddingFamily::SamTienLen)
@@ -541,16 +587,12 @@ void SheddingScene::excuteReadyNotify(const Message& message) {
 }
 
 void SheddingScene::processReady() {
-    auto sendReady = [this] {
-        sendRequest<MpReadyRequestMessage>();
-        m_screen.ready->setVisible(false);
-    };
     if (m_variant.family == SheddingFamily::TaLa) {
         if (m_variant.chooserBox && m_screen.waitHolder) {
             m_screen.waitHolder->stopAllActions();
             m_screen.waitHolder->setVisible(false);
         }
-        sendReady();
+        _sendReady();
         _returnFloatingNodes();
         _returnAllCards(false);
         for (SheddingSeat& seat : m_seats)
@@ -565,6 +607,17 @@ void SheddingScene::processReady() {
         m_state.messageId = 0xFFFFFFFFu;
     }
     m_state.afterResult = false;
+    _clearLastGame();
+    _sendReady();
+}
+
+void SheddingScene::_sendReady() {
+    sendRequest<MpReadyRequestMessage>();
+    m_screen.ready->setVisible(false);
+}
+
+// Sam and Tien len: what the last game left on the table goes before the ready request.
+void SheddingScene::_clearLastGame() {
     _hideRankSigns();
     if (m_variant.samMarks) {
         for (SheddingSeat& seat : m_seats) {
@@ -582,34 +635,11 @@ void SheddingScene::processReady() {
         centre->setOpacity(0);
         centre->setVisible(false);
     }
-    sendReady();
 }
 
 void SheddingScene::autoReadyCountDown(float) {
     if (m_variant.turnCountdown && isPlaying()) {
-        if (!isSeated()) {
-            m_screen.readyClock->setVisible(false);
-            unschedule(kAutoReadyTimer);
-            return;
-        }
-        if (m_state.turnCountdown > 0)
-            --m_state.turnCountdown;
-        engine::Label* number = m_screen.turnNumber;
-        number->setOpacity(0);
-        number->setScale(2.0f);
-        number->setString(std::to_string(m_state.turnCountdown));
-        number->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(0.1, 0.5f), engine::ScaleTo::create(0.1, 0.7f)}));
-        number->runAction(engine::FadeTo::create(0.1, 255));
-        if (m_state.turnCountdown == 0) {
-            number->setVisible(false);
-            m_screen.passHint->setVisible(false);
-            unschedule(kAutoReadyTimer);
-            if (m_variant.playOnLeft)
-                _actionExecuteRight();
-            else
-                _actionExecuteLeft();
-        }
+        _turnCountdownStep();
         return;
     }
     if (m_variant.seatFlags && (m_state.tournament || !m_state.seated)) {
@@ -624,6 +654,33 @@ void SheddingScene::autoReadyCountDown(float) {
         unschedule(kAutoReadyTimer);
         processReady();
     }
+}
+
+// One second of the own turn's countdown; at 0 the own player passes.
+void SheddingScene::_turnCountdownStep() {
+    if (!isSeated()) {
+        m_screen.readyClock->setVisible(false);
+        unschedule(kAutoReadyTimer);
+        return;
+    }
+    if (m_state.turnCountdown > 0)
+        --m_state.turnCountdown;
+    engine::Label* number = m_screen.turnNumber;
+    number->setOpacity(0);
+    number->setScale(2.0f);
+    number->setString(std::to_string(m_state.turnCountdown));
+    number->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.1, 0.5f), engine::ScaleTo::create(0.1, 0.7f)}));
+    number->runAction(engine::FadeTo::create(0.1, 255));
+    if (m_state.turnCountdown != 0)
+        return;
+    number->setVisible(false);
+    m_screen.passHint->setVisible(false);
+    unschedule(kAutoReadyTimer);
+    if (m_variant.playOnLeft)
+        _actionExecuteRight();
+    else
+        _actionExecuteLeft();
 }
 
 void SheddingScene::autoReadyCountDownForMatch(float) {

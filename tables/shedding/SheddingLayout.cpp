@@ -75,10 +75,97 @@ engine::Vec2 announceShift(Side side) {
     return engine::Vec2(0, 0);
 }
 
+// The seat places of the table's layout for `count` seats; none for a count it has no layout for.
+const SeatPlace* placesFor(int count, bool sam, bool tournament, size_t& placed) {
+    placed = 0;
+    if (count == 2) {
+        placed = std::size(kTwo);
+        return kTwo;
+    }
+    if (sam && count == 5) {
+        placed = std::size(kSamFive);
+        return tournament ? kSamMatch : kSamFive;
+    }
+    if (!sam && count == 4) {
+        placed = std::size(kFour);
+        return kFour;
+    }
+    return nullptr;
+}
+
+WButtonSprite* makeInvite(const SeatPlace& place, const engine::Size& size) {
+    WButtonSprite* invite = box_parts::centred(WButtonSprite::create(kInvitePicture, ""));
+    const engine::Size button = invite->getContentSize();
+    invite->setPosition(at(place.inviteX, size.width, button.width),
+                        at(place.inviteY, size.height, button.height));
+    return invite;
+}
+
+SheddingAvatar* makeAvatar(const SheddingVariant& variant) {
+    SheddingAvatar* avatar = nullptr;
+    if (variant.rules == CardRules::Sam)
+        avatar = SamAvatar::create();
+    else if (variant.family == SheddingFamily::TaLa)
+        avatar = TalaAvatar::create();
+    else
+        avatar = TLMNAvatar::create();
+    return box_parts::centred(avatar);
+}
+
+WSprite* hiddenSign(const char* picture, const engine::Vec2& point) {
+    WSprite* sign = box_parts::centred(WSprite::create(picture));
+    sign->setPosition(point);
+    sign->setVisible(false);
+    return sign;
+}
+
 }  // namespace
 
 void SheddingScene::_setMaxCounter(int count) {
     m_state.seatCount = count;
+    _clearSeatNodes();
+    size_t placed = 0;
+    const SeatPlace* places = placesFor(count, m_variant.rules == CardRules::Sam, isTournament(), placed);
+    const engine::Size& size = getVisibleSize();
+    for (size_t s = 0; s < placed; ++s) {
+        const SeatPlace& place = places[s];
+        WButtonSprite* invite = makeInvite(place, size);
+        SheddingAvatar* avatar = makeAvatar(m_variant);
+        const engine::Size frame = avatar->getContentSize();
+        const engine::Vec2 point = place.onButton
+                                       ? invite->getPosition()
+                                       : engine::Vec2(at(place.widgetX, size.width, frame.width),
+                                                      at(place.widgetY, size.height, frame.height));
+        _placeSeat(s, invite, avatar, point);
+        _placeSeatMarks(s, point, announceShift(place.side));
+        invite->setVisible(!_inviteHidden(s, count));
+    }
+    _hideReadyWhileRunning();
+    _enableSeatWidgets(placed);
+    if (m_variant.rules == CardRules::Sam && !m_centreSign) {
+        m_centreSign = box_parts::centred(WSprite::create());
+        m_centreSign->setVisible(false);
+        m_centreSign->setRotation(-15);
+        addChild(m_centreSign, kSignZ);
+    }
+}
+
+// No ready button while a game runs (Tien len: from the deal on).
+void SheddingScene::_hideReadyWhileRunning() {
+    const bool running = m_variant.family == SheddingFamily::SamTienLen && m_variant.rules != CardRules::Sam
+                             ? m_state.roomState > RoomState::Ready
+                             : m_state.roomState != RoomState::Waiting;
+    if (running && m_screen.ready)
+        m_screen.ready->setVisible(false);
+}
+
+// Seat 0's button is never shown; the others but where the table has no invitations.
+bool SheddingScene::_inviteHidden(size_t s, int count) const {
+    return s == 0 || !m_variant.invitations || (!m_variant.inviteAtSeat1 && s == 1) ||
+           (m_variant.rules == CardRules::Sam && isTournament() && s == 4 && count == 5);
+}
+
+void SheddingScene::_clearSeatNodes() {
     for (SheddingSeat& seat : m_seats) {
         for (engine::Node* node : std::initializer_list<engine::Node*>{
                  seat.invite, seat.avatar, seat.readyMark, seat.passMark, seat.announce}) {
@@ -91,80 +178,44 @@ void SheddingScene::_setMaxCounter(int count) {
         seat.passMark = nullptr;
         seat.announce = nullptr;
     }
-    const bool sam = m_variant.rules == CardRules::Sam;
-    const SeatPlace* places = nullptr;
-    size_t placed = 0;
-    if (count == 2) {
-        places = kTwo;
-        placed = std::size(kTwo);
-    } else if (sam && count == 5) {
-        places = isTournament() ? kSamMatch : kSamFive;
-        placed = std::size(kSamFive);
-    } else if (!sam && count == 4) {
-        places = kFour;
-        placed = std::size(kFour);
+}
+
+void SheddingScene::_placeSeat(size_t s, WButtonSprite* invite, SheddingAvatar* avatar,
+                               const engine::Vec2& point) {
+    SheddingSeat& seat = m_seats[s];
+    seat.invite = invite;
+    if (s != 0)
+        invite->setOnTouchFunc([this] { processLoadInvite(); });
+    addChild(invite);
+    seat.avatar = avatar;
+    avatar->setPosition(point);
+    avatar->setVisible(false);
+    if (s == 0)
+        avatar->setMain(true);
+    addChild(avatar, kSeatZ);
+}
+
+// The ready mark of every seat (seat 0's declares ready), the pass mark of Sam and Tien len and
+// Sam's announce sign, shifted towards the table's centre.
+void SheddingScene::_placeSeatMarks(size_t s, const engine::Vec2& point, const engine::Vec2& shift) {
+    SheddingSeat& seat = m_seats[s];
+    seat.readyMark = hiddenSign("img_ready_status.png", point);
+    if (s == 0) {
+        seat.readyMark->setOnTouchFunc([this] { processReady(); });
+        seat.readyMark->registerTouch();
     }
-    const engine::Size& size = getVisibleSize();
-    for (size_t s = 0; s < placed; ++s) {
-        const SeatPlace& place = places[s];
-        SheddingSeat& seat = m_seats[s];
-        seat.invite = box_parts::centred(WButtonSprite::create(kInvitePicture, ""));
-        const engine::Size button = seat.invite->getContentSize();
-        const engine::Vec2 invitePoint(at(place.inviteX, size.width, button.width),
-                                       at(place.inviteY, size.height, button.height));
-        seat.invite->setPosition(invitePoint);
-        if (s != 0)
-            seat.invite->setOnTouchFunc([this] { processLoadInvite(); });
-        addChild(seat.invite);
-        SheddingAvatar* avatar = nullptr;
-        if (sam)
-            avatar = SamAvatar::create();
-        else if (m_variant.family == SheddingFamily::TaLa)
-            avatar = TalaAvatar::create();
-        else
-            avatar = TLMNAvatar::create();
-        box_parts::centred(avatar);
-        seat.avatar = avatar;
-        const engine::Size frame = avatar->getContentSize();
-        const engine::Vec2 point = place.onButton
-                                       ? invitePoint
-                                       : engine::Vec2(at(place.widgetX, size.width, frame.width),
-                                                      at(place.widgetY, size.height, frame.height));
-        avatar->setPosition(point);
-        avatar->setVisible(false);
-        if (s == 0)
-            avatar->setMain(true);
-        addChild(avatar, kSeatZ);
-        seat.readyMark = box_parts::centred(WSprite::create("img_ready_status.png"));
-        seat.readyMark->setPosition(point);
-        seat.readyMark->setVisible(false);
-        if (s == 0) {
-            seat.readyMark->setOnTouchFunc([this] { processReady(); });
-            seat.readyMark->registerTouch();
-        }
-        addChild(seat.readyMark, kSeatZ);
-        if (m_variant.family == SheddingFamily::SamTienLen) {
-            seat.passMark = box_parts::centred(WSprite::create("img_tlmn_6.png"));
-            seat.passMark->setPosition(point);
-            seat.passMark->setVisible(false);
-            addChild(seat.passMark, kSeatZ);
-        }
-        if (sam) {
-            seat.announce = box_parts::centred(WSprite::create("img_sam_bao.png"));
-            seat.announce->setPosition(point + announceShift(place.side));
-            seat.announce->setVisible(false);
-            addChild(seat.announce, kSignZ);
-        }
-        // Seat 0's button is never shown; the others but where the table has no invitations.
-        const bool hidden = s == 0 || !m_variant.invitations || (!m_variant.inviteAtSeat1 && s == 1) ||
-                            (sam && isTournament() && s == 4 && count == 5);
-        seat.invite->setVisible(!hidden);
+    addChild(seat.readyMark, kSeatZ);
+    if (m_variant.family == SheddingFamily::SamTienLen) {
+        seat.passMark = hiddenSign("img_tlmn_6.png", point);
+        addChild(seat.passMark, kSeatZ);
     }
-    const bool running = m_variant.family == SheddingFamily::SamTienLen && !sam
-                             ? m_state.roomState > RoomState::Ready
-                             : m_state.roomState != RoomState::Waiting;
-    if (running && m_screen.ready)
-        m_screen.ready->setVisible(false);
+    if (m_variant.rules == CardRules::Sam) {
+        seat.announce = hiddenSign("img_sam_bao.png", point + shift);
+        addChild(seat.announce, kSignZ);
+    }
+}
+
+void SheddingScene::_enableSeatWidgets(size_t placed) {
     for (size_t s = 0; s < placed; ++s) {
         SheddingAvatar* avatar = m_seats[s].avatar;
         avatar->enableTouch(true);
@@ -173,11 +224,5 @@ void SheddingScene::_setMaxCounter(int count) {
             WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
             processLoadPlayerInfo(0, avatar->getName(), m_variant.seatFlags && m_state.seated);
         });
-    }
-    if (sam && !m_centreSign) {
-        m_centreSign = box_parts::centred(WSprite::create());
-        m_centreSign->setVisible(false);
-        m_centreSign->setRotation(-15);
-        addChild(m_centreSign, kSignZ);
     }
 }

@@ -81,6 +81,123 @@ void layRow(const std::vector<CardItem*>& list, const Row& row, bool animate) {
     }
 }
 
+// The last card of a face-down hand that is not gliding. A player who draws, lays down and
+// discards in quick succession leaves every card of his hand still gliding; the discard is then
+// the last of them, or it would never reach his pile.
+CardItem* lastStill(const std::vector<CardItem*>& hand) {
+    for (size_t k = hand.size(); k-- > 0;) {
+        if (!hand[k]->isMove())
+            return hand[k];
+    }
+    return hand.empty() ? nullptr : hand.back();
+}
+
+// The card scales by seat (-1: the table pile) and seat count; -1 leaves the scale as it is.
+float samScale(int seat, int n) {
+    if (seat == -1)
+        return kPileScale;
+    if (seat == 0)
+        return kOwnScale;
+    if (seat == 1 || (n == 5 && seat >= 2 && seat <= 4))
+        return 0.13f;
+    return -1;
+}
+
+float eightCardScale(int seat, int n) {
+    if (seat == 0)
+        return kOwnScale;
+    if (n == 4)
+        return seat == 2 ? 0.15f : (seat == -1 || seat == 1 || seat == 3) ? 0.18f : -1;
+    return seat == 1 ? 0.16f : -1;
+}
+
+// Tien len and Ta La: four seats, or two.
+float fourSeatScale(int seat, int n, bool seated, bool taLa) {
+    if (n == 4) {
+        if (seat == 0)
+            return seated ? kOwnScale : 0.18f;
+        if (seat == -1 || seat == 1 || seat == 3)
+            return 0.18f;
+        return seat == 2 ? 0.15f : -1;
+    }
+    if (seat == 0)
+        return seated ? kOwnScale : 0.16f;
+    if (seat == 1)
+        return 0.16f;
+    return seat == -1 && !taLa ? kPileScale : -1;
+}
+
+// Tien len: another seat's face-down row beside its invite button (the top seat's below it).
+Row tienLenSeatRow(int seat, const engine::Vec2& button, int seatCount, const engine::Size& size) {
+    Row row;
+    if (seat == 0)
+        row = rowAt(button + engine::Vec2(0, 30), false, 0.5f * size.width, 100);
+    else if (seat == 1 && seatCount == 4)
+        row = rowAt(button + engine::Vec2(-75, 30), true, 0.5f * size.height, 300, -1);
+    else if (seat == 3)
+        row = rowAt(button + engine::Vec2(70, 30), true, 0.5f * size.height, 100, -1);
+    else
+        row = rowAt(button + engine::Vec2(0, -85), false, 0.38f * size.width, 100);
+    row.notMain = true;
+    row.lower = true;
+    return row;
+}
+
+// Ta La: the own hand's row (outside laying down every card comes down to it) and the own
+// discards, grey.
+void taLaOwnRows(const engine::Vec2& button, bool laid, bool layingDown, const engine::Size& size, Row& hand,
+                 Row& discards) {
+    hand = rowAt(button + engine::Vec2(0, 20), false, 0.7f * size.width, 400);
+    hand.keepY = layingDown;
+    hand.lower = !hand.keepY;
+    discards = rowAt(button + engine::Vec2(0, laid ? 100 : 60), false, 0.5f * size.width, 200);
+    discards.colour = Colour::Grey;
+}
+
+// Ta La: another seat's hand and discard rows, the discards further out once it laid down.
+void taLaSeatRows(int seat, const engine::Vec2& button, bool laid, bool eight, int seatCount,
+                  const engine::Size& size, Row& hand, Row& discards) {
+    if (seat == 1 && seatCount == 4) {
+        hand = rowAt(button + engine::Vec2(-75, 30), true, 0.5f * size.height, 300, -1);
+        discards = rowAt(button + engine::Vec2(laid ? -145 : -110, 30), true, 0.35f * size.height, 100, -1);
+    } else if (seat == 3) {
+        hand = rowAt(button + engine::Vec2(70, 30), true, 0.5f * size.height, 100, -1);
+        discards = rowAt(button + engine::Vec2(laid ? 140 : 105, 30), true, 0.35f * size.height, 300, -1);
+    } else {
+        // The top seat: seat 2, or seat 1 of a two-seat table.
+        float dy = laid ? -145.0f : -110.0f;
+        if (eight)
+            dy = laid ? -130.0f : -100.0f;
+        else if (seat == 2)
+            dy = laid ? -140.0f : -110.0f;
+        hand = rowAt(button + engine::Vec2(0, eight ? -70 : -80), false, 0.38f * size.width, 100);
+        discards = rowAt(button + engine::Vec2(0, dy), false, 0.32f * size.width, 300);
+    }
+    hand.notMain = true;
+    hand.lower = true;
+    discards.notMain = true;
+    discards.colour = Colour::LastWhite;
+}
+
+// A dealt card turns in while it fades in.
+void spinIn(CardItem* card) {
+    card->setVisible(true);
+    card->setOpacity(0);
+    card->runAction(engine::FadeIn::create(kFlip));
+    card->runAction(engine::RotateBy::create(kFlip, 360));
+}
+
+// Sam: another seat's card turns over onto the table pile.
+void flipOntoPile(CardItem* card) {
+    card->setRotation(0);
+    card->runAction(engine::RotateBy::create(kFlip, 360));
+    card->setScale(kPileScale);
+    card->setCardMove(true);
+    card->setOpacity(0);
+    card->runAction(engine::ScaleTo::create(kFlip, kPoolScale));
+    card->runAction(engine::FadeIn::create(kFlip));
+}
+
 }  // namespace
 
 CardItem* SheddingScene::_takeFromPool(int seat, int number, int suit, bool visible) {
@@ -124,45 +241,12 @@ CardItem* SheddingScene::_addUserExecute(int seat, int number, int suit, bool an
     if (!card)
         return nullptr;
     const bool own = seat == 0 && isSeated();
-    auto spinIn = [card] {
-        card->setVisible(true);
-        card->setOpacity(0);
-        card->runAction(engine::FadeIn::create(kFlip));
-        card->runAction(engine::RotateBy::create(kFlip, 360));
-    };
-    if (m_variant.rules == CardRules::Sam) {
-        if (own) {
-            if (animate)
-                spinIn();
-            m_ownHand.push_back(card);
-        } else {
-            card->setCardMove(false);
-            const SheddingSeat* slot = seatAt(seat);
-            engine::Vec2 end = slot->avatar ? slot->avatar->getPosition() : card->getPositionPrivate();
-            if (seat == 1)
-                end.x -= 50;
-            else if (seat == 2 || seat == 3)
-                end.y -= 50;
-            else
-                end.x += 50;
-            card->setOpacity(0);
-            if (!animate) {
-                card->setPosition(end);
-            } else {
-                card->setVisible(true);
-                const float turn = seat == 0 ? 360.0f : static_cast<float>(engine::Random::nextInt(345, 375));
-                card->runAction(engine::Sequence::create(
-                    {engine::DelayTime::create(delay),
-                     engine::Spawn::create(
-                         {engine::FadeIn::create(kFlip), engine::RotateBy::create(kFlip, turn),
-                          engine::Sequence::create({engine::MoveTo::create(kFlip, end),
-                                                    engine::FadeOut::create(kSamFadeOut)})})}));
-            }
-            m_seats[static_cast<size_t>(seat)].cards.push_back(card);
-        }
+    if (m_variant.rules == CardRules::Sam && !own) {
+        _dealToSamSeat(card, seat, animate, delay);
+        m_seats[static_cast<size_t>(seat)].cards.push_back(card);
     } else {
         if (animate)
-            spinIn();
+            spinIn(card);
         if (own)
             m_ownHand.push_back(card);
         else
@@ -170,6 +254,31 @@ CardItem* SheddingScene::_addUserExecute(int seat, int number, int suit, bool an
     }
     _sortCardOtherUser(seat, animate);
     return card;
+}
+
+// Sam: another seat's card flies to just inside its widget, turning, and fades out there.
+void SheddingScene::_dealToSamSeat(CardItem* card, int seat, bool animate, double delay) {
+    card->setCardMove(false);
+    const SheddingSeat* slot = seatAt(seat);
+    engine::Vec2 end = slot->avatar ? slot->avatar->getPosition() : card->getPositionPrivate();
+    if (seat == 1)
+        end.x -= 50;
+    else if (seat == 2 || seat == 3)
+        end.y -= 50;
+    else
+        end.x += 50;
+    card->setOpacity(0);
+    if (!animate) {
+        card->setPosition(end);
+        return;
+    }
+    card->setVisible(true);
+    const float turn = seat == 0 ? 360.0f : static_cast<float>(engine::Random::nextInt(345, 375));
+    card->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay),
+         engine::Spawn::create({engine::FadeIn::create(kFlip), engine::RotateBy::create(kFlip, turn),
+                                engine::Sequence::create({engine::MoveTo::create(kFlip, end),
+                                                          engine::FadeOut::create(kSamFadeOut)})})}));
 }
 
 CardItem* SheddingScene::_addUserExecute(int seat, int number, int suit, uint8_t eaten, bool animate) {
@@ -235,38 +344,12 @@ void SheddingScene::_scaleItem(CardItem* card, int seat) {
         return;
     const int n = m_state.seatCount;
     float scale = -1;
-    if (m_variant.rules == CardRules::Sam) {
-        if (seat == -1)
-            scale = kPileScale;
-        else if (seat == 0)
-            scale = kOwnScale;
-        else if (seat == 1 || (n == 5 && seat >= 2 && seat <= 4))
-            scale = 0.13f;
-    } else if (m_variant.rules == CardRules::TaLaEight) {
-        if (seat == 0)
-            scale = kOwnScale;
-        else if (n == 4)
-            scale = seat == 2 ? 0.15f : (seat == -1 || seat == 1 || seat == 3) ? 0.18f : -1;
-        else if (seat == 1)
-            scale = 0.16f;
-    } else {
-        const bool taLa = family() == SheddingFamily::TaLa;
-        if (n == 4) {
-            if (seat == 0)
-                scale = isSeated() ? kOwnScale : 0.18f;
-            else if (seat == -1 || seat == 1 || seat == 3)
-                scale = 0.18f;
-            else if (seat == 2)
-                scale = 0.15f;
-        } else {
-            if (seat == 0)
-                scale = isSeated() ? kOwnScale : 0.16f;
-            else if (seat == 1)
-                scale = 0.16f;
-            else if (seat == -1 && !taLa)
-                scale = kPileScale;
-        }
-    }
+    if (m_variant.rules == CardRules::Sam)
+        scale = samScale(seat, n);
+    else if (m_variant.rules == CardRules::TaLaEight)
+        scale = eightCardScale(seat, n);
+    else
+        scale = fourSeatScale(seat, n, isSeated(), family() == SheddingFamily::TaLa);
     if (scale > 0)
         card->setScale(scale);
 }
@@ -280,23 +363,21 @@ void SheddingScene::_sortCardOtherUser(int seat, bool animate) {
 
 void SheddingScene::_sortSamTienLenRows(int seat, bool animate) {
     const engine::Size& size = getVisibleSize();
-    const float W = size.width;
-    const float H = size.height;
     const SheddingSeat* own = seatAt(0);
     const engine::Vec2 ownButton =
-        own && own->invite ? own->invite->getPosition() : engine::Vec2(W / 2 + 5, 62);
+        own && own->invite ? own->invite->getPosition() : engine::Vec2(size.width / 2 + 5, 62);
     std::vector<CardItem*>* list = nullptr;
     Row row;
     if (seat == -1) {
         list = &m_tablePile;
-        row.centre = engine::Vec2(ownButton.x, H / 2);
-        row.limit = 0.4f * W;
+        row.centre = engine::Vec2(ownButton.x, size.height / 2);
+        row.limit = 0.4f * size.width;
         row.zBase = 400;
     } else if (seat == 0 && isSeated()) {
         list = &m_ownHand;
         row.centre = ownButton;
         row.keepY = true;
-        row.limit = 0.7f * W;
+        row.limit = 0.7f * size.width;
         row.zBase = 400;
     } else {
         if (m_variant.rules == CardRules::Sam)
@@ -305,17 +386,7 @@ void SheddingScene::_sortSamTienLenRows(int seat, bool animate) {
         if (!slot || !slot->invite || seat > 3)
             return;
         list = &m_seats[static_cast<size_t>(seat)].cards;
-        const engine::Vec2 button = slot->invite->getPosition();
-        if (seat == 0)
-            row = rowAt(button + engine::Vec2(0, 30), false, 0.5f * W, 100);
-        else if (seat == 1 && m_state.seatCount == 4)
-            row = rowAt(button + engine::Vec2(-75, 30), true, 0.5f * H, 300, -1);
-        else if (seat == 3)
-            row = rowAt(button + engine::Vec2(70, 30), true, 0.5f * H, 100, -1);
-        else
-            row = rowAt(button + engine::Vec2(0, -85), false, 0.38f * W, 100);
-        row.notMain = true;
-        row.lower = true;
+        row = tienLenSeatRow(seat, slot->invite->getPosition(), m_state.seatCount, size);
     }
     for (CardItem* card : *list)
         _scaleItem(card, seat);
@@ -327,41 +398,15 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
     if (!slot || !slot->invite || seat > 3)
         return;
     const engine::Size& size = getVisibleSize();
-    const float W = size.width;
-    const float H = size.height;
-    const bool eight = m_variant.rules == CardRules::TaLaEight;
     const bool laid = slot->laidDownFlag;
     const engine::Vec2 button = slot->invite->getPosition();
     Row hand;
     Row discards;
     if (seat == 0) {
-        hand = rowAt(button + engine::Vec2(0, 20), false, 0.7f * W, 400);
-        // Outside laying down every own card comes down to the row.
-        hand.keepY = m_state.ownState == OwnState::LayDownTurn;
-        hand.lower = !hand.keepY;
-        discards = rowAt(button + engine::Vec2(0, laid ? 100 : 60), false, 0.5f * W, 200);
-        discards.colour = Colour::Grey;
+        taLaOwnRows(button, laid, m_state.ownState == OwnState::LayDownTurn, size, hand, discards);
     } else {
-        if (seat == 1 && m_state.seatCount == 4) {
-            hand = rowAt(button + engine::Vec2(-75, 30), true, 0.5f * H, 300, -1);
-            discards = rowAt(button + engine::Vec2(laid ? -145 : -110, 30), true, 0.35f * H, 100, -1);
-        } else if (seat == 3) {
-            hand = rowAt(button + engine::Vec2(70, 30), true, 0.5f * H, 100, -1);
-            discards = rowAt(button + engine::Vec2(laid ? 140 : 105, 30), true, 0.35f * H, 300, -1);
-        } else {
-            // The top seat: seat 2, or seat 1 of a two-seat table.
-            float dy = laid ? -145.0f : -110.0f;
-            if (eight)
-                dy = laid ? -130.0f : -100.0f;
-            else if (seat == 2)
-                dy = laid ? -140.0f : -110.0f;
-            hand = rowAt(button + engine::Vec2(0, eight ? -70 : -80), false, 0.38f * W, 100);
-            discards = rowAt(button + engine::Vec2(0, dy), false, 0.32f * W, 300);
-        }
-        hand.notMain = true;
-        hand.lower = true;
-        discards.notMain = true;
-        discards.colour = Colour::LastWhite;
+        taLaSeatRows(seat, button, laid, m_variant.rules == CardRules::TaLaEight, m_state.seatCount, size,
+                     hand, discards);
     }
     std::vector<CardItem*>& handList = seat == 0 ? m_ownHand : m_seats[static_cast<size_t>(seat)].hand;
     std::vector<CardItem*>& discardList = m_seats[static_cast<size_t>(seat)].discards;
@@ -376,41 +421,10 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
 void SheddingScene::_addUserDropCard(int seat, int number, int suit) {
     const bool sam = m_variant.rules == CardRules::Sam;
     if (family() == SheddingFamily::TaLa) {
-        SheddingSeat* slot = seatAt(seat);
-        if (!slot || seat > 3)
-            return;
-        std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : slot->hand;
-        CardItem* card = nullptr;
-        if (seat == 0) {
-            card = _getCardItem(0, number, suit);
-            if (!card && m_variant.watcherPlaysFirstCard && !isSeated() && !hand.empty())
-                card = hand.front();
-        } else {
-            for (size_t k = hand.size(); k-- > 0;) {
-                if (!hand[k]->isMove()) {
-                    card = hand[k];
-                    break;
-                }
-            }
-            // A player who draws, lays down and discards in quick succession leaves every card
-            // of his face-down hand still gliding; the discard is then the last of them, or it
-            // would never reach his pile.
-            if (!card && !hand.empty())
-                card = hand.back();
-        }
-        if (!card)
-            return;
-        card->setCardNumber(number);
-        card->setCardType(suit);
-        card->upCard();
-        hand.erase(std::find(hand.begin(), hand.end(), card));
-        slot->discards.push_back(card);
-        card->setOpacity(255);
-        _sortCardOtherUser(seat, true);
+        _discardToPile(seat, number, suit);
         return;
     }
-    const bool own = seat == 0 && isSeated();
-    if (own) {
+    if (seat == 0 && isSeated()) {
         CardItem* card = _getCardItem(0, number, suit);
         if (!card)
             return;
@@ -430,20 +444,31 @@ void SheddingScene::_addUserDropCard(int seat, int number, int suit) {
     cards.pop_back();
     card->setCardNumber(number);
     card->setCardType(suit);
-    if (sam) {
-        card->setRotation(0);
-        card->runAction(engine::RotateBy::create(kFlip, 360));
-        card->upCard();
-        card->setScale(kPileScale);
-        card->setCardMove(true);
-        card->setOpacity(0);
-        card->runAction(engine::ScaleTo::create(kFlip, kPoolScale));
-        card->runAction(engine::FadeIn::create(kFlip));
-    } else {
-        card->upCard();
-    }
+    card->upCard();
+    if (sam)
+        flipOntoPile(card);
     m_tablePile.push_back(card);
     _sortCardOtherUser(sam && seat == 0 ? -1 : seat, true);
+}
+
+// Ta La: the seat's discard leaves its hand for its discard pile, face up.
+void SheddingScene::_discardToPile(int seat, int number, int suit) {
+    SheddingSeat* slot = seatAt(seat);
+    if (!slot || seat > 3)
+        return;
+    std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : slot->hand;
+    CardItem* card = seat == 0 ? _getCardItem(0, number, suit) : lastStill(hand);
+    if (!card && seat == 0 && m_variant.watcherPlaysFirstCard && !isSeated() && !hand.empty())
+        card = hand.front();
+    if (!card)
+        return;
+    card->setCardNumber(number);
+    card->setCardType(suit);
+    card->upCard();
+    hand.erase(std::find(hand.begin(), hand.end(), card));
+    slot->discards.push_back(card);
+    card->setOpacity(255);
+    _sortCardOtherUser(seat, true);
 }
 
 void SheddingScene::_addUserUpCard(int seat, int number, int suit) {
@@ -484,4 +509,108 @@ std::vector<CardItem*> SheddingScene::_getListCardByName(const std::string& user
     if (!slot)
         return {};
     return family() == SheddingFamily::TaLa ? slot->hand : slot->cards;
+}
+
+std::vector<StructCard> SheddingScene::_getStructCard(const std::vector<CardItem*>& cards) {
+    std::vector<StructCard> out;
+    out.reserve(cards.size());
+    for (CardItem* card : cards)
+        out.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                         static_cast<uint8_t>(card->getCardType()));
+    return out;
+}
+
+bool SheddingScene::_isSameVector(const std::vector<StructCard>& a, const std::vector<StructCard>& b) {
+    return a == b;
+}
+
+void SheddingScene::_removeCardInListCard(std::vector<StructCard>& list, const StructCard& card) {
+    auto it = std::find(list.begin(), list.end(), card);
+    if (it != list.end())
+        list.erase(it);
+}
+
+void SheddingScene::_addUserDownCard(int seat, int number, int suit, int eaten) {
+    if (seat < 0 || seat > 3)
+        return;
+    SheddingSeat* target = seatAt(seat);
+    if (!target)
+        return;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    std::vector<CardItem*>& hand = seat == 0 ? m_ownHand : target->hand;
+    if (seat == 0 && eight && m_state.uChoice)
+        return;
+    auto it = std::find_if(hand.begin(), hand.end(), [&](CardItem* c) {
+        return c->getCardNumber() == number && c->getCardType() == suit;
+    });
+    // A watcher's own seat and the other seats hold face-down stand-ins: the last one is shown.
+    const bool mayStandIn = seat != 0 || (!eight && !isSeated());
+    if (it == hand.end()) {
+        if (!mayStandIn || hand.empty())
+            return;
+        it = hand.end() - 1;
+    }
+    CardItem* card = *it;
+    hand.erase(it);
+    card->setCardNumber(number);
+    card->setCardType(suit);
+    card->upCard();
+    if (seat == 0) {
+        card->setColor(engine::Color3::white());
+        if (eight)
+            card->setCardEat(eaten != 0);
+    }
+    target->laidDown.push_back(card);
+    card->runOpacityFadeInOut(0, true);
+}
+
+void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
+    if (seat < 0 || seat > 3)
+        return;
+    SheddingSeat* row = seatAt(seat);
+    if (!row || row->laidDown.empty() || !row->invite)
+        return;
+    const engine::Size& size = getVisibleSize();
+    const bool four = m_state.seatCount == 4;
+    const bool eight = m_variant.rules == CardRules::TaLaEight;
+    const bool column = (seat == 1 && four) || seat == 3;
+    float limit = 0.38f * size.width;
+    engine::Vec2 offset(0, eight ? -100 : -110);
+    int z = 200;
+    int zStep = 1;
+    if (seat == 0) {
+        limit = 0.7f * size.width;
+        offset = engine::Vec2(0, 60);
+        z = 300;
+    } else if (column) {
+        limit = 0.4f * size.height;
+        offset = seat == 1 ? engine::Vec2(-110, 30) : engine::Vec2(105, 30);
+        zStep = -1;
+    }
+    std::vector<CardItem*>& cards = row->laidDown;
+    for (CardItem* card : cards)
+        _scaleItem(card, seat);
+    const CardItem* first = cards.front();
+    const float extent = column ? first->getContentSize().height : first->getContentSize().width;
+    const float step = extent * first->getScale() - 3;
+    const float n = static_cast<float>(cards.size());
+    const float total = n * step;
+    const engine::Vec2 anchor = row->invite->getPosition() + offset;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        CardItem* card = cards[i];
+        const float k = static_cast<float>(i) + 0.5f;
+        const float along = total < limit ? -total / 2 + k * step : -limit / 2 + k * limit / n;
+        const engine::Vec2 at = anchor + (column ? engine::Vec2(0, along) : engine::Vec2(along, 0));
+        card->setPositionPrivate(at);
+        if (!animate)
+            card->setPosition(at);
+        card->setZOrder(z + zStep * static_cast<int>(i));
+        if (seat == 0) {
+            card->setColor(engine::Color3(220, 220, 220));
+        } else if (seat != 3) {
+            card->setColor(engine::Color3::white());
+            if (column)
+                card->setRaised(false);
+        }
+    }
 }

@@ -14,6 +14,8 @@
 #include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
+#include "tables/shedding/SamTienLenPlay.h"
+#include "tables/shedding/TaLaPlay.h"
 
 namespace {
 
@@ -21,42 +23,26 @@ constexpr int kResultTypeTag = 48;
 constexpr uint8_t kResultAtOnce = 1;
 constexpr uint8_t kResultCallU = 10;
 constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
-constexpr uint8_t kTaLaTables = kBitTala | kBitTala8;
-constexpr uint8_t kSamTienLenTables = kBitSam | kBitTlmn | kBitTlmn123;
 constexpr unsigned int kChatBadgeLimit = 99;
 
 using S = SheddingScene;
 
-// Every type a shedding table handles but its own sit answer, and which tables handle it.
+// Every type the core of a shedding table handles but its own sit answer, and which tables
+// handle it; the play of the family has the rows of its own handlers.
 constexpr S::Route kRoutes[] = {
-    {MpJoinTableNotifyMessage::kWireType, &S::excuteJoinTableNotify, "excuteJoinTableNotify", kAllTables},
-    {MpLeaveTableNotifyMessage::kWireType, &S::excuteLeaveTableNotify, "excuteLeaveTableNotify", kAllTables},
-    {MpNewhostNotifyMessage::kWireType, &S::excuteNewHostNotify, "excuteNewHostNotify", kAllTables},
-    {MpReadyNotifyMessage::kWireType, &S::excuteReadyNotify, "excuteReadyNotify", kAllTables},
-    // The start of a game: each family deals its own way.
-    {MpSamStartGameNotifyMessage::kWireType, &S::_startSamNotify, "excuteStartNotify", kBitSam},
-    {MpTLMNStartGameNotifyMessage::kWireType, &S::_startTienLenNotify, "excuteStartNotify",
-     kBitTlmn | kBitTlmn123},
-    {MpTaLaStartGameNotifyMessage::kWireType, &S::_startTaLaNotify, "excuteStartNotify", kTaLaTables},
-    {MpPutCardNotifyMessage::kWireType, &S::_samPutCardNotify, "excutePutCardNotify", kSamTienLenTables},
-    {MpPutCardNotifyMessage::kWireType, &S::_taLaPutCardNotify, "excutePutCardNotify", kTaLaTables},
-    {MpGetCardNotifyMessage::kWireType, &S::excuteGetCardNotify, "excuteGetCardNotify", kTaLaTables},
-    {MpEatCardNotifyMessage::kWireType, &S::excuteEatCardNotify, "excuteEatCardNotify", kTaLaTables},
-    {MpDownCardNotifyMessage::kWireType, &S::_samDownCardNotify, "excuteDownCardNotify", kSamTienLenTables},
-    {MpDownCardNotifyMessage::kWireType, &S::_taLaDownCardNotify, "excuteDownCardNotify", kTaLaTables},
-    {MpResultGameNotifyMessage::kWireType, &S::_samResultNotify, "excuteResultNotify", kSamTienLenTables},
-    {MpResultGameNotifyMessage::kWireType, &S::_taLaResultNotify, "excuteResultNotify", kTaLaTables},
-    {MpChangeTableInfoNotifyMessage::kWireType, &S::excuteChangeTableInfo, "excuteChangeTableInfo",
+    {MpJoinTableNotifyMessage::kWireType, S::on<&S::excuteJoinTableNotify>, "excuteJoinTableNotify",
      kAllTables},
-    {MpSentCardNotifyMessage::kWireType, &S::excuteSendCardNotify, "excuteSendCardNotify", kTaLaTables},
-    {MpNoticeSamNotifyMessage::kWireType, &S::excuteSamNotify, "excuteSamNotify", kBitSam},
-    {MpNoticeOneCardNotifyMessage::kWireType, &S::excuteSamOneCardNotify, "excuteSamOneCardNotify", kBitSam},
-    {MpSwapPositionNotifyMessage::kWireType, &S::excuteSwapPosition, "excuteSwapPosition", kBitTala8},
-    {mp::types::kJackpotBalanceNotify, &S::executeGetHuBalanceNotify, "executeGetHuBalanceNotify",
+    {MpLeaveTableNotifyMessage::kWireType, S::on<&S::excuteLeaveTableNotify>, "excuteLeaveTableNotify",
+     kAllTables},
+    {MpNewhostNotifyMessage::kWireType, S::on<&S::excuteNewHostNotify>, "excuteNewHostNotify", kAllTables},
+    {MpReadyNotifyMessage::kWireType, S::on<&S::excuteReadyNotify>, "excuteReadyNotify", kAllTables},
+    {MpChangeTableInfoNotifyMessage::kWireType, S::on<&S::excuteChangeTableInfo>, "excuteChangeTableInfo",
+     kAllTables},
+    {mp::types::kJackpotBalanceNotify, S::on<&S::executeGetHuBalanceNotify>, "executeGetHuBalanceNotify",
      kBitSam | kBitTlmn},
 };
 
-constexpr S::Route kOwnSitAnswer{0, &S::executeSitAndPlay, "executeSitAndPlay", kAllTables};
+constexpr S::Route kOwnSitAnswer{0, S::on<&S::executeSitAndPlay>, "executeSitAndPlay", kAllTables};
 
 }  // namespace
 
@@ -66,6 +52,10 @@ SheddingScene::SheddingScene(const SheddingVariant& variant)
              [this](const Message& message) { executeNotWaitPacket(message); }),
       m_matchCountdown(this, kMatchTimer) {
     m_state.ownState = variant.startOwnState;
+    if (variant.family == SheddingFamily::TaLa)
+        m_play = std::make_unique<TaLaPlay>(*this);
+    else
+        m_play = std::make_unique<SamTienLenPlay>(*this);
     // The meld engines keep the sort mode of the last hand: each Ta La table starts afresh.
     if (variant.rules == CardRules::TaLa) {
         TalaAlgorithm::create()->reset();
@@ -127,6 +117,10 @@ const SheddingScene::Route* SheddingScene::routeOf(unsigned int type) const {
         if (route.type == type && (route.tables & m_variant.bit))
             return &route;
     }
+    for (const Route& route : m_play->routes()) {
+        if (route.type == type && (route.tables & m_variant.bit))
+            return &route;
+    }
     return nullptr;
 }
 
@@ -136,7 +130,7 @@ void SheddingScene::executeNotWaitPacket(const Message& message) {
 
 void SheddingScene::_routed(unsigned int type, const Message& message) {
     if (const Route* route = routeOf(type))
-        (this->*(route->handler))(message);
+        route->handler(*this, message);
 }
 
 void SheddingScene::update(float dt) {
@@ -175,6 +169,45 @@ void SheddingScene::onKeyBack() {
 bool SheddingScene::isPlaying() {
     return m_state.roomState == RoomState::Running && m_state.ownState != m_variant.notPlaying;
 }
+
+SamTienLenPlay& SheddingScene::samTienLenPlay() {
+    return static_cast<SamTienLenPlay&>(*m_play);
+}
+
+TaLaPlay& SheddingScene::taLaPlay() {
+    return static_cast<TaLaPlay&>(*m_play);
+}
+
+SheddingPlay::SheddingPlay(SheddingScene& table)
+    : m_table(table),
+      m_variant(table.m_variant),
+      m_state(table.m_state),
+      m_screen(table.m_screen),
+      m_texts(table.m_texts),
+      m_seats(table.m_seats),
+      m_allPlayers(table.m_allPlayers),
+      m_sortedPlayers(table.m_sortedPlayers),
+      m_inGame(table.m_inGame),
+      m_ownHand(table.m_ownHand),
+      m_cardPool(table.m_cardPool),
+      m_tablePile(table.m_tablePile) {}
+
+float SheddingScene::_windowSecondsLeft(float seconds) {
+    float left = seconds;
+    if (m_state.declareArrival >= 0)
+        left -= static_cast<float>(m_state.clock - m_state.declareArrival);
+    m_state.declareArrival = -1;
+    return std::max(left, 0.0f);
+}
+
+void SheddingPlay::stopAndHide(WSprite* sign) {
+    if (sign)
+        sign->setVisible(false);
+}
+
+SamTienLenPlay::SamTienLenPlay(SheddingScene& table) : SheddingPlay(table) {}
+
+TaLaPlay::TaLaPlay(SheddingScene& table) : SheddingPlay(table) {}
 
 SheddingSeat* SheddingScene::seatAt(int seat) {
     return m_seats.at(seat, std::min(m_variant.seats, m_state.seatCount));

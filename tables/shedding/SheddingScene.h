@@ -3,8 +3,8 @@
 // messages behind the dealing gate, the dispatch to the handlers, the frame loop that redraws the
 // buttons and seats from the state, the chat badge, the back key and the screen.
 //
-// The five classes differ by a SheddingVariant record (values and flags) and by the code of their
-// family (Sam and Tien len, Ta La).
+// The five classes differ by a SheddingVariant record (values and flags) and by the play of their
+// family (SamTienLenPlay, TaLaPlay), which the table makes once and holds.
 #pragma once
 
 #include <array>
@@ -30,6 +30,7 @@
 #include "tables/common/SeatSlots.h"
 #include "tables/shedding/BoxXuongU.h"
 #include "tables/shedding/SheddingAvatar.h"
+#include "tables/shedding/SheddingPlay.h"
 #include "tables/shedding/SheddingVariant.h"
 
 // The state of a table that the handlers change and the frame loop reads.
@@ -151,18 +152,19 @@ struct SheddingScreen {
     NodePool<engine::Label> labels;
 };
 
+class SamTienLenPlay;
+class TaLaPlay;
+
 class SheddingScene : public BaseGameScene {
 public:
-    using Handler = void (SheddingScene::*)(const Message&);
     // One row of the dispatch: a message type, its handler and the tables that have it.
-    struct Route {
-        unsigned int type;
-        Handler handler;
-        const char* name;
-        uint8_t tables;
-    };
+    using Route = SheddingRoute;
+    using Handler = SheddingRoute::Handler;
+    // The route table's handler that calls `member` (of the table, or of its family's play).
+    template <auto member>
+    static void on(SheddingScene& table, const Message& message);
     // The most per-seat entries a table has (Sam's five).
-    static constexpr int kMaxSeats = 5;
+    static constexpr int kMaxSeats = kSheddingSeats;
     // The art tags the frame loop stores on the left and right buttons.
     static constexpr int kNoArt = 0;
 
@@ -276,12 +278,32 @@ public:
     // The floating labels and sprites in use back to their free pools (hidden, actions stopped,
     // the labels at scale 1 and full opacity).
     void _returnFloatingNodes();
+    // The money text of a change: "+1.500", "-1.500"; the magnitude is taken in 64 bits.
+    static std::string _moneyText(int change);
+    // The seat's new balance in its record and on its widget; with a change, the floating label
+    // that shows it (font and text set, shown), or null without a change or a free label.
+    engine::Label* _seatMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance);
+    // A pooled node taken for a seat, or null (with a log line) when the pool is empty; and back.
+    engine::Label* _takeSeatLabel(int seat);
+    WSprite* _takeSeatSprite(int seat);
+    // A pooled sprite for a seat's effect picture, shown with nothing of it seen yet (opacity and
+    // scale 0, upright) for its animation to bring in; null when the pool is empty.
+    WSprite* _seatEffectSprite(int seat, const char* picture);
+    void _giveBack(engine::Label* label);
+    void _giveBack(WSprite* sprite);
 
 private:
     // The server seat of each sorted players list entry after the turn of _sortPlayer, in int so
     // that adding the seat count never wraps a byte.
     std::vector<int> m_sortedSeats;
     WSprite* m_centreSign = nullptr;
+    // _setMaxCounter's steps.
+    void _clearSeatNodes();
+    void _hideReadyWhileRunning();
+    bool _inviteHidden(size_t s, int count) const;
+    void _placeSeat(size_t s, WButtonSprite* invite, SheddingAvatar* avatar, const engine::Vec2& point);
+    void _placeSeatMarks(size_t s, const engine::Vec2& point, const engine::Vec2& shift);
+    void _enableSeatWidgets(size_t placed);
 
 public:
     // ---- end of seats ----
@@ -331,6 +353,25 @@ private:
         uint32_t time = 0;
     };
     JoinFields _readJoinReply(const Message& reply) const;
+    void _showJackpot(uint32_t jackpot);
+    void _joinSeatFlags(const Message& reply, const JoinFields& join);
+    void _joinResetRules();
+    void _joinSeats(const JoinFields& join);
+    void _hostCountsFromStart();
+    void _waitAfterStakeChange();
+    void _clearMarksForStake(bool passMarks);
+    void _showPlayerOnSeat(SheddingSeat& seat, const StructTaLaPlayer& player);
+    void _showMatchesLeft(uint32_t left);
+    void _clearSeatForSit(SheddingSeat& seat);
+    void _ownReady();
+    void _turnCountdownStep();
+    StructTaLaPlayer _readArrival(const Message& message) const;
+    void _emptySeat(int s);
+    void _offerHostReady(SheddingSeat& seat, int s);
+    void _sendReady();
+    void _clearLastGame();
+    void _finishJoinReadyButton();
+    void _sitOnTable(const Message& message);
     // The room states in which a game runs (restored, not waited for), and those in which a
     // tournament table starts no match countdown.
     bool _runningState(RoomState roomState) const;
@@ -400,11 +441,6 @@ public:
     // The Ta La deal step: 0.1 - 0.01 n seconds in double, kept as a 32-bit float.
     static float taLaDealStep(int players);
 
-    // Each family's start, the route table's choice for 260.
-    void _startSamNotify(const Message& message);
-    void _startTienLenNotify(const Message& message);
-    void _startTaLaNotify(const Message& message);
-
 private:
     void _startCommon(const Message& message);
     // The own seat made untouchable and the tournament's matches left.
@@ -413,12 +449,18 @@ private:
     void _dealSamTienLen(const std::vector<StructCard>& cards,
                          const std::vector<StructPlayerGaming>& players);
     void _dealTaLa(const std::vector<StructCard>& cards, const std::vector<StructPlayerGaming>& players);
+    void _dealFromDealer(CardItem* card, int j, float widgetY, unsigned deal);
+    void _dealTienLenSeat(int s, float widgetY, unsigned deal);
+    std::vector<std::string> _dealOrderFromStarter(const std::vector<StructPlayerGaming>& players);
+    void _dealTaLaSeat(int s, int k, int n, const std::vector<StructCard>& cards);
     // The timed end of deal `deal`: nothing once that deal is over or replaced.
     void _dealEnded(unsigned deal);
     // The cards of the seat's lists with the table's row rules.
     void _sortSamTienLenRows(int seat, bool animate);
     void _sortTaLaRows(int seat, bool animate);
     void _returnCards(std::vector<CardItem*>& list);
+    void _discardToPile(int seat, int number, int suit);
+    void _dealToSamSeat(CardItem* card, int seat, bool animate, double delay);
     // The pool's last sprite made ready for the seat: reset, centred, its target the seat's
     // place, the card given, white, z 200, scaled, face up for the own seated hand; null for an
     // empty pool or a seat outside the layout.
@@ -439,186 +481,42 @@ public:
     // Puts a seat's cards in rule order (seat 0 the own hand); the caller lays them out. Ta La,
     // full: the whole hand melds first, then the leftovers; otherwise only the melds come first.
     void _placementCardUser(int seat, bool full);
+    void _dragAlongHand(CardItem* touched);
+    void _tapTaLaCard(CardItem* tapped);
+    void _placeSamTienLenHand();
+    void _placeOwnMelds(bool full);
+    void _placeOtherHand(int seat);
     // ---- end of the hand ----
 
-    // ---- Shared by both families: each goes to its family's own member (SheddingHandlers.cpp);
-    // the notifies by the route table's row of the table's family ----
+    // ---- The play of the table's family (SamTienLenPlay.h, TaLaPlay.h) ----
+    // The left and right buttons go to the play; the play's notifies reach it by the route table.
     void _actionExecuteLeft();
     void _actionExecuteRight();
+    // The play, put down and result notifies by the route table, as if the poll had taken them.
     void excutePutCardNotify(const Message& message);
     void excuteDownCardNotify(const Message& message);
     void excuteResultNotify(const Message& message);
-    // ---- end of the shared ones ----
-
-    // ---- Sam and Tien len turns and results (SamTienLenPlay.cpp, SamTienLenResults.cpp) ----
-    void _samActionLeft();
-    void _samActionRight();
-    void processQuickUp();
-    void _samPutCardNotify(const Message& message);
-    void _samDownCardNotify(const Message& message);
-    void excuteSamNotify(const Message& message);
-    void excuteSamOneCardNotify(const Message& message);
-    void _samResultNotify(const Message& message);
-    // Sam: OK of the declaration question; sends the declaration.
-    void progressBaoSam();
-    // Sam and TLMN: whether nothing in the own hand can beat the table, by the game's rules.
-    bool _isMustIgnoreTurn();
+    SheddingPlay& play() { return *m_play; }
+    // The play of a Sam or Tien len table, and of a Ta La table (only at such a table).
+    SamTienLenPlay& samTienLenPlay();
+    TaLaPlay& taLaPlay();
     // The card records of card sprites (number and suit), in list order.
     static std::vector<StructCard> _getStructCard(const std::vector<CardItem*>& cards);
     // Same length and the same number and suit at every place; the flag byte takes no part.
     static bool _isSameVector(const std::vector<StructCard>& a, const std::vector<StructCard>& b);
     // Takes the first card of equal number and suit out of the list; nothing when absent.
     static void _removeCardInListCard(std::vector<StructCard>& list, const StructCard& card);
-    // A seat's new balance, and its change floating over the seat widget.
-    void _showMoneyAdd(int seat, int change, unsigned balance, bool duringPlay);
-    // Pops the seat's rank sign; `second` is ignored.
-    void _showRank(int seat, int rank, int second);
-    // An effect picture for a seat; `order` (TLMN123) staggers several effects of one seat.
-    void _showEffect(int seat, int code, bool autoRemove, int order = 0);
-    // Sam and TLMN: marks the losers still holding twos.
-    void _showThoiHai(const std::vector<StructTaLaPlayer>& players);
-    // TLMN123: marks what each listed player was caught holding (mode 2 for result type 2).
-    void _showThoiAnything(const std::vector<StructTaLaPlayer>& players, const int& mode);
-    // The money text of a change: "+1.500", "-1.500"; the magnitude is taken in 64 bits.
-    static std::string _moneyText(int change);
-
-private:
-    void _samTurnButton(bool left);
-    void _samPlay();
-    void _samPass();
-    void _samDeclarationClosed();
-    // Sam: the declaration window opens for `seconds`; it shows the seconds left and closes by
-    // itself when they run out, as the server takes silence for a decline.
-    void _samOpenDeclaration(float seconds);
-    void _samDeclarationTick(float dt);
-    // The seconds left of a window of `seconds` that opens now: less the time its message
-    // waited in the queue (declareArrival, which this clears).
-    float _windowSecondsLeft(float seconds);
-    // Sam: the window closed without an answer from this client (its time ran out, or the server
-    // said the play began): the question goes and nothing is sent.
-    void _samDeclarationLapsed();
-    // Sam: a tap on a turn button that was pressed down in the declaration window and let go
-    // after it closed, when the button had become another (it is dropped); clears the mark.
-    bool _samPressOutlivedWindow();
-    void _samStartTurnCountdown();
-    void _samStopTurnCountdown();
-    // The play and pass buttons of the table (Sam plays on the left, Tien len on the right).
-    WButtonSprite* _samPassButton() const;
-    engine::Label* _samCaption(bool left) const;
-    bool _samIsSam() const { return m_variant.rules == CardRules::Sam; }
-    // The seat's new balance in its record and on its widget; with a change, the floating label
-    // that shows it (font and text set, shown), or null without a change or a free label.
-    engine::Label* _samMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance);
-    // A pooled node taken for a seat, or null (with a log line) when the pool is empty; and back.
-    engine::Label* _samTakeLabel(int seat);
-    WSprite* _samTakeSprite(int seat);
-    // A pooled sprite for a seat's effect picture, shown with nothing of it seen yet (opacity and
-    // scale 0, upright) for its animation to bring in; null when the pool is empty.
-    WSprite* _samEffectSprite(int seat, const char* picture);
-    void _samGiveBack(engine::Label* label);
-    void _samGiveBack(WSprite* sprite);
-    // The seat of a screen seat number; null without a log line for -1 (no seat).
-    SheddingSeat* _samSeat(int seat);
-    void _samReveal(int seat, const std::vector<StructTaLaPlayer>& players, const std::string& userName,
-                    bool fullHandMark);
-    void _samCentreSign(int seat, const char* picture);
-    void _samResultCountdown();
-
-public:
-    // ---- end of Sam and Tien len ----
-
-    // ---- Ta La turns and results (TaLaPlay.cpp, TaLaResults.cpp) ----
-    void _taLaActionLeft();
-    void _taLaActionRight();
-    void excuteGetCardNotify(const Message& message);
-    void excuteEatCardNotify(const Message& message);
-    void _taLaPutCardNotify(const Message& message);
-    void _taLaDownCardNotify(const Message& message);
-    void excuteSendCardNotify(const Message& message);
-    void _taLaResultNotify(const Message& message);
-    // The checks that refuse a move before anything is sent; each asks the table's meld search.
-    bool _isEatCardUser(CardItem* card);
-    bool _isPutCardUser(CardItem* card);
-    bool _isSendCardUser(CardItem* card);
-    bool _isSendCardUser(CardItem* card, std::vector<CardItem*> laidDown);
-    bool _isSendCardUser(StructCard card, std::vector<StructCard> meld);
-    // Discards the first raised own card, or says why not.
-    void _putCardMainUser();
-    // Moves one card into a seat's laid-down cards (eaten: Ta La 8's eaten byte).
+    // Ta La: moves one card into a seat's laid-down cards (eaten: Ta La 8's eaten byte), and lays
+    // the seat's laid-down melds out.
     void _addUserDownCard(int seat, int number, int suit, int eaten = 0);
-    // Moves one sent card from a seat's hand onto another seat's laid-down cards.
-    void _addUserSendCard(int from, int to, int number, int suit);
     void _sortDownOtherUser(int seat, bool animate);
-    // After an eat: one card moves to the pile of the player whose discard was eaten.
-    void _sortDropCardEquilibrate(std::string name);
-    std::vector<CardItem*> _getListDropCardByName(const std::string& name);
-    // The own cards the send suggestion finds (a card may come twice: for two seats).
-    std::vector<CardItem*> _taLaSendSuggestion();
-    // Raises the best melds of the own hand when the lay-down turn begins (or lays down nothing).
-    void _taLaPreselect(bool afterDiscard);
     // The own player takes part in the running game: only then is seat 0's turn his own to
     // answer (a watcher's seat 0 is another player's).
     bool _ownInGame() const;
-    void _taLaRaise(CardItem* card);
-    void _taLaLower(CardItem* card);
-    // The Ta La money label, rank sign and effect picture of a seat (Sam and Tien len have theirs).
-    void _taLaShowMoneyAdd(int seat, int change, unsigned int balance, bool animate);
-    void _taLaShowRank(int seat, int code, int flip);
-    void _taLaShowEffect(int seat, int code, bool autoHide);
-    // The melds of a lay-down, each card once: a meld that repeats a card of an earlier one (or
-    // of itself) is left out, and repeated tells so.
-    static std::vector<std::vector<StructCard>> _taLaMeldsSentOnce(
-        const std::vector<std::vector<StructCard>>& melds, bool& repeated);
-
-private:
-    // The meld search of this table.
-    std::vector<std::vector<StructCard>> _taLaSplit(std::vector<StructCard> cards) const;
-    std::vector<StructCard> _taLaHandCards() const;
-    bool _taLaMayAct() const;
-    void _taLaPutCard(bool sendNothingFirst);
-    void _taLaLayDown();
-    void _taLaSend();
-    void _taLaNextGame();
-    void _taLaSendNothing();
-    void _taLaResultCards(int seat, const std::vector<StructTaLaPlayer>& shown, const std::string& name);
-    void _taLaResultTail();
-    void _taLaResultCommon(const Message& message, uint8_t& type, std::vector<StructPlayerResult>& records,
-                           std::vector<StructTaLaPlayer>& shown);
-    void _taLaResultEnd(const std::vector<StructPlayerResult>& records,
-                        const std::vector<StructTaLaPlayer>& shown);
-    // The screen seat of a user who has a seat on screen, else -1.
-    int _taLaSeatOf(const std::string& name) const;
-    void _taLaReadyClock(bool match);
-
-public:
-    // ---- end of Ta La ----
-
-    // ---- Ta La 8: the U declaration, its outcome and the seat swap (Tala8U.cpp) ----
-    // 281: two players trade seat bytes; the seats follow at the next sort.
-    void excuteSwapPosition(const Message& message);
-    // The result types 10 (the call to declare), 11 and 18 (the declared level's outcome), after
-    // the result's common steps; the caller runs the tail.
-    void _tala8UResult(const Message& message, int resultType);
-    // The waiting animation on a seat while another player names his level.
-    void _showWaitBinGo(int seat);
-    // The ripple over a seat's hand and laid-down cards (3 for any seat but 0 to 2), then the
-    // callback; a seat without a card runs it at once.
-    void _showEffectCheckCard(int seat, std::function<void()> callback);
-
-private:
-    // The five buttons a U fades out: ready, right, left, bet, sort.
-    void _fadeUButtons();
-    // The outcome shown once the ripple is over, from copies of the notify's lists.
-    void _showUOutcome(const std::vector<StructPlayerResult>& results,
-                       const std::vector<StructTaLaPlayer>& players, int resultType, int declarer, int level);
-    // The declarer's sign put where the waiting holder stood: it jumps away with a bouncing end,
-    // then bursts into stars or turns over to `flip`.
-    void _showRankOverHolder(int seat, int code, int flip);
-    // A one-shot burst of stars at `at` on the table.
-    void _starBurst(const engine::Vec2& at, const engine::Vec2& gravity, float life, int z);
-
-public:
-    // ---- end of Ta La 8 ----
+    // The seconds left of a window of `seconds` that opens now (Sam's declaration, Ta La 8's U
+    // chooser): less the time its message waited in the queue (declareArrival, which this clears).
+    float _windowSecondsLeft(float seconds);
+    // ---- end of the play ----
 
     // ---- Restoring a game in progress (SheddingRestore.cpp) ----
     // The running game of a join reply or of the sit answer (the table's own join-reply type),
@@ -629,25 +527,11 @@ public:
     // Puts every listed player's cards back on his seat by each card's flag byte (hand, eaten,
     // discard, laid down) and lays the seats out; a card the pool has no sprite for is left out.
     void _restorePlayerCards();
+    void _restoreCard(int s, const StructCard& card);
+    bool _restoreInGame(const std::vector<StructTaLaPlayer>& players);
 
 private:
-    // What the running-game restore reads of the five join replies.
-    struct RunningGame {
-        std::vector<StructTaLaPlayer> players;
-        std::string currentPlayer;
-        std::vector<StructCard> lastCard;
-        uint8_t stateOfPlayer = 0xFF;
-        std::string playerHaveMaxCard;
-    };
-    RunningGame _readRunningGame(const Message& reply) const;
-    void _restoreSamTienLen(const RunningGame& game);
-    void _restoreTaLa(const RunningGame& game);
-    // Sam: the seats left with one card: the card wiggles and the announce sign pulses.
-    void _restoreOneCardWarnings();
-    // Ta La, the own turn's lay-down phase: the melds of the hand raised, or an empty lay-down.
-    void _restoreLayDownTurn();
-    // Ta La, the own turn's send phase: the sendable cards raised, or an empty send.
-    void _restoreSendTurn();
+    SheddingRunningGame _readRunningGame(const Message& reply) const;
 
 public:
     // ---- end of restoring ----
@@ -664,6 +548,17 @@ private:
     // initScene's parts (SheddingScreen.cpp).
     void _makePools();
     void _makeTopBar();
+    void _makeFloatingPools();
+    void _makePassHint();
+    void _makeSitButton();
+    void _wireActionButton(int slot, WButtonSprite* button, engine::Label* caption);
+    void _keepTexts();
+    void _wireOverlay();
+    void _makeBetBox();
+    void _makeChooser();
+    void _makeBackground();
+    void _makeStakePlate();
+    void _makeTopRight();
     void _makeActionButtons();
     void _makeLowerParts();
     WButtonSprite* _addButton(const std::string& picture, int effect, const engine::Vec2& at, bool flipped);
@@ -676,9 +571,6 @@ private:
     void _frameInviteOpacity();
     void _frameReadyCaption();
     void _frameActionButtons();
-    void _frameSamTienLenButtons();
-    void _frameSamArt();
-    void _frameTaLaButtons();
     void _frameSeats();
     void _frameLonePlayer();
     void _frameHostReady();
@@ -686,10 +578,18 @@ private:
     void _frameDrawPile();
     void _frameParkPool();
     void _frameCards(float dt);
+    void _frameGlidingPile(float dt);
+    void _frameSeatCards(float dt);
+    void _frameTaLaCards(float dt);
+    bool _hostMayReady();
     void _frameQueue();
     // A result of result type 1 passes the gate at once.
     static bool _passesAtOnce(const Message& message);
     bool _ownHandSorted() const;
+
+    friend class SheddingPlay;
+    friend class SamTienLenPlay;
+    friend class TaLaPlay;
 
     const SheddingVariant& m_variant;
     SheddingState m_state;
@@ -711,4 +611,38 @@ private:
     engine::RefPtr<BoxBets> m_betBox;
     // Held outside the node tree until a Ta La result shows it.
     engine::RefPtr<engine::Sprite> m_resultGlow;
+    // The play of the table's family, made by the constructor.
+    std::unique_ptr<SheddingPlay> m_play;
 };
+
+namespace shedding_routes {
+
+template <class Member>
+struct OwnerOf;
+template <class Owner>
+struct OwnerOf<void (Owner::*)(const BaseGameScene::Message&)> {
+    using type = Owner;
+};
+
+// The table's play of the handler's class (the route rows' table bits keep it the table's own).
+template <class Owner>
+Owner& owner(SheddingScene& table) {
+    return static_cast<Owner&>(table.play());
+}
+template <>
+inline SheddingScene& owner<SheddingScene>(SheddingScene& table) {
+    return table;
+}
+// A handler the table takes from its base (the jackpot amount).
+template <>
+inline BaseGameScene& owner<BaseGameScene>(SheddingScene& table) {
+    return table;
+}
+
+}  // namespace shedding_routes
+
+template <auto member>
+void SheddingScene::on(SheddingScene& table, const Message& message) {
+    using Owner = typename shedding_routes::OwnerOf<decltype(member)>::type;
+    (shedding_routes::owner<Owner>(table).*member)(message);
+}

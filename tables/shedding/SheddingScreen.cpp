@@ -13,6 +13,7 @@
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
+#include "tables/shedding/SamTienLenPlay.h"
 #include "tables/shedding/SheddingScene.h"
 
 namespace {
@@ -63,6 +64,38 @@ void SheddingScene::initScene() {
     UserInfo* user = UserInfo::getInstance();
     if (m_variant.gameId != 0)
         user->setGameId(m_variant.gameId);
+    _keepTexts();
+    _makePools();
+    _wireOverlay();
+    _makeTopBar();
+    _makeActionButtons();
+    const engine::Size& size = getVisibleSize();
+    m_screen.deckCount =
+        addLabel(this, "font.fnt", std::to_string(m_cardPool.size()), m_variant.deckLabelScale,
+                 engine::Vec2(size.width / 2 + 40, size.height / 2), kDeckCountZ);
+    m_screen.deckCount->setColor(engine::Color3::white());
+    m_screen.deckCount->setVisible(false);
+    _makeBetBox();
+    if (m_variant.chooserBox)
+        _makeChooser();
+    setFuncTouchBegan([this](engine::Touch* t, engine::Event* e) { return ccTouchBegan(t, e); });
+    setFuncTouchMoved([this](engine::Touch* t, engine::Event* e) { ccTouchMoved(t, e); });
+    setFuncTouchEnded([this](engine::Touch* t, engine::Event* e) { ccTouchEnded(t, e); });
+    _makeLowerParts();
+}
+
+// The overlay asks the table for a player's seat and whether the own player hosts it.
+void SheddingScene::_wireOverlay() {
+    TopLayer* top = TopLayer::getInstance();
+    top->setFuncGetPositionByName([this](const std::string& name) { return getPositionByUserName(name); });
+    top->setCheckIsHost([this] { return _isHost(); });
+    // A table without the badge takes no chat lines.
+    if (!m_variant.chatBadge)
+        top->getBoxChat()->setFuncNewMessageCallback(nullptr);
+}
+
+// The texts the Tien len and Ta La tables look up once.
+void SheddingScene::_keepTexts() {
     if (m_variant.family == SheddingFamily::TaLa) {
         m_texts.eat = text("txt_gaming_eat_card");
         m_texts.sort = text("txt_gaming_sort_card");
@@ -77,43 +110,29 @@ void SheddingScene::initScene() {
         m_texts.resume = text("txt_gaming_resume");
         m_texts.ready = text("txt_three_tree_ready");
     }
-    _makePools();
-    TopLayer* top = TopLayer::getInstance();
-    top->setFuncGetPositionByName([this](const std::string& name) { return getPositionByUserName(name); });
-    top->setCheckIsHost([this] { return _isHost(); });
-    // A table without the badge takes no chat lines.
-    if (!m_variant.chatBadge)
-        top->getBoxChat()->setFuncNewMessageCallback(nullptr);
-    _makeTopBar();
-    _makeActionButtons();
-    const engine::Size& size = getVisibleSize();
-    m_screen.deckCount =
-        addLabel(this, "font.fnt", std::to_string(m_cardPool.size()), m_variant.deckLabelScale,
-                 engine::Vec2(size.width / 2 + 40, size.height / 2), kDeckCountZ);
-    m_screen.deckCount->setColor(engine::Color3::white());
-    m_screen.deckCount->setVisible(false);
+}
+
+void SheddingScene::_makeBetBox() {
     m_betBox = BoxBets::create();
     m_betBox->setVisible(false);
     m_betBox->setPosition(0, 0);
-    top->addChild(m_betBox.get(), kBetBoxZ);
+    TopLayer::getInstance()->addChild(m_betBox.get(), kBetBoxZ);
     m_betBox->setFunChangeBets([this](unsigned amount) { _sendChangeBetsMoneyMessage(amount); });
     m_betBox->setFunChangeTableInfo([this](unsigned stake) { _sendChangeTableInfoMessage(stake); });
-    if (m_variant.chooserBox) {
-        m_screen.chooser = BoxXuongU::createBoxXuongU();
-        addChild(m_screen.chooser);
-        m_screen.chooser->setBasePosition(engine::Vec2(size.width / 2, 240));
-        m_screen.chooser->setFuncXuongU([this](int level) { _sendBinGo(static_cast<uint8_t>(level)); });
-        m_screen.chooser->chooseXuong(0);
-        m_screen.chooser->closeBox();
-        m_screen.chooser->setZOrder(kChooserZ);
-        m_screen.waitHolder = box_parts::centred(WSprite::create());
-        addChild(m_screen.waitHolder, kWaitHolderZ, kWaitHolderTag);
-        m_screen.waitHolder->setVisible(false);
-    }
-    setFuncTouchBegan([this](engine::Touch* t, engine::Event* e) { return ccTouchBegan(t, e); });
-    setFuncTouchMoved([this](engine::Touch* t, engine::Event* e) { ccTouchMoved(t, e); });
-    setFuncTouchEnded([this](engine::Touch* t, engine::Event* e) { ccTouchEnded(t, e); });
-    _makeLowerParts();
+}
+
+// Ta La 8: the U chooser, closed, and the waiting holder.
+void SheddingScene::_makeChooser() {
+    m_screen.chooser = BoxXuongU::createBoxXuongU();
+    addChild(m_screen.chooser);
+    m_screen.chooser->setBasePosition(engine::Vec2(getVisibleSize().width / 2, 240));
+    m_screen.chooser->setFuncXuongU([this](int level) { _sendBinGo(static_cast<uint8_t>(level)); });
+    m_screen.chooser->chooseXuong(0);
+    m_screen.chooser->closeBox();
+    m_screen.chooser->setZOrder(kChooserZ);
+    m_screen.waitHolder = box_parts::centred(WSprite::create());
+    addChild(m_screen.waitHolder, kWaitHolderZ, kWaitHolderTag);
+    m_screen.waitHolder->setVisible(false);
 }
 
 void SheddingScene::_makePools() {
@@ -133,6 +152,18 @@ void SheddingScene::_makePools() {
         addChild(sign, z);
         m_seats[static_cast<size_t>(s)].rankSign = sign;
     }
+    _makeFloatingPools();
+    if (m_variant.family == SheddingFamily::TaLa) {
+        m_resultGlow = box_parts::centred(engine::Sprite::create("img_result_6_0.png"));
+        m_resultGlow->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0, 45)));
+        m_resultGlow->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::FadeIn::create(1.0), engine::FadeOut::create(1.0)})));
+    }
+}
+
+// The floating effect sprites and money labels the seats take and give back.
+void SheddingScene::_makeFloatingPools() {
+    const int z = m_variant.z;
     for (int i = 0; i < m_variant.nodePool; ++i) {
         WSprite* sprite = box_parts::centred(WSprite::create());
         sprite->setVisible(false);
@@ -145,12 +176,6 @@ void SheddingScene::_makePools() {
         label->setVisible(false);
         addChild(label, z);
         m_screen.labels.add(label);
-    }
-    if (m_variant.family == SheddingFamily::TaLa) {
-        m_resultGlow = box_parts::centred(engine::Sprite::create("img_result_6_0.png"));
-        m_resultGlow->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0, 45)));
-        m_resultGlow->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeIn::create(1.0), engine::FadeOut::create(1.0)})));
     }
 }
 
@@ -170,11 +195,16 @@ engine::Label* SheddingScene::_addCaption(WButtonSprite* button, const std::stri
 }
 
 void SheddingScene::_makeTopBar() {
+    _makeBackground();
+    _makeStakePlate();
+    _makeTopRight();
+}
+
+// The felt by the bet level, the game's centre picture and Ta La's draw pile.
+void SheddingScene::_makeBackground() {
     const engine::Size& size = getVisibleSize();
-    const float width = size.width;
-    const float height = size.height;
     m_screen.background = box_parts::centred(WSprite::create("img_table_bg_1.png"));
-    m_screen.background->setPosition(width / 2, height / 2);
+    m_screen.background->setPosition(size.width / 2, size.height / 2);
     m_screen.background->setFrame(byLevel("img_table_bg_1.png", "img_table_bg_3.png", "img_table_bg_2.png"));
     addChild(m_screen.background);
     m_screen.centre = box_parts::centred(
@@ -188,11 +218,15 @@ void SheddingScene::_makeTopBar() {
         m_screen.drawPile->setVisible(false);
         addChild(m_screen.drawPile);
     }
+}
+
+// Top left: the leave button, the stake plate with the stake and table number, the top-up button.
+void SheddingScene::_makeStakePlate() {
     const int z = m_variant.z;
     m_screen.exit = box_parts::centred(WButtonSprite::create("img_btn_exit.png", ""));
     m_screen.exit->setEffect(kSmallEffect, 1);
     const engine::Size exit = m_screen.exit->getContentSize();
-    m_screen.exit->setPosition(exit.width / 2 + 3, height - exit.height / 2 - 3);
+    m_screen.exit->setPosition(exit.width / 2 + 3, getVisibleSize().height - exit.height / 2 - 3);
     m_screen.exit->setOnTouchFunc([this] {
         click();
         processAskQuitGame();
@@ -219,10 +253,16 @@ void SheddingScene::_makeTopBar() {
     m_screen.tableNumber = addLabel(m_screen.stakePlate, "font.fnt", "#123", 0.42f, engine::Vec2(3, -4));
     m_screen.tableNumber->setColor(kYellow);
     m_screen.tableNumber->setAnchorPoint(engine::Vec2(0, 1));
+}
+
+// Top right: the settings and chat buttons, and the chat badge with its count.
+void SheddingScene::_makeTopRight() {
+    const engine::Size& size = getVisibleSize();
+    const int z = m_variant.z;
     m_screen.setting = box_parts::centred(WButtonSprite::create("img_btn_setting.png", ""));
     m_screen.setting->setEffect(kSmallEffect, 1);
     const engine::Size setting = m_screen.setting->getContentSize();
-    m_screen.setting->setPosition(width - setting.width / 2 - 3, height - setting.height / 2 - 3);
+    m_screen.setting->setPosition(size.width - setting.width / 2 - 3, size.height - setting.height / 2 - 3);
     m_screen.setting->setOnTouchFunc([] {
         click();
         TopLayer::getInstance()->showBoxSetting();
@@ -235,16 +275,16 @@ void SheddingScene::_makeTopBar() {
         m_screen.setting->getPositionY());
     m_screen.chat->setOnTouchFunc([this] { _chatClicked(); });
     addChild(m_screen.chat, z);
-    if (m_variant.chatBadge) {
-        m_screen.chatBadge = box_parts::centred(WSprite::create("notifi_mail.png"));
-        m_screen.chatBadge->setPosition(10, 10);
-        m_screen.chatBadge->setVisible(false);
-        m_screen.chat->addChild(m_screen.chatBadge);
-        const engine::Size badge = m_screen.chatBadge->getContentSize();
-        m_screen.chatCount = addLabel(m_screen.chatBadge, "font.fnt", "0", 0.425f,
-                                      engine::Vec2(badge.width / 2, badge.height / 2));
-        m_screen.chatCount->setColor(kYellow);
-    }
+    if (!m_variant.chatBadge)
+        return;
+    m_screen.chatBadge = box_parts::centred(WSprite::create("notifi_mail.png"));
+    m_screen.chatBadge->setPosition(10, 10);
+    m_screen.chatBadge->setVisible(false);
+    m_screen.chat->addChild(m_screen.chatBadge);
+    const engine::Size badge = m_screen.chatBadge->getContentSize();
+    m_screen.chatCount = addLabel(m_screen.chatBadge, "font.fnt", "0", 0.425f,
+                                  engine::Vec2(badge.width / 2, badge.height / 2));
+    m_screen.chatCount->setColor(kYellow);
 }
 
 namespace {
@@ -297,6 +337,33 @@ constexpr ButtonRow kTaLaButtons[] = {
     {Slot::Ready, "btn_game_bottom.png", false, Place::BottomLeft, nullptr, Kept::Ready, -10, true},
 };
 
+// An action button on the bottom edge: left, right, or just right of the right button.
+void placeButton(WButtonSprite* button, Place place, float width, const WButtonSprite* right) {
+    const engine::Size size = button->getContentSize();
+    float x = size.width / 2;
+    if (place == Place::BottomRight)
+        x = width - size.width / 2;
+    else if (place == Place::RightOfRight)
+        x = right->getContentSize().width + size.width / 2;
+    button->setPosition(x, size.height / 2);
+}
+
+std::string keptText(const SheddingTexts& texts, Kept kept) {
+    switch (kept) {
+        case Kept::Eat:
+            return texts.eat;
+        case Kept::Sort:
+            return texts.sort;
+        case Kept::Put:
+            return texts.put;
+        case Kept::Ready:
+            return texts.ready;
+        case Kept::None:
+            break;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 void SheddingScene::_makeActionButtons() {
@@ -308,62 +375,12 @@ void SheddingScene::_makeActionButtons() {
     for (size_t i = 0; i < count; ++i) {
         const ButtonRow& row = rows[i];
         WButtonSprite* button = _addButton(row.picture, kActionEffect, engine::Vec2(), row.flipped);
-        const engine::Size size = button->getContentSize();
-        float x = size.width / 2;
-        if (row.place == Place::BottomRight)
-            x = width - size.width / 2;
-        else if (row.place == Place::RightOfRight)
-            x = m_screen.right->getContentSize().width + size.width / 2;
-        button->setPosition(x, size.height / 2);
+        placeButton(button, row.place, width, m_screen.right);
         button->setVisible(row.shown);
-        const std::string kept = row.kept == Kept::Eat     ? m_texts.eat
-                                 : row.kept == Kept::Sort  ? m_texts.sort
-                                 : row.kept == Kept::Put   ? m_texts.put
-                                 : row.kept == Kept::Ready ? m_texts.ready
-                                                           : std::string();
-        engine::Label* caption = _addCaption(button, kept, row.offset);
+        engine::Label* caption = _addCaption(button, keptText(m_texts, row.kept), row.offset);
         if (row.key)
             WXmlReader::getInstance()->setTextOf(caption, row.key);
-        switch (row.slot) {
-            case Slot::Left:
-                m_screen.left = button;
-                m_screen.leftCaption = caption;
-                button->funcPressDown = [this] {
-                    m_state.pressedInWindow =
-                        m_variant.samDeclaration && m_state.ownState == OwnState::Declaring;
-                };
-                button->setOnTouchFunc([this] {
-                    if (!_samPressOutlivedWindow())
-                        _actionExecuteLeft();
-                });
-                break;
-            case Slot::Sort:
-                m_screen.sort = button;
-                m_screen.sortCaption = caption;
-                button->setOnTouchFunc([this] { _actionExecuteSort(); });
-                break;
-            case Slot::Right:
-                m_screen.right = button;
-                m_screen.rightCaption = caption;
-                button->funcPressDown = [this] {
-                    m_state.pressedInWindow =
-                        m_variant.samDeclaration && m_state.ownState == OwnState::Declaring;
-                };
-                button->setOnTouchFunc([this] {
-                    if (!_samPressOutlivedWindow())
-                        _actionExecuteRight();
-                });
-                break;
-            case Slot::Ready:
-                m_screen.ready = button;
-                m_screen.readyCaption = caption;
-                button->setOnTouchFunc([this] { processReady(); });
-                break;
-            case Slot::QuickPlay:
-                m_screen.quickPlay = button;
-                button->setOnTouchFunc([this] { processQuickUp(); });
-                break;
-        }
+        _wireActionButton(static_cast<int>(row.slot), button, caption);
     }
     m_screen.bet = _addButton("btn_game_bottom.png", kActionEffect, engine::Vec2(), true);
     const engine::Size ready = m_screen.ready->getContentSize();
@@ -371,6 +388,42 @@ void SheddingScene::_makeActionButtons() {
     m_screen.bet->setVisible(false);
     WXmlReader::getInstance()->setTextOf(_addCaption(m_screen.bet, "", 10), "txt_three_tree_setting_bets");
     m_screen.bet->setOnTouchFunc([this] { _betClicked(); });
+}
+
+// The slot's button and caption kept on the screen, and what its touch does.
+void SheddingScene::_wireActionButton(int slot, WButtonSprite* button, engine::Label* caption) {
+    // A press that begins in Sam's declaration window is marked: its release may outlive it.
+    auto markPress = [this] {
+        m_state.pressedInWindow = m_variant.samDeclaration && m_state.ownState == OwnState::Declaring;
+    };
+    switch (static_cast<Slot>(slot)) {
+        case Slot::Left:
+            m_screen.left = button;
+            m_screen.leftCaption = caption;
+            button->funcPressDown = markPress;
+            button->setOnTouchFunc([this] { _actionExecuteLeft(); });
+            break;
+        case Slot::Sort:
+            m_screen.sort = button;
+            m_screen.sortCaption = caption;
+            button->setOnTouchFunc([this] { _actionExecuteSort(); });
+            break;
+        case Slot::Right:
+            m_screen.right = button;
+            m_screen.rightCaption = caption;
+            button->funcPressDown = markPress;
+            button->setOnTouchFunc([this] { _actionExecuteRight(); });
+            break;
+        case Slot::Ready:
+            m_screen.ready = button;
+            m_screen.readyCaption = caption;
+            button->setOnTouchFunc([this] { processReady(); });
+            break;
+        case Slot::QuickPlay:
+            m_screen.quickPlay = button;
+            button->setOnTouchFunc([this] { samTienLenPlay().processQuickUp(); });
+            break;
+    }
 }
 
 void SheddingScene::_makeLowerParts() {
@@ -382,36 +435,42 @@ void SheddingScene::_makeLowerParts() {
     m_screen.readyNumber = addLabel(m_screen.readyClock, "font.fnt", "5", 0.55f, engine::Vec2(198, 22));
     m_screen.readyNumber->setColor(kYellow);
     m_screen.readyNumber->setAnchorPoint(engine::Vec2(0, 0.5f));
-    if (m_variant.turnCountdown) {
-        WButtonSprite* pass = m_variant.playOnLeft ? m_screen.right : m_screen.left;
-        m_screen.passHint = box_parts::centred(WSprite::create("img_suggest_open_tcc.png"));
-        m_screen.passHint->setScale(0.35f);
-        m_screen.passHint->setRotation(210);
-        m_screen.passHint->setPosition(
-            pass->getPositionX(),
-            pass->getPositionY() + m_screen.passHint->getContentSize().height * 0.35f + 10);
-        m_screen.passHint->setVisible(false);
-        m_screen.passHint->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::MoveBy::create(0.7, engine::Vec2(0, -25)),
-                                      engine::MoveBy::create(0.3, engine::Vec2(0, 25))})));
-        addChild(m_screen.passHint, m_variant.z);
-        m_screen.turnNumber =
-            addLabel(this, "font_score_4.fnt", "5", 0.7f,
-                     m_screen.passHint->getPosition() + engine::Vec2(40, m_variant.countdownDy), m_variant.z);
-        m_screen.turnNumber->setVisible(false);
-    }
-    if (m_variant.sitButton) {
-        m_screen.sit = box_parts::centred(WButtonSprite::create("btn_game_bottom.png", ""));
-        m_screen.sit->setEffect(kSmallEffect, 1);
-        const engine::Size sit = m_screen.sit->getContentSize();
-        m_screen.sit->setPosition(sit.width / 2, sit.height / 2 - 3);
-        m_screen.sit->setVisible(false);
-        m_screen.sit->setOnTouchFunc([this] { progressSitAndPlay(); });
-        addChild(m_screen.sit);
-        engine::Label* caption = addLabel(m_screen.sit, "font.fnt", "", 0.45f,
-                                          engine::Vec2(sit.width / 2 - 10, sit.height / 2 + 2));
-        WXmlReader::getInstance()->setTextOf(caption, "txt_join_to_play");
-    }
+    if (m_variant.turnCountdown)
+        _makePassHint();
+    if (m_variant.sitButton)
+        _makeSitButton();
+}
+
+// The pass hint bouncing over the pass button and the turn countdown's number beside it.
+void SheddingScene::_makePassHint() {
+    WButtonSprite* pass = m_variant.playOnLeft ? m_screen.right : m_screen.left;
+    m_screen.passHint = box_parts::centred(WSprite::create("img_suggest_open_tcc.png"));
+    m_screen.passHint->setScale(0.35f);
+    m_screen.passHint->setRotation(210);
+    m_screen.passHint->setPosition(
+        pass->getPositionX(), pass->getPositionY() + m_screen.passHint->getContentSize().height * 0.35f + 10);
+    m_screen.passHint->setVisible(false);
+    m_screen.passHint->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::MoveBy::create(0.7, engine::Vec2(0, -25)),
+                                  engine::MoveBy::create(0.3, engine::Vec2(0, 25))})));
+    addChild(m_screen.passHint, m_variant.z);
+    m_screen.turnNumber =
+        addLabel(this, "font_score_4.fnt", "5", 0.7f,
+                 m_screen.passHint->getPosition() + engine::Vec2(40, m_variant.countdownDy), m_variant.z);
+    m_screen.turnNumber->setVisible(false);
+}
+
+void SheddingScene::_makeSitButton() {
+    m_screen.sit = box_parts::centred(WButtonSprite::create("btn_game_bottom.png", ""));
+    m_screen.sit->setEffect(kSmallEffect, 1);
+    const engine::Size sit = m_screen.sit->getContentSize();
+    m_screen.sit->setPosition(sit.width / 2, sit.height / 2 - 3);
+    m_screen.sit->setVisible(false);
+    m_screen.sit->setOnTouchFunc([this] { progressSitAndPlay(); });
+    addChild(m_screen.sit);
+    engine::Label* caption =
+        addLabel(m_screen.sit, "font.fnt", "", 0.45f, engine::Vec2(sit.width / 2 - 10, sit.height / 2 + 2));
+    WXmlReader::getInstance()->setTextOf(caption, "txt_join_to_play");
 }
 
 void SheddingScene::_addMoneyClicked() {

@@ -61,22 +61,24 @@ void SheddingScene::_setPlayerInfo(std::vector<StructTaLaPlayer> players) {
         }
     }
     for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
-        SheddingSeat* seat = seatAt(screenSeatAt(i));
-        if (!seat)
-            continue;
-        const StructTaLaPlayer& player = m_sortedPlayers[i];
-        if (seat->readyMark)
-            seat->readyMark->setVisible(false);
-        if (!seat->avatar)
-            continue;
-        seat->avatar->setVisible(true);
-        seat->avatar->setStructTaLaPlayer(player);
-        if (seat->readyMark && player.ready != 0)
-            seat->readyMark->setVisible(true);
-        if (m_variant.samMarks)
-            seat->avatar->setSamState(player.state == 2);
+        if (SheddingSeat* seat = seatAt(screenSeatAt(i)))
+            _showPlayerOnSeat(*seat, m_sortedPlayers[i]);
     }
     _restorePlayerCards();
+}
+
+// The seat's widget shows the player, with his ready mark and Sam's declaration sign.
+void SheddingScene::_showPlayerOnSeat(SheddingSeat& seat, const StructTaLaPlayer& player) {
+    if (seat.readyMark)
+        seat.readyMark->setVisible(false);
+    if (!seat.avatar)
+        return;
+    seat.avatar->setVisible(true);
+    seat.avatar->setStructTaLaPlayer(player);
+    if (seat.readyMark && player.ready != 0)
+        seat.readyMark->setVisible(true);
+    if (m_variant.samMarks)
+        seat.avatar->setSamState(player.state == 2);
 }
 
 int SheddingScene::_getPlayer(const std::string& userName) const {
@@ -181,7 +183,20 @@ void SheddingScene::excuteChangeTableInfo(const Message& message) {
     _setBalanceMoney(stake);
     const bool taLa = m_variant.family == SheddingFamily::TaLa;
     const bool host = ownSeatIsHost();
-    if (!taLa && host) {
+    _clearMarksForStake(!taLa && host);
+    if (!host && (taLa || (isSeated() && !(m_variant.tournamentHidesReady && isTournament()))))
+        m_screen.ready->setVisible(true);
+    if (taLa)
+        _waitAfterStakeChange();
+    if (m_allPlayers.size() >= 2 && isSeated())
+        _restartAutoReady();
+    const std::string pattern = WXmlReader::getInstance()->getNodeTextByTagName("txt_gaming_change_bets");
+    ToastLayer::getInstance()->push_back(TextFormat::fill(pattern, WSupport::convertMoneyAndAddDot(stake)));
+}
+
+// A new stake clears the ready marks (and for a Sam or Tien len host the pass marks and floaters).
+void SheddingScene::_clearMarksForStake(bool passMarks) {
+    if (passMarks) {
         for (SheddingSeat& seat : m_seats) {
             if (seat.passMark)
                 seat.passMark->setVisible(false);
@@ -192,22 +207,76 @@ void SheddingScene::excuteChangeTableInfo(const Message& message) {
         if (seat.avatar && seat.readyMark)
             seat.readyMark->setVisible(false);
     }
-    if (!host) {
-        const bool sam = m_variant.tournamentHidesReady;
-        if (taLa || (isSeated() && !(sam && isTournament())))
-            m_screen.ready->setVisible(true);
+}
+
+// Ta La: a new stake puts the table back to waiting for its players.
+void SheddingScene::_waitAfterStakeChange() {
+    _returnFloatingNodes();
+    m_state.roomState = RoomState::Waiting;
+    m_state.ownState = m_variant.startOwnState;
+    m_state.currentSeat = -1;
+    m_state.drawn = true;
+    m_state.touchedCard = nullptr;
+    m_state.startingPlayer.clear();
+}
+
+bool SheddingScene::_ownInGame() const {
+    const std::string& own = UserInfo::getInstance()->getUserName();
+    return std::any_of(m_inGame.begin(), m_inGame.end(),
+                       [&](const StructPlayerGaming& p) { return p.userName == own; });
+}
+
+std::string SheddingScene::_moneyText(int change) {
+    const long long magnitude = std::llabs(static_cast<long long>(change));
+    return std::string(change < 0 ? "-" : "+") +
+           WSupport::convertMoneyAndAddDot(static_cast<unsigned>(magnitude));
+}
+
+engine::Label* SheddingScene::_seatMoneyLabel(SheddingAvatar* avatar, int seat, int change,
+                                              unsigned balance) {
+    for (StructTaLaPlayer& player : m_allPlayers) {
+        if (player.userName == avatar->getName()) {
+            player.balance = balance;
+            break;
+        }
     }
-    if (taLa) {
-        _returnFloatingNodes();
-        m_state.roomState = RoomState::Waiting;
-        m_state.ownState = m_variant.startOwnState;
-        m_state.currentSeat = -1;
-        m_state.drawn = true;
-        m_state.touchedCard = nullptr;
-        m_state.startingPlayer.clear();
-    }
-    if (m_allPlayers.size() >= 2 && isSeated())
-        _restartAutoReady();
-    const std::string pattern = WXmlReader::getInstance()->getNodeTextByTagName("txt_gaming_change_bets");
-    ToastLayer::getInstance()->push_back(TextFormat::fill(pattern, WSupport::convertMoneyAndAddDot(stake)));
+    _sortPlayer();
+    avatar->setMoneyHaved(balance);
+    if (change == 0)
+        return nullptr;
+    engine::Label* label = _takeSeatLabel(seat);
+    if (!label)
+        return nullptr;
+    label->setBMFontFilePath(change > 0 ? "font_score_1.fnt" : "font_score_2.fnt");
+    label->setString(_moneyText(change));
+    label->setVisible(true);
+    return label;
+}
+
+engine::Label* SheddingScene::_takeSeatLabel(int seat) {
+    return m_screen.labels.take(seat, m_variant.name, "money label");
+}
+
+WSprite* SheddingScene::_seatEffectSprite(int seat, const char* picture) {
+    WSprite* sprite = _takeSeatSprite(seat);
+    if (!sprite)
+        return nullptr;
+    sprite->setOpacity(0);
+    sprite->setScale(0);
+    sprite->setRotation(0);
+    sprite->setFrame(picture);
+    sprite->setVisible(true);
+    return sprite;
+}
+
+WSprite* SheddingScene::_takeSeatSprite(int seat) {
+    return m_screen.sprites.take(seat, m_variant.name, "effect sprite");
+}
+
+void SheddingScene::_giveBack(engine::Label* label) {
+    m_screen.labels.giveBack(label);
+}
+
+void SheddingScene::_giveBack(WSprite* sprite) {
+    m_screen.sprites.giveBack(sprite);
 }

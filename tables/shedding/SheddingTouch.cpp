@@ -174,6 +174,12 @@ void SheddingScene::ccTouchMoved(engine::Touch* touch, engine::Event* event) {
         return;
     m_state.dragging = true;
     touched->setPositionX(x);
+    _dragAlongHand(touched);
+}
+
+// The dragged card takes the place of the first card it lies over; the raised cards come down
+// while the own turn does not lay down or send.
+void SheddingScene::_dragAlongHand(CardItem* touched) {
     const bool taLa = m_variant.family == SheddingFamily::TaLa;
     const OwnState own = m_state.ownState;
     const bool lowerRaised = taLa ? own != OwnState::LayDownTurn && own != OwnState::MaySend
@@ -200,32 +206,13 @@ void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     CardItem* touched = m_state.touchedCard;
     if (m_state.roomState == RoomState::Running && !m_state.dragging) {
         CardItem* tapped = cardAt(m_ownHand, convertToNodeSpace(touch->getLocation()));
-        if (sameCard(tapped, touched)) {
-            if (m_variant.family == SheddingFamily::SamTienLen) {
-                if (isRaised(tapped))
-                    lower(tapped, true);
-                else
-                    _autoPickCard(tapped);
-            } else {
-                shift(tapped, isRaised(tapped) ? -kRaise : kRaise, true);
-                const OwnState own = m_state.ownState;
-                if (own != OwnState::LayDownTurn && own != OwnState::MaySend) {
-                    for (CardItem* card : m_ownHand) {
-                        if (card != tapped && isRaised(card))
-                            lower(card, true);
-                    }
-                }
-                // New places along the own row; the heights and raised marks stay as they are.
-                std::vector<std::pair<float, bool>> kept;
-                for (CardItem* card : m_ownHand)
-                    kept.emplace_back(card->getPositionPrivate().y, card->isRaised());
-                _sortCardOtherUser(0, true);
-                for (size_t i = 0; i < m_ownHand.size(); ++i) {
-                    m_ownHand[i]->setPositionPrivate(
-                        engine::Vec2(m_ownHand[i]->getPositionPrivate().x, kept[i].first));
-                    m_ownHand[i]->setRaised(kept[i].second);
-                }
-            }
+        if (sameCard(tapped, touched) && m_variant.family == SheddingFamily::SamTienLen) {
+            if (isRaised(tapped))
+                lower(tapped, true);
+            else
+                _autoPickCard(tapped);
+        } else if (sameCard(tapped, touched)) {
+            _tapTaLaCard(tapped);
         }
     }
     if (touched)
@@ -233,6 +220,27 @@ void SheddingScene::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     for (CardItem* card : m_ownHand) {
         card->setCardMove(true);
         card->clearPosTemp();
+    }
+}
+
+// Ta La: a tapped card goes up or down; outside laying down and sending it is the only one up.
+void SheddingScene::_tapTaLaCard(CardItem* tapped) {
+    shift(tapped, isRaised(tapped) ? -kRaise : kRaise, true);
+    const OwnState own = m_state.ownState;
+    if (own != OwnState::LayDownTurn && own != OwnState::MaySend) {
+        for (CardItem* card : m_ownHand) {
+            if (card != tapped && isRaised(card))
+                lower(card, true);
+        }
+    }
+    // New places along the own row; the heights and raised marks stay as they are.
+    std::vector<std::pair<float, bool>> kept;
+    for (CardItem* card : m_ownHand)
+        kept.emplace_back(card->getPositionPrivate().y, card->isRaised());
+    _sortCardOtherUser(0, true);
+    for (size_t i = 0; i < m_ownHand.size(); ++i) {
+        m_ownHand[i]->setPositionPrivate(engine::Vec2(m_ownHand[i]->getPositionPrivate().x, kept[i].first));
+        m_ownHand[i]->setRaised(kept[i].second);
     }
 }
 
@@ -263,66 +271,80 @@ void SheddingScene::_actionExecuteSort() {
 
 void SheddingScene::_placementCardUser(int seat, bool full) {
     if (m_variant.family == SheddingFamily::SamTienLen) {
-        if (seat != 0 || (m_variant.rules == CardRules::Sam && !isSeated()))
-            return;
-        std::vector<StructCard> sorted;
-        for (CardItem* card : m_ownHand)
-            sorted.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
-                                static_cast<uint8_t>(card->getCardType()));
-        if (m_variant.rules == CardRules::Sam)
-            SamAlgorithm::create()->sortCardByNumber(sorted);
-        else
-            TLMNAlgorithm::create()->sortCardByNumber(sorted);
-        bringToFront(m_ownHand, sorted);
+        if (seat == 0 && (m_variant.rules != CardRules::Sam || isSeated()))
+            _placeSamTienLenHand();
         return;
     }
     if (seat < 0 || seat >= kSeatsOfTaLa)
         return;
     const MeldSearch search{m_variant.rules == CardRules::TaLaEight};
-    if (seat == 0 && isSeated()) {
-        const auto groups = search.groups(recordsOf(m_ownHand));
-        const auto melds = std::vector<std::vector<StructCard>>(groups.begin(), groups.end() - 1);
-        if (full) {
-            bringToFront(m_ownHand, search.merge(groups));
-        } else {
-            const std::vector<StructCard> meldCards = search.merge(melds);
-            const bool fresh = std::any_of(meldCards.rbegin(), meldCards.rend(), [&](const StructCard& c) {
-                auto found = std::find_if(m_ownHand.begin(), m_ownHand.end(),
-                                          [&](CardItem* card) { return recordOf(card) == c; });
-                return found != m_ownHand.end() && !(*found)->getCardMain();
-            });
-            if (fresh)
-                bringToFront(m_ownHand, meldCards);
-        }
-        // Meld cards carry the deck mark, the leftovers (the last group) not; all are the own.
-        for (size_t g = 0; g < groups.size(); ++g) {
-            const bool deck = g + 1 < groups.size();
-            for (const StructCard& c : groups[g]) {
-                for (CardItem* card : m_ownHand) {
-                    if (recordOf(card) == c) {
-                        card->setCardMain(true);
-                        card->setCardDeck(deck);
-                        break;
-                    }
-                }
-            }
-        }
-    } else if (seat > 0) {
-        if (SheddingSeat* other = seatAt(seat)) {
-            std::vector<StructCard> order = recordsOf(other->hand);
-            search.sortByType(order);
-            order.erase(std::remove_if(order.begin(), order.end(),
-                                       [](const StructCard& c) { return c.compare(StructCard()); }),
-                        order.end());
-            bringToFront(
-                other->hand, order, [](const StructCard& a, const StructCard& b) { return a.compare(b); },
-                [](CardItem*) {});
-        }
-    }
+    if (seat == 0 && isSeated())
+        _placeOwnMelds(full);
+    else if (seat > 0)
+        _placeOtherHand(seat);
     if (SheddingSeat* laid = seatAt(seat)) {
         bringToFront(
             laid->laidDown, search.merge(search.groups(recordsOf(laid->laidDown))),
             [](const StructCard& a, const StructCard& b) { return a == b; },
             [](CardItem* card) { card->setCardDeck(false); });
     }
+}
+
+// Sam and Tien len: the own hand in the rule engine's number order.
+void SheddingScene::_placeSamTienLenHand() {
+    std::vector<StructCard> sorted;
+    for (CardItem* card : m_ownHand)
+        sorted.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
+                            static_cast<uint8_t>(card->getCardType()));
+    if (m_variant.rules == CardRules::Sam)
+        SamAlgorithm::create()->sortCardByNumber(sorted);
+    else
+        TLMNAlgorithm::create()->sortCardByNumber(sorted);
+    bringToFront(m_ownHand, sorted);
+}
+
+// Ta La: the own melds first (all of the hand when `full`, else only when a meld is new), each
+// card marked as the own and, in a meld, with the deck mark.
+void SheddingScene::_placeOwnMelds(bool full) {
+    const MeldSearch search{m_variant.rules == CardRules::TaLaEight};
+    const auto groups = search.groups(recordsOf(m_ownHand));
+    const auto melds = std::vector<std::vector<StructCard>>(groups.begin(), groups.end() - 1);
+    if (full) {
+        bringToFront(m_ownHand, search.merge(groups));
+    } else {
+        const std::vector<StructCard> meldCards = search.merge(melds);
+        const bool fresh = std::any_of(meldCards.rbegin(), meldCards.rend(), [&](const StructCard& c) {
+            auto found = std::find_if(m_ownHand.begin(), m_ownHand.end(),
+                                      [&](CardItem* card) { return recordOf(card) == c; });
+            return found != m_ownHand.end() && !(*found)->getCardMain();
+        });
+        if (fresh)
+            bringToFront(m_ownHand, meldCards);
+    }
+    // Meld cards carry the deck mark, the leftovers (the last group) not; all are the own.
+    for (size_t g = 0; g < groups.size(); ++g) {
+        for (const StructCard& c : groups[g]) {
+            auto card = std::find_if(m_ownHand.begin(), m_ownHand.end(),
+                                     [&](CardItem* item) { return recordOf(item) == c; });
+            if (card == m_ownHand.end())
+                continue;
+            (*card)->setCardMain(true);
+            (*card)->setCardDeck(g + 1 < groups.size());
+        }
+    }
+}
+
+// Ta La: another seat's face-down hand in type order, the known cards first.
+void SheddingScene::_placeOtherHand(int seat) {
+    SheddingSeat* other = seatAt(seat);
+    if (!other)
+        return;
+    std::vector<StructCard> order = recordsOf(other->hand);
+    MeldSearch{m_variant.rules == CardRules::TaLaEight}.sortByType(order);
+    order.erase(std::remove_if(order.begin(), order.end(),
+                               [](const StructCard& c) { return c.compare(StructCard()); }),
+                order.end());
+    bringToFront(
+        other->hand, order, [](const StructCard& a, const StructCard& b) { return a.compare(b); },
+        [](CardItem*) {});
 }

@@ -17,7 +17,7 @@
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
-#include "tables/shedding/SheddingScene.h"
+#include "tables/shedding/TaLaPlay.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void storeOwnBalance(unsigned balance) {
 
 }  // namespace
 
-void SheddingScene::excuteSwapPosition(const Message& message) {
+void TaLaPlay::excuteSwapPosition(const Message& message) {
     const MpSwapPositionNotifyMessage::Reader notify(message);
     uint8_t oldSeat = 0;
     uint8_t newSeat = 0;
@@ -72,7 +72,7 @@ void SheddingScene::excuteSwapPosition(const Message& message) {
     }
 }
 
-void SheddingScene::_fadeUButtons() {
+void TaLaPlay::_fadeUButtons() {
     for (WButtonSprite* button :
          {m_screen.ready, m_screen.right, m_screen.left, m_screen.bet, m_screen.sort}) {
         if (button)
@@ -80,48 +80,56 @@ void SheddingScene::_fadeUButtons() {
     }
 }
 
-void SheddingScene::_tala8UResult(const Message& message, int resultType) {
+void TaLaPlay::_tala8UResult(const Message& message, int resultType) {
     if (resultType != kCallU && resultType != kUWrong && resultType != kUMade)
         return;
-    const MpResultGameNotifyMessage::Reader notify(message);
     std::string declarerName;
     message.getString(kDeclarerTag, declarerName);
-    int declarer = declarerName.empty() ? -1 : _getPlayer(declarerName);
+    int declarer = declarerName.empty() ? -1 : m_table._getPlayer(declarerName);
     // A declarer listed beyond the seats on screen has no seat either.
-    if (declarer >= 0 && !seatAt(declarer))
+    if (declarer >= 0 && !m_table.seatAt(declarer))
         declarer = -1;
+    if (resultType == kCallU)
+        _tala8UCall(message, declarer,
+                    declarer == 0 && declarerName == UserInfo::getInstance()->getUserName());
+    else
+        _tala8UOutcome(message, resultType, declarer);
+}
+
+// The call to declare: the declarer's clock runs; the own player chooses his level, the others
+// watch the declarer's waiting animation.
+void TaLaPlay::_tala8UCall(const Message& message, int declarer, bool own) {
+    uint8_t seconds = 0;
+    message.getUInt8(kSecondsTag, seconds);
     const int seats = std::min(m_variant.seats, m_state.seatCount);
-
-    if (resultType == kCallU) {
-        uint8_t seconds = 0;
-        message.getUInt8(kSecondsTag, seconds);
-        for (int s = 0; s < seats; ++s) {
-            if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar)
-                avatar->stopTime();
-        }
-        // Without a seat the declarer gets no clock and no waiting animation.
-        if (SheddingAvatar* avatar = declarer >= 0 ? m_seats[static_cast<size_t>(declarer)].avatar : nullptr)
-            avatar->runTime(seconds);
-        _fadeUButtons();
-        const bool own = declarer == 0 && declarerName == UserInfo::getInstance()->getUserName();
-        if (own) {
-            if (m_screen.waitHolder) {
-                m_screen.waitHolder->setVisible(false);
-                m_screen.waitHolder->setTag(kHolderIdle);
-            }
-            if (m_screen.chooser) {
-                m_screen.chooser->showBox();
-                m_screen.chooser->startCountdown(_windowSecondsLeft(seconds));
-            }
-            m_state.uChoice = true;
-        } else if (declarer >= 0) {
-            _showWaitBinGo(declarer);
-        }
-        if (m_screen.right)
-            m_screen.right->setVisible(false);
-        return;
+    for (int s = 0; s < seats; ++s) {
+        if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar)
+            avatar->stopTime();
     }
+    // Without a seat the declarer gets no clock and no waiting animation.
+    if (SheddingAvatar* avatar = declarer >= 0 ? m_seats[static_cast<size_t>(declarer)].avatar : nullptr)
+        avatar->runTime(seconds);
+    _fadeUButtons();
+    if (own) {
+        if (m_screen.waitHolder) {
+            m_screen.waitHolder->setVisible(false);
+            m_screen.waitHolder->setTag(kHolderIdle);
+        }
+        if (m_screen.chooser) {
+            m_screen.chooser->showBox();
+            m_screen.chooser->startCountdown(m_table._windowSecondsLeft(seconds));
+        }
+        m_state.uChoice = true;
+    } else if (declarer >= 0) {
+        _showWaitBinGo(declarer);
+    }
+    if (m_screen.right)
+        m_screen.right->setVisible(false);
+}
 
+// The declared level's outcome, shown once the ripple over the declarer's cards is over.
+void TaLaPlay::_tala8UOutcome(const Message& message, int resultType, int declarer) {
+    const MpResultGameNotifyMessage::Reader notify(message);
     if (m_screen.chooser)
         m_screen.chooser->closeBox();
     uint8_t level = 0;
@@ -133,7 +141,7 @@ void SheddingScene::_tala8UResult(const Message& message, int resultType) {
     std::vector<StructTaLaPlayer> players;
     notify.getLstPlayer(players);
     for (const StructPlayerResult& record : results) {
-        if (_getPlayer(record.userName) == 0 && seatAt(0)) {
+        if (m_table._getPlayer(record.userName) == 0 && m_table.seatAt(0)) {
             storeOwnBalance(record.balance);
             break;
         }
@@ -144,19 +152,13 @@ void SheddingScene::_tala8UResult(const Message& message, int resultType) {
     });
 }
 
-void SheddingScene::_showUOutcome(const std::vector<StructPlayerResult>& results,
-                                  const std::vector<StructTaLaPlayer>& players, int resultType, int declarer,
-                                  int level) {
+void TaLaPlay::_showUOutcome(const std::vector<StructPlayerResult>& results,
+                             const std::vector<StructTaLaPlayer>& players, int resultType, int declarer,
+                             int level) {
     _fadeUButtons();
     WHelper::getInstance()->vibrator("", kVibrateMillis);
     m_state.currentSeat = 0;
-    const int seats = std::min(m_variant.seats, m_state.seatCount);
-    for (int s = 0; s < seats; ++s) {
-        if (SheddingAvatar* avatar = m_seats[static_cast<size_t>(s)].avatar) {
-            avatar->stopAllActions();
-            avatar->stopTime();
-        }
-    }
+    _taLaStopSeats(false);
     for (SheddingSeat& slot : m_seats)
         slot.laidDownFlag = false;
     for (const StructPlayerResult& record : results) {
@@ -176,7 +178,7 @@ void SheddingScene::_showUOutcome(const std::vector<StructPlayerResult>& results
     }
 }
 
-void SheddingScene::_showEffectCheckCard(int seat, std::function<void()> callback) {
+void TaLaPlay::_showEffectCheckCard(int seat, std::function<void()> callback) {
     // Seats 0 to 2 ripple their own cards; any other value those of seat 3.
     const int from = seat >= 0 && seat <= 2 ? seat : 3;
     std::vector<CardItem*> cards;
@@ -202,12 +204,12 @@ void SheddingScene::_showEffectCheckCard(int seat, std::function<void()> callbac
     // The callback runs when the last card's ripple is over and a beat more, on the table's own
     // action: a card laid out again meanwhile (its actions stopped) cannot lose the outcome.
     const float last = start + static_cast<float>(cards.size() - 1) * kRippleStep;
-    runAction(engine::Sequence::create(
+    m_table.runAction(engine::Sequence::create(
         {engine::DelayTime::create(last + 3 * kRippleHalf), engine::CallFunc::create(std::move(callback))}));
 }
 
-void SheddingScene::_showWaitBinGo(int seat) {
-    SheddingSeat* slot = seatAt(seat);
+void TaLaPlay::_showWaitBinGo(int seat) {
+    SheddingSeat* slot = m_table.seatAt(seat);
     WSprite* holder = m_screen.waitHolder;
     if (!slot || !slot->avatar || !holder)
         return;
@@ -254,7 +256,7 @@ void SheddingScene::_showWaitBinGo(int seat) {
          })}));
 }
 
-void SheddingScene::_showRankOverHolder(int seat, int code, int flip) {
+void TaLaPlay::_showRankOverHolder(int seat, int code, int flip) {
     SheddingSeat& slot = m_seats[static_cast<size_t>(seat)];
     WSprite* sign = slot.rankSign;
     WSprite* holder = m_screen.waitHolder;
@@ -288,7 +290,7 @@ void SheddingScene::_showRankOverHolder(int seat, int code, int flip) {
          engine::ScaleTo::create(0.05, 0.33f, 0.33f)}));
 }
 
-void SheddingScene::_starBurst(const engine::Vec2& at, const engine::Vec2& gravity, float life, int z) {
+void TaLaPlay::_starBurst(const engine::Vec2& at, const engine::Vec2& gravity, float life, int z) {
     engine::ParticleSystem* stars = engine::ParticleSystem::createWithTotalParticles(kStars);
     stars->setPicture(kStar);
     stars->setEmitterMode(engine::ParticleSystem::EmitterMode::Gravity);
@@ -306,5 +308,5 @@ void SheddingScene::_starBurst(const engine::Vec2& at, const engine::Vec2& gravi
     stars->setEndColorVar(engine::Color4F(0, 0, 0, 0));
     stars->setAutoRemoveOnFinish(true);
     stars->setPosition(at);
-    addChild(stars, z);
+    m_table.addChild(stars, z);
 }

@@ -299,9 +299,6 @@ TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
             "tap picture ico_game_0_9.png\n"
             "wait until screen kSceneRoom 10\n"
             "wait until text \"100\" 10\n"
-            // The hall's invitation to its eight-card Ta La table comes with the first room list.
-            "wait until key txt_invite_join_room 10\n"
-            "tap text \"Cancel\"\n"
             // The rooms fade in before they take taps.
             "wait 1\n"
             "snapshot " TABLORA_SNAPSHOT_DIR

@@ -792,10 +792,6 @@ struct SamTableRun {
                                                 "tap picture ico_game_0_12.png\n"
                                                 "wait until screen kSceneRoom 10\n"
                                                 "wait until text \"100\" 10\n"
-                                                // The hall's invitation to its eight-card Ta La
-                                                // table comes with the first room list.
-                                                "wait until key txt_invite_join_room 10\n"
-                                                "tap text \"Cancel\"\n"
                                                 "wait 1\n"
                                                 "tap text \"100\"\n"
                                                 "wait until screen 2 10\n"

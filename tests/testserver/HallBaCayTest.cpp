@@ -36,45 +36,6 @@ std::string be32(uint32_t value) {
     return testserver::bigEndian(value, 4);
 }
 
-struct Line {
-    std::string name;
-    uint32_t balance;
-    int32_t change;
-};
-
-std::vector<Line> lines(const Packet& result) {
-    std::vector<Line> out;
-    const std::string bytes = GameDesk::value(result, 49);
-    auto word = [&](size_t from) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < 4; ++i)
-            v = v << 8 | static_cast<uint8_t>(bytes[from + i]);
-        return v;
-    };
-    for (size_t at = 0; at < bytes.size();) {
-        const size_t end = bytes.find('\0', at);
-        out.push_back(Line{bytes.substr(at, end - at), word(end + 1), static_cast<int32_t>(word(end + 5))});
-        at = end + 9;
-    }
-    return out;
-}
-
-int64_t changeOf(const Packet& result, const std::string& name) {
-    for (const Line& line : lines(result)) {
-        if (line.name == name)
-            return line.change;
-    }
-    return 0;
-}
-
-bool refused(GameDesk& desk, const std::string& text) {
-    for (const std::string& line : desk.takeLog()) {
-        if (line.find("refused") != std::string::npos && line.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // Ann (the host, seat 0) and Bob at a Ba Cay table, the deal fixed; nobody ready yet.
 struct Pair {
     GameDesk desk;
@@ -135,15 +96,15 @@ TEST(HallBaCay, EachTurnsHisOwnHandAndTheStakeGoesByTheMarksAgainstTheHost) {
     EXPECT_EQ(GameDesk::value(turned[0], 4), "bob_player");
     EXPECT_EQ(GameDesk::value(turned[0], 46), packCards(cards("3/1 3/2 3/3")));
     game.desk.send(game.bob, 41);
-    EXPECT_TRUE(refused(game.desk, "turned twice"));
+    EXPECT_TRUE(game.desk.refused("turned twice"));
 
     game.desk.send(game.ann, 41);
     const auto result = GameDesk::ofType(game.desk.take(game.bob), 265);
     ASSERT_EQ(result.size(), 1u);
-    EXPECT_EQ(changeOf(result[0], "bob_player"), 2 * kStake);
-    EXPECT_EQ(changeOf(result[0], "ann_player"), -2 * int64_t{kStake});
+    EXPECT_EQ(GameDesk::changeOf(result[0], "bob_player"), 2 * kStake);
+    EXPECT_EQ(GameDesk::changeOf(result[0], "ann_player"), -2 * int64_t{kStake});
     EXPECT_EQ(GameDesk::value(result[0], 169), "");
-    for (const Line& line : lines(result[0]))
+    for (const testing_hall::MoneyLine& line : GameDesk::moneyLines(result[0]))
         EXPECT_EQ(game.desk.freeBalance(line.name), line.balance) << line.name;
 }
 
@@ -159,11 +120,11 @@ TEST(HallBaCay, StakesOutsideOneToFiveTableStakesOrFromTheHostOrDuringAGameAreRe
     for (const Case& c : cases) {
         game.stake(c.host ? game.ann : game.bob, c.amount);
         EXPECT_EQ(GameDesk::ofType(game.desk.take(game.ann), 267).size(), c.taken ? 1u : 0u) << c.amount;
-        EXPECT_EQ(refused(game.desk, "stake of"), !c.taken) << c.amount;
+        EXPECT_EQ(game.desk.refused("stake of"), !c.taken) << c.amount;
     }
     game.ready();
     game.stake(game.bob, 2 * kStake);
-    EXPECT_TRUE(refused(game.desk, "stake of"));
+    EXPECT_TRUE(game.desk.refused("stake of"));
     EXPECT_TRUE(GameDesk::ofType(game.desk.take(game.ann), 267).empty());
 }
 
@@ -178,7 +139,7 @@ TEST(HallBaCay, TheHostsNewStakeClampsThePlayersOwn) {
     game.desk.send(game.bob, 41);
     const auto result = GameDesk::ofType(game.desk.take(game.ann), 265);
     ASSERT_EQ(result.size(), 1u);
-    EXPECT_EQ(changeOf(result[0], "bob_player"), 5 * kStake / 2);
+    EXPECT_EQ(GameDesk::changeOf(result[0], "bob_player"), 5 * kStake / 2);
 }
 
 TEST(HallBaCay, TheChickenIsJoinedLeftRefusedDuringAGameAndWonByTheBestMember) {
@@ -241,10 +202,10 @@ TEST(HallBaCay, TheChickenIsJoinedLeftRefusedDuringAGameAndWonByTheBestMember) {
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(GameDesk::value(result[0], 169), "bob_player");
     // Bob beats the host (+100) and takes the chicken (+200); Cat loses to the host and the chicken.
-    EXPECT_EQ(changeOf(result[0], "bob_player"), 3 * kStake);
-    EXPECT_EQ(changeOf(result[0], "cat_player"), -2 * int64_t{kStake});
-    EXPECT_EQ(changeOf(result[0], "ann_player"), -int64_t{kStake});
-    for (const Line& line : lines(result[0]))
+    EXPECT_EQ(GameDesk::changeOf(result[0], "bob_player"), 3 * kStake);
+    EXPECT_EQ(GameDesk::changeOf(result[0], "cat_player"), -2 * int64_t{kStake});
+    EXPECT_EQ(GameDesk::changeOf(result[0], "ann_player"), -int64_t{kStake});
+    for (const testing_hall::MoneyLine& line : GameDesk::moneyLines(result[0]))
         EXPECT_EQ(desk.freeBalance(line.name), line.balance) << line.name;
 }
 
@@ -267,10 +228,10 @@ TEST(HallBaCay, TheTimeTurnsTheHandsOfThoseWhoWaitAndBotsTurnAfterThinking) {
     const auto result = GameDesk::ofType(heard, 265);
     ASSERT_EQ(result.size(), 1u);
     int64_t sum = 0;
-    for (const Line& line : lines(result[0]))
+    for (const testing_hall::MoneyLine& line : GameDesk::moneyLines(result[0]))
         sum += line.change;
     EXPECT_EQ(sum, 0);
-    EXPECT_EQ(desk.freeBalance("ann_player"), lines(result[0])[0].balance);
+    EXPECT_EQ(desk.freeBalance("ann_player"), GameDesk::moneyLines(result[0])[0].balance);
 }
 
 TEST(HallBaCay, ARejoinShowsTheOwnCardsAndTurnedHandsButNeverAnUnturnedOne) {

@@ -109,9 +109,10 @@ struct Fixture {
                     {6, "device"},
                     {10, Hall::signature(name, key)}});
     }
-    // Registers and signs in; the token.
+    // Registers on the connection (each may register five accounts a minute) and signs in; the
+    // token.
     std::string player(int connection, const std::string& name) {
-        registerAccount(name, "secret1");
+        registerAccount(name, "secret1", kKey, connection);
         return value(signIn(connection, name, "secret1"), 0);
     }
 

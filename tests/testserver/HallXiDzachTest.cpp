@@ -33,28 +33,6 @@ testserver::games::GameSettings settings(int bots) {
     return games;
 }
 
-int64_t changeOf(const Packet& result, const std::string& name) {
-    const std::string bytes = GameDesk::value(result, 49);
-    for (size_t at = 0; at < bytes.size();) {
-        const size_t end = bytes.find('\0', at);
-        uint32_t change = 0;
-        for (size_t i = 0; i < 4; ++i)
-            change = change << 8 | static_cast<uint8_t>(bytes[end + 5 + i]);
-        if (bytes.substr(at, end - at) == name)
-            return static_cast<int32_t>(change);
-        at = end + 9;
-    }
-    return 0;
-}
-
-bool refused(GameDesk& desk, const std::string& text) {
-    for (const std::string& line : desk.takeLog()) {
-        if (line.find("refused") != std::string::npos && line.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // Ann (the host, seat 0), Bob and Cat at a Xi Dzach table, the deal fixed, everyone ready.
 struct Three {
     GameDesk desk{settings(0)};
@@ -114,9 +92,9 @@ TEST(HallXiDzach, PlayersDrawAndStandTheHostSettlesOneThenAll) {
     EXPECT_EQ(GameDesk::number(opens[0], 47), 20u);
 
     game.desk.send(game.bob, 41);
-    EXPECT_TRUE(refused(game.desk, "standing on 11"));
+    EXPECT_TRUE(game.desk.refused("standing on 11"));
     game.desk.send(game.cat, 44);
-    EXPECT_TRUE(refused(game.desk, "out of turn"));
+    EXPECT_TRUE(game.desk.refused("out of turn"));
     game.desk.take(game.cat);
     game.desk.send(game.bob, 44);
     const auto drawn = GameDesk::ofType(game.desk.take(game.bob), 262);
@@ -141,22 +119,22 @@ TEST(HallXiDzach, PlayersDrawAndStandTheHostSettlesOneThenAll) {
     EXPECT_EQ(GameDesk::value(busted[0], 52), "ann_player");
 
     game.desk.send(game.ann, 41);
-    EXPECT_TRUE(refused(game.desk, "standing on 16"));
+    EXPECT_TRUE(game.desk.refused("standing on 16"));
     game.desk.send(game.ann, 78, {{4, "bob_player"}});
     const auto one = GameDesk::ofType(game.desk.take(game.cat), 265);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(GameDesk::number(one[0], 48), 0u);
-    EXPECT_EQ(changeOf(one[0], "bob_player"), kStake);
-    EXPECT_EQ(changeOf(one[0], "ann_player"), -kStake);
+    EXPECT_EQ(GameDesk::changeOf(one[0], "bob_player"), kStake);
+    EXPECT_EQ(GameDesk::changeOf(one[0], "ann_player"), -kStake);
     EXPECT_EQ(GameDesk::value(one[0], 39).find("cat_player"), std::string::npos);
     game.desk.send(game.ann, 78, {{4, "bob_player"}});
-    EXPECT_TRUE(refused(game.desk, "not to settle"));
+    EXPECT_TRUE(game.desk.refused("not to settle"));
     game.desk.send(game.ann, 78);
     const auto all = GameDesk::ofType(game.desk.take(game.cat), 265);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(GameDesk::number(all[0], 48), 1u);
-    EXPECT_EQ(changeOf(all[0], "cat_player"), -kStake);
-    EXPECT_EQ(changeOf(all[0], "ann_player"), kStake);
+    EXPECT_EQ(GameDesk::changeOf(all[0], "cat_player"), -kStake);
+    EXPECT_EQ(GameDesk::changeOf(all[0], "ann_player"), kStake);
     EXPECT_EQ(game.desk.freeBalance("ann_player"), kStart);
     EXPECT_EQ(game.desk.freeBalance("bob_player"), kStart + kStake);
     EXPECT_EQ(game.desk.freeBalance("cat_player"), kStart - kStake);
@@ -177,9 +155,9 @@ TEST(HallXiDzach, TimeOutsStandAHandUnder16LosesAndTheHostsSettlesEveryone) {
     const auto result = GameDesk::ofType(game.desk.take(game.ann), 265);
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(GameDesk::number(result[0], 48), 1u);
-    EXPECT_EQ(changeOf(result[0], "bob_player"), -kStake);
-    EXPECT_EQ(changeOf(result[0], "cat_player"), kStake);
-    EXPECT_EQ(changeOf(result[0], "ann_player"), 0);
+    EXPECT_EQ(GameDesk::changeOf(result[0], "bob_player"), -kStake);
+    EXPECT_EQ(GameDesk::changeOf(result[0], "cat_player"), kStake);
+    EXPECT_EQ(GameDesk::changeOf(result[0], "ann_player"), 0);
 }
 
 TEST(HallXiDzach, AHostBotDrawsBelow17AndSettlesAllOnItsTime) {
@@ -201,7 +179,7 @@ TEST(HallXiDzach, AHostBotDrawsBelow17AndSettlesAllOnItsTime) {
     const auto result = GameDesk::ofType(heard, 265);
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(GameDesk::number(result[0], 48), 1u);
-    EXPECT_EQ(changeOf(result[0], "bob_player"), -kStake);
+    EXPECT_EQ(GameDesk::changeOf(result[0], "bob_player"), -kStake);
     EXPECT_EQ(desk.freeBalance("bob_player"), kStart - kStake);
 }
 
@@ -231,5 +209,5 @@ TEST(HallXiDzach, ARejoinAndANewcomerSeeOnlyWhatTheyMay) {
     EXPECT_NE(theirs.find("dan_player"), std::string::npos);
     EXPECT_EQ(theirs.find(packCards(cards("5/1 6/3"))), std::string::npos);
     game.desk.send(dan, 44);
-    EXPECT_TRUE(refused(game.desk, "outside a game of his"));
+    EXPECT_TRUE(game.desk.refused("outside a game of his"));
 }

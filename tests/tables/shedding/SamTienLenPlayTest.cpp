@@ -14,6 +14,7 @@
 #include "support/SamTienLenRig.h"
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"
+#include "tables/shedding/SamTienLenPlay.h"
 
 using namespace shedding_test;
 
@@ -116,7 +117,7 @@ TEST_F(SamTienLenPlayTest, MustPassFollowsTheRulesOfEachGame) {
         SheddingScene* t = table(c.table);
         deal(t, lowHand(c.hand));
         pile(t, c.pile);
-        EXPECT_EQ(t->_isMustIgnoreTurn(), c.mustPass);
+        EXPECT_EQ(t->samTienLenPlay()._isMustIgnoreTurn(), c.mustPass);
     }
 }
 
@@ -220,7 +221,7 @@ TEST_F(SamTienLenPlayTest, QuickPlayRaisesExactlyTheSuggestion) {
         t->ownHand()[6]->setPositionPrivate(engine::Vec2(100, 90));
         t->ownHand()[6]->setPosition(engine::Vec2(100, 90));
         t->state().currentSeat = 0;
-        t->processQuickUp();
+        t->samTienLenPlay().processQuickUp();
         const std::vector<StructCard> table = SheddingScene::_getStructCard(t->tablePile());
         const std::vector<StructCard> wanted = c.table == kSam
                                                    ? SamAlgorithm::create()->getCardDeck(hand, false, table)
@@ -245,10 +246,10 @@ TEST_F(SamTienLenPlayTest, QuickPlayWithNothingToBeatToastsAndOffTurnDoesNothing
     pile(t, {{2, 4}});
     const size_t toasts = ToastLayer::getInstance()->getQueue().size();
     t->state().currentSeat = 1;
-    t->processQuickUp();
+    t->samTienLenPlay().processQuickUp();
     EXPECT_EQ(ToastLayer::getInstance()->getQueue().size(), toasts);
     t->state().currentSeat = 0;
-    t->processQuickUp();
+    t->samTienLenPlay().processQuickUp();
     EXPECT_EQ(lastToast(), text("txt_gaming_user_havent_quickdeck"));
     EXPECT_EQ(raisedFlags(t), (std::vector<bool>{false, false}));
 }
@@ -268,7 +269,7 @@ TEST_F(SamTienLenPlayTest, ASuggestionTheEnginesCheckRefusesIsRefusedByThePlayBu
     seatCards(t, 1, 5);
     pile(t, onTable);
     t->state().currentSeat = 0;
-    t->processQuickUp();
+    t->samTienLenPlay().processQuickUp();
     size_t raised = 0;
     for (CardItem* card : t->ownHand())
         raised += (card->isRaised() ? 1 : 0);
@@ -504,7 +505,7 @@ TEST_F(SamTienLenPlayTest, TheDeclarationWindowCountsItsSecondsAndClosesWithItsQ
     EXPECT_EQ(t->screen().leftCaption->getString(), text("txt_gaming_put_card"));
     EXPECT_FALSE(passButton(t)->isVisible());
     // An answer that comes late is told, not sent.
-    t->progressBaoSam();
+    t->samTienLenPlay().progressBaoSam();
     EXPECT_EQ(lastToast(), text("txt_sam_call_over"));
     EXPECT_TRUE(sent().empty());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/SamTienLenRig.h"
+#include "tables/shedding/SamTienLenPlay.h"
 
 using namespace shedding_test;
 
@@ -81,7 +82,7 @@ TEST_F(SamTienLenResultsTest, TheMoneyLabelShowsTheSignedChangeInItsFont) {
                           Case{INT_MAX, "+2.147.483.647", "font_score_1.fnt"}, Case{0, nullptr, nullptr}}) {
         SCOPED_TRACE(c.change);
         SheddingScene* t = table(kTlmn);
-        t->_showMoneyAdd(1, c.change, 42000, false);
+        t->samTienLenPlay()._showMoneyAdd(1, c.change, 42000, false);
         EXPECT_EQ(t->allPlayers()[1].balance, 42000u);
         EXPECT_EQ(t->seatAt(1)->avatar->getMoneyLabel()->getString(), "42.000");
         if (!c.text) {
@@ -113,13 +114,13 @@ TEST_F(SamTienLenResultsTest, TheOwnBalanceIsStoredOnlyWhenSeatedOffTournaments)
         UserInfo::getInstance()->setBalanceFree(5);
         t->state().seated = c.seated;
         t->state().tournament = c.tournament;
-        t->_showMoneyAdd(0, 100, 777, true);
+        t->samTienLenPlay()._showMoneyAdd(0, 100, 777, true);
         EXPECT_EQ(UserInfo::getInstance()->getBalanceFree(), c.stored ? 777u : 5u);
     }
     // Without a visible seat widget only the own balance is kept.
     SheddingScene* t = table(kSam);
     t->seatAt(0)->avatar->setVisible(false);
-    t->_showMoneyAdd(0, 100, 888, true);
+    t->samTienLenPlay()._showMoneyAdd(0, 100, 888, true);
     EXPECT_EQ(UserInfo::getInstance()->getBalanceFree(), 888u);
     EXPECT_TRUE(t->screen().labels.used.empty());
 }
@@ -277,7 +278,7 @@ TEST_F(SamTienLenResultsTest, Tlmn123MarksWhatEachLoserWasCaughtHolding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SheddingScene* t = table(kTlmn123, 3);
-        t->_showThoiAnything({hand("ann", c.cards)}, -1);
+        t->samTienLenPlay()._showThoiAnything({hand("ann", c.cards)}, -1);
         std::vector<WSprite*> shown = t->screen().sprites.used;
         std::vector<std::string> marks;
         for (WSprite* sprite : shown)
@@ -299,8 +300,9 @@ TEST_F(SamTienLenResultsTest, TwosCaughtAtSamFanOutOnTheSeatsCardsAndNeverOnTheO
     seatCards(t, 1, 1);
     seatCards(t, 2, 3);
     // The server names more twos for ann than her seat still shows.
-    t->_showThoiHai({hand("lan_pham", {{2, 1}, {5, 2}}), hand("ann", {{2, 1}, {2, 3}, {2, 4}}),
-                     hand("bao", {{2, 2}, {7, 1}, {8, 1}}), hand("chi", cards(10))});
+    t->samTienLenPlay()._showThoiHai({hand("lan_pham", {{2, 1}, {5, 2}}),
+                                      hand("ann", {{2, 1}, {2, 3}, {2, 4}}),
+                                      hand("bao", {{2, 2}, {7, 1}, {8, 1}}), hand("chi", cards(10))});
     EXPECT_EQ(effects(t), (std::map<int, std::vector<std::string>>{{1, {"img_sam_thoi2.png"}},
                                                                    {2, {"img_sam_thoi2.png"}}}));
     CardItem* annCard = t->seatAt(1)->cards[0];
@@ -356,7 +358,7 @@ TEST_F(SamTienLenResultsTest, AResultNeedingMoreLabelsThanThePoolHoldsSkipsTheRe
     SheddingScene* t = table(kTlmn, 4);
     // Nine of the ten labels are still floating from the plays.
     for (int i = 0; i < 9; ++i)
-        t->_showMoneyAdd(3, 10, 100, true);
+        t->samTienLenPlay()._showMoneyAdd(3, 10, 100, true);
     rig.clearLog();
     t->executeNotWaitPacket(*result(0, {{"lan_pham", 5000, 300}, {"ann", 6000, -100}, {"bao", 7000, -200}}));
     EXPECT_EQ(labels(t).count(0), 1u);
@@ -373,7 +375,7 @@ TEST_F(SamTienLenResultsTest, MoreEffectsThanThePoolHoldsAreSkippedWithALogLine)
     SheddingScene* t = table(kTlmn123, 4);
     rig.clearLog();
     for (int i = 0; i < 12; ++i)
-        t->_showEffect(i % 4, 99, false, i / 4);
+        t->samTienLenPlay()._showEffect(i % 4, 99, false, i / 4);
     EXPECT_EQ(t->screen().sprites.used.size(), 10u);
     EXPECT_TRUE(t->screen().sprites.free.empty());
     size_t lines = 0;
@@ -385,8 +387,8 @@ TEST_F(SamTienLenResultsTest, MoreEffectsThanThePoolHoldsAreSkippedWithALogLine)
 TEST_F(SamTienLenResultsTest, RankSignsPopAtTheCentreForTheOwnSeatAndBesideTheOthers) {
     SheddingScene* t = table(kTlmn, 4);
     const engine::Size size = t->getVisibleSize();
-    t->_showRank(0, 1, -1);
-    t->_showRank(2, 4, -1);
+    t->samTienLenPlay()._showRank(0, 1, -1);
+    t->samTienLenPlay()._showRank(2, 4, -1);
     WSprite* own = t->seatAt(0)->rankSign;
     WSprite* top = t->seatAt(2)->rankSign;
     SheddingAvatar* topSeat = t->seatAt(2)->avatar;
@@ -407,9 +409,9 @@ TEST_F(SamTienLenResultsTest, RankSignsPopAtTheCentreForTheOwnSeatAndBesideTheOt
     EXPECT_NEAR(top->getScale(), 0.33f, 1e-3);
     // A place of 0 shows nothing at TLMN123; the places come 0.1 apart.
     SheddingScene* places = table(kTlmn123, 4);
-    places->_showRank(1, 0, -1);
+    places->samTienLenPlay()._showRank(1, 0, -1);
     EXPECT_FALSE(places->seatAt(1)->rankSign->isVisible());
-    places->_showRank(1, 2, -1);
+    places->samTienLenPlay()._showRank(1, 2, -1);
     EXPECT_EQ(places->seatAt(1)->rankSign->getShownPicture(), "img_result_2.png");
     rig.advance(0.05);
     EXPECT_EQ(places->seatAt(1)->rankSign->getScale(), 0.0f);
@@ -425,7 +427,7 @@ TEST_F(SamTienLenResultsTest, EffectsGoBackToTheirPoolWhenTheirTimeIsUp) {
     for (const Case& c : {Case{1, 7, false, 4.75}, Case{1, 99, true, 6.75}, Case{2, 100, false, 0}}) {
         SCOPED_TRACE(c.code);
         SheddingScene* t = table(kTlmn, 4);
-        t->_showEffect(c.seat, c.code, c.autoRemove);
+        t->samTienLenPlay()._showEffect(c.seat, c.code, c.autoRemove);
         ASSERT_EQ(t->screen().sprites.used.size(), 1u);
         WSprite* sprite = t->screen().sprites.used[0];
         EXPECT_EQ(sprite->getTag(), c.seat);
@@ -447,6 +449,6 @@ TEST_F(SamTienLenResultsTest, EffectsGoBackToTheirPoolWhenTheirTimeIsUp) {
     SheddingScene* t = table(kTlmn, 4);
     for (const Case& c :
          {Case{4, 99, true, 0}, Case{-1, 7, true, 0}, Case{1, 102, true, 0}, Case{1, 3, true, 0}})
-        t->_showEffect(c.seat, c.code, c.autoRemove);
+        t->samTienLenPlay()._showEffect(c.seat, c.code, c.autoRemove);
     EXPECT_TRUE(t->screen().sprites.used.empty());
 }

@@ -1,6 +1,7 @@
 // The table template of the five shedding tables: the queue behind the dealing gate and the
 // message ownership, the dispatch of each table, the chat badge, the back key with the bet box,
-// isPlaying, the exit hook, the checked seat accessor and what initScene builds.
+// isPlaying, the exit hook, the checked seat accessor, what initScene builds and the play each
+// table holds.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +14,8 @@
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/TopLayer.h"
 #include "support/SheddingTables.h"
+#include "tables/shedding/SamTienLenPlay.h"
+#include "tables/shedding/TaLaPlay.h"
 
 using namespace shedding_test;
 
@@ -134,6 +137,19 @@ TEST_F(SheddingSceneTest, EachTableRoutesItsOwnTypesToTheirHandlers) {
                 EXPECT_EQ(std::string(route->name), c.handler[t]);
             }
         }
+    }
+}
+
+TEST_F(SheddingSceneTest, EachTableHoldsThePlayOfItsFamilyAndItsRowsNameOnlyItsTables) {
+    const bool taLa[] = {false, false, false, true, true};  // Sam, TLMN, TLMN123, Ta La, Ta La 8
+    for (Table t : kTables) {
+        SCOPED_TRACE(kNames[t]);
+        SheddingScene* table = open(t);
+        EXPECT_EQ(dynamic_cast<TaLaPlay*>(&table->play()) != nullptr, taLa[t]);
+        EXPECT_EQ(dynamic_cast<SamTienLenPlay*>(&table->play()) != nullptr, !taLa[t]);
+        const uint8_t family = taLa[t] ? (kBitTala | kBitTala8) : (kBitSam | kBitTlmn | kBitTlmn123);
+        for (const SheddingRoute& row : table->play().routes())
+            EXPECT_EQ(row.tables & ~family, 0) << row.name;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "overlay/ToastLayer.h"
 #include "state/UserInfo.h"
 #include "support/TableRoad.h"
+#include "tables/shedding/TaLaPlay.h"
 #include "tools/testserver/Accounts.h"
 
 using namespace table_road;
@@ -168,7 +169,7 @@ public:
                 continue;
             if (st.ownState == static_cast<OwnState>(2)) {
                 auto card = std::find_if(at->ownHand().begin(), at->ownHand().end(),
-                                         [&](CardItem* c) { return at->_isPutCardUser(c); });
+                                         [&](CardItem* c) { return at->taLaPlay()._isPutCardUser(c); });
                 if (card == at->ownHand().end())
                     continue;
                 if (!(*card)->isRaised()) {

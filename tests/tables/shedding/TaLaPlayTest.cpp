@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/TaLaTables.h"
+#include "tables/shedding/TaLaPlay.h"
 
 using namespace shedding_test;
 
@@ -204,7 +205,7 @@ TEST_F(TaLaPlayTest, ALayDownSendsEachCardOnce) {
         for (const std::string& meld : c.melds)
             melds.push_back(cards(meld));
         bool repeated = false;
-        const auto kept = SheddingScene::_taLaMeldsSentOnce(melds, repeated);
+        const auto kept = TaLaPlay::_taLaMeldsSentOnce(melds, repeated);
         EXPECT_EQ(repeated, c.repeated);
         ASSERT_EQ(kept.size(), c.kept.size());
         for (size_t i = 0; i < kept.size(); ++i) {
@@ -230,7 +231,7 @@ TEST_F(TaLaPlayTest, SendingRaisesTheSuggestionFirstThenSendsTheRaisedCards) {
     EXPECT_EQ(sent().size(), built);
     EXPECT_EQ(toast(), key("txt_gaming_cannot_sendcard"));
     EXPECT_FALSE(scene->state().sendPhase);
-    scene->_taLaLower(scene->ownHand()[4]);
+    scene->taLaPlay()._taLaLower(scene->ownHand()[4]);
     scene->_actionExecuteLeft();
     ASSERT_EQ(sent().size(), built + 1);
     std::vector<StructCard> sentCards;
@@ -240,7 +241,7 @@ TEST_F(TaLaPlayTest, SendingRaisesTheSuggestionFirstThenSendsTheRaisedCards) {
     // Nothing raised and nothing fits: the send says the player sends nothing.
     for (CardItem* card : scene->ownHand()) {
         if (card->isRaised())
-            scene->_taLaLower(card);
+            scene->taLaPlay()._taLaLower(card);
     }
     scene->ownHand().erase(scene->ownHand().begin());
     scene->ownHand().erase(scene->ownHand().begin() + 1);
@@ -266,9 +267,11 @@ TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
         std::vector<unsigned int> sent;
         int flags;  // 4 lay-down, 2 send, 1 send-phase
     };
-    const Notify ownDraw = [](SheddingScene* s) { s->excuteGetCardNotify(*drawOf("lan_pham", "12/2")); };
+    const Notify ownDraw = [](SheddingScene* s) {
+        s->taLaPlay().excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
+    };
     const auto put = [](const char* user, const char* next, const char* card) -> Notify {
-        return [=](SheddingScene* s) { s->_taLaPutCardNotify(*discard(user, next, card)); };
+        return [=](SheddingScene* s) { s->taLaPlay()._taLaPutCardNotify(*discard(user, next, card)); };
     };
     const auto layDown = [](const char* user, const char* next, std::vector<std::string> melds) -> Notify {
         return [=](SheddingScene* s) { s->excuteDownCardNotify(*layDownOf(user, next, melds)); };
@@ -277,7 +280,7 @@ TEST_F(TaLaPlayTest, TheTurnModeAndFlagsFollowEachNotify) {
         MpSentCardNotifyMessage m;
         m.setUsername("lan_pham");
         m.setNextUsername("lan_pham");
-        s->excuteSendCardNotify(m);
+        s->taLaPlay().excuteSendCardNotify(m);
     };
     // The button flags after the notify: lay-down, send, send-phase (all set before).
     constexpr int kAll = 7, kNoLayDown = 3, kNoSendPhase = 6, kOnlySend = 2;
@@ -371,21 +374,21 @@ TEST_F(TaLaPlayTest, TheLayDownTurnRaisesTheMeldsOrLaysDownNothing) {
     SheddingScene* scene = table();
     hand(scene, kHand);
     pile(scene, 0, "1/1 1/2 1/3");
-    scene->excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
+    scene->taLaPlay().excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
     EXPECT_EQ(sorted(raised(scene)), sorted("3/1 4/1 5/1 7/2 7/3 7/4"));
     EXPECT_TRUE(scene->state().layDown);
     // Without a meld the table says so and lays down nothing at once.
     SheddingScene* bare = table();
     hand(bare, "13/4 2/3 9/2");
     pile(bare, 0, "1/1 1/2 1/3");
-    bare->excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
+    bare->taLaPlay().excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
     EXPECT_EQ(toast(), key("txt_gaming_user_havent_deck"));
     EXPECT_FALSE(bare->state().layDown);
     // Ta La 8 waits for a fourth discard and raises the two best melds.
     SheddingScene* eight = table(kTala8);
     hand(eight, "3/1 4/1 5/1 7/2 7/3 7/4 13/4");
     pile(eight, 0, "1/1 1/2 1/3");
-    eight->excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
+    eight->taLaPlay().excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
     EXPECT_EQ(eight->state().ownState, OwnState::MustDiscard);
     EXPECT_EQ(raised(eight), "");
 }
@@ -407,7 +410,7 @@ TEST_F(TaLaPlayTest, SeatZeroOutsideTheRunningGameAnswersNoTurnOfItsOwnAccord) {
             if (layDownKeeps) {
                 scene->excuteDownCardNotify(*layDownOf("lan_pham", "lan_pham", {}));
             } else {
-                scene->excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
+                scene->taLaPlay().excuteGetCardNotify(*drawOf("lan_pham", "12/2"));
             }
             EXPECT_EQ(sentTypes(before), std::vector<unsigned int>{});
             EXPECT_EQ(toast(), "");
@@ -427,7 +430,7 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
         m.setCardFormat(1);
         m.setType(1);
         m.setLstPlayerResult(records);
-        scene->excuteEatCardNotify(m);
+        scene->taLaPlay().excuteEatCardNotify(m);
         return scene;
     };
     const StructPlayerResult giver{"dung", 900, -100};
@@ -450,7 +453,7 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
         m.setCardNumber(6);
         m.setCardFormat(1);
         m.setLstPlayerResult({giver, eater});
-        scene->excuteEatCardNotify(m);
+        scene->taLaPlay().excuteEatCardNotify(m);
         EXPECT_EQ(scene->state().ownState, OwnState::MustDiscard);
         ASSERT_EQ(scene->ownHand().size(), 10u);
         EXPECT_EQ(std::count_if(scene->ownHand().begin(), scene->ownHand().end(),
@@ -473,8 +476,8 @@ TEST_F(TaLaPlayTest, AnEatNotifyMovesTheCardMarkedEatenAndShowsTheMoney) {
     EXPECT_EQ(scene->screen().sprites.used.size(), 2u);
     EXPECT_EQ(playsOf("snd_anbai.mp3"), 1u);
     // The eaten card is never discarded.
-    scene->_taLaRaise(eaten);
-    scene->_putCardMainUser();
+    scene->taLaPlay()._taLaRaise(eaten);
+    scene->taLaPlay()._putCardMainUser();
     EXPECT_EQ(toast(), key("txt_gaming_cannot_putcard"));
     // The labels of an eat rise and go back to their pool by themselves.
     rig.advance(6.0);
@@ -510,7 +513,7 @@ TEST_F(TaLaPlayTest, BalancingMovesOneDiscardToTheEatenPlayersPile) {
                 list(scene, scene->seatSlots()[static_cast<size_t>(s)].hand, "1/4");
             pile(scene, s, c.piles[static_cast<size_t>(s)]);
         }
-        scene->_sortDropCardEquilibrate(c.eaten);
+        scene->taLaPlay()._sortDropCardEquilibrate(c.eaten);
         for (int s = 0; s < 3; ++s)
             EXPECT_EQ(text(scene->seatSlots()[static_cast<size_t>(s)].discards),
                       c.after[static_cast<size_t>(s)])
@@ -576,7 +579,7 @@ TEST_F(TaLaPlayTest, AnEatMustPutTheCardInAMeldAndTaLa8CountsTheEatenCardsHeld) 
         laid(scene, 0, c.laid);
         std::vector<CardItem*> discards;
         list(scene, discards, c.candidate);
-        EXPECT_EQ(scene->_isEatCardUser(discards.front()), c.eats);
+        EXPECT_EQ(scene->taLaPlay()._isEatCardUser(discards.front()), c.eats);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "state/UserInfo.h"
 #include "support/TaLaTables.h"
+#include "tables/shedding/TaLaPlay.h"
 
 using namespace shedding_test;
 
@@ -132,7 +133,7 @@ TEST_F(TaLaResultsTest, MoneyLabelsShowTheChangeWithDotsAndSkipAZeroChange) {
                           Case{0, nullptr, ""}, Case{INT_MIN, "-2.147.483.648", "font_score_2.fnt"}}) {
         SCOPED_TRACE(c.change);
         SheddingScene* scene = table();
-        scene->_taLaShowMoneyAdd(1, c.change, 7000, false);
+        scene->taLaPlay()._taLaShowMoneyAdd(1, c.change, 7000, false);
         EXPECT_EQ(scene->seatSlots()[1].avatar->getMoneyLabel()->getString(), "7.000");
         ASSERT_EQ(scene->screen().labels.used.size(), c.shown ? 1u : 0u);
         if (!c.shown)
@@ -152,7 +153,7 @@ TEST_F(TaLaResultsTest, AResultNeedingMoreLabelsThanThePoolHoldsSkipsThemAndGoes
     SheddingScene* scene = table();
     // Nine labels of earlier eats are still rising.
     for (int i = 0; i < 9; ++i)
-        scene->_taLaShowMoneyAdd(2, 10, 100, true);
+        scene->taLaPlay()._taLaShowMoneyAdd(2, 10, 100, true);
     engine::Log::startCapture();
     scene->excuteResultNotify(*result(0, {{"lan_pham", 300, ""}, {"bac", -100, ""}, {"chi", -200, ""}}));
     const std::string log = engine::Log::stopCapture();
@@ -231,7 +232,7 @@ TEST_F(TaLaResultsTest, TheOwnBalanceFollowsTheResultWhereTheTableSaysSo) {
         scene->state().tournament = c.tournament;
         UserInfo::getInstance()->setBalanceFree(1);
         UserInfo::getInstance()->setBalanceGold(1);
-        scene->_taLaShowMoneyAdd(0, 100, 4321, false);
+        scene->taLaPlay()._taLaShowMoneyAdd(0, 100, 4321, false);
         const uint32_t own =
             UserInfo::getInstance()->getBalanceFree() + UserInfo::getInstance()->getBalanceGold() - 1;
         EXPECT_EQ(own, c.own ? 4321u : 1u);
@@ -264,20 +265,20 @@ TEST_F(TaLaResultsTest, EffectsComeFromTheirPoolAndGoBack) {
     EXPECT_FALSE(effect->isVisible());
     // With every sprite in use an effect is skipped.
     for (int i = 0; i < 10; ++i)
-        scene->_taLaShowEffect(1, 0, false);
+        scene->taLaPlay()._taLaShowEffect(1, 0, false);
     engine::Log::startCapture();
-    scene->_taLaShowEffect(1, 1, true);
+    scene->taLaPlay()._taLaShowEffect(1, 1, true);
     EXPECT_NE(engine::Log::stopCapture().find("no free effect sprite"), std::string::npos);
     // A penalty name without a seat and unknown codes show nothing.
-    scene->_taLaShowEffect(1, 3, true);
-    scene->_taLaShowEffect(4, 0, true);
+    scene->taLaPlay()._taLaShowEffect(1, 3, true);
+    scene->taLaPlay()._taLaShowEffect(4, 0, true);
     EXPECT_EQ(scene->screen().sprites.used.size(), 10u);
 }
 
 TEST_F(TaLaResultsTest, TheEatStickersOfTheGameGoAtItsResultAndOnlyThePenaltyShows) {
     SheddingScene* scene = table();
-    scene->_taLaShowEffect(0, 0, true);
-    scene->_taLaShowEffect(3, 1, true);
+    scene->taLaPlay()._taLaShowEffect(0, 0, true);
+    scene->taLaPlay()._taLaShowEffect(3, 1, true);
     ASSERT_EQ(scene->screen().sprites.used.size(), 2u);
     auto m = result(0, {{"lan_pham", 300, ""}});
     m->setPenaltyPlayer("chi");

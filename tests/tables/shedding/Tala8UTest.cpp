@@ -11,6 +11,7 @@
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "support/SheddingTables.h"
+#include "tables/shedding/TaLaPlay.h"
 
 using namespace shedding_test;
 
@@ -103,7 +104,7 @@ TEST_F(Tala8UTest, TheCallToDeclareOpensTheChooserOnlyForTheOwnPlayer) {
         SheddingScene* t = table(4);
         t->seatAt(1)->avatar->runTime(20);
         t->screen().right->setVisible(true);
-        t->_tala8UResult(*result(10, c.declarer), 10);
+        t->taLaPlay()._tala8UResult(*result(10, c.declarer), 10);
         EXPECT_EQ(t->screen().chooser->isVisible(), c.chooser);
         EXPECT_EQ(t->state().uChoice, c.chooser);
         EXPECT_EQ(t->screen().waitHolder->isVisible(), c.holderTag != 100);
@@ -131,7 +132,7 @@ TEST_F(Tala8UTest, TheOpenChooserKeepsATouchFromTheTableAndAButtonUnderIt) {
     t->addChild(under, 10);
     int pressed = 0;
     under->setOnTouchFunc([&] { ++pressed; });
-    t->_tala8UResult(*result(10, "lan_pham"), 10);
+    t->taLaPlay()._tala8UResult(*result(10, "lan_pham"), 10);
     rig.advance(0.5);
     rig.tap(engine::Vec2(400, 200));
     rig.tap(engine::Vec2(600, 300));
@@ -171,7 +172,7 @@ TEST_F(Tala8UTest, ATapWhileTheChooserOpensChoosesWhatItWasAimedAtAndNeverConfir
         SheddingScene* t = table(4);
         MpClientManager::getInstance()->disconnect(false);
         BoxXuongU* box = t->screen().chooser;
-        t->_tala8UResult(*result(10, "lan_pham"), 10);
+        t->taLaPlay()._tala8UResult(*result(10, "lan_pham"), 10);
         // Where the button stands once the box is open, in the table's space.
         engine::Node* target = c.aimedAt >= 0 ? static_cast<engine::Node*>(box->getChoiceButton(c.aimedAt))
                                               : box->getConfirmButton();
@@ -208,7 +209,7 @@ TEST_F(Tala8UTest, TheChooserCountsItsSecondsWithNoReadyCountdownAndClosesAtThei
 
 TEST_F(Tala8UTest, TheWaitingHolderCyclesPulsesAndSettlesOnTheDeclaredLevel) {
     SheddingScene* t = table(4);
-    t->_tala8UResult(*result(10, "bo_bot"), 10);
+    t->taLaPlay()._tala8UResult(*result(10, "bo_bot"), 10);
     WSprite* holder = t->screen().waitHolder;
     ASSERT_EQ(holder->getChildrenCount(), 1u);
     engine::Node* picture = holder->getChildren()[0];
@@ -236,7 +237,7 @@ TEST_F(Tala8UTest, TheWaitingHolderCyclesPulsesAndSettlesOnTheDeclaredLevel) {
     // The burst is gone once its stars are.
     EXPECT_EQ(bursts(t), 0u);
     // Level 12 is declared: picture 11, a growth to 1.8 and back to 1.
-    t->_tala8UResult(*result(11, "bo_bot", 12), 11);
+    t->taLaPlay()._tala8UResult(*result(11, "bo_bot", 12), 11);
     rig.advance(0.3);
     EXPECT_EQ(picture->getShownPicture(), "img_result_11.png");
     highest = 0;
@@ -281,7 +282,7 @@ TEST_F(Tala8UTest, TheRippleRunsOverTheSeatsCardsThenTheCallback) {
                 t->seatSlots()[static_cast<size_t>(from)].laidDown.push_back(card);
         }
         int called = 0;
-        t->_showEffectCheckCard(c.seat, [&] { ++called; });
+        t->taLaPlay()._showEffectCheckCard(c.seat, [&] { ++called; });
         if (c.cards == 0) {
             EXPECT_EQ(called, 1);
             continue;
@@ -328,13 +329,13 @@ TEST_F(Tala8UTest, TheOutcomeShowsTheDeclarersSignAndTheOthersCodesAfterTheRippl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SheddingScene* t = table(3);
-        t->_tala8UResult(*result(10, c.declarer), 10);
+        t->taLaPlay()._tala8UResult(*result(10, c.declarer), 10);
         rig.advance(1.0);
         auto outcome = result(c.type, c.declarer, 14);
         withMoney(
             *outcome,
             {{"lan_pham", 9000, 700}, {"bo_bot", 4000, -350}, {"cam_bot", 3000, -350}, {"ghost", 1, 1}});
-        t->_tala8UResult(*outcome, c.type);
+        t->taLaPlay()._tala8UResult(*outcome, c.type);
         EXPECT_EQ(UserInfo::getInstance()->getBalanceFree(), 9000u);
         EXPECT_FALSE(t->screen().chooser->isVisible());
         EXPECT_EQ(t->state().declaredLevel, 14);
@@ -369,11 +370,11 @@ TEST_F(Tala8UTest, TheOutcomeShowsTheDeclarersSignAndTheOthersCodesAfterTheRippl
 
 TEST_F(Tala8UTest, TheSignAtTheTopSeatJumpsDown) {
     SheddingScene* t = table(4);
-    t->_tala8UResult(*result(10, "cam_bot"), 10);
+    t->taLaPlay()._tala8UResult(*result(10, "cam_bot"), 10);
     rig.advance(0.5);
     auto outcome = result(18, "cam_bot", 12);
     withMoney(*outcome, {{"cam_bot", 9000, 700}});
-    t->_tala8UResult(*outcome, 18);
+    t->taLaPlay()._tala8UResult(*outcome, 18);
     WSprite* sign = t->seatAt(2)->rankSign;
     EXPECT_EQ(sign->getShownPicture(), "img_result_11.png");
     float lowest = kSeatAt[2].y;
@@ -395,14 +396,14 @@ TEST_F(Tala8UTest, TheOutcomeWaitsForTheRippleAndShowsTheHandsFaceUp) {
         hand.back()->setCardNumber(0);
         hand.back()->setCardType(0);
     }
-    t->_tala8UResult(*result(10, "bo_bot"), 10);
+    t->taLaPlay()._tala8UResult(*result(10, "bo_bot"), 10);
     rig.advance(1.0);
     auto outcome = result(18, "bo_bot", 12);
     withMoney(*outcome, {{"bo_bot", 9000, 700}, {"lan_pham", 4000, -700}});
     StructTaLaPlayer shown = player("bo_bot", 1);
     shown.cards = {StructCard(5, 2), StructCard(6, 2)};
     outcome->setLstPlayer({&shown});
-    t->_tala8UResult(*outcome, 18);
+    t->taLaPlay()._tala8UResult(*outcome, 18);
     // The ripple of the right seat's two cards ends at 2.8 + 0.1 + 0.5 s, the outcome 0.25 s on.
     rig.advance(3.5);
     EXPECT_FALSE(t->seatAt(1)->rankSign->isVisible());

@@ -145,6 +145,41 @@ std::vector<Packet> GameDesk::take(const DeskPlayer& player) {
     return packets;
 }
 
+std::vector<MoneyLine> GameDesk::moneyLines(const Packet& packet, int64_t tag) {
+    std::vector<MoneyLine> out;
+    const std::string bytes = value(packet, tag);
+    auto word = [&](size_t from) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4 && from + i < bytes.size(); ++i)
+            v = v << 8 | static_cast<uint8_t>(bytes[from + i]);
+        return v;
+    };
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = bytes.find('\0', at);
+        if (end == std::string::npos)
+            break;
+        out.push_back(
+            MoneyLine{bytes.substr(at, end - at), word(end + 1), static_cast<int32_t>(word(end + 5))});
+        at = end + 9;
+    }
+    return out;
+}
+
+int64_t GameDesk::changeOf(const Packet& packet, const std::string& name) {
+    for (const MoneyLine& line : moneyLines(packet)) {
+        if (line.name == name)
+            return line.change;
+    }
+    return 0;
+}
+
+bool GameDesk::refused(const std::string& text) {
+    bool found = false;
+    for (const std::string& line : takeLog())
+        found = found || (line.find("refused") != std::string::npos && line.find(text) != std::string::npos);
+    return found;
+}
+
 std::vector<std::string> GameDesk::takeLog() {
     return std::move(m_log);
 }

@@ -26,6 +26,13 @@ struct DeskPlayer {
     std::string token;
 };
 
+// One money record of a result (tag 49 and the like): user, balance, signed change.
+struct MoneyLine {
+    std::string name;
+    uint32_t balance = 0;
+    int32_t change = 0;
+};
+
 class GameDesk {
 public:
     // `adjust` changes the hall's further settings.
@@ -64,6 +71,11 @@ public:
     static std::string value(const testserver::Packet& packet, int64_t tag);
     static uint32_t number(const testserver::Packet& packet, int64_t tag);
     static bool has(const testserver::Packet& packet, int64_t tag);
+    // The money records of the packet's tag, and the change of one user in them (0 when absent).
+    static std::vector<MoneyLine> moneyLines(const testserver::Packet& packet, int64_t tag = 49);
+    static int64_t changeOf(const testserver::Packet& packet, const std::string& name);
+    // Whether a refusal holding the text was logged since the last look at the log.
+    bool refused(const std::string& text);
     // The packets of the type among `packets`.
     static std::vector<testserver::Packet> ofType(const std::vector<testserver::Packet>& packets,
                                                   int64_t type);

@@ -9,6 +9,7 @@
 #include "state/UserInfo.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
+#include "tables/shedding/TaLaPlay.h"
 
 namespace table_road {
 
@@ -63,7 +64,8 @@ CardItem* TaLaPlayer::choice(SheddingScene* at) {
                            static_cast<uint8_t>(card->getCardType()));
         const bool left =
             split.empty() || std::find(split.back().begin(), split.back().end(), c) != split.back().end();
-        if (left && at->_isPutCardUser(card) && (!chosen || card->getCardNumber() > chosen->getCardNumber()))
+        if (left && at->taLaPlay()._isPutCardUser(card) &&
+            (!chosen || card->getCardNumber() > chosen->getCardNumber()))
             chosen = card;
     }
     return chosen;
@@ -74,7 +76,7 @@ void TaLaPlayer::discard(SheddingScene* at) {
     ASSERT_NE(card, nullptr);
     for (CardItem* other : at->ownHand()) {
         if (other != card && other->isRaised())
-            at->_taLaLower(other);
+            at->taLaPlay()._taLaLower(other);
     }
     if (!card->isRaised()) {
         EXPECT_TRUE(rig.tap(card));

@@ -14,6 +14,7 @@
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/ToastLayer.h"
+#include "tables/shedding/TaLaPlay.h"
 
 namespace shedding_test {
 
@@ -97,7 +98,7 @@ public:
     }
     static void raise(SheddingScene* scene, std::vector<size_t> indexes) {
         for (size_t i : indexes)
-            scene->_taLaRaise(scene->ownHand()[i]);
+            scene->taLaPlay()._taLaRaise(scene->ownHand()[i]);
     }
     static std::string raised(SheddingScene* scene) {
         std::vector<CardItem*> up;
