@@ -72,6 +72,11 @@ struct HallSettings {
     // The server notice pushed after each sign-in, in its colour (RRRGGGBBB); empty: none.
     std::string signInNotice;
     uint32_t signInNoticeColour = 255255000;
+    // The switches every sign-in reply carries, 1 (on) or 0: the reward screens (tag 108), the
+    // gift-code entry (111) and purchases in the shop and top-up screens (112).
+    uint8_t rewardStatus = 1;
+    uint8_t giftCodeStatus = 1;
+    uint8_t purchaseStatus = 1;
     // Money: the scratch cards that top up (any other is refused), how long after the card the
     // balance push comes (zero: with the reply), and the transfers' fee in percent and limit.
     std::vector<topup::TestCard> testCards = topup::defaultTestCards();
