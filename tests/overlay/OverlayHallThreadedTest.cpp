@@ -302,11 +302,11 @@ TEST_F(OverlayHallTable, InAChipRoomAConfirmedOfferIsExchangedAndBothBalancesSto
     ASSERT_TRUE(rig.tap(rows[0]));
     EXPECT_FALSE(topUp->isVisible());
     EXPECT_EQ(message(), TextFormat::fill(text("txt_exchange_exchange_confirm_Rub"),
-                                          WSupport::convertMoneyAndAddDot(offer.chips),
-                                          WSupport::convertMoneyAndAddDot(offer.coins)));
+                                          WSupport::convertMoneyAndAddDot(offer.price),
+                                          WSupport::convertMoneyAndAddDot(offer.value)));
     ASSERT_TRUE(rig.tap(box()->getButton(1)));
     ASSERT_TRUE(quietUntil([&] { return message() == text("txt_exchange_success"); }, kWait)) << message();
     EXPECT_TRUE(logged("<- 160"));
-    EXPECT_EQ(user->getBalanceFree(), testserver::Accounts::kStartFree - offer.chips);
-    EXPECT_EQ(user->getBalanceGold(), testserver::Accounts::kStartGold + offer.coins);
+    EXPECT_EQ(user->getBalanceFree(), testserver::Accounts::kStartFree + offer.value);
+    EXPECT_EQ(user->getBalanceGold(), testserver::Accounts::kStartGold - offer.price);
 }

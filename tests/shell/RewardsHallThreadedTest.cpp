@@ -172,12 +172,12 @@ TEST_F(RewardsHall, TheRankingsAndTheEventsComeFromTheHall) {
 TEST_F(RewardsHall, ItemsRewardsAndTheirHistoryOutliveARestart) {
     UserInfo* user = UserInfo::getInstance();
     auto* shop = open<ShopScene>(kSceneShop, "pemrol");
-    shop->getFuncItemClicked()(101);
+    shop->getFuncItemClicked()(201);
     awaitCalls(shop, "showItemDetail(50,7,true);");
-    shop->getFuncBuyItem()(101);
+    shop->getFuncBuyItem()(201);
     awaitCalls(shop, "buyItemSuccess();");
     EXPECT_EQ(user->getBalanceGold(), testserver::Accounts::kStartGold - 50);
-    shop->getFuncBuyItem()(101);
+    shop->getFuncBuyItem()(201);
     expectMessage("You have that item already.");
 
     auto* profile = open<PlayerInfoScene>(kScenePlayerInfo, testserver::Accounts::kDemoName);
@@ -190,7 +190,7 @@ TEST_F(RewardsHall, ItemsRewardsAndTheirHistoryOutliveARestart) {
 
     auto* reward = open<RewardScene>(kSceneReward);
     reward->getFuncLoadListReward()(0);
-    awaitCalls(reward, "showCardsReward(2);");
+    awaitCalls(reward, "showCardsReward(3);");
     reward->getFuncTakeReward()(0, StructTakeReward{"CARD50", "", "", "", "", ""});
     expectMessage(text("txt_box_reward_reward_card_success"));
     EXPECT_EQ(calledText(reward), "rewardItemSuccess();");

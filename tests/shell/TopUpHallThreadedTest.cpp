@@ -187,8 +187,8 @@ TEST_F(TopUpHall, PackagesOffersAndAnExchangeFromTheTopUpScreen) {
     topUp->clearCalls();
     topUp->getFuncExchange()(offer.id);
     EXPECT_TRUE(shows(text("txt_exchange_success"), 800)) << message();
-    EXPECT_EQ(user->getBalanceFree(), testserver::Accounts::kStartFree - offer.chips);
-    EXPECT_EQ(user->getBalanceGold(), testserver::Accounts::kStartGold + offer.coins);
+    EXPECT_EQ(user->getBalanceFree(), testserver::Accounts::kStartFree + offer.value);
+    EXPECT_EQ(user->getBalanceGold(), testserver::Accounts::kStartGold - offer.price);
     TopLayer::getInstance()->dialogHidden(-1);
     topUp->getFuncExchange()("NO_SUCH_OFFER");
     EXPECT_TRUE(shows(text("txt_exchange_exchange_item_not_exists"), 800)) << message();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ uint32_t codeOf(const testserver::Packet& reply) {
 struct RewardsHall {
     explicit RewardsHall(const std::string& folder)
         : accounts(folder, "demo-pass-1", [this](const std::string& line) { log.push_back(line); }),
-          rewards(accounts, [] { return kNoon; }) {
+          rewards(accounts, [this] { return now; }) {
         accounts.finishStart();
     }
     uint32_t answer(uint32_t type, std::vector<testserver::ReceivedParam> params) {
@@ -56,7 +57,18 @@ struct RewardsHall {
         return reply ? codeOf(*reply) : 9999;
     }
     const testserver::Account& demo() const { return *accounts.find(Accounts::kDemoName); }
+    // The bytes of the answer's tag.
+    std::string field(uint32_t type, std::vector<testserver::ReceivedParam> params, int64_t tag) {
+        const auto reply =
+            rewards.handle(request(type, std::move(params)), Accounts::keyOf(Accounts::kDemoName));
+        for (const auto& param : reply ? reply->params() : std::vector<testserver::Param>{}) {
+            if (param.tag == tag)
+                return param.value;
+        }
+        return std::string();
+    }
 
+    int64_t now = kNoon;  // the calendar clock
     std::vector<std::string> log;
     Accounts accounts;
     HallRewards rewards;
@@ -71,14 +83,14 @@ TEST(HallRewards, WhatAPlayerDidOutlivesANewStart) {
         ASSERT_TRUE(hall.accounts.ok());
         EXPECT_EQ(hall.answer(140, {{101, "chips5"}}), 0u);
         EXPECT_EQ(hall.demo().goldBalance, Accounts::kStartGold + 5);
-        EXPECT_EQ(hall.answer(26, {{34, be32(102)}}), 0u);
+        EXPECT_EQ(hall.answer(26, {{34, be32(202)}}), 0u);
         EXPECT_EQ(hall.answer(156, {}), 0u);
         EXPECT_EQ(hall.answer(128, {{54, std::string(1, '\0')}, {34, "CARD50"}}), 0u);
         EXPECT_EQ(hall.demo().goldBalance, Accounts::kStartGold + 5 - 200 - 500);
     }
     RewardsHall again(folder.path());
     EXPECT_EQ(again.answer(140, {{101, "CHIPS5"}}), HallRewards::kCodeUsed);
-    EXPECT_EQ(again.answer(26, {{34, be32(102)}}), HallRewards::kAlreadyTaken);
+    EXPECT_EQ(again.answer(26, {{34, be32(202)}}), HallRewards::kAlreadyTaken);
     EXPECT_EQ(again.answer(156, {}), HallRewards::kAlreadyTaken);
     const auto history = again.rewards.handle(request(251, {}), Accounts::keyOf(Accounts::kDemoName));
     ASSERT_TRUE(history);
@@ -87,8 +99,113 @@ TEST(HallRewards, WhatAPlayerDidOutlivesANewStart) {
         if (param.tag == 85)
             entries = param.value;
     }
-    EXPECT_EQ(entries, be32(1) + "Phone card 50.000" + '\0' + "Sent" + '\0' + be32(0) + be32(500));
+    EXPECT_EQ(entries, be32(500) + "CARD50" + '\0' + "MOBIPHONE 50.000" + '\0' + be32(0) + be32(kNoon));
     EXPECT_TRUE(again.log.empty());
+}
+
+TEST(HallRewards, RewardOffersHistoryAndAgentsAreWrittenAsTheScreensReadThem) {
+    testsupport::TempFolder folder;
+    RewardsHall hall(folder.path());
+    // Card offers: code, name, picture address, value in thousands, price.
+    const auto text = [](const std::string& t) { return t + '\0'; };
+    const std::string base = "https://pages.tablora.invalid/rewards/";
+    EXPECT_EQ(hall.field(126, {{54, std::string(1, '\0')}}, 85),
+              text("CARD20") + text("Viettel 20.000") + text(base + "CARD20.png") + be32(20) + be32(200) +
+                  text("CARD50") + text("MOBIPHONE 50.000") + text(base + "CARD50.png") + be32(50) +
+                  be32(500) + text("CARD100") + text("Vinaphone 100.000") + text(base + "CARD100.png") +
+                  be32(100) + be32(1000));
+    EXPECT_EQ(hall.field(126, {{54, "\x01"}}, 85).find("http://"), std::string::npos);
+
+    // Two claims an hour apart: the gold paid, the code, the name and the time of each.
+    EXPECT_EQ(hall.answer(128, {{54, std::string(1, '\0')}, {34, "CARD20"}}), 0u);
+    hall.now += 3600;
+    EXPECT_EQ(hall.answer(128, {{54, "\x01"},
+                                {34, "CUP"},
+                                {15, "Lan Pham"},
+                                {25, "12 Le Loi"},
+                                {94, "1"},
+                                {4, "0912345678"},
+                                {17, "lan@mail.vn"}}),
+              0u);
+    const std::string history = be32(200) + text("CARD20") + text("Viettel 20.000") + be32(0) + be32(kNoon) +
+                                be32(800) + text("CUP") + text("Tablora cup") + be32(0) + be32(kNoon + 3600);
+    EXPECT_EQ(hall.field(251, {}, 85), history);
+    RewardsHall again(folder.path());
+    EXPECT_EQ(again.field(251, {}, 85), history);
+
+    // Agents by ";", four fields each by ",", the page under the hall's pages.
+    std::vector<std::vector<std::string>> agents;
+    std::stringstream list(hall.field(535, {}, 79));
+    for (std::string agent; std::getline(list, agent, ';');) {
+        std::stringstream fields(agent);
+        agents.emplace_back();
+        for (std::string field; std::getline(fields, field, ',');)
+            agents.back().push_back(field);
+    }
+    ASSERT_EQ(agents.size(), 3u);
+    for (const auto& agent : agents) {
+        ASSERT_EQ(agent.size(), 4u);
+        EXPECT_EQ(agent[0].rfind("resident", 0), 0u);
+        EXPECT_EQ(agent[3], "https://pages.tablora.invalid/agents/" + agent[0]);
+    }
+}
+
+TEST(HallRewards, TheShopSellsAvatarsForCoinsOrGoldAndItemsForGold) {
+    testsupport::TempFolder folder;
+    {
+        RewardsHall hall(folder.path());
+        struct Detail {
+            uint32_t id, price, days;
+            uint8_t gold;
+        };
+        for (const Detail& d : {Detail{1, 0, 0, 0}, Detail{9, 10000, 30, 0}, Detail{10, 100, 30, 1},
+                                Detail{33, 10000, 30, 0}, Detail{201, 50, 7, 1}, Detail{202, 200, 30, 1}}) {
+            SCOPED_TRACE(d.id);
+            EXPECT_EQ(hall.field(24, {{34, be32(d.id)}}, 36), be32(d.price));
+            EXPECT_EQ(hall.field(24, {{34, be32(d.id)}}, 35), be32(d.days));
+            EXPECT_EQ(hall.field(24, {{34, be32(d.id)}}, 54), std::string(1, char(d.gold)));
+        }
+        EXPECT_EQ(hall.answer(24, {{34, be32(34)}}), HallRewards::kNoSuchThing);
+        // Avatar 9 costs coins, avatar 10 gold; each bought avatar is in use at once.
+        EXPECT_EQ(hall.answer(26, {{34, be32(9)}}), 0u);
+        EXPECT_EQ(hall.demo().freeBalance, Accounts::kStartFree - 10000);
+        EXPECT_EQ(hall.demo().numbers.avatar, 9u);
+        EXPECT_EQ(hall.answer(26, {{34, be32(10)}}), 0u);
+        EXPECT_EQ(hall.demo().goldBalance, Accounts::kStartGold - 100);
+        EXPECT_EQ(hall.demo().numbers.avatar, 10u);
+        EXPECT_EQ(hall.answer(26, {{34, be32(9)}}), HallRewards::kAlreadyTaken);
+        EXPECT_EQ(hall.answer(26, {{34, be32(3)}}), HallRewards::kAlreadyTaken);
+        EXPECT_EQ(hall.answer(104, {{34, be32(9)}}), 0u);
+        EXPECT_EQ(hall.answer(104, {{34, be32(11)}}), HallRewards::kItemNotUsable);
+        EXPECT_EQ(hall.answer(26, {{34, be32(201)}}), 0u);
+    }
+    RewardsHall again(folder.path());
+    const auto row = [](uint32_t id, uint32_t days, bool inUse) {
+        return be32(id) + be32(days) + be32(0) + std::string(1, inUse ? '\x01' : '\0');
+    };
+    std::string avatars;
+    for (uint32_t id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+        avatars += row(id, 0, id == 9);
+    EXPECT_EQ(again.field(102, {{54, std::string(1, '\0')}}, 85), avatars);
+    EXPECT_EQ(again.field(102, {{54, "\x04"}}, 85),
+              row(9, 30, true) + row(10, 30, false) + row(201, 7, false));
+}
+
+TEST(HallRewards, AnOlderFilesItemsAndHistoryRead) {
+    testsupport::TempFolder folder;
+    {
+        Accounts made(folder.path(), "demo-pass-1");
+        ASSERT_TRUE(made.ok());
+        ASSERT_TRUE(made.finishStart());
+    }
+    ASSERT_TRUE(engine::Files::writeAll(folder.path() + HallRewards::kFileName,
+                                        "demo_player.history=1|Phone card 50.000|Sent|500\n"
+                                        "demo_player.items=102\n",
+                                        0600));
+    RewardsHall hall(folder.path());
+    ASSERT_TRUE(hall.accounts.ok()) << hall.accounts.error();
+    EXPECT_EQ(hall.field(251, {}, 85), be32(500) + '\0' + "Phone card 50.000" + '\0' + be32(0) + be32(0));
+    EXPECT_EQ(hall.answer(26, {{34, be32(202)}}), HallRewards::kAlreadyTaken);
 }
 
 TEST(HallRewards, FieldsThatDoNotReadAndPricesAboveTheBalanceAreRefused) {
@@ -104,9 +221,10 @@ TEST(HallRewards, FieldsThatDoNotReadAndPricesAboveTheBalanceAreRefused) {
         {"no such task", 164, {{96, be32(9)}}, HallRewards::kNoSuchThing},
         {"a win not yet won", 164, {{96, be32(2)}}, HallRewards::kNotYet},
         {"a wheel type beyond paid", 100, {{54, "\x02"}}, HallRewards::kBadField},
-        {"an unknown item", 24, {{34, be32(7)}}, HallRewards::kNoSuchThing},
-        {"an item above the chips", 26, {{34, be32(103)}}, HallRewards::kTooLittle},
-        {"a picture that is no avatar", 104, {{34, be32(9)}}, HallRewards::kItemNotUsable},
+        {"an unknown item", 24, {{34, be32(150)}}, HallRewards::kNoSuchThing},
+        {"an item above the gold", 26, {{34, be32(203)}}, HallRewards::kTooLittle},
+        {"an avatar not owned", 104, {{34, be32(10)}}, HallRewards::kItemNotUsable},
+        {"an item that is no avatar", 104, {{34, be32(201)}}, HallRewards::kItemNotUsable},
         {"an item claim without an address", 128, {{54, "\x01"}, {34, "CUP"}}, HallRewards::kBadField},
         {"a card claim of an item's code",
          128,

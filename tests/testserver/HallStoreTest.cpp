@@ -142,8 +142,9 @@ TEST(HallStoreImport, TheOlderFilesAreImportedOnceAndRenamed) {
         (std::vector<std::string>{"4|ann_player|resident01|Hello|A line = text|1767225600|1|0|1"}));
     EXPECT_EQ(column(store, "SELECT value FROM season WHERE key IN ('rate', 'event1_name') ORDER BY key"),
               (std::vector<std::string>{"Imported", "1000"}));
+    // The older file's item 101 is the item numbered 201 now.
     EXPECT_EQ(column(store, "SELECT account, codes, rolls, items FROM rewards"),
-              (std::vector<std::string>{"ann_player|WELCOME|3|101"}));
+              (std::vector<std::string>{"ann_player|WELCOME|3|201"}));
     EXPECT_EQ(column(store, "SELECT id, name, fee, players FROM tournaments"),
               (std::vector<std::string>{"7|Imported cup|100|Ann Phạm"}));
 }

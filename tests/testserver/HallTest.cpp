@@ -49,6 +49,7 @@ struct Fixture {
     std::chrono::steady_clock::time_point now{};
     std::string hotline;
     uint32_t registrationsInAll = HallSettings().registrationsInAll;
+    std::function<void(HallSettings&)> tune;  // settings a test changes before the next start
 
     Fixture() { start(); }
     void start() {
@@ -61,6 +62,8 @@ struct Fixture {
         settings.clock = [this] { return now; };
         settings.hotline = hotline;
         settings.registrationsInAll = registrationsInAll;
+        if (tune)
+            tune(settings);
         hall = std::make_unique<Hall>(settings);
     }
 
@@ -353,14 +356,21 @@ TEST(Hall, JoinRepliesFollowEachGamesForm) {
         }
         f.send(0, 42, {{0, token}});
     }
-    // The Tien len reply whole: bets, a waiting table, the one player (host, seat 0, free balance,
-    // not ready), the table and its jackpot.
+    // The Tien len reply whole: the mini games kept open, bets, a waiting table, the one player
+    // (host, seat 0, free balance, not ready), the table and its jackpot.
     Packet reply = f.ask(0, 30, {{0, token}, {32, be32(16201001)}});
     std::string player = std::string("sitter_1\0sitter_1\0\0", 19);
     player += std::string("\x01\x00\x01", 3) + be32(Accounts::kStartFree) +
               std::string("\x00\x01\x00\x00", 4) + be32(0) + be32(0);
     Packet expected(52);
-    expected.u32(1, 0).u32(18, 100).u32(55, 100).u8(37, 1).u32(47, 0).bytes(39, player).u32(32, 16201001);
+    expected.u32(1, 0)
+        .u8(2166, 1)
+        .u32(18, 100)
+        .u32(55, 100)
+        .u8(37, 1)
+        .u32(47, 0)
+        .bytes(39, player)
+        .u32(32, 16201001);
     expected.u32(53, 5000000);
     EXPECT_EQ(testserver::writeBer(reply), testserver::writeBer(expected));
 }
@@ -832,6 +842,34 @@ TEST(HallAccounts, ADamagedFileStopsTheStartAndIsLeftAsItWas) {
     }
 }
 
+TEST(Hall, TheSignInReplyCarriesTheSwitchesByTheSettingsAndTheStoredAvatar) {
+    Fixture f;
+    f.registerAccount("lan_pham", "secret1");
+    struct Case {
+        uint8_t reward, giftCode, purchase;
+    };
+    const Case kCases[] = {{1, 1, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {0, 0, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << int(c.reward) << int(c.giftCode) << int(c.purchase));
+        f.tune = [c](HallSettings& s) {
+            s.rewardStatus = c.reward;
+            s.giftCodeStatus = c.giftCode;
+            s.purchaseStatus = c.purchase;
+        };
+        f.start();
+        const Packet reply = f.signIn(0, "lan_pham", "secret1");
+        EXPECT_EQ(Fixture::value(reply, 108), std::string(1, char(c.reward)));
+        EXPECT_EQ(Fixture::value(reply, 111), std::string(1, char(c.giftCode)));
+        EXPECT_EQ(Fixture::value(reply, 112), std::string(1, char(c.purchase)));
+    }
+    // The avatar taken into use is the one the next sign-in shows, also after a restart.
+    const Packet first = f.signIn(0, "lan_pham", "secret1");
+    EXPECT_EQ(Fixture::value(first, 19), "\x01");
+    EXPECT_EQ(Fixture::number(f.ask(0, 104, {{0, Fixture::value(first, 0)}, {34, be32(5)}}), 1), 0u);
+    f.start();
+    EXPECT_EQ(Fixture::value(f.signIn(0, "lan_pham", "secret1"), 19), "\x05");
+}
+
 TEST(Hall, TheSignInReplyCarriesTheHotlineAndSocialSignInsAreTurnedDown) {
     Fixture f;
     const std::string demo = f.hall->takeDemoPassword();
@@ -1066,6 +1104,74 @@ TEST(Hall, AScratchCardsPushComesAfterTheTopUpDelayOnTheHallsClock) {
         EXPECT_EQ(line.find(card.number), std::string::npos) << line;
 }
 
+TEST(Hall, AnExchangeTakesGoldAndAddsCoins) {
+    Fixture f;
+    const std::string token = f.player(1, "lan_pham");
+    using testserver::topup::kExchangeOffers;
+    const Packet offers = f.ask(1, 158, {{0, token}, {54, "\x01"}});
+    std::string rows;
+    for (const auto& offer : kExchangeOffers)
+        rows += std::string(offer.id) + '\0' + be32(offer.price) + be32(offer.value);
+    EXPECT_EQ(Fixture::value(offers, 79), rows);
+    EXPECT_EQ(kExchangeOffers[0].price, 1000u);
+    EXPECT_EQ(kExchangeOffers[0].value, 100000u);
+    struct Case {
+        const char* offer;
+        uint32_t code, coins, gold;
+    };
+    const Case kCases[] = {
+        {"X100K", 0, Accounts::kStartFree + 100000, Accounts::kStartGold - 1000},
+        {"X1200K", 0, Accounts::kStartFree + 1300000, Accounts::kStartGold - 11000},
+        {"X1200K", testserver::topup::kBalanceTooLow, 0, 0},  // 9,000 gold left
+        {"X550K", 0, Accounts::kStartFree + 1850000, Accounts::kStartGold - 16000},
+        {"NONE", testserver::topup::kNoSuchOffer, 0, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.offer);
+        const Packet reply = f.ask(1, 160, {{0, token}, {34, c.offer}});
+        EXPECT_EQ(Fixture::number(reply, 1), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(Fixture::number(reply, 18), c.coins);
+            EXPECT_EQ(Fixture::number(reply, 80), c.gold);
+        }
+    }
+    f.start();
+    const Packet again = f.signIn(1, "lan_pham", "secret1");
+    EXPECT_EQ(Fixture::number(again, 18), Accounts::kStartFree + 1850000);
+    EXPECT_EQ(Fixture::number(again, 80), Accounts::kStartGold - 16000);
+}
+
+TEST(Hall, AResidentsGoodsAreAFixedList) {
+    Fixture f;
+    const std::string token = f.player(1, "lan_pham");
+    const Packet avatars = f.ask(1, 102, {{0, token}, {54, std::string(1, '\0')}, {4, "resident01"}});
+    const Packet items = f.ask(1, 102, {{0, token}, {54, "\x04"}, {4, "resident01"}});
+    ASSERT_EQ(Fixture::number(avatars, 1), 0u);
+    const std::string rows = Fixture::value(avatars, 85);
+    ASSERT_EQ(rows.size(), 13u);
+    EXPECT_EQ(rows.substr(4), be32(0) + be32(0) + "\x01");
+    EXPECT_EQ(Fixture::value(items, 85), be32(201) + be32(7) + be32(0) + std::string(1, '\0'));
+    EXPECT_NE(Fixture::number(f.ask(1, 102, {{0, token}, {54, "\x04"}, {4, "nobody_at_all"}}), 1), 0u);
+}
+
+TEST(Hall, AClaimedRewardCardsNumberAndSerialAreNotLogged) {
+    Fixture f;
+    const std::string token = f.player(1, "lan_pham");
+    const Packet claimed = f.ask(1, 128, {{0, token}, {54, std::string(1, '\0')}, {34, "CARD20"}});
+    ASSERT_EQ(Fixture::number(claimed, 1), 0u);
+    const std::string number = Fixture::value(claimed, 78);
+    const std::string serial = Fixture::value(claimed, 77);
+    ASSERT_FALSE(number.empty());
+    ASSERT_FALSE(serial.empty());
+    bool logged = false;
+    for (const std::string& line : f.log) {
+        logged = logged || line.find("129") != std::string::npos;
+        EXPECT_EQ(line.find(number), std::string::npos) << line;
+        EXPECT_EQ(line.find(serial), std::string::npos) << line;
+    }
+    EXPECT_TRUE(logged);
+}
+
 TEST(Hall, TransfersKeepToTheirLimitsAndTheReceiverGetsTheAmountLessTheFee) {
     Fixture f;
     const std::string token = f.player(1, "lan_pham");
@@ -1097,6 +1203,23 @@ TEST(Hall, TransfersKeepToTheirLimitsAndTheReceiverGetsTheAmountLessTheFee) {
               Accounts::kStartGold + afterFee(Accounts::kStartGold, kDefaultTransferFee));
     EXPECT_EQ(afterFee(10000, 2), 9800u);
     EXPECT_EQ(afterFee(10000, 0), 10000u);
+    EXPECT_EQ(afterFee(10001, 1), 9900u);  // the share is rounded down, as the client shows it
+    EXPECT_EQ(afterFee(4294967295u, 100), 0u);
+    // A resident (an agent) receives: the sender pays and alone is told; the roster stays.
+    const std::string minh = Fixture::value(f.signIn(2, "minh_tran", "secret1"), 0);
+    const auto residentGold = [&] {
+        return Fixture::number(f.ask(2, 28, {{0, minh}, {4, "resident01"}, {27, std::string(1, '\0')}}), 80);
+    };
+    const uint32_t before = residentGold();
+    const std::vector<Delivery> toResident = f.send(
+        2, 249,
+        {{15, "resident01"}, {18, be32(10000)}, {64, ""}, {5, testserver::md5Hex("secret1")}, {0, minh}});
+    ASSERT_EQ(toResident.size(), 2u);
+    EXPECT_EQ(Fixture::number(Fixture::decode(toResident[0]), 1), 0u);
+    EXPECT_EQ(toResident[1].connection, 2);
+    EXPECT_EQ(Fixture::number(Fixture::decode(toResident[1]), 80),
+              Accounts::kStartGold + afterFee(Accounts::kStartGold, kDefaultTransferFee) - 10000);
+    EXPECT_EQ(residentGold(), before);
     // The balances are in the database.
     f.start();
     EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "secret1"), 80), 0u);

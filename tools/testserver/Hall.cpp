@@ -23,8 +23,10 @@ namespace {
 // PINs, request signatures, social access tokens, the old and new password of a change, and the
 // serial and number of a top-up card.
 bool isSecret(int64_t type, int64_t tag) {
+    // The card numbers and serials of a top-up card and of a claimed reward card.
     constexpr int64_t kCardTopUp = 89;
-    if (type == kCardTopUp && (tag == 77 || tag == 78))
+    constexpr int64_t kRewardTaken = 129;
+    if ((type == kCardTopUp || type == kRewardTaken) && (tag == 77 || tag == 78))
         return true;
     return tag == 0 || tag == 5 || tag == 10 || tag == 24 || tag == 42 || tag == 43;
 }
@@ -398,6 +400,15 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kLotteryResult, replyTo(kLotteryResult), &Hall::lotteryResult, false},
         {kLotteryBets, replyTo(kLotteryBets), &Hall::lotteryBets, false},
         {kLotteryBet, replyTo(kLotteryBet), &Hall::lotteryBet, false},
+        // The card spins; the fund is asked every 5 s while a window is open.
+        {kPokerJoin, replyTo(kPokerJoin), &Hall::spinRequest, false},
+        {kPokerFund, replyTo(kPokerFund), &Hall::spinRequest, true},
+        {kPokerSpin, replyTo(kPokerSpin), &Hall::spinRequest, false},
+        {kBaCayJoin, replyTo(kBaCayJoin), &Hall::spinRequest, false},
+        {kBaCayFund, replyTo(kBaCayFund), &Hall::spinRequest, true},
+        {kBaCaySpin, replyTo(kBaCaySpin), &Hall::spinRequest, false},
+        {kPokerTop, replyTo(kPokerTop), &Hall::spinRequest, false},
+        {kBaCayTop, replyTo(kBaCayTop), &Hall::spinRequest, false},
         // Items thrown at a table and the table's jackpot winners.
         {kThrowItem, kNoReply, &Hall::throwItem, false},
         {kJackpotWinners, replyTo(kJackpotWinners), &Hall::jackpotWinners, false},
@@ -471,7 +482,7 @@ Hall::Hall(HallSettings settings)
     };
     m_lobby = std::make_unique<HallLobby>(m_accounts, now, m_settings.log);
     m_mail = std::make_unique<Mailboxes>(m_accounts.store());
-    m_rewards = std::make_unique<HallRewards>(m_accounts, now);
+    m_rewards = std::make_unique<HallRewards>(m_accounts, now, &m_lobby->residents());
     m_tournaments = std::make_unique<HallTournaments>(m_accounts.store(), m_lobby->residents().all());
     // What the start imported or made is kept in one transaction, or nothing is.
     m_accounts.finishStart();
@@ -829,11 +840,18 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
     textIfAny(reply, 17, account->email);
     textIfAny(reply, 183, m_settings.hotline);
     reply.u32(18, account->freeBalance).u32(80, account->goldBalance);
-    reply.u8(19, 1).u8(20, static_cast<uint8_t>(account->numbers.gender)).u16(21, 1).u32(87, 0).u32(88, 0);
+    reply.u8(19, static_cast<uint8_t>(account->numbers.avatar))
+        .u8(20, static_cast<uint8_t>(account->numbers.gender))
+        .u16(21, 1)
+        .u32(87, 0)
+        .u32(88, 0);
     reply.u32(16, account->birthday);
     // The events are open, the free card turns left show on the gift badge, and this hall runs
     // no lottery.
     reply.u8(103, 1).u32(86, m_rewards ? m_rewards->freeTurnsLeft(key) : 0).u8(180, 0);
+    reply.u8(108, m_settings.rewardStatus ? 1 : 0)
+        .u8(111, m_settings.giftCodeStatus ? 1 : 0)
+        .u8(112, m_settings.purchaseStatus ? 1 : 0);
     if (const auto table = m_games.rejoinTable(key)) {
         // A running game the player dropped out of waits for him there.
         TablePlace place;

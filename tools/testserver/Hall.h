@@ -30,6 +30,7 @@
 #include "tools/testserver/TestServer.h"
 #include "tools/testserver/WorkerPool.h"
 #include "tools/testserver/games/GameTables.h"
+#include "tools/testserver/games/MiniSpins.h"
 
 namespace testserver {
 
@@ -71,6 +72,11 @@ struct HallSettings {
     // The server notice pushed after each sign-in, in its colour (RRRGGGBBB); empty: none.
     std::string signInNotice;
     uint32_t signInNoticeColour = 255255000;
+    // The switches every sign-in reply carries, 1 (on) or 0: the reward screens (tag 108), the
+    // gift-code entry (111) and purchases in the shop and top-up screens (112).
+    uint8_t rewardStatus = 1;
+    uint8_t giftCodeStatus = 1;
+    uint8_t purchaseStatus = 1;
     // Money: the scratch cards that top up (any other is refused), how long after the card the
     // balance push comes (zero: with the reply), and the transfers' fee in percent and limit.
     std::vector<topup::TestCard> testCards = topup::defaultTestCards();
@@ -213,6 +219,10 @@ public:
     // Test hook of the dice tables: the coins (0 black, 1 white) or dice (faces 0 to 5) of a
     // table's next game.
     void fixNextDice(uint32_t tableId, const std::vector<uint8_t>& faces);
+    // Test hook of the card spins: the cards of the game's next spin.
+    void fixNextSpin(games::SpinGame game, const std::vector<games::Card>& cards) {
+        m_spins.fixNext(game, cards);
+    }
     std::vector<Delivery> swapSeats(uint32_t tableId, int a, int b);
     // Test hook: a copy of the named account as the hall keeps it now (an empty one when there is
     // none), for tests that hold the client's balances against the hall's.
@@ -385,6 +395,8 @@ private:
     void lotteryResult(Exchange& exchange);
     void lotteryBets(Exchange& exchange);
     void lotteryBet(Exchange& exchange);
+    // The card spins (HallMiniGames.cpp): a join, the fund, a spin, of Poker and Ba Cay.
+    void spinRequest(Exchange& exchange);
     int64_t calendarSeconds() const;
     // Mail (HallMail.cpp): the mailbox pages, sending, deleting and reading mail, the unread count.
     struct MailParty {
@@ -460,6 +472,7 @@ private:
     std::map<std::string, std::deque<int64_t>> m_mailSent;
     std::unique_ptr<HallRewards> m_rewards;  // made once the accounts are read
     games::GameTables m_games;
+    games::MiniSpins m_spins{m_settings.games.seed + 1};
     // The passwords the hosts set, by table id; an empty one opens even the locked table.
     std::map<uint32_t, std::string> m_tablePasswords;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids

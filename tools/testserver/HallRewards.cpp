@@ -12,7 +12,9 @@
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/Events.h"
 #include "tools/testserver/HallExchange.h"
+#include "tools/testserver/HallProfile.h"
 #include "tools/testserver/HallTypes.h"
+#include "tools/testserver/Residents.h"
 
 namespace testserver {
 namespace {
@@ -97,22 +99,47 @@ const std::vector<HallRewards::GiftCode>& HallRewards::giftCodes() {
 }
 
 const std::vector<HallRewards::Item>& HallRewards::items() {
-    static const std::vector<Item> kItems = {{101, 50, 7}, {102, 200, 30}, {103, 50000, 0}};
+    // Ids below 200 are avatars: 1 to kAvatars everyone owns, the rest are sold for 30 days, odd
+    // ones for coins and even ones for gold. Ids from 201 are items, sold for gold.
+    static const std::vector<Item> kItems = [] {
+        std::vector<Item> items;
+        for (uint32_t avatar = 1; avatar <= kLastAvatar; ++avatar) {
+            const bool owned = avatar <= kAvatars;
+            const bool gold = avatar % 2 == 0;
+            items.push_back({avatar, owned ? 0 : (gold ? 100u : 10000u), owned ? 0 : 30u, gold});
+        }
+        items.push_back({201, 50, 7, true});
+        items.push_back({202, 200, 30, true});
+        items.push_back({203, 50000, 0, true});
+        return items;
+    }();
     return kItems;
 }
 
 const std::vector<HallRewards::Offer>& HallRewards::offers() {
+    // Card values are in thousands; a card's name holds its network's name, which the shop's
+    // reward mode looks for in any letter case.
     static const std::vector<Offer> kOffers = {
-        {0, "CARD50", "Phone card 50.000", 50000, 500},
-        {0, "CARD100", "Phone card 100.000", 100000, 1000},
+        {0, "CARD20", "Viettel 20.000", 20, 200},
+        {0, "CARD50", "MOBIPHONE 50.000", 50, 500},
+        {0, "CARD100", "Vinaphone 100.000", 100, 1000},
         {1, "SHIRT", "Tablora T-shirt", 1, 2000},
         {1, "CUP", "Tablora cup", 1, 800},
     };
     return kOffers;
 }
 
+std::string HallRewards::imageOf(const Offer& offer) {
+    // An address of the hall's pages; the client shows its own picture until it has one.
+    return std::string(profile::kPagesBase) + "rewards/" + offer.code + ".png";
+}
+
 const char* HallRewards::agents() {
-    return "Agent Minh: 0912 345 678, Ha Noi\nAgent Lan: 0987 654 321, Da Nang";
+    // Agents by ";", their fields by ",": user name (a resident, who can receive transfers), two
+    // texts shown in the row, and the address of the agent's social page.
+    return "resident01,Agent North,0912 345 678,https://pages.tablora.invalid/agents/resident01;"
+           "resident02,Agent Centre,0987 654 321,https://pages.tablora.invalid/agents/resident02;"
+           "resident03,Agent South,0903 111 222,https://pages.tablora.invalid/agents/resident03";
 }
 
 // One request being answered.
@@ -169,8 +196,8 @@ uint32_t HallRewards::replyOf(uint32_t type) {
     return 0;
 }
 
-HallRewards::HallRewards(Accounts& accounts, std::function<int64_t()> now)
-    : m_accounts(accounts), m_now(std::move(now)) {
+HallRewards::HallRewards(Accounts& accounts, std::function<int64_t()> now, const Residents* residents)
+    : m_accounts(accounts), m_residents(residents), m_now(std::move(now)) {
     HallStore& store = m_accounts.store();
     if (!store.ok())
         return;
@@ -220,6 +247,11 @@ bool HallRewards::load(const std::string& text, std::string& error) {
             read = numbers(line.value, record.tasksTaken);
         } else if (field == "items") {
             read = numbers(line.value, record.itemsOwned);
+            // An older file numbered the items 101 to 103.
+            std::set<uint32_t> renumbered;
+            for (uint32_t id : record.itemsOwned)
+                renumbered.insert(id >= 101 && id <= 103 ? id + 100 : id);
+            record.itemsOwned = renumbered;
         } else if (field == "codes") {
             for (const std::string& code : split(line.value, ','))
                 record.codesUsed.insert(code);
@@ -227,12 +259,16 @@ bool HallRewards::load(const std::string& text, std::string& error) {
             for (const std::string& entry : split(line.value, ';')) {
                 const std::vector<std::string> parts = split(entry, '|');
                 Record::Claim claim;
-                read = read && parts.size() == 4 && datafiles::number(parts[0], claim.id) &&
-                       datafiles::number(parts[3], claim.value);
+                // Entries of an older file have no time and no code.
+                read = read && (parts.size() == 4 || parts.size() == 6) &&
+                       datafiles::number(parts[0], claim.id) && datafiles::number(parts[3], claim.value) &&
+                       (parts.size() == 4 || datafiles::number(parts[4], claim.time));
                 if (!read)
                     break;
                 claim.name = parts[1];
                 claim.state = parts[2];
+                if (parts.size() == 6)
+                    claim.code = parts[5];
                 record.history.push_back(claim);
             }
         } else {
@@ -251,7 +287,8 @@ bool HallRewards::storeRecord(const std::string& account, const Record& record) 
     std::string history;
     for (const Record::Claim& claim : record.history) {
         history += (history.empty() ? "" : ";") + std::to_string(claim.id) + "|" + claim.name + "|" +
-                   claim.state + "|" + std::to_string(claim.value);
+                   claim.state + "|" + std::to_string(claim.value) + "|" + std::to_string(claim.time) + "|" +
+                   claim.code;
     }
     return m_accounts.store().exec(
         "INSERT OR REPLACE INTO rewards (account, taskday, tasks, turnday, turns, rolls, cardday, codes, "
@@ -452,9 +489,12 @@ void HallRewards::itemDetail(Request& request) {
     const Item* item = askedItem(request);
     if (!item)
         return;
-    const uint32_t id = item->id;
-    const bool owned = m_records[request.account].itemsOwned.count(id) != 0;
-    request.answer = request.ok().u32(36, item->price).u32(35, item->lifetime).u8(54, owned ? 0 : 1);
+    // Tag 54 is the currency of the price: 0 coins, 1 gold.
+    request.answer = request.ok().u32(36, item->price).u32(35, item->lifetime).u8(54, item->gold ? 1 : 0);
+}
+
+bool HallRewards::owns(const std::string& account, uint32_t id) {
+    return isAvatar(id) && id <= kAvatars ? true : m_records[account].itemsOwned.count(id) != 0;
 }
 
 void HallRewards::buyItem(Request& request) {
@@ -462,32 +502,54 @@ void HallRewards::buyItem(Request& request) {
     if (!item)
         return;
     const uint32_t id = item->id;
-    if (m_records[request.account].itemsOwned.count(id))
+    if (owns(request.account, id))
         return request.refuse(kAlreadyTaken, "You have that item already.");
     const Account* account = m_accounts.find(request.account);
-    if (!account || account->goldBalance < item->price)
-        return request.refuse(kTooLittle, "That item costs " + std::to_string(item->price) + " chips.");
-    if (pay(request, 0, -int64_t{item->price}, [id](Record& r) { r.itemsOwned.insert(id); }))
-        request.answer = request.ok();
+    const uint32_t balance = !account ? 0 : item->gold ? account->goldBalance : account->freeBalance;
+    if (balance < item->price)
+        return request.refuse(kTooLittle, "That item costs " + std::to_string(item->price) +
+                                              (item->gold ? " gold." : " coins."));
+    const int64_t price = -int64_t{item->price};
+    if (!pay(request, item->gold ? 0 : price, item->gold ? price : 0,
+             [id](Record& r) { r.itemsOwned.insert(id); }))
+        return;
+    // A bought avatar is taken into use at once, as the shop shows it.
+    if (isAvatar(id) && !m_accounts.update(request.account, [id](Account& a) { a.numbers.avatar = id; }))
+        return request.refuse(kNotStored, kNotStoredText);
+    request.answer = request.ok();
 }
 
 void HallRewards::inventory(Request& request) {
     uint8_t type = 0;
     if (!request.byte(54, "inventory type (0 avatars, 4 items)", type))
         return;
-    std::string name = request.in.value(4);
+    const std::string name = request.in.value(4);
     const Account* account = m_accounts.find(name.empty() ? request.account : name);
-    if (!account)
-        return request.refuse(kNoSuchThing, "There is no such player.");
+    const auto row = [](uint32_t id, uint32_t days, bool inUse) {
+        return bigEndian(id, 4) + bigEndian(days, 4) + bigEndian(0, 4) + bigEndian(inUse ? 1 : 0, 1);
+    };
     std::string rows;
+    if (!account) {
+        // A resident owns no account's goods: a fixed list, its avatar and the first item.
+        const Resident* resident = m_residents ? m_residents->find(name) : nullptr;
+        if (!resident)
+            return request.refuse(kNoSuchThing, "There is no such player.");
+        if (type == 0)
+            rows = row(resident->numbers.avatar, 0, true);
+        else if (type == 4)
+            rows = row(201, findItem(201)->lifetime, false);
+        request.answer = request.ok().u8(54, type).bytes(85, rows);
+        return;
+    }
+    const std::string key = Accounts::keyOf(account->name);
     if (type == 0) {
-        for (uint32_t avatar = 1; avatar <= kAvatars; ++avatar)
-            rows += bigEndian(avatar, 4) + bigEndian(0, 4) + bigEndian(0, 4) +
-                    bigEndian(avatar == account->numbers.avatar ? 1 : 0, 1);
+        for (uint32_t avatar = 1; avatar <= kLastAvatar; ++avatar) {
+            if (owns(key, avatar))
+                rows += row(avatar, 0, avatar == account->numbers.avatar);
+        }
     } else if (type == 4) {
-        for (uint32_t id : m_records[Accounts::keyOf(account->name)].itemsOwned)
-            rows += bigEndian(id, 4) + bigEndian(findItem(id) ? findItem(id)->lifetime : 0, 4) +
-                    bigEndian(0, 4) + bigEndian(0, 1);
+        for (uint32_t id : m_records[key].itemsOwned)
+            rows += row(id, findItem(id) ? findItem(id)->lifetime : 0, id == account->numbers.avatar);
     }
     request.answer = request.ok().u8(54, type).bytes(85, rows);
 }
@@ -496,8 +558,8 @@ void HallRewards::useItem(Request& request) {
     uint32_t id = 0;
     if (!request.u32(34, "item id", id))
         return;
-    // The avatars are the items a player uses from the profile.
-    if (id < 1 || id > kAvatars)
+    // The avatars a player owns are the items he uses from the profile.
+    if (!isAvatar(id) || !owns(request.account, id))
         return request.refuse(kItemNotUsable, "That item cannot be used.");
     if (!m_accounts.update(request.account, [id](Account& a) { a.numbers.avatar = id; }))
         return request.refuse(kNotStored, kNotStoredText);
@@ -513,8 +575,8 @@ void HallRewards::rewardOffers(Request& request) {
     std::string rows;
     for (const Offer& offer : offers()) {
         if (offer.type == type)
-            rows += str(offer.code) + str(offer.name) + str(std::string("reward_") + offer.code + ".png") +
-                    bigEndian(offer.value, 4) + bigEndian(offer.price, 4);
+            rows += str(offer.code) + str(offer.name) + str(imageOf(offer)) + bigEndian(offer.value, 4) +
+                    bigEndian(offer.price, 4);
     }
     request.answer = request.ok().u8(54, type).bytes(85, rows);
 }
@@ -541,7 +603,10 @@ void HallRewards::takeReward(Request& request) {
     const uint32_t claim = m_records[request.account].claims + 1;
     const bool stored = pay(request, 0, -int64_t{offer->price}, [&](Record& r) {
         r.claims = claim;
-        r.history.push_back({claim, offer->name, type == 0 ? "Sent" : "Being delivered", offer->price});
+        r.history.push_back({claim, offer->name, type == 0 ? "Sent" : "Being delivered", offer->price,
+                             static_cast<uint32_t>(std::clamp<int64_t>(m_now ? m_now() : 0, 0,
+                                                                       std::numeric_limits<uint32_t>::max())),
+                             offer->code});
         if (r.history.size() > kHistoryKept)
             r.history.erase(r.history.begin());
     });
@@ -559,8 +624,8 @@ void HallRewards::takeReward(Request& request) {
 void HallRewards::rewardHistory(Request& request) {
     std::string rows;
     for (const Record::Claim& claim : m_records[request.account].history)
-        rows += bigEndian(claim.id, 4) + str(claim.name) + str(claim.state) + bigEndian(0, 4) +
-                bigEndian(claim.value, 4);
+        rows += bigEndian(claim.value, 4) + str(claim.code) + str(claim.name) + bigEndian(0, 4) +
+                bigEndian(claim.time, 4);
     request.answer = request.ok().bytes(85, rows);
 }
 

@@ -20,6 +20,8 @@
 
 namespace testserver {
 
+class Residents;
+
 class HallRewards {
 public:
     static constexpr const char* kFileName = "rewards.txt";
@@ -40,8 +42,10 @@ public:
     static constexpr uint32_t kFreeTurnsADay = 1;
     // The history entries kept per account, the newest.
     static constexpr size_t kHistoryKept = 30;
-    // The avatars every player may choose from, numbered 1 to this.
+    // The avatars every player owns, numbered 1 to this; the shop sells those up to kLastAvatar.
     static constexpr uint32_t kAvatars = 8;
+    static constexpr uint32_t kLastAvatar = 33;
+    static bool isAvatar(uint32_t id) { return id >= 1 && id < 200; }
 
     struct Task {
         uint32_t id;
@@ -62,8 +66,9 @@ public:
     };
     struct Item {
         uint32_t id;
-        uint32_t price;     // chips
-        uint32_t lifetime;  // days
+        uint32_t price;
+        uint32_t lifetime;  // days; 0: for ever
+        bool gold;          // the price's currency: gold, else coins
     };
     struct Offer {
         uint8_t type;  // 0 a card, 1 an item delivered
@@ -79,11 +84,14 @@ public:
     static const std::vector<Item>& items();
     static const std::vector<Offer>& offers();
     static const char* agents();
+    // The https address of the offer's picture under the hall's pages.
+    static std::string imageOf(const Offer& offer);
 
     // `now` gives the calendar time in seconds since 1970. The records are read from the accounts'
     // database; on the first start those of an older <folder>/rewards.txt are imported. A file that
     // does not read back whole stops the start (HallStore::refuse names its line) and is left as it is.
-    HallRewards(Accounts& accounts, std::function<int64_t()> now);
+    // `residents`, when given, answers the inventory of a resident's name.
+    HallRewards(Accounts& accounts, std::function<int64_t()> now, const Residents* residents = nullptr);
 
     static bool serves(uint32_t type);
     static uint32_t replyOf(uint32_t type);
@@ -107,7 +115,9 @@ private:
             uint32_t id = 0;
             std::string name;
             std::string state;
-            uint32_t value = 0;
+            uint32_t value = 0;  // the gold paid
+            uint32_t time = 0;   // seconds since 1970; 0 for a claim of an older file
+            std::string code;    // the reward's
         };
         std::vector<Claim> history;
         uint32_t claims = 0;
@@ -130,6 +140,7 @@ private:
     void buyItem(Request& request);
     void inventory(Request& request);
     void useItem(Request& request);
+    bool owns(const std::string& account, uint32_t id);
     void rewardOffers(Request& request);
     void takeReward(Request& request);
     void rewardHistory(Request& request);
@@ -140,6 +151,7 @@ private:
     bool pay(Request& request, int64_t coins, int64_t chips, const std::function<void(Record&)>& edit);
 
     Accounts& m_accounts;
+    const Residents* m_residents;
     std::function<int64_t()> m_now;
     std::map<std::string, Record> m_records;  // by account key
 };

@@ -8,6 +8,7 @@
 
 #include "tools/testserver/HallExchange.h"
 #include "tools/testserver/HallProfile.h"
+#include "tools/testserver/Residents.h"
 
 namespace testserver {
 namespace topup {
@@ -20,8 +21,9 @@ std::vector<TestCard> defaultTestCards() {
 }
 
 uint32_t afterFee(uint32_t amount, uint8_t feePercent) {
-    const uint64_t fee = static_cast<uint64_t>(amount) * std::min<uint8_t>(feePercent, 100) / 100;
-    return amount - static_cast<uint32_t>(fee);
+    // The receiver's share is rounded down, as the transfer screen shows it before sending.
+    const uint64_t share = static_cast<uint64_t>(amount) * (100 - std::min<uint8_t>(feePercent, 100)) / 100;
+    return static_cast<uint32_t>(share);
 }
 
 }  // namespace topup
@@ -176,7 +178,7 @@ void Hall::exchangeOffers(Exchange& exchange) {
     readU8(exchange.in(), 54, type);
     std::string rows;
     for (const topup::ExchangeOffer& offer : topup::kExchangeOffers)
-        rows += str(offer.id) + bigEndian(offer.chips, 4) + bigEndian(offer.coins, 4);
+        rows += str(offer.id) + bigEndian(offer.price, 4) + bigEndian(offer.value, 4);
     exchange.reply(Packet(159).u32(1, 0).u8(54, type).bytes(79, rows));
 }
 
@@ -194,12 +196,13 @@ void Hall::exchangeChips(Exchange& exchange) {
         return;
     }
     const Account* account = m_accounts.find(player->account);
-    if (!account || account->freeBalance < offer->chips) {
+    // Gold for coins: the price comes off the gold balance, the value goes to the coins.
+    if (!account || account->goldBalance < offer->price) {
         exchange.reply(failure(161, topup::kBalanceTooLow, ""));
         return;
     }
     const Accounts::Moved moved =
-        m_accounts.move({{player->account, -int64_t{offer->chips}, int64_t{offer->coins}}});
+        m_accounts.move({{player->account, int64_t{offer->value}, -int64_t{offer->price}}});
     if (moved == Accounts::Moved::TooLow) {
         exchange.reply(failure(161, topup::kBalanceTooLow, ""));
         return;
@@ -258,6 +261,8 @@ void Hall::finishTransfer(Exchange& exchange, const HashJob& job) {
     // The receiver by user name alone: a full name may be anyone's choosing.
     const std::string receiverName = in.value(15);
     const Account* receiver = m_accounts.find(receiverName);
+    // A resident (the agents are residents) takes transfers too; his roster stays as it is.
+    const Resident* resident = receiver ? nullptr : m_lobby->residents().find(receiverName);
     uint32_t amount = 0;
     readU32(in, 18, amount);
     // The sender as it is now: what the worker checked against may have changed meanwhile.
@@ -269,8 +274,8 @@ void Hall::finishTransfer(Exchange& exchange, const HashJob& job) {
         std::string text;
     } kChecks[] = {
         {!sender, kNotSignedIn, kNotSignedInText},
-        {!receiver, topup::kNoSuchReceiver, ""},
-        {receiverKey == key, topup::kTransferRefused, "You cannot transfer gold to yourself."},
+        {!receiver && !resident, topup::kNoSuchReceiver, ""},
+        {receiver && receiverKey == key, topup::kTransferRefused, "You cannot transfer gold to yourself."},
         {amount < topup::kLeastTransfer, topup::kTransferRefused,
          "The least transfer is " + std::to_string(topup::kLeastTransfer) + " gold."},
         {amount > m_settings.transferLimit, topup::kTransferRefused,
@@ -286,8 +291,10 @@ void Hall::finishTransfer(Exchange& exchange, const HashJob& job) {
     }
     const uint32_t received = topup::afterFee(amount, m_settings.transferFee);
     // Both sides in one transaction, the sender's balance checked in it: no half transfer.
-    const Accounts::Moved moved =
-        m_accounts.move({{key, 0, -int64_t{amount}}, {receiverKey, 0, int64_t{received}}});
+    std::vector<Accounts::Move> moves = {{key, 0, -int64_t{amount}}};
+    if (receiver)
+        moves.push_back({receiverKey, 0, int64_t{received}});
+    const Accounts::Moved moved = m_accounts.move(moves);
     if (moved == Accounts::Moved::TooLow) {
         exchange.reply(
             failure(250, topup::kTransferRefused, "Your gold balance is too low for this transfer."));
@@ -300,8 +307,9 @@ void Hall::finishTransfer(Exchange& exchange, const HashJob& job) {
     exchange.reply(Packet(250).u32(1, 0));
     const std::string senderName = m_accounts.find(key)->name;
     pushBalances(exchange, key, topup::kBalanceChanged, std::string());
-    pushBalances(exchange, receiverKey, topup::kNoticeAsToast,
-                 senderName + " sent you " + std::to_string(received) + " gold.");
+    if (receiver)
+        pushBalances(exchange, receiverKey, topup::kNoticeAsToast,
+                     senderName + " sent you " + std::to_string(received) + " gold.");
 }
 
 }  // namespace testserver

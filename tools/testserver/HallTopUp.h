@@ -24,13 +24,13 @@ std::vector<TestCard> defaultTestCards();
 // An exchange offer: so many chips (the free balance) for so many coins (the gold balance).
 struct ExchangeOffer {
     const char* id;
-    uint32_t chips;
-    uint32_t coins;
+    uint32_t price;  // gold paid
+    uint32_t value;  // coins received
 };
 constexpr ExchangeOffer kExchangeOffers[] = {
-    {"X100K", 100000, 1000},
-    {"X500K", 500000, 5500},
-    {"X1M", 1000000, 12000},
+    {"X100K", 1000, 100000},
+    {"X550K", 5000, 550000},
+    {"X1200K", 10000, 1200000},
 };
 
 // Transfers: the fee the receiver's share is cut by (percent), the most one transfer moves and

@@ -83,6 +83,15 @@ enum Request : uint32_t {
     kLotteryResult = 254,
     kLotteryBets = 512,
     kLotteryBet = 514,
+    // The card spins: Poker and Ba Cay each a join, its fund, a spin and its top list.
+    kPokerJoin = 198,
+    kPokerFund = 192,
+    kPokerSpin = 194,
+    kBaCayJoin = 204,
+    kBaCayFund = 200,
+    kBaCaySpin = 202,
+    kPokerTop = 208,
+    kBaCayTop = 210,
     // Items thrown at a table and the table's jackpot winners.
     kThrowItem = 166,
     kJackpotWinners = 213,

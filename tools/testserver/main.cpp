@@ -32,7 +32,7 @@ const char kUsage[] =
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
     "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u] "
-    "[--no-eight-card-invite]\n"
+    "[--no-eight-card-invite] [--reward-status 0|1] [--gift-code-status 0|1] [--purchase-status 0|1]\n"
     "[--dice-shake-seconds N] [--dice-bet-seconds N] [--dice-open-seconds N] [--dice-pause-ms N]\n"
     "[--dice-sell-seconds N] [--dice-buy-seconds N] [--dice-show-seconds N] [--tai-xiu-bet-seconds N]\n"
     "[--tai-xiu-players N] [--tournament-start-seconds N] [--tournament-accept-seconds N]\n"
@@ -54,6 +54,8 @@ const char kUsage[] =
     "A good test scratch card is answered with the balance push --top-up-delay-ms later (default\n"
     "2000; 0: with the reply); a transfer's receiver gets the amount less --transfer-fee percent\n"
     "(default 2).\n"
+    "--reward-status, --gift-code-status and --purchase-status (default 1) turn the reward screens,\n"
+    "the gift-code entry and purchases on (1) or off (0) in every sign-in reply.\n"
     "The lobby lists no eight-card Ta La game: the first room list of each level in a session comes\n"
     "with an invitation from the hall to an eight-card table of that level (--no-eight-card-invite:\n"
     "none).\n"
@@ -96,6 +98,9 @@ struct Options {
     std::optional<uint64_t> seed;
     long topUpDelayMs = 2000;
     long transferFee = testserver::topup::kDefaultTransferFee;
+    long rewardStatus = 1;
+    long giftCodeStatus = 1;
+    long purchaseStatus = 1;
     bool eightCardU = false;
     bool eightCardInvite = true;
 };
@@ -243,6 +248,15 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (std::strcmp(argv[i], "--transfer-fee") == 0 && hasValue) {
             if (!readNumber(argv[++i], 0, 100, options.transferFee))
+                return false;
+        } else if (std::strcmp(argv[i], "--reward-status") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 1, options.rewardStatus))
+                return false;
+        } else if (std::strcmp(argv[i], "--gift-code-status") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 1, options.giftCodeStatus))
+                return false;
+        } else if (std::strcmp(argv[i], "--purchase-status") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 1, options.purchaseStatus))
                 return false;
         } else {
             return false;
@@ -416,6 +430,9 @@ int main(int argc, char** argv) {
     settings.fanpageLink = pages.root() + "/fanpage";
     settings.topUpDelay = std::chrono::milliseconds(options.topUpDelayMs);
     settings.transferFee = static_cast<uint8_t>(options.transferFee);
+    settings.rewardStatus = static_cast<uint8_t>(options.rewardStatus);
+    settings.giftCodeStatus = static_cast<uint8_t>(options.giftCodeStatus);
+    settings.purchaseStatus = static_cast<uint8_t>(options.purchaseStatus);
     testserver::Hall hall(settings);
     if (!hall.ok()) {
         std::fprintf(stderr, "tablora-testserver: %s\n", hall.error().c_str());

@@ -190,6 +190,12 @@ uint32_t GameDesk::freeBalance(const std::string& name) const {
     return account ? account->freeBalance : 0;
 }
 
+uint32_t GameDesk::goldBalance(const std::string& name) const {
+    testserver::Accounts accounts(m_folder.path() + "data");
+    const testserver::Account* account = accounts.find(name);
+    return account ? account->goldBalance : 0;
+}
+
 std::string GameDesk::value(const Packet& packet, int64_t tag) {
     return WirePeer::value(packet, tag);
 }

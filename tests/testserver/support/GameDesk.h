@@ -65,6 +65,7 @@ public:
     std::vector<std::string> takeLog();
 
     uint32_t freeBalance(const std::string& name) const;
+    uint32_t goldBalance(const std::string& name) const;
     testserver::Hall& hall() { return *m_hall; }
     std::chrono::steady_clock::time_point now() const { return m_now; }
 

@@ -42,6 +42,9 @@ struct GameSettings {
     // Eight-card Ta La: every deal gives the first seated player who is no bot a U (for trying
     // it by hand); a deal a test fixed stays as it is.
     bool eightCardU = false;
+    // Every join reply tells the client to keep its floating mini games open (tag 2166 = 1);
+    // off, the client closes them when a table opens.
+    bool keepMiniGamesOpen = true;
     // Xi Dzach: the first bot of a new table is its host, who deals and settles.
     bool xiDzachBotHosts = false;
     DiceSettings dice;
