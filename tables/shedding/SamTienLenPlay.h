@@ -139,6 +139,7 @@ private:
     // Each record of a player with a screen seat, in list order.
     void _samEachSeat(const Result& result, const std::function<void(const StructPlayerResult&, int)>& step);
     void _samShowSamResult(const Result& result);
+    void _samPlayedOut(const Result& result, bool soundSeatedOnly);
     void _samSamFinished(const Result& result);
     void _samSamWhiteWin(const Result& result);
     void _samSamStopped(const Result& result);

@@ -539,16 +539,21 @@ void SamTienLenPlay::_samShowSamResult(const Result& result) {
     }
 }
 
-// A game played out: the twos held, each seat's money, rank, sound and cards.
-void SamTienLenPlay::_samSamFinished(const Result& result) {
+// A game played out: the twos held, each seat's money, rank, sound and cards. Sam plays its sound
+// to a watcher too; Tien len only to a seated player.
+void SamTienLenPlay::_samPlayedOut(const Result& result, bool soundSeatedOnly) {
     _showThoiHai(result.players);
     _samStopSeatTimers();
     _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
         _showMoneyAdd(seat, r.change, r.balance, false);
         _samRank(seat, _samWinner(result, r));
-        _samResultSound(seat, _samWinner(result, r), false);
+        _samResultSound(seat, _samWinner(result, r), soundSeatedOnly);
         _samReveal(seat, result.players, r.userName, true);
     });
+}
+
+void SamTienLenPlay::_samSamFinished(const Result& result) {
+    _samPlayedOut(result, false);
 }
 
 // A hand that wins at once: the winner's effect.
@@ -624,14 +629,7 @@ void SamTienLenPlay::_samPlacesFinished(const Result& result) {
 }
 
 void SamTienLenPlay::_samTienLenFinished(const Result& result) {
-    _showThoiHai(result.players);
-    _samStopSeatTimers();
-    _samEachSeat(result, [&](const StructPlayerResult& r, int seat) {
-        _showMoneyAdd(seat, r.change, r.balance, false);
-        _samRank(seat, _samWinner(result, r));
-        _samResultSound(seat, _samWinner(result, r), true);
-        _samReveal(seat, result.players, r.userName, true);
-    });
+    _samPlayedOut(result, true);
 }
 
 // A game that did not start: the money back and the table cleared.
