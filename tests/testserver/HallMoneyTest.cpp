@@ -1,8 +1,10 @@
 // The game hall's money without sockets: the link reward, the top-up page and scratch cards, the
-// exchange, the residents' goods, claimed reward cards and transfers.
+// exchange, the residents' goods, claimed reward cards, transfers and the PIN, store receipts, and
+// the stored balances after each step.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,13 @@
 #include "tools/testserver/Md5.h"
 
 using testing_bytes::be32;
+using testing_hall::StoredAccount;
+using testing_hall::storedAccount;
+using testing_hall::storedBytes;
 using testserver::Accounts;
 using testserver::Delivery;
 using testserver::Hall;
+using testserver::HallSettings;
 using testserver::Packet;
 
 namespace {
@@ -245,4 +251,211 @@ TEST(Hall, TransfersKeepToTheirLimitsAndTheReceiverGetsTheAmountLessTheFee) {
     // The balances are in the database.
     f.start();
     EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "secret1"), 80), 0u);
+}
+
+TEST(Hall, MoneyMovesWithinTheBalancesAndTheStoredAccountsFollowEachStep) {
+    Fixture f;
+    f.tune = [](HallSettings& s) {
+        s.transferFee = 1;
+        s.transferLimit = 30000;
+        s.topUpDelay = std::chrono::milliseconds(0);
+    };
+    f.start();
+    std::string tokens[3];
+    tokens[1] = f.player(1, "lan_pham");
+    tokens[2] = f.player(2, "minh_tran");
+    const std::string pin = "Lan_pin_2026";
+    using testserver::md5Hex;
+    const auto transfer = [&](int from, const std::string& to, uint32_t amount, const std::string& secret) {
+        return [&, from, to, amount, secret] {
+            return f.send(
+                from, 249,
+                {{15, to}, {18, be32(amount)}, {64, "thanks"}, {5, md5Hex(secret)}, {0, tokens[from]}});
+        };
+    };
+    const auto lan = [&](uint32_t type, std::vector<testserver::ReceivedParam> params) {
+        return [&, type, params] {
+            std::vector<testserver::ReceivedParam> all = params;
+            all.push_back({0, tokens[1]});
+            return f.send(1, type, all);
+        };
+    };
+    // Lan's coins at the most a balance holds, as only a new start can put them.
+    const auto atTheTop = [&] {
+        f.hall.reset();
+        {
+            Accounts accounts(f.folder.path() + "hall");
+            EXPECT_TRUE(
+                accounts.update("lan_pham", [](testserver::Account& a) { a.freeBalance = UINT32_MAX; }));
+            EXPECT_TRUE(accounts.finishStart());
+        }
+        f.start();
+        tokens[1] = Fixture::value(f.signIn(1, "lan_pham", "secret1"), 0);
+        return lan(156, {})();
+    };
+    const testserver::topup::TestCard card = testserver::topup::defaultTestCards().front();
+    constexpr int64_t kCoins = Accounts::kStartFree;
+    constexpr uint32_t kRefused = testserver::topup::kTransferRefused;
+    const struct {
+        const char* what;
+        std::function<std::vector<Delivery>()> act;
+        uint32_t code;
+        int64_t lanCoins, lanGold, minhGold;
+    } kSteps[] = {
+        {"a test card", lan(89, {{78, card.number}, {77, card.serial}, {89, card.telco}}), 0, kCoins, 70000,
+         20000},
+        {"10,000 to another", transfer(1, "minh_tran", 10000, "secret1"), 0, kCoins, 60000, 29900},
+        {"10,001 at 1 % pays 9,900", transfer(2, "lan_pham", 10001, "secret1"), 0, kCoins, 69900, 19899},
+        {"over the limit", transfer(1, "minh_tran", 30001, "secret1"), kRefused, kCoins, 69900, 19899},
+        {"over the gold", transfer(2, "lan_pham", 19900, "secret1"), kRefused, kCoins, 69900, 19899},
+        {"to oneself in other letter case", transfer(1, "LAN_PHAM", 10000, "secret1"), kRefused, kCoins,
+         69900, 19899},
+        {"to a resident", transfer(1, "resident01", 10000, "secret1"), 0, kCoins, 59900, 19899},
+        {"the PIN before it is set", transfer(1, "minh_tran", 10000, pin), testserver::topup::kWrongPassword,
+         kCoins, 59900, 19899},
+        {"the PIN set up", lan(245, {{5, pin}}), 0, kCoins, 59900, 19899},
+        {"the PIN once set", transfer(1, "minh_tran", 10000, pin), 0, kCoins, 49900, 29799},
+        {"the limit itself", transfer(1, "minh_tran", 30000, "secret1"), 0, kCoins, 19900, 59499},
+        {"an exchange", lan(160, {{34, "X1200K"}}), 0, kCoins + 1200000, 9900, 59499},
+        {"an exchange above the gold", lan(160, {{34, "X1200K"}}), testserver::topup::kBalanceTooLow,
+         kCoins + 1200000, 9900, 59499},
+        {"a card's coins at the top", atTheTop, 0, UINT32_MAX, 9900, 59499},
+    };
+    ASSERT_EQ(testserver::HallRewards::cardPrizes().front().kind, testserver::HallRewards::CardKind::Coins);
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.what);
+        const std::vector<Delivery> out = step.act();
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(Fixture::number(Fixture::decode(out[0]), 1), step.code);
+        const StoredAccount lanRow = storedAccount(f, "lan_pham");
+        EXPECT_EQ(lanRow.coins, step.lanCoins);
+        EXPECT_EQ(lanRow.gold, step.lanGold);
+        EXPECT_EQ(storedAccount(f, "minh_tran").gold, step.minhGold);
+    }
+}
+
+TEST(Hall, TheOlderTopUpScreenSetsUpAPinOnceAndOnlyItsHashIsKept) {
+    const struct {
+        const char* pin;
+        bool valid;
+    } kRules[] = {
+        {"Ab1_x", false},
+        {"Ab1_xy", true},
+        {"A1234567890123456789012345678901", true},
+        {"A12345678901234567890123456789012", false},
+        {"Lan 2026", false},
+        {"Lan.2026", false},
+        {"L\xc3\xa1n_2026", false},
+        {"", false},
+    };
+    for (const auto& rule : kRules)
+        EXPECT_EQ(testserver::topup::isPin(rule.pin), rule.valid) << rule.pin;
+
+    Fixture f;
+    std::string token = f.player(1, "lan_pham");
+    const auto info = [&] { return f.ask(1, 237, {{0, token}}); };
+    const Packet before = info();
+    EXPECT_EQ(before.type(), 238);
+    EXPECT_EQ(Fixture::number(before, 1), 0u);
+    EXPECT_EQ(Fixture::number(before, 80), Accounts::kStartFree);
+    EXPECT_EQ(Fixture::value(before, 5), std::string(1, '\0'));
+
+    const std::string pin = "Lan_2026";
+    const struct {
+        const char* what;
+        std::string pin;
+        uint32_t code;
+    } kSetUps[] = {
+        {"5 characters", "Lan_2", testserver::topup::kPinRefused},
+        {"33 characters", "L" + std::string(32, '7'), testserver::topup::kPinRefused},
+        {"a space", "Lan 2026", testserver::topup::kPinRefused},
+        {"a valid PIN", pin, 0},
+        {"a second set-up", "Other_2026", testserver::topup::kPinRefused},
+    };
+    for (const auto& setUp : kSetUps) {
+        SCOPED_TRACE(setUp.what);
+        const Packet reply = f.ask(1, 245, {{0, token}, {5, setUp.pin}});
+        EXPECT_EQ(reply.type(), 246);
+        EXPECT_EQ(Fixture::number(reply, 1), setUp.code);
+        EXPECT_EQ(Fixture::has(reply, 2), setUp.code != 0);
+    }
+    EXPECT_EQ(Fixture::value(info(), 5), "\x01");
+
+    // The database holds a slow hash of the PIN's digest, as transfers send it, and nothing else of it.
+    const StoredAccount row = storedAccount(f, "lan_pham");
+    EXPECT_EQ(row.pin.rfind("$argon2id$", 0), 0u) << row.pin;
+    testserver::Account kept;
+    kept.pinHash = row.pin;
+    EXPECT_TRUE(Accounts::matchesPin(kept, testserver::md5Hex(pin)));
+    EXPECT_FALSE(Accounts::matchesPin(kept, testserver::md5Hex("Other_2026")));
+    const std::string bytes = storedBytes(f.folder.path() + "hall/" + testserver::HallStore::kFileName);
+    EXPECT_EQ(bytes.find(pin), std::string::npos);
+    EXPECT_EQ(bytes.find(testserver::md5Hex(pin)), std::string::npos);
+
+    // A new start keeps it.
+    f.start();
+    token = Fixture::value(f.signIn(1, "lan_pham", "secret1"), 0);
+    EXPECT_EQ(Fixture::value(info(), 5), "\x01");
+    EXPECT_EQ(Fixture::number(f.ask(1, 245, {{0, token}, {5, pin}}), 1), testserver::topup::kPinRefused);
+
+    // No PIN, tried or kept, nor its digest reaches the log.
+    bool logged = false;
+    for (const std::string& line : f.log) {
+        logged = logged || line.find("245 (PIN set-up)") != std::string::npos;
+        for (const auto& setUp : kSetUps) {
+            EXPECT_EQ(line.find(setUp.pin), std::string::npos) << line;
+            EXPECT_EQ(line.find(testserver::md5Hex(setUp.pin)), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST(Hall, ATestReceiptCreditsItsPackageOnceAlsoAfterARestart) {
+    Fixture f;
+    f.player(1, "lan_pham");
+    using testserver::topup::kCardPackages;
+    ASSERT_STREQ(kCardPackages[0].code, "CARD_1");
+    // A store's receipt comes on a connection of its own, without a sign-in.
+    const auto receipt = [&](const std::string& id, const std::string& product, const std::string& user) {
+        return f.send(9, 144,
+                      {{9, "a"}, {113, id}, {4, user}, {115, product}, {106, "org.tablora"}, {6, "device"}});
+    };
+    const std::vector<Delivery> credited = receipt("TEST-1001", "CARD_1", "lan_pham");
+    ASSERT_EQ(credited.size(), 1u);
+    EXPECT_EQ(credited[0].connection, 1);
+    const Packet push = Fixture::decode(credited[0]);
+    EXPECT_EQ(push.type(), 275);
+    EXPECT_EQ(Fixture::value(push, 4), "lan_pham");
+    EXPECT_EQ(Fixture::value(push, 54), std::string(1, '\0'));
+    EXPECT_EQ(Fixture::number(push, 80), Accounts::kStartGold + kCardPackages[0].gold);
+    EXPECT_EQ(Fixture::number(push, 18), Accounts::kStartFree);
+
+    const int64_t gold = Accounts::kStartGold + kCardPackages[0].gold;
+    const struct {
+        const char* what;
+        const char* id;
+        const char* product;
+        const char* user;
+    } kDropped[] = {
+        {"the same id again", "TEST-1001", "CARD_1", "lan_pham"},
+        {"a real store's id", "GPA.3312-4455-6677-88990", "CARD_1", "lan_pham"},
+        {"a prefix without digits", "TEST-", "CARD_1", "lan_pham"},
+        {"an unknown product", "TEST-1002", "CARD_9", "lan_pham"},
+        {"an unknown user", "TEST-1003", "CARD_1", "nobody_at_all"},
+    };
+    for (const auto& drop : kDropped) {
+        SCOPED_TRACE(drop.what);
+        f.log.clear();
+        EXPECT_TRUE(receipt(drop.id, drop.product, drop.user).empty());
+        EXPECT_EQ(storedAccount(f, "lan_pham").gold, gold);
+        ASSERT_FALSE(f.log.empty());
+        EXPECT_NE(f.log.back().find("dropped"), std::string::npos) << f.log.back();
+    }
+    // A new start knows the used ids; a new one credits an owner who is not signed in (no push).
+    f.start();
+    EXPECT_TRUE(receipt("TEST-1001", "CARD_1", "lan_pham").empty());
+    EXPECT_EQ(storedAccount(f, "lan_pham").gold, gold);
+    EXPECT_TRUE(receipt("TEST-1002", "CARD_5", "LAN_PHAM").empty());
+    EXPECT_EQ(storedAccount(f, "lan_pham").gold, gold + kCardPackages[1].gold);
+    EXPECT_NE(f.log.back().find("credited"), std::string::npos) << f.log.back();
 }

@@ -163,12 +163,19 @@ TEST(Hall, TheSignInReplyCarriesTheSwitchesByTheSettingsAndTheStoredAvatar) {
         EXPECT_EQ(Fixture::value(reply, 111), std::string(1, char(c.giftCode)));
         EXPECT_EQ(Fixture::value(reply, 112), std::string(1, char(c.purchase)));
     }
-    // The avatar taken into use is the one the next sign-in shows, also after a restart.
+    // The avatar taken into use is the one the next sign-in shows, also after a restart; the gift
+    // counter is the card turns left today.
+    f.calendar = std::chrono::system_clock::time_point(std::chrono::seconds(1767268800));
+    f.start();
     const Packet first = f.signIn(0, "lan_pham", "secret1");
     EXPECT_EQ(Fixture::value(first, 19), "\x01");
+    EXPECT_EQ(Fixture::number(first, 86), testserver::HallRewards::kCardTurnsADay);
     EXPECT_EQ(Fixture::number(f.ask(0, 104, {{0, Fixture::value(first, 0)}, {34, be32(5)}}), 1), 0u);
+    EXPECT_EQ(Fixture::number(f.ask(0, 156, {{0, Fixture::value(first, 0)}}), 1), 0u);
     f.start();
-    EXPECT_EQ(Fixture::value(f.signIn(0, "lan_pham", "secret1"), 19), "\x05");
+    const Packet again = f.signIn(0, "lan_pham", "secret1");
+    EXPECT_EQ(Fixture::value(again, 19), "\x05");
+    EXPECT_EQ(Fixture::number(again, 86), testserver::HallRewards::kCardTurnsADay - 1);
 }
 
 TEST(Hall, TheSignInReplyCarriesTheHotlineAndSocialSignInsAreTurnedDown) {

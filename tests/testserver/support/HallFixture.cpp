@@ -2,6 +2,7 @@
 #include "HallFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <utility>
 
@@ -32,6 +33,8 @@ void HallFixture::start() {
     settings.clock = [this] { return now; };
     settings.hotline = hotline;
     settings.registrationsInAll = registrationsInAll;
+    if (calendar.time_since_epoch().count() != 0)
+        settings.wallClock = [this] { return calendar; };
     if (tune)
         tune(settings);
     hall = std::make_unique<Hall>(settings);
@@ -107,6 +110,26 @@ uint32_t HallFixture::number(const Packet& packet, int64_t tag) {
     uint32_t out = 0;
     for (unsigned char c : value(packet, tag))
         out = out << 8 | c;
+    return out;
+}
+
+StoredAccount storedAccount(const HallFixture& f, const std::string& key) {
+    StoredAccount out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* row = nullptr;
+    const std::string path = f.folder.path() + "hall/" + testserver::HallStore::kFileName;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT free, gold, pin FROM accounts WHERE key = ?", -1, &row, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(row) == SQLITE_ROW) {
+            out.coins = sqlite3_column_int64(row, 0);
+            out.gold = sqlite3_column_int64(row, 1);
+            out.pin = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        }
+    }
+    sqlite3_finalize(row);
+    sqlite3_close(db);
     return out;
 }
 

@@ -28,6 +28,8 @@ struct HallFixture {
     std::string hotline;
     uint32_t registrationsInAll = testserver::HallSettings().registrationsInAll;
     std::function<void(testserver::HallSettings&)> tune;  // settings a test changes before the next start
+    // The hall's calendar; the system clock while it is the epoch.
+    std::chrono::system_clock::time_point calendar{};
 
     HallFixture() { start(); }
     void start();
@@ -50,5 +52,14 @@ struct HallFixture {
     static bool has(const testserver::Packet& packet, int64_t tag);
     static uint32_t number(const testserver::Packet& packet, int64_t tag);
 };
+
+// An account's row as the database holds it: both balances and the PIN hash (-1 and empty when
+// it cannot be read). Read beside the running hall, as the sqlite3 shell would.
+struct StoredAccount {
+    int64_t coins = -1;
+    int64_t gold = -1;
+    std::string pin;
+};
+StoredAccount storedAccount(const HallFixture& f, const std::string& key);
 
 }  // namespace testing_hall
