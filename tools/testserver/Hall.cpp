@@ -414,6 +414,12 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kBaCaySpin, replyTo(kBaCaySpin), &Hall::spinRequest, false},
         {kPokerTop, replyTo(kPokerTop), &Hall::spinRequest, false},
         {kBaCayTop, replyTo(kBaCayTop), &Hall::spinRequest, false},
+        // The floating Tai Xiu; its info is asked every 2 s while its window is open.
+        {kTaiXiuMiniJoin, replyTo(kTaiXiuMiniJoin), &Hall::miniTaiXiuRequest, false},
+        {kTaiXiuMiniInfo, replyTo(kTaiXiuMiniInfo), &Hall::miniTaiXiuRequest, true},
+        {kTaiXiuMiniBet, replyTo(kTaiXiuMiniBet), &Hall::miniTaiXiuRequest, false},
+        {kTaiXiuMiniDetail, replyTo(kTaiXiuMiniDetail), &Hall::miniTaiXiuRequest, false},
+        {kTaiXiuMiniTop, replyTo(kTaiXiuMiniTop), &Hall::miniTaiXiuRequest, false},
         // Items thrown at a table and the table's jackpot winners.
         {kThrowItem, kNoReply, &Hall::throwItem, false},
         {kJackpotWinners, replyTo(kJackpotWinners), &Hall::jackpotWinners, false},
@@ -1363,10 +1369,37 @@ std::vector<Delivery> Hall::tick() {
     pushDueTopUps(exchange);
     if (m_tournaments)
         runTournaments(exchange);
+    runMiniTaiXiu(exchange);
     games::Outbox out;
     m_games.advance(out);
     deliver(exchange, out);
     return exchange.take();
+}
+
+Packet Hall::withMiniGamesKept(const Packet& packet) const {
+    constexpr int64_t kKeepMiniGames = 2166;
+    const auto& kept = HallCatalogue::games();
+    const bool joinReply = std::any_of(kept.begin(), kept.end(),
+                                       [&](const GameInfo& game) { return game.joinReply == packet.type(); });
+    const auto& params = packet.params();
+    if (!m_settings.games.keepMiniGamesOpen || !joinReply ||
+        std::any_of(params.begin(), params.end(), [](const Param& p) { return p.tag == kKeepMiniGames; }))
+        return packet;
+    Packet marked(packet.type());
+    bool placed = false;
+    for (const Param& param : params) {
+        if (!placed && param.tag != 1) {
+            marked.u8(kKeepMiniGames, 1);
+            placed = true;
+        }
+        if (param.absent)
+            marked.absent(param.tag);
+        else
+            marked.bytes(param.tag, param.value);
+    }
+    if (!placed)
+        marked.u8(kKeepMiniGames, 1);
+    return marked;
 }
 
 void Hall::fixNextDeal(uint32_t tableId, const std::vector<games::Card>& cards) {

@@ -31,6 +31,7 @@
 #include "tools/testserver/WorkerPool.h"
 #include "tools/testserver/games/GameTables.h"
 #include "tools/testserver/games/MiniSpins.h"
+#include "tools/testserver/games/MiniTaiXiu.h"
 
 namespace testserver {
 
@@ -103,6 +104,8 @@ struct HallSettings {
     bool eightCardInvite = false;
     // The tournaments' times and field.
     TournamentTimes tournaments;
+    // The floating mini games: which currencies each takes, and the Tai Xiu's times and bots.
+    games::MiniGameSettings minis;
 };
 
 class Hall {
@@ -225,6 +228,8 @@ public:
     void fixNextSpin(games::SpinGame game, const std::vector<games::Card>& cards) {
         m_spins.fixNext(game, cards);
     }
+    // Test hook of the floating Tai Xiu: the dice (1 to 6) of a currency's next game.
+    void fixNextMiniDice(uint8_t currency, const games::MiniTaiXiu::Dice& dice);
     std::vector<Delivery> swapSeats(uint32_t tableId, int a, int b);
     // Test hook: a copy of the named account as the hall keeps it now (an empty one when there is
     // none), for tests that hold the client's balances against the hall's.
@@ -407,6 +412,14 @@ private:
     void lotteryBet(Exchange& exchange);
     // The card spins (HallMiniGames.cpp): a join, the fund, a spin, of Poker and Ba Cay.
     void spinRequest(Exchange& exchange);
+    // The floating Tai Xiu (HallMiniTaiXiu.cpp): the join 196, the info 188, a bet 190, a game's
+    // details 531 and the top list 206; its games run on the hall's clock, pushed to the accounts
+    // that joined in their sessions.
+    void miniTaiXiuRequest(Exchange& exchange);
+    void runMiniTaiXiu(Exchange& exchange);
+    // Every join reply, a refusal too, tells the client to keep its floating mini games open
+    // (tag 2166 = 1 after the status) unless the setting is off.
+    Packet withMiniGamesKept(const Packet& packet) const;
     int64_t calendarSeconds() const;
     // Mail (HallMail.cpp): the mailbox pages, sending, deleting and reading mail, the unread count.
     struct MailParty {
@@ -483,6 +496,10 @@ private:
     std::unique_ptr<HallRewards> m_rewards;  // made once the accounts are read
     games::GameTables m_games;
     games::MiniSpins m_spins{m_settings.games.seed + 1};
+    games::MiniTaiXiu m_miniTaiXiu{m_settings.minis, m_settings.games.seed + 2};
+    // The accounts (keys) that joined the floating Tai Xiu, with the token of the session they
+    // joined in: its pushes go to them while that session lasts.
+    std::map<std::string, std::string> m_miniTaiXiuJoined;
     // The passwords the hosts set, by table id; an empty one opens even the locked table.
     std::map<uint32_t, std::string> m_tablePasswords;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids

@@ -92,6 +92,12 @@ enum Request : uint32_t {
     kBaCaySpin = 202,
     kPokerTop = 208,
     kBaCayTop = 210,
+    // The floating Tai Xiu: a join, the side totals, a bet, a game's details and the top list.
+    kTaiXiuMiniJoin = 196,
+    kTaiXiuMiniInfo = 188,
+    kTaiXiuMiniBet = 190,
+    kTaiXiuMiniDetail = 531,
+    kTaiXiuMiniTop = 206,
     // Items thrown at a table and the table's jackpot winners.
     kThrowItem = 166,
     kJackpotWinners = 213,
