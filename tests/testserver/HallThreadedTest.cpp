@@ -409,6 +409,8 @@ TEST(HallInServer, TheShopRewardsAndCardsAnswerAsTheScreensReadThem) {
     EXPECT_EQ(WirePeer::value(lan.ask(lan.request(102).u8(54, 0), 103), 85), owned);
     const Packet profile = lan.ask(lan.request(28).text(4, "lan_pham").u8(27, 0), 29);
     EXPECT_EQ(WirePeer::value(profile, 19), "\x09");
+    EXPECT_EQ(WirePeer::number(profile, 18), Accounts::kStartFree - 10000);
+    EXPECT_EQ(WirePeer::number(profile, 80), Accounts::kStartGold - 100);
     EXPECT_EQ(WirePeer::number(lan.ask(lan.request(104).u32(34, 11), 105), 1), 11u);
     EXPECT_EQ(WirePeer::value(lan.ask(lan.request(102).u8(54, 4).text(4, "resident01"), 103), 85),
               be32(201) + be32(7) + be32(0) + std::string(1, '\0'));
