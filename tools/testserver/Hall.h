@@ -173,6 +173,8 @@ public:
     static constexpr uint32_t kPasswordChange = 38;
     // The gold transfer, whose password digest is checked like a sign-in's.
     static constexpr uint32_t kTransfer = 249;
+    // The PIN set-up of the older top-up screen, whose PIN is hashed like a password.
+    static constexpr uint32_t kPinSetUp = 245;
 
     // The lengths, in bytes, of the texts a client sends; the hall refuses longer ones.
     static constexpr size_t kMinUserName = 6;
@@ -286,7 +288,7 @@ private:
         Received message;
         Account account;       // sign-in, password change: the account as it was when the request came
         bool matched = false;  // sign-in, password change: the (old) digest is the account's
-        std::string madeHash;  // registration, password change: the hash of the (new) digest
+        std::string madeHash;  // registration, password change, PIN: the hash of the (new) digest
     };
 
     static const Route* route(uint32_t type);
@@ -386,6 +388,14 @@ private:
     void transferInfo(Exchange& exchange);
     void transfer(Exchange& exchange);
     void finishTransfer(Exchange& exchange, const HashJob& job);
+    // The older top-up screen (HallTopUp.cpp): its account information 237 (238: the coins and
+    // whether a PIN is set) and the PIN set-up 245 (246), the PIN hashed on a worker; and a
+    // store's receipt 144, which comes on a connection of its own and is answered by nothing but
+    // the owner's balance push.
+    void topUpAccount(Exchange& exchange);
+    void setUpPin(Exchange& exchange);
+    void finishPinSetUp(Exchange& exchange, const HashJob& job);
+    void purchaseReceipt(Exchange& exchange);
     // Sends the balance pushes of the scratch cards whose delay is over.
     void pushDueTopUps(Exchange& exchange);
     // The push of an account's balances to its connection when it is signed in.

@@ -131,6 +131,10 @@ enum Request : uint32_t {
     kExchangeChips = 160,
     kTransferInfo = 247,
     kTransferMoney = 249,
+    // The older top-up screen's account information and PIN set-up, and a store's receipt.
+    kTopUpAccount = 237,
+    kSetUpPin = 245,
+    kPurchaseReceipt = 144,
     // Tournaments.
     kTournamentList = 517,
     kTournamentDetail = 519,
