@@ -234,7 +234,7 @@ TEST(HallMauBinh, APlayedGameSettlesGroupByGroupWithTheSweepAndTheAccountsFollow
     game.done(game.ann);
     game.done(game.ann);
     EXPECT_TRUE(game.desk.refused("finished twice"));
-    game.done(game.bob);
+    game.desk.send(game.bob, 56);  // without its word: done
 
     const auto result = GameDesk::ofType(game.desk.take(game.ann), 265);
     ASSERT_EQ(result.size(), 1u);

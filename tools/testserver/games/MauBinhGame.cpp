@@ -317,9 +317,10 @@ void MauBinhGame::swap(int seat, const Received& request) {
 
 void MauBinhGame::finishArranging(int seat, const Received& request) {
     Player& p = player(seat);
+    // Without its word the request says the hand is done, as the request's plain form does.
     bool present = false;
-    const uint8_t reopen = numberOf(request, 54, present);
-    if (!present || reopen > 1) {
+    const uint8_t reopen = request.has(54) ? numberOf(request, 54, present) : 0;
+    if ((request.has(54) && !present) || reopen > 1) {
         m_table.refuse(seat, "an arranging word of no known kind");
     } else if (reopen == 0 && p.done) {
         m_table.refuse(seat, "a hand finished twice");
