@@ -91,6 +91,13 @@ std::string rulesOf(HallRules rules) {
                    "over 20 beat every other hand. On his turn the host, from 16, settles with one "
                    "player or all: the better hand takes a stake, a bust or a hand under 16 loses "
                    "to a standing one, and equal hands draw.</p>\n";
+        case HallRules::MauBinh:
+            return "<p>Thirteen cards each, arranged within 60 seconds into a back group of five, a "
+                   "middle group of five and a front group of three, each at most as strong as the "
+                   "one before it. Every two players then settle: a declared special hand (three "
+                   "straights, three flushes or six pairs 6 stakes, ace to king 12, of one suit 24) "
+                   "wins outright; a mis-set hand (a group stronger than the one before it) pays 6; "
+                   "else each group won takes a stake, and winning all three takes 3 more.</p>\n";
         case HallRules::None:
             break;
     }
