@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kClick = "snd_button_clicked.mp3";
 const engine::Vec2 kCentre(0.5f, 0.5f);
 const engine::Color3 kYellow(255, 255, 0);
-const engine::Color3 kGrey(125, 125, 125);
+// Grey, and light enough to read on the row.
+const engine::Color3 kGrey(190, 190, 190);
 constexpr float kCaptionScale = 0.4f;
 // The top bar's picture reaches down to here: the list ends below it, so that no row lies under
 // the bar.

@@ -45,6 +45,7 @@ MailView* MailView::createMailView(int kind) {
         return nullptr;
     }
     row->autorelease();
+    row->setAnchorPoint(kCentre);
     row->initMailView(kind);
     return row;
 }
