@@ -6,12 +6,11 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/Stage.h"
 #include "kit/TouchBinding.h"
-#include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
+#include "overlay/BoxParts.h"
 
 namespace {
-constexpr const char* kClick = "snd_button_clicked.mp3";
 const engine::Vec2 kCentre(0.5f, 0.5f);
 const engine::Vec2 kLeftMiddle(0, 0.5f);
 const engine::Vec2 kTopLeft(0, 1);
@@ -28,10 +27,7 @@ constexpr float kButtonFoot = 13;
 constexpr float kRightMargin = 8;
 
 engine::Label* label(const std::string& text, const engine::Vec2& anchor) {
-    engine::Label* made = engine::Label::createWithBMFont("font.fnt", text);
-    made->setAnchorPoint(anchor);
-    made->setScale(kLabelScale);
-    return made;
+    return box_parts::fontLabel(text, kLabelScale, anchor);
 }
 
 engine::Label* caption(const char* key, const engine::Vec2& anchor) {
@@ -42,9 +38,7 @@ engine::Label* caption(const char* key, const engine::Vec2& anchor) {
 }
 
 WSprite* centred(const std::string& picture) {
-    WSprite* sprite = WSprite::create(picture);
-    sprite->setAnchorPoint(kCentre);
-    return sprite;
+    return box_parts::centred(WSprite::create(picture));
 }
 
 float scaledWidth(const engine::Node* node) {
@@ -86,7 +80,7 @@ void BoxMail::initBox() {
         button->setVisible(false);
         button->setPositionY(button->getContentSize().height / 2 + kButtonFoot);
         button->setOnTouchFunc([this, i] {
-            WAudioControl::getInstance()->playEffectSound(kClick, false, nullptr);
+            box_parts::clickSound();
             if (m_actions[i]) {
                 // The action may replace the box: it runs from a copy.
                 const std::function<void()> action = m_actions[i];
@@ -94,10 +88,8 @@ void BoxMail::initBox() {
             }
         });
         m_background->addChild(button);
-        engine::Label* text = engine::Label::createWithBMFont("font.fnt", "");
-        text->setAnchorPoint(kCentre);
-        text->setScale(kButtonLabelScale);
-        text->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
+        engine::Label* text = box_parts::fontLabel("", kButtonLabelScale, kCentre);
+        text->setPosition(box_parts::centreOf(button));
         button->addChild(text);
         m_buttons[i] = button;
         m_buttonLabels[i] = text;

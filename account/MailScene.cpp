@@ -6,15 +6,14 @@
 #include <numeric>
 
 #include "engine/EditBox.h"
-#include "kit/WAudioControl.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BalancePanels.h"
+#include "overlay/BoxParts.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
 
 namespace {
-constexpr const char* kClick = "snd_button_clicked.mp3";
 const engine::Vec2 kCentre(0.5f, 0.5f);
 const engine::Color3 kYellow(255, 255, 0);
 // Grey, and light enough to read on the row.
@@ -28,27 +27,22 @@ const char* const kTabPictures[3][2] = {{"btn_load_inbox1.png", "btn_load_inbox2
                                         {"btn_send_mail1.png", "btn_send_mail2.png"}};
 
 void click() {
-    WAudioControl::getInstance()->playEffectSound(kClick, false, nullptr);
+    box_parts::clickSound();
 }
 
 WSprite* centred(const std::string& picture) {
-    WSprite* sprite = WSprite::create(picture);
-    sprite->setAnchorPoint(kCentre);
-    return sprite;
+    return box_parts::centred(WSprite::create(picture));
 }
 
 WButtonSprite* button(const std::string& picture, const engine::Vec2& at) {
-    WButtonSprite* made = WButtonSprite::create(picture, "");
-    made->setAnchorPoint(kCentre);
+    WButtonSprite* made = box_parts::centred(WButtonSprite::create(picture, ""));
     made->setPosition(at);
     return made;
 }
 
 engine::Label* caption(engine::Node* parent, const char* key, const engine::Vec2& at) {
-    engine::Label* label = engine::Label::createWithBMFont("font.fnt", "");
+    engine::Label* label = box_parts::fontLabel("", kCaptionScale, kCentre);
     WXmlReader::getInstance()->setTextOf(label, key);
-    label->setAnchorPoint(kCentre);
-    label->setScale(kCaptionScale);
     label->setPosition(at);
     parent->addChild(label);
     return label;
@@ -124,9 +118,7 @@ bool MailScene::init() {
 
     m_endRow = button(MailView::kPicture, engine::Vec2());
     const engine::Size row = m_endRow->getContentSize();
-    m_endLabel = engine::Label::createWithBMFont("font.fnt", "");
-    m_endLabel->setAnchorPoint(kCentre);
-    m_endLabel->setScale(kCaptionScale);
+    m_endLabel = box_parts::fontLabel("", kCaptionScale, kCentre);
     m_endLabel->setPosition(row.width / 2, row.height / 2);
     m_endRow->addChild(m_endLabel);
     m_endRow->setOnTouchFunc([this] { loadMore(); });

@@ -6,6 +6,7 @@
 #include "engine/Utf8.h"
 #include "kit/WClock.h"
 #include "kit/WXmlReader.h"
+#include "overlay/BoxParts.h"
 
 namespace {
 const engine::Vec2 kCentre(0.5f, 0.5f);
@@ -20,10 +21,7 @@ constexpr float kMarkFromRight = 50;
 constexpr float kTextRoomBeforeDate = 45;
 
 engine::Label* label(const std::string& text, const engine::Vec2& anchor) {
-    engine::Label* made = engine::Label::createWithBMFont("font.fnt", text);
-    made->setAnchorPoint(anchor);
-    made->setScale(kLabelScale);
-    return made;
+    return box_parts::fontLabel(text, kLabelScale, anchor);
 }
 
 engine::Label* caption(const char* key) {
