@@ -61,7 +61,7 @@ TEST_F(HomeHall, TheHomeScreenAsksForItsDataAndShowsTheSignIn) {
     EXPECT_EQ(user->getFanpageLink(), "http://127.0.0.1:" + std::to_string(hall->pagePort()) + "/fanpage");
     EXPECT_EQ(user->getEventStatus(), 1);
     EXPECT_EQ(user->getGiftCounter(), 1u);
-    EXPECT_EQ(user->getXoSoState(), 0);
+    EXPECT_EQ(user->getXoSoState(), 1);
 
     auto* main = shown<MainScene>();
     ASSERT_NE(main, nullptr);

@@ -53,6 +53,11 @@ const char* const kSchema[] = {
     "name TEXT NOT NULL, game INTEGER NOT NULL, fee INTEGER NOT NULL, prize INTEGER NOT NULL, "
     "state INTEGER NOT NULL, countdown INTEGER NOT NULL, players TEXT NOT NULL, tables TEXT NOT NULL, "
     "ranking TEXT NOT NULL, winners TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS lottery_bets (id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, "
+    "day INTEGER NOT NULL, kind INTEGER NOT NULL, numbers TEXT NOT NULL, "
+    "stake INTEGER NOT NULL CHECK (stake BETWEEN 1 AND 4294967295))",
+    "CREATE INDEX IF NOT EXISTS lottery_bets_day ON lottery_bets (day)",
+    "CREATE TABLE IF NOT EXISTS lottery_days (day INTEGER PRIMARY KEY)",
 };
 
 void removeDatabase(const std::string& path) {
