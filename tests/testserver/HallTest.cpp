@@ -2,10 +2,12 @@
 // passwords, the lobby lists, sitting down and leaving, chat, log-out, the stored accounts and
 // the masked log.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,6 +52,8 @@ struct Fixture {
     std::string hotline;
     uint32_t registrationsInAll = HallSettings().registrationsInAll;
     std::function<void(HallSettings&)> tune;  // settings a test changes before the next start
+    // The hall's calendar; the system clock while it is the epoch.
+    std::chrono::system_clock::time_point calendar{};
 
     Fixture() { start(); }
     void start() {
@@ -62,6 +66,8 @@ struct Fixture {
         settings.clock = [this] { return now; };
         settings.hotline = hotline;
         settings.registrationsInAll = registrationsInAll;
+        if (calendar.time_since_epoch().count() != 0)
+            settings.wallClock = [this] { return calendar; };
         if (tune)
             tune(settings);
         hall = std::make_unique<Hall>(settings);
@@ -137,6 +143,33 @@ struct Fixture {
         return out;
     }
 };
+
+// An account's row as the database holds it: both balances and the PIN hash (-1 and empty when
+// it cannot be read). Read beside the running hall, as the sqlite3 shell would.
+struct StoredAccount {
+    int64_t coins = -1;
+    int64_t gold = -1;
+    std::string pin;
+};
+StoredAccount storedAccount(const Fixture& f, const std::string& key) {
+    StoredAccount out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* row = nullptr;
+    const std::string path = f.folder.path() + "hall/" + testserver::HallStore::kFileName;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT free, gold, pin FROM accounts WHERE key = ?", -1, &row, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(row) == SQLITE_ROW) {
+            out.coins = sqlite3_column_int64(row, 0);
+            out.gold = sqlite3_column_int64(row, 1);
+            out.pin = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+        }
+    }
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+    return out;
+}
 
 using testing_bytes::be32;
 
@@ -862,12 +895,19 @@ TEST(Hall, TheSignInReplyCarriesTheSwitchesByTheSettingsAndTheStoredAvatar) {
         EXPECT_EQ(Fixture::value(reply, 111), std::string(1, char(c.giftCode)));
         EXPECT_EQ(Fixture::value(reply, 112), std::string(1, char(c.purchase)));
     }
-    // The avatar taken into use is the one the next sign-in shows, also after a restart.
+    // The avatar taken into use is the one the next sign-in shows, also after a restart; the gift
+    // counter is the card turns left today.
+    f.calendar = std::chrono::system_clock::time_point(std::chrono::seconds(1767268800));
+    f.start();
     const Packet first = f.signIn(0, "lan_pham", "secret1");
     EXPECT_EQ(Fixture::value(first, 19), "\x01");
+    EXPECT_EQ(Fixture::number(first, 86), testserver::HallRewards::kCardTurnsADay);
     EXPECT_EQ(Fixture::number(f.ask(0, 104, {{0, Fixture::value(first, 0)}, {34, be32(5)}}), 1), 0u);
+    EXPECT_EQ(Fixture::number(f.ask(0, 156, {{0, Fixture::value(first, 0)}}), 1), 0u);
     f.start();
-    EXPECT_EQ(Fixture::value(f.signIn(0, "lan_pham", "secret1"), 19), "\x05");
+    const Packet again = f.signIn(0, "lan_pham", "secret1");
+    EXPECT_EQ(Fixture::value(again, 19), "\x05");
+    EXPECT_EQ(Fixture::number(again, 86), testserver::HallRewards::kCardTurnsADay - 1);
 }
 
 TEST(Hall, TheSignInReplyCarriesTheHotlineAndSocialSignInsAreTurnedDown) {
@@ -1223,6 +1263,213 @@ TEST(Hall, TransfersKeepToTheirLimitsAndTheReceiverGetsTheAmountLessTheFee) {
     // The balances are in the database.
     f.start();
     EXPECT_EQ(Fixture::number(f.signIn(1, "lan_pham", "secret1"), 80), 0u);
+}
+
+TEST(Hall, MoneyMovesWithinTheBalancesAndTheStoredAccountsFollowEachStep) {
+    Fixture f;
+    f.tune = [](HallSettings& s) {
+        s.transferFee = 1;
+        s.transferLimit = 30000;
+        s.topUpDelay = std::chrono::milliseconds(0);
+    };
+    f.start();
+    std::string tokens[3];
+    tokens[1] = f.player(1, "lan_pham");
+    tokens[2] = f.player(2, "minh_tran");
+    const std::string pin = "Lan_pin_2026";
+    using testserver::md5Hex;
+    const auto transfer = [&](int from, const std::string& to, uint32_t amount, const std::string& secret) {
+        return [&, from, to, amount, secret] {
+            return f.send(
+                from, 249,
+                {{15, to}, {18, be32(amount)}, {64, "thanks"}, {5, md5Hex(secret)}, {0, tokens[from]}});
+        };
+    };
+    const auto lan = [&](uint32_t type, std::vector<testserver::ReceivedParam> params) {
+        return [&, type, params] {
+            std::vector<testserver::ReceivedParam> all = params;
+            all.push_back({0, tokens[1]});
+            return f.send(1, type, all);
+        };
+    };
+    // Lan's coins at the most a balance holds, as only a new start can put them.
+    const auto atTheTop = [&] {
+        f.hall.reset();
+        {
+            Accounts accounts(f.folder.path() + "hall");
+            EXPECT_TRUE(
+                accounts.update("lan_pham", [](testserver::Account& a) { a.freeBalance = UINT32_MAX; }));
+            EXPECT_TRUE(accounts.finishStart());
+        }
+        f.start();
+        tokens[1] = Fixture::value(f.signIn(1, "lan_pham", "secret1"), 0);
+        return lan(156, {})();
+    };
+    const testserver::topup::TestCard card = testserver::topup::defaultTestCards().front();
+    constexpr int64_t kCoins = Accounts::kStartFree;
+    constexpr uint32_t kRefused = testserver::topup::kTransferRefused;
+    const struct {
+        const char* what;
+        std::function<std::vector<Delivery>()> act;
+        uint32_t code;
+        int64_t lanCoins, lanGold, minhGold;
+    } kSteps[] = {
+        {"a test card", lan(89, {{78, card.number}, {77, card.serial}, {89, card.telco}}), 0, kCoins, 70000,
+         20000},
+        {"10,000 to another", transfer(1, "minh_tran", 10000, "secret1"), 0, kCoins, 60000, 29900},
+        {"10,001 at 1 % pays 9,900", transfer(2, "lan_pham", 10001, "secret1"), 0, kCoins, 69900, 19899},
+        {"over the limit", transfer(1, "minh_tran", 30001, "secret1"), kRefused, kCoins, 69900, 19899},
+        {"over the gold", transfer(2, "lan_pham", 19900, "secret1"), kRefused, kCoins, 69900, 19899},
+        {"to oneself in other letter case", transfer(1, "LAN_PHAM", 10000, "secret1"), kRefused, kCoins,
+         69900, 19899},
+        {"to a resident", transfer(1, "resident01", 10000, "secret1"), 0, kCoins, 59900, 19899},
+        {"the PIN before it is set", transfer(1, "minh_tran", 10000, pin), testserver::topup::kWrongPassword,
+         kCoins, 59900, 19899},
+        {"the PIN set up", lan(245, {{5, pin}}), 0, kCoins, 59900, 19899},
+        {"the PIN once set", transfer(1, "minh_tran", 10000, pin), 0, kCoins, 49900, 29799},
+        {"the limit itself", transfer(1, "minh_tran", 30000, "secret1"), 0, kCoins, 19900, 59499},
+        {"an exchange", lan(160, {{34, "X1200K"}}), 0, kCoins + 1200000, 9900, 59499},
+        {"an exchange above the gold", lan(160, {{34, "X1200K"}}), testserver::topup::kBalanceTooLow,
+         kCoins + 1200000, 9900, 59499},
+        {"a card's coins at the top", atTheTop, 0, UINT32_MAX, 9900, 59499},
+    };
+    ASSERT_EQ(testserver::HallRewards::cardPrizes().front().kind, testserver::HallRewards::CardKind::Coins);
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.what);
+        const std::vector<Delivery> out = step.act();
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(Fixture::number(Fixture::decode(out[0]), 1), step.code);
+        const StoredAccount lanRow = storedAccount(f, "lan_pham");
+        EXPECT_EQ(lanRow.coins, step.lanCoins);
+        EXPECT_EQ(lanRow.gold, step.lanGold);
+        EXPECT_EQ(storedAccount(f, "minh_tran").gold, step.minhGold);
+    }
+}
+
+TEST(Hall, TheOlderTopUpScreenSetsUpAPinOnceAndOnlyItsHashIsKept) {
+    const struct {
+        const char* pin;
+        bool valid;
+    } kRules[] = {
+        {"Ab1_x", false},
+        {"Ab1_xy", true},
+        {"A1234567890123456789012345678901", true},
+        {"A12345678901234567890123456789012", false},
+        {"Lan 2026", false},
+        {"Lan.2026", false},
+        {"L\xc3\xa1n_2026", false},
+        {"", false},
+    };
+    for (const auto& rule : kRules)
+        EXPECT_EQ(testserver::topup::isPin(rule.pin), rule.valid) << rule.pin;
+
+    Fixture f;
+    std::string token = f.player(1, "lan_pham");
+    const auto info = [&] { return f.ask(1, 237, {{0, token}}); };
+    const Packet before = info();
+    EXPECT_EQ(before.type(), 238);
+    EXPECT_EQ(Fixture::number(before, 1), 0u);
+    EXPECT_EQ(Fixture::number(before, 80), Accounts::kStartFree);
+    EXPECT_EQ(Fixture::value(before, 5), std::string(1, '\0'));
+
+    const std::string pin = "Lan_2026";
+    const struct {
+        const char* what;
+        std::string pin;
+        uint32_t code;
+    } kSetUps[] = {
+        {"5 characters", "Lan_2", testserver::topup::kPinRefused},
+        {"33 characters", "L" + std::string(32, '7'), testserver::topup::kPinRefused},
+        {"a space", "Lan 2026", testserver::topup::kPinRefused},
+        {"a valid PIN", pin, 0},
+        {"a second set-up", "Other_2026", testserver::topup::kPinRefused},
+    };
+    for (const auto& setUp : kSetUps) {
+        SCOPED_TRACE(setUp.what);
+        const Packet reply = f.ask(1, 245, {{0, token}, {5, setUp.pin}});
+        EXPECT_EQ(reply.type(), 246);
+        EXPECT_EQ(Fixture::number(reply, 1), setUp.code);
+        EXPECT_EQ(Fixture::has(reply, 2), setUp.code != 0);
+    }
+    EXPECT_EQ(Fixture::value(info(), 5), "\x01");
+
+    // The database holds a slow hash of the PIN's digest, as transfers send it, and nothing else of it.
+    const StoredAccount row = storedAccount(f, "lan_pham");
+    EXPECT_EQ(row.pin.rfind("$argon2id$", 0), 0u) << row.pin;
+    testserver::Account kept;
+    kept.pinHash = row.pin;
+    EXPECT_TRUE(Accounts::matchesPin(kept, testserver::md5Hex(pin)));
+    EXPECT_FALSE(Accounts::matchesPin(kept, testserver::md5Hex("Other_2026")));
+    const std::string bytes = storedBytes(f.folder.path() + "hall/" + testserver::HallStore::kFileName);
+    EXPECT_EQ(bytes.find(pin), std::string::npos);
+    EXPECT_EQ(bytes.find(testserver::md5Hex(pin)), std::string::npos);
+
+    // A new start keeps it.
+    f.start();
+    token = Fixture::value(f.signIn(1, "lan_pham", "secret1"), 0);
+    EXPECT_EQ(Fixture::value(info(), 5), "\x01");
+    EXPECT_EQ(Fixture::number(f.ask(1, 245, {{0, token}, {5, pin}}), 1), testserver::topup::kPinRefused);
+
+    // No PIN, tried or kept, nor its digest reaches the log.
+    bool logged = false;
+    for (const std::string& line : f.log) {
+        logged = logged || line.find("245 (PIN set-up)") != std::string::npos;
+        for (const auto& setUp : kSetUps) {
+            EXPECT_EQ(line.find(setUp.pin), std::string::npos) << line;
+            EXPECT_EQ(line.find(testserver::md5Hex(setUp.pin)), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST(Hall, ATestReceiptCreditsItsPackageOnceAlsoAfterARestart) {
+    Fixture f;
+    f.player(1, "lan_pham");
+    using testserver::topup::kCardPackages;
+    ASSERT_STREQ(kCardPackages[0].code, "CARD_1");
+    // A store's receipt comes on a connection of its own, without a sign-in.
+    const auto receipt = [&](const std::string& id, const std::string& product, const std::string& user) {
+        return f.send(9, 144,
+                      {{9, "a"}, {113, id}, {4, user}, {115, product}, {106, "org.tablora"}, {6, "device"}});
+    };
+    const std::vector<Delivery> credited = receipt("TEST-1001", "CARD_1", "lan_pham");
+    ASSERT_EQ(credited.size(), 1u);
+    EXPECT_EQ(credited[0].connection, 1);
+    const Packet push = Fixture::decode(credited[0]);
+    EXPECT_EQ(push.type(), 275);
+    EXPECT_EQ(Fixture::value(push, 4), "lan_pham");
+    EXPECT_EQ(Fixture::value(push, 54), std::string(1, '\0'));
+    EXPECT_EQ(Fixture::number(push, 80), Accounts::kStartGold + kCardPackages[0].gold);
+    EXPECT_EQ(Fixture::number(push, 18), Accounts::kStartFree);
+
+    const int64_t gold = Accounts::kStartGold + kCardPackages[0].gold;
+    const struct {
+        const char* what;
+        const char* id;
+        const char* product;
+        const char* user;
+    } kDropped[] = {
+        {"the same id again", "TEST-1001", "CARD_1", "lan_pham"},
+        {"a real store's id", "GPA.3312-4455-6677-88990", "CARD_1", "lan_pham"},
+        {"a prefix without digits", "TEST-", "CARD_1", "lan_pham"},
+        {"an unknown product", "TEST-1002", "CARD_9", "lan_pham"},
+        {"an unknown user", "TEST-1003", "CARD_1", "nobody_at_all"},
+    };
+    for (const auto& drop : kDropped) {
+        SCOPED_TRACE(drop.what);
+        f.log.clear();
+        EXPECT_TRUE(receipt(drop.id, drop.product, drop.user).empty());
+        EXPECT_EQ(storedAccount(f, "lan_pham").gold, gold);
+        ASSERT_FALSE(f.log.empty());
+        EXPECT_NE(f.log.back().find("dropped"), std::string::npos) << f.log.back();
+    }
+    // A new start knows the used ids; a new one credits an owner who is not signed in (no push).
+    f.start();
+    EXPECT_TRUE(receipt("TEST-1001", "CARD_1", "lan_pham").empty());
+    EXPECT_EQ(storedAccount(f, "lan_pham").gold, gold);
+    EXPECT_TRUE(receipt("TEST-1002", "CARD_5", "LAN_PHAM").empty());
+    EXPECT_EQ(storedAccount(f, "lan_pham").gold, gold + kCardPackages[1].gold);
+    EXPECT_NE(f.log.back().find("credited"), std::string::npos) << f.log.back();
 }
 
 TEST(Hall, TheLobbyChatRoomRefusesLinesFasterThanItsRate) {

@@ -235,8 +235,6 @@ SeatedPlayer Table::record(int s, int viewer) const {
 Packet Table::joinReply(int viewer) const {
     Packet reply(joinReplyType(game()));
     reply.u32(1, 0);
-    if (m_settings.keepMiniGamesOpen)
-        reply.u8(2166, 1);
     reply.u32(18, m_bet).u32(55, HallCatalogue::bet(m_place.room));
     if (dice() && game() != 14) {
         // The door cap in stakes, and the number of the last or running game where it is shown.
