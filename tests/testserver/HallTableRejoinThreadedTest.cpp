@@ -98,7 +98,15 @@ protected:
                     turned.insert(push::text(message, 4));
                 }
                 return;
+            case 267:
+                staked.insert(push::text(message, 4));
+                return;
+            case 291:
+                if (push::byte(message, 105) == 1)
+                    chicken.insert(push::text(message, 4));
+                return;
             case 265: {
+                partial = partial || (GetParam().id == 19 && push::byte(message, 48) == 0);
                 std::string hands39;
                 message.getDataByTag(39, hands39);
                 std::vector<StructTaLaPlayer> settledNow;
@@ -165,7 +173,8 @@ protected:
     ClockedHall hall{kKey, 2};
     std::vector<std::unique_ptr<TablePlayer>> players;
     std::map<std::string, std::vector<StructCard>> hands;
-    std::set<std::string> turned, settled;
+    std::set<std::string> turned, settled, staked, chicken;
+    bool partial = false;  // a Xi Dzach host settled with some players before the rest
     std::map<std::string, int> joins;
     bool turnsOpen = false;
 };
@@ -211,6 +220,14 @@ TEST_P(HallTableRejoin, APlayerComesBackMidGameAndANewcomerSeesNoHiddenCard) {
     EXPECT_FALSE(hands.count("player_new"));
 
     ASSERT_TRUE(until([&] { return one->finished() && two->finished(); }, {one, two}));
+    // The scripted players' moves between games and the host's: the host (the first to sit)
+    // banks, the other stakes and both join the chicken; the Xi Dzach host settles one first.
+    if (GetParam().id == 1) {
+        EXPECT_EQ(staked, std::set<std::string>{"player_two"});
+        EXPECT_EQ(chicken, (std::set<std::string>{"player_one", "player_two"}));
+    } else {
+        EXPECT_TRUE(partial);
+    }
     for (const std::string& line : hall.refused())
         EXPECT_EQ(line.find("refused"), std::string::npos) << line;
     testserver::Accounts accounts(hall.served->folder.path() + "data");
