@@ -467,7 +467,9 @@ void SheddingScene::_makeSitButton() {
     m_screen.sit->setPosition(sit.width / 2, sit.height / 2 - 3);
     m_screen.sit->setVisible(false);
     m_screen.sit->setOnTouchFunc([this] { progressSitAndPlay(); });
-    addChild(m_screen.sit);
+    // In front of the seats, as the other buttons of that corner: a watcher sees the own seat's
+    // widget there, which would cover half of it.
+    addChild(m_screen.sit, m_variant.z);
     engine::Label* caption =
         addLabel(m_screen.sit, "font.fnt", "", 0.45f, engine::Vec2(sit.width / 2 - 10, sit.height / 2 + 2));
     WXmlReader::getInstance()->setTextOf(caption, "txt_join_to_play");

@@ -323,7 +323,7 @@ TEST_F(ProfileHall, TheShareLinkTheOneTimeLinkRewardAndTheTopUpPage) {
         800));
     auto* lucky = shown<LuckyScene>();
     EXPECT_EQ(calledText(lucky), "showBoxShare(0," + std::string(testserver::profile::kPagesBase) +
-                                     "invite/demo_player,0);setFreeTurn(1);");
+                                     "invite/demo_player,0);setFreeTurn(3);");
 
     lucky->clearCalls();
     lucky->getFuncConnectAcount()("brought_by1");

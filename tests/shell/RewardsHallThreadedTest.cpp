@@ -121,19 +121,26 @@ TEST_F(RewardsHall, TheLuckyScreenPaysTasksTheWheelTheCardAndGiftCodesOnce) {
         quietUntil([&] { return user->getBalanceGold() == chips + HallRewards::wheel()[1].chips; }, 800));
     EXPECT_EQ(user->getBalanceFree(), beforePaid - HallRewards::kRollPrice);
 
-    // Today's card, once.
+    // Three card turns a day, the sign-in's gift counter: the prize table's first three, one of each
+    // kind, then a refusal.
+    EXPECT_EQ(user->getGiftCounter(), HallRewards::kCardTurnsADay);
+    for (const char* result :
+         {"setResultOpenCard(1,2000);", "setResultOpenCard(2,5);", "setResultOpenCard(3,1);"}) {
+        lucky->getFuncStartOpenCard()();
+        awaitCalls(lucky, result);
+    }
     lucky->getFuncStartOpenCard()();
-    ASSERT_TRUE(quietUntil([&] { return calledText(lucky).rfind("setResultOpenCard(", 0) == 0; }, 800));
+    expectMessage("You have turned today's cards already.");
+    EXPECT_EQ(calledText(lucky), "stopRule();");
     lucky->clearCalls();
-    lucky->getFuncStartOpenCard()();
-    expectMessage("You have turned today's card already.");
 
-    // A gift code pays once, whatever the letter case. (The card's reply carries no balance, so
-    // the coins shown are the hall's again only now; the chips were known.)
+    // A gift code pays once, whatever the letter case. (The cards' replies carry no balance: the
+    // lucky box adds their prizes, which the screen's stand-in does not, so the balances shown are
+    // the hall's again only now.)
     const uint32_t chipsBefore = user->getBalanceGold();
     lucky->getFuncGiftCode()("tablora");
     EXPECT_TRUE(toasted(text("txt_gift_code")));
-    EXPECT_EQ(user->getBalanceGold(), chipsBefore + 2);
+    EXPECT_EQ(user->getBalanceGold(), chipsBefore + HallRewards::cardPrizes()[1].amount + 2);
     lucky->getFuncGiftCode()("TABLORA");
     expectMessage("You have used that gift code already.");
     lucky->getFuncGiftCode()("welcome");

@@ -216,6 +216,12 @@ TEST(HallMiniGames, JoinRepliesKeepTheMiniGamesOpenUnlessTheSettingIsOff) {
         if (keep) {
             EXPECT_EQ(GameDesk::number(sam[0], 2166), 1u);
         }
+        // A refusal carries it as well, after the status.
+        desk.send(bob, 30, {{32, testserver::bigEndian(12201099, 4)}});
+        const auto refused = GameDesk::ofType(desk.take(bob), 76);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(GameDesk::number(refused[0], 1), testserver::Hall::kNoTable);
+        EXPECT_EQ(GameDesk::has(refused[0], 2166), keep);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/support/TempFolder.h"
 #include "mplib/support/Bytes.h"
 #include "tools/testserver/Accounts.h"
+#include "tools/testserver/Events.h"
 #include "tools/testserver/HallRewards.h"
 
 using testserver::Accounts;
@@ -91,7 +92,7 @@ TEST(HallRewards, WhatAPlayerDidOutlivesANewStart) {
     RewardsHall again(folder.path());
     EXPECT_EQ(again.answer(140, {{101, "CHIPS5"}}), HallRewards::kCodeUsed);
     EXPECT_EQ(again.answer(26, {{34, be32(202)}}), HallRewards::kAlreadyTaken);
-    EXPECT_EQ(again.answer(156, {}), HallRewards::kAlreadyTaken);
+    EXPECT_EQ(again.field(154, {}, 86), be32(HallRewards::kCardTurnsADay - 1));
     const auto history = again.rewards.handle(request(251, {}), Accounts::keyOf(Accounts::kDemoName));
     ASSERT_TRUE(history);
     std::string entries;
@@ -100,6 +101,60 @@ TEST(HallRewards, WhatAPlayerDidOutlivesANewStart) {
             entries = param.value;
     }
     EXPECT_EQ(entries, be32(500) + "CARD50" + '\0' + "MOBIPHONE 50.000" + '\0' + be32(0) + be32(kNoon));
+    EXPECT_TRUE(again.log.empty());
+}
+
+TEST(HallRewards, ThreeCardTurnsADayDrawTheTableInOrder) {
+    testsupport::TempFolder folder;
+    using Kind = HallRewards::CardKind;
+    const auto& prizes = HallRewards::cardPrizes();
+    ASSERT_GE(prizes.size(), 6u);
+    // The first three are one of each kind that pays, so the first day shows them all.
+    ASSERT_EQ(prizes[0].kind, Kind::Coins);
+    ASSERT_EQ(prizes[1].kind, Kind::Gold);
+    ASSERT_EQ(prizes[2].kind, Kind::Item);
+    const auto turnsLeft = [](RewardsHall& hall) { return hall.field(154, {}, 86); };
+    const auto draw = [](RewardsHall& hall, size_t prize) {
+        SCOPED_TRACE(prize);
+        const auto& expected = HallRewards::cardPrizes()[prize];
+        const auto reply =
+            hall.rewards.handle(request(156, {}), Accounts::keyOf(Accounts::kDemoName)).value();
+        ASSERT_EQ(reply.type(), 157);
+        ASSERT_EQ(codeOf(reply), 0u);
+        std::string kind, amount;
+        for (const auto& param : reply.params()) {
+            if (param.tag == 54)
+                kind = param.value;
+            if (param.tag == 18)
+                amount = param.value;
+        }
+        EXPECT_EQ(kind, std::string(1, static_cast<char>(expected.kind)));
+        EXPECT_EQ(amount, be32(expected.amount));
+    };
+    {
+        RewardsHall hall(folder.path());
+        EXPECT_EQ(turnsLeft(hall), be32(3));
+        for (size_t i = 0; i < 3; ++i) {
+            draw(hall, i);
+            EXPECT_EQ(turnsLeft(hall), be32(static_cast<uint32_t>(2 - i)));
+        }
+        // Coins and gold are credited; the item is in the inventory with its days.
+        EXPECT_EQ(hall.demo().freeBalance, Accounts::kStartFree + prizes[0].amount);
+        EXPECT_EQ(hall.demo().goldBalance, Accounts::kStartGold + prizes[1].amount);
+        EXPECT_EQ(hall.field(102, {{54, "\x04"}}, 85),
+                  be32(HallRewards::kCardItem) + be32(7) + be32(0) + std::string(1, '\0'));
+        EXPECT_EQ(hall.answer(156, {}), HallRewards::kAlreadyTaken);
+        EXPECT_EQ(hall.demo().freeBalance, Accounts::kStartFree + prizes[0].amount);
+        // The next day three again, going on down the table.
+        hall.now += 24 * 3600;
+        EXPECT_EQ(turnsLeft(hall), be32(3));
+        draw(hall, 3);
+    }
+    // Turns taken and the place in the table outlive a new start.
+    RewardsHall again(folder.path());
+    again.now += 24 * 3600;
+    EXPECT_EQ(turnsLeft(again), be32(2));
+    draw(again, 4);
     EXPECT_TRUE(again.log.empty());
 }
 
@@ -198,12 +253,16 @@ TEST(HallRewards, AnOlderFilesItemsAndHistoryRead) {
         ASSERT_TRUE(made.ok());
         ASSERT_TRUE(made.finishStart());
     }
+    // That file knew one card a day: its card day today is one of today's turns taken.
     ASSERT_TRUE(engine::Files::writeAll(folder.path() + HallRewards::kFileName,
                                         "demo_player.history=1|Phone card 50.000|Sent|500\n"
-                                        "demo_player.items=102\n",
+                                        "demo_player.items=102\n"
+                                        "demo_player.cardday=" +
+                                            std::to_string(testserver::Events::dayOf(kNoon)) + "\n",
                                         0600));
     RewardsHall hall(folder.path());
     ASSERT_TRUE(hall.accounts.ok()) << hall.accounts.error();
+    EXPECT_EQ(hall.field(154, {}, 86), be32(HallRewards::kCardTurnsADay - 1));
     EXPECT_EQ(hall.field(251, {}, 85), be32(500) + '\0' + "Phone card 50.000" + '\0' + be32(0) + be32(0));
     EXPECT_EQ(hall.answer(26, {{34, be32(202)}}), HallRewards::kAlreadyTaken);
 }

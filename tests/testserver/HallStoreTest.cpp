@@ -1,7 +1,8 @@
 // The hall's one-time import of the older text files into its database: every kind of record
 // read once and the files renamed, nothing imported again, and a damaged file refused with its
-// line while every file stays as it was.
+// line while every file stays as it was; a database of the older form brought up to this one.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 #include <string>
@@ -11,7 +12,9 @@
 #include "engine/Settings.h"
 #include "engine/support/TempFolder.h"
 #include "tools/testserver/Accounts.h"
+#include "tools/testserver/Events.h"
 #include "tools/testserver/Hall.h"
+#include "tools/testserver/HallRewards.h"
 #include "tools/testserver/HallStore.h"
 #include "tools/testserver/Md5.h"
 
@@ -168,7 +171,116 @@ TEST(HallStoreImport, ADamagedFileStopsTheStartWithItsLineAndNothingIsImported) 
     EXPECT_FALSE(engine::Files::readFile(data + "/" + HallStore::kFileName));
 }
 
+// A database as the hall of the older form left it: its accounts and rewards tables of that form,
+// one account that turned a card on `cardDay`, and a rewards row whose tasks are `tasks`. The
+// other kinds of record are not made yet, as on a start cut off before them.
+bool writeOlderForm(const std::string& folder, uint32_t cardDay, const std::string& tasks) {
+    const std::string hash = Accounts::hash(testserver::md5Hex("secret1"));
+    const std::string script =
+        "CREATE TABLE meta (kind TEXT PRIMARY KEY, value TEXT NOT NULL);"
+        "INSERT INTO meta VALUES ('form', '1'), ('accounts', 'made'), ('rewards', 'made');"
+        "CREATE TABLE accounts (key TEXT PRIMARY KEY, name TEXT NOT NULL, password TEXT NOT NULL, "
+        "email TEXT NOT NULL, fullname TEXT NOT NULL, phone TEXT NOT NULL, "
+        "free INTEGER NOT NULL CHECK (free BETWEEN 0 AND 4294967295), "
+        "gold INTEGER NOT NULL CHECK (gold BETWEEN 0 AND 4294967295), checkpoint INTEGER NOT NULL, "
+        "exchangeday INTEGER NOT NULL, exchanged INTEGER NOT NULL, birthday INTEGER NOT NULL, "
+        "linked TEXT NOT NULL, avatar INTEGER NOT NULL, level INTEGER NOT NULL, vip INTEGER NOT NULL, "
+        "gender INTEGER NOT NULL, playtime INTEGER NOT NULL, wins INTEGER NOT NULL, losses INTEGER NOT NULL, "
+        "biggestwin INTEGER NOT NULL, scores TEXT NOT NULL);"
+        "INSERT INTO accounts VALUES ('ann_player', 'Ann_Player', '" +
+        hash +
+        "', '', 'Ann', '', 123456, 789, 0, 0, 0, 0, '', 12, 3, 0, 1, 0, 0, 0, 0, '');"
+        "CREATE TABLE rewards (account TEXT PRIMARY KEY, taskday INTEGER NOT NULL, tasks TEXT NOT NULL, "
+        "turnday INTEGER NOT NULL, turns INTEGER NOT NULL, rolls INTEGER NOT NULL, cardday INTEGER NOT NULL, "
+        "codes TEXT NOT NULL, items TEXT NOT NULL, claims INTEGER NOT NULL, history TEXT NOT NULL);"
+        "INSERT INTO rewards VALUES ('ann_player', 0, '" +
+        tasks + "', 0, 0, 0, " + std::to_string(cardDay) + ", 'WELCOME', '202', 0, '');";
+    sqlite3* db = nullptr;
+    const bool written = engine::Files::makeFolders(folder, 0700) &&
+                         sqlite3_open_v2((folder + "/" + HallStore::kFileName).c_str(), &db,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+                         sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return written;
+}
+
+std::vector<std::string> columnsOf(HallStore& store, const std::string& table) {
+    const std::string sql = "SELECT name FROM pragma_table_info('" + table + "') ORDER BY name";
+    static std::map<std::string, std::string> kept;  // the store keeps its statements by address
+    return column(store, kept.emplace(table, sql).first->second.c_str());
+}
+
 }  // namespace
+
+TEST(HallStoreUpgrade, ADatabaseOfTheOlderFormGainsTheNewColumnsAndKeepsItsRows) {
+    testsupport::TempFolder folder;
+    constexpr int64_t kNoon = 1767268800;
+    const uint32_t today = testserver::Events::dayOf(kNoon);
+    const std::string data = folder.path() + "older";
+    ASSERT_TRUE(writeOlderForm(data, today, "1"));
+    {
+        Accounts accounts(data);
+        testserver::HallRewards rewards(accounts, [] { return kNoon; });
+        ASSERT_TRUE(accounts.finishStart()) << accounts.error();
+        const testserver::Account& ann = *accounts.find("ann_player");
+        EXPECT_TRUE(Accounts::matches(ann, testserver::md5Hex("secret1")));
+        EXPECT_EQ(ann.freeBalance, 123456u);
+        EXPECT_EQ(ann.goldBalance, 789u);
+        EXPECT_EQ(ann.numbers.avatar, 12u);
+        EXPECT_TRUE(ann.pinHash.empty());
+        // Its one card of today is one of today's turns.
+        EXPECT_EQ(rewards.cardTurnsLeft("ann_player"), testserver::HallRewards::kCardTurnsADay - 1);
+        EXPECT_TRUE(accounts.update("ann_player", [](testserver::Account& a) { a.pinHash = "$argon2id$x"; }));
+    }
+    // The upgraded tables are those of a database made new, and the new fields are kept.
+    Accounts fresh(folder.path() + "fresh", "demo-pass-1");
+    ASSERT_TRUE(fresh.finishStart());
+    Accounts upgraded(data);
+    ASSERT_TRUE(upgraded.ok()) << upgraded.error();
+    EXPECT_EQ(upgraded.find("ann_player")->pinHash, "$argon2id$x");
+    for (const char* table : {"accounts", "rewards", "receipts"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(columnsOf(upgraded.store(), table), columnsOf(fresh.store(), table));
+        EXPECT_FALSE(columnsOf(upgraded.store(), table).empty());
+    }
+    EXPECT_EQ(column(upgraded.store(), "SELECT value FROM meta WHERE kind = 'form'"),
+              column(fresh.store(), "SELECT value FROM meta WHERE kind = 'form'"));
+    EXPECT_EQ(column(upgraded.store(), "SELECT codes, items, cardturns FROM rewards"),
+              (std::vector<std::string>{"WELCOME|202|1"}));
+}
+
+TEST(HallStoreUpgrade, AStartRefusedLeavesTheOlderFormAsItWas) {
+    testsupport::TempFolder folder;
+    const std::string data = folder.path() + "older";
+    ASSERT_TRUE(writeOlderForm(data, 0, "not a list"));
+    {
+        Hall hall(settingsFor(data));
+        EXPECT_FALSE(hall.ok());
+        EXPECT_NE(hall.error().find("rewards that do not read"), std::string::npos) << hall.error();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2((data + "/" + HallStore::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    std::string form, columns;
+    sqlite3_exec(
+        db, "SELECT value FROM meta WHERE kind = 'form'",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &form, nullptr);
+    sqlite3_exec(
+        db, "SELECT group_concat(name) FROM pragma_table_info('accounts') WHERE name = 'pin'",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+            return 0;
+        },
+        &columns, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(form, "1");
+    EXPECT_EQ(columns, "");
+}
 
 TEST(HallStoreBalances, AMoveIsStoredWholeOrNotAtAll) {
     testsupport::TempFolder folder;

@@ -34,6 +34,8 @@ std::string* field(Account& account, const std::string& name) {
         return &account.phone;
     if (name == "linked")
         return &account.linkedAccount;
+    if (name == "pin")
+        return &account.pinHash;
     return nullptr;
 }
 
@@ -129,8 +131,8 @@ namespace {
 
 constexpr char kAccountColumns[] =
     "key, name, password, email, fullname, phone, free, gold, checkpoint, exchangeday, exchanged, "
-    "birthday, linked";
-constexpr size_t kAccountColumnCount = 13;
+    "birthday, linked, pin";
+constexpr size_t kAccountColumnCount = 14;
 
 }  // namespace
 
@@ -160,6 +162,7 @@ bool Accounts::readRows() {
             *numbers[i] = static_cast<uint32_t>(value);
         }
         account.linkedAccount = HallStore::text(row[12]);
+        account.pinHash = HallStore::text(row[13]);
         if (!whole || !readNumberColumns(account.numbers, row, kAccountColumnCount)) {
             m_error = "the database " + m_store->path() + " holds an account \"" + printable(key) +
                       "\" that does not read; the hall does not start and leaves the file as it is";
@@ -183,13 +186,14 @@ bool Accounts::store(const std::string& key, const Account& account) {
                           static_cast<int64_t>(account.exchangeDay),
                           static_cast<int64_t>(account.exchangedChips),
                           static_cast<int64_t>(account.birthday),
-                          account.linkedAccount};
+                          account.linkedAccount,
+                          account.pinHash};
     appendNumberColumns(account.numbers, row);
     return m_store->exec(
         "INSERT OR REPLACE INTO accounts (key, name, password, email, fullname, phone, free, gold, "
-        "checkpoint, exchangeday, exchanged, birthday, linked, avatar, level, vip, gender, playtime, wins, "
-        "losses, biggestwin, scores) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?)",
+        "checkpoint, exchangeday, exchanged, birthday, linked, pin, avatar, level, vip, gender, playtime, "
+        "wins, losses, biggestwin, scores) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?)",
         row);
 }
 
@@ -323,6 +327,11 @@ Accounts::Moved Accounts::move(const std::vector<Move>& moves, const std::functi
 
 bool Accounts::matches(const Account& account, const std::string& digest) {
     return crypto_pwhash_str_verify(account.passwordHash.c_str(), digest.data(), digest.size()) == 0;
+}
+
+bool Accounts::matchesPin(const Account& account, const std::string& digest) {
+    return !account.pinHash.empty() &&
+           crypto_pwhash_str_verify(account.pinHash.c_str(), digest.data(), digest.size()) == 0;
 }
 
 std::string Accounts::hash(const std::string& digest) {

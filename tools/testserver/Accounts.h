@@ -34,6 +34,9 @@ struct Account {
     // The key of the account this one named to link with, once, for the link reward; empty
     // while none has been named.
     std::string linkedAccount;
+    // The slow salted hash of the MD5 digest of the account's PIN, the form a transfer sends it
+    // in; empty while none is set up.
+    std::string pinHash;
 };
 
 class Accounts {
@@ -87,6 +90,8 @@ public:
     Moved move(const std::vector<Move>& moves, const std::function<bool()>& alsoStore = {});
     // Whether the client's password digest is the account's.
     static bool matches(const Account& account, const std::string& digest);
+    // Whether the digest is that of the account's PIN (false while it has none).
+    static bool matchesPin(const Account& account, const std::string& digest);
 
     // The slow salted hash of a password digest (Argon2id, 64 MiB); empty when it failed.
     static std::string hash(const std::string& digest);

@@ -73,6 +73,11 @@ const char* typeName(int64_t type) {
         {248, "transfer information reply"},
         {249, "transfer"},
         {250, "transfer reply"},
+        {237, "top-up account"},
+        {238, "top-up account reply"},
+        {245, "PIN set-up"},
+        {246, "PIN set-up reply"},
+        {144, "store receipt"},
         {275, "balance push"},
         {10, "game list"},
         {11, "game list reply"},
@@ -174,6 +179,10 @@ const char* typeName(int64_t type) {
         {264, "passed or laid down"},
         {265, "result"},
         {268, "sent"},
+        {55, "swap cards"},
+        {56, "arranged"},
+        {74, "special hand"},
+        {272, "arranged push"},
         {166, "thrown item"},
         {213, "jackpot winners"},
         {214, "jackpot winners reply"},
@@ -371,6 +380,9 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kTableJackpot, kNoReply, &Hall::tablePlay, true},
         {kChicken, kNoReply, &Hall::tablePlay, false},
         {kSettle, kNoReply, &Hall::tablePlay, false},
+        {kSwapCards, kNoReply, &Hall::tablePlay, false},
+        {kSwapDone, kNoReply, &Hall::tablePlay, false},
+        {kDeclareSpecial, kNoReply, &Hall::tablePlay, false},
         // The dice tables answer with pushes only too.
         {kDiceBet, kNoReply, &Hall::tablePlay, false},
         {kShake, kNoReply, &Hall::tablePlay, false},
@@ -409,6 +421,12 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kBaCaySpin, replyTo(kBaCaySpin), &Hall::spinRequest, false},
         {kPokerTop, replyTo(kPokerTop), &Hall::spinRequest, false},
         {kBaCayTop, replyTo(kBaCayTop), &Hall::spinRequest, false},
+        // The floating Tai Xiu; its info is asked every 2 s while its window is open.
+        {kTaiXiuMiniJoin, replyTo(kTaiXiuMiniJoin), &Hall::miniTaiXiuRequest, false},
+        {kTaiXiuMiniInfo, replyTo(kTaiXiuMiniInfo), &Hall::miniTaiXiuRequest, true},
+        {kTaiXiuMiniBet, replyTo(kTaiXiuMiniBet), &Hall::miniTaiXiuRequest, false},
+        {kTaiXiuMiniDetail, replyTo(kTaiXiuMiniDetail), &Hall::miniTaiXiuRequest, false},
+        {kTaiXiuMiniTop, replyTo(kTaiXiuMiniTop), &Hall::miniTaiXiuRequest, false},
         // Items thrown at a table and the table's jackpot winners.
         {kThrowItem, kNoReply, &Hall::throwItem, false},
         {kJackpotWinners, replyTo(kJackpotWinners), &Hall::jackpotWinners, false},
@@ -451,6 +469,9 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kExchangeChips, replyTo(kExchangeChips), &Hall::exchangeChips, false},
         {kTransferInfo, replyTo(kTransferInfo), &Hall::transferInfo, false},
         {kTransferMoney, replyTo(kTransferMoney), &Hall::transfer, false},
+        {kTopUpAccount, replyTo(kTopUpAccount), &Hall::topUpAccount, false},
+        {kSetUpPin, replyTo(kSetUpPin), &Hall::setUpPin, false},
+        {kPurchaseReceipt, kNoReply, &Hall::purchaseReceipt, false},  // no reply: a one-shot sender
         // Tournaments; watching a table is answered with the game's join reply.
         {kTournamentList, replyTo(kTournamentList), &Hall::tournamentRequest, false},
         {kTournamentDetail, replyTo(kTournamentDetail), &Hall::tournamentRequest, false},
@@ -484,6 +505,7 @@ Hall::Hall(HallSettings settings)
     m_mail = std::make_unique<Mailboxes>(m_accounts.store());
     m_rewards = std::make_unique<HallRewards>(m_accounts, now, &m_lobby->residents());
     m_tournaments = std::make_unique<HallTournaments>(m_accounts.store(), m_lobby->residents().all());
+    m_lottery = std::make_unique<HallLottery>(m_accounts, m_settings.lottery, now);
     // What the start imported or made is kept in one transaction, or nothing is.
     m_accounts.finishStart();
     m_startedAt = this->now();
@@ -682,7 +704,14 @@ void Hall::startHash(Exchange& exchange, HashJob job) {
 
 void Hall::runHash(HashJob& job) {
     if (job.message.type == kTransfer) {
-        job.matched = Accounts::matches(job.account, job.message.value(5));
+        // The transfer is confirmed by the password or, once there is one, the PIN.
+        const std::string digest = job.message.value(5);
+        job.matched = Accounts::matches(job.account, digest) || Accounts::matchesPin(job.account, digest);
+        return;
+    }
+    if (job.message.type == kPinSetUp) {
+        // Kept as a transfer sends it: the hash of the PIN's MD5 digest.
+        job.madeHash = Accounts::hash(md5Hex(job.message.value(5)));
         return;
     }
     if (job.message.type == kPasswordChange) {
@@ -706,6 +735,8 @@ void Hall::finishHash(Exchange& exchange, const HashJob& job) {
         finishPasswordChange(exchange, job);
     else if (job.message.type == kTransfer)
         finishTransfer(exchange, job);
+    else if (job.message.type == kPinSetUp)
+        finishPinSetUp(exchange, job);
     else
         finishRegistration(exchange, job);
 }
@@ -846,9 +877,10 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
         .u32(87, 0)
         .u32(88, 0);
     reply.u32(16, account->birthday);
-    // The events are open, the free card turns left show on the gift badge, and this hall runs
-    // no lottery.
-    reply.u8(103, 1).u32(86, m_rewards ? m_rewards->freeTurnsLeft(key) : 0).u8(180, 0);
+    // The events are open, the free card turns left show on the gift badge, and the home strip
+    // shows the lottery while it is open.
+    reply.u8(103, 1).u32(86, m_rewards ? m_rewards->cardTurnsLeft(key) : 0);
+    reply.u8(180, m_settings.lottery.open ? 1 : 0);
     reply.u8(108, m_settings.rewardStatus ? 1 : 0)
         .u8(111, m_settings.giftCodeStatus ? 1 : 0)
         .u8(112, m_settings.purchaseStatus ? 1 : 0);
@@ -1346,10 +1378,38 @@ std::vector<Delivery> Hall::tick() {
     pushDueTopUps(exchange);
     if (m_tournaments)
         runTournaments(exchange);
+    drawLottery(exchange);
+    runMiniTaiXiu(exchange);
     games::Outbox out;
     m_games.advance(out);
     deliver(exchange, out);
     return exchange.take();
+}
+
+Packet Hall::withMiniGamesKept(const Packet& packet) const {
+    constexpr int64_t kKeepMiniGames = 2166;
+    const auto& kept = HallCatalogue::games();
+    const bool joinReply = std::any_of(kept.begin(), kept.end(),
+                                       [&](const GameInfo& game) { return game.joinReply == packet.type(); });
+    const auto& params = packet.params();
+    if (!m_settings.games.keepMiniGamesOpen || !joinReply ||
+        std::any_of(params.begin(), params.end(), [](const Param& p) { return p.tag == kKeepMiniGames; }))
+        return packet;
+    Packet marked(packet.type());
+    bool placed = false;
+    for (const Param& param : params) {
+        if (!placed && param.tag != 1) {
+            marked.u8(kKeepMiniGames, 1);
+            placed = true;
+        }
+        if (param.absent)
+            marked.absent(param.tag);
+        else
+            marked.bytes(param.tag, param.value);
+    }
+    if (!placed)
+        marked.u8(kKeepMiniGames, 1);
+    return marked;
 }
 
 void Hall::fixNextDeal(uint32_t tableId, const std::vector<games::Card>& cards) {

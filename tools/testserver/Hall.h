@@ -23,6 +23,7 @@
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallCatalogue.h"
 #include "tools/testserver/HallLobby.h"
+#include "tools/testserver/HallLottery.h"
 #include "tools/testserver/HallMail.h"
 #include "tools/testserver/HallRewards.h"
 #include "tools/testserver/HallTopUp.h"
@@ -31,6 +32,7 @@
 #include "tools/testserver/WorkerPool.h"
 #include "tools/testserver/games/GameTables.h"
 #include "tools/testserver/games/MiniSpins.h"
+#include "tools/testserver/games/MiniTaiXiu.h"
 
 namespace testserver {
 
@@ -103,6 +105,10 @@ struct HallSettings {
     bool eightCardInvite = false;
     // The tournaments' times and field.
     TournamentTimes tournaments;
+    // The floating mini games: which currencies each takes, and the Tai Xiu's times and bots.
+    games::MiniGameSettings minis;
+    // The lottery's switch and its closing and draw times.
+    LotterySettings lottery;
 };
 
 class Hall {
@@ -152,10 +158,6 @@ public:
     // The free chips paid per social-network friend invited, for the first few.
     static constexpr uint32_t kInvitationReward = 1000;
     static constexpr uint32_t kRewardedInvitations = 5;
-    // The lottery: a day's result is drawn once the day is over; bets are two-digit numbers.
-    static constexpr uint32_t kNoResultYet = 106;
-    static constexpr int kLotteryPrizes = 27;
-    static constexpr uint8_t kLotteryKinds = 5;
     // The refusal of a social sign-in (2, 537), which this hall does not offer; with a text.
     static constexpr uint32_t kSocialNotOffered = 49;
     // Mail: the operator's account that the client's settings write to, and the refusal of a
@@ -170,6 +172,8 @@ public:
     static constexpr uint32_t kPasswordChange = 38;
     // The gold transfer, whose password digest is checked like a sign-in's.
     static constexpr uint32_t kTransfer = 249;
+    // The PIN set-up of the older top-up screen, whose PIN is hashed like a password.
+    static constexpr uint32_t kPinSetUp = 245;
 
     // The lengths, in bytes, of the texts a client sends; the hall refuses longer ones.
     static constexpr size_t kMinUserName = 6;
@@ -223,6 +227,8 @@ public:
     void fixNextSpin(games::SpinGame game, const std::vector<games::Card>& cards) {
         m_spins.fixNext(game, cards);
     }
+    // Test hook of the floating Tai Xiu: the dice (1 to 6) of a currency's next game.
+    void fixNextMiniDice(uint8_t currency, const games::MiniTaiXiu::Dice& dice);
     std::vector<Delivery> swapSeats(uint32_t tableId, int a, int b);
     // Test hook: a copy of the named account as the hall keeps it now (an empty one when there is
     // none), for tests that hold the client's balances against the hall's.
@@ -281,7 +287,7 @@ private:
         Received message;
         Account account;       // sign-in, password change: the account as it was when the request came
         bool matched = false;  // sign-in, password change: the (old) digest is the account's
-        std::string madeHash;  // registration, password change: the hash of the (new) digest
+        std::string madeHash;  // registration, password change, PIN: the hash of the (new) digest
     };
 
     static const Route* route(uint32_t type);
@@ -381,6 +387,14 @@ private:
     void transferInfo(Exchange& exchange);
     void transfer(Exchange& exchange);
     void finishTransfer(Exchange& exchange, const HashJob& job);
+    // The older top-up screen (HallTopUp.cpp): its account information 237 (238: the coins and
+    // whether a PIN is set) and the PIN set-up 245 (246), the PIN hashed on a worker; and a
+    // store's receipt 144, which comes on a connection of its own and is answered by nothing but
+    // the owner's balance push.
+    void topUpAccount(Exchange& exchange);
+    void setUpPin(Exchange& exchange);
+    void finishPinSetUp(Exchange& exchange, const HashJob& job);
+    void purchaseReceipt(Exchange& exchange);
     // Sends the balance pushes of the scratch cards whose delay is over.
     void pushDueTopUps(Exchange& exchange);
     // The push of an account's balances to its connection when it is signed in.
@@ -391,12 +405,22 @@ private:
     void endIdleSessions(Exchange& exchange);
     // Request 30 for a mini game table.
     void joinMiniGame(Exchange& exchange, uint32_t tableId);
-    // The lottery (HallLottery.cpp): a day's result, the bets of a kind, a bet.
+    // The lottery (HallLotteryRequests.cpp): a day's result, the bets of a kind, a bet; the
+    // payment of the draws that fell due, with the winners' balance pushes.
     void lotteryResult(Exchange& exchange);
     void lotteryBets(Exchange& exchange);
     void lotteryBet(Exchange& exchange);
+    void drawLottery(Exchange& exchange);
     // The card spins (HallMiniGames.cpp): a join, the fund, a spin, of Poker and Ba Cay.
     void spinRequest(Exchange& exchange);
+    // The floating Tai Xiu (HallMiniTaiXiu.cpp): the join 196, the info 188, a bet 190, a game's
+    // details 531 and the top list 206; its games run on the hall's clock, pushed to the accounts
+    // that joined in their sessions.
+    void miniTaiXiuRequest(Exchange& exchange);
+    void runMiniTaiXiu(Exchange& exchange);
+    // Every join reply, a refusal too, tells the client to keep its floating mini games open
+    // (tag 2166 = 1 after the status) unless the setting is off.
+    Packet withMiniGamesKept(const Packet& packet) const;
     int64_t calendarSeconds() const;
     // Mail (HallMail.cpp): the mailbox pages, sending, deleting and reading mail, the unread count.
     struct MailParty {
@@ -473,16 +497,15 @@ private:
     std::unique_ptr<HallRewards> m_rewards;  // made once the accounts are read
     games::GameTables m_games;
     games::MiniSpins m_spins{m_settings.games.seed + 1};
+    games::MiniTaiXiu m_miniTaiXiu{m_settings.minis, m_settings.games.seed + 2};
+    // The accounts (keys) that joined the floating Tai Xiu, with the token of the session they
+    // joined in: its pushes go to them while that session lasts.
+    std::map<std::string, std::string> m_miniTaiXiuJoined;
     // The passwords the hosts set, by table id; an empty one opens even the locked table.
     std::map<uint32_t, std::string> m_tablePasswords;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids
     uint32_t m_jackpotRounds = 0;                                   // jackpot answers given
-    struct LotteryBet {
-        uint8_t kind = 0;
-        std::vector<uint8_t> numbers;
-        uint32_t stake = 0;
-    };
-    std::map<std::string, std::vector<LotteryBet>> m_lotteryBets;  // by account key
+    std::unique_ptr<HallLottery> m_lottery;                         // made once the accounts are read
     struct PendingTopUp {
         std::chrono::steady_clock::time_point due;
         std::string account;  // key

@@ -50,7 +50,8 @@ public:
     const Received& in() const { return m_in; }
     // `quiet`: logged only at the full level.
     void reply(const Packet& packet, bool quiet = false) { send(m_in.connection, packet, quiet); }
-    void send(int connection, const Packet& packet, bool quiet = false) {
+    void send(int connection, const Packet& given, bool quiet = false) {
+        const Packet packet = m_hall.withMiniGamesKept(given);
         Output output = Output::message(packet);
         const size_t size = output.writes().front().bytes.size();
         if (size > kClientReadLimit) {

@@ -12,8 +12,10 @@ namespace {
 
 using games::SpinGame;
 
-// The spin result's own code for a balance below the stake.
+// The spin result's own codes: a balance below the stake, and a game switched off in the
+// currency (with a text, which the window follows by the currency).
 constexpr uint32_t kBelowStake = 26;
+constexpr uint32_t kSwitchedOff = 81;
 
 uint32_t onWire(uint64_t amount) {
     return static_cast<uint32_t>(std::min<uint64_t>(amount, std::numeric_limits<uint32_t>::max()));
@@ -63,6 +65,10 @@ void Hall::spinRequest(Exchange& exchange) {
     }
     if (!spin) {
         exchange.reply(Packet(type).u32(1, 0).u32(18, onWire(m_spins.fund(game, currency))));
+        return;
+    }
+    if (!(poker ? m_settings.minis.poker : m_settings.minis.baCay).on(currency)) {
+        exchange.reply(failure(type, kSwitchedOff, "the game is switched off in"));
         return;
     }
     const Account* account = m_accounts.find(player->account);

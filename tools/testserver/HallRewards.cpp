@@ -1,7 +1,7 @@
 // A row per player's record in the database, with the columns taskday, tasks, turnday, turns,
-// rolls, cardday, codes, items, claims and history (claims as "id|name|state|value" joined by ";";
-// the lists by ","). The older rewards file, read once for the import, held one line per field,
-// keyed "<account key>.<field>", with the same values.
+// rolls, cardday, cardturns, carddraws, codes, items, claims and history (claims as
+// "id|name|state|value|time|code" joined by ";"; the lists by ","). The older rewards file, read once for the
+// import, held one line per field, keyed "<account key>.<field>", with the same values.
 #include "tools/testserver/HallRewards.h"
 
 #include <algorithm>
@@ -84,8 +84,11 @@ const std::vector<HallRewards::Prize>& HallRewards::wheel() {
     return kWheel;
 }
 
-const std::vector<uint32_t>& HallRewards::cardPrizes() {
-    static const std::vector<uint32_t> kCards = {1000, 3000, 500, 10000};
+const std::vector<HallRewards::CardPrize>& HallRewards::cardPrizes() {
+    static const std::vector<CardPrize> kCards = {
+        {CardKind::Coins, 2000}, {CardKind::Gold, 5},      {CardKind::Item, 1}, {CardKind::Coins, 500},
+        {CardKind::None, 0},     {CardKind::Coins, 10000}, {CardKind::Gold, 2},
+    };
     return kCards;
 }
 
@@ -217,10 +220,10 @@ HallRewards::HallRewards(Accounts& accounts, std::function<int64_t()> now, const
     // The rows in the older file's form, so that one reader checks both.
     std::string text, problem;
     if (!store.olderText(
-            "SELECT account, taskday, tasks, turnday, turns, rolls, cardday, codes, items, claims, "
-            "history FROM rewards",
-            {"taskday", "tasks", "turnday", "turns", "rolls", "cardday", "codes", "items", "claims",
-             "history"},
+            "SELECT account, taskday, tasks, turnday, turns, rolls, cardday, cardturns, carddraws, codes, "
+            "items, claims, history FROM rewards",
+            {"taskday", "tasks", "turnday", "turns", "rolls", "cardday", "cardturns", "carddraws", "codes",
+             "items", "claims", "history"},
             [](const HallStore::Row& row) { return HallStore::text(row[0]) + "."; }, text) ||
         !load(text, problem))
         store.refuseRows("rewards", problem);
@@ -230,19 +233,23 @@ bool HallRewards::load(const std::string& text, std::string& error) {
     auto lines = datafiles::readLines(text, error);
     if (!lines)
         return false;
+    std::set<std::string> countedTurns;  // the records that say how many card turns they took
     for (const datafiles::Line& line : *lines) {
         const size_t dot = line.key.rfind('.');
         const std::string key = dot == std::string::npos ? std::string() : line.key.substr(0, dot);
         const std::string field = dot == std::string::npos ? std::string() : line.key.substr(dot + 1);
         Record& record = m_records[key];
         const std::map<std::string, uint32_t*> counts = {
-            {"taskday", &record.taskDay}, {"turnday", &record.turnDay}, {"turns", &record.turnsTaken},
-            {"rolls", &record.rolls},     {"cardday", &record.cardDay}, {"claims", &record.claims},
+            {"taskday", &record.taskDay},     {"turnday", &record.turnDay},     {"turns", &record.turnsTaken},
+            {"rolls", &record.rolls},         {"cardday", &record.cardDay},     {"claims", &record.claims},
+            {"cardturns", &record.cardTurns}, {"carddraws", &record.cardDraws},
         };
         bool read = !key.empty();
         if (!read) {
         } else if (auto count = counts.find(field); count != counts.end()) {
             read = datafiles::number(line.value, *count->second);
+            if (field == "cardturns")
+                countedTurns.insert(key);
         } else if (field == "tasks") {
             read = numbers(line.value, record.tasksTaken);
         } else if (field == "items") {
@@ -280,6 +287,11 @@ bool HallRewards::load(const std::string& text, std::string& error) {
             return false;
         }
     }
+    // An older file knew one card a day: its card day is a day with one turn taken.
+    for (auto& [key, record] : m_records) {
+        if (record.cardDay != 0 && !countedTurns.count(key))
+            record.cardTurns = 1;
+    }
     return true;
 }
 
@@ -291,11 +303,11 @@ bool HallRewards::storeRecord(const std::string& account, const Record& record) 
                    claim.code;
     }
     return m_accounts.store().exec(
-        "INSERT OR REPLACE INTO rewards (account, taskday, tasks, turnday, turns, rolls, cardday, codes, "
-        "items, "
-        "claims, history) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "INSERT OR REPLACE INTO rewards (account, taskday, tasks, turnday, turns, rolls, cardday, cardturns, "
+        "carddraws, codes, items, claims, history) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {account, int64_t{record.taskDay}, joined(record.tasksTaken), int64_t{record.turnDay},
-         int64_t{record.turnsTaken}, int64_t{record.rolls}, int64_t{record.cardDay}, joined(record.codesUsed),
+         int64_t{record.turnsTaken}, int64_t{record.rolls}, int64_t{record.cardDay},
+         int64_t{record.cardTurns}, int64_t{record.cardDraws}, joined(record.codesUsed),
          joined(record.itemsOwned), int64_t{record.claims}, history});
 }
 
@@ -398,14 +410,14 @@ void HallRewards::taskReward(Request& request) {
 
 // --- The wheel, the card and gift codes ---
 
-uint32_t HallRewards::freeTurnsLeft(const std::string& account) {
+uint32_t HallRewards::cardTurnsLeft(const std::string& account) {
     const Record& record = m_records[account];
-    const uint32_t taken = record.turnDay == today() ? record.turnsTaken : 0;
-    return kFreeTurnsADay - std::min(taken, kFreeTurnsADay);
+    const uint32_t taken = record.cardDay == today() ? record.cardTurns : 0;
+    return kCardTurnsADay - std::min(taken, kCardTurnsADay);
 }
 
 void HallRewards::luckyInfo(Request& request) {
-    request.answer = request.ok().u32(86, freeTurnsLeft(request.account));
+    request.answer = request.ok().u32(86, cardTurnsLeft(request.account));
 }
 
 void HallRewards::luckyRoll(Request& request) {
@@ -447,13 +459,21 @@ void HallRewards::luckyRoll(Request& request) {
 
 void HallRewards::openCard(Request& request) {
     const uint32_t day = today();
-    if (m_records[request.account].cardDay == day)
-        return request.refuse(kAlreadyTaken, "You have turned today's card already.");
-    // The card of the day: the same for one player all day, and another the next day.
-    const size_t card = (std::hash<std::string>()(request.account) + day) % cardPrizes().size();
-    if (!pay(request, cardPrizes()[card], 0, [day](Record& r) { r.cardDay = day; }))
+    if (cardTurnsLeft(request.account) == 0)
+        return request.refuse(kAlreadyTaken, "You have turned today's cards already.");
+    const CardPrize prize = cardPrizes()[m_records[request.account].cardDraws % cardPrizes().size()];
+    const int64_t coins = prize.kind == CardKind::Coins ? prize.amount : 0;
+    const int64_t gold = prize.kind == CardKind::Gold ? prize.amount : 0;
+    // The turn, the draw and an item won are stored with the credit, all or none.
+    if (!pay(request, coins, gold, [day, prize](Record& r) {
+            r.cardTurns = r.cardDay == day ? r.cardTurns + 1 : 1;
+            r.cardDay = day;
+            ++r.cardDraws;
+            if (prize.kind == CardKind::Item)
+                r.itemsOwned.insert(kCardItem);
+        }))
         return;
-    request.answer = request.ok().u8(54, static_cast<uint8_t>(card)).u32(18, cardPrizes()[card]);
+    request.answer = request.ok().u8(54, static_cast<uint8_t>(prize.kind)).u32(18, prize.amount);
 }
 
 void HallRewards::giftCode(Request& request) {

@@ -1,4 +1,4 @@
-// The hall's rewards and goods: daily tasks with their rewards, the lucky wheel, the free card of
+// The hall's rewards and goods: daily tasks with their rewards, the lucky wheel, the card turns of
 // the day and a few gift codes; a small shop of items, the avatars and each player's inventory;
 // VIP reward offers, their claims and history; and the list of agents. Small fixed catalogues of
 // its own; balances and avatars change only through the accounts store, and what each player has
@@ -40,6 +40,8 @@ public:
     // What a wheel turn costs in coins when no free turn is left (type 1), and the free turns a day.
     static constexpr uint32_t kRollPrice = 1000;
     static constexpr uint32_t kFreeTurnsADay = 1;
+    // The lucky card's turns a day.
+    static constexpr uint32_t kCardTurnsADay = 3;
     // The history entries kept per account, the newest.
     static constexpr size_t kHistoryKept = 30;
     // The avatars every player owns, numbered 1 to this; the shop sells those up to kLastAvatar.
@@ -58,6 +60,13 @@ public:
     struct Prize {
         uint32_t coins;
         uint32_t chips;
+    };
+    // What a lucky card turns up: nothing, coins, gold or an item (kCardItem, `amount` of it).
+    enum class CardKind : uint8_t { None = 0, Coins = 1, Gold = 2, Item = 3 };
+    static constexpr uint32_t kCardItem = 201;
+    struct CardPrize {
+        CardKind kind;
+        uint32_t amount;
     };
     struct GiftCode {
         const char* code;
@@ -79,7 +88,8 @@ public:
     };
     static const std::vector<Task>& tasks();
     static const std::vector<Prize>& wheel();
-    static const std::vector<uint32_t>& cardPrizes();
+    // The card prizes in the order each player draws them, from the first again after the last.
+    static const std::vector<CardPrize>& cardPrizes();
     static const std::vector<GiftCode>& giftCodes();
     static const std::vector<Item>& items();
     static const std::vector<Offer>& offers();
@@ -97,8 +107,8 @@ public:
     static uint32_t replyOf(uint32_t type);
     // The answer to a request of a signed-in account (its key); none for a type it does not serve.
     std::optional<Packet> handle(const Received& in, const std::string& account);
-    // The free wheel turns the account has left today (the gift counter of the sign-in reply).
-    uint32_t freeTurnsLeft(const std::string& account);
+    // The card turns the account has left today (the gift counter of the sign-in reply).
+    uint32_t cardTurnsLeft(const std::string& account);
 
 private:
     // What one player has done.
@@ -109,6 +119,8 @@ private:
         uint32_t turnsTaken = 0;  // free turns on turnDay
         uint32_t rolls = 0;       // every turn ever, which picks the prize
         uint32_t cardDay = 0;
+        uint32_t cardTurns = 0;  // card turns taken on cardDay
+        uint32_t cardDraws = 0;  // every card ever, which picks the prize
         std::set<std::string> codesUsed;
         std::set<uint32_t> itemsOwned;
         struct Claim {

@@ -16,8 +16,10 @@
 namespace testserver {
 namespace {
 
-// The form of the tables; a database of another form is refused rather than guessed at.
-constexpr char kForm[] = "1";
+// The form of the tables; a database of another form is refused rather than guessed at, but for
+// the one older form that upgrade() brings up to this one.
+constexpr char kForm[] = "2";
+constexpr char kOlderForm[] = "1";
 
 // Every table the hall keeps, with the keys it looks records up by. Balances are kept within
 // what the protocol carries, so no change can store one below 0.
@@ -30,7 +32,7 @@ const char* const kSchema[] = {
     "exchangeday INTEGER NOT NULL, exchanged INTEGER NOT NULL, birthday INTEGER NOT NULL, "
     "linked TEXT NOT NULL, avatar INTEGER NOT NULL, level INTEGER NOT NULL, vip INTEGER NOT NULL, "
     "gender INTEGER NOT NULL, playtime INTEGER NOT NULL, wins INTEGER NOT NULL, losses INTEGER NOT NULL, "
-    "biggestwin INTEGER NOT NULL, scores TEXT NOT NULL)",
+    "biggestwin INTEGER NOT NULL, scores TEXT NOT NULL, pin TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE IF NOT EXISTS residents (key TEXT PRIMARY KEY, position INTEGER NOT NULL, "
     "name TEXT NOT NULL, fullname TEXT NOT NULL, free INTEGER NOT NULL, gold INTEGER NOT NULL, "
     "avatar INTEGER NOT NULL, level INTEGER NOT NULL, vip INTEGER NOT NULL, gender INTEGER NOT NULL, "
@@ -48,11 +50,29 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS rewards (account TEXT PRIMARY KEY, taskday INTEGER NOT NULL, "
     "tasks TEXT NOT NULL, turnday INTEGER NOT NULL, turns INTEGER NOT NULL, rolls INTEGER NOT NULL, "
     "cardday INTEGER NOT NULL, codes TEXT NOT NULL, items TEXT NOT NULL, claims INTEGER NOT NULL, "
-    "history TEXT NOT NULL)",
+    "history TEXT NOT NULL, cardturns INTEGER NOT NULL DEFAULT 0, carddraws INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS tournaments (position INTEGER PRIMARY KEY, id INTEGER NOT NULL, "
     "name TEXT NOT NULL, game INTEGER NOT NULL, fee INTEGER NOT NULL, prize INTEGER NOT NULL, "
     "state INTEGER NOT NULL, countdown INTEGER NOT NULL, players TEXT NOT NULL, tables TEXT NOT NULL, "
     "ranking TEXT NOT NULL, winners TEXT NOT NULL)",
+    // The store receipts credited, by their transaction id: each credits once.
+    "CREATE TABLE IF NOT EXISTS receipts (id TEXT PRIMARY KEY, account TEXT NOT NULL, "
+    "product TEXT NOT NULL, gold INTEGER NOT NULL, time INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS lottery_bets (id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, "
+    "day INTEGER NOT NULL, kind INTEGER NOT NULL, numbers TEXT NOT NULL, "
+    "stake INTEGER NOT NULL CHECK (stake BETWEEN 1 AND 4294967295))",
+    "CREATE INDEX IF NOT EXISTS lottery_bets_day ON lottery_bets (day)",
+    "CREATE TABLE IF NOT EXISTS lottery_days (day INTEGER PRIMARY KEY)",
+};
+
+// From the older form: the accounts' PIN hash, the card turns taken on the card day (one card a
+// day was all there was, so a card day means one turn taken) and the draws of the prize table.
+const char* const kUpgrade[] = {
+    "ALTER TABLE accounts ADD COLUMN pin TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE rewards ADD COLUMN cardturns INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE rewards ADD COLUMN carddraws INTEGER NOT NULL DEFAULT 0",
+    "UPDATE rewards SET cardturns = 1 WHERE cardday <> 0",
+    "UPDATE meta SET value = '2' WHERE kind = 'form'",
 };
 
 void removeDatabase(const std::string& path) {
@@ -131,9 +151,20 @@ HallStore::HallStore(const std::string& folder, std::function<void(const std::st
     }
     std::vector<Row> form;
     if (!empty && (!query("SELECT value FROM meta WHERE kind = 'form'", {}, form) || form.size() != 1 ||
-                   text(form[0][0]) != kForm)) {
+                   (text(form[0][0]) != kForm && text(form[0][0]) != kOlderForm))) {
         refuseFile("holds no hall data of the form this hall keeps");
         return;
+    }
+    if (!empty && text(form[0][0]) == kOlderForm) {
+        // In the start's transaction: kept only when the whole start is.
+        for (const char* statement : kUpgrade) {
+            if (!raw(statement)) {
+                refuseFile(std::string("cannot be brought up to this hall's form: ") + sqlite3_errmsg(m_db));
+                return;
+            }
+        }
+        if (m_log)
+            m_log("the database " + m_path + " is brought up to the form " + kForm);
     }
     if (empty && !exec("INSERT INTO meta (kind, value) VALUES ('form', ?)", {std::string(kForm)}))
         refuseFile(std::string("cannot be written: ") + sqlite3_errmsg(m_db));

@@ -26,7 +26,8 @@ public:
 
     // Opens <folder>/hall.db (made with mode 0600, and the folder with 0700, when missing) and
     // checks it. A file that is empty, does not pass the quick check or holds no hall data of this
-    // form is refused and left as it is: error() names it. The start's reads and first writes form
+    // form is refused and left as it is: error() names it; one of the older form is brought up to
+    // this one (new columns with their defaults) within the start. The start's reads and first writes form
     // one transaction, which finishStart() commits.
     HallStore(const std::string& folder, std::function<void(const std::string&)> log);
     ~HallStore();

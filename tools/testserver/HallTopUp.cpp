@@ -1,6 +1,7 @@
 // The hall's money handlers: the top-up packages and bonus steps, the scratch card with its
-// balance push after the top-up delay, the chip-to-coin exchange, and the gold transfer between
-// accounts, whose password digest is checked on a worker like a sign-in's.
+// balance push after the top-up delay, the test store receipts, the gold-to-coin exchange, the
+// gold transfer between accounts, whose password or PIN digest is checked on a worker like a
+// sign-in's, and the older top-up screen's account information and PIN set-up.
 #include "tools/testserver/HallTopUp.h"
 
 #include <algorithm>
@@ -18,6 +19,20 @@ std::vector<TestCard> defaultTestCards() {
         {"VTT", "111122223333", "10000000001", 50000},
         {"VMS", "444455556666", "20000000002", 100000},
     };
+}
+
+bool isTestReceipt(const std::string& transactionId) {
+    const std::string prefix = kTestReceiptPrefix;
+    return transactionId.size() > prefix.size() && transactionId.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(transactionId.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                       transactionId.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isPin(const std::string& pin) {
+    return pin.size() >= kShortestPin && pin.size() <= kLongestPin &&
+           std::all_of(pin.begin(), pin.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+           });
 }
 
 uint32_t afterFee(uint32_t amount, uint8_t feePercent) {
@@ -74,8 +89,10 @@ std::string carrierRecords() {
 
 // Card payments: package id, price in hundredths, gold and bonus percent.
 std::string cardPackageRecords() {
-    return str("CARD_1") + bigEndian(199, 4) + bigEndian(20000, 4) + bigEndian(0, 1) + str("CARD_5") +
-           bigEndian(499, 4) + bigEndian(55000, 4) + bigEndian(10, 1);
+    std::string rows;
+    for (const topup::CardPackage& p : topup::kCardPackages)
+        rows += str(p.code) + bigEndian(p.priceHundredths, 4) + bigEndian(p.gold, 4) + bigEndian(p.bonus, 1);
+    return rows;
 }
 
 // Bonus steps: card value in thousands and bonus percent.
@@ -310,6 +327,104 @@ void Hall::finishTransfer(Exchange& exchange, const HashJob& job) {
     if (receiver)
         pushBalances(exchange, receiverKey, topup::kNoticeAsToast,
                      senderName + " sent you " + std::to_string(received) + " gold.");
+}
+
+// --- The older top-up screen ---
+
+void Hall::topUpAccount(Exchange& exchange) {
+    Session* player = session(exchange.in());
+    const Account* account = player ? m_accounts.find(player->account) : nullptr;
+    if (!account) {
+        exchange.reply(failure(238, kNotSignedIn, kNotSignedInText));
+        return;
+    }
+    // That screen shows the coins, and asks for a PIN before its exchange while none is set.
+    exchange.reply(
+        Packet(238).u32(1, 0).u32(80, account->freeBalance).u8(5, account->pinHash.empty() ? 0 : 1));
+}
+
+void Hall::setUpPin(Exchange& exchange) {
+    Session* player = session(exchange.in());
+    const Account* account = player ? m_accounts.find(player->account) : nullptr;
+    if (!account) {
+        exchange.reply(failure(246, kNotSignedIn, kNotSignedInText));
+        return;
+    }
+    if (!account->pinHash.empty()) {
+        exchange.reply(failure(246, topup::kPinRefused, "Your PIN is set up already."));
+        return;
+    }
+    if (!topup::isPin(exchange.in().value(5))) {
+        exchange.reply(failure(246, topup::kPinRefused,
+                               "A PIN has " + std::to_string(topup::kShortestPin) + " to " +
+                                   std::to_string(topup::kLongestPin) + " letters, digits or underscores."));
+        return;
+    }
+    HashJob job;
+    job.message = exchange.in();
+    job.account = *account;
+    startHash(exchange, std::move(job));
+}
+
+void Hall::finishPinSetUp(Exchange& exchange, const HashJob& job) {
+    const std::string key = Accounts::keyOf(job.account.name);
+    const Account* account = m_accounts.find(key);
+    // Another set-up of the account may have been stored while this one was hashed.
+    if (account && !account->pinHash.empty()) {
+        exchange.reply(failure(246, topup::kPinRefused, "Your PIN is set up already."));
+        return;
+    }
+    const std::string hash = job.madeHash;
+    if (!account || hash.empty() || !m_accounts.update(key, [&hash](Account& a) { a.pinHash = hash; })) {
+        exchange.reply(failure(246, kContentInvalid, "The PIN could not be stored."));
+        return;
+    }
+    exchange.reply(Packet(246).u32(1, 0));
+}
+
+// --- Store receipts ---
+
+void Hall::purchaseReceipt(Exchange& exchange) {
+    const Received& in = exchange.in();
+    const std::string id = in.value(113);
+    const std::string product = in.value(115);
+    const std::string user = in.value(4);
+    const std::string about = "#" + std::to_string(in.connection) + " store receipt " + logged(id) + " of " +
+                              logged(product) + " for " + logged(user) + ": ";
+    // Only the hall's own test receipts credit, as only its test cards do: no store vouches here.
+    const auto package = std::find_if(std::begin(topup::kCardPackages), std::end(topup::kCardPackages),
+                                      [&product](const topup::CardPackage& p) { return product == p.code; });
+    const Account* account = m_accounts.find(user);
+    std::vector<HallStore::Row> used;
+    const char* dropped = nullptr;
+    if (!topup::isTestReceipt(id))
+        dropped = "no test receipt";
+    else if (package == std::end(topup::kCardPackages))
+        dropped = "no package of the card payments";
+    else if (!account)
+        dropped = "no such account";
+    else if (!m_accounts.store().query("SELECT id FROM receipts WHERE id = ?", {id}, used))
+        dropped = "the used receipts cannot be read";
+    else if (!used.empty())
+        dropped = "credited already";
+    if (dropped) {
+        log(about + "dropped (" + dropped + ")");
+        return;
+    }
+    const std::string key = Accounts::keyOf(account->name);
+    const uint32_t gold = package->gold;
+    // The credit and the used id in one transaction: a receipt credits once, also after a restart.
+    const Accounts::Moved moved = m_accounts.move({{key, 0, int64_t{gold}}}, [&] {
+        return m_accounts.store().exec(
+            "INSERT INTO receipts (id, account, product, gold, time) VALUES (?, ?, ?, ?, ?)",
+            {id, key, product, int64_t{gold}, calendarSeconds()});
+    });
+    if (moved != Accounts::Moved::Ok) {
+        log(about + "dropped (it could not be stored)");
+        return;
+    }
+    log(about + std::to_string(gold) + " gold credited");
+    pushBalances(exchange, key, topup::kBalanceChanged, std::string());
 }
 
 }  // namespace testserver

@@ -1,6 +1,7 @@
 // What the game hall offers for money: SMS and card-payment packages, the scratch-card bonus
-// steps, a few test scratch cards that top up the gold balance, chip-to-coin exchange offers, and
-// gold transfers between accounts with a fee and a limit. The handlers are the hall's own
+// steps, a few test scratch cards and test store receipts that top up the gold balance,
+// gold-to-coin exchange offers, gold transfers between accounts with a fee and a limit, and the
+// PIN that the older top-up screen sets up. The handlers are the hall's own
 // (HallTopUp.cpp); balances go into the accounts.
 #pragma once
 
@@ -21,7 +22,30 @@ struct TestCard {
 };
 std::vector<TestCard> defaultTestCards();
 
-// An exchange offer: so many chips (the free balance) for so many coins (the gold balance).
+// A card-payment package (bought through a store): its code, price in hundredths, the gold it
+// credits and the bonus percent shown beside it.
+struct CardPackage {
+    const char* code;
+    uint32_t priceHundredths;
+    uint32_t gold;
+    uint8_t bonus;
+};
+constexpr CardPackage kCardPackages[] = {
+    {"CARD_1", 199, 20000, 0},
+    {"CARD_5", 499, 55000, 10},
+};
+
+// A store receipt the hall takes: a transaction id of this prefix and digits only, as no real
+// store writes one.
+constexpr const char* kTestReceiptPrefix = "TEST-";
+bool isTestReceipt(const std::string& transactionId);
+
+// The PIN: 6 to 32 letters, digits and underscores, set up once.
+constexpr size_t kShortestPin = 6;
+constexpr size_t kLongestPin = 32;
+bool isPin(const std::string& pin);
+
+// An exchange offer: so much gold for so many coins (the free balance).
 struct ExchangeOffer {
     const char* id;
     uint32_t price;  // gold paid
@@ -45,6 +69,7 @@ constexpr uint32_t kNoSuchOffer = 59;
 constexpr uint32_t kNoSuchReceiver = 100;
 constexpr uint32_t kWrongPassword = 20;
 constexpr uint32_t kTransferRefused = 39;  // text
+constexpr uint32_t kPinRefused = 39;       // text
 
 // The kinds of the balance push: balances changed (a card the hall took, a transfer sent), and
 // a card it refused.

@@ -54,6 +54,10 @@ enum Request : uint32_t {
     kTableJackpot = 212,
     kChicken = 516,
     kSettle = 78,
+    // Mau Binh's arranging: two cards swapped, the hand done or reopened, a special declared.
+    kSwapCards = 55,
+    kSwapDone = 56,
+    kDeclareSpecial = 74,
     // A dice table's plays.
     kDiceBet = 51,
     kShake = 145,
@@ -92,6 +96,12 @@ enum Request : uint32_t {
     kBaCaySpin = 202,
     kPokerTop = 208,
     kBaCayTop = 210,
+    // The floating Tai Xiu: a join, the side totals, a bet, a game's details and the top list.
+    kTaiXiuMiniJoin = 196,
+    kTaiXiuMiniInfo = 188,
+    kTaiXiuMiniBet = 190,
+    kTaiXiuMiniDetail = 531,
+    kTaiXiuMiniTop = 206,
     // Items thrown at a table and the table's jackpot winners.
     kThrowItem = 166,
     kJackpotWinners = 213,
@@ -125,6 +135,10 @@ enum Request : uint32_t {
     kExchangeChips = 160,
     kTransferInfo = 247,
     kTransferMoney = 249,
+    // The older top-up screen's account information and PIN set-up, and a store's receipt.
+    kTopUpAccount = 237,
+    kSetUpPin = 245,
+    kPurchaseReceipt = 144,
     // Tournaments.
     kTournamentList = 517,
     kTournamentDetail = 519,

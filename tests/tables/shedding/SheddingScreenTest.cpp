@@ -98,6 +98,8 @@ TEST_F(SheddingScreenTest, EachTableBuildsItsElementTable) {
         if (s.sit) {
             EXPECT_FALSE(s.sit->isVisible());
             EXPECT_EQ(caption(s.sit), text("txt_join_to_play"));
+            // A watcher's seat widget stands over that corner: the button is in front of it.
+            EXPECT_EQ(s.sit->getZOrder(), e.z);
         }
         EXPECT_EQ(s.chooser != nullptr, e.chooser);
         EXPECT_EQ(s.waitHolder != nullptr, e.chooser);

@@ -8,6 +8,7 @@
 #include "tools/testserver/games/BaCayGame.h"
 #include "tools/testserver/games/BettingGame.h"
 #include "tools/testserver/games/DiceGame.h"
+#include "tools/testserver/games/MauBinhGame.h"
 #include "tools/testserver/games/SheddingGame.h"
 #include "tools/testserver/games/TaLaGame.h"
 #include "tools/testserver/games/TaiXiuGame.h"
@@ -235,8 +236,6 @@ SeatedPlayer Table::record(int s, int viewer) const {
 Packet Table::joinReply(int viewer) const {
     Packet reply(joinReplyType(game()));
     reply.u32(1, 0);
-    if (m_settings.keepMiniGamesOpen)
-        reply.u8(2166, 1);
     reply.u32(18, m_bet).u32(55, HallCatalogue::bet(m_place.room));
     if (dice() && game() != 14) {
         // The door cap in stakes, and the number of the last or running game where it is shown.
@@ -677,6 +676,8 @@ std::unique_ptr<Game> Table::makeGame() {
             return std::make_unique<BaCayGame>(*this);
         case HallRules::XiDzach:
             return std::make_unique<XiDzachGame>(*this);
+        case HallRules::MauBinh:
+            return std::make_unique<MauBinhGame>(*this);
         case HallRules::XocDia:
             return std::make_unique<DiceGame>(*this, BowlGame::XocDia);
         case HallRules::XocDiaSelling:
