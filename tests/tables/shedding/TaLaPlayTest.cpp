@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mplib/views/TableRequests.h"
 #include "support/TaLaTables.h"
 #include "tables/shedding/TaLaPlay.h"
 
