@@ -270,7 +270,7 @@ SheddingScene::ResultPlaces SheddingScene::_resultPlaces(int seat, const Sheddin
         // column of the seat above, which comes down there.
         const bool column = family() == SheddingFamily::SamTienLen && m_variant.rules != CardRules::Sam;
         const float across = column ? 60 : kGap;
-        const float up = column ? 10 : 4;
+        const float up = column ? 10 : 16;
         places.money =
             p + engine::Vec2(w.width / 2 + across + labelWidth / 2, w.height / 2 - kLabelHeight / 2 + up);
     } else if (p.y > 0.7f * screen.height) {
