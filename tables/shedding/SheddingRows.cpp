@@ -23,8 +23,7 @@ constexpr float kCardSpacingTrim = 3;
 // Ta La: once a seat has laid down, its melds and its discards stand in rows of their own, each
 // clear of the row beside it.
 constexpr float kOwnLaidY = 110;
-const engine::Vec2 kOwnLaidDiscards(-170, 20);
-constexpr float kOwnLaidDiscardsWidth = 150;
+constexpr float kOwnLaidDiscardsY = 150;
 const engine::Color3 kGrey(190, 190, 190);
 
 enum class Colour { White, Grey, LastWhite };
@@ -155,10 +154,9 @@ void taLaOwnRows(const engine::Vec2& button, bool laid, bool layingDown, const e
     hand = rowAt(button + engine::Vec2(0, 20), false, 0.7f * size.width, 400);
     hand.keepY = layingDown;
     hand.lower = !hand.keepY;
-    // Once the own melds are down above the hand, the discards go beside the hand on its left,
-    // between the seat's widget and the hand's few cards.
-    discards = laid ? rowAt(button + kOwnLaidDiscards, false, kOwnLaidDiscardsWidth, 200)
-                    : rowAt(button + engine::Vec2(0, 60), false, 0.5f * size.width, 200);
+    // Once the own melds are down above the hand, the discards go above them, their tops (and
+    // corner marks) showing over the melds.
+    discards = rowAt(button + engine::Vec2(0, laid ? kOwnLaidDiscardsY : 60), false, 0.5f * size.width, 200);
     discards.colour = Colour::Grey;
 }
 

@@ -67,8 +67,9 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-play.png");
     EXPECT_EQ(table->seatAt(0)->laidDown.size(), 6u);
     EXPECT_EQ(table->seatAt(1)->laidDown.size(), 6u);
-    // The laid melds lie over none of the discards beside them, and the own melds over no card of
-    // the own hand (the top seat's discards stand over the lower half of its melds).
+    // The side seats' laid melds lie over none of the discards beside them, and the own melds over
+    // no card of the own hand; the own discards stand above the own melds, their tops showing
+    // (the top seat's discards stand over the lower half of its melds).
     auto box = [](CardItem* card) {
         const engine::Vec2 p = card->getPositionPrivate();
         const engine::Size s = card->getContentSize() * card->getScale();
@@ -82,10 +83,13 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
                     return false;
         return true;
     };
-    for (int s : {0, 1, 3}) {
+    for (int s : {1, 3}) {
         EXPECT_TRUE(apart(table->seatAt(s)->laidDown, table->seatAt(s)->discards)) << s;
     }
     EXPECT_TRUE(apart(table->seatAt(0)->laidDown, table->ownHand())) << "own hand";
+    const float meldTop = box(table->seatAt(0)->laidDown.front()).maxY();
+    for (CardItem* card : table->seatAt(0)->discards)
+        EXPECT_GE(box(card).maxY() - meldTop, 35) << "own discard";
 
     MpResultGameNotifyMessage result;
     result.setResultType(0);

@@ -83,7 +83,7 @@ TEST_F(SheddingRowsTest, SeatRowsOfBothFamiliesBySeatAndSeatCount) {
         {kTlmn, 4, 3, kCards, false, {70, 30}, true, 100, -1, false, false},
         {kTlmn123, 2, 1, kCards, false, {0, -85}, false, 100, 1, false, false},
         {kTala, 4, 0, kDiscards, false, {0, 60}, false, 200, 1, true, true},
-        {kTala, 4, 0, kDiscards, true, {-170, 20}, false, 200, 1, true, true},
+        {kTala, 4, 0, kDiscards, true, {0, 150}, false, 200, 1, true, true},
         {kTala, 4, 1, kHand, false, {-75, 30}, true, 300, -1, false, false},
         {kTala, 4, 1, kDiscards, false, {-110, 30}, true, 100, -1, true, false},
         {kTala, 4, 1, kDiscards, true, {-165, 30}, true, 100, -1, true, false},
