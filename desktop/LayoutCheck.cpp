@@ -202,6 +202,12 @@ const std::vector<LayoutCheck::Allowed>& LayoutCheck::meant() {
         {"table-chat-bubble", "Vietname", "Binh Le", "a chat bubble stands over its seat's name for 5 s"},
         {"report-box", "Me", "", "the reporting player's own entry is greyed: nobody reports himself",
          Kind::Faint},
+        // The mail's content label begins with the caption's word, over which the yellow caption
+        // stands letter on letter: the caption reads yellow and the content follows it.
+        {"",
+         "Content:", "Content:", "the mail's yellow content caption covers the same word heading its text"},
+        {"", "Content:", "", "the mail's content caption is measured against the same word under it",
+         Kind::Faint},
     };
     return list;
 }
