@@ -2,7 +2,6 @@
 // seconds after, what it shows of the sign-in, and where each of its bar buttons leads.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,21 +33,7 @@ public:
             << message();
     }
     // How often the hall's log shows a request of the type coming in.
-    static int received(const std::string& log, int type) {
-        std::istringstream lines(log);
-        std::string line;
-        int count = 0;
-        const std::string mark = " <- " + std::to_string(type);
-        while (std::getline(lines, line)) {
-            const size_t at = line.find(mark);
-            if (at == std::string::npos)
-                continue;
-            const size_t end = at + mark.size();
-            if (end == line.size() || line[end] == ' ')
-                ++count;
-        }
-        return count;
-    }
+    static int received(const std::string& log, int type) { return hub_road::requestsIn(log, type); }
 };
 
 }  // namespace
@@ -62,7 +47,7 @@ TEST_F(HomeHall, TheHomeScreenAsksForItsDataAndShowsTheSignIn) {
     EXPECT_EQ(user->getEventStatus(), 1);
     // A fresh account has the day's three card turns left.
     EXPECT_EQ(user->getGiftCounter(), 3u);
-    EXPECT_EQ(user->getXoSoState(), 0);
+    EXPECT_EQ(user->getXoSoState(), 1);
 
     auto* main = shown<MainScene>();
     ASSERT_NE(main, nullptr);

@@ -105,8 +105,11 @@ std::string rulesOf(HallRules rules) {
 }
 
 const char kLotteryRules[] =
-    "<p>The lottery's results are the hall's own draw of the day; a bet on a number wins when the "
-    "number is drawn. Nobody pays more than his balance.</p>\n";
+    "<p>Every day the hall draws 27 prizes at 18:30 (Vietnam time, unless the hall is set otherwise); "
+    "bets on the day close at 18:00, and later bets go to the next day. A stake is whole thousands "
+    "of gold, at most your gold. A bet pays, in stakes: one number, 3 for each prize that ends in "
+    "it; the first prize's number, 70; two, three or four numbers that all end prizes, 12, 50 or "
+    "200.</p>\n";
 
 // A game id of one to three digits, else -1.
 int gameIdOf(const std::string& text) {
