@@ -38,6 +38,7 @@ const char kUsage[] =
     "[--tai-xiu-players N] [--tournament-start-seconds N] [--tournament-accept-seconds N]\n"
     "[--tournament-pause-seconds N] [--tournament-player NAME]...\n"
     "[--lottery-status 0|1] [--lottery-closing HH:MM] [--lottery-draw HH:MM] [--calendar-offset-seconds N]\n"
+    "[--mini-off poker|bacay|taixiu:xu|gold]...\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -81,7 +82,9 @@ const char kUsage[] =
     "(negative: before it), to see a draw without waiting for it.\n"
     "The hall's web pages (each game's rules at /rules/ID, the lottery's at /rules/lottery, the\n"
     "tournament rules at /tournament/rule/, the notice at /notice, the fan page at /fanpage) are\n"
-    "served on --page-port (default 0: a free one), which the first line names last.\n";
+    "served on --page-port (default 0: a free one), which the first line names last.\n"
+    "--mini-off GAME:CURRENCY switches a floating mini game off in one currency (for example\n"
+    "taixiu:gold); its plays there are refused with status 81 and a text.\n";
 
 struct Options {
     long port = 8886;
@@ -116,7 +119,23 @@ struct Options {
     long lotteryStatus = 1;
     long lotteryClosing = 18 * 3600, lotteryDraw = 18 * 3600 + 30 * 60;
     long calendarOffset = 0;
+    testserver::games::MiniGameSettings minis;
 };
+
+// "poker:gold" and the like: the mini game's currency switched off; false for another text.
+bool readMiniOff(const std::string& text, testserver::games::MiniGameSettings& minis) {
+    const size_t colon = text.find(':');
+    const std::string game = text.substr(0, colon);
+    const std::string currency = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    testserver::games::CurrencySwitch* which = game == "poker"    ? &minis.poker
+                                               : game == "bacay"  ? &minis.baCay
+                                               : game == "taixiu" ? &minis.taiXiu
+                                                                  : nullptr;
+    if (!which || (currency != "xu" && currency != "gold"))
+        return false;
+    (currency == "xu" ? which->xu : which->gold) = false;
+    return true;
+}
 
 std::string trimmed(const std::string& text) {
     const char* blanks = " \t\r\n";
@@ -260,6 +279,9 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (std::strcmp(argv[i], "--lottery-draw") == 0 && hasValue) {
             if (!readTimeOfDay(argv[++i], options.lotteryDraw))
+                return false;
+        } else if (std::strcmp(argv[i], "--mini-off") == 0 && hasValue) {
+            if (!readMiniOff(argv[++i], options.minis))
                 return false;
         } else if (std::strcmp(argv[i], "--calendar-offset-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], -86400L * 3650, 86400L * 3650, options.calendarOffset))
@@ -482,6 +504,7 @@ int main(int argc, char** argv) {
     settings.lottery.open = options.lotteryStatus == 1;
     settings.lottery.closing = std::chrono::seconds(options.lotteryClosing);
     settings.lottery.draw = std::chrono::seconds(options.lotteryDraw);
+    settings.minis = options.minis;
     if (options.calendarOffset != 0) {
         const auto offset = std::chrono::seconds(options.calendarOffset);
         settings.wallClock = [offset] { return std::chrono::system_clock::now() + offset; };
