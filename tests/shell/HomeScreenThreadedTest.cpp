@@ -17,6 +17,7 @@
 #include "state/UserInfo.h"
 #include "testserver/support/HallProcess.h"
 #include "tools/testserver/Accounts.h"
+#include "tools/testserver/HallRewards.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(HomeHall, TheHomeScreenAsksForItsDataAndShowsTheSignIn) {
     // The hall's own fan page, on its page port.
     EXPECT_EQ(user->getFanpageLink(), "http://127.0.0.1:" + std::to_string(hall->pagePort()) + "/fanpage");
     EXPECT_EQ(user->getEventStatus(), 1);
-    EXPECT_EQ(user->getGiftCounter(), 1u);
+    EXPECT_EQ(user->getGiftCounter(), testserver::HallRewards::kCardTurnsADay);
     EXPECT_EQ(user->getXoSoState(), 0);
 
     auto* main = shown<MainScene>();
@@ -73,7 +74,8 @@ TEST_F(HomeHall, TheHomeScreenAsksForItsDataAndShowsTheSignIn) {
     engine::Node* giftCount = main->getGiftButton()->getChildByTag(MainScene::kBadgeLabelTag);
     ASSERT_NE(giftCount, nullptr);
     EXPECT_TRUE(giftCount->isVisible());
-    EXPECT_EQ(static_cast<engine::Label*>(giftCount)->getString(), "1");
+    EXPECT_EQ(static_cast<engine::Label*>(giftCount)->getString(),
+              std::to_string(testserver::HallRewards::kCardTurnsADay));
     EXPECT_EQ(main->getMailBadgeCount(), user->getUnreadMessCounter() > 0
                                              ? std::to_string(user->getUnreadMessCounter())
                                              : std::string());
