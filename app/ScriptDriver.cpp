@@ -189,7 +189,7 @@ engine::Node* ScriptDriver::find(const std::vector<std::string>& words, size_t a
                                  std::string& why) {
     used = 2;
     if (words.size() < at + 2) {
-        why = "say what to look for: text \"T\", picture NAME or key TEXT_KEY";
+        why = "say what to look for: text \"T\", picture NAME, key TEXT_KEY or name NODE_NAME";
         return nullptr;
     }
     const std::string& how = words[at];
@@ -202,8 +202,12 @@ engine::Node* ScriptDriver::find(const std::vector<std::string>& words, size_t a
         match = [&](const engine::Node& n) { return !what.empty() && n.getShownPicture() == what; };
     else if (how == "key")
         match = [&](const engine::Node& n) { return !what.empty() && n.getTextKey() == what; };
+    else if (how == "name")
+        // A node that shows nothing to find it by (an edit box hidden under the label that shows
+        // what is typed) by the name its screen gave it.
+        match = [&](const engine::Node& n) { return !what.empty() && n.getName() == what; };
     else {
-        why = "look for text, picture or key, not '" + how + "'";
+        why = "look for text, picture, key or name, not '" + how + "'";
         return nullptr;
     }
     const std::vector<engine::Node*> found =

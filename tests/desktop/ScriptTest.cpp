@@ -354,6 +354,9 @@ TEST(Script, TheLobbysPagesOpenThroughTheSystemOpenerAndTheHallAnswersEach) {
             "wait 0.5\n"
             "tap text \"Game rules\"\n"
             "wait 0.5\n"
+            // The lottery's row, third, puts Lieng's a row below the first ones.
+            "wheel 400 240 -1\n"
+            "wait 0.3\n"
             "tap text \"Rules of Lieng\"\n"
             "wheel 400 240 -20\n"
             "wait 0.3\n"
@@ -384,5 +387,31 @@ TEST(Script, TheLobbysPagesOpenThroughTheSystemOpenerAndTheHallAnswersEach) {
         EXPECT_NE(answer.find(holds), std::string::npos) << answer;
     }
     EXPECT_EQ(hall.stop(), 0) << hall.errors();
+}
+// The mail screen played as a person plays it against the hall program (tests/scripts/mail.script):
+// a mail to a resident written on the compose tab, the sent list showing it, read, and the inbox.
+TEST(Script, ThePlayerWritesAMailThatTheSentListShows) {
+    testsupport::TempFolder folder;
+    const std::string keyFile = folder.path() + "signing.key";
+    const std::string passwordFile = folder.path() + "demo.password";
+    const auto started = startHall(folder);
+    testing_hall::HallProcess& hall = *started;
+    ASSERT_TRUE(hall.started()) << hall.errors();
+    std::string steps = engine::Files::readFile(TABLORA_SOURCE_DIR "/tests/scripts/mail.script").value_or("");
+    ASSERT_FALSE(steps.empty());
+    for (size_t at = steps.find("@OUT@"); at != std::string::npos; at = steps.find("@OUT@"))
+        steps.replace(at, 5, TABLORA_SNAPSHOT_DIR);
+    const ScriptRun run = runScript(
+        folder, signInSteps(passwordFile) + steps,
+        {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"inbox", "input", "sent", "read"})
+        layout_watch::expectCheckedByTheProgram(TABLORA_SNAPSHOT_DIR "/script-mail-" + std::string(name) +
+                                                ".png");
+    EXPECT_NE(run.output.find("BaseScene tag=1 pos=(0, 0) visible\n  MailScene tag=8"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(hall.stop(), 0) << hall.errors();
+    const std::string log = engine::Files::readFile(folder.path() + "hall.log").value_or("");
+    EXPECT_NE(log.find("<- 83"), std::string::npos) << log;
 }
 }  // namespace

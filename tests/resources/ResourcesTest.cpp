@@ -42,6 +42,7 @@ const Pattern kKeyPatterns[] = {
     {"txt_game_%d_name_top", 55, 55, 0, 0},
     // The tournament invitation's rounds.
     {"txt_match_invite_rank_%d", 1, 4, 0, 0},
+    {"txt_status_count_mail%d", 0, 1, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

@@ -2,7 +2,6 @@
 // seconds after, what it shows of the sign-in, and where each of its bar buttons leads.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@
 #include "state/UserInfo.h"
 #include "testserver/support/HallProcess.h"
 #include "tools/testserver/Accounts.h"
-#include "tools/testserver/HallRewards.h"
 
 namespace {
 
@@ -35,21 +33,7 @@ public:
             << message();
     }
     // How often the hall's log shows a request of the type coming in.
-    static int received(const std::string& log, int type) {
-        std::istringstream lines(log);
-        std::string line;
-        int count = 0;
-        const std::string mark = " <- " + std::to_string(type);
-        while (std::getline(lines, line)) {
-            const size_t at = line.find(mark);
-            if (at == std::string::npos)
-                continue;
-            const size_t end = at + mark.size();
-            if (end == line.size() || line[end] == ' ')
-                ++count;
-        }
-        return count;
-    }
+    static int received(const std::string& log, int type) { return hub_road::requestsIn(log, type); }
 };
 
 }  // namespace
@@ -61,8 +45,9 @@ TEST_F(HomeHall, TheHomeScreenAsksForItsDataAndShowsTheSignIn) {
     // The hall's own fan page, on its page port.
     EXPECT_EQ(user->getFanpageLink(), "http://127.0.0.1:" + std::to_string(hall->pagePort()) + "/fanpage");
     EXPECT_EQ(user->getEventStatus(), 1);
-    EXPECT_EQ(user->getGiftCounter(), testserver::HallRewards::kCardTurnsADay);
-    EXPECT_EQ(user->getXoSoState(), 0);
+    // A fresh account has the day's three card turns left.
+    EXPECT_EQ(user->getGiftCounter(), 3u);
+    EXPECT_EQ(user->getXoSoState(), 1);
 
     auto* main = shown<MainScene>();
     ASSERT_NE(main, nullptr);
@@ -74,8 +59,7 @@ TEST_F(HomeHall, TheHomeScreenAsksForItsDataAndShowsTheSignIn) {
     engine::Node* giftCount = main->getGiftButton()->getChildByTag(MainScene::kBadgeLabelTag);
     ASSERT_NE(giftCount, nullptr);
     EXPECT_TRUE(giftCount->isVisible());
-    EXPECT_EQ(static_cast<engine::Label*>(giftCount)->getString(),
-              std::to_string(testserver::HallRewards::kCardTurnsADay));
+    EXPECT_EQ(static_cast<engine::Label*>(giftCount)->getString(), "3");
     EXPECT_EQ(main->getMailBadgeCount(), user->getUnreadMessCounter() > 0
                                              ? std::to_string(user->getUnreadMessCounter())
                                              : std::string());

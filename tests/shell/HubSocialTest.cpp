@@ -157,8 +157,8 @@ TEST_F(HubSocialTest, ASentMailOpensTheSentTabAndClosesTheBox) {
     mail->clearCalls();
     TopLayer::getInstance()->showProcess();
     reply(84, {{1, be32(0)}});
-    // Closing the box shows the inbox again, as the screen does; each tab asks for its page.
-    EXPECT_EQ(mail->calls(), (Lines{"chooseTab(1,0)", "hideDialog()", "chooseTab(0,0)"}));
+    // The sent list from its first page, and the box closed over it.
+    EXPECT_EQ(mail->calls(), (Lines{"chooseTab(1,0)", "hideDialog(-1)"}));
     EXPECT_FALSE(mail->getBoxMailNode()->isVisible());
     mail->clearCalls();
     reply(84, {{1, be32(300)}, {2, "No player has that user name."}});

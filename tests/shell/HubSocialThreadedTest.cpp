@@ -161,7 +161,7 @@ TEST_F(ScriptedSocial, EveryFriendsAndMailCallbackSendsItsRequestWithItsTags) {
         {112, {0, 4}, {{4, "bob_player"}}},
         {115, {0, 4}, {{4, "bo"}}},
         {114, {0, 4, 54}, {{4, "bob_player"}, {54, std::string(1, '\1')}}},
-        {81, {0, 70, 54}, {{70, be32(0)}, {54, std::string(1, '\0')}}},  // the inbox, on opening
+        {81, {0, 70, 54}, {{70, be32(1)}, {54, std::string(1, '\0')}}},  // the inbox's first page, on opening
         {81, {0, 70, 54}, {{70, be32(3)}, {54, std::string(1, '\1')}}},
         {85, {0, 73}, {{73, be32(77)}}},
         {86, {0, 73}, {{73, be32(78)}}},

@@ -39,7 +39,8 @@ public:
     // Presses the current screen's Back.
     void back() {
         if (pressBack<MainScene>() || pressBack<TopScene>() || pressBack<FriendScene>() ||
-            pressBack<RoomScene>() || pressBack<MatchScene>() || pressBack<EventScene>())
+            pressBack<RoomScene>() || pressBack<MatchScene>() || pressBack<EventScene>() ||
+            pressBack<MailScene>())
             return;
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);

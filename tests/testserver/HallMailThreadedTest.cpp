@@ -115,31 +115,31 @@ TEST(HallMail, AMailReachesTheOnlineReceiverWithItsCountAndBothBoxesKeepItTillEa
     EXPECT_EQ(WirePeer::tags(push), (std::vector<int64_t>{92}));
     EXPECT_EQ(WirePeer::number(push, 92), 1u);
 
-    const std::vector<StructMail> inbox = bob.box(0, 0);
+    const std::vector<StructMail> inbox = bob.box(0, 1);
     ASSERT_EQ(inbox.size(), 1u);
     EXPECT_EQ(inbox[0].receiverName, "ann_player");  // the other party, to write back to
     EXPECT_EQ(inbox[0].title, "Hello");
     EXPECT_EQ(inbox[0].content, "See you at the Sam table, 100%s");
     EXPECT_EQ(inbox[0].sentTime, static_cast<uint32_t>(kStart));
     EXPECT_EQ(inbox[0].readFlag, 0);
-    const std::vector<StructMail> sentBox = ann.box(1, 0);
+    const std::vector<StructMail> sentBox = ann.box(1, 1);
     ASSERT_EQ(sentBox.size(), 1u);
     EXPECT_EQ(sentBox[0].receiverName, "bob_player");
     EXPECT_EQ(sentBox[0].mailId, inbox[0].mailId);
-    EXPECT_TRUE(ann.box(0, 0).empty());
+    EXPECT_TRUE(ann.box(0, 1).empty());
 
     // Reading lowers the count; the request has no reply of its own.
     ASSERT_TRUE(bob.peer.send(bob.request(86).u32(73, inbox[0].mailId)));
     EXPECT_EQ(bob.unread(), 0u);
-    EXPECT_EQ(bob.box(0, 0).at(0).readFlag, 1);
+    EXPECT_EQ(bob.box(0, 1).at(0).readFlag, 1);
     // Only the receiver reads a mail; only a box that holds it gives it up.
     const Packet notRead = ann.ask(ann.request(86).u32(73, inbox[0].mailId), Hall::kNotice);
     EXPECT_EQ(WirePeer::number(notRead, 1), Hall::kContentInvalid);
     ASSERT_TRUE(bob.peer.send(bob.request(85).u32(73, inbox[0].mailId)));
-    EXPECT_TRUE(bob.box(0, 0).empty());
-    EXPECT_EQ(ann.box(1, 0).size(), 1u);
+    EXPECT_TRUE(bob.box(0, 1).empty());
+    EXPECT_EQ(ann.box(1, 1).size(), 1u);
     ASSERT_TRUE(ann.peer.send(ann.request(85).u32(73, inbox[0].mailId)));
-    EXPECT_TRUE(ann.box(1, 0).empty());
+    EXPECT_TRUE(ann.box(1, 1).empty());
     const Packet gone = ann.ask(ann.request(85).u32(73, inbox[0].mailId), Hall::kNotice);
     EXPECT_EQ(WirePeer::value(gone, 64), "You have no mail with that id.");
 }
@@ -165,18 +165,63 @@ TEST(HallMail, BoxesGoByPagesOfTenNewestFirstAndSurviveARestart) {
     ASSERT_FALSE(bob.token.empty());
     EXPECT_EQ(bob.unread(), 12u);
     uint32_t pages = 0;
-    const std::vector<StructMail> first = bob.box(0, 0, &pages);
+    const std::vector<StructMail> first = bob.box(0, 1, &pages);
     EXPECT_EQ(pages, 2u);
     ASSERT_EQ(first.size(), 10u);
     EXPECT_EQ(first.front().title, "no 11");
     EXPECT_EQ(first.back().title, "no 2");
     EXPECT_EQ(first.front().sentTime, static_cast<uint32_t>(kStart + 11));
-    const std::vector<StructMail> second = bob.box(0, 1);
+    const std::vector<StructMail> second = bob.box(0, 2);
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second.back().title, "no 0");
-    EXPECT_TRUE(bob.box(0, 2).empty());
+    EXPECT_TRUE(bob.box(0, 3).empty());
+    // Page 0 reads as the first page.
+    const std::vector<StructMail> zero = bob.box(0, 0);
+    ASSERT_EQ(zero.size(), 10u);
+    EXPECT_EQ(zero.front().mailId, first.front().mailId);
     // The box's bodies go to the log as their length only.
     EXPECT_TRUE(hall.logged("(mailbox reply) 1=") && hall.logged(" bytes>"));
+}
+
+TEST(HallMail, AReceiverIsFoundByUserNameElseByTheOneNameShown) {
+    MailHall hall;
+    Player ann(hall, "ann_player");
+    Player bob(hall, "bob_player");
+    Player cid(hall, "cid_player");
+    ASSERT_EQ(WirePeer::number(ann.ask(ann.request(8).text(15, "Ann Tran"), 9), 1), 0u);
+    // The inbox names the sender by the name she shows, and so a reply is written to that name.
+    ASSERT_EQ(WirePeer::number(ann.send("bob_player", "Hi", "Hi"), 1), 0u);
+    EXPECT_EQ(bob.box(0, 1).at(0).partnerName, "Ann Tran");
+    ASSERT_EQ(WirePeer::number(ann.send("resident01", "Hi", "Hi"), 1), 0u);
+    const std::string residentShown = ann.box(1, 1).at(0).partnerName;
+    ASSERT_NE(residentShown, "resident01");
+    struct Case {
+        const char* what;
+        std::string to;
+        std::string receiver;  // empty: refused
+    };
+    const Case cases[] = {
+        {"a user name in capitals", "BOB_PLAYER", "bob_player"},
+        {"a shown name", "Ann Tran", "ann_player"},
+        {"a shown name, its case aside", "ann TRAN", "ann_player"},
+        {"a resident's shown name", residentShown, "resident01"},
+        {"the operator", "Admin", "admin"},
+        {"a name no one shows", "Ann Tra", ""},
+        {"no name", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Packet reply = cid.send(c.to, c.what, "text");
+        if (c.receiver.empty()) {
+            EXPECT_EQ(WirePeer::number(reply, 1), 27u);
+            EXPECT_EQ(WirePeer::value(reply, 2), "No player has that user name or shown name.");
+            continue;
+        }
+        ASSERT_EQ(WirePeer::number(reply, 1), 0u);
+        const StructMail sent = cid.box(1, 1).at(0);
+        EXPECT_EQ(sent.title, c.what);
+        EXPECT_EQ(sent.receiverName, c.receiver);
+    }
 }
 
 TEST(HallMail, AMailCannotForgeFurtherRowsOfTheReceiversMailbox) {
@@ -207,7 +252,7 @@ TEST(HallMail, AMailCannotForgeFurtherRowsOfTheReceiversMailbox) {
         EXPECT_EQ(WirePeer::value(reply, 2), c.refusal);
     }
     // Read with the client's own row reader, the inbox holds the one mail kept, whole.
-    const std::vector<StructMail> inbox = bob.box(0, 0);
+    const std::vector<StructMail> inbox = bob.box(0, 1);
     ASSERT_EQ(inbox.size(), 1u);
     EXPECT_EQ(inbox[0].partnerName, "ann_player");
     EXPECT_EQ(inbox[0].content, "line one\nline two");
@@ -230,7 +275,7 @@ TEST(HallMail, AnAccountsMailIsCappedPerHourAndPerBox) {
     const Packet full = cid.send("bob_player", "Hi", "Hi");
     EXPECT_EQ(WirePeer::number(full, 1), Hall::kMailLimit);
     EXPECT_EQ(WirePeer::value(full, 2), "The receiver's mailbox is full.");
-    const std::vector<StructMail> inbox = bob.box(0, 0);
+    const std::vector<StructMail> inbox = bob.box(0, 1);
     ASSERT_EQ(inbox.size(), 4u);
     ASSERT_TRUE(bob.peer.send(bob.request(85).u32(73, inbox[0].mailId)));
     EXPECT_EQ(WirePeer::number(cid.send("bob_player", "Hi", "Hi"), 1), 0u);
@@ -238,8 +283,8 @@ TEST(HallMail, AnAccountsMailIsCappedPerHourAndPerBox) {
     const Packet sentFull = ann.send("cid_player", "Hi", "Hi");
     EXPECT_EQ(WirePeer::number(sentFull, 1), Hall::kMailLimit);
     EXPECT_EQ(WirePeer::value(sentFull, 2), "Your sent box is full; delete some of its mail first.");
-    EXPECT_EQ(bob.box(0, 0).size(), 4u);
-    EXPECT_TRUE(cid.box(0, 0).empty());
+    EXPECT_EQ(bob.box(0, 1).size(), 4u);
+    EXPECT_TRUE(cid.box(0, 1).empty());
 }
 
 TEST(HallMail, RefusalsSayWhy) {
@@ -255,16 +300,16 @@ TEST(HallMail, RefusalsSayWhy) {
     };
     const Case cases[] = {
         {"an unknown receiver", ann.request(83).text(66, "t").text(4, "nobody_here").text(64, "x"), 84, 27,
-         "No player has that user name."},
+         "No player has that user name or shown name."},
         {"no text", ann.request(83).text(66, "t").text(4, "resident01"), 84, Hall::kContentInvalid,
          "The mail has no text."},
         {"a text too long", ann.request(83).text(4, "resident01").text(64, std::string(1501, 'x')), 84,
          Hall::kContentInvalid, "The mail text is too long: 1501 bytes, at most 1500."},
-        {"no such box", ann.request(81).u32(70, 0).u8(54, 2), 82, Hall::kContentInvalid,
+        {"no such box", ann.request(81).u32(70, 1).u8(54, 2), 82, Hall::kContentInvalid,
          "The request has no valid page or box (0 inbox, 1 sent)."},
         {"no page", ann.request(81).u8(54, 0), 82, Hall::kContentInvalid,
          "The request has no valid page or box (0 inbox, 1 sent)."},
-        {"no sign-in", Packet(81).text(0, "not-a-token").u32(70, 0).u8(54, 0), 82, Hall::kNotSignedIn,
+        {"no sign-in", Packet(81).text(0, "not-a-token").u32(70, 1).u8(54, 0), 82, Hall::kNotSignedIn,
          "Sign in first."},
     };
     for (const Case& c : cases) {
@@ -280,7 +325,7 @@ TEST(HallMail, RefusalsSayWhy) {
     // the server notice.
     EXPECT_EQ(WirePeer::number(ann.send("admin", "Help", "My chips?"), 1), 0u);
     EXPECT_EQ(WirePeer::number(ann.send("resident01", "Hi", "Hi"), 1), 0u);
-    EXPECT_EQ(ann.box(1, 0).size(), 2u);
+    EXPECT_EQ(ann.box(1, 1).size(), 2u);
     for (uint32_t type : {85u, 86u, 125u}) {
         SCOPED_TRACE(type);
         ASSERT_TRUE(stranger.send(Packet(type).text(0, "").u32(73, 1)));
@@ -305,7 +350,7 @@ TEST(HallMail, AMailTheDatabaseRefusesIsRefusedAndNeverReportedSent) {
     EXPECT_EQ(WirePeer::number(refused, 1), Hall::kMailNotStored);
     EXPECT_EQ(WirePeer::value(refused, 2), Hall::kMailNotStoredText);
     EXPECT_TRUE(hall.logged(hall.path() + ": ") && hall.logged("the disk is full"));
-    const std::vector<StructMail> sent = ann.box(1, 0);
+    const std::vector<StructMail> sent = ann.box(1, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].title, "Kept");
 }

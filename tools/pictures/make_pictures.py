@@ -351,6 +351,14 @@ def button(c, name, w, h, m):
             painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
 
 
+# The mail screen's tabs, whose pictures carry their words; the second picture is the chosen tab.
+MAIL_TABS = {"btn_load_inbox": "INBOX", "btn_load_sent": "SENT", "btn_send_mail": "NEW MAIL"}
+
+
+def mail_tab(c, name, w, h, m):
+    state_button(c, name, w, h, MAIL_TABS[m.group(1)], m.group(2) == "2")
+
+
 def bar_button_symbol(name):
     for word in words_of(name):
         painter = BAR_BUTTON_SYMBOLS.get(re.sub(r"\d+$", "", word))
@@ -714,6 +722,7 @@ CAPTIONS = {
     # The numbered title pictures of the screens and boxes.
     "img_txt_1": "FRIENDS",
     "img_txt_4": "INFORMATION",
+    "img_txt_5": "MAIL",
     "img_txt_6": "SETTINGS",
     "img_txt_8": "SETTINGS",
     "img_txt_9": "RULES",
@@ -1343,6 +1352,9 @@ MEANINGS = {
     "icon_event_1": (symbol_cup, None, "disc"),
     "icon_event_3": (symbol_calendar, None, "disc"),
     "btn_main_event_0": (symbol_cup, None, "plate"),
+    # A mail row's mark: a letter for an unread mail, a tick once it is read.
+    "status_mail0": (symbol_mail, None, "disc"),
+    "status_mail1": (symbol_check, None, "disc"),
     "spr_animate_giftbox": (symbol_gift, None, "bare"),
     "img_main_arrow": (symbol_arrow, None, "bare"),
     "ico_level_taixiu0": (symbol_chip, "CHIPS", "plate"),
@@ -1559,7 +1571,8 @@ FAMILIES = [
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
      r"|img_acc_[123]|img_huingame_help|img_huingame_archievement|img_gamesicon_-?\d+"
-     r"|icon_throw[1-6]|icon_exchange_[1-6]|img_table_match_(?:win|lose))\.png$", meaning),
+     r"|icon_throw[1-6]|icon_exchange_[1-6]|img_table_match_(?:win|lose)|status_mail[01])\.png$", meaning),
+    (r"(?:^|/)(btn_load_inbox|btn_load_sent|btn_send_mail)([12])\.png$", mail_tab),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),
     (r"(?:^|/)(?:img_balance_(?:xu|chip|gold)_bg|img_friend_moneybg_[12])\.png$", money_plate),

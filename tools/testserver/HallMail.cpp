@@ -6,9 +6,11 @@
 
 #include <deque>
 #include <set>
+#include <vector>
 
 #include "tools/testserver/DataFiles.h"
 #include "tools/testserver/HallExchange.h"
+#include "tools/testserver/HallLobby.h"
 #include "tools/testserver/Residents.h"
 
 namespace testserver {
@@ -169,7 +171,7 @@ std::vector<Mailboxes::Mail> Mailboxes::page(const std::string& key, bool sentBo
                                          "LIMIT ? OFFSET ?";
     const int64_t total = held(key, sentBox);
     pages = static_cast<uint32_t>((total + kPerPage - 1) / kPerPage);
-    const int64_t first = static_cast<int64_t>(page) * kPerPage;
+    const int64_t first = static_cast<int64_t>(page > 0 ? page - 1 : 0) * kPerPage;
     std::vector<HallStore::Row> rows;
     if (first >= total ||
         !m_store.query((sentBox ? kSentPage : kInboxPage).c_str(), {key, int64_t{kPerPage}, first}, rows))
@@ -217,6 +219,30 @@ Packet mailRefusal(uint32_t type, uint32_t code, const std::string& text) {
     return Packet(Hall::kNotice).u32(1, code).text(64, text);
 }
 
+// The receiver's key: the account, resident or operator of that user name, else the one account
+// or resident who shows that name (ASCII case ignored), since the mail list names the other party
+// by the name it shows and a reply is written to it. Empty when no one, or more than one, has it.
+std::string receiverKey(const Accounts& accounts, const HallLobby* lobby, const std::string& name) {
+    if (name.empty())
+        return std::string();
+    const std::string key = Accounts::keyOf(name);
+    if (accounts.find(name) || (lobby && lobby->isResident(name)) ||
+        key == Accounts::keyOf(Hall::kMailOperator))
+        return key;
+    std::vector<std::string> showing;
+    for (const auto& [accountKey, account] : accounts.all()) {
+        if (!account.fullName.empty() && Accounts::keyOf(account.fullName) == key)
+            showing.push_back(accountKey);
+    }
+    if (lobby) {
+        for (const Resident& resident : lobby->residents().all()) {
+            if (Accounts::keyOf(resident.fullName) == key)
+                showing.push_back(Accounts::keyOf(resident.name));
+        }
+    }
+    return showing.size() == 1 ? showing.front() : std::string();
+}
+
 }  // namespace
 
 Hall::MailParty Hall::mailParty(const std::string& key) const {
@@ -260,13 +286,11 @@ void Hall::mailRequest(Exchange& exchange) {
             return;
         }
         case 83: {
-            const std::string receiver = in.value(4);
             const std::string text = in.value(64);
-            const std::string key = Accounts::keyOf(receiver);
-            const bool known = m_accounts.find(receiver) || (m_lobby && m_lobby->isResident(receiver)) ||
-                               key == Accounts::keyOf(kMailOperator);
-            if (receiver.empty() || !known) {
-                exchange.reply(mailRefusal(in.type, kNoPlayer, "No player has that user name."));
+            const std::string key = receiverKey(m_accounts, m_lobby.get(), in.value(4));
+            if (key.empty()) {
+                exchange.reply(
+                    mailRefusal(in.type, kNoPlayer, "No player has that user name or shown name."));
                 return;
             }
             if (text.empty()) {

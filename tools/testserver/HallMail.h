@@ -48,7 +48,8 @@ public:
     // Marks a mail of the player's inbox read; false when the inbox holds no such mail.
     bool markRead(const std::string& key, uint32_t id, bool& stored);
 
-    // One page of the inbox or the sent box, newest first, and how many pages the box fills.
+    // One page of the inbox or the sent box, newest first, and how many pages the box fills. Pages
+    // count from 1, as the client asks for them; page 0 reads as page 1.
     std::vector<Mail> page(const std::string& key, bool sentBox, uint32_t page, uint32_t& pages) const;
     uint32_t unread(const std::string& key) const;
     // How many mails the player's inbox or sent box holds.

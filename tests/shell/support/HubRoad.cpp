@@ -2,6 +2,8 @@
 // the screen cases and the road towards the game hall program.
 #include "shell/support/HubRoad.h"
 
+#include <sstream>
+
 #include "engine/Files.h"
 #include "engine/Pacer.h"
 #include "engine/Stage.h"
@@ -116,6 +118,22 @@ void HubRoad::runScreenCases(const std::vector<ScreenCase>& cases,
         if (hideAfter)
             top->dialogHidden(-1);
     }
+}
+
+int requestsIn(const std::string& log, int type) {
+    std::istringstream lines(log);
+    std::string line;
+    int count = 0;
+    const std::string mark = " <- " + std::to_string(type);
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(mark);
+        if (at == std::string::npos)
+            continue;
+        const size_t end = at + mark.size();
+        if (end == line.size() || line[end] == ' ')
+            ++count;
+    }
+    return count;
 }
 
 void HubRoad::expectNoSecretLogged(const std::vector<std::string>& secrets) const {

@@ -34,6 +34,9 @@ namespace hub_road {
 // The tags of a request the scripted server saw, in order.
 std::vector<int32_t> tagsOf(const testserver::Received& message);
 
+// How often the hall program's log shows a request of the type coming in.
+int requestsIn(const std::string& log, int type);
+
 // A screen's record (a stand-in's, or a screen that keeps the hub's calls) as one text, each call
 // ended by ";".
 template <class Screen>

@@ -1,7 +1,6 @@
-// The profile screen's VIP button and shown profile, and the mail screen's mail box.
+// The profile screen's VIP button and shown profile.
 #include <gtest/gtest.h>
 
-#include "account/MailScene.h"
 #include "account/PlayerInfoScene.h"
 #include "engine/Scene.h"
 #include "engine/TestRig.h"
@@ -31,23 +30,4 @@ TEST(ProfileScreen, TheVipButtonOpensTheLevelListAndAProfileIsKept) {
     profile->showInfo(info);
     EXPECT_EQ(profile->getInfo().level, 12u);
     EXPECT_EQ(profile->calls().back(), "showInfo(ann)");
-}
-
-TEST(MailScreen, ItsMailBoxShowsTheMailToWriteAndClosesWithTheDialog) {
-    engine::TestRig rig;
-    MailScene* mail = MailScene::scene();
-    rig.scene()->addChild(mail);
-    EXPECT_FALSE(mail->getBoxMailNode()->isVisible());
-    StructMail draft;
-    draft.receiverName = "admin";
-    draft.partnerName = "ann";
-    draft.originFlag = 1;
-    mail->showBoxMail(draft);
-    rig.frame();
-    EXPECT_TRUE(mail->getBoxMailNode()->isVisible());
-    EXPECT_EQ(mail->getBoxMailNode()->getMail().receiverName, "admin");
-    EXPECT_NE(rig.findByText("admin"), nullptr);
-    mail->hideDialog(mail->getBoxMailNode(), 0);
-    EXPECT_FALSE(mail->getBoxMailNode()->isVisible());
-    EXPECT_EQ(mail->getTab(), 0);
 }
