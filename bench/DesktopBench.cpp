@@ -154,7 +154,8 @@ void BM_PaintRingsOffScreen(benchmark::State& state) {
 BENCHMARK(BM_PaintRingsOffScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A Sam table with four players seated, the turn ring of each running half-way, painted at the
-// window size the argument names (800 x 480, the design, and 1920 x 1152).
+// window size the argument names (800 x 480, the design, 1920 x 1152 and 3840 x 2304, where the
+// frame is painted at twice the design and stretched).
 void BM_PaintSamTableWithRings(benchmark::State& state) {
     TestRig rig(TABLORA_RESOURCES_DIR);
     const int width = static_cast<int>(state.range(0));
@@ -178,6 +179,7 @@ void BM_PaintSamTableWithRings(benchmark::State& state) {
 BENCHMARK(BM_PaintSamTableWithRings)
     ->Arg(800)
     ->Arg(1920)
+    ->Arg(3840)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

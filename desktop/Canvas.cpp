@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -129,6 +130,7 @@ bool ownsEdge(const Canvas::Corner& p, const Canvas::Corner& q) {
 // rise) narrows nothing: its crossing would be too unsure.
 class EdgeCrossing {
 public:
+    EdgeCrossing() = default;
     EdgeCrossing(const Canvas::Corner& p, const Canvas::Corner& q) : m_p(p), m_rise(q.y - p.y) {
         m_used = std::fabs(m_rise) >= 1.0f;
         m_slope = m_used ? (q.x - p.x) / m_rise : 0.0f;
@@ -151,7 +153,7 @@ public:
 
 private:
     Canvas::Corner m_p;
-    float m_rise;
+    float m_rise = 0;
     float m_slope = 0;
     bool m_used = false;
 };
@@ -287,59 +289,134 @@ void Canvas::blitScaled(const PixelImage& image, const SDL_Rect& source, int x0,
     }
 }
 
-void Canvas::triangle(const Corner& a, const Corner& first, const Corner& second, const PixelImage* image,
-                      SDL_Color colour) {
-    if (colour.a == 0 || (image && image->empty()))
-        return;
-    // Corners in the order that makes the area positive.
-    Corner b = first, c = second;
-    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (area < 0) {
-        std::swap(b, c);
-        area = -area;
+namespace {
+// One triangle set up for painting row by row: its corners in the order that makes the area
+// positive, its bounds within the clip and the edges' crossings. Triangles painted one by one and
+// fans painted row by row find each row's pixels with the same steps.
+class TriangleRows {
+public:
+    using Corner = Canvas::Corner;
+
+    TriangleRows(const Corner& a, const Corner& first, const Corner& second, int clipX0, int clipY0,
+                 int clipX1, int clipY1)
+        : m_a(a), m_b(first), m_c(second) {
+        m_area = (m_b.x - m_a.x) * (m_c.y - m_a.y) - (m_b.y - m_a.y) * (m_c.x - m_a.x);
+        if (m_area < 0) {
+            std::swap(m_b, m_c);
+            m_area = -m_area;
+        }
+        if (!(m_area > 1e-6f))
+            return;
+        // The bounds, within the clip (corners far outside it or not numbers at all stay outside).
+        auto within = [](float v, int low, int high) {
+            return std::isnan(v) ? low : static_cast<int>(std::clamp(v, float(low), float(high)));
+        };
+        m_x0 = within(std::floor(std::min({m_a.x, m_b.x, m_c.x})), clipX0, clipX1);
+        m_x1 = within(std::ceil(std::max({m_a.x, m_b.x, m_c.x})), clipX0, clipX1);
+        m_y0 = within(std::floor(std::min({m_a.y, m_b.y, m_c.y})), clipY0, clipY1);
+        m_y1 = within(std::ceil(std::max({m_a.y, m_b.y, m_c.y})), clipY0, clipY1);
+        m_ownA = ownsEdge(m_b, m_c);
+        m_ownB = ownsEdge(m_c, m_a);
+        m_ownC = ownsEdge(m_a, m_b);
+        m_crossBC = EdgeCrossing(m_b, m_c);
+        m_crossCA = EdgeCrossing(m_c, m_a);
+        m_crossAB = EdgeCrossing(m_a, m_b);
     }
-    if (!(area > 1e-6f))
-        return;
-    // The bounds, within the clip (corners far outside it or not numbers at all stay outside).
-    auto within = [](float v, int low, int high) {
-        return std::isnan(v) ? low : static_cast<int>(std::clamp(v, float(low), float(high)));
-    };
-    const int x0 = within(std::floor(std::min({a.x, b.x, c.x})), m_clipX0, m_clipX1);
-    const int x1 = within(std::ceil(std::max({a.x, b.x, c.x})), m_clipX0, m_clipX1);
-    const int y0 = within(std::floor(std::min({a.y, b.y, c.y})), m_clipY0, m_clipY1);
-    const int y1 = within(std::ceil(std::max({a.y, b.y, c.y})), m_clipY0, m_clipY1);
-    if (x0 >= x1 || y0 >= y1)
-        return;
+
+    bool empty() const { return m_x0 >= m_x1 || m_y0 >= m_y1; }
+    int top() const { return m_y0; }
+    int bottom() const { return m_y1; }
+    float area() const { return m_area; }
+    const Corner& a() const { return m_a; }
+    const Corner& b() const { return m_b; }
+    const Corner& c() const { return m_c; }
+
     // Edge functions: each is the weight of the corner opposite its edge, times the area.
-    auto edge = [](const Corner& p, const Corner& q, float x, float y) {
+    static float edge(const Corner& p, const Corner& q, float x, float y) {
         return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
-    };
-    const bool ownA = ownsEdge(b, c), ownB = ownsEdge(c, a), ownC = ownsEdge(a, b);
-    auto inside = [&](int x, float py) {
+    }
+    bool inside(int x, float py) const {
         const float px = static_cast<float>(x) + 0.5f;
-        const float wa = edge(b, c, px, py), wb = edge(c, a, px, py), wc = edge(a, b, px, py);
-        return !(wa < 0 || wb < 0 || wc < 0 || (wa == 0 && !ownA) || (wb == 0 && !ownB) ||
-                 (wc == 0 && !ownC));
-    };
-    const uint32_t flat = pixel::premultiplied(colour.r, colour.g, colour.b, colour.a);
-    const bool plainTint = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
-    const EdgeCrossing crossBC(b, c), crossCA(c, a), crossAB(a, b);
-    for (int y = y0; y < y1; ++y) {
+        const float wa = edge(m_b, m_c, px, py), wb = edge(m_c, m_a, px, py), wc = edge(m_a, m_b, px, py);
+        return !(wa < 0 || wb < 0 || wc < 0 || (wa == 0 && !m_ownA) || (wb == 0 && !m_ownB) ||
+                 (wc == 0 && !m_ownC));
+    }
+    // The pixels [from, to) of row y inside the triangle; false when there are none.
+    bool span(int y, int& from, int& to) const {
         const float py = static_cast<float>(y) + 0.5f;
-        uint32_t* dst = row(y);
         // The row's pixels inside the triangle form one run: each edge function, worked in
-        // floating point as below, only grows or only shrinks along a row. So the run is found
+        // floating point as above, only grows or only shrinks along a row. So the run is found
         // by testing inwards from its ends near the edges' crossings, and the pixels between
         // are exactly those a test of every pixel of the bounds would paint.
-        int from = x0, to = x1;
-        crossBC.narrow(py, from, to);
-        crossCA.narrow(py, from, to);
-        crossAB.narrow(py, from, to);
+        from = m_x0;
+        to = m_x1;
+        m_crossBC.narrow(py, from, to);
+        m_crossCA.narrow(py, from, to);
+        m_crossAB.narrow(py, from, to);
         while (from < to && !inside(from, py))
             ++from;
         while (to > from && !inside(to - 1, py))
             --to;
-        if (from >= to)
+        return from < to;
+    }
+    // The texel of the image at the pixel (x, py), from the corners' weights.
+    int texel(const PixelImage& image, int x, float py) const {
+        const float px = static_cast<float>(x) + 0.5f;
+        const float wa = edge(m_b, m_c, px, py), wb = edge(m_c, m_a, px, py), wc = edge(m_a, m_b, px, py);
+        const float u = (wa * m_a.u + wb * m_b.u + wc * m_c.u) / m_area;
+        const float v = (wa * m_a.v + wb * m_b.v + wc * m_c.v) / m_area;
+        const int tx = std::clamp(static_cast<int>(u * static_cast<float>(image.width)), 0, image.width - 1);
+        const int ty =
+            std::clamp(static_cast<int>(v * static_cast<float>(image.height)), 0, image.height - 1);
+        return ty * image.width + tx;
+    }
+
+private:
+    Corner m_a, m_b, m_c;
+    float m_area = 0;
+    int m_x0 = 0, m_x1 = 0, m_y0 = 0, m_y1 = 0;
+    bool m_ownA = false, m_ownB = false, m_ownC = false;
+    EdgeCrossing m_crossBC, m_crossCA, m_crossAB;
+};
+
+// Texture coordinates in texels as an affine function of the pixel position, worked in double
+// precision from the largest of a fan's triangles.
+struct TexelMap {
+    double ux = 0, uy = 0, u0 = 0;
+    double vx = 0, vy = 0, v0 = 0;
+
+    TexelMap(const TriangleRows& t, int width, int height) {
+        const Canvas::Corner &a = t.a(), &b = t.b(), &c = t.c();
+        const double bx = double(b.x) - a.x, by = double(b.y) - a.y;
+        const double cx = double(c.x) - a.x, cy = double(c.y) - a.y;
+        const double det = bx * cy - cx * by;
+        const double w = width, h = height;
+        const double bu = (double(b.u) - a.u) * w, cu = (double(c.u) - a.u) * w;
+        const double bv = (double(b.v) - a.v) * h, cv = (double(c.v) - a.v) * h;
+        ux = (bu * cy - cu * by) / det;
+        uy = (cu * bx - bu * cx) / det;
+        u0 = double(a.u) * w - ux * a.x - uy * a.y;
+        vx = (bv * cy - cv * by) / det;
+        vy = (cv * bx - bv * cx) / det;
+        v0 = double(a.v) * h - vx * a.x - vy * a.y;
+    }
+};
+}  // namespace
+
+void Canvas::triangle(const Corner& a, const Corner& first, const Corner& second, const PixelImage* image,
+                      SDL_Color colour) {
+    if (colour.a == 0 || (image && image->empty()))
+        return;
+    const TriangleRows t(a, first, second, m_clipX0, m_clipY0, m_clipX1, m_clipY1);
+    if (t.empty())
+        return;
+    const uint32_t flat = pixel::premultiplied(colour.r, colour.g, colour.b, colour.a);
+    const bool plainTint = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+    for (int y = t.top(); y < t.bottom(); ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        uint32_t* dst = row(y);
+        int from = 0, to = 0;
+        if (!t.span(y, from, to))
             continue;
         if (!image) {
             if (pixel::alpha(flat) == 255)
@@ -348,12 +425,12 @@ void Canvas::triangle(const Corner& a, const Corner& first, const Corner& second
                 blendColour(dst + from, to - from, flat);
             continue;
         }
-        const float width = static_cast<float>(image->width), height = static_cast<float>(image->height);
         int x = from;
 #if defined(__SSE2__)
         // Four pixels at a time with the same floating-point steps in the same order as the
-        // one-pixel loop below, so each lane's texel is the one that loop would pick.
+        // one-pixel form (TriangleRows::texel), so each lane's texel is the one it would pick.
         {
+            const Corner &ta = t.a(), &tb = t.b(), &tc = t.c();
             auto edge4 = [py](const Corner& p, const Corner& q, __m128 px) {
                 const __m128 level = _mm_set1_ps((q.x - p.x) * (py - p.y));
                 return _mm_sub_ps(level,
@@ -364,13 +441,14 @@ void Canvas::triangle(const Corner& a, const Corner& first, const Corner& second
                     _mm_add_ps(_mm_mul_ps(wa, _mm_set1_ps(ka)), _mm_mul_ps(wb, _mm_set1_ps(kb)));
                 return _mm_add_ps(sum, _mm_mul_ps(wc, _mm_set1_ps(kc)));
             };
-            const __m128 half = _mm_set1_ps(0.5f), areas = _mm_set1_ps(area);
-            const __m128 widths = _mm_set1_ps(width), heights = _mm_set1_ps(height);
+            const __m128 half = _mm_set1_ps(0.5f), areas = _mm_set1_ps(t.area());
+            const __m128 widths = _mm_set1_ps(static_cast<float>(image->width));
+            const __m128 heights = _mm_set1_ps(static_cast<float>(image->height));
             for (; x + 4 <= to; x += 4) {
                 const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), half);
-                const __m128 wa = edge4(b, c, px), wb = edge4(c, a, px), wc = edge4(a, b, px);
-                const __m128 u = _mm_div_ps(weigh(wa, wb, wc, a.u, b.u, c.u), areas);
-                const __m128 v = _mm_div_ps(weigh(wa, wb, wc, a.v, b.v, c.v), areas);
+                const __m128 wa = edge4(tb, tc, px), wb = edge4(tc, ta, px), wc = edge4(ta, tb, px);
+                const __m128 u = _mm_div_ps(weigh(wa, wb, wc, ta.u, tb.u, tc.u), areas);
+                const __m128 v = _mm_div_ps(weigh(wa, wb, wc, ta.v, tb.v, tc.v), areas);
                 alignas(16) int txs[4], tys[4];
                 _mm_store_si128(reinterpret_cast<__m128i*>(txs), _mm_cvttps_epi32(_mm_mul_ps(u, widths)));
                 _mm_store_si128(reinterpret_cast<__m128i*>(tys), _mm_cvttps_epi32(_mm_mul_ps(v, heights)));
@@ -388,16 +466,150 @@ void Canvas::triangle(const Corner& a, const Corner& first, const Corner& second
         }
 #endif
         for (; x < to; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float wa = edge(b, c, px, py), wb = edge(c, a, px, py), wc = edge(a, b, px, py);
-            const float u = (wa * a.u + wb * b.u + wc * c.u) / area;
-            const float v = (wa * a.v + wb * b.v + wc * c.v) / area;
-            const int tx = std::clamp(static_cast<int>(u * width), 0, image->width - 1);
-            const int ty = std::clamp(static_cast<int>(v * height), 0, image->height - 1);
-            uint32_t p = image->pixels[static_cast<size_t>(ty) * image->width + tx];
+            uint32_t p = image->pixels[static_cast<size_t>(t.texel(*image, x, py))];
             if (!plainTint)
                 p = pixel::tinted(p, colour.r, colour.g, colour.b, colour.a);
             dst[x] = pixel::over(p, dst[x]);
+        }
+    }
+}
+
+void Canvas::fan(const Corner* corners, size_t count, const PixelImage* image, SDL_Color colour) {
+    if (count < 3 || colour.a == 0 || (image && image->empty()))
+        return;
+    // The fan's own triangles, each as triangle() would paint it.
+    std::vector<TriangleRows> own;
+    own.reserve(count);
+    for (size_t i = 1; i + 1 < count; ++i)
+        own.emplace_back(corners[0], corners[i], corners[i + 1], m_clipX0, m_clipY0, m_clipX1, m_clipY1);
+    const TriangleRows* largest = nullptr;
+    for (const TriangleRows& t : own) {
+        if (!t.empty() && (!largest || t.area() > largest->area()))
+            largest = &t;
+    }
+    if (!largest)
+        return;
+    const int texels = image ? std::max(image->width, image->height) : 1;
+    // A texel worked out from one mapping for the whole fan names the texel the triangle's own
+    // weights name, unless it lies this near a texel's edge (far more than their rounding apart):
+    // there, and in triangles too thin for their weights to be sure, the triangle's own weights
+    // decide.
+    constexpr double kSure = 1.0 / 128;
+    auto thin = [&](size_t t) {
+        const Corner &a = corners[0], &b = corners[t + 1], &c = corners[t + 2];
+        auto square = [](const Corner& p, const Corner& q) {
+            return double(q.x - p.x) * (q.x - p.x) + double(q.y - p.y) * (q.y - p.y);
+        };
+        const double side = std::max({square(a, b), square(b, c), square(c, a)});
+        return image && 4e-7 * side / own[t].area() * texels > kSure / 4;
+    };
+    // Neighbouring triangles whose rim runs along one level or upright line (a turn ring's rim
+    // along its picture's sides) paint as one: every pixel's edge tests come out alike.
+    auto alongOneLine = [&](size_t t) {
+        const Corner &p = corners[t + 1], &q = corners[t + 2], &r = corners[t + 3];
+        const bool upright =
+            p.x == q.x && q.x == r.x && p.y != q.y && q.y != r.y && (q.y > p.y) == (r.y > q.y);
+        const bool level = p.y == q.y && q.y == r.y && p.x != q.x && q.x != r.x && (q.x > p.x) == (r.x > q.x);
+        return upright || level;
+    };
+    struct Piece {
+        TriangleRows rows;
+        size_t first, last;  // the own triangles it covers
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(own.size());
+    for (size_t t = 0; t < own.size();) {
+        size_t last = t;
+        if (own[t].area() > 1e-6f && !thin(t)) {
+            while (last + 1 < own.size() && own[last + 1].area() > 1e-6f && !thin(last + 1) &&
+                   alongOneLine(last))
+                ++last;
+        }
+        pieces.push_back(Piece{TriangleRows(corners[0], corners[t + 1], corners[last + 2], m_clipX0, m_clipY0,
+                                            m_clipX1, m_clipY1),
+                               t, last});
+        if (pieces.back().rows.empty())
+            pieces.pop_back();
+        t = last + 1;
+    }
+    int top = m_clipY1, bottom = m_clipY0;
+    for (const Piece& piece : pieces) {
+        top = std::min(top, piece.rows.top());
+        bottom = std::max(bottom, piece.rows.bottom());
+    }
+    // Which own triangle of a piece holds a pixel: the rays from the centre turn one way.
+    double turn = 0;
+    for (size_t i = 1; i + 1 < count; ++i) {
+        const Corner &a = corners[0], &b = corners[i], &c = corners[i + 1];
+        const double signedArea =
+            (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        if (std::fabs(signedArea) > std::fabs(turn))
+            turn = signedArea;
+    }
+    auto ownOf = [&](const Piece& piece, double px, double py) {
+        auto past = [&](size_t corner) {  // whether the pixel lies past the ray to the corner
+            const double side = (double(corners[corner].x) - corners[0].x) * (py - corners[0].y) -
+                                (double(corners[corner].y) - corners[0].y) * (px - corners[0].x);
+            return (turn < 0 ? -side : side) >= 0;
+        };
+        size_t low = piece.first, high = piece.last;
+        while (low < high) {
+            const size_t mid = (low + high + 1) / 2;
+            if (past(mid + 1))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        return &own[low];
+    };
+    const uint32_t flat = pixel::premultiplied(colour.r, colour.g, colour.b, colour.a);
+    const bool plainTint = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+    const TexelMap map(*largest, image ? image->width : 1, image ? image->height : 1);
+    // Texels in 32.32 fixed point along a run.
+    constexpr double kUnit = 4294967296.0;
+    constexpr uint32_t kSureFixed = static_cast<uint32_t>(kSure * kUnit);
+    m_texels.resize(static_cast<size_t>(std::max(0, m_clipX1 - m_clipX0)));
+    for (int y = top; y < bottom; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        uint32_t* dst = row(y);
+        // Each piece's run of the row, in the fan's order (a pixel two of them claim is painted
+        // twice, as painting the triangles one by one would).
+        for (const Piece& piece : pieces) {
+            int from = 0, to = 0;
+            const TriangleRows& rows = piece.rows;
+            if (y < rows.top() || y >= rows.bottom() || !rows.span(y, from, to))
+                continue;
+            if (!image) {
+                if (pixel::alpha(flat) == 255)
+                    std::fill(dst + from, dst + to, flat);
+                else
+                    blendColour(dst + from, to - from, flat);
+                continue;
+            }
+            uint32_t* run = m_texels.data() + (from - m_clipX0);
+            const bool exact = piece.first == piece.last && thin(piece.first);
+            const double startX = from + 0.5;
+            int64_t u = std::llround((map.u0 + map.uy * py + map.ux * startX) * kUnit);
+            int64_t v = std::llround((map.v0 + map.vy * py + map.vx * startX) * kUnit);
+            const int64_t du = std::llround(map.ux * kUnit), dv = std::llround(map.vx * kUnit);
+            for (int x = from; x < to; ++x, u += du, v += dv) {
+                const uint32_t fu = static_cast<uint32_t>(u), fv = static_cast<uint32_t>(v);
+                int at;
+                if (exact || fu < kSureFixed || fu > ~kSureFixed || fv < kSureFixed || fv > ~kSureFixed) {
+                    const TriangleRows* t =
+                        piece.first == piece.last ? &own[piece.first] : ownOf(piece, x + 0.5, py);
+                    at = t->texel(*image, x, py);
+                } else {
+                    const int tx = static_cast<int>(std::clamp<int64_t>(u >> 32, 0, image->width - 1));
+                    const int ty = static_cast<int>(std::clamp<int64_t>(v >> 32, 0, image->height - 1));
+                    at = ty * image->width + tx;
+                }
+                uint32_t p = image->pixels[static_cast<size_t>(at)];
+                if (!plainTint)
+                    p = pixel::tinted(p, colour.r, colour.g, colour.b, colour.a);
+                run[x - from] = p;
+            }
+            blendRow(dst + from, run, to - from);
         }
     }
 }

@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "desktop/PixelImage.h"
 
@@ -54,6 +56,12 @@ public:
     // the colour. Pixels whose centres lie inside are painted, those on a shared edge once.
     void triangle(const Corner& a, const Corner& b, const Corner& c, const PixelImage* image,
                   SDL_Color colour);
+    // The triangles (corners[0], corners[i], corners[i + 1]) of a fan: a turn ring's sweep (its
+    // centre, then its rim) or a turned picture (its four corners). Each pixel is painted as
+    // triangle() would paint it, but row by row over the whole fan, its texel found from one
+    // mapping of pixels to texels; so the texture units must follow the position as a flat
+    // picture's do (an affine map), which every picture the painter draws satisfies.
+    void fan(const Corner* corners, size_t count, const PixelImage* image, SDL_Color colour);
 
 private:
     // Calls paint(first pixel, index of the image's first pixel, count, opaque) for each part of a
@@ -70,6 +78,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_clipX0 = 0, m_clipY0 = 0, m_clipX1 = 0, m_clipY1 = 0;
+    std::vector<uint32_t> m_texels;  // a row of a fan's texels before they are blended
 };
 
 }  // namespace desktop

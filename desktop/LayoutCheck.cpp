@@ -199,10 +199,6 @@ const std::vector<LayoutCheck::Allowed>& LayoutCheck::meant() {
     // A result's money labels rise from each seat over its name and balance while they float.
     const std::string rising = "a result's money label rises from its seat over the name and balance there";
     static const std::vector<Allowed> list = {
-        {"result-tlmn", "+", "", rising},
-        {"result-tlmn", "-", "", rising},
-        {"result-sam-stopped", "+", "", rising},
-        {"tala-result", "+", "", rising},
         {"table-chat-bubble", "Vietname", "Binh Le", "a chat bubble stands over its seat's name for 5 s"},
         {"report-box", "Me", "", "the reporting player's own entry is greyed: nobody reports himself",
          Kind::Faint},

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/BitmapFont.h"
 #include "engine/EditBox.h"
@@ -86,23 +87,86 @@ SDL_FPoint Painter::toPixels(const Vec2& design) const {
 bool Painter::paint(const engine::DrawList& list, SDL_Surface* target) {
     if (!Canvas::canPaintInto(target))
         return false;
-    m_canvas.begin(target);
     // The design scaled evenly and centred, as the stage maps the mouse; the margins stay black
     // and nothing paints into them.
-    const engine::ViewFit fit = engine::fitDesign(
-        m_design, Size(static_cast<float>(m_canvas.width()), static_cast<float>(m_canvas.height())));
-    m_scaleX = m_scaleY = fit.scale;
-    m_left = fit.left;
-    m_top = fit.top;
+    const engine::ViewFit fit =
+        engine::fitDesign(m_design, Size(static_cast<float>(target->w), static_cast<float>(target->h)));
+    const bool capped = fit.scale > kCappedFrom;
+    if (capped) {
+        // Painted at the largest scale, then stretched over the window in one pass.
+        m_capped.width = static_cast<int>(std::ceil(m_design.width * kLargestScale));
+        m_capped.height = static_cast<int>(std::ceil(m_design.height * kLargestScale));
+        m_capped.pixels.resize(static_cast<size_t>(m_capped.width) * static_cast<size_t>(m_capped.height));
+        m_canvas.begin(m_capped);
+        m_scaleX = m_scaleY = kLargestScale;
+        m_left = m_top = 0;
+    } else {
+        m_canvas.begin(target);
+        m_scaleX = m_scaleY = fit.scale;
+        m_left = fit.left;
+        m_top = fit.top;
+    }
     m_clips.clear();
     m_canvas.clear(0xFF000000u);
     pushClip(Rect(Vec2(), m_design));
     for (const engine::DrawItem& item : list)
         paintItem(item);
     m_canvas.end();
+    if (capped)
+        stretchCapped(fit, target);
     m_variants.endFrame();
     m_runs.endFrame();
     return true;
+}
+
+void Painter::stretchCapped(const engine::ViewFit& fit, SDL_Surface* target) {
+    // Each pixel of the design's part of the window shows the nearest pixel painted; rows that
+    // show the same painted row are copies of the one above.
+    // (The design's corner lies a pixel outside the window where its size rounds up.)
+    const float across = kLargestScale / fit.scale;
+    const int designLeft = static_cast<int>(fit.left), designTop = static_cast<int>(fit.top);
+    const int left = std::max(0, designLeft), top = std::max(0, designTop);
+    const int right =
+        std::clamp(designLeft + static_cast<int>(std::lround(m_design.width * fit.scale)), left, target->w);
+    const int bottom =
+        std::clamp(designTop + static_cast<int>(std::lround(m_design.height * fit.scale)), top, target->h);
+    m_columns.resize(static_cast<size_t>(right - left));
+    for (int x = left; x < right; ++x) {
+        const int from = static_cast<int>((static_cast<float>(x - designLeft) + 0.5f) * across);
+        m_columns[static_cast<size_t>(x - left)] = std::clamp(from, 0, m_capped.width - 1);
+    }
+    // The margins black.
+    Canvas window;
+    window.begin(target);
+    const SDL_Color black{0, 0, 0, 255};
+    window.fill(0, 0, target->w, top, black);
+    window.fill(0, bottom, target->w, target->h, black);
+    window.fill(0, top, left, bottom, black);
+    window.fill(right, top, target->w, bottom, black);
+    window.end();
+    if (SDL_MUSTLOCK(target))
+        SDL_LockSurface(target);
+    auto rowOf = [target](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                           static_cast<size_t>(y) * static_cast<size_t>(target->pitch));
+    };
+    int shown = -1;
+    for (int y = top; y < bottom; ++y) {
+        const int from = std::clamp(static_cast<int>((static_cast<float>(y - designTop) + 0.5f) * across), 0,
+                                    m_capped.height - 1);
+        uint32_t* dst = rowOf(y) + left;
+        if (from == shown) {
+            std::memcpy(dst, rowOf(y - 1) + left, m_columns.size() * 4);
+            continue;
+        }
+        shown = from;
+        const uint32_t* src =
+            m_capped.pixels.data() + static_cast<size_t>(from) * static_cast<size_t>(m_capped.width);
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            dst[i] = src[m_columns[i]];
+    }
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
 }
 
 void Painter::paintItem(const engine::DrawItem& item) {
@@ -304,28 +368,35 @@ void Painter::drawQuad(const PixelImage* image, const AffineTransform& world, co
         m_canvas.blit(drawn, at.left, at.top, tint.a);
         return;
     }
-    // Turned or sheared: two triangles.
+    // Turned or sheared: a fan of two triangles.
     const float uv[4][2] = {
         {source.u0, source.v0}, {source.u1, source.v0}, {source.u1, source.v1}, {source.u0, source.v1}};
     Canvas::Corner c[4];
     for (int i = 0; i < 4; ++i)
         c[i] = Canvas::Corner{p[i].x, p[i].y, uv[i][0], uv[i][1]};
-    m_canvas.triangle(c[0], c[1], c[2], image, tint);
-    m_canvas.triangle(c[0], c[2], c[3], image, tint);
+    paintFan(c, 4, image, tint);
+}
+
+void Painter::paintFan(const Canvas::Corner* corners, size_t count, const PixelImage* image, SDL_Color tint) {
+    if (!m_plainTriangles) {
+        m_canvas.fan(corners, count, image, tint);
+        return;
+    }
+    for (size_t i = 1; i + 1 < count; ++i)
+        m_canvas.triangle(corners[0], corners[i], corners[i + 1], image, tint);
 }
 
 void Painter::drawFan(const PixelImage* image, const AffineTransform& world, const std::vector<Vec2>& points,
                       const std::vector<SDL_FPoint>& uv, SDL_Color tint) {
     if (points.size() < 3 || tint.a == 0)
         return;
-    auto corner = [&](size_t i) {
+    m_corners.clear();
+    for (size_t i = 0; i < points.size(); ++i) {
         SDL_FPoint at = toPixels(world.apply(points[i]));
         SDL_FPoint tex = i < uv.size() ? uv[i] : SDL_FPoint{0, 0};
-        return Canvas::Corner{at.x, at.y, tex.x, tex.y};
-    };
-    const Canvas::Corner centre = corner(0);
-    for (size_t i = 1; i + 1 < points.size(); ++i)
-        m_canvas.triangle(centre, corner(i), corner(i + 1), image, tint);
+        m_corners.push_back(Canvas::Corner{at.x, at.y, tex.x, tex.y});
+    }
+    paintFan(m_corners.data(), m_corners.size(), image, tint);
 }
 
 // --- Text ---

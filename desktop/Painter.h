@@ -1,6 +1,7 @@
 // Paints a frame's draw list straight into a surface: the window's, or an off-screen one for
 // snapshots, with the same code. The 800 x 480 design is scaled evenly to fit the surface and
-// centred between black margins, y up in the design and down in pixels; a picture or a text
+// centred between black margins (in a window more than three times the design, painted at twice
+// the design and stretched in one pass), y up in the design and down in pixels; a picture or a text
 // drawn smaller than its own pixels is averaged down, so thin strokes stay. Pictures and letters are drawn
 // from copies made at the size and tint they show at (kept while frames keep drawing them alike), so an
 // unchanged frame is mostly copies of opaque runs; what lies outside the frame or its clip costs nothing.
@@ -29,6 +30,7 @@
 #include "engine/Geometry.h"
 
 namespace engine {
+struct ViewFit;
 class EditBox;
 class Label;
 class MotionStreak;
@@ -48,7 +50,8 @@ public:
     // painting nothing, for a surface whose format the canvas cannot paint into.
     bool paint(const engine::DrawList& list, SDL_Surface* target);
 
-    // Design (y up) to output pixels (y down), for the size of the surface painted last.
+    // Design (y up) to output pixels (y down), for the frame painted last (past kCappedFrom, the
+    // frame painted before it is stretched over the surface).
     SDL_FPoint toPixels(const engine::Vec2& design) const;
 
     // Called just before (false) and just after (true) each label and edit box is painted, while
@@ -56,6 +59,16 @@ public:
     // a text and what the text added. Empty: nothing is called.
     using TextWatch = std::function<void(const engine::DrawItem& item, bool painted)>;
     void setTextWatch(TextWatch watch) { m_textWatch = std::move(watch); }
+
+    // Paints turn rings and turned pictures triangle by triangle, the plain form their row-by-row
+    // painting must match (for the tests that compare the two).
+    void setPlainTriangles(bool plain) { m_plainTriangles = plain; }
+
+    // A window more than kCappedFrom times the design is painted at kLargestScale and the
+    // finished frame stretched over it in one pass, so a frame costs what the design holds, not
+    // the window's area. (Below that, stretching would cost more than it saves.)
+    static constexpr float kLargestScale = 2;
+    static constexpr float kCappedFrom = 3;
 
     // Design units between an edit box's left edge and its text.
     static constexpr float kEditPadding = 6;
@@ -75,6 +88,8 @@ private:
     void paintProgress(const engine::DrawItem& item, const engine::ProgressTimer& timer);
     void paintParticles(const engine::DrawItem& item, const engine::ParticleSystem& system);
     void paintStreak(const engine::DrawItem& item, const engine::MotionStreak& streak);
+    // The frame painted into m_capped, stretched over the design's part of the target.
+    void stretchCapped(const engine::ViewFit& fit, SDL_Surface* target);
     void pushClip(const engine::Rect& designRect);
     void popClip();
     void applyClip();
@@ -88,6 +103,8 @@ private:
     // A polygon fan of node-space points (first point the centre) with texture units per point.
     void drawFan(const PixelImage* image, const engine::AffineTransform& world,
                  const std::vector<engine::Vec2>& points, const std::vector<SDL_FPoint>& uv, SDL_Color tint);
+    // The fan of triangles (corners[0], corners[i], corners[i + 1]) in pixels.
+    void paintFan(const Canvas::Corner* corners, size_t count, const PixelImage* image, SDL_Color tint);
     // A letter as the layout places it: its image on a rectangle of node space.
     struct Letter {
         const PixelImage* image;
@@ -142,6 +159,10 @@ private:
     // The clipping rectangles in force, each already cut by the one outside it.
     std::vector<SDL_Rect> m_clips;
     TextWatch m_textWatch;
+    std::vector<Canvas::Corner> m_corners;  // a fan's corners in pixels
+    PixelImage m_capped;                    // the frame of a window past kCappedFrom
+    std::vector<int> m_columns;             // the painted column each window column shows
+    bool m_plainTriangles = false;
 };
 
 }  // namespace desktop

@@ -225,8 +225,11 @@ void BaseGameScene::dispatch(std::unique_ptr<Message> message) {
          [](BaseGameScene& t, Owned& m) {
              if (UserInfo::getInstance()->getGameId() == games::kSam) {
                  std::vector<StructTaLaPlayer> players;
-                 mp::views::readAs<MpResultGameNotifyMessage>(*m).getLstPlayer(players);
-                 t.showBoxResult(std::move(players));
+                 std::vector<StructPlayerResult> money;
+                 const auto result = mp::views::readAs<MpResultGameNotifyMessage>(*m);
+                 result.getLstPlayer(players);
+                 result.getLstPlayerResult(money);
+                 t.showBoxResult(std::move(players), std::move(money));
              }
              t.executePacket(std::move(m));
          }},

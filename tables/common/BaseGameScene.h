@@ -12,6 +12,7 @@
 
 #include "kit/WScene.h"
 #include "mplib/MpMessage.h"
+#include "mplib/Records.h"
 #include "mplib/StructTaLaPlayer.h"
 #include "mplib/connection/MpRequest.h"
 
@@ -98,7 +99,9 @@ public:
     // nothing until the services are built.
     void executeInviteToTournamentNotify(const Message* message);
     void executeJoinTableTournament(const Message& message);
-    void showBoxResult(std::vector<StructTaLaPlayer> players);
+    // The result board: a row per player of `players` with his cards left and, when `money`
+    // holds his record, the money he won or lost.
+    void showBoxResult(std::vector<StructTaLaPlayer> players, std::vector<StructPlayerResult> money = {});
     void processLoadPlayerInfo(unsigned char kind, std::string userName, bool throwMode);
     // ---- end of the table-wide services ----
 

@@ -29,8 +29,10 @@ constexpr uint32_t kTournamentTableGone = 118;
 constexpr uint32_t kNotOfThisTournamentTable = 119;
 constexpr int kTablesPerGame = 1000000;
 constexpr int kTablesPerLevel = 100000;
-constexpr float kResultBoardScale = 0.75f;
-constexpr float kResultBoardDrop = 10;
+// The board stands in the table's middle below the top seats, which stay readable over it, as
+// does Sam's centre sign at a top seat.
+constexpr float kResultBoardScale = 0.6f;
+constexpr float kResultBoardDrop = 40;
 
 std::string text(const std::string& key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
@@ -149,7 +151,8 @@ void BaseGameScene::executeJoinTableTournament(const Message& message) {
                                     nullptr);
 }
 
-void BaseGameScene::showBoxResult(std::vector<StructTaLaPlayer> players) {
+void BaseGameScene::showBoxResult(std::vector<StructTaLaPlayer> players,
+                                  std::vector<StructPlayerResult> money) {
     if (!resultBoard) {
         ResultBoard* board = ResultBoard::create();
         board->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -159,8 +162,8 @@ void BaseGameScene::showBoxResult(std::vector<StructTaLaPlayer> players) {
         addChild(board, ResultBoard::kZOrder);
         resultBoard = board;
     }
-    getBoxResult()->showResult(players,
-                               [this](const std::string& userName) { return getInfoByUserName(userName); });
+    getBoxResult()->showResult(
+        players, [this](const std::string& userName) { return getInfoByUserName(userName); }, money);
 }
 
 ResultBoard* BaseGameScene::getBoxResult() const {

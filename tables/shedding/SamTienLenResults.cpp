@@ -133,11 +133,15 @@ void SamTienLenPlay::_showMoneyAdd(int seat, int change, unsigned balance, bool 
         label->runAction(Sequence::create({DelayTime::create(4.75), FadeOut::create(2.0)}));
         return;
     }
+    // A result's label stays: it rises into a place of its own beside the seat, where it covers
+    // neither the seat's name and balance nor its sign.
+    const float rise = _samIsSam() && (seat == 2 || seat == 3) ? -35 : 35;
+    const float width = label->getContentSize().width * 0.8f;
+    label->setPosition(m_table._resultPlaces(seat, *avatar, width).money - Vec2(0, rise));
     label->setScale(0);
     label->setOpacity(0);
     label->runAction(Sequence::create({DelayTime::create(0.1), ScaleTo::create(0.2, 0.96f),
                                        ScaleTo::create(0.1, 0.72f), ScaleTo::create(0.1, 0.8f)}));
-    const float rise = _samIsSam() && (seat == 2 || seat == 3) ? -35 : 35;
     label->runAction(Spawn::create({MoveBy::create(0.2, Vec2(0, rise)), FadeIn::create(0.5)}));
 }
 
@@ -194,7 +198,7 @@ void SamTienLenPlay::_samCentreRank(WSprite* sign, SheddingAvatar* avatar, doubl
     sign->runAction(FadeIn::create(0.25));
     if (!avatar)
         return;
-    const Vec2 home = avatar->getPosition() + Vec2(avatar->getContentSize().width / 2, 0);
+    const Vec2 home = m_table._resultPlaces(0, *avatar, 0).sign;
     sign->runAction(
         Sequence::create({DelayTime::create(2.0),
                           Spawn::create({ScaleTo::create(0.5, 0.33f), engine::MoveTo::create(0.5, home)})}));
@@ -208,7 +212,9 @@ void SamTienLenPlay::_samSeatRank(WSprite* sign, const SheddingAvatar& avatar, i
     const bool sideways =
         seat == 2 || (seat == 1 && m_state.seatCount < m_variant.seats) || (seat == 3 && _samIsSam());
     const Vec2 start = sideways ? p + Vec2(-s.width / 2, 0) : p + Vec2(0, -s.height / 2);
-    const Vec2 v = sideways ? Vec2(120, 0) : Vec2(0, 120);
+    // It comes out of the widget towards the place beside it that leaves the name and the money
+    // label free.
+    const Vec2 v = m_table._resultPlaces(seat, avatar, 0).sign - start;
     const double t = seat == 1 ? 0.45 : 0.9;
     sign->setPosition(start);
     sign->runAction(Sequence::create({DelayTime::create(delay), ScaleTo::create(0.3, 0.396f),

@@ -6,6 +6,7 @@
 
 #include "kit/WAudioControl.h"
 #include "overlay/BoxParts.h"
+#include "tables/common/ResultBoard.h"
 #include "tables/shedding/SamAvatar.h"
 #include "tables/shedding/SheddingScene.h"
 #include "tables/shedding/TLMNAvatar.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kInvitePicture = "btn_game_adduser.png";
 constexpr int kSeatZ = 10;
 constexpr int kSignZ = 500;
+constexpr int kCentreSignZ = ResultBoard::kZOrder + 1;
 // How far Sam's announce sign stands from its seat widget, towards the table's centre.
 constexpr float kAnnounceShift = 50;
 
@@ -146,7 +148,8 @@ void SheddingScene::_setMaxCounter(int count) {
         m_centreSign = box_parts::centred(WSprite::create());
         m_centreSign->setVisible(false);
         m_centreSign->setRotation(-15);
-        addChild(m_centreSign, kSignZ);
+        // Over the result board, which comes with the same result.
+        addChild(m_centreSign, kCentreSignZ);
     }
 }
 

@@ -283,6 +283,16 @@ public:
     // The seat's new balance in its record and on its widget; with a change, the floating label
     // that shows it (font and text set, shown), or null without a change or a free label.
     engine::Label* _seatMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance);
+    // Where a seat's result money label (of the given width as shown) and its rank sign come to
+    // stand beside its widget, clear of the widget's name, picture and balance, of each other and
+    // of the seat's cards: a side seat's above it (the sign over the label), a top seat's on
+    // either side of it (the label outwards), the own seat's sign on its right edge and the label
+    // over the left end of the own hand.
+    struct ResultPlaces {
+        engine::Vec2 money;
+        engine::Vec2 sign;
+    };
+    ResultPlaces _resultPlaces(int seat, const SheddingAvatar& avatar, float labelWidth) const;
     // A pooled node taken for a seat, or null (with a log line) when the pool is empty; and back.
     engine::Label* _takeSeatLabel(int seat);
     WSprite* _takeSeatSprite(int seat);

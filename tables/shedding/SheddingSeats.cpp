@@ -253,6 +253,33 @@ engine::Label* SheddingScene::_seatMoneyLabel(SheddingAvatar* avatar, int seat, 
     return label;
 }
 
+SheddingScene::ResultPlaces SheddingScene::_resultPlaces(int seat, const SheddingAvatar& avatar,
+                                                         float labelWidth) const {
+    // A money label is a line of its score font at 0.8, a rank sign at a seat its picture at a
+    // third of its size.
+    constexpr float kLabelHeight = 45 * 0.8f;
+    constexpr float kSignHeight = 120 * 0.33f;
+    constexpr float kGap = 4;
+    const engine::Vec2 p = avatar.getPosition();
+    const engine::Size w = avatar.getContentSize();
+    const engine::Size& screen = getVisibleSize();
+    ResultPlaces places;
+    if (seat == 0) {
+        places.sign = p + engine::Vec2(w.width / 2, 0);
+        // Past the card row of the seat above and over the top edge of the own hand.
+        places.money =
+            p + engine::Vec2(w.width / 2 + 60 + labelWidth / 2, w.height / 2 - kLabelHeight / 2 + 10);
+    } else if (p.y > 0.7f * screen.height) {
+        const float outwards = p.x < screen.width / 2 ? -1.0f : 1.0f;
+        places.money = p + engine::Vec2(outwards * (w.width / 2 + 2 * kGap + labelWidth / 2), -10);
+        places.sign = p - engine::Vec2(outwards * (w.width / 2 + 10), 0);
+    } else {
+        places.money = p + engine::Vec2(0, w.height / 2 + kGap + kLabelHeight / 2);
+        places.sign = p + engine::Vec2(0, w.height / 2 + 2 * kGap + kLabelHeight + kSignHeight / 2);
+    }
+    return places;
+}
+
 engine::Label* SheddingScene::_takeSeatLabel(int seat) {
     return m_screen.labels.take(seat, m_variant.name, "money label");
 }

@@ -241,6 +241,10 @@ void TaLaPlay::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, boo
             engine::Sequence::create({engine::DelayTime::create(4.75), engine::FadeOut::create(2)}));
         return;
     }
+    // A result's label stays: it rises into a place of its own beside the seat, where it covers
+    // neither the seat's name and balance nor its sign.
+    const float width = label->getContentSize().width * 0.8f;
+    label->setPosition(m_table._resultPlaces(seat, *avatar, width).money - engine::Vec2(0, 75));
     label->setScale(0);
     label->setOpacity(0);
     label->runAction(engine::Sequence::create(
@@ -306,7 +310,7 @@ void TaLaPlay::_taLaCentreRank(WSprite* sign, int code, int flip) {
              engine::ScaleTo::create(0.05, 1, 1)}));
     }
     if (SheddingAvatar* own = m_table.ownAvatar()) {
-        const engine::Vec2 beside = own->getPosition() + engine::Vec2(own->getContentSize().width / 2, 0);
+        const engine::Vec2 beside = m_table._resultPlaces(0, *own, 0).sign;
         sign->runAction(
             engine::Sequence::create({engine::DelayTime::create(2.0),
                                       engine::Spawn::create({engine::ScaleTo::create(0.5, kSeatSignScale),
@@ -321,7 +325,9 @@ void TaLaPlay::_taLaSeatRank(WSprite* sign, const SheddingAvatar& avatar, int se
     const bool sideways = seat == 2 || (seat <= 1 && m_state.seatCount == 2);
     const engine::Vec2 offset =
         sideways ? engine::Vec2(-widget.width / 2, 0) : engine::Vec2(0, -widget.height / 2);
-    const engine::Vec2 rise = sideways ? engine::Vec2(120, 0) : engine::Vec2(0, 120);
+    // It comes out of the widget towards the place beside it that leaves the name and the money
+    // label free.
+    const engine::Vec2 rise = m_table._resultPlaces(seat, avatar, 0).sign - avatar.getPosition() - offset;
     const double time = seat >= 2 ? 0.9 : 0.45;
     sign->setPosition(avatar.getPosition() + offset);
     sign->runAction(engine::Sequence::create(

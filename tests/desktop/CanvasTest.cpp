@@ -1,11 +1,12 @@
 // The painter's own pixel loops: premultiplied blending, clipping, the runs an image is painted
-// by, the scaled and tinted copies and their budget, triangles that share an edge and triangles
-// painted exactly as the plain per-pixel form paints them.
+// by, the scaled and tinted copies and their budget, triangles that share an edge, triangles
+// painted exactly as the plain per-pixel form paints them and fans exactly as their triangles.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -260,6 +261,87 @@ TEST(Canvas, TrianglesPaintExactlyThePixelsAndTexelsOfThePlainForm) {
                 differing += at(painted.get(), x, y) != at(expected.get(), x, y);
         }
         EXPECT_EQ(differing, 0) << "round " << round;
+    }
+}
+
+// Seeded fans (a turn ring's sweep about its centre, a turned picture's four corners), their
+// texture units an affine map of the position as a picture's are, textured and flat, tinted or
+// not, clipped or not, at sizes where texels are smaller and larger than pixels: painted row by
+// row over the whole fan, each pixel comes out as painting the triangles one by one makes it.
+TEST(Canvas, FansPaintAsTheirTrianglesPaintedOneByOne) {
+    std::vector<uint32_t> texels(41 * 29);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        const uint32_t alpha = i % 7 == 0 ? 0x60u : 0xFFu;
+        texels[i] = desktop::pixel::scale(0xFF000000u | static_cast<uint32_t>(i * 2246822519u) >> 8, alpha);
+    }
+    const PixelImage texture = image(41, 29, texels);
+    uint32_t seed = 777;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {180, 255, 90, 255}, {255, 255, 255, 120}};
+    constexpr int kW = 160, kH = 120;
+    for (int round = 0; round < 120; ++round) {
+        // Pixels to texture units: a turn, a scale and a shift.
+        const float angle = next(0, 6.2832f), size = next(20, 140);
+        const float cx = next(20, kW - 20), cy = next(20, kH - 20);
+        auto corner = [&](float s, float t) {  // s, t in texture units
+            const float dx = (s - 0.5f) * size, dy = (t - 0.5f) * size * 0.8f;
+            return Canvas::Corner{cx + dx * std::cos(angle) - dy * std::sin(angle),
+                                  cy + dx * std::sin(angle) + dy * std::cos(angle), s, t};
+        };
+        std::vector<Canvas::Corner> fan;
+        if (round % 4 == 0) {
+            fan = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+        } else {
+            // A sweep from a centre inside the square to points on its rim, in steps of 5 degrees.
+            const float ms = next(0.2f, 0.8f), mt = next(0.2f, 0.8f), sweep = next(2, 360);
+            fan.push_back(corner(ms, mt));
+            const int steps = std::max(2, static_cast<int>(std::ceil(sweep / 5)));
+            for (int i = 0; i <= steps; ++i) {
+                const float r = sweep * static_cast<float>(i) / static_cast<float>(steps) * 0.0174533f;
+                const float ds = std::sin(r), dt = -std::cos(r);
+                float reach = 1e9f;
+                if (ds > 1e-6f)
+                    reach = std::min(reach, (1 - ms) / ds);
+                if (ds < -1e-6f)
+                    reach = std::min(reach, -ms / ds);
+                if (dt > 1e-6f)
+                    reach = std::min(reach, (1 - mt) / dt);
+                if (dt < -1e-6f)
+                    reach = std::min(reach, -mt / dt);
+                fan.push_back(corner(ms + ds * reach, mt + dt * reach));
+            }
+        }
+        const PixelImage* textured = round % 5 == 1 ? nullptr : &texture;
+        const SDL_Color tint = tints[round % 3];
+        const SDL_Rect clip = round % 6 == 0 ? SDL_Rect{30, 20, 90, 70} : SDL_Rect{0, 0, kW, kH};
+        Surface painted = surface(kW, kH), expected = surface(kW, kH);
+        for (SDL_Surface* each : {painted.get(), expected.get()}) {
+            SDL_FillRect(each, nullptr, 0xFF203040u);
+            Canvas canvas;
+            canvas.begin(each);
+            canvas.setClip(&clip);
+            if (each == painted.get()) {
+                canvas.fan(fan.data(), fan.size(), textured, tint);
+            } else {
+                for (size_t i = 1; i + 1 < fan.size(); ++i)
+                    canvas.triangle(fan[0], fan[i], fan[i + 1], textured, tint);
+            }
+            canvas.end();
+        }
+        int differing = 0, shown = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                differing += at(painted.get(), x, y) != at(expected.get(), x, y);
+                shown += at(painted.get(), x, y) != 0xFF203040u;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "round " << round;
+        if (clip.w == kW) {
+            EXPECT_GT(shown, 0) << "round " << round;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
 #include "state/UserInfo.h"
+#include "tables/common/ResultBoard.h"
 #include "tables/shedding/SamScene.h"
 #include "tables/shedding/TLMN123Scene.h"
 #include "tables/shedding/TLMNScene.h"
@@ -125,16 +126,25 @@ TEST(SamTienLenResultSnapshot, ASamDeclarerStoppedShowsTheCentreSign) {
     desktop::Snapshot snapshot;
     ASSERT_TRUE(snapshot.isValid());
     SheddingScene* table = tableOf<SamScene>(rig, 5, 5, 8);
-    showResult(rig, table, 8,
-               {{kNames[0], 60000, 10000},
-                {kNames[1], 60000, 10000},
-                {kNames[2], 10000, -40000},
-                {kNames[3], 60000, 10000},
-                {kNames[4], 60000, 10000}},
-               {hand(kNames[2], {{5, 1}, {6, 2}, {7, 3}, {9, 4}, {12, 1}, {13, 2}, {2, 3}, {2, 4}}, 2)});
+    const std::vector<StructPlayerResult> money = {{kNames[0], 60000, 10000},
+                                                   {kNames[1], 60000, 10000},
+                                                   {kNames[2], 10000, -40000},
+                                                   {kNames[3], 60000, 10000},
+                                                   {kNames[4], 60000, 10000}};
+    const StructTaLaPlayer declarer =
+        hand(kNames[2], {{5, 1}, {6, 2}, {7, 3}, {9, 4}, {12, 1}, {13, 2}, {2, 3}, {2, 4}}, 2);
+    // The table's poll opens the result board with the same result: a row a player, with his
+    // cards left and his change.
+    std::vector<StructTaLaPlayer> rows;
+    for (const char* name : kNames)
+        rows.push_back(name == kNames[2] ? declarer : hand(name, {}));
+    table->showBoxResult(rows, money);
+    showResult(rig, table, 8, money, {declarer});
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/result-sam-stopped.png");
     EXPECT_TRUE(table->centreSign()->isVisible());
+    EXPECT_GT(table->centreSign()->getZOrder(), table->getBoxResult()->getZOrder());
+    EXPECT_EQ(table->getBoxResult()->getAmount(2)->getString(), "-40.000");
 }
 
 TEST(SamTienLenResultSnapshot, TheSamDeclarationWindowShowsItsSeconds) {

@@ -1,9 +1,11 @@
 // The frame painted into windows of other shapes: the login screen at 1000 x 400 (the design
 // scaled by 400 / 480 between plain black margins) and at the smallest window, 640 x 384, each
-// written to the snapshot folder; nothing painted in the margins.
+// written to the snapshot folder; nothing painted in the margins; past three times the design,
+// the frame painted at twice the design and stretched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "desktop/DesktopWindow.h"
@@ -57,6 +59,50 @@ TEST(ScaledFrame, TheLoginScreenKeepsItsShapeInAWideWindowAndAtTheSmallestOne) {
         }
         EXPECT_EQ(margin, 0) << "the margins stay plain";
         EXPECT_GT(painted, 1000);
+    }
+}
+
+// A window more than three times the design (one of the design's shape, a wide one and a tall
+// one, with margins) shows the frame painted at twice the design, each pixel the nearest of it,
+// and plain margins.
+TEST(ScaledFrame, AWindowPastThreeTimesTheDesignShowsTheFramePaintedAtTwiceTheDesignStretched) {
+    engine::TestRig rig;
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    rig.stage().replaceScene(MainScene::scene());
+    rig.frame();
+    rig.advance(1.5);
+    desktop::Snapshot twice(1600, 960);
+    ASSERT_TRUE(twice.isValid());
+    twice.paint(rig.draws());
+    const int kSizes[][2] = {{2880, 1728}, {3200, 1600}, {2500, 1600}};
+    for (const auto& size : kSizes) {
+        const int width = size[0], height = size[1];
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        const engine::ViewFit fit = engine::fitDesign(engine::Size(800, 480), engine::Size(width, height));
+        ASSERT_GT(fit.scale, 3);
+        desktop::Snapshot snapshot(width, height);
+        ASSERT_TRUE(snapshot.isValid());
+        snapshot.paint(rig.draws());
+        const int left = static_cast<int>(fit.left), top = static_cast<int>(fit.top);
+        const int right = left + static_cast<int>(std::lround(800 * fit.scale)),
+                  bottom = top + static_cast<int>(std::lround(480 * fit.scale));
+        const float across = 2.0f / fit.scale;  // painted pixels a window pixel
+        int differing = 0, margin = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t shown = snapshot.pixel(x, y);
+                if (x < left || x >= right || y < top || y >= bottom) {
+                    margin += (shown & 0xFFFFFFu) != 0;
+                    continue;
+                }
+                const int sx = static_cast<int>((static_cast<float>(x - left) + 0.5f) * across);
+                const int sy = static_cast<int>((static_cast<float>(y - top) + 0.5f) * across);
+                differing += shown != twice.pixel(std::min(sx, 1599), std::min(sy, 959));
+            }
+        }
+        EXPECT_EQ(margin, 0);
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -354,6 +354,9 @@ TEST(Script, TheLobbysPagesOpenThroughTheSystemOpenerAndTheHallAnswersEach) {
             "wait 0.5\n"
             "tap text \"Game rules\"\n"
             "wait 0.5\n"
+            // The lottery's row, third, puts Lieng's a row below the first ones.
+            "wheel 400 240 -1\n"
+            "wait 0.3\n"
             "tap text \"Rules of Lieng\"\n"
             "wheel 400 240 -20\n"
             "wait 0.3\n"

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "desktop/Painter.h"
 #include "desktop/Snapshot.h"
 #include "desktop/support/BusyTable.h"
 #include "desktop/support/Child.h"
@@ -18,6 +21,7 @@
 #include "engine/Files.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
@@ -66,6 +70,81 @@ protected:
     testsupport::Gallery gallery;
     desktop::Snapshot snapshot;
 };
+
+// Every node of the tree of that type for which `take` holds, in drawing order.
+template <class T, class Take>
+void collect(engine::Node* node, Take take, std::vector<T*>& out) {
+    if (auto* typed = dynamic_cast<T*>(node); typed && take(*typed))
+        out.push_back(typed);
+    for (engine::Node* child : node->getChildren())
+        collect<T>(child, take, out);
+}
+
+// The largest difference of one channel between two surfaces of one size.
+int largestDifference(const SDL_Surface* a, const SDL_Surface* b) {
+    int largest = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(a->pixels) + y * a->pitch);
+        const auto* rb =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int ca = static_cast<int>(ra[x] >> shift & 0xFF),
+                          cb = static_cast<int>(rb[x] >> shift & 0xFF);
+                largest = std::max(largest, std::abs(ca - cb));
+            }
+        }
+    }
+    return largest;
+}
+
+// The gallery's turn ring at shares of a turn both ways and its turned card at other angles,
+// painted at the design size and in two larger windows: each fan painted row by row comes out
+// within one level per channel of its triangles painted one by one.
+TEST_F(GallerySnapshot, TurnRingsAndTurnedPicturesPaintAsTheirTrianglesDo) {
+    std::vector<engine::ProgressTimer*> rings;
+    collect<engine::ProgressTimer>(
+        rig.scene(),
+        [](const engine::ProgressTimer& t) { return t.getType() == engine::ProgressTimer::Type::Radial; },
+        rings);
+    std::vector<engine::Sprite*> turned;
+    collect<engine::Sprite>(
+        rig.scene(), [](const engine::Sprite& s) { return s.getRotation() != 0; }, turned);
+    ASSERT_EQ(rings.size(), 1u);
+    ASSERT_EQ(turned.size(), 1u);
+    struct Case {
+        float percentage;
+        bool reverse;
+        float degrees;
+    };
+    const Case kCases[] = {{70, false, 12},    {0.4f, false, 1},      {12.5f, true, 45},
+                           {25, false, 90},    {37, true, 133.3f},    {50, false, 180},
+                           {87.5f, true, 271}, {99.6f, false, -7.5f}, {100, true, 359}};
+    const int kSizes[][2] = {{800, 480}, {1100, 660}, {1600, 960}};
+    for (const auto& size : kSizes) {
+        desktop::Painter rows, plain;
+        plain.setPlainTriangles(true);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(testing::Message()
+                         << size[0] << " wide, " << c.percentage << " %, " << c.degrees << " degrees");
+            rings[0]->setPercentage(c.percentage);
+            rings[0]->setReverseDirection(c.reverse);
+            turned[0]->setRotation(c.degrees);
+            rig.frame();
+            SDL_Surface* painted =
+                SDL_CreateRGBSurfaceWithFormat(0, size[0], size[1], 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* expected =
+                SDL_CreateRGBSurfaceWithFormat(0, size[0], size[1], 32, SDL_PIXELFORMAT_ARGB8888);
+            ASSERT_TRUE(painted && expected);
+            ASSERT_TRUE(rows.paint(rig.draws(), painted));
+            ASSERT_TRUE(plain.paint(rig.draws(), expected));
+            EXPECT_LE(largestDifference(painted, expected), 1);
+            SDL_FreeSurface(painted);
+            SDL_FreeSurface(expected);
+        }
+    }
+}
 
 TEST_F(GallerySnapshot, PicturesShowOverTheBackgroundAndClipsHideWhatLiesOutsideThem) {
     ASSERT_GE(gallery.pictures.size(), 12u);

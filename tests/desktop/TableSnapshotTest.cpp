@@ -121,7 +121,8 @@ TEST(TableSnapshot, TheThrowFanAFlightAndTheOpenJackpotBox) {
     EXPECT_EQ(table->jackpotIcon()->getAmountLabel()->getString(), "2.450.000");
 }
 
-// The Sam result board over the table: a row per player with the name and the cards left.
+// The Sam result board over the table: a row per player with the name, the cards left and the
+// change.
 TEST(TableSnapshot, TheSamResultBoard) {
     engine::TestRig rig;
     testing_net::UnansweredNames noServer;
@@ -136,12 +137,12 @@ TEST(TableSnapshot, TheSamResultBoard) {
         for (uint8_t c = 0; c < 4 * p + 2; ++c)
             result[p].cards.emplace_back(static_cast<uint8_t>(c % 13 + 1), static_cast<uint8_t>(c % 4 + 1));
     }
-    table->showBoxResult(result);
+    table->showBoxResult(result, {{"ann", 126000, 1000}, {"demo_player", 19500, -500}, {"binh", 4000, -500}});
     rig.frame();
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-sam-result.png");
     const std::vector<std::string> texts = rig.drawnTexts();
-    for (const char* line : {"Ann Tran", "Demo Player", "Binh Le"}) {
+    for (const char* line : {"Ann Tran", "Demo Player", "Binh Le", "+1.000", "-500"}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
     }
 }

@@ -47,7 +47,7 @@ TEST_F(HomeHall, TheHomeScreenAsksForItsDataAndShowsTheSignIn) {
     EXPECT_EQ(user->getEventStatus(), 1);
     // A fresh account has the day's three card turns left.
     EXPECT_EQ(user->getGiftCounter(), 3u);
-    EXPECT_EQ(user->getXoSoState(), 0);
+    EXPECT_EQ(user->getXoSoState(), 1);
 
     auto* main = shown<MainScene>();
     ASSERT_NE(main, nullptr);

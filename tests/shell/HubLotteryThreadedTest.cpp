@@ -15,6 +15,8 @@
 #include "engine/Settings.h"
 #include "kit/TextFormat.h"
 #include "kit/WSupport.h"
+#include "lobby/IcoGame.h"
+#include "lobby/MainScene.h"
 #include "lobby/MatchScene.h"
 #include "lobby/RoomScene.h"
 #include "mplib/support/Bytes.h"
@@ -41,9 +43,10 @@ using Lines = std::vector<std::string>;
 namespace {
 
 constexpr const char* kKey = "lottery-road-key";
-// Noon of day 20,000 on the hall's calendar.
+// Ten in the morning of day 20,000 on the hall's calendar, whose days begin at midnight UTC+7:
+// before the day's draw, while bets are taken.
 constexpr int64_t kDay = 24 * 3600;
-constexpr int64_t kNow = 20000 * kDay + kDay / 2;
+constexpr int64_t kNow = 20000 * kDay - 7 * 3600 + 10 * 3600;
 
 using testing_bytes::be32;
 
@@ -116,7 +119,15 @@ public:
 }  // namespace
 
 TEST_F(LotteryHall, TheLotteryShowsADaysResultKeepsTheBetsByKindAndTakesTheStakeInGold) {
-    hub->replaceScene(kSceneXoso, 0, "");
+    // The hall opens the lottery: the home strip shows it third, and its icon leads to its screen.
+    EXPECT_EQ(user->getXoSoState(), 1);
+    auto* main = shown<MainScene>();
+    ASSERT_NE(main, nullptr);
+    ASSERT_GE(main->getListIcon().size(), 3u);
+    EXPECT_EQ(main->getListIcon()[2]->getType(), MainScene::kLotteryId);
+    quietSeconds(1.5);
+    ASSERT_TRUE(rig.tap(main->getListIcon()[2]));
+    ASSERT_TRUE(quietUntil([this] { return screen() == kSceneXoso; }, 40)) << screen();
     auto* xoso = shown<XosoScene>();
     ASSERT_NE(xoso, nullptr);
 
@@ -131,35 +142,32 @@ TEST_F(LotteryHall, TheLotteryShowsADaysResultKeepsTheBetsByKindAndTakesTheStake
     EXPECT_TRUE(untilCalled(xoso, "failLoadResult()"));
 
     const uint32_t gold = hallGold(testserver::Accounts::kDemoName);
-    xoso->getFuncBet()({12, 34, 56, 78, 3, 500});
+    xoso->getFuncBet()({12, 34, 56, 78, 3, 1000});
     EXPECT_TRUE(box()->isEnableProcess());
     ASSERT_TRUE(untilCalled(xoso, "reloadMoney()"));
     EXPECT_EQ(xoso->calls()[xoso->calls().size() - 2], "succesBet()");
     EXPECT_FALSE(box()->isVisible());
-    EXPECT_EQ(hallGold(testserver::Accounts::kDemoName), gold - 500);
-    xoso->getFuncBet()({7, 8, 0, 0, 0, 200});
-    ASSERT_TRUE(quietUntil([&] { return hallGold(testserver::Accounts::kDemoName) == gold - 700; }, 800));
+    EXPECT_EQ(hallGold(testserver::Accounts::kDemoName), gold - 1000);
+    xoso->getFuncBet()({7, 8, 0, 0, 0, 2000});
+    ASSERT_TRUE(quietUntil([&] { return hallGold(testserver::Accounts::kDemoName) == gold - 3000; }, 800));
 
     // Each kind lists its own bets, with the numbers the kind holds.
     const struct {
         int kind;
         const char* bets;
-    } kKinds[] = {{3, "12,34,56,500;"}, {0, "07,200;"}, {1, ""}};
+    } kKinds[] = {{3, "12,34,56,1000;"}, {0, "07,2000;"}, {1, ""}};
     for (const auto& k : kKinds) {
         SCOPED_TRACE(k.kind);
         xoso->getFuncLoadBetted()(k.kind);
         EXPECT_TRUE(untilCalled(xoso, std::string("updateResultLoadBetted(") + k.bets + ")"));
     }
 
-    // Too little gold: the hall's code, shown with the client's own text and the stake.
+    // Too little gold: the lottery's own code, shown with the client's text of it.
     xoso->clearCalls();
     xoso->getFuncBet()({1, 0, 0, 0, 1, gold});
-    const char* key = configuration::Config::getTypeMoneyForGameLevel(-1) == 1
-                          ? "txt_jointable_not_enough_balance_gold"
-                          : "txt_jointable_not_enough_balance_xu";
-    EXPECT_TRUE(untilMessage(TextFormat::fill(text(key), "20.000"))) << message();
+    EXPECT_TRUE(untilMessage(text("ERR_XOSO_MONEY_INVALID"))) << message();
     EXPECT_TRUE(xoso->calls().empty());
-    EXPECT_EQ(hallGold(testserver::Accounts::kDemoName), gold - 700);
+    EXPECT_EQ(hallGold(testserver::Accounts::kDemoName), gold - 3000);
 }
 
 TEST_F(LotteryRoad, ABetSendsTheNumbersItsKindHolds) {

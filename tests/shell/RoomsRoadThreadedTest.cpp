@@ -184,7 +184,8 @@ TEST_F(RoomsRoad, TheHomeScreensTaiXiuEntrySitsAtTheMiniGamesTableAndLeavesToThe
 // the hall's jackpot games with the amounts of its answers, and the hall's order once the home
 // screen is built again.
 TEST_F(RoomsRoad, TheHomeScreenShowsTheHallsJackpotsAndItsOrderOnceBuiltAgain) {
-    const std::vector<int> configured = {1, 14, 2, 9, 10, 11, 12, 15, 16, 17, 19, 20, 21};
+    // The hall opens the lottery: it stands third, after Tai Xiu.
+    const std::vector<int> configured = {1, 14, 55, 2, 9, 10, 11, 12, 15, 16, 17, 19, 20, 21};
     EXPECT_EQ(stripTypes(), configured);
     auto* main = dynamic_cast<MainScene*>(hub->getCurrentScene());
     ASSERT_NE(main, nullptr);
@@ -211,8 +212,9 @@ TEST_F(RoomsRoad, TheHomeScreenShowsTheHallsJackpotsAndItsOrderOnceBuiltAgain) {
     rig.frame();
     hub->replaceScene(kSceneMain, 0, "");
     rig.frame();
-    // The hall's order with Tai Xiu second; Xoc Dia (13) and Ta La 8 (22) are not enabled.
-    EXPECT_EQ(stripTypes(), (std::vector<int>{12, 14, 16, 15, 20, 9, 1, 11, 17, 19, 10, 2, 21}));
+    // The hall's order with Tai Xiu second and the lottery third; Xoc Dia (13) and Ta La 8 (22)
+    // are not enabled.
+    EXPECT_EQ(stripTypes(), (std::vector<int>{12, 14, 55, 16, 15, 20, 9, 1, 11, 17, 19, 10, 2, 21}));
     EXPECT_EQ(rig.settings().getString("LG"), "12,14,55,16,15,20,22,9,1,11,17,19,10,13,2,21,");
 }
 

@@ -1,5 +1,6 @@
 // The money traffic against the game hall: packages, test scratch cards, exchange offers, a
-// transfer between two signed-in players that both see, and the hall program's money options.
+// transfer between two signed-in players that both see, the older top-up screen's PIN confirming
+// a transfer, a store's receipt from the platform, and the hall program's money options.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,9 +19,11 @@
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "lobby/MainScene.h"
+#include "mplib/connection/MpClientManager.h"
 #include "mplib/support/Bytes.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
+#include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
 #include "state/UserInfo.h"
@@ -192,6 +195,56 @@ TEST_F(TopUpHall, PackagesOffersAndAnExchangeFromTheTopUpScreen) {
     TopLayer::getInstance()->dialogHidden(-1);
     topUp->getFuncExchange()("NO_SUCH_OFFER");
     EXPECT_TRUE(shows(text("txt_exchange_exchange_item_not_exists"), 800)) << message();
+}
+
+TEST_F(TopUpHall, TheOlderTopUpScreensPinConfirmsATransferAndAStoreReceiptReachesTheBalance) {
+    UserInfo* user = UserInfo::getInstance();
+    hub->replaceScene(kSceneChac, 0, "0");
+    auto* chac = shown<ChacScene>();
+    ASSERT_NE(chac, nullptr);
+    quietFrames(20);
+    TopLayer::getInstance()->dialogHidden(-1);
+    chac->clearCalls();
+    // What that screen sends itself: its account information, then the PIN as typed.
+    const auto screenSends = [&](uint32_t type, const std::string& pin) {
+        auto* message = new mp::protocol::MpMessage(type);
+        message->addString(0, user->getTokenId());
+        if (!pin.empty())
+            message->addString(5, pin);
+        MpClientManager::getInstance()->sendMessage(message, false);
+    };
+    const std::string pin = "Demo_2026";
+    screenSends(237, "");
+    EXPECT_TRUE(quietUntil([&] { return calledText(chac) == "executePacket(238);"; }, 800))
+        << calledText(chac);
+    screenSends(245, pin);
+    EXPECT_TRUE(quietUntil([&] { return calledText(chac) == "executePacket(238);executePacket(246);"; }, 800))
+        << calledText(chac);
+    // The transfer box's PIN goes where the password would: its digest confirms the transfer.
+    chac->getFuncTranfer()({pin, "bob_player", "", 10000, false});
+    EXPECT_TRUE(shows(text("txt_err_tranfer_success"), 800)) << message();
+    const uint32_t left = testserver::Accounts::kStartGold - 10000;
+    ASSERT_TRUE(quietUntil([&] { return user->getBalanceGold() == left; }, 400));
+    EXPECT_NE(calledText(chac).find("resetBoxTranfer();"), std::string::npos) << calledText(chac);
+    TopLayer::getInstance()->dialogHidden(-1);
+
+    // A purchase the platform reports: its receipt goes on a connection of its own, and the
+    // balance push of the hall's credit reaches the signed-in player.
+    using engine::PlatformArgs;
+    ASSERT_TRUE(
+        host->fireFromThread("onPurchaseComplete",
+                             PlatformArgs({std::string("CARD_1"), std::string("TEST-2026"), std::string()})));
+    const uint32_t credited = left + testserver::topup::kCardPackages[0].gold;
+    EXPECT_TRUE(quietUntil([&] { return user->getBalanceGold() == credited; }, 800))
+        << user->getBalanceGold();
+    const std::string log = hallLog();
+    EXPECT_NE(log.find("store receipt \"TEST-2026\" of \"CARD_1\" for \"demo_player\": 20000 gold credited"),
+              std::string::npos)
+        << log;
+    for (const std::string& secret : {pin, WEncrypt::Md5::md5(pin)}) {
+        EXPECT_EQ(log.find(secret), std::string::npos) << log;
+        expectNoSecretLogged({secret});
+    }
 }
 
 namespace {

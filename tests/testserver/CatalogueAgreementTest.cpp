@@ -33,11 +33,12 @@ TEST(CatalogueAgreement, EveryServedGameHasOneJoinReplyAndOneSeatCountPerLevel) 
         ASSERT_NE(known, nullptr);
         EXPECT_EQ(known->joinReply, served.joinReply);
         EXPECT_EQ(games::gameOfJoinReply(served.joinReply), served.id);
-        // The Tom Cua Ca table seats six players in arrival order, and the Xi Dzach table has its six
-        // fixed seats, whatever the client's seat count.
+        // The Tom Cua Ca table seats six players in arrival order, and the Xi Dzach and Mau Binh
+        // tables have their six and four fixed seats, whatever the client's seat count.
         for (int level = 1; level <= 5; ++level) {
-            EXPECT_EQ(served.id == 2 || served.id == 19
-                          ? 6
+            EXPECT_EQ(served.id == 2 || served.id == 19 ? 6
+                      : served.id == 10
+                          ? 4
                           : configuration::Config::getMaxCounterForGameIdAndLevel(served.id, level),
                       HallCatalogue::seats(served.id, level))
                 << "level " << level;

@@ -1,7 +1,7 @@
 // The game hall's traffic around the tables over loopback, with raw requests and exact tags: a
 // second sign-in and an idle session pushing the older connection off, the locked table of a
 // room, the floating mini game's tables, invitations to a table and of social-network friends,
-// kicks, reports, the notice after each sign-in, and the lottery.
+// kicks, reports and the notice after each sign-in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -272,58 +272,6 @@ TEST(HallInvites, KicksReportsAndSocialInvitations) {
         EXPECT_EQ(number(reply, 99), Hall::kRewardedInvitations);
     }
     EXPECT_EQ(number(host.ask(host.request(136), 137), 1), Hall::kContentInvalid);
-}
-
-TEST(HallInvites, TheLotteryDrawsPastDaysKeepsBetsByKindAndTakesGold) {
-    Fixture f;
-    Player player(f, "lottery_player");
-    const auto result = [&player](int64_t day) {
-        return player.ask(player.request(254).u32(47, static_cast<uint32_t>(day)), 255);
-    };
-    EXPECT_EQ(number(result(kToday + 100), 1), Hall::kNoResultYet);
-    EXPECT_EQ(number(result(kToday + kDay), 1), Hall::kNoResultYet);
-    const Packet yesterday = result(kToday - 1);
-    EXPECT_EQ(tags(yesterday), (std::vector<int64_t>{1, 117}));
-    const std::string drawn = value(yesterday, 117);
-    EXPECT_EQ(drawn.size(), 27u * 6);
-    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), ';'), 27);
-    // The same day draws the same whatever the hour asked; another day differs.
-    EXPECT_EQ(value(result(kToday - kDay), 117), drawn);
-    EXPECT_NE(value(result(kToday - kDay - 1), 117), drawn);
-
-    struct Case {
-        const char* what;
-        Packet bet;
-        uint32_t code;
-        std::string record;
-    };
-    const Case cases[] = {
-        {"kind 0, one number", player.request(514).u8(158, 7).u8(54, 0).u32(18, 500), 0, "07,500;"},
-        {"kind 3, three numbers",
-         player.request(514).u8(158, 1).u8(159, 22).u8(160, 99).u8(54, 3).u32(18, 1000), 0, "01,22,99,1000;"},
-        {"kind 3 missing its third number", player.request(514).u8(158, 1).u8(159, 22).u8(54, 3).u32(18, 10),
-         Hall::kContentInvalid, ""},
-        {"a number of three digits", player.request(514).u8(158, 100).u8(54, 0).u32(18, 10),
-         Hall::kContentInvalid, ""},
-        {"kind 5", player.request(514).u8(158, 1).u8(54, 5).u32(18, 10), Hall::kContentInvalid, ""},
-        {"no stake", player.request(514).u8(158, 1).u8(54, 1).u32(18, 0), Hall::kContentInvalid, ""},
-        {"more than the gold", player.request(514).u8(158, 1).u8(54, 1).u32(18, Accounts::kStartGold),
-         Hall::kBalanceTooLow, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Packet reply = player.ask(c.bet, 515);
-        EXPECT_EQ(number(reply, 1), c.code);
-        EXPECT_EQ(value(reply, 85), c.record);
-    }
-    EXPECT_EQ(value(player.ask(player.request(512).u8(54, 3), 513), 85), "01,22,99,1000;");
-    EXPECT_EQ(value(player.ask(player.request(512).u8(54, 0), 513), 85), "07,500;");
-    EXPECT_EQ(value(player.ask(player.request(512).u8(54, 4), 513), 85), "");
-    // The stakes came off the gold: what is left can be bet, not a coin more.
-    const uint32_t left = Accounts::kStartGold - 1500;
-    EXPECT_EQ(number(player.ask(player.request(514).u8(158, 5).u8(54, 1).u32(18, left), 515), 1), 0u);
-    EXPECT_EQ(number(player.ask(player.request(514).u8(158, 5).u8(54, 1).u32(18, 1), 515), 1),
-              Hall::kBalanceTooLow);
 }
 
 // The host's password (47, tag 5) locks his table for newcomers until he opens it again or the

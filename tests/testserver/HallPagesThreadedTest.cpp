@@ -33,7 +33,7 @@ TEST(HallPages, EachAddressOfTheClientAnswersWithItsPage) {
         {"/rules/15", "200 OK", "Rules of Tá Lả"},
         {"/rules/22", "200 OK", "Tá Lả 8 cây"},
         {"/rules/1", "200 OK", "the host banks"},
-        {"/rules/10", "200 OK", "does not play it"},
+        {"/rules/10", "200 OK", "a mis-set hand"},
         {"/rules/99", "404 Not Found", "No such game"},
         {"/rules/lottery", "200 OK", "Xo So"},
         {"/tournament/rule/", "200 OK", "Tournament rules"},

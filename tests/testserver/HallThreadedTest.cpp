@@ -1,9 +1,13 @@
 // The game hall over real sockets: the program as the desktop client starts it (free ports, its
-// data folder, the signing key from a file), played through the polled protocol client; and the
-// hall inside a test server, where one player's actions reach the other's connection.
+// data folder, the signing key from a file), played through the polled protocol client; the hall
+// inside a test server, where one player's actions reach the other's connection; and the account
+// screens' requests sent raw over loopback, their answers' tags and records read byte by byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,8 +16,11 @@
 #include "engine/Files.h"
 #include "engine/support/TempFolder.h"
 #include "mplib/MpMessage.h"
+#include "mplib/support/Bytes.h"
 #include "support/HallPlayer.h"
 #include "support/HallProcess.h"
+#include "support/ServedHall.h"
+#include "support/WirePeer.h"
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/Md5.h"
 #include "tools/testserver/TestServer.h"
@@ -21,8 +28,10 @@
 using mp::protocol::MpMessage;
 using testing_hall::HallPlayer;
 using testing_hall::HallProcess;
+using testing_hall::WirePeer;
 using testserver::Accounts;
 using testserver::Hall;
+using testserver::Packet;
 
 namespace {
 
@@ -38,6 +47,47 @@ std::string text(const MpMessage& reply, unsigned tag) {
     std::string value;
     reply.getString(tag, value);
     return value;
+}
+
+using testing_bytes::be32;
+
+constexpr int64_t kNoon = 1767268800;  // 2026-01-01 12:00 UTC
+
+// A hall on loopback on a calendar the test moves, paying scratch cards at once.
+struct AccountHall {
+    std::atomic<int64_t> calendar{kNoon};
+    testing_hall::ServedHall served{
+        kKey, [this](testserver::HallSettings& s) {
+            s.wallClock = [this] {
+                return std::chrono::system_clock::time_point(std::chrono::seconds(calendar.load()));
+            };
+            s.transferFee = 1;
+        }};
+};
+
+// A player on a connection of his own, signed in; the sign-in reply kept.
+struct Player {
+    WirePeer peer;
+    Packet signedIn{-1};
+    std::string token;
+
+    Player(AccountHall& hall, const std::string& name) : peer(hall.served.server.port()) {
+        peer.send(WirePeer::registration(name, "secret1", kKey));
+        EXPECT_EQ(WirePeer::number(peer.nextOfType(5), 1), 0u);
+        peer.send(WirePeer::signInRequest(name, "secret1", kKey));
+        signedIn = peer.nextOfType(1);
+        token = WirePeer::value(signedIn, 0);
+        EXPECT_FALSE(token.empty());
+    }
+    Packet request(uint32_t type) const { return Packet(type).text(0, token); }
+    Packet ask(const Packet& request, int64_t answer) {
+        peer.send(request);
+        return peer.nextOfType(answer);
+    }
+};
+
+std::string zeroEnded(const std::string& text) {
+    return text + '\0';
 }
 
 }  // namespace
@@ -327,4 +377,126 @@ TEST(HallInServer, OnePlayersActionsReachTheOther) {
     ASSERT_TRUE(host);
     EXPECT_EQ(text(*host, 4), "second_player");
     EXPECT_TRUE(server.problems().empty());
+}
+
+TEST(HallInServer, TheShopRewardsAndCardsAnswerAsTheScreensReadThem) {
+    AccountHall hall;
+    Player lan(hall, "lan_pham");
+    // The switches, the stored avatar and the card turns left in the sign-in reply.
+    for (int64_t tag : {108, 111, 112})
+        EXPECT_EQ(WirePeer::value(lan.signedIn, tag), "\x01") << tag;
+    EXPECT_EQ(WirePeer::value(lan.signedIn, 19), "\x01");
+    EXPECT_EQ(WirePeer::number(lan.signedIn, 86), 3u);
+
+    const struct {
+        uint32_t id, price, days;
+        const char* currency;
+    } kDetails[] = {{9, 10000, 30, "\x00"}, {10, 100, 30, "\x01"}, {201, 50, 7, "\x01"}};
+    for (const auto& d : kDetails) {
+        SCOPED_TRACE(d.id);
+        const Packet detail = lan.ask(lan.request(24).u32(34, d.id), 25);
+        EXPECT_EQ(WirePeer::number(detail, 36), d.price);
+        EXPECT_EQ(WirePeer::number(detail, 35), d.days);
+        EXPECT_EQ(WirePeer::value(detail, 54), std::string(d.currency, 1));
+    }
+    // Avatar 10 for gold, then 9 for coins, which is in use from then on.
+    EXPECT_EQ(WirePeer::number(lan.ask(lan.request(26).u32(34, 10), 27), 1), 0u);
+    EXPECT_EQ(WirePeer::number(lan.ask(lan.request(26).u32(34, 9), 27), 1), 0u);
+    EXPECT_NE(WirePeer::number(lan.ask(lan.request(26).u32(34, 9), 27), 1), 0u);
+    std::string owned;
+    for (uint32_t id = 1; id <= 10; ++id)
+        owned += be32(id) + be32(0) + be32(0) + (id == 9 ? "\x01" : std::string(1, '\0'));
+    EXPECT_EQ(WirePeer::value(lan.ask(lan.request(102).u8(54, 0), 103), 85), owned);
+    const Packet profile = lan.ask(lan.request(28).text(4, "lan_pham").u8(27, 0), 29);
+    EXPECT_EQ(WirePeer::value(profile, 19), "\x09");
+    EXPECT_EQ(WirePeer::number(profile, 18), Accounts::kStartFree - 10000);
+    EXPECT_EQ(WirePeer::number(profile, 80), Accounts::kStartGold - 100);
+    EXPECT_EQ(WirePeer::number(lan.ask(lan.request(104).u32(34, 11), 105), 1), 11u);
+    EXPECT_EQ(WirePeer::value(lan.ask(lan.request(102).u8(54, 4).text(4, "resident01"), 103), 85),
+              be32(201) + be32(7) + be32(0) + std::string(1, '\0'));
+
+    // VIP card offers in thousands, under the hall's pages; two claims an hour apart in the history.
+    const std::string offers = WirePeer::value(lan.ask(lan.request(126).u8(54, 0), 127), 85);
+    EXPECT_EQ(
+        offers.rfind(zeroEnded("CARD20") + zeroEnded("Viettel 20.000") +
+                         zeroEnded("https://pages.tablora.invalid/rewards/CARD20.png") + be32(20) + be32(200),
+                     0),
+        0u);
+    EXPECT_EQ(WirePeer::number(lan.ask(lan.request(128).u8(54, 0).text(34, "CARD20"), 129), 1), 0u);
+    hall.calendar += 3600;
+    EXPECT_EQ(WirePeer::number(lan.ask(lan.request(128).u8(54, 0).text(34, "CARD50"), 129), 1), 0u);
+    EXPECT_EQ(WirePeer::value(lan.ask(lan.request(251), 252), 85),
+              be32(200) + zeroEnded("CARD20") + zeroEnded("Viettel 20.000") + be32(0) + be32(kNoon) +
+                  be32(500) + zeroEnded("CARD50") + zeroEnded("MOBIPHONE 50.000") + be32(0) +
+                  be32(kNoon + 3600));
+    const std::string agents = WirePeer::value(lan.ask(lan.request(535), 536), 79);
+    EXPECT_EQ(std::count(agents.begin(), agents.end(), ';'), 2);
+    EXPECT_EQ(std::count(agents.begin(), agents.end(), ','), 9);
+
+    // Three card turns: coins, gold, then item 201 in the inventory; a fourth is refused.
+    const struct {
+        const char* kind;
+        uint32_t amount;
+    } kCards[] = {{"\x01", 2000}, {"\x02", 5}, {"\x03", 1}};
+    for (const auto& card : kCards) {
+        const Packet drawn = lan.ask(lan.request(156), 157);
+        EXPECT_EQ(WirePeer::number(drawn, 1), 0u);
+        EXPECT_EQ(WirePeer::value(drawn, 54), card.kind);
+        EXPECT_EQ(WirePeer::number(drawn, 18), card.amount);
+    }
+    EXPECT_EQ(WirePeer::number(lan.ask(lan.request(154), 155), 86), 0u);
+    const Packet refused = lan.ask(lan.request(156), 157);
+    EXPECT_NE(WirePeer::number(refused, 1), 0u);
+    EXPECT_FALSE(WirePeer::value(refused, 2).empty());
+    EXPECT_NE(WirePeer::value(lan.ask(lan.request(102).u8(54, 4), 103), 85).find(be32(201) + be32(7)),
+              std::string::npos);
+    hall.calendar += 24 * 3600;
+    EXPECT_EQ(WirePeer::number(lan.ask(lan.request(154), 155), 86), 3u);
+}
+
+TEST(HallInServer, ThePinConfirmsATransferAndATestReceiptCreditsOnItsOwnConnection) {
+    AccountHall hall;
+    Player lan(hall, "lan_pham");
+    Player minh(hall, "minh_tran");
+    const Packet before = lan.ask(lan.request(237), 238);
+    EXPECT_EQ(WirePeer::number(before, 80), Accounts::kStartFree);
+    EXPECT_EQ(WirePeer::value(before, 5), std::string(1, '\0'));
+    const std::string pin = "Lan_2026";
+    const auto transfer = [&](const std::string& secret) {
+        return lan.ask(lan.request(249)
+                           .text(15, "minh_tran")
+                           .u32(18, 10000)
+                           .text(64, "")
+                           .text(5, testserver::md5Hex(secret)),
+                       250);
+    };
+    EXPECT_EQ(WirePeer::number(transfer(pin), 1), testserver::topup::kWrongPassword);
+    EXPECT_NE(WirePeer::number(lan.ask(lan.request(245).text(5, "Lan 2026"), 246), 1), 0u);
+    EXPECT_EQ(WirePeer::number(lan.ask(lan.request(245).text(5, pin), 246), 1), 0u);
+    EXPECT_EQ(WirePeer::value(lan.ask(lan.request(237), 238), 5), "\x01");
+    EXPECT_NE(WirePeer::number(lan.ask(lan.request(245).text(5, "Other_2026"), 246), 1), 0u);
+    EXPECT_EQ(WirePeer::number(transfer(pin), 1), 0u);
+    EXPECT_EQ(WirePeer::number(lan.peer.nextOfType(275), 80), Accounts::kStartGold - 10000);
+    EXPECT_EQ(WirePeer::number(minh.peer.nextOfType(275), 80), Accounts::kStartGold + 9900);
+
+    // A store's receipt on a connection of its own, with no sign-in: the owner hears of it.
+    WirePeer store(hall.served.server.port());
+    const auto receipt = [](const std::string& id) {
+        return Packet(144)
+            .text(9, "a")
+            .text(113, id)
+            .text(4, "lan_pham")
+            .text(115, "CARD_1")
+            .text(106, "org.tablora")
+            .text(6, "device");
+    };
+    ASSERT_TRUE(store.send(receipt("TEST-77")));
+    EXPECT_EQ(WirePeer::number(lan.peer.nextOfType(275), 80), Accounts::kStartGold - 10000 + 20000);
+    // The same receipt again credits nothing. The store's sender hears nothing of either: the
+    // refusal of a request without a sign-in, asked on that connection after it, comes first.
+    ASSERT_TRUE(store.send(receipt("TEST-77")));
+    ASSERT_TRUE(store.send(Packet(10)));
+    EXPECT_EQ(store.next().type(), 11);
+    EXPECT_EQ(WirePeer::number(lan.ask(lan.request(28).text(4, "lan_pham").u8(27, 0), 29), 80),
+              Accounts::kStartGold - 10000 + 20000);
 }

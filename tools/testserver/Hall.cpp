@@ -179,6 +179,10 @@ const char* typeName(int64_t type) {
         {264, "passed or laid down"},
         {265, "result"},
         {268, "sent"},
+        {55, "swap cards"},
+        {56, "arranged"},
+        {74, "special hand"},
+        {272, "arranged push"},
         {166, "thrown item"},
         {213, "jackpot winners"},
         {214, "jackpot winners reply"},
@@ -376,6 +380,9 @@ const Hall::Route* Hall::route(uint32_t type) {
         {kTableJackpot, kNoReply, &Hall::tablePlay, true},
         {kChicken, kNoReply, &Hall::tablePlay, false},
         {kSettle, kNoReply, &Hall::tablePlay, false},
+        {kSwapCards, kNoReply, &Hall::tablePlay, false},
+        {kSwapDone, kNoReply, &Hall::tablePlay, false},
+        {kDeclareSpecial, kNoReply, &Hall::tablePlay, false},
         // The dice tables answer with pushes only too.
         {kDiceBet, kNoReply, &Hall::tablePlay, false},
         {kShake, kNoReply, &Hall::tablePlay, false},
@@ -498,6 +505,7 @@ Hall::Hall(HallSettings settings)
     m_mail = std::make_unique<Mailboxes>(m_accounts.store());
     m_rewards = std::make_unique<HallRewards>(m_accounts, now, &m_lobby->residents());
     m_tournaments = std::make_unique<HallTournaments>(m_accounts.store(), m_lobby->residents().all());
+    m_lottery = std::make_unique<HallLottery>(m_accounts, m_settings.lottery, now);
     // What the start imported or made is kept in one transaction, or nothing is.
     m_accounts.finishStart();
     m_startedAt = this->now();
@@ -869,9 +877,10 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
         .u32(87, 0)
         .u32(88, 0);
     reply.u32(16, account->birthday);
-    // The events are open, the free card turns left show on the gift badge, and this hall runs
-    // no lottery.
-    reply.u8(103, 1).u32(86, m_rewards ? m_rewards->cardTurnsLeft(key) : 0).u8(180, 0);
+    // The events are open, the free card turns left show on the gift badge, and the home strip
+    // shows the lottery while it is open.
+    reply.u8(103, 1).u32(86, m_rewards ? m_rewards->cardTurnsLeft(key) : 0);
+    reply.u8(180, m_settings.lottery.open ? 1 : 0);
     reply.u8(108, m_settings.rewardStatus ? 1 : 0)
         .u8(111, m_settings.giftCodeStatus ? 1 : 0)
         .u8(112, m_settings.purchaseStatus ? 1 : 0);
@@ -1369,6 +1378,7 @@ std::vector<Delivery> Hall::tick() {
     pushDueTopUps(exchange);
     if (m_tournaments)
         runTournaments(exchange);
+    drawLottery(exchange);
     runMiniTaiXiu(exchange);
     games::Outbox out;
     m_games.advance(out);

@@ -23,6 +23,7 @@
 #include "tools/testserver/Accounts.h"
 #include "tools/testserver/HallCatalogue.h"
 #include "tools/testserver/HallLobby.h"
+#include "tools/testserver/HallLottery.h"
 #include "tools/testserver/HallMail.h"
 #include "tools/testserver/HallRewards.h"
 #include "tools/testserver/HallTopUp.h"
@@ -106,6 +107,8 @@ struct HallSettings {
     TournamentTimes tournaments;
     // The floating mini games: which currencies each takes, and the Tai Xiu's times and bots.
     games::MiniGameSettings minis;
+    // The lottery's switch and its closing and draw times.
+    LotterySettings lottery;
 };
 
 class Hall {
@@ -155,10 +158,6 @@ public:
     // The free chips paid per social-network friend invited, for the first few.
     static constexpr uint32_t kInvitationReward = 1000;
     static constexpr uint32_t kRewardedInvitations = 5;
-    // The lottery: a day's result is drawn once the day is over; bets are two-digit numbers.
-    static constexpr uint32_t kNoResultYet = 106;
-    static constexpr int kLotteryPrizes = 27;
-    static constexpr uint8_t kLotteryKinds = 5;
     // The refusal of a social sign-in (2, 537), which this hall does not offer; with a text.
     static constexpr uint32_t kSocialNotOffered = 49;
     // Mail: the operator's account that the client's settings write to, and the refusal of a
@@ -406,10 +405,12 @@ private:
     void endIdleSessions(Exchange& exchange);
     // Request 30 for a mini game table.
     void joinMiniGame(Exchange& exchange, uint32_t tableId);
-    // The lottery (HallLottery.cpp): a day's result, the bets of a kind, a bet.
+    // The lottery (HallLotteryRequests.cpp): a day's result, the bets of a kind, a bet; the
+    // payment of the draws that fell due, with the winners' balance pushes.
     void lotteryResult(Exchange& exchange);
     void lotteryBets(Exchange& exchange);
     void lotteryBet(Exchange& exchange);
+    void drawLottery(Exchange& exchange);
     // The card spins (HallMiniGames.cpp): a join, the fund, a spin, of Poker and Ba Cay.
     void spinRequest(Exchange& exchange);
     // The floating Tai Xiu (HallMiniTaiXiu.cpp): the join 196, the info 188, a bet 190, a game's
@@ -504,12 +505,7 @@ private:
     std::map<uint32_t, std::string> m_tablePasswords;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids
     uint32_t m_jackpotRounds = 0;                                   // jackpot answers given
-    struct LotteryBet {
-        uint8_t kind = 0;
-        std::vector<uint8_t> numbers;
-        uint32_t stake = 0;
-    };
-    std::map<std::string, std::vector<LotteryBet>> m_lotteryBets;  // by account key
+    std::unique_ptr<HallLottery> m_lottery;                         // made once the accounts are read
     struct PendingTopUp {
         std::chrono::steady_clock::time_point due;
         std::string account;  // key

@@ -59,10 +59,11 @@ int HallCatalogue::moneyKind(int level) {
 }
 
 int HallCatalogue::seats(int game, int level) {
-    // The same seat counts the client lays its tables out for; its Tom Cua Ca and Xi Dzach tables
-    // have the same seats everywhere.
+    // The same seat counts the client lays its tables out for; its Tom Cua Ca, Xi Dzach and Mau
+    // Binh tables have the same seats everywhere.
     const GameInfo* info = HallCatalogue::game(game);
-    if ((level == 1 || level == 5) && game != 2 && !(info && info->rules == HallRules::XiDzach))
+    const bool fixedSeats = info && (info->rules == HallRules::XiDzach || info->rules == HallRules::MauBinh);
+    if ((level == 1 || level == 5) && game != 2 && !fixedSeats)
         return 2;
     return info ? info->seats : 2;
 }

@@ -33,7 +33,8 @@ enum class HallRules {
     TomCuaCa,
     TaiXiu,
     BaCay,
-    XiDzach
+    XiDzach,
+    MauBinh
 };
 
 // One game of the hall: everything the hall knows of it stands in its row.

@@ -91,6 +91,13 @@ std::string rulesOf(HallRules rules) {
                    "over 20 beat every other hand. On his turn the host, from 16, settles with one "
                    "player or all: the better hand takes a stake, a bust or a hand under 16 loses "
                    "to a standing one, and equal hands draw.</p>\n";
+        case HallRules::MauBinh:
+            return "<p>Thirteen cards each, arranged within 60 seconds into a back group of five, a "
+                   "middle group of five and a front group of three, each at most as strong as the "
+                   "one before it. Every two players then settle: a declared special hand (three "
+                   "straights, three flushes or six pairs 6 stakes, ace to king 12, of one suit 24) "
+                   "wins outright; a mis-set hand (a group stronger than the one before it) pays 6; "
+                   "else each group won takes a stake, and winning all three takes 3 more.</p>\n";
         case HallRules::None:
             break;
     }
@@ -98,8 +105,11 @@ std::string rulesOf(HallRules rules) {
 }
 
 const char kLotteryRules[] =
-    "<p>The lottery's results are the hall's own draw of the day; a bet on a number wins when the "
-    "number is drawn. Nobody pays more than his balance.</p>\n";
+    "<p>Every day the hall draws 27 prizes at 18:30 (Vietnam time, unless the hall is set otherwise); "
+    "bets on the day close at 18:00, and later bets go to the next day. A stake is whole thousands "
+    "of gold, at most your gold. A bet pays, in stakes: one number, 3 for each prize that ends in "
+    "it; the first prize's number, 70; two, three or four numbers that all end prizes, 12, 50 or "
+    "200.</p>\n";
 
 // A game id of one to three digits, else -1.
 int gameIdOf(const std::string& text) {

@@ -58,6 +58,11 @@ const char* const kSchema[] = {
     // The store receipts credited, by their transaction id: each credits once.
     "CREATE TABLE IF NOT EXISTS receipts (id TEXT PRIMARY KEY, account TEXT NOT NULL, "
     "product TEXT NOT NULL, gold INTEGER NOT NULL, time INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS lottery_bets (id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, "
+    "day INTEGER NOT NULL, kind INTEGER NOT NULL, numbers TEXT NOT NULL, "
+    "stake INTEGER NOT NULL CHECK (stake BETWEEN 1 AND 4294967295))",
+    "CREATE INDEX IF NOT EXISTS lottery_bets_day ON lottery_bets (day)",
+    "CREATE TABLE IF NOT EXISTS lottery_days (day INTEGER PRIMARY KEY)",
 };
 
 // From the older form: the accounts' PIN hash, the card turns taken on the card day (one card a

@@ -54,6 +54,10 @@ enum Request : uint32_t {
     kTableJackpot = 212,
     kChicken = 516,
     kSettle = 78,
+    // Mau Binh's arranging: two cards swapped, the hand done or reopened, a special declared.
+    kSwapCards = 55,
+    kSwapDone = 56,
+    kDeclareSpecial = 74,
     // A dice table's plays.
     kDiceBet = 51,
     kShake = 145,

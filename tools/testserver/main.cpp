@@ -37,6 +37,7 @@ const char kUsage[] =
     "[--dice-sell-seconds N] [--dice-buy-seconds N] [--dice-show-seconds N] [--tai-xiu-bet-seconds N]\n"
     "[--tai-xiu-players N] [--tournament-start-seconds N] [--tournament-accept-seconds N]\n"
     "[--tournament-pause-seconds N] [--tournament-player NAME]...\n"
+    "[--lottery-status 0|1] [--lottery-closing HH:MM] [--lottery-draw HH:MM] [--calendar-offset-seconds N]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -44,6 +45,8 @@ const char kUsage[] =
     "Each new card table of Sam, Tien len and Ta La gets --bots bots (default 3, at most every seat\n"
     "but one), which think --bot-think-ms (default 1500) before each move; a turn lasts\n"
     "--turn-seconds (default 20); --seed fixes the shuffle (default: a new one each start).\n"
+    "A Mau Binh deal shows for --deal-seconds (default 3), then the arranging lasts\n"
+    "--arrange-seconds (default 60).\n"
     "A session that sends nothing but keep-alives for --idle-seconds is ended (default 0: never).\n"
     "The last table of every room asks for --table-password (default \"secret\").\n"
     "--hotline names the support telephone that every sign-in reply carries (default 1900 1234;\n"
@@ -71,6 +74,11 @@ const char kUsage[] =
     "bot plays his seat; the next round starts --tournament-pause-seconds (30) after a round's last\n"
     "table. --tournament-player NAME registers that account for the open tournaments at the start\n"
     "(its fee paid), since no button of the home screen leads to the tournament screen.\n"
+    "The lottery (--lottery-status 1, the default; 0 switches it off) takes bets on the day until\n"
+    "--lottery-closing (default 18:00) and draws and pays the day at --lottery-draw (18:30), times of\n"
+    "the hall's day (UTC+7); later bets go to the next day. --calendar-offset-seconds sets the hall's\n"
+    "calendar (its days, the lottery, events and mail) that many seconds after the system clock\n"
+    "(negative: before it), to see a draw without waiting for it.\n"
     "The hall's web pages (each game's rules at /rules/ID, the lottery's at /rules/lottery, the\n"
     "tournament rules at /tournament/rule/, the notice at /notice, the fan page at /fanpage) are\n"
     "served on --page-port (default 0: a free one), which the first line names last.\n";
@@ -88,6 +96,8 @@ struct Options {
     long bots = 3;
     long botThinkMs = 1500;
     long turnSeconds = 20;
+    long dealSeconds = 3;
+    long arrangeSeconds = 60;
     long diceShakeSeconds = 10, diceBetSeconds = 15, diceOpenSeconds = 10, dicePauseMs = 8000;
     long diceSellSeconds = 8, diceBuySeconds = 8, diceShowSeconds = 3;
     long taiXiuBetSeconds = 30, taiXiuPlayers = 50;
@@ -103,6 +113,9 @@ struct Options {
     long purchaseStatus = 1;
     bool eightCardU = false;
     bool eightCardInvite = true;
+    long lotteryStatus = 1;
+    long lotteryClosing = 18 * 3600, lotteryDraw = 18 * 3600 + 30 * 60;
+    long calendarOffset = 0;
 };
 
 std::string trimmed(const std::string& text) {
@@ -136,6 +149,18 @@ bool readNumber(const char* text, long low, long high, long& out) {
     char* end = nullptr;
     out = std::strtol(text, &end, 10);
     return *text && *end == '\0' && out >= low && out <= high;
+}
+
+// A time of day "HH:MM" as seconds after midnight.
+bool readTimeOfDay(const char* text, long& seconds) {
+    int hours = 0;
+    int minutes = 0;
+    char end = 0;
+    if (std::strlen(text) != 5 || std::sscanf(text, "%2d:%2d%c", &hours, &minutes, &end) != 2 || hours < 0 ||
+        hours > 23 || minutes < 0 || minutes > 59)
+        return false;
+    seconds = hours * 3600L + minutes * 60L;
+    return true;
 }
 
 bool readLogLevel(const char* text, testserver::LogLevel& level) {
@@ -183,6 +208,12 @@ bool readOptions(int argc, char** argv, Options& options) {
         } else if (std::strcmp(argv[i], "--turn-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 1, 600, options.turnSeconds))
                 return false;
+        } else if (std::strcmp(argv[i], "--deal-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 60, options.dealSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--arrange-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 600, options.arrangeSeconds))
+                return false;
         } else if (std::strcmp(argv[i], "--dice-shake-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 1, 600, options.diceShakeSeconds))
                 return false;
@@ -221,6 +252,18 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (std::strcmp(argv[i], "--tournament-player") == 0 && hasValue) {
             options.tournamentPlayers.push_back(argv[++i]);
+        } else if (std::strcmp(argv[i], "--lottery-status") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 0, 1, options.lotteryStatus))
+                return false;
+        } else if (std::strcmp(argv[i], "--lottery-closing") == 0 && hasValue) {
+            if (!readTimeOfDay(argv[++i], options.lotteryClosing))
+                return false;
+        } else if (std::strcmp(argv[i], "--lottery-draw") == 0 && hasValue) {
+            if (!readTimeOfDay(argv[++i], options.lotteryDraw))
+                return false;
+        } else if (std::strcmp(argv[i], "--calendar-offset-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], -86400L * 3650, 86400L * 3650, options.calendarOffset))
+                return false;
         } else if (std::strcmp(argv[i], "--idle-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 0, 86400, options.idleSeconds))
                 return false;
@@ -262,7 +305,8 @@ bool readOptions(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    return true;
+    // Bets close before the draw they go to, never after it.
+    return options.lotteryClosing <= options.lotteryDraw;
 }
 
 // Warns when users other than this one may read or change a file that holds a secret.
@@ -405,6 +449,8 @@ int main(int argc, char** argv) {
     settings.games.botsPerNewTable = static_cast<int>(options.bots);
     settings.games.botThink = std::chrono::milliseconds(options.botThinkMs);
     settings.games.turnSeconds = static_cast<int>(options.turnSeconds);
+    settings.games.dealSeconds = static_cast<int>(options.dealSeconds);
+    settings.games.arrangeSeconds = static_cast<int>(options.arrangeSeconds);
     settings.games.dice.shakeSeconds = static_cast<int>(options.diceShakeSeconds);
     settings.games.dice.betSeconds = static_cast<int>(options.diceBetSeconds);
     settings.games.dice.openSeconds = static_cast<int>(options.diceOpenSeconds);
@@ -433,6 +479,13 @@ int main(int argc, char** argv) {
     settings.rewardStatus = static_cast<uint8_t>(options.rewardStatus);
     settings.giftCodeStatus = static_cast<uint8_t>(options.giftCodeStatus);
     settings.purchaseStatus = static_cast<uint8_t>(options.purchaseStatus);
+    settings.lottery.open = options.lotteryStatus == 1;
+    settings.lottery.closing = std::chrono::seconds(options.lotteryClosing);
+    settings.lottery.draw = std::chrono::seconds(options.lotteryDraw);
+    if (options.calendarOffset != 0) {
+        const auto offset = std::chrono::seconds(options.calendarOffset);
+        settings.wallClock = [offset] { return std::chrono::system_clock::now() + offset; };
+    }
     testserver::Hall hall(settings);
     if (!hall.ok()) {
         std::fprintf(stderr, "tablora-testserver: %s\n", hall.error().c_str());

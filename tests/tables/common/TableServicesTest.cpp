@@ -284,10 +284,10 @@ TEST_F(TableServicesTest, TheResultBoardShowsFiveRowsOfThirteenCardsAndHidesWhat
     ResultBoard* board = table->getBoxResult();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->getParent(), table);
-    EXPECT_EQ(board->getZOrder(), 997);
-    EXPECT_FLOAT_EQ(board->getScale(), 0.75f);
+    EXPECT_EQ(board->getZOrder(), ResultBoard::kZOrder);
+    EXPECT_FLOAT_EQ(board->getScale(), 0.6f);
     EXPECT_EQ(board->getPosition(),
-              engine::Vec2(table->getVisibleSize().width / 2, table->getVisibleSize().height / 2 - 10));
+              engine::Vec2(table->getVisibleSize().width / 2, table->getVisibleSize().height / 2 - 40));
     EXPECT_TRUE(board->isVisible());
     for (int d = 0; d < ResultBoard::kRows; ++d)
         EXPECT_TRUE(board->getRow(d)->isVisible()) << d;
@@ -299,7 +299,9 @@ TEST_F(TableServicesTest, TheResultBoardShowsFiveRowsOfThirteenCardsAndHidesWhat
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getCardNumber(), 13);
     EXPECT_EQ(card->getCardType(), 1);
-    EXPECT_FLOAT_EQ(card->getPositionX(), 184 + 43 * 12);
+    // Thirteen cards close up to end before the row's amount; two keep their full step.
+    EXPECT_FLOAT_EQ(card->getPositionX(), 470);
+    EXPECT_FLOAT_EQ(board->getCard(ResultBoard::kRows - 1, 1)->getPositionX(), 184 + 43);
     const auto& log = rig.logLines();
     auto logged = [&](const std::string& part) {
         return std::any_of(log.begin(), log.end(),
@@ -315,8 +317,17 @@ TEST_F(TableServicesTest, TheResultBoardShowsFiveRowsOfThirteenCardsAndHidesWhat
     EXPECT_EQ(nameOf(1), "Ann Tran");
     EXPECT_EQ(nameOf(2), "");
 
-    // A smaller result: two rows, three and one cards; the rest stays hidden.
-    table->showBoxResult({withCards("ann", 3), withCards("lan_pham", 1)});
+    // Without money records no row shows an amount.
+    for (int d = 0; d < ResultBoard::kRows; ++d)
+        EXPECT_FALSE(board->getAmount(d)->isVisible()) << d;
+
+    // A smaller result: two rows, three and one cards, each with its change; the rest stays hidden.
+    table->showBoxResult({withCards("ann", 3), withCards("lan_pham", 1)},
+                         {{"lan_pham", 9000, 1500}, {"ann", 500, -1500}});
+    EXPECT_EQ(board->getAmount(0)->getString(), "-1.500");
+    EXPECT_EQ(board->getAmount(1)->getString(), "+1.500");
+    EXPECT_TRUE(board->getAmount(1)->isVisible());
+    EXPECT_FALSE(board->getAmount(2)->isVisible());
     EXPECT_EQ(table->getBoxResult(), board);
     EXPECT_TRUE(board->getRow(0)->isVisible());
     EXPECT_TRUE(board->getRow(1)->isVisible());

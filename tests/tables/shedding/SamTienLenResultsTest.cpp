@@ -401,11 +401,14 @@ TEST_F(SamTienLenResultsTest, RankSignsPopAtTheCentreForTheOwnSeatAndBesideTheOt
     rig.advance(1.5);
     EXPECT_NEAR(own->getScale(), 1.0f, 1e-3);
     rig.advance(1.5);
-    // The own sign has flown to the own seat; the other one has moved 120 to the right.
+    // The own sign has flown to the own seat; the top one has come out on the side of its widget
+    // away from its money label (which goes outwards, the seat standing right of the middle),
+    // level with the widget's middle.
     SheddingAvatar* ownSeat = t->seatAt(0)->avatar;
     EXPECT_NEAR(own->getScale(), 0.33f, 1e-3);
     EXPECT_NEAR(own->getPositionX(), ownSeat->getPositionX() + ownSeat->getContentSize().width / 2, 1e-2);
-    EXPECT_NEAR(top->getPositionX(), start.x + 120, 1e-2);
+    EXPECT_NEAR(top->getPositionX(), start.x - 10, 1e-2);
+    EXPECT_NEAR(top->getPositionY(), topSeat->getPositionY(), 1e-2);
     EXPECT_NEAR(top->getScale(), 0.33f, 1e-3);
     // A place of 0 shows nothing at TLMN123; the places come 0.1 apart.
     SheddingScene* places = table(kTlmn123, 4);

@@ -8,6 +8,7 @@
 #include "tools/testserver/games/BaCayGame.h"
 #include "tools/testserver/games/BettingGame.h"
 #include "tools/testserver/games/DiceGame.h"
+#include "tools/testserver/games/MauBinhGame.h"
 #include "tools/testserver/games/SheddingGame.h"
 #include "tools/testserver/games/TaLaGame.h"
 #include "tools/testserver/games/TaiXiuGame.h"
@@ -675,6 +676,8 @@ std::unique_ptr<Game> Table::makeGame() {
             return std::make_unique<BaCayGame>(*this);
         case HallRules::XiDzach:
             return std::make_unique<XiDzachGame>(*this);
+        case HallRules::MauBinh:
+            return std::make_unique<MauBinhGame>(*this);
         case HallRules::XocDia:
             return std::make_unique<DiceGame>(*this, BowlGame::XocDia);
         case HallRules::XocDiaSelling:

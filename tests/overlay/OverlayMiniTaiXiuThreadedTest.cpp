@@ -1,0 +1,130 @@
+// The overlay's floating Tai Xiu against the game hall on the hall's clock: the overlay's join
+// opens the window, the game's pushes and a bet's answer reach it, and the top list and a game's
+// details open their boxes with what the hall sent.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Pacer.h"
+#include "engine/Scene.h"
+#include "kit/WXmlReader.h"
+#include "mplib/connection/MpClientManager.h"
+#include "mplib/connection/MpManager.h"
+#include "mplib/support/ConnectionFixture.h"
+#include "overlay/TopLayer.h"
+#include "state/UserInfo.h"
+#include "tables/dice/BoxHistoryTaiXiuMini.h"
+#include "tables/dice/BoxTopMiniGame.h"
+#include "tables/dice/TaiXiuMini.h"
+#include "testserver/support/ServedHall.h"
+#include "testserver/support/WirePeer.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+constexpr const char* kKey = "overlay-taixiu-key";
+constexpr int64_t kCalendar = 20000LL * 86400;
+
+class OverlayMiniTaiXiu : public testing_net::ConnectionFixture {
+public:
+    OverlayMiniTaiXiu() : ConnectionFixture(2) {}
+
+    void SetUp() override {
+        ConnectionFixture::SetUp();
+        WXmlReader::getInstance()->preload("strings.xml");
+        top = TopLayer::getInstance();
+        rig.scene()->addChild(top);
+        testing_hall::WirePeer peer(served.server.port());
+        const std::string token = peer.registerAndSignIn("overlay_taixiu", "secret1", kKey);
+        ASSERT_FALSE(token.empty());
+        MpClientManager* manager = MpClientManager::getInstance();
+        ASSERT_TRUE(engine::Pacer::awaitWaiting(2));
+        manager->connect("lobby.test", served.server.port(), true);
+        ASSERT_TRUE(
+            quietUntil([manager] { return manager->getClientStatus() == MpClientStatus::Connected; }, 120));
+        UserInfo::getInstance()->setTokenId(token);
+    }
+    // Hands what came to the overlay until nothing more comes for a few frames.
+    void settle() {
+        int idle = 0;
+        while (idle < 10) {
+            std::unique_ptr<mp::protocol::MpMessage> message = MpManager::getInstance()->takeMessenger();
+            if (message) {
+                top->executePacket(message.get());
+                idle = 0;
+            } else {
+                ++idle;
+            }
+            quietFrame();
+        }
+    }
+    void pass(int64_t by) {
+        seconds += by;
+        served.server.post(served.hall->tick());
+        settle();
+    }
+    void send(mp::protocol::MpMessage* message) {
+        message->addString(0, UserInfo::getInstance()->getTokenId());
+        MpClientManager::getInstance()->sendMessage(message, true);
+        settle();
+    }
+
+    std::atomic<int64_t> seconds{1000};
+    testing_hall::ServedHall served{
+        kKey, [this](testserver::HallSettings& settings) {
+            settings.clock = [this] {
+                return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds.load()));
+            };
+            settings.wallClock = [] {
+                return std::chrono::system_clock::time_point(std::chrono::seconds(kCalendar));
+            };
+            settings.logLevel = testserver::LogLevel::Off;
+            settings.minis.taiXiuBots = 0;
+            settings.minis.taiXiuBigWin = 1000;
+        }};
+    TopLayer* top = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OverlayMiniTaiXiu, TheOverlaysJoinOpensTheWindowAndTheHallsGameReachesIt) {
+    top->progressJoinMiniTaiXiu();
+    settle();
+    ASSERT_NE(miniGameTaiXiu, nullptr);
+    EXPECT_TRUE(miniGameTaiXiu->isVisible());
+    EXPECT_EQ(miniGameTaiXiu->calls(), Calls{"executeJoinGame(197)"});
+
+    served.hall->fixNextMiniDice(1, {4, 4, 3});
+    auto* bet = new mp::protocol::MpMessage(190);
+    bet->addUInt8(54, 1);
+    bet->addUInt8(94, 0);
+    bet->addUInt32(53, 5000);
+    send(bet);
+    pass(47);
+    pass(3);
+    pass(15);
+    EXPECT_EQ(miniGameTaiXiu->calls(),
+              (Calls{"executeJoinGame(197)", "executePacket(191)", "executePacket(285)", "executePacket(283)",
+                     "executePacket(284)", "executePacket(286)", "executePacket(282)"}));
+    // The window credits no win itself: the balance push carries what the hall stored.
+    EXPECT_EQ(served.hall->accountNamed("overlay_taixiu").goldBalance, 25000u);
+
+    top->progressLoadTopMiniGame(MINI_TAI_XIU, 1);
+    settle();
+    ASSERT_NE(top->getBoxTopMiniGame(), nullptr);
+    EXPECT_EQ(top->getBoxTopMiniGame()->calls(),
+              Calls{"showTopTaiXiu(" + std::to_string(kCalendar) + "|overlay_taixiu|5000|0|1,1)"});
+
+    // The window's history dots carry no tap; the request they would send, sent as they would.
+    auto* detail = new mp::protocol::MpMessage(531);
+    detail->addUInt8(54, 1);
+    detail->addUInt32(27, 1);
+    send(detail);
+    ASSERT_NE(top->getBoxHistoryTaiXiuMini(), nullptr);
+    EXPECT_EQ(top->getBoxHistoryTaiXiuMini()->calls(),
+              Calls{"showHistory(1,4;4;3,0,overlay_taixiu,5000,10000,25200;,)"});
+}
