@@ -103,7 +103,7 @@ TEST(HallTablesProgram, TicksItsTablesOnTheRealClock) {
     ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0600));
     testing_hall::HallProcess program(
         TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile,
-        {"--bots", "1", "--bot-think-ms", "0", "--seed", "5", "--deal-seconds", "0"});
+        {"--bots", "1", "--bot-think-ms", "0", "--seed", "5", "--xi-dzach-deal-seconds", "0"});
     ASSERT_TRUE(program.started()) << program.errors();
     for (const int game : {16, 9, 11, 17, 1, 19}) {
         SCOPED_TRACE(game);

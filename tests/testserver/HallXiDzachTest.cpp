@@ -28,7 +28,7 @@ constexpr int64_t kStart = testserver::Accounts::kStartFree;
 testserver::games::GameSettings settings(int bots, int dealSeconds = 0) {
     testserver::games::GameSettings games;
     games.botsPerNewTable = bots;
-    games.dealSeconds = dealSeconds;
+    games.xiDzachDealSeconds = dealSeconds;
     games.botThink = 1000ms;
     games.turnSeconds = 20;
     games.seed = 7;

@@ -87,12 +87,12 @@ void XiDzachGame::start() {
                 Packet(260).bytes(39, players).bytes(46, packCards(player(s).cards)).u32(32, m_table.id()));
     }
     m_dealt = m_table.now();
-    if (m_table.settings().dealSeconds <= 0)
+    if (m_table.settings().xiDzachDealSeconds <= 0)
         openTurns();
 }
 
 Time XiDzachGame::dealEnd() const {
-    return m_dealt + std::chrono::seconds(m_table.settings().dealSeconds);
+    return m_dealt + std::chrono::seconds(m_table.settings().xiDzachDealSeconds);
 }
 
 void XiDzachGame::openTurns() {
