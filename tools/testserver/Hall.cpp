@@ -324,7 +324,10 @@ const char kWrongPasswordText[] = "Wrong user name or password.";
 const char kNameTakenText[] = "That user name is taken.";
 
 Packet success(uint32_t type) {
-    return Packet(type).u32(1, 0);
+    // Built in place: a copy out of the chain would keep room for one parameter only.
+    Packet reply(type);
+    reply.u32(1, 0);
+    return reply;
 }
 
 void textIfAny(Packet& packet, int64_t tag, const std::string& text) {
