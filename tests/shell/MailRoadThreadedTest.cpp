@@ -79,8 +79,9 @@ public:
             return nullptr;
         MailScene* mail = shown<MailScene>();
         EXPECT_NE(mail, nullptr);
-        if (mail)
+        if (mail) {
             EXPECT_TRUE(settled());
+        }
         return mail;
     }
     // The overlay's waiting indicator gone: the answer came.
