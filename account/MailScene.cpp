@@ -73,7 +73,7 @@ bool MailScene::init() {
     const engine::Size& size = getVisibleSize();
     const float w = size.width;
     const float h = size.height;
-    registerKeyback();
+    // The back key reaches the screen through the hub (onKeyBack), which the overlay may take first.
 
     WSprite* background = centred("background_shopscene.png");
     background->setPosition(w / 2, h / 2);

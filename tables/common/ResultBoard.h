@@ -20,9 +20,10 @@ public:
     // cards shows these and logs what it left out.
     static constexpr int kRows = 5;
     static constexpr int kCardsPerRow = 13;
-    // The board's place among the table's children: over the table, under Sam's centre sign of
-    // the same result and under the overlay.
-    static constexpr int kZOrder = 996;
+    // The board's place among the table's children: over the table's cards, under Sam's centre
+    // sign of the same result and, like that sign, under the floating money labels and the
+    // overlay (the labels stand beside the seats, the board in the middle).
+    static constexpr int kZOrder = 988;
 
     // The seated record of a player of the result, for the full name and the picture.
     using RecordOf = std::function<StructTaLaPlayer(const std::string& userName)>;

@@ -20,6 +20,10 @@ constexpr float kOwnRaise = 40;
 constexpr double kFlip = 0.2;
 constexpr double kSamFadeOut = 0.1;
 constexpr float kCardSpacingTrim = 3;
+// Ta La: once a seat has laid down, its melds and its discards stand in rows of their own, each
+// clear of the row beside it.
+constexpr float kOwnLaidY = 110;
+constexpr float kOwnLaidDiscardsY = 150;
 const engine::Color3 kGrey(190, 190, 190);
 
 enum class Colour { White, Grey, LastWhite };
@@ -150,7 +154,9 @@ void taLaOwnRows(const engine::Vec2& button, bool laid, bool layingDown, const e
     hand = rowAt(button + engine::Vec2(0, 20), false, 0.7f * size.width, 400);
     hand.keepY = layingDown;
     hand.lower = !hand.keepY;
-    discards = rowAt(button + engine::Vec2(0, laid ? 100 : 60), false, 0.5f * size.width, 200);
+    // Once the own melds are down above the hand, the discards go above them, their tops (and
+    // corner marks) showing over the melds.
+    discards = rowAt(button + engine::Vec2(0, laid ? kOwnLaidDiscardsY : 60), false, 0.5f * size.width, 200);
     discards.colour = Colour::Grey;
 }
 
@@ -159,10 +165,10 @@ void taLaSeatRows(int seat, const engine::Vec2& button, bool laid, bool eight, i
                   const engine::Size& size, Row& hand, Row& discards) {
     if (seat == 1 && seatCount == 4) {
         hand = rowAt(button + engine::Vec2(-75, 30), true, 0.5f * size.height, 300, -1);
-        discards = rowAt(button + engine::Vec2(laid ? -145 : -110, 30), true, 0.35f * size.height, 100, -1);
+        discards = rowAt(button + engine::Vec2(laid ? -165 : -110, 30), true, 0.35f * size.height, 100, -1);
     } else if (seat == 3) {
         hand = rowAt(button + engine::Vec2(70, 30), true, 0.5f * size.height, 100, -1);
-        discards = rowAt(button + engine::Vec2(laid ? 140 : 105, 30), true, 0.35f * size.height, 300, -1);
+        discards = rowAt(button + engine::Vec2(laid ? 160 : 105, 30), true, 0.35f * size.height, 300, -1);
     } else {
         // The top seat: seat 2, or seat 1 of a two-seat table.
         float dy = laid ? -145.0f : -110.0f;
@@ -580,11 +586,11 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
     int zStep = 1;
     if (seat == 0) {
         limit = 0.7f * size.width;
-        offset = engine::Vec2(0, 60);
+        offset = engine::Vec2(0, kOwnLaidY);
         z = 300;
     } else if (column) {
         limit = 0.4f * size.height;
-        offset = seat == 1 ? engine::Vec2(-110, 30) : engine::Vec2(105, 30);
+        offset = seat == 1 ? engine::Vec2(-115, 30) : engine::Vec2(110, 30);
         zStep = -1;
     }
     std::vector<CardItem*>& cards = row->laidDown;

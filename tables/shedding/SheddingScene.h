@@ -287,7 +287,7 @@ public:
     // stand beside its widget, clear of the widget's name, picture and balance, of each other and
     // of the seat's cards: a side seat's above it (the sign over the label), a top seat's on
     // either side of it (the label outwards), the own seat's sign on its right edge and the label
-    // over the left end of the own hand.
+    // right of its top, above the own hand.
     struct ResultPlaces {
         engine::Vec2 money;
         engine::Vec2 sign;

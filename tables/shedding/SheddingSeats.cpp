@@ -266,9 +266,13 @@ SheddingScene::ResultPlaces SheddingScene::_resultPlaces(int seat, const Sheddin
     ResultPlaces places;
     if (seat == 0) {
         places.sign = p + engine::Vec2(w.width / 2, 0);
-        // Past the card row of the seat above and over the top edge of the own hand.
+        // Right of the widget's top, above the sign and the own hand; at Tien len past the card
+        // column of the seat above, which comes down there.
+        const bool column = family() == SheddingFamily::SamTienLen && m_variant.rules != CardRules::Sam;
+        const float across = column ? 60 : kGap;
+        const float up = column ? 10 : 16;
         places.money =
-            p + engine::Vec2(w.width / 2 + 60 + labelWidth / 2, w.height / 2 - kLabelHeight / 2 + 10);
+            p + engine::Vec2(w.width / 2 + across + labelWidth / 2, w.height / 2 - kLabelHeight / 2 + up);
     } else if (p.y > 0.7f * screen.height) {
         const float outwards = p.x < screen.width / 2 ? -1.0f : 1.0f;
         places.money = p + engine::Vec2(outwards * (w.width / 2 + 2 * kGap + labelWidth / 2), -10);

@@ -422,8 +422,8 @@ TEST_F(MailScreenTest, TheOpenBoxTakesEveryTouchAndTheBackKeyClosesItFirst) {
     rig.frame();
     EXPECT_EQ(backs, 0);
     EXPECT_TRUE(read.empty());
-    rig.keyDown(engine::kKeyBack);
-    rig.keyUp(engine::kKeyBack);
+    // The back key, as the hub hands it to the screen.
+    screen->onKeyBack();
     rig.frame();
     EXPECT_FALSE(box()->isVisible());
     EXPECT_EQ(backs, 0);

@@ -6,6 +6,7 @@
 #include "desktop/support/SnapshotTable.h"
 #include "engine/TestRig.h"
 #include "mplib/MpViews.h"
+#include "tables/common/CardItem.h"
 #include "tables/shedding/TalaScene.h"
 
 namespace {
@@ -66,6 +67,29 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-play.png");
     EXPECT_EQ(table->seatAt(0)->laidDown.size(), 6u);
     EXPECT_EQ(table->seatAt(1)->laidDown.size(), 6u);
+    // The side seats' laid melds lie over none of the discards beside them, and the own melds over
+    // no card of the own hand; the own discards stand above the own melds, their tops showing
+    // (the top seat's discards stand over the lower half of its melds).
+    auto box = [](CardItem* card) {
+        const engine::Vec2 p = card->getPositionPrivate();
+        const engine::Size s = card->getContentSize() * card->getScale();
+        // A pixel in from each edge: cards that only touch lie apart.
+        return engine::Rect(p.x - s.width / 2 + 1, p.y - s.height / 2 + 1, s.width - 2, s.height - 2);
+    };
+    auto apart = [&](const std::vector<CardItem*>& a, const std::vector<CardItem*>& b) {
+        for (CardItem* x : a)
+            for (CardItem* y : b)
+                if (box(x).intersects(box(y)))
+                    return false;
+        return true;
+    };
+    for (int s : {1, 3}) {
+        EXPECT_TRUE(apart(table->seatAt(s)->laidDown, table->seatAt(s)->discards)) << s;
+    }
+    EXPECT_TRUE(apart(table->seatAt(0)->laidDown, table->ownHand())) << "own hand";
+    const float meldTop = box(table->seatAt(0)->laidDown.front()).maxY();
+    for (CardItem* card : table->seatAt(0)->discards)
+        EXPECT_GE(box(card).maxY() - meldTop, 35) << "own discard";
 
     MpResultGameNotifyMessage result;
     result.setResultType(0);

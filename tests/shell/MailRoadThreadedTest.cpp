@@ -13,6 +13,7 @@
 #include "account/BoxMail.h"
 #include "account/MailScene.h"
 #include "account/MailView.h"
+#include "engine/Input.h"
 #include "engine/Stage.h"
 #include "lobby/MainScene.h"
 #include "mplib/MpViews.h"
@@ -78,8 +79,9 @@ public:
             return nullptr;
         MailScene* mail = shown<MailScene>();
         EXPECT_NE(mail, nullptr);
-        if (mail)
+        if (mail) {
             EXPECT_TRUE(settled());
+        }
         return mail;
     }
     // The overlay's waiting indicator gone: the answer came.
@@ -171,6 +173,13 @@ TEST_F(MailRoad, TwoPlayersWriteReadReplyAndDelete) {
     tapBoxButton(3);
     ASSERT_TRUE(rig.tap(row));
     EXPECT_EQ(user->getUnreadMessCounter(), before);
+    // The back key closes the box first, and the screen stays.
+    rig.keyDown(engine::kKeyBack);
+    rig.keyUp(engine::kKeyBack);
+    quietFrames(2);
+    EXPECT_FALSE(mailBox()->isVisible());
+    ASSERT_EQ(shown<MailScene>(), mail);
+    ASSERT_TRUE(rig.tap(row));
 
     // The reply goes to the name Bob shows, with his title, and reaches his inbox.
     tapBoxButton(1);

@@ -1,4 +1,5 @@
-// The lottery's payouts by kind against given prize endings, and its days on the hall's calendar.
+// The lottery's payouts by kind against given prize endings, its days on the hall's calendar, and a win
+// held to the largest balance the protocol carries.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -76,4 +77,29 @@ TEST(HallLotteryRules, TheDrawAndTheOpenDayFollowTheHallsClock) {
         EXPECT_EQ(open ? int64_t{*open} : -1, c.openDay);
         EXPECT_EQ(lottery.listedDay(), c.listed);
     }
+}
+
+TEST(HallLotteryRules, AWinStopsAtTheLargestBalanceAndIsPaidOnce) {
+    testsupport::TempFolder folder;
+    testserver::Accounts accounts(folder.path() + "data");
+    ASSERT_TRUE(accounts.ok()) << accounts.error();
+    ASSERT_EQ(accounts.addHashed("rich_player", "not-a-hash", ""), testserver::Accounts::Added::Ok);
+    constexpr int64_t kMost = std::numeric_limits<uint32_t>::max();
+    ASSERT_EQ(accounts.move({{"rich_player", 0, kMost}}), testserver::Accounts::Moved::Ok);
+    int64_t now = 20000LL * 86400 - 7 * 3600 + 10 * 3600;  // ten in the morning of day 20,000
+    HallLottery lottery(accounts, {}, [&now] { return now; });
+    const uint8_t first = HallLottery::endings(20000)[0];
+    constexpr uint32_t kStake = 4000000000u;
+    ASSERT_EQ(lottery.place({"rich_player", 0, 1, {first}, kStake}), HallLottery::Placed::Ok);
+    EXPECT_EQ(accounts.find("rich_player")->goldBalance, kMost - kStake);
+    // More than the gold left is refused, and nothing is taken.
+    EXPECT_EQ(lottery.place({"rich_player", 0, 1, {first}, kStake}), HallLottery::Placed::TooLow);
+    EXPECT_EQ(accounts.find("rich_player")->goldBalance, kMost - kStake);
+
+    now += 9 * 3600;
+    const std::vector<HallLottery::Win> wins = lottery.payDue();
+    ASSERT_EQ(wins.size(), 1u);
+    EXPECT_EQ(wins[0].amount, uint64_t{kStake} * 70);
+    EXPECT_EQ(accounts.find("rich_player")->goldBalance, kMost);
+    EXPECT_TRUE(lottery.payDue().empty());
 }

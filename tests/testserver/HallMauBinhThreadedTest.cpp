@@ -88,7 +88,7 @@ TEST(HallMauBinhTables, TheHallProgramPlaysItWithItsBots) {
     ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0600));
     testing_hall::HallProcess program(
         TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile,
-        {"--bots", "3", "--bot-think-ms", "0", "--seed", "5", "--deal-seconds", "0"});
+        {"--bots", "3", "--bot-think-ms", "0", "--seed", "5", "--mau-binh-deal-seconds", "0"});
     ASSERT_TRUE(program.started()) << program.errors();
     std::vector<std::unique_ptr<MauBinhPlayer>> players;
     players.push_back(seated(program.lobbyPort(), program.gamePort(), "player_one"));

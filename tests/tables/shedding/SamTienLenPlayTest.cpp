@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "engine/ActionInterval.h"
+#include "mplib/views/SeatPushes.h"
+#include "mplib/views/TableRequests.h"
 #include "overlay/BoxDialog.h"
+#include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "support/SamTienLenRig.h"
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"
 #include "tables/shedding/SamTienLenPlay.h"
+#include "tables/shedding/TLMN123Scene.h"
 
 using namespace shedding_test;
 

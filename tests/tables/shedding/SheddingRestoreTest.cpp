@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "kit/WXmlReader.h"
-#include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
+#include "mplib/views/JoinReplies.h"
+#include "mplib/views/TableRequests.h"
 #include "overlay/ToastLayer.h"
 #include "support/DealTables.h"
 #include "tables/common/support/QueuedTypes.h"

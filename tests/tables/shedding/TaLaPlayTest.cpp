@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mplib/views/TableRequests.h"
 #include "support/TaLaTables.h"
 #include "tables/shedding/TaLaPlay.h"
 
@@ -532,7 +533,7 @@ TEST_F(TaLaPlayTest, LaidDownCardsOfTheOwnSeatAreSqueezedIntoSevenTenthsOfTheWid
         laid(scene, 0, shown);
         scene->_sortDownOtherUser(0, false);
         const auto& laidDown = scene->seatSlots()[0].laidDown;
-        const engine::Vec2 anchor = scene->seatSlots()[0].invite->getPosition() + engine::Vec2(0, 60);
+        const engine::Vec2 anchor = scene->seatSlots()[0].invite->getPosition() + engine::Vec2(0, 110);
         const float step = laidDown.front()->getContentSize().width * 0.25f - 3;
         const float width = scene->getVisibleSize().width;
         const float span = laidDown.back()->getPositionX() - laidDown.front()->getPositionX();

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "engine/ParticleSystem.h"
-#include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
+#include "mplib/views/PlayPushes.h"
+#include "mplib/views/SeatPushes.h"
 #include "support/SheddingTables.h"
 #include "tables/shedding/TaLaPlay.h"
 

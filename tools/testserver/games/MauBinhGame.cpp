@@ -226,7 +226,7 @@ Cards MauBinhGame::botArrangement(const Cards& hand) {
 }
 
 Time MauBinhGame::dealEnd() const {
-    return m_dealt + std::chrono::seconds(m_table.settings().dealSeconds);
+    return m_dealt + std::chrono::seconds(m_table.settings().mauBinhDealSeconds);
 }
 
 Time MauBinhGame::arrangeEnd() const {

@@ -48,7 +48,9 @@ struct GameSettings {
     // Xi Dzach: the first bot of a new table is its host, who deals and settles.
     bool xiDzachBotHosts = false;
     // Mau Binh: how long the deal shows before the arranging, and how long the arranging lasts.
-    int dealSeconds = 3;
+    int mauBinhDealSeconds = 3;
+    // Xi Dzach: how long the deal shows before the turns open (0: at once).
+    int xiDzachDealSeconds = 3;
     int arrangeSeconds = 60;
     DiceSettings dice;
 };
