@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/Ref.h"
-#include "mplib/MpViews.h"
 #include "state/UserInfo.h"
 #include "support/TableRoad.h"
 #include "tables/common/SamAlgorithm.h"
