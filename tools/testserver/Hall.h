@@ -249,6 +249,11 @@ public:
     static std::string describe(int connection, bool incoming, int64_t type,
                                 const std::vector<std::pair<int64_t, std::string>>& params,
                                 LogLevel level = LogLevel::Full);
+    // The same for a message as it came and as a handler built it, without a copy of its values.
+    static std::string describe(int connection, bool incoming, int64_t type,
+                                const std::vector<ReceivedParam>& params, LogLevel level = LogLevel::Full);
+    static std::string describe(int connection, bool incoming, int64_t type, const std::vector<Param>& params,
+                                LogLevel level = LogLevel::Full);
 
 private:
     struct Session {
