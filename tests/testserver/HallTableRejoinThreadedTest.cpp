@@ -125,10 +125,7 @@ protected:
     // The join reply: the own record holds the own hand whole; another's shows cards only once
     // they are everyone's (Ba Cay: turned, state 1; Xi Dzach: settled, flag 1), else placeholders.
     void lookAtJoin(const std::string& me, const MpMessage& reply) {
-        std::string records;
-        reply.getDataByTag(39, records);
-        std::vector<StructTaLaPlayer> players;
-        mp::wire::readList<mp::wire::BettingPlayerForm>(records, players);
+        const std::vector<StructTaLaPlayer> players = push::seated(reply);
         EXPECT_FALSE(players.empty());
         ++joins[me];
         for (const StructTaLaPlayer& player : players) {
