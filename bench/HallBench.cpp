@@ -5,16 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ServedHall.h"
@@ -134,61 +135,79 @@ BENCHMARK(BM_SignInBehind100Registrations)->Iterations(5)->Unit(benchmark::kMill
 
 // The least a server can do: a loop that writes back whatever each connection sends. Each
 // client's request comes back as it went, so a client reads one packet a request as from the hall.
+// It runs in a process of its own, as the hall does: a thread of the benchmark would share the
+// clients' address space, and the switches between them would cost it less than the hall's do.
 class EchoServer {
 public:
     EchoServer() {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof(address);
+        int stop[2];
         if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
             ::listen(m_listener, 128) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
+            ::pipe2(stop, O_CLOEXEC) != 0)
             return;
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { run(); });
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(stop[1]);
+            run(stop[0]);
+            ::_exit(0);
+        }
+        ::close(stop[0]);
+        m_stop = stop[1];
+        if (m_pid > 0)
+            m_port = ntohs(address.sin_port);
     }
     ~EchoServer() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        for (int fd : m_clients)
-            ::close(fd);
+        // The end of the pipe tells the echo process to leave.
+        if (m_stop >= 0)
+            ::close(m_stop);
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
         if (m_listener >= 0)
             ::close(m_listener);
     }
+    EchoServer(const EchoServer&) = delete;
+    EchoServer& operator=(const EchoServer&) = delete;
     uint16_t port() const { return m_port; }
 
 private:
-    void run() {
+    void run(int stop) {
         char chunk[65536];
-        while (!m_stop) {
-            std::vector<pollfd> polled{pollfd{m_listener, POLLIN, 0}};
-            for (int fd : m_clients)
+        std::vector<int> clients;
+        for (;;) {
+            std::vector<pollfd> polled{pollfd{stop, POLLIN, 0}, pollfd{m_listener, POLLIN, 0}};
+            for (int fd : clients)
                 polled.push_back(pollfd{fd, POLLIN, 0});
-            if (::poll(polled.data(), polled.size(), 20) <= 0)
+            if (::poll(polled.data(), polled.size(), -1) <= 0)
                 continue;
-            if (polled[0].revents & POLLIN) {
+            if (polled[0].revents != 0)
+                return;
+            if (polled[1].revents & POLLIN) {
                 const int fd = ::accept(m_listener, nullptr, nullptr);
                 if (fd >= 0)
-                    m_clients.push_back(fd);
+                    clients.push_back(fd);
             }
-            for (size_t i = 1; i < polled.size(); ++i) {
+            for (size_t i = 2; i < polled.size(); ++i) {
                 if (!(polled[i].revents & POLLIN))
                     continue;
                 const ssize_t n = ::recv(polled[i].fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+                // A loopback echo that cannot write back in one go is no yardstick: it stops
+                // answering, and the benchmark reports a request that was not answered.
                 if (n > 0 && ::send(polled[i].fd, chunk, static_cast<size_t>(n), MSG_NOSIGNAL) != n)
-                    m_stop = true;  // a loopback echo that cannot write back in one go is no yardstick
+                    return;
             }
         }
     }
 
     int m_listener = -1;
+    int m_stop = -1;
+    pid_t m_pid = -1;
     uint16_t m_port = 0;
-    std::vector<int> m_clients;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
 };
 
 // Rounds of one request from each of the 50 clients, answered before the next round; requests a
@@ -209,10 +228,19 @@ double requestsPerSecond(std::vector<std::unique_ptr<WirePeer>>& peers, const Pa
     return static_cast<double>(requests) / spent.count();
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // The hall program as ./run.sh starts it (its default log into a file) and the echo server, each
-// with 50 clients asking for the game list in rounds; "share_of_echo" is the hall's rate over the
-// echo's, measured in the same run.
+// in a process of its own with 50 clients asking for the game list in rounds. Both are warmed up
+// alike, then measured in turns that alternate which goes first, so that a change of the machine's
+// load falls on both; "share_of_echo" is the median of the turns' shares, the rates their medians.
 void BM_HallProgramAgainstEcho50Clients(benchmark::State& state) {
+    constexpr int kTurns = 7;
+    constexpr double kTurnSeconds = 0.6;
     testsupport::TempFolder folder;
     const std::string keyFile = folder.path() + "signing.key";
     const std::string key = "00112233445566778899aabbccddeeff";
@@ -224,6 +252,10 @@ void BM_HallProgramAgainstEcho50Clients(benchmark::State& state) {
         return;
     }
     EchoServer echo;
+    if (echo.port() == 0) {
+        state.SkipWithError("the echo server did not start");
+        return;
+    }
     std::vector<std::unique_ptr<WirePeer>> hallPeers;
     std::vector<std::unique_ptr<WirePeer>> echoPeers;
     for (int i = 0; i < 50; ++i) {
@@ -233,17 +265,31 @@ void BM_HallProgramAgainstEcho50Clients(benchmark::State& state) {
     const std::string token = hallPeers[0]->registerAndSignIn("list_reader", "bench_pass", key);
     const Packet request = Packet(10).text(0, token);
     bool failed = false;
-    double hallRate = 0;
-    double echoRate = 0;
+    std::vector<double> hallRates, echoRates, shares;
     for (auto _ : state) {
-        echoRate = requestsPerSecond(echoPeers, request, 2.0, failed);
-        hallRate = requestsPerSecond(hallPeers, request, 2.0, failed);
+        requestsPerSecond(echoPeers, request, kTurnSeconds / 2, failed);
+        requestsPerSecond(hallPeers, request, kTurnSeconds / 2, failed);
+        for (int turn = 0; turn < kTurns && !failed; ++turn) {
+            double echoRate = 0, hallRate = 0;
+            if (turn % 2 == 0) {
+                echoRate = requestsPerSecond(echoPeers, request, kTurnSeconds, failed);
+                hallRate = requestsPerSecond(hallPeers, request, kTurnSeconds, failed);
+            } else {
+                hallRate = requestsPerSecond(hallPeers, request, kTurnSeconds, failed);
+                echoRate = requestsPerSecond(echoPeers, request, kTurnSeconds, failed);
+            }
+            hallRates.push_back(hallRate);
+            echoRates.push_back(echoRate);
+            shares.push_back(hallRate / echoRate);
+        }
     }
-    if (failed)
+    if (failed || shares.empty()) {
         state.SkipWithError("a request was not answered");
-    state.counters["hall_requests_per_s"] = hallRate;
-    state.counters["echo_requests_per_s"] = echoRate;
-    state.counters["share_of_echo"] = echoRate > 0 ? hallRate / echoRate : 0;
+        return;
+    }
+    state.counters["hall_requests_per_s"] = median(hallRates);
+    state.counters["echo_requests_per_s"] = median(echoRates);
+    state.counters["share_of_echo"] = median(shares);
 }
 BENCHMARK(BM_HallProgramAgainstEcho50Clients)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -38,8 +38,14 @@ public:
     // The message's length once Complete.
     size_t size() const { return m_pos; }
     ScanStatus status() const { return m_status; }
-    // Starts over, for a message at another place.
-    void reset() { *this = EnvelopeScan(m_integerBytes); }
+    // Starts over, for a message at another place (keeping the frames' room: a server resets a
+    // scan for every message).
+    void reset() {
+        m_frames.clear();
+        m_pos = 0;
+        m_started = false;
+        m_status = ScanStatus::NeedMore;
+    }
 
 private:
     enum class Kind : uint8_t { Header, Data, Param, Octets };

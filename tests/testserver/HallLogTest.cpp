@@ -1,5 +1,6 @@
-// The hall program's log under a flood: a line a connection repeats is counted, not written again,
-// and a log file past its bound is moved aside and started afresh.
+// The hall program's log: how a message's line shows each kind of value, and under a flood: a line
+// a connection repeats is counted, not written again, and a log file past its bound is moved aside
+// and started afresh.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,11 +9,47 @@
 
 #include "engine/Files.h"
 #include "engine/support/TempFolder.h"
+#include "tools/testserver/Hall.h"
 #include "tools/testserver/HallLog.h"
 
 namespace {
 
+using testserver::Hall;
 using testserver::HallLog;
+using testserver::LogLevel;
+
+// The same line from a message as it came, as a handler built it, and as a caller lists it.
+TEST(HallLog, AMessagesLineShowsEachKindOfValue) {
+    struct Case {
+        bool incoming;
+        int64_t type;
+        int32_t tag;
+        std::string value;
+        LogLevel level;
+        std::string line;
+    };
+    const Case cases[] = {
+        {true, 10, 3, "a\"b\\c", LogLevel::Requests, "#4 <- 10 (game list) 3=\"a\\\"b\\\\c\""},
+        {true, 10, 3, std::string("\x01\xff\0", 3), LogLevel::Requests, "#4 <- 10 (game list) 3=01ff00"},
+        {true, 10, 3, "", LogLevel::Requests, "#4 <- 10 (game list) 3=\"\""},
+        {true, 10, 3, std::string(150, 'x'), LogLevel::Requests,
+         "#4 <- 10 (game list) 3=\"" + std::string(100, 'x') + "\"...(150 bytes)"},
+        {true, 10, 3, std::string(101, '\0'), LogLevel::Requests,
+         "#4 <- 10 (game list) 3=" + std::string(200, '0') + "...(101 bytes)"},
+        {true, 10, 0, "the token", LogLevel::Full, "#4 <- 10 (game list) 0=<hidden>"},
+        {false, 11, 26, "abc", LogLevel::Requests, "#4 -> 11 (game list reply) 26=<3 bytes>"},
+        {false, 11, 26, "abc", LogLevel::Full, "#4 -> 11 (game list reply) 26=\"abc\""},
+        {false, 99999, 7, "z", LogLevel::Requests, "#4 -> 99999 7=\"z\""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<testserver::ReceivedParam> received = {{c.tag, c.value}};
+        const std::vector<testserver::Param> built = {{c.tag, c.value}};
+        const std::vector<std::pair<int64_t, std::string>> listed = {{c.tag, c.value}};
+        EXPECT_EQ(Hall::describe(4, c.incoming, c.type, received, c.level), c.line);
+        EXPECT_EQ(Hall::describe(4, c.incoming, c.type, built, c.level), c.line);
+        EXPECT_EQ(Hall::describe(4, c.incoming, c.type, listed, c.level), c.line);
+    }
+}
 
 std::string read(const std::string& path) {
     return engine::Files::readFile(path).value_or("");

@@ -1,5 +1,5 @@
 // Whole games at the hall's card tables over loopback: scripted players on the client's polled
-// client, deciding with the client's rule engines and hand readings, play each of the eight
+// client, deciding with the client's rule engines and hand readings, play each of the ten
 // games with bots, alone and two at one table, from ready to the result, on a hall clock the test
 // moves. The hall refuses none of their moves, and the balances of the result are those the hall
 // stored.
@@ -32,14 +32,12 @@ struct Game {
     const char* name;  // of the test: no digits only, which the test discovery would take for an index
     int id;
 };
-const Game kGames[] = {{"Sam", 12},
-                       {"TienLen", 16},
-                       {"TienLenByPlaces", 20},
-                       {"TaLa", 15},
-                       {"TaLaEightCards", 22},
-                       {"Lieng", 9},
-                       {"Poker", 11},
-                       {"XiTo", 17}};
+const Game kGames[] = {
+    {"Sam", 12},     {"TienLen", 16},        {"TienLenByPlaces", 20},
+    {"TaLa", 15},    {"TaLaEightCards", 22}, {"Lieng", 9},
+    {"Poker", 11},   {"XiTo", 17},           {"BaCay", 1},
+    {"XiDzach", 19},
+};
 
 }  // namespace
 
@@ -69,8 +67,9 @@ protected:
         testserver::Accounts accounts(hall.served->folder.path() + "data");
         for (const auto& player : players) {
             SCOPED_TRACE(player->name());
-            // Lieng has one betting round: a single move may be the whole game.
-            EXPECT_GT(player->moves(), game.id == 9 ? 0 : 1);
+            // Lieng has one betting round and a Xi Dzach player may stand on his deal: a single
+            // move may be the whole game.
+            EXPECT_GT(player->moves(), game.id == 9 || game.id == 19 ? 0 : 1);
             const auto balances = player->balances();
             for (const auto& other : players) {
                 ASSERT_TRUE(balances.count(other->name()));
@@ -95,17 +94,18 @@ INSTANTIATE_TEST_SUITE_P(EachGame, HallTables, ::testing::ValuesIn(kGames),
                          });
 
 // The program keeps time for its tables on the real clock: a bot that thinks no time plays at
-// the program's next tick, and a game against it runs to its result, at a shedding table and at
-// each betting table.
+// the program's next tick, and a game against it runs to its result, at a shedding table, at
+// each betting table, at Ba Cay and at Xi Dzach.
 TEST(HallTablesProgram, TicksItsTablesOnTheRealClock) {
     engine::Log::setSilenced(true);
     testsupport::TempFolder folder;
     const std::string keyFile = folder.path() + "signing.key";
     ASSERT_TRUE(engine::Files::writeAll(keyFile, std::string(kKey) + "\n", 0600));
-    testing_hall::HallProcess program(TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile,
-                                      {"--bots", "1", "--bot-think-ms", "0", "--seed", "5"});
+    testing_hall::HallProcess program(
+        TABLORA_TESTSERVER_PROGRAM, folder.path() + "data", keyFile,
+        {"--bots", "1", "--bot-think-ms", "0", "--seed", "5", "--xi-dzach-deal-seconds", "0"});
     ASSERT_TRUE(program.started()) << program.errors();
-    for (const int game : {16, 9, 11, 17}) {
+    for (const int game : {16, 9, 11, 17, 1, 19}) {
         SCOPED_TRACE(game);
         const std::string name = "player_" + std::to_string(game);
         const std::string token = registerAndSignIn(program.lobbyPort(), name);

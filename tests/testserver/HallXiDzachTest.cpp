@@ -24,9 +24,11 @@ constexpr uint32_t kTable = 19201001;  // level 2, room 1: a stake of 100
 constexpr int64_t kStake = 100;
 constexpr int64_t kStart = testserver::Accounts::kStartFree;
 
-testserver::games::GameSettings settings(int bots) {
+// Without a deal time unless asked: the turns open with the deal.
+testserver::games::GameSettings settings(int bots, int dealSeconds = 0) {
     testserver::games::GameSettings games;
     games.botsPerNewTable = bots;
+    games.xiDzachDealSeconds = dealSeconds;
     games.botThink = 1000ms;
     games.turnSeconds = 20;
     games.seed = 7;
@@ -35,10 +37,10 @@ testserver::games::GameSettings settings(int bots) {
 
 // Ann (the host, seat 0), Bob and Cat at a Xi Dzach table, the deal fixed, everyone ready.
 struct Three {
-    GameDesk desk{settings(0)};
+    GameDesk desk;
     DeskPlayer ann, bob, cat;
 
-    explicit Three(const std::string& deal) {
+    explicit Three(const std::string& deal, int dealSeconds = 0) : desk(settings(0, dealSeconds)) {
         desk.hall().fixNextDeal(kTable, cards(deal));
         ann = desk.player("ann_player");
         bob = desk.player("bob_player");
@@ -75,6 +77,43 @@ TEST(HallXiDzach, HandValuesFollowTheAcesAndTheSpecialHands) {
     EXPECT_EQ(XiDzachGame::strength(cards("13/1 12/2 5/3")), 0);
     EXPECT_EQ(XiDzachGame::strength(cards("5/1 6/2")), 0);
     EXPECT_EQ(XiDzachGame::strength(cards("10/1 6/2")), 16);
+}
+
+// The deal shows for its time (room state 2) and no move counts before the first turn opens
+// (room state 3).
+TEST(HallXiDzach, TheTurnsOpenOnceTheDealHasShown) {
+    Three game("10/1 6/2 5/1 6/3 13/3 9/1 9/4 13/2", 3);
+    const auto dealt = game.desk.take(game.bob);
+    EXPECT_EQ(GameDesk::ofType(dealt, 260).size(), 1u);
+    EXPECT_TRUE(GameDesk::ofType(dealt, 264).empty());
+    game.desk.send(game.bob, 44);
+    EXPECT_TRUE(game.desk.refused("out of turn"));
+
+    DeskPlayer dan = game.desk.player("dan_player");
+    game.desk.sit(dan, kTable);
+    const auto dealing = GameDesk::ofType(game.desk.take(dan), 79);
+    ASSERT_EQ(dealing.size(), 1u);
+    EXPECT_EQ(GameDesk::value(dealing[0], 37), std::string(1, '\2'));
+    EXPECT_EQ(GameDesk::number(dealing[0], 47), 3u);
+    EXPECT_FALSE(GameDesk::has(dealing[0], 4));
+
+    game.desk.advance(2s);
+    EXPECT_TRUE(GameDesk::ofType(game.desk.take(game.bob), 264).empty());
+    game.desk.advance(1s);
+    const auto opened = GameDesk::ofType(game.desk.take(game.bob), 264);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(GameDesk::has(opened[0], 4));
+    EXPECT_EQ(GameDesk::value(opened[0], 52), "bob_player");
+    EXPECT_EQ(GameDesk::number(opened[0], 47), 20u);
+
+    DeskPlayer eve = game.desk.player("eve_player");
+    game.desk.sit(eve, kTable);
+    const auto turns = GameDesk::ofType(game.desk.take(eve), 79);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(GameDesk::value(turns[0], 37), std::string(1, '\3'));
+    EXPECT_EQ(GameDesk::value(turns[0], 4), "bob_player");
+    game.desk.send(game.bob, 44);
+    EXPECT_EQ(GameDesk::ofType(game.desk.take(game.bob), 262).size(), 1u);
 }
 
 TEST(HallXiDzach, PlayersDrawAndStandTheHostSettlesOneThenAll) {

@@ -1,6 +1,8 @@
 // The hand-written BER writer: TLV by TLV, from the innermost value outwards.
 #include "tools/testserver/BerWriter.h"
 
+#include <algorithm>
+
 namespace testserver {
 namespace {
 
@@ -8,18 +10,6 @@ constexpr char kInteger = 0x02;
 constexpr char kOctetString = 0x04;
 constexpr char kConstructedOctetString = 0x24;
 constexpr char kSequence = 0x30;
-
-std::string lengthOf(size_t size, Lengths lengths) {
-    if (lengths != Lengths::LongForm && size < 128)
-        return std::string(1, static_cast<char>(size));
-    int width = 4;
-    if (lengths != Lengths::LongForm) {
-        width = 1;
-        while (width < 4 && (size >> (8 * width)) != 0)
-            ++width;
-    }
-    return std::string(1, static_cast<char>(0x80 | width)) + bigEndian(size, width);
-}
 
 // Minimal two's complement: a leading 0x00 or 0xFF goes while the next byte's top bit agrees.
 std::string integerContent(int64_t value, bool padded) {
@@ -39,46 +29,102 @@ std::string integerContent(int64_t value, bool padded) {
     return bytes;
 }
 
+// Every reply the hall sends is written here. The message is built back to front, in reverse byte
+// order: a value's content goes in first and its length and tag after it, so that no value is
+// copied into the one around it; one reversal at the end puts the bytes in order.
 class Writer {
 public:
     explicit Writer(const BerForm& form) : m_form(form) {}
 
-    std::string message(const Packet& packet) const {
-        std::string list;
+    std::string message(const Packet& packet) {
+        size_t estimate = 32;
         for (const Param& p : packet.params())
-            list += param(p);
-        return constructed(kSequence, integer(packet.type()) + constructed(kSequence, list));
+            estimate += p.value.size() + 16;
+        m_back.reserve(estimate);
+        constructed(kSequence, [&] {
+            constructed(kSequence, [&] {
+                const auto& params = packet.params();
+                for (auto p = params.rbegin(); p != params.rend(); ++p)
+                    param(*p);
+            });
+            integer(packet.type());
+        });
+        return std::string(m_back.rbegin(), m_back.rend());
     }
 
 private:
-    std::string primitive(char tag, const std::string& content) const {
-        return std::string(1, tag) + lengthOf(content.size(), m_form.lengths) + content;
+    void putReversed(const char* data, size_t size) {
+        for (size_t i = size; i-- > 0;)
+            m_back += data[i];
     }
 
-    std::string constructed(char tag, const std::string& content) const {
-        if (m_form.lengths == Lengths::Indefinite)
-            return std::string(1, tag) + '\x80' + content + std::string(2, '\0');
-        return primitive(tag, content);
+    // The tag and length in front of `size` bytes of content already written.
+    void header(char tag, size_t size) {
+        if (m_form.lengths != Lengths::LongForm && size < 128) {
+            m_back += static_cast<char>(size);
+        } else {
+            int width = 4;
+            if (m_form.lengths != Lengths::LongForm) {
+                width = 1;
+                while (width < 4 && (size >> (8 * width)) != 0)
+                    ++width;
+            }
+            for (int i = 0; i < width; ++i)
+                m_back += static_cast<char>((size >> (8 * i)) & 0xFF);
+            m_back += static_cast<char>(0x80 | width);
+        }
+        m_back += tag;
     }
 
-    std::string integer(int64_t value) const {
-        return primitive(kInteger, integerContent(value, m_form.paddedIntegers));
+    void primitive(char tag, const char* content, size_t size) {
+        putReversed(content, size);
+        header(tag, size);
     }
 
-    std::string octets(const std::string& value) const {
-        if (m_form.pieceSize == 0 || value.empty())
-            return primitive(kOctetString, value);
-        std::string pieces;
-        for (size_t at = 0; at < value.size(); at += m_form.pieceSize)
-            pieces += primitive(kOctetString, value.substr(at, m_form.pieceSize));
-        return constructed(kConstructedOctetString, pieces);
+    // `content` writes what the value holds, back to front.
+    template <typename Content>
+    void constructed(char tag, Content content) {
+        if (m_form.lengths == Lengths::Indefinite) {
+            m_back.append(2, '\0');
+            content();
+            m_back += '\x80';
+            m_back += tag;
+            return;
+        }
+        const size_t mark = m_back.size();
+        content();
+        header(tag, m_back.size() - mark);
     }
 
-    std::string param(const Param& p) const {
-        return constructed(kSequence, integer(p.tag) + (p.absent ? std::string() : octets(p.value)));
+    void integer(int64_t value) {
+        const std::string content = integerContent(value, m_form.paddedIntegers);
+        primitive(kInteger, content.data(), content.size());
+    }
+
+    void octets(const std::string& value) {
+        if (m_form.pieceSize == 0 || value.empty()) {
+            primitive(kOctetString, value.data(), value.size());
+            return;
+        }
+        constructed(kConstructedOctetString, [&] {
+            const size_t pieces = (value.size() + m_form.pieceSize - 1) / m_form.pieceSize;
+            for (size_t piece = pieces; piece-- > 0;) {
+                const size_t at = piece * m_form.pieceSize;
+                primitive(kOctetString, value.data() + at, std::min(m_form.pieceSize, value.size() - at));
+            }
+        });
+    }
+
+    void param(const Param& p) {
+        constructed(kSequence, [&] {
+            if (!p.absent)
+                octets(p.value);
+            integer(p.tag);
+        });
     }
 
     BerForm m_form;
+    std::string m_back;
 };
 
 }  // namespace
@@ -92,6 +138,9 @@ std::string bigEndian(uint64_t value, int width) {
 }
 
 Packet& Packet::bytes(int64_t tag, std::string value) {
+    // Most messages have a few parameters: room for them at once, not one growth step each.
+    if (m_params.empty())
+        m_params.reserve(8);
     m_params.push_back(Param{tag, std::move(value), false});
     return *this;
 }

@@ -214,31 +214,42 @@ const char* typeName(int64_t type) {
 // Logged values are cut to this many bytes, with a note of the full length.
 constexpr size_t kLoggedBytes = 100;
 
-std::string shown(const std::string& whole) {
-    const std::string value = whole.substr(0, kLoggedBytes);
-    const std::string note =
-        whole.size() > kLoggedBytes ? "...(" + std::to_string(whole.size()) + " bytes)" : std::string();
-    const bool printable = !value.empty() && std::all_of(value.begin(), value.end(),
-                                                         [](char c) { return c >= 0x20 && c < 0x7f; });
-    std::string out;
-    if (printable) {
-        out = "\"";
-        for (char c : value) {
-            if (c == '"' || c == '\\')
+// Appends the value as the log shows it: printable text quoted, other bytes in hex, both cut to
+// kLoggedBytes with a note of the full length. Every logged request passes here, so it appends in
+// place rather than through copies.
+void appendShown(std::string& out, const std::string& whole) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const size_t size = std::min(whole.size(), kLoggedBytes);
+    const auto end = whole.begin() + static_cast<std::ptrdiff_t>(size);
+    if (size == 0) {
+        out += "\"\"";
+        return;
+    }
+    if (std::all_of(whole.begin(), end, [](char c) { return c >= 0x20 && c < 0x7f; })) {
+        out += '"';
+        for (auto c = whole.begin(); c != end; ++c) {
+            if (*c == '"' || *c == '\\')
                 out += '\\';
-            out += c;
+            out += *c;
         }
-        return out + "\"" + note;
+        out += '"';
+    } else {
+        for (auto c = whole.begin(); c != end; ++c) {
+            const auto byte = static_cast<unsigned char>(*c);
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
     }
-    char pair[3];
-    for (unsigned char c : value) {
-        std::snprintf(pair, sizeof(pair), "%02x", c);
-        out += pair;
-    }
-    return out.empty() ? "\"\"" : out + note;
+    if (whole.size() > kLoggedBytes)
+        out.append("...(").append(std::to_string(whole.size())).append(" bytes)");
 }
 
-// The records of a list reply: below the full log level only their length is logged.
+std::string shown(const std::string& whole) {
+    std::string out;
+    appendShown(out, whole);
+    return out;
+}
+
 bool isListBody(int64_t type, int64_t tag) {
     return tag == 30 || tag == 31 || tag == 33 || tag == 39 || (type == 11 && (tag == 26 || tag == 18)) ||
            (type == 82 && tag == 72);
@@ -313,7 +324,10 @@ const char kWrongPasswordText[] = "Wrong user name or password.";
 const char kNameTakenText[] = "That user name is taken.";
 
 Packet success(uint32_t type) {
-    return Packet(type).u32(1, 0);
+    // Built in place: a copy out of the chain would keep room for one parameter only.
+    Packet reply(type);
+    reply.u32(1, 0);
+    return reply;
 }
 
 void textIfAny(Packet& packet, int64_t tag, const std::string& text) {
@@ -548,26 +562,85 @@ void Hall::log(const std::string& line) const {
         m_settings.log(line);
 }
 
+void Hall::logMessage(int connection, bool incoming, const std::string& bytes,
+                      const std::function<std::string()>& line) const {
+    // A connection that has ended keeps no line: what goes to it is described each time, as is a
+    // message handed over without its bytes.
+    if (bytes.empty() || m_peers.count(connection) == 0) {
+        log(line());
+        return;
+    }
+    LoggedLines& logged = m_loggedLines[connection];
+    std::string& last = incoming ? logged.inLine : logged.outLine;
+    std::string& lastBytes = incoming ? logged.inBytes : logged.outBytes;
+    if (last.empty() || lastBytes != bytes) {
+        last = line();
+        lastBytes = bytes;
+    }
+    log(last);
+}
+
 std::string Hall::signature(const std::string& accountName, const std::string& key) {
     return md5Hex(Accounts::keyOf(accountName + key));
 }
 
-std::string Hall::describe(int connection, bool incoming, int64_t type,
-                           const std::vector<std::pair<int64_t, std::string>>& params, LogLevel level) {
-    std::string line = "#" + std::to_string(connection) + (incoming ? " <- " : " -> ") + std::to_string(type);
-    const std::string name = typeName(type);
-    if (!name.empty())
-        line += " (" + name + ")";
-    for (const auto& [tag, value] : params) {
-        line += " " + std::to_string(tag) + "=";
+namespace {
+
+// The tag and value of a parameter as a handler builds it, as it came, or as a caller lists it.
+template <typename P>
+int64_t tagOf(const P& param) {
+    return param.tag;
+}
+template <typename P>
+const std::string& valueOf(const P& param) {
+    return param.value;
+}
+int64_t tagOf(const std::pair<int64_t, std::string>& param) {
+    return param.first;
+}
+const std::string& valueOf(const std::pair<int64_t, std::string>& param) {
+    return param.second;
+}
+
+// The line of Hall::describe for any list of parameters with a tag and a value, built in one string.
+template <typename Params>
+std::string describeLine(int connection, bool incoming, int64_t type, const Params& params, LogLevel level) {
+    std::string line;
+    line.reserve(96);
+    line.append("#").append(std::to_string(connection)).append(incoming ? " <- " : " -> ");
+    line.append(std::to_string(type));
+    const char* name = typeName(type);
+    if (*name != '\0')
+        line.append(" (").append(name).append(")");
+    for (const auto& param : params) {
+        const int64_t tag = tagOf(param);
+        const std::string& value = valueOf(param);
+        line.append(" ").append(std::to_string(tag)).append("=");
         if (isSecret(type, tag))
             line += "<hidden>";
         else if (level != LogLevel::Full && !incoming && isListBody(type, tag))
-            line += "<" + std::to_string(value.size()) + " bytes>";
+            line.append("<").append(std::to_string(value.size())).append(" bytes>");
         else
-            line += shown(value);
+            appendShown(line, value);
     }
     return line;
+}
+
+}  // namespace
+
+std::string Hall::describe(int connection, bool incoming, int64_t type,
+                           const std::vector<std::pair<int64_t, std::string>>& params, LogLevel level) {
+    return describeLine(connection, incoming, type, params, level);
+}
+
+std::string Hall::describe(int connection, bool incoming, int64_t type,
+                           const std::vector<ReceivedParam>& params, LogLevel level) {
+    return describeLine(connection, incoming, type, params, level);
+}
+
+std::string Hall::describe(int connection, bool incoming, int64_t type, const std::vector<Param>& params,
+                           LogLevel level) {
+    return describeLine(connection, incoming, type, params, level);
 }
 
 void Hall::serveOn(TestServer& server) {
@@ -606,10 +679,8 @@ void Hall::dispatch(Exchange& exchange) {
     const Route* served = route(in.type);
     const LogLevel level = m_settings.logLevel;
     if (level == LogLevel::Full || (level == LogLevel::Requests && !(served && served->quiet))) {
-        std::vector<std::pair<int64_t, std::string>> params;
-        for (const ReceivedParam& param : in.params)
-            params.emplace_back(param.tag, param.value);
-        log(describe(in.connection, true, in.type, params, level));
+        logMessage(in.connection, true, in.bytes,
+                   [&] { return describe(in.connection, true, in.type, in.params, level); });
     }
     if (!served)
         return;  // not served: the client hears nothing
@@ -785,12 +856,16 @@ std::vector<Delivery> Hall::connectionEnded(int connection) {
     dropConnectionFromChatRoom(connection);
     m_registeredBy.erase(connection);
     m_peers.erase(connection);
+    m_loggedLines.erase(connection);
     return exchange.take();
 }
 
 Hall::Session* Hall::session(const Received& message) {
-    auto it = m_sessions.find(message.value(0));
-    if (it == m_sessions.end() || message.value(0).empty())
+    const std::string token = message.value(0);
+    if (token.empty())
+        return nullptr;
+    auto it = m_sessions.find(token);
+    if (it == m_sessions.end())
         return nullptr;
     it->second.connection = message.connection;
     it->second.active = now();
@@ -986,13 +1061,21 @@ void Hall::gameList(Exchange& exchange) {
         exchange.reply(failure(11, kNotSignedIn, kNotSignedInText));
         return;
     }
-    // The hall's own order of its games, and the games that carry a jackpot.
-    std::string ids, jackpots;
-    for (uint8_t id : HallCatalogue::gameOrder())
-        ids += static_cast<char>(id);
-    for (const Jackpot& jackpot : kJackpots)
-        jackpots += static_cast<char>(jackpot.game);
-    exchange.reply(success(11).bytes(26, ids).bytes(18, jackpots).u8(103, 0));
+    // The hall's own order of its games, and the games that carry a jackpot: both fixed tables,
+    // so the lists are made once rather than sorted again for every request.
+    static const std::string kIds = [] {
+        std::string ids;
+        for (uint8_t id : HallCatalogue::gameOrder())
+            ids += static_cast<char>(id);
+        return ids;
+    }();
+    static const std::string kJackpotGames = [] {
+        std::string games;
+        for (const Jackpot& jackpot : kJackpots)
+            games += static_cast<char>(jackpot.game);
+        return games;
+    }();
+    exchange.reply(success(11).bytes(26, kIds).bytes(18, kJackpotGames).u8(103, 0));
 }
 
 // Each answer finds every jackpot grown by its step.

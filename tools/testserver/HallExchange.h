@@ -65,12 +65,10 @@ public:
             return;
         }
         const LogLevel level = m_hall.m_settings.logLevel;
-        if (level == LogLevel::Full || (level == LogLevel::Requests && !quiet)) {
-            std::vector<std::pair<int64_t, std::string>> params;
-            for (const Param& param : packet.params())
-                params.emplace_back(param.tag, param.value);
-            m_hall.log(describe(connection, false, packet.type(), params, level));
-        }
+        if (level == LogLevel::Full || (level == LogLevel::Requests && !quiet))
+            m_hall.logMessage(connection, false, output.writes().front().bytes, [&] {
+                return describe(connection, false, packet.type(), packet.params(), level);
+            });
         // A reader too slow for the chat loses its oldest lines rather than its connection.
         if (packet.type() == kTableChatLine || packet.type() == kRoomChatLine)
             output.droppable();

@@ -11,11 +11,10 @@ namespace testserver {
 namespace {
 
 // A connection's lines begin with "#N "; the rest are the hall's own, counted together.
-std::string sourceOf(const std::string& line) {
+std::string_view sourceOf(std::string_view line) {
     if (line.empty() || line[0] != '#')
-        return std::string();
-    const size_t space = line.find(' ');
-    return line.substr(0, space);
+        return std::string_view();
+    return line.substr(0, line.find(' '));
 }
 
 // The file for this user's eyes only, also when it was there before with wider rights.
@@ -70,15 +69,22 @@ void HallLog::writeLocked(const std::string& line) {
         m_early.push_back(line);
         return;
     }
-    Repeat& repeat = m_repeats[sourceOf(line)];
+    // Every request and answer passes here: the source is found without a copy of it.
+    const std::string_view source = sourceOf(line);
+    auto known = m_repeats.find(source);
+    if (known == m_repeats.end())
+        known = m_repeats.emplace(std::string(source), Repeat()).first;
+    Repeat& repeat = known->second;
     // A flood of one request alternates its line with its answer's: both count as repeats.
     if (line == repeat.last || line == repeat.before) {
-        ++repeat.count;
+        if (repeat.count++ == 0)
+            ++m_counting;
         return;
     }
-    putRepeat(sourceOf(line), repeat);
-    repeat.before = repeat.last;
-    repeat.last = line;
+    putRepeat(known->first, repeat);
+    // The older line's buffer takes the new one, so a connection's lines reuse their storage.
+    repeat.before.swap(repeat.last);
+    repeat.last.assign(line);
     put(line);
 }
 
@@ -86,8 +92,9 @@ void HallLog::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_file)
         return;
-    for (auto& [source, repeat] : m_repeats)
-        putRepeat(source, repeat);
+    // Most rounds counted nothing, and the connections seen are not walked for them.
+    for (auto it = m_repeats.begin(); m_counting > 0 && it != m_repeats.end(); ++it)
+        putRepeat(it->first, it->second);
     if (m_unflushed)
         std::fflush(m_file);
     m_unflushed = false;
@@ -96,7 +103,8 @@ void HallLog::flush() {
 void HallLog::put(const std::string& line) {
     if (!m_file)
         return;
-    std::fprintf(m_file, "%s\n", line.c_str());
+    std::fwrite(line.data(), 1, line.size(), m_file);
+    std::fputc('\n', m_file);
     m_written += static_cast<long>(line.size()) + 1;
     m_unflushed = true;
     rotateIfLong();
@@ -107,8 +115,14 @@ void HallLog::putRepeat(const std::string& source, Repeat& repeat) {
         return;
     const long count = repeat.count;
     repeat.count = 0;
-    put((source.empty() ? std::string() : source + " ") + "(its last lines came again " +
-        std::to_string(count) + (count == 1 ? " time)" : " times)"));
+    --m_counting;
+    // Written once a round for each connection that repeated itself: built in a kept buffer.
+    m_line.clear();
+    if (!source.empty())
+        m_line.append(source).append(" ");
+    m_line.append("(its last lines came again ").append(std::to_string(count));
+    m_line.append(count == 1 ? " time)" : " times)");
+    put(m_line);
 }
 
 void HallLog::rotateIfLong() {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testserver {
@@ -55,7 +57,10 @@ private:
     std::vector<std::string> m_early;
     // By connection ("#12 ..." lines): its last two lines and how often one of them came again
     // since the count was last written.
-    std::map<std::string, Repeat> m_repeats;
+    std::map<std::string, Repeat, std::less<>> m_repeats;
+    // How many of them hold a count not written yet.
+    size_t m_counting = 0;
+    std::string m_line;
 };
 
 }  // namespace testserver

@@ -613,39 +613,44 @@ void TestServer::dispatch(Connection& connection, const Received& message) {
 
 void TestServer::deliver(const std::vector<Delivery>& deliveries) {
     for (const Delivery& delivery : deliveries) {
-        for (auto& connection : m_connections) {
-            // Writes for a connection that has ended or is ending are dropped.
-            if (connection->id == delivery.connection && connection->open())
-                enqueue(*connection, {delivery.output});
-        }
+        // Connections are numbered as they come and keep their order when one ends: every reply
+        // of a busy server finds its connection by halving, not by a walk over all of them.
+        auto found = std::lower_bound(m_connections.begin(), m_connections.end(), delivery.connection,
+                                      [](const auto& connection, int id) { return connection->id < id; });
+        // Writes for a connection that has ended or is ending are dropped.
+        if (found != m_connections.end() && (*found)->id == delivery.connection && (*found)->open())
+            enqueue(**found, delivery.output);
     }
 }
 
 void TestServer::enqueue(Connection& connection, const std::vector<Output>& outputs) {
+    for (const Output& output : outputs)
+        enqueue(connection, output);
+}
+
+void TestServer::enqueue(Connection& connection, const Output& output) {
     if (m_silent)
         return;
     if (connection.queue.empty())
         connection.polls = 0;
-    for (const Output& output : outputs) {
-        for (const Write& write : output.writes()) {
-            if (connection.cut)
-                return;
-            if (connection.waiting + write.bytes.size() > m_outgoingLimit && connection.droppable > 0)
-                dropBehind(connection);
-            if (connection.waiting + write.bytes.size() > m_outgoingLimit) {
-                if (write.droppable) {
-                    ++connection.dropped;
-                    continue;
-                }
-                cut(connection, "reads too slowly: more than " + std::to_string(m_outgoingLimit) +
-                                    " bytes would wait to be written to it");
-                return;
+    for (const Write& write : output.writes()) {
+        if (connection.cut)
+            return;
+        if (connection.waiting + write.bytes.size() > m_outgoingLimit && connection.droppable > 0)
+            dropBehind(connection);
+        if (connection.waiting + write.bytes.size() > m_outgoingLimit) {
+            if (write.droppable) {
+                ++connection.dropped;
+                continue;
             }
-            connection.waiting += write.bytes.size();
-            if (write.droppable)
-                connection.droppable += write.bytes.size();
-            connection.queue.push_back(write);
+            cut(connection, "reads too slowly: more than " + std::to_string(m_outgoingLimit) +
+                                " bytes would wait to be written to it");
+            return;
         }
+        connection.waiting += write.bytes.size();
+        if (write.droppable)
+            connection.droppable += write.bytes.size();
+        connection.queue.push_back(write);
     }
 }
 

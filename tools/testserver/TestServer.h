@@ -176,6 +176,7 @@ private:
     void cut(Connection& connection, const std::string& why);
     void dispatch(Connection& connection, const Received& message);
     void enqueue(Connection& connection, const std::vector<Output>& outputs);
+    void enqueue(Connection& connection, const Output& output);
     // Drops droppable writes waiting for a connection that reads too slowly, oldest first.
     void dropBehind(Connection& connection);
     void deliver(const std::vector<Delivery>& deliveries);

@@ -24,25 +24,9 @@ namespace {
 
 using Cards = TablePlayer::Cards;
 
-std::string text(const MpMessage& message, unsigned tag) {
-    std::string value;
-    message.getString(tag, value);
-    return value;
-}
-
-uint8_t byte(const MpMessage& message, unsigned tag) {
-    uint8_t value = 0;
-    message.getUInt8(tag, value);
-    return value;
-}
-
-Cards cardsOf(const MpMessage& message, unsigned tag) {
-    std::string bytes;
-    Cards cards;
-    if (message.getDataByTag(tag, bytes))
-        mp::wire::readList<mp::wire::CardForm>(bytes, cards);
-    return cards;
-}
+using push::byte;
+using push::cardsOf;
+using push::text;
 
 bool sameCard(const StructCard& a, const StructCard& b) {
     return a.number == b.number && a.suit == b.suit;
@@ -58,7 +42,12 @@ void removeCard(Cards& cards, const StructCard& card) {
 }  // namespace
 
 TablePlayer::TablePlayer(const std::string& name, const std::string& token, int game)
-    : m_name(name), m_token(token), m_game(game) {}
+    : m_name(name),
+      m_token(token),
+      m_game(game),
+      m_steps(stepsFor(game, TableSteps::Seat{name, token, [this](const MpMessage& m) { send(m); }})) {}
+
+TablePlayer::~TablePlayer() = default;
 
 // Requests are built through the client's typed views, as its tables build them.
 template <class View>
@@ -77,10 +66,16 @@ bool TablePlayer::sit(uint32_t tableId, uint32_t joinReply) {
     const auto reply = m_client.sit(m_token, tableId, joinReply);
     if (reply)
         reply->getUInt32(18, m_stake);
+    if (reply && m_steps)
+        m_steps->joined(*reply);
+    if (reply && m_watch)
+        m_watch(*reply);
     return reply != nullptr;
 }
 
 void TablePlayer::ready() {
+    if (m_steps)
+        m_steps->beforeReady();
     m_client.send(*request<MpReadyRequestMessage>());
 }
 
@@ -93,23 +88,32 @@ bool TablePlayer::poll() {
 }
 
 void TablePlayer::handle(const MpMessage& message) {
+    if (m_watch)
+        m_watch(message);
     if (message.getType() == 265) {
         const uint8_t type = byte(message, 48);
         if (eight() && type == 10) {
             m_due = text(message, 52) == m_name ? Due::Level : Due::Nothing;
             return;
         }
-        m_result = std::to_string(type);
-        m_due = Due::Nothing;
         std::string records;
         message.getDataByTag(49, records);
         std::vector<StructPlayerResult> results;
         mp::wire::readList<mp::wire::PlayerResultForm>(records, results);
         for (const StructPlayerResult& result : results)
             m_balances[result.userName] = result.balance;
+        if (m_steps) {
+            m_steps->handle(message);
+            if (!m_steps->ends(message))
+                return;
+        }
+        m_result = std::to_string(type);
+        m_due = Due::Nothing;
         return;
     }
-    if (bets())
+    if (m_steps)
+        m_steps->handle(message);
+    else if (bets())
         bettingMessage(message);
     else if (sheds())
         sheddingMessage(message);
@@ -421,6 +425,8 @@ void TablePlayer::bet() {
 }
 
 bool TablePlayer::act() {
+    if (m_steps)
+        return m_steps->act();
     const Due due = m_due;
     m_due = Due::Nothing;
     switch (due) {

@@ -4,16 +4,19 @@
 // and discards from the meld search, the lay-down turn told by his own discard pile, kept as the
 // tables keep the piles (balanced after every eat); at the betting tables (Lieng, Poker, Xi To)
 // he calls or checks, and raises the stake once a game on a hand the client's readings call
-// strong; at Xi To he shows his higher card.
+// strong; at Xi To he shows his higher card. Games with steps of their own (TableSteps: Ba Cay,
+// Xi Dzach) are played by them.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "HallPlayer.h"
+#include "TableSteps.h"
 #include "mplib/MpMessage.h"
 #include "mplib/StructCard.h"
 
@@ -24,6 +27,7 @@ public:
     using Cards = std::vector<StructCard>;
 
     TablePlayer(const std::string& name, const std::string& token, int game);
+    ~TablePlayer();
 
     bool connect(uint16_t gamePort) { return m_client.connect(gamePort); }
     // Sits down at the table and waits (bounded) for the join reply; false when none came.
@@ -38,6 +42,8 @@ public:
     const std::map<std::string, uint32_t>& balances() const { return m_balances; }
     const std::string& name() const { return m_name; }
     int moves() const { return m_moves; }
+    // `look` sees the join reply and every message he receives from now on.
+    void watch(std::function<void(const mp::protocol::MpMessage&)> look) { m_watch = std::move(look); }
 
 private:
     enum class Due { Nothing, Play, Call, Take, AfterTake, Send, Discard, Level, Bet, Show };
@@ -84,6 +90,8 @@ private:
     uint32_t m_stake = 0;
     Cards m_board;
     bool m_raised = false;
+    std::unique_ptr<TableSteps> m_steps;
+    std::function<void(const mp::protocol::MpMessage&)> m_watch;
 };
 
 }  // namespace testing_hall

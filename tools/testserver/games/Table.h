@@ -49,6 +49,8 @@ struct GameSettings {
     bool xiDzachBotHosts = false;
     // Mau Binh: how long the deal shows before the arranging, and how long the arranging lasts.
     int mauBinhDealSeconds = 3;
+    // Xi Dzach: how long the deal shows before the turns open (0: at once).
+    int xiDzachDealSeconds = 3;
     int arrangeSeconds = 60;
     DiceSettings dice;
 };

@@ -1,6 +1,6 @@
-// Messages: 260 the deal (39 the players, 46 the own two cards, 32), 264 the turns (without tag 4
-// the first, then 4 whose turn ended, 52 the next, 47 his seconds), 262 a drawn card (50, 51 to
-// the drawer only), 265 a settlement (48 = 0 one player and the host, 48 = 1 the end).
+// Messages: 260 the deal (39 the players, 46 the own two cards, 32); after the deal time 264 the
+// turns (without tag 4 the first, then 4 whose turn ended, 52 the next, 47 his seconds), 262 a drawn card
+// (50, 51 to the drawer only), 265 a settlement (48 = 0 one player and the host, 48 = 1 the end).
 #include "tools/testserver/games/XiDzachGame.h"
 
 #include <algorithm>
@@ -86,6 +86,17 @@ void XiDzachGame::start() {
                 s,
                 Packet(260).bytes(39, players).bytes(46, packCards(player(s).cards)).u32(32, m_table.id()));
     }
+    m_dealt = m_table.now();
+    if (m_table.settings().xiDzachDealSeconds <= 0)
+        openTurns();
+}
+
+Time XiDzachGame::dealEnd() const {
+    return m_dealt + std::chrono::seconds(m_table.settings().xiDzachDealSeconds);
+}
+
+void XiDzachGame::openTurns() {
+    m_dealing = false;
     m_turnStart = m_table.now();
     m_table.sendAll(Packet(264)
                         .text(52, m_table.name(m_order[0]))
@@ -93,6 +104,8 @@ void XiDzachGame::start() {
 }
 
 Time XiDzachGame::due() const {
+    if (m_dealing)
+        return dealEnd();
     const int s = m_order[m_turn];
     if (m_table.isBot(s))
         return m_turnStart + m_table.settings().botThink;
@@ -102,7 +115,7 @@ Time XiDzachGame::due() const {
 }
 
 void XiDzachGame::play(int seat, const Received& request) {
-    if (m_finished || seat != m_order[m_turn]) {
+    if (m_finished || m_dealing || seat != m_order[m_turn]) {
         m_table.refuse(seat, "request " + std::to_string(request.type) + " out of turn");
         return;
     }
@@ -213,6 +226,10 @@ void XiDzachGame::settle(const std::vector<int>& players) {
 bool XiDzachGame::advance(Time now) {
     if (m_finished || due() > now)
         return false;
+    if (m_dealing) {
+        openTurns();
+        return true;
+    }
     if (m_table.isBot(m_order[m_turn]))
         botMove();
     else
@@ -246,8 +263,11 @@ std::optional<Time> XiDzachGame::nextDue() const {
 }
 
 void XiDzachGame::describe(Packet& reply, int /*viewer*/) const {
-    reply.u8(37, m_finished ? 1 : 3);
-    if (!m_finished)
+    // The room state: 2 while the deal shows, 3 during the turns, 1 once settled.
+    reply.u8(37, m_finished ? 1 : m_dealing ? 2 : 3);
+    if (m_dealing)
+        reply.u32(47, secondsLeft(dealEnd(), m_table.now()));
+    else if (!m_finished)
         reply.text(4, m_table.name(m_order[m_turn])).u32(47, secondsLeft(due(), m_table.now()));
     else
         reply.u32(47, 0);

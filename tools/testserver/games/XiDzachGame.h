@@ -1,6 +1,6 @@
-// Xi Dzach: two cards a player, then turns after the host's seat, the host last: a player draws up
-// to five cards or stands from 16 points; the host, on his turn from 16, settles with one player
-// at a time or with everyone left at once.
+// Xi Dzach: two cards a player, shown for the deal time, then turns after the host's seat, the host last: a
+// player draws up to five cards or stands from 16 points; the host, on his turn from 16, settles with one
+// player at a time or with everyone left at once.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,9 @@ private:
     int seats() const { return m_table.seatCount(); }
     bool isHost(int seat) const { return seat == m_host; }
     Time due() const;
+    Time dealEnd() const;
+    // The deal has shown: the first turn begins.
+    void openTurns();
     void draw(int seat);
     // The turn of the player to act is over: the next one's begins.
     void endTurn();
@@ -64,6 +67,8 @@ private:
     std::vector<int> m_order;  // the turns: the seats after the host's, the host last
     size_t m_turn = 0;
     int m_host = -1;
+    Time m_dealt{};
+    bool m_dealing = true;
     Time m_turnStart{};
     Cards m_deck;
     size_t m_nextCard = 0;
