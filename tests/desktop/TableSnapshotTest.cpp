@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "desktop/Snapshot.h"
+#include "desktop/support/WorldBox.h"
 #include "engine/Files.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
@@ -29,6 +30,8 @@
 #include "tests/support/UnansweredNames.h"
 
 namespace {
+
+using snapshot_geometry::worldBox;
 
 StructTaLaPlayer player(const std::string& userName, const std::string& fullName, uint32_t balance,
                         bool host) {
@@ -63,15 +66,6 @@ engine::Scene* sitAt(engine::TestRig& rig, int gameId) {
     rig.advance(BaseScene::kPollSeconds);
     rig.frame();
     return rig.scene();
-}
-
-// A node's box in world units.
-engine::Rect worldBox(const engine::Node* node) {
-    const engine::Rect box = node->getBoundingBox();
-    const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
-    const engine::Vec2 high = node->getParent()->convertToWorldSpace(
-        engine::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height));
-    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 bool overlap(const engine::Rect& a, const engine::Rect& b) {
