@@ -85,6 +85,28 @@ TEST(Hall, LogLinesAreBoundedAndFollowTheLevel) {
     }
 }
 
+// A client that repeats a request is not described again, yet every line follows its own message.
+TEST(Hall, EachLogLineFollowsItsMessageWhenAClientRepeatsItself) {
+    Fixture f;
+    const std::string token = f.player(1, "repeater");
+    f.log.clear();
+    const uint32_t bets[] = {5, 5, 6, 5};
+    for (uint32_t bet : bets)
+        f.ask(1, 14, {{0, token}, {12, be32(bet)}});
+    f.ask(2, 14, {{0, token}, {12, be32(5)}});
+    ASSERT_EQ(f.log.size(), 10u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(f.log[2 * i].rfind("#1 <- 14", 0), 0u) << f.log[2 * i];
+        EXPECT_NE(f.log[2 * i].find(" 12=0000000" + std::to_string(bets[i])), std::string::npos)
+            << f.log[2 * i];
+        EXPECT_EQ(f.log[2 * i + 1].rfind("#1 -> ", 0), 0u) << f.log[2 * i + 1];
+    }
+    EXPECT_EQ(f.log[6], f.log[0]);
+    EXPECT_EQ(f.log[7], f.log[1]);
+    EXPECT_EQ(f.log[8].rfind("#2 <- 14", 0), 0u) << f.log[8];
+    EXPECT_EQ(f.log[9].rfind("#2 -> ", 0), 0u) << f.log[9];
+}
+
 TEST(HallAccounts, ADamagedFileStopsTheStartAndIsLeftAsItWas) {
     testsupport::TempFolder folder;
     const std::string hash = Accounts::hash(testserver::md5Hex("pass_1"));

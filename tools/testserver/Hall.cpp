@@ -562,6 +562,24 @@ void Hall::log(const std::string& line) const {
         m_settings.log(line);
 }
 
+void Hall::logMessage(int connection, bool incoming, const std::string& bytes,
+                      const std::function<std::string()>& line) const {
+    // A connection that has ended keeps no line: what goes to it is described each time, as is a
+    // message handed over without its bytes.
+    if (bytes.empty() || m_peers.count(connection) == 0) {
+        log(line());
+        return;
+    }
+    LoggedLines& logged = m_loggedLines[connection];
+    std::string& last = incoming ? logged.inLine : logged.outLine;
+    std::string& lastBytes = incoming ? logged.inBytes : logged.outBytes;
+    if (last.empty() || lastBytes != bytes) {
+        last = line();
+        lastBytes = bytes;
+    }
+    log(last);
+}
+
 std::string Hall::signature(const std::string& accountName, const std::string& key) {
     return md5Hex(Accounts::keyOf(accountName + key));
 }
@@ -660,8 +678,10 @@ void Hall::dispatch(Exchange& exchange) {
     const Received& in = exchange.in();
     const Route* served = route(in.type);
     const LogLevel level = m_settings.logLevel;
-    if (level == LogLevel::Full || (level == LogLevel::Requests && !(served && served->quiet)))
-        log(describe(in.connection, true, in.type, in.params, level));
+    if (level == LogLevel::Full || (level == LogLevel::Requests && !(served && served->quiet))) {
+        logMessage(in.connection, true, in.bytes,
+                   [&] { return describe(in.connection, true, in.type, in.params, level); });
+    }
     if (!served)
         return;  // not served: the client hears nothing
     if (withinLimits(exchange, *served))
@@ -836,6 +856,7 @@ std::vector<Delivery> Hall::connectionEnded(int connection) {
     dropConnectionFromChatRoom(connection);
     m_registeredBy.erase(connection);
     m_peers.erase(connection);
+    m_loggedLines.erase(connection);
     return exchange.take();
 }
 

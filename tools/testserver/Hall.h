@@ -471,6 +471,10 @@ private:
     bool leaveTournamentTable(Exchange& exchange);
 
     void log(const std::string& line) const;
+    // Logs the line of a message from or to the connection (`line` makes it), made again only
+    // when the message's bytes differ from the last one's in that direction.
+    void logMessage(int connection, bool incoming, const std::string& bytes,
+                    const std::function<std::string()>& line) const;
     Session* session(const Received& message);
     bool signatureMatches(const Received& message) const;
     SeatedPlayer seatedPlayer(uint32_t tableId, int seat) const;
@@ -492,8 +496,14 @@ private:
     std::map<std::string, Session> m_sessions;    // by token
     std::map<std::string, std::string> m_tokens;  // account key to its session's token
     std::map<uint32_t, Table> m_tables;
-    std::map<std::string, uint32_t> m_seatedAt;   // account key to table id
-    std::map<int, Peer> m_peers;                  // by connection
+    std::map<std::string, uint32_t> m_seatedAt;  // account key to table id
+    std::map<int, Peer> m_peers;                 // by connection
+    // The last line logged for a message from and to each connection, with the bytes it described:
+    // a client that repeats a request is not described again, nor is the answer it gets again.
+    struct LoggedLines {
+        std::string inBytes, inLine, outBytes, outLine;
+    };
+    mutable std::map<int, LoggedLines> m_loggedLines;
     std::map<std::string, Tries> m_accountTries;  // by account key; known accounts only
     std::unique_ptr<HallLobby> m_lobby;           // made once the accounts are read
     std::unique_ptr<Mailboxes> m_mail;            // made once the accounts are read

@@ -66,7 +66,9 @@ public:
         }
         const LogLevel level = m_hall.m_settings.logLevel;
         if (level == LogLevel::Full || (level == LogLevel::Requests && !quiet))
-            m_hall.log(describe(connection, false, packet.type(), packet.params(), level));
+            m_hall.logMessage(connection, false, output.writes().front().bytes, [&] {
+                return describe(connection, false, packet.type(), packet.params(), level);
+            });
         // A reader too slow for the chat loses its oldest lines rather than its connection.
         if (packet.type() == kTableChatLine || packet.type() == kRoomChatLine)
             output.droppable();

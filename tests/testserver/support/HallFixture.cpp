@@ -45,6 +45,11 @@ std::vector<Delivery> HallFixture::send(int connection, uint32_t type, std::vect
     message.connection = connection;
     message.type = type;
     message.params = std::move(params);
+    // The bytes as a client writes them, as the server hands every message over.
+    Packet packet(type);
+    for (const ReceivedParam& param : message.params)
+        packet.bytes(param.tag, param.value);
+    message.bytes = testserver::writeBer(packet);
     return hall->handle(message);
 }
 
