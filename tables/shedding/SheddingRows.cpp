@@ -21,9 +21,20 @@ constexpr double kFlip = 0.2;
 constexpr double kSamFadeOut = 0.1;
 constexpr float kCardSpacingTrim = 3;
 // Ta La: once a seat has laid down, its melds and its discards stand in rows of their own, each
-// clear of the row beside it.
-constexpr float kOwnLaidY = 110;
-constexpr float kOwnLaidDiscardsY = 150;
+// clear of the row beside it. The own melds and discards then shrink to the side seats' size: the
+// melds in the band between the draw pile and the hand, narrow enough to pass between the side
+// seats' columns, the discards on the left of the draw pile, so that the pile and its count stay
+// in sight.
+constexpr float kOwnLaidScale = 0.18f;
+constexpr float kOwnLaidY = 100;
+constexpr float kOwnLaidLimit = 0.36f;
+constexpr float kOwnLaidDiscardsX = -100;
+constexpr float kOwnLaidDiscardsLimit = 60;
+// The top seat (seat 2), once laid down: its discards just clear of the draw pile's top, its melds
+// and hand a strip each above them.
+constexpr float kTopLaidDiscardsY = -118;
+constexpr float kTopLaidMeldsY = -100;
+constexpr float kTopLaidMeldsYEight = -95;
 const engine::Color3 kGrey(190, 190, 190);
 
 enum class Colour { White, Grey, LastWhite };
@@ -154,9 +165,11 @@ void taLaOwnRows(const engine::Vec2& button, bool laid, bool layingDown, const e
     hand = rowAt(button + engine::Vec2(0, 20), false, 0.7f * size.width, 400);
     hand.keepY = layingDown;
     hand.lower = !hand.keepY;
-    // Once the own melds are down above the hand, the discards go above them, their tops (and
-    // corner marks) showing over the melds.
-    discards = rowAt(button + engine::Vec2(0, laid ? kOwnLaidDiscardsY : 60), false, 0.5f * size.width, 200);
+    // Once the own melds are down above the hand, the discards go on the left of the draw pile,
+    // at its height (it stands at the centre).
+    discards = laid ? rowAt(engine::Vec2(button.x + kOwnLaidDiscardsX, size.height / 2), false,
+                            kOwnLaidDiscardsLimit, 200)
+                    : rowAt(button + engine::Vec2(0, 60), false, 0.5f * size.width, 200);
     discards.colour = Colour::Grey;
 }
 
@@ -175,7 +188,9 @@ void taLaSeatRows(int seat, const engine::Vec2& button, bool laid, bool eight, i
         if (eight)
             dy = laid ? -130.0f : -100.0f;
         else if (seat == 2)
-            dy = laid ? -140.0f : -110.0f;
+            dy = -110.0f;
+        if (laid && seat == 2)
+            dy = kTopLaidDiscardsY;
         hand = rowAt(button + engine::Vec2(0, eight ? -70 : -80), false, 0.38f * size.width, 100);
         discards = rowAt(button + engine::Vec2(0, dy), false, 0.32f * size.width, 300);
     }
@@ -418,8 +433,11 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
     std::vector<CardItem*>& discardList = m_seats[static_cast<size_t>(seat)].discards;
     for (CardItem* card : handList)
         _scaleItem(card, seat);
-    for (CardItem* card : discardList)
+    for (CardItem* card : discardList) {
         _scaleItem(card, seat);
+        if (seat == 0 && laid)
+            card->setScale(kOwnLaidScale);
+    }
     layRow(handList, hand, animate);
     layRow(discardList, discards, animate);
 }
@@ -585,17 +603,22 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
     int z = 200;
     int zStep = 1;
     if (seat == 0) {
-        limit = 0.7f * size.width;
+        limit = kOwnLaidLimit * size.width;
         offset = engine::Vec2(0, kOwnLaidY);
         z = 300;
+    } else if (seat == 2) {
+        offset.y = eight ? kTopLaidMeldsYEight : kTopLaidMeldsY;
     } else if (column) {
         limit = 0.4f * size.height;
         offset = seat == 1 ? engine::Vec2(-115, 30) : engine::Vec2(110, 30);
         zStep = -1;
     }
     std::vector<CardItem*>& cards = row->laidDown;
-    for (CardItem* card : cards)
+    for (CardItem* card : cards) {
         _scaleItem(card, seat);
+        if (seat == 0)
+            card->setScale(kOwnLaidScale);
+    }
     const CardItem* first = cards.front();
     const float extent = column ? first->getContentSize().height : first->getContentSize().width;
     const float step = extent * first->getScale() - 3;

@@ -301,6 +301,8 @@ public:
     WSprite* _seatEffectSprite(int seat, const char* picture);
     void _giveBack(engine::Label* label);
     void _giveBack(WSprite* sprite);
+    // The seat's money labels still shown back to the pool.
+    void _giveBackSeatLabels(int seat);
 
 private:
     // The server seat of each sorted players list entry after the turn of _sortPlayer, in int so

@@ -311,3 +311,7 @@ void SheddingScene::_giveBack(engine::Label* label) {
 void SheddingScene::_giveBack(WSprite* sprite) {
     m_screen.sprites.giveBack(sprite);
 }
+
+void SheddingScene::_giveBackSeatLabels(int seat) {
+    m_screen.labels.giveBackSeat(seat);
+}

@@ -220,6 +220,10 @@ void TaLaPlay::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, boo
     SheddingAvatar* avatar = row ? row->avatar : nullptr;
     if (!avatar || !avatar->isVisible())
         return;
+    // The result's label takes the place of an eat's label of the seat still rising there: the
+    // two would lie on each other, and the balance already holds the eat.
+    if (!animate)
+        m_table._giveBackSeatLabels(seat);
     engine::Label* label = m_table._seatMoneyLabel(avatar, seat, change, balance);
     if (!label)
         return;

@@ -67,9 +67,10 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-play.png");
     EXPECT_EQ(table->seatAt(0)->laidDown.size(), 6u);
     EXPECT_EQ(table->seatAt(1)->laidDown.size(), 6u);
-    // The side seats' laid melds lie over none of the discards beside them, and the own melds over
-    // no card of the own hand; the own discards stand above the own melds, their tops showing
-    // (the top seat's discards stand over the lower half of its melds).
+    // The side seats' laid melds lie over none of the discards beside them, the own melds over no
+    // card of the own hand or discards, the own melds and discards over no card of another seat,
+    // and no card over the draw pile or its count (the top seat's discards stand over the lower
+    // part of its melds).
     auto box = [](CardItem* card) {
         const engine::Vec2 p = card->getPositionPrivate();
         const engine::Size s = card->getContentSize() * card->getScale();
@@ -87,9 +88,28 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
         EXPECT_TRUE(apart(table->seatAt(s)->laidDown, table->seatAt(s)->discards)) << s;
     }
     EXPECT_TRUE(apart(table->seatAt(0)->laidDown, table->ownHand())) << "own hand";
-    const float meldTop = box(table->seatAt(0)->laidDown.front()).maxY();
-    for (CardItem* card : table->seatAt(0)->discards)
-        EXPECT_GE(box(card).maxY() - meldTop, 35) << "own discard";
+    EXPECT_TRUE(apart(table->seatAt(0)->laidDown, table->seatAt(0)->discards)) << "own discards";
+    for (int s : {1, 2, 3}) {
+        for (const std::vector<CardItem*>* own : {&table->seatAt(0)->laidDown, &table->seatAt(0)->discards}) {
+            EXPECT_TRUE(apart(*own, table->seatAt(s)->laidDown)) << s;
+            EXPECT_TRUE(apart(*own, table->seatAt(s)->discards)) << s;
+            EXPECT_TRUE(apart(*own, table->seatAt(s)->hand)) << s;
+        }
+    }
+    const SheddingScreen& screen = table->screen();
+    ASSERT_TRUE(screen.drawPile->isVisible());
+    ASSERT_TRUE(screen.deckCount->isVisible());
+    for (const engine::Node* pileOrCount : {static_cast<const engine::Node*>(screen.drawPile),
+                                            static_cast<const engine::Node*>(screen.deckCount)}) {
+        const engine::Rect covered = pileOrCount->getBoundingBox();
+        for (int s = 0; s < 4; ++s) {
+            for (const std::vector<CardItem*>* list :
+                 {&table->seatAt(s)->laidDown, &table->seatAt(s)->discards, &table->seatAt(s)->hand}) {
+                for (CardItem* card : *list)
+                    EXPECT_FALSE(box(card).intersects(covered)) << "the draw pile or its count, seat " << s;
+            }
+        }
+    }
 
     MpResultGameNotifyMessage result;
     result.setResultType(0);

@@ -69,7 +69,9 @@ TEST_F(SheddingRowsTest, SeatRowsOfBothFamiliesBySeatAndSeatCount) {
         int seat;
         List list;
         bool laid;
-        engine::Vec2 offset;  // from the seat's invite button (the pile: from (button 0 x, H/2))
+        // From the seat's invite button (the pile, and the own discards once laid down: from
+        // (button 0 x, H/2)).
+        engine::Vec2 offset;
         bool vertical;
         int z0;
         int zStep;
@@ -83,13 +85,13 @@ TEST_F(SheddingRowsTest, SeatRowsOfBothFamiliesBySeatAndSeatCount) {
         {kTlmn, 4, 3, kCards, false, {70, 30}, true, 100, -1, false, false},
         {kTlmn123, 2, 1, kCards, false, {0, -85}, false, 100, 1, false, false},
         {kTala, 4, 0, kDiscards, false, {0, 60}, false, 200, 1, true, true},
-        {kTala, 4, 0, kDiscards, true, {0, 150}, false, 200, 1, true, true},
+        {kTala, 4, 0, kDiscards, true, {-100, 0}, false, 200, 1, true, true},
         {kTala, 4, 1, kHand, false, {-75, 30}, true, 300, -1, false, false},
         {kTala, 4, 1, kDiscards, false, {-110, 30}, true, 100, -1, true, false},
         {kTala, 4, 1, kDiscards, true, {-165, 30}, true, 100, -1, true, false},
         {kTala, 4, 2, kHand, false, {0, -80}, false, 100, 1, false, false},
         {kTala, 4, 2, kDiscards, false, {0, -110}, false, 300, 1, true, false},
-        {kTala, 4, 2, kDiscards, true, {0, -140}, false, 300, 1, true, false},
+        {kTala, 4, 2, kDiscards, true, {0, -118}, false, 300, 1, true, false},
         {kTala, 4, 3, kHand, false, {70, 30}, true, 100, -1, false, false},
         {kTala, 4, 3, kDiscards, false, {105, 30}, true, 300, -1, true, false},
         {kTala, 4, 3, kDiscards, true, {160, 30}, true, 300, -1, true, false},
@@ -98,6 +100,7 @@ TEST_F(SheddingRowsTest, SeatRowsOfBothFamiliesBySeatAndSeatCount) {
         {kTala, 2, 1, kDiscards, true, {0, -145}, false, 300, 1, true, false},
         {kTala8, 4, 2, kHand, false, {0, -70}, false, 100, 1, false, false},
         {kTala8, 4, 2, kDiscards, false, {0, -100}, false, 300, 1, true, false},
+        {kTala8, 4, 2, kDiscards, true, {0, -118}, false, 300, 1, true, false},
         {kTala8, 2, 1, kDiscards, true, {0, -130}, false, 300, 1, true, false},
     };
     for (const Case& c : cases) {
@@ -126,7 +129,7 @@ TEST_F(SheddingRowsTest, SeatRowsOfBothFamiliesBySeatAndSeatCount) {
                                                                 : seat->discards;
         ASSERT_EQ(list.size(), 3u);
         engine::Vec2 centre = seat->invite->getPosition() + c.offset;
-        if (c.list == kPile)
+        if (c.list == kPile || (c.seat == 0 && c.laid))
             centre.y = scene->getVisibleSize().height / 2;
         EXPECT_NEAR(list[1]->getPositionPrivate().x, centre.x, 1e-3);
         EXPECT_NEAR(list[1]->getPositionPrivate().y, centre.y, 1e-3);

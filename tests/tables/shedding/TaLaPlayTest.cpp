@@ -523,7 +523,7 @@ TEST_F(TaLaPlayTest, BalancingMovesOneDiscardToTheEatenPlayersPile) {
     }
 }
 
-TEST_F(TaLaPlayTest, LaidDownCardsOfTheOwnSeatAreSqueezedIntoSevenTenthsOfTheWidth) {
+TEST_F(TaLaPlayTest, LaidDownCardsOfTheOwnSeatAreSmallAndSqueezedIntoAThirdOfTheWidth) {
     for (size_t count : {3u, 16u}) {
         SCOPED_TRACE(count);
         SheddingScene* scene = table();
@@ -533,15 +533,15 @@ TEST_F(TaLaPlayTest, LaidDownCardsOfTheOwnSeatAreSqueezedIntoSevenTenthsOfTheWid
         laid(scene, 0, shown);
         scene->_sortDownOtherUser(0, false);
         const auto& laidDown = scene->seatSlots()[0].laidDown;
-        const engine::Vec2 anchor = scene->seatSlots()[0].invite->getPosition() + engine::Vec2(0, 110);
-        const float step = laidDown.front()->getContentSize().width * 0.25f - 3;
+        const engine::Vec2 anchor = scene->seatSlots()[0].invite->getPosition() + engine::Vec2(0, 100);
+        const float step = laidDown.front()->getContentSize().width * 0.18f - 3;
         const float width = scene->getVisibleSize().width;
         const float span = laidDown.back()->getPositionX() - laidDown.front()->getPositionX();
         const float n = static_cast<float>(count);
-        if (n * step < 0.7f * width)
+        if (n * step < 0.36f * width)
             EXPECT_NEAR(span, (n - 1) * step, 0.01);
         else
-            EXPECT_NEAR(span, 0.7f * width * (n - 1) / n, 0.01);
+            EXPECT_NEAR(span, 0.36f * width * (n - 1) / n, 0.01);
         EXPECT_NEAR((laidDown.back()->getPositionX() + laidDown.front()->getPositionX()) / 2, anchor.x, 0.01);
         EXPECT_FLOAT_EQ(laidDown.front()->getPositionY(), anchor.y);
         EXPECT_EQ(laidDown.front()->getZOrder(), 300);

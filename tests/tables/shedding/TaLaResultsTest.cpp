@@ -149,11 +149,35 @@ TEST_F(TaLaResultsTest, MoneyLabelsShowTheChangeWithDotsAndSkipAZeroChange) {
     }
 }
 
+TEST_F(TaLaResultsTest, AResultsMoneyLabelLiesOverNoEatLabelOfItsSeat) {
+    // An eat just before the result: its label still rises or waits when the result's comes.
+    for (int seat : {0, 1, 2}) {
+        for (double since : {0.0, 1.5, 4.0}) {
+            SCOPED_TRACE(std::to_string(seat) + " after " + std::to_string(since));
+            SheddingScene* scene = table();
+            scene->taLaPlay()._taLaShowMoneyAdd(seat, -400, 4600, true);
+            rig.advance(since);
+            scene->excuteResultNotify(
+                *result(0, {{"lan_pham", 600, ""}, {"bac", -300, ""}, {"chi", -300, ""}, {"dung", 0, ""}}));
+            rig.advance(1);
+            std::vector<engine::Rect> shown;
+            for (engine::Label* label : scene->screen().labels.used) {
+                if (label->isVisible() && label->getOpacity() > 0 && label->getTag() == seat)
+                    shown.push_back(label->getBoundingBox());
+            }
+            ASSERT_FALSE(shown.empty());
+            for (size_t i = 0; i < shown.size(); ++i)
+                for (size_t j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE(shown[i].intersects(shown[j])) << i << " " << j;
+        }
+    }
+}
+
 TEST_F(TaLaResultsTest, AResultNeedingMoreLabelsThanThePoolHoldsSkipsThemAndGoesOn) {
     SheddingScene* scene = table();
-    // Nine labels of earlier eats are still rising.
+    // Nine labels of earlier eats are still rising at a seat the result does not name.
     for (int i = 0; i < 9; ++i)
-        scene->taLaPlay()._taLaShowMoneyAdd(2, 10, 100, true);
+        scene->taLaPlay()._taLaShowMoneyAdd(3, 10, 100, true);
     engine::Log::startCapture();
     scene->excuteResultNotify(*result(0, {{"lan_pham", 300, ""}, {"bac", -100, ""}, {"chi", -200, ""}}));
     const std::string log = engine::Log::stopCapture();
