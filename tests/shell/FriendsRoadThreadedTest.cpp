@@ -15,7 +15,7 @@
 #include "lobby/FriendItem.h"
 #include "lobby/FriendScene.h"
 #include "lobby/MainScene.h"
-#include "mplib/MpViews.h"
+#include "mplib/views/FriendReplies.h"
 #include "mplib/support/Bytes.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxPlayerInfo.h"

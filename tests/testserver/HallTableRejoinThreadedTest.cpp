@@ -125,29 +125,29 @@ protected:
     // The join reply: the own record holds the own hand whole; another's shows cards only once
     // they are everyone's (Ba Cay: turned, state 1; Xi Dzach: settled, flag 1), else placeholders.
     void lookAtJoin(const std::string& me, const MpMessage& reply) {
-        std::string records;
-        reply.getDataByTag(39, records);
-        std::vector<StructTaLaPlayer> players;
-        mp::wire::readList<mp::wire::BettingPlayerForm>(records, players);
+        const std::vector<StructTaLaPlayer> players = push::seated(reply);
         EXPECT_FALSE(players.empty());
         ++joins[me];
         for (const StructTaLaPlayer& player : players) {
             SCOPED_TRACE(me + " sees " + player.userName);
             if (player.userName == me) {
-                if (hands.count(me))
+                if (hands.count(me)) {
                     EXPECT_TRUE(sameCards(player.cards, hands[me]));
+                }
                 continue;
             }
             for (const StructCard& card : player.cards) {
                 if (card.number == 0 && card.suit == 0)
                     continue;
-                if (GetParam().id == 19)
+                if (GetParam().id == 19) {
                     EXPECT_TRUE(card.flag == 1 && settled.count(player.userName));
-                else
+                } else {
                     EXPECT_TRUE(player.state == 1 && turned.count(player.userName));
+                }
             }
-            if (hands.count(player.userName) && !player.cards.empty() && player.cards[0].number != 0)
+            if (hands.count(player.userName) && !player.cards.empty() && player.cards[0].number != 0) {
                 EXPECT_TRUE(sameCards(player.cards, hands[player.userName]));
+            }
         }
     }
 

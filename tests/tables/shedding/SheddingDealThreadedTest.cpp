@@ -10,116 +10,14 @@
 #include <vector>
 
 #include "engine/Ref.h"
-#include "mplib/MpViews.h"
 #include "state/UserInfo.h"
-#include "support/TableRoad.h"
+#include "support/DealRoad.h"
 #include "tables/common/SamAlgorithm.h"
 #include "tables/common/TLMNAlgorithm.h"
 
 using namespace table_road;
 using testserver::games::Card;
 using testserver::games::Cards;
-
-namespace {
-
-Card cardOf(int index) {
-    return Card{static_cast<uint8_t>(index % 13 + 1), static_cast<uint8_t>(index / 13 + 1), 0};
-}
-
-// Hands of `size` cards dealt in turn from the deck's front: hand b takes the cards b, b + stride,
-// b + 2 stride... of the plain order, which leaves every hand without a winning deal or a meld.
-Cards strided(int hands, size_t size, int stride) {
-    Cards deck;
-    for (int b = 0; b < hands; ++b) {
-        for (size_t j = 0; j < size; ++j)
-            deck.push_back(cardOf(b + stride * static_cast<int>(j)));
-    }
-    return deck;
-}
-
-// Four Tien len hands of thirteen, each with one pair, one two and eleven ranks from three to the
-// ace: no winning deal.
-Cards tienLenDeck() {
-    const std::vector<std::vector<int>> ranks = {{1, 2, 3, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13},
-                                                 {1, 2, 4, 5, 6, 7, 8, 8, 9, 10, 11, 12, 13},
-                                                 {1, 2, 3, 4, 5, 6, 7, 8, 10, 10, 11, 12, 13},
-                                                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 11, 12, 13}};
-    int nextSuit[14] = {};
-    Cards deck;
-    for (const std::vector<int>& hand : ranks) {
-        for (int number : hand)
-            deck.push_back(Card{static_cast<uint8_t>(number), static_cast<uint8_t>(++nextSuit[number]), 0});
-    }
-    return deck;
-}
-
-std::vector<StructCard> asStruct(Cards::const_iterator from, Cards::const_iterator to) {
-    std::vector<StructCard> cards;
-    for (auto c = from; c != to; ++c)
-        cards.emplace_back(c->number, c->suit);
-    return cards;
-}
-
-std::vector<StructCard> cardsOf(const std::vector<CardItem*>& list) {
-    std::vector<StructCard> cards;
-    for (CardItem* card : list)
-        cards.emplace_back(static_cast<uint8_t>(card->getCardNumber()),
-                           static_cast<uint8_t>(card->getCardType()));
-    return cards;
-}
-
-class SheddingDealRoad : public TableRoad {
-public:
-    // Sits the demo player at the game's table with `bots` bots, fixes the next deal and readies;
-    // steps until the table has handled the start notify. The table, or null.
-    SheddingScene* dealtAt(int game, int bots, const Cards& deck,
-                           const std::function<void(testserver::HallSettings&)>& adjust = {},
-                           const std::function<void()>& beforeReady = {}) {
-        openHall(bots, adjust);
-        if (HasFatalFailure())
-            return nullptr;
-        SheddingScene* at = sitAt(game);
-        if (!at)
-            return nullptr;
-        EXPECT_TRUE(at->checkCardPool());
-        fixNextDeal(deck);
-        if (beforeReady)
-            beforeReady();
-        at->processReady();
-        EXPECT_TRUE(runUntil([&] { return at->dealNumber() > 0; })) << message();
-        return at;
-    }
-    // The frames from now until the deal's gate opens, the queue checked to serve nothing before.
-    int framesToDealEnd(SheddingScene* at) {
-        int frames = 0;
-        size_t queued = at->queuedCount();
-        while (at->state().dealing && frames < kWait) {
-            step();
-            ++frames;
-            EXPECT_GE(at->queuedCount(), queued) << "a message was served during the deal, frame " << frames;
-            queued = at->queuedCount();
-        }
-        return frames;
-    }
-    // The own player's block of the deck: the hall deals the seats in seat order from the first.
-    static size_t ownBlock(SheddingScene* at) {
-        for (const StructTaLaPlayer& p : at->allPlayers()) {
-            if (p.userName == UserInfo::getInstance()->getUserName())
-                return p.position;
-        }
-        return 0;
-    }
-    // The screen seat of the one other player.
-    static int otherSeat(SheddingScene* at) {
-        for (const StructTaLaPlayer& p : at->allPlayers()) {
-            if (p.userName != UserInfo::getInstance()->getUserName())
-                return at->_getPlayer(p.userName);
-        }
-        return -1;
-    }
-};
-
-}  // namespace
 
 class TienLenDealRoad : public SheddingDealRoad, public ::testing::WithParamInterface<int> {};
 

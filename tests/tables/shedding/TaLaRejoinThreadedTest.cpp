@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mplib/MpViews.h"
+#include "mplib/views/JoinReplies.h"
 #include "state/UserInfo.h"
 #include "support/TaLaPlayer.h"
 #include "support/TaLaShown.h"

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "TableSteps.h"
-#include "mplib/ListForms.h"
 #include "mplib/StructTaLaPlayer.h"
 
 namespace testing_hall {
@@ -16,10 +15,7 @@ public:
 
     void joined(const mp::protocol::MpMessage& reply) override {
         reply.getUInt32(18, m_stake);
-        std::string records;
-        reply.getDataByTag(39, records);
-        std::vector<StructTaLaPlayer> players;
-        mp::wire::readList<mp::wire::BettingPlayerForm>(records, players);
+        const std::vector<StructTaLaPlayer> players = push::seated(reply);
         for (const StructTaLaPlayer& player : players) {
             if (player.userName != name())
                 continue;

@@ -28,6 +28,14 @@ std::vector<StructCard> cardsOf(const mp::protocol::MpMessage& message, unsigned
     return cards;
 }
 
+std::vector<StructTaLaPlayer> seated(const mp::protocol::MpMessage& reply) {
+    std::string records;
+    std::vector<StructTaLaPlayer> players;
+    reply.getDataByTag(39, records);
+    mp::wire::readList<mp::wire::BettingPlayerForm>(records, players);
+    return players;
+}
+
 }  // namespace push
 
 namespace {

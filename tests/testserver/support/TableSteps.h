@@ -11,6 +11,7 @@
 
 #include "mplib/MpMessage.h"
 #include "mplib/StructCard.h"
+#include "mplib/StructTaLaPlayer.h"
 
 namespace testing_hall {
 
@@ -19,6 +20,8 @@ namespace push {
 std::string text(const mp::protocol::MpMessage& message, unsigned tag);
 uint8_t byte(const mp::protocol::MpMessage& message, unsigned tag);
 std::vector<StructCard> cardsOf(const mp::protocol::MpMessage& message, unsigned tag);
+// The player records (39) of a betting table's join reply.
+std::vector<StructTaLaPlayer> seated(const mp::protocol::MpMessage& reply);
 }  // namespace push
 
 class TableSteps {

@@ -19,10 +19,7 @@ public:
     using TableSteps::TableSteps;
 
     void joined(const mp::protocol::MpMessage& reply) override {
-        std::string records;
-        reply.getDataByTag(39, records);
-        std::vector<StructTaLaPlayer> players;
-        mp::wire::readList<mp::wire::BettingPlayerForm>(records, players);
+        const std::vector<StructTaLaPlayer> players = push::seated(reply);
         m_players.clear();
         for (const StructTaLaPlayer& player : players) {
             if (player.state == 1 && player.userName != name() && !player.cards.empty())
