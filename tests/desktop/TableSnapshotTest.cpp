@@ -315,8 +315,9 @@ TEST(TableSnapshot, AToastStaysClearOfTheLeaveQuestionsButtons) {
         EXPECT_GE(toastBox.origin.y, 0);
         EXPECT_LE(toastBox.origin.y + toastBox.size.height, 480);
         for (int i = 1; i <= 3; ++i) {
-            if (box->getButton(i)->isVisible())
+            if (box->getButton(i)->isVisible()) {
                 EXPECT_FALSE(overlap(toastBox, worldBox(box->getButton(i)))) << "button " << i;
+            }
         }
         for (const engine::Node* piece : {static_cast<const engine::Node*>(box->getTopPiece()),
                                           static_cast<const engine::Node*>(box->getBottomPiece())})

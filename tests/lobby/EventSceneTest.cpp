@@ -324,8 +324,9 @@ TEST_F(EventScreen, TheListAndARankingShareTheTableAndBackWalksTheViews) {
         EXPECT_EQ(view(event), step.from);
         event->onKeyBack();
         EXPECT_EQ(view(event), step.to);
-        if (std::string(step.from) == "ranking")
+        if (std::string(step.from) == "ranking") {
             EXPECT_EQ(frameOf(event->getTitle()), "img_txt_25.png");
+        }
         EXPECT_EQ(event->getTable()->getCellCount(), step.cells);
     }
     EXPECT_EQ(asked, std::vector<std::string>{"back"});
