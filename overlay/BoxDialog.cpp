@@ -1,7 +1,9 @@
 // The message box.
 #include "overlay/BoxDialog.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/ActionCompose.h"
 #include "engine/ActionInterval.h"
@@ -212,6 +214,27 @@ void BoxDialog::buttonTouched(int index) {
 }
 
 // --- Layout ---
+
+engine::Rect BoxDialog::getWorldFrame() const {
+    const auto corners = [](const engine::Node* node) {
+        const engine::Rect box = node->getBoundingBox();
+        const engine::Node* parent = node->getParent();
+        return std::make_pair(parent->convertToWorldSpace(box.origin),
+                              parent->convertToWorldSpace(engine::Vec2(box.origin.x + box.size.width,
+                                                                       box.origin.y + box.size.height)));
+    };
+    auto [low, high] = corners(m_top);
+    for (const engine::Node* part :
+         {static_cast<const engine::Node*>(m_bottom), static_cast<const engine::Node*>(m_buttons[0]),
+          static_cast<const engine::Node*>(m_buttons[1]), static_cast<const engine::Node*>(m_buttons[2])}) {
+        if (!part->isVisible())
+            continue;
+        const auto [partLow, partHigh] = corners(part);
+        low = engine::Vec2(std::min(low.x, partLow.x), std::min(low.y, partLow.y));
+        high = engine::Vec2(std::max(high.x, partHigh.x), std::max(high.y, partHigh.y));
+    }
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
 
 int BoxDialog::_calculatorHeightBody(float h) const {
     const int steps = h > 0 ? static_cast<int>(std::ceil(h / kStep)) : 0;

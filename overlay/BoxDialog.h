@@ -64,6 +64,9 @@ public:
     WSprite* getMiddlePiece(int index) const { return m_middles.at(index).get(); }
     WSprite* getWaiting() const { return m_waiting; }
     engine::EditBox* getEditField() const { return m_edit; }
+    // The box on screen, in world units: from the top of its title piece down to the lowest of
+    // its shown buttons (they hang below the bottom piece).
+    engine::Rect getWorldFrame() const;
 
     BoxDialog() = default;
 

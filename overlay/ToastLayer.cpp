@@ -8,7 +8,9 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Stage.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/SharedLayer.h"
+#include "overlay/TopLayer.h"
 
 namespace {
 ToastLayer* g_instance = nullptr;
@@ -48,6 +50,19 @@ void ToastLayer::push_back(const std::string& text) {
     m_queue.push_back(text);
 }
 
+float ToastLayer::boxY(float height, float frameBottom, float frameTop, float screenHeight) {
+    const float half = height / 2;
+    if (kBoxY - half >= frameTop || kBoxY + half <= frameBottom)
+        return kBoxY;
+    const float below = std::min(kBoxY, frameBottom - kClearance - half);
+    if (below >= half)
+        return below;
+    const float above = std::max(kBoxY, frameTop + kClearance + half);
+    if (above + half <= screenHeight)
+        return above;
+    return half;
+}
+
 double ToastLayer::stayFor(size_t queued) {
     return std::max(1.0, 2.0 - static_cast<double>(queued) / 5);
 }
@@ -58,7 +73,16 @@ void ToastLayer::update(float) {
     m_box->setContentSize(engine::Size(std::min(text.width, widest), text.height / 2 + 15));
     const engine::Size box = m_box->getContentSize();
     m_label->setPosition(box.width / 2, box.height / 2);
-    m_box->setPosition(m_size.width / 2, kBoxY);
+    // A toast that comes while a question is asked stays off its buttons.
+    float y = kBoxY;
+    const TopLayer* top = TopLayer::existing();
+    if (const BoxDialog* dialog = top ? top->shownDialog() : nullptr) {
+        const engine::Rect frame = dialog->getWorldFrame();
+        const float bottom = convertToNodeSpace(frame.origin).y;
+        const float high = convertToNodeSpace(engine::Vec2(0, frame.origin.y + frame.size.height)).y;
+        y = boxY(box.height, bottom, high, m_size.height);
+    }
+    m_box->setPosition(m_size.width / 2, y);
     m_label->setOpacity(m_box->getOpacity());
     if (m_running)
         return;

@@ -25,6 +25,14 @@ public:
     // Queues a text, unless it equals the last one queued.
     void push_back(const std::string& text);
 
+    // Between the box and the message box it keeps clear of.
+    static constexpr float kClearance = 6;
+
+    // The centre height of a box `height` high: at kBoxY unless that reaches into the message
+    // box shown from `frameBottom` to `frameTop`; then just below its lowest button, or, where
+    // the room there is too small, just above it; on a screen `screenHeight` high.
+    static float boxY(float height, float frameBottom, float frameTop, float screenHeight);
+
     // How long a toast stays before it fades, with `queued` texts waiting (the shown one included).
     static double stayFor(size_t queued);
 

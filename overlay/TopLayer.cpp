@@ -511,6 +511,14 @@ void TopLayer::pageNotConfigured(const std::string& setting) {
     ToastLayer::getInstance()->push_back(TextFormat::fill(textOf("txt_page_not_configured"), setting));
 }
 
+TopLayer* TopLayer::existing() {
+    return g_instance;
+}
+
+const BoxDialog* TopLayer::shownDialog() const {
+    return onRunningScene() && isVisible() && m_boxDialog->isVisible() ? m_boxDialog : nullptr;
+}
+
 engine::Node* TopLayer::modalBox() const {
     if (!onRunningScene())
         return nullptr;

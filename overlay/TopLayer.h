@@ -76,6 +76,10 @@ public:
     // The overlay; the first call makes it, initialises it and starts its tick. The test rig's
     // reset takes it down.
     static TopLayer* getInstance();
+    // The overlay when it has been made, else null; never makes it.
+    static TopLayer* existing();
+    // The message box when it shows on the running scene, else null.
+    const BoxDialog* shownDialog() const;
 
     // --- Callbacks and flags of the running scene ---
     virtual std::function<void(std::string, std::string, std::string)> getFuncChangePass() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/Snapshot.h"
+#include "desktop/support/WorldBox.h"
 #include "engine/EditBox.h"
 #include "engine/Files.h"
 #include "engine/ProgressTimer.h"
@@ -20,6 +21,8 @@
 #include "shell/SplashScene.h"
 
 namespace {
+
+using snapshot_geometry::worldBox;
 
 class LoginSnapshot : public ::testing::Test {
 public:
@@ -39,13 +42,6 @@ public:
         ASSERT_TRUE(snapshot.isValid());
         snapshot.paint(rig.draws());
         snapshot.writePng(std::string(TABLORA_SNAPSHOT_DIR "/") + name);
-    }
-    static engine::Rect worldBox(engine::Node* node) {
-        const engine::Rect box = node->getBoundingBox();
-        const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
-        const engine::Vec2 high = node->getParent()->convertToWorldSpace(
-            engine::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height));
-        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
     }
     // Whether the last painted frame shows, at the middle of the node, a pixel unlike the backdrop
     // at the same height `backdropX` along (the backdrops change colour from top to bottom only).

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "desktop/Snapshot.h"
+#include "desktop/support/WorldBox.h"
 #include "engine/Files.h"
 #include "engine/Label.h"
 #include "engine/Stage.h"
@@ -29,16 +30,8 @@
 
 namespace {
 
+using snapshot_geometry::worldBox;
 using testing_bytes::be32;
-
-// A node's box in world units.
-engine::Rect worldBox(const engine::Node* node) {
-    const engine::Rect box = node->getBoundingBox();
-    const engine::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
-    const engine::Vec2 high = node->getParent()->convertToWorldSpace(
-        engine::Vec2(box.origin.x + box.size.width, box.origin.y + box.size.height));
-    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-}
 
 // Whether some pixel inside the node's box on screen has the colour, give or take `slack` a channel.
 bool paintedIn(const desktop::Snapshot& snapshot, const engine::Node* node, engine::Color3 colour,

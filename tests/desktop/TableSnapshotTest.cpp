@@ -1,20 +1,25 @@
 // A table stand-in as the window paints it: the game's name, the seated players with the host
 // marked and the own seat in colour, and the stand-up, top-up and jackpot buttons where the player
-// taps them, and the throw fan, a flight and the open jackpot box, written to the snapshot folder.
+// taps them, and the throw fan, a flight and the open jackpot box, and a toast beside the leave
+// question, written to the snapshot folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "desktop/Snapshot.h"
+#include "desktop/support/WorldBox.h"
 #include "engine/Files.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
+#include "kit/WButtonSprite.h"
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
 #include "lobby/BoxChatNew.h"
 #include "lobby/ItemChatBox.h"
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpManager.h"
+#include "overlay/BoxDialog.h"
+#include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "state/UserInfo.h"
@@ -25,6 +30,8 @@
 #include "tests/support/UnansweredNames.h"
 
 namespace {
+
+using snapshot_geometry::worldBox;
 
 StructTaLaPlayer player(const std::string& userName, const std::string& fullName, uint32_t balance,
                         bool host) {
@@ -59,6 +66,11 @@ engine::Scene* sitAt(engine::TestRig& rig, int gameId) {
     rig.advance(BaseScene::kPollSeconds);
     rig.frame();
     return rig.scene();
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+           a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
 }
 
 LiengScene* seatAtLieng(engine::TestRig& rig) {
@@ -244,4 +256,91 @@ TEST(TableSnapshot, TheChatPanelAndASeatBubble) {
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-chat-bubble.png");
     EXPECT_EQ(panel->getBubbles().size(), 1u);
+}
+
+// A toast that comes while the leave question is up (a refusal, a table notice) stands clear of
+// the question's box and its buttons and inside the screen, whatever the lines of either.
+TEST(TableSnapshot, AToastStaysClearOfTheLeaveQuestionsButtons) {
+    struct Case {
+        const char* name;
+        uint32_t code;         // the hall's answer to the leave request
+        const char* question;  // the hall's own text (900 has no row in the code table)
+        int questionLines;
+        const char* toast;
+        int toastLines;
+    };
+    const char* longQuestion =
+        "You are playing a tournament game. If you leave this table now the game counts as lost and your "
+        "seat goes to a bot. Leave?";
+    const char* threeLines = "You will leave the table when this game is over, your seat goes on.";
+    const char* fourLines =
+        "You will leave the table when this game is over, and your seat goes to the next player in line.";
+    const Case cases[] = {
+        {"one-line question, short toast", 900, "Leave this table now?", 1, "Binh Le left the table.", 1},
+        {"one-line question, four-line toast", 900, "Leave this table now?", 1, fourLines, 4},
+        {"penalty question, short toast", 44, "", 2, "You cannot leave while the game is running.", 2},
+        {"penalty question, three-line toast", 44, "", 2, threeLines, 3},
+        {"penalty question, four-line toast", 44, "", 2, fourLines, 4},
+        {"three-line question, short toast", 900, longQuestion, 3, "Binh Le left the table.", 1},
+        {"three-line question, three-line toast", 900, longQuestion, 3, threeLines, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::TestRig rig;
+        testing_net::UnansweredNames noServer;
+        auto* table = dynamic_cast<BaseGameScene*>(sitAt<MpJoinTableSamResponseMessage>(rig, 12));
+        ASSERT_NE(table, nullptr);
+        table->btnBackClick();
+        auto* answer = new MpAskLeaveTableResponseMessage();
+        answer->setErrorCode(c.code);
+        if (c.code == 44)
+            answer->addUInt32(18, 1200);
+        else
+            answer->setErrorDescription(c.question);
+        MpManager::getInstance()->push_back(answer);
+        rig.frame();
+        rig.frame();
+        const BoxDialog* box = TopLayer::getInstance()->getBoxDialog();
+        ASSERT_TRUE(box->isVisible());
+        ToastLayer* toast = ToastLayer::getInstance();
+        toast->push_back(c.toast);
+        rig.advance(0.5);
+        ASSERT_EQ(toast->getLabel()->getString(), c.toast);
+        // The lines as the fixture means them.
+        const engine::Label* message = box->getMessageLabel();
+        EXPECT_NEAR(message->getContentSize().height * message->getScaleY(), 30.0f * c.questionLines, 1.0f);
+        EXPECT_NEAR(worldBox(toast->getLabel()).size.height, 20.0f * c.toastLines, 1.0f);
+
+        const engine::Rect toastBox = worldBox(toast->getBox());
+        EXPECT_GE(toastBox.origin.y, 0);
+        EXPECT_LE(toastBox.origin.y + toastBox.size.height, 480);
+        for (int i = 1; i <= 3; ++i) {
+            if (box->getButton(i)->isVisible())
+                EXPECT_FALSE(overlap(toastBox, worldBox(box->getButton(i)))) << "button " << i;
+        }
+        for (const engine::Node* piece : {static_cast<const engine::Node*>(box->getTopPiece()),
+                                          static_cast<const engine::Node*>(box->getBottomPiece())})
+            EXPECT_FALSE(overlap(toastBox, worldBox(piece)));
+        const engine::Rect frame = box->getWorldFrame();
+        EXPECT_FALSE(overlap(toastBox, frame));
+
+        if (c.questionLines == 2 && c.toastLines == 4) {
+            desktop::Snapshot snapshot;
+            ASSERT_TRUE(snapshot.isValid());
+            snapshot.paint(rig.draws());
+            snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-leave-question-toast.png");
+            // The toast's text shows in white.
+            const engine::Rect label = worldBox(toast->getLabel());
+            bool white = false;
+            for (int y = int(480 - label.origin.y - label.size.height); y < int(480 - label.origin.y); ++y)
+                for (int x = int(label.origin.x); x < int(label.origin.x + label.size.width); ++x)
+                    white = white || (snapshot.pixel(x, y) & 0xC0C0C0u) == 0xC0C0C0u;
+            EXPECT_TRUE(white);
+        }
+        // Once the question is answered the toast goes back to its usual place.
+        TopLayer::getInstance()->dialogHidden(-1);
+        rig.advance(ToastLayer::kTickSeconds);
+        const engine::Rect back = worldBox(toast->getBox());
+        EXPECT_FLOAT_EQ(back.origin.y + back.size.height / 2, ToastLayer::kBoxY);
+    }
 }

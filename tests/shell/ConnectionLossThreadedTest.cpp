@@ -146,6 +146,14 @@ TEST_F(ConnectionLoss, TheHallKilledOnAnyScreenIsToldWithinFiveSecondsAndTheNext
         signIn(demoPassword);
         ASSERT_TRUE(onHome()) << message();
         EXPECT_TRUE(balances() == before);
+        // The strip's jackpot states come with the answer to the home screen's game list request
+        // (10); on a busy machine that request may still be on its way when the screen first shows.
+        EXPECT_TRUE(quietUntil(
+            [this] {
+                auto* main = dynamic_cast<MainScene*>(lobby()->getCurrentScene());
+                return main && !main->getLstStateHuOfGame().empty();
+            },
+            kWait));
         // Signed out, so that the hall's stop ends no connection the client still wants.
         lobby()->progressLogout();
         lobby()->replaceScene(kSceneLogin, 0, "");

@@ -1469,15 +1469,17 @@ std::vector<Delivery> Hall::tick() {
     return exchange.take();
 }
 
-Packet Hall::withMiniGamesKept(const Packet& packet) const {
+std::optional<Packet> Hall::withMiniGamesKept(const Packet& packet) const {
     constexpr int64_t kKeepMiniGames = 2166;
+    if (!m_settings.games.keepMiniGamesOpen)
+        return std::nullopt;
     const auto& kept = HallCatalogue::games();
     const bool joinReply = std::any_of(kept.begin(), kept.end(),
                                        [&](const GameInfo& game) { return game.joinReply == packet.type(); });
     const auto& params = packet.params();
-    if (!m_settings.games.keepMiniGamesOpen || !joinReply ||
+    if (!joinReply ||
         std::any_of(params.begin(), params.end(), [](const Param& p) { return p.tag == kKeepMiniGames; }))
-        return packet;
+        return std::nullopt;
     Packet marked(packet.type());
     bool placed = false;
     for (const Param& param : params) {

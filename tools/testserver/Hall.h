@@ -424,8 +424,9 @@ private:
     void miniTaiXiuRequest(Exchange& exchange);
     void runMiniTaiXiu(Exchange& exchange);
     // Every join reply, a refusal too, tells the client to keep its floating mini games open
-    // (tag 2166 = 1 after the status) unless the setting is off.
-    Packet withMiniGamesKept(const Packet& packet) const;
+    // (tag 2166 = 1 after the status) unless the setting is off. Nothing when the packet goes as
+    // it stands (every other reply), so that it is not copied.
+    std::optional<Packet> withMiniGamesKept(const Packet& packet) const;
     int64_t calendarSeconds() const;
     // Mail (HallMail.cpp): the mailbox pages, sending, deleting and reading mail, the unread count.
     struct MailParty {

@@ -2,6 +2,7 @@
 // return, each logged as it is added. Shared by the files that hold the hall's handlers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,7 +52,8 @@ public:
     // `quiet`: logged only at the full level.
     void reply(const Packet& packet, bool quiet = false) { send(m_in.connection, packet, quiet); }
     void send(int connection, const Packet& given, bool quiet = false) {
-        const Packet packet = m_hall.withMiniGamesKept(given);
+        const std::optional<Packet> marked = m_hall.withMiniGamesKept(given);
+        const Packet& packet = marked ? *marked : given;
         Output output = Output::message(packet);
         const size_t size = output.writes().front().bytes.size();
         if (size > kClientReadLimit) {

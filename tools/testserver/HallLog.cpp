@@ -71,9 +71,14 @@ void HallLog::writeLocked(const std::string& line) {
     }
     // Every request and answer passes here: the source is found without a copy of it.
     const std::string_view source = sourceOf(line);
-    auto known = m_repeats.find(source);
-    if (known == m_repeats.end())
-        known = m_repeats.emplace(std::string(source), Repeat()).first;
+    // A request's answer mostly follows it: the connection just written is tried before the map.
+    auto known = m_lastSource;
+    if (known == m_repeats.end() || known->first != source) {
+        known = m_repeats.find(source);
+        if (known == m_repeats.end())
+            known = m_repeats.emplace(std::string(source), Repeat()).first;
+        m_lastSource = known;
+    }
     Repeat& repeat = known->second;
     // A flood of one request alternates its line with its answer's: both count as repeats.
     if (line == repeat.last || line == repeat.before) {

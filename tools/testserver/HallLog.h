@@ -58,6 +58,8 @@ private:
     // By connection ("#12 ..." lines): its last two lines and how often one of them came again
     // since the count was last written.
     std::map<std::string, Repeat, std::less<>> m_repeats;
+    // The entry of the line written last (none is ever removed, so it stays valid).
+    std::map<std::string, Repeat, std::less<>>::iterator m_lastSource = m_repeats.end();
     // How many of them hold a count not written yet.
     size_t m_counting = 0;
     std::string m_line;

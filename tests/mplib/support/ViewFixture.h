@@ -314,9 +314,12 @@ using ViewOf = typename std::decay_t<P>::ViewType;
 
 // Views checked from a function that adds their fields (shareable between views): CHECK_VIEW
 // is read for its class constant, CHECK_VIEW_WIRE for the one wire type it is given.
-#define CHECK_VIEW(V, type, fill) view_fixture::check(view_fixture::view<V>(#V, type, {type}, fill))
+// FILLED_VIEW and FILLED_VIEW_WIRE make the same views for a table that is checked later.
+#define FILLED_VIEW(V, type, fill) view_fixture::view<V>(#V, type, {type}, fill)
+#define FILLED_VIEW_WIRE(V, classType, wireType, fill) view_fixture::view<V>(#V, classType, {wireType}, fill)
+#define CHECK_VIEW(V, type, fill) view_fixture::check(FILLED_VIEW(V, type, fill))
 #define CHECK_VIEW_WIRE(V, classType, wireType, fill) \
-    view_fixture::check(view_fixture::view<V>(#V, classType, {wireType}, fill))
+    view_fixture::check(FILLED_VIEW_WIRE(V, classType, wireType, fill))
 
 // Inside such a function, on the Fields `p`: a field of value type T (which picks one of
 // overloaded accessors), its tag, its literal bytes and its value. FIELD's getter returns false
