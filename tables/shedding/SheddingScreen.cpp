@@ -23,6 +23,8 @@ constexpr const char* kClick = "snd_button_clicked.mp3";
 constexpr int kBetBoxZ = 5;
 constexpr int kDeckCountZ = 200;
 constexpr int kChooserZ = 500;
+// The ready countdown at the centre stands over the cards left on the table after a result.
+constexpr int kReadyClockZ = 450;
 constexpr int kWaitHolderZ = 100;
 constexpr int kWaitHolderTag = 100;
 constexpr int kSmallEffect = 2;
@@ -431,7 +433,7 @@ void SheddingScene::_makeLowerParts() {
     m_screen.readyClock = box_parts::centred(WSprite::create("img_autoready_ingame.png"));
     m_screen.readyClock->setPosition(size.width / 2, size.height / 2 - m_variant.readyClockDrop);
     m_screen.readyClock->setVisible(false);
-    addChild(m_screen.readyClock);
+    addChild(m_screen.readyClock, kReadyClockZ);
     m_screen.readyNumber = addLabel(m_screen.readyClock, "font.fnt", "5", 0.55f, engine::Vec2(198, 22));
     m_screen.readyNumber->setColor(kYellow);
     m_screen.readyNumber->setAnchorPoint(engine::Vec2(0, 0.5f));

@@ -120,4 +120,16 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-result.png");
     EXPECT_TRUE(table->seatAt(0)->rankSign->isVisible());
+    // The ready countdown stands over the cards left at the centre.
+    const engine::Node* clock = table->screen().readyClock;
+    ASSERT_TRUE(clock->isVisible());
+    for (int s = 0; s < 4; ++s) {
+        for (const std::vector<CardItem*>* list :
+             {&table->seatAt(s)->laidDown, &table->seatAt(s)->discards, &table->seatAt(s)->hand}) {
+            for (CardItem* card : *list) {
+                if (box(card).intersects(clock->getBoundingBox()))
+                    EXPECT_GT(clock->getZOrder(), card->getZOrder()) << "seat " << s;
+            }
+        }
+    }
 }
