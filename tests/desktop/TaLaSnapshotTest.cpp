@@ -127,8 +127,9 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
         for (const std::vector<CardItem*>* list :
              {&table->seatAt(s)->laidDown, &table->seatAt(s)->discards, &table->seatAt(s)->hand}) {
             for (CardItem* card : *list) {
-                if (box(card).intersects(clock->getBoundingBox()))
+                if (box(card).intersects(clock->getBoundingBox())) {
                     EXPECT_GT(clock->getZOrder(), card->getZOrder()) << "seat " << s;
+                }
             }
         }
     }
