@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "mplib/StructTaLaPlayer.h"
 #include "ViewFixture.h"
+#include "mplib/StructTaLaPlayer.h"
 
 namespace join_replies {
 
