@@ -117,6 +117,14 @@ void blendColour(uint32_t* dst, int n, uint32_t colour) {
         dst[i] = colour + pixel::scale(dst[i], keep);
 }
 
+// A run of one premultiplied colour: written over when opaque, blended otherwise.
+void paintColour(uint32_t* dst, int n, uint32_t colour) {
+    if (pixel::alpha(colour) == 255)
+        std::fill(dst, dst + n, colour);
+    else
+        blendColour(dst, n, colour);
+}
+
 // Whether pixels on the edge from p to q belong to the triangle (the top and left edges do, for
 // the corner order triangle() uses), so a pixel on an edge two triangles share is painted once.
 bool ownsEdge(const Canvas::Corner& p, const Canvas::Corner& q) {
@@ -219,12 +227,8 @@ void Canvas::fill(int x0, int y0, int x1, int y1, SDL_Color colour) {
     if (x0 >= x1 || y0 >= y1 || colour.a == 0)
         return;
     const uint32_t c = pixel::premultiplied(colour.r, colour.g, colour.b, colour.a);
-    for (int y = y0; y < y1; ++y) {
-        if (colour.a == 255)
-            std::fill(row(y) + x0, row(y) + x1, c);
-        else
-            blendColour(row(y) + x0, x1 - x0, c);
-    }
+    for (int y = y0; y < y1; ++y)
+        paintColour(row(y) + x0, x1 - x0, c);
 }
 
 template <class Paint>
@@ -419,10 +423,7 @@ void Canvas::triangle(const Corner& a, const Corner& first, const Corner& second
         if (!t.span(y, from, to))
             continue;
         if (!image) {
-            if (pixel::alpha(flat) == 255)
-                std::fill(dst + from, dst + to, flat);
-            else
-                blendColour(dst + from, to - from, flat);
+            paintColour(dst + from, to - from, flat);
             continue;
         }
         int x = from;
@@ -580,10 +581,7 @@ void Canvas::fan(const Corner* corners, size_t count, const PixelImage* image, S
             if (y < rows.top() || y >= rows.bottom() || !rows.span(y, from, to))
                 continue;
             if (!image) {
-                if (pixel::alpha(flat) == 255)
-                    std::fill(dst + from, dst + to, flat);
-                else
-                    blendColour(dst + from, to - from, flat);
+                paintColour(dst + from, to - from, flat);
                 continue;
             }
             uint32_t* run = m_texels.data() + (from - m_clipX0);
