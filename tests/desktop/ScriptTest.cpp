@@ -17,6 +17,7 @@
 #include "desktop/LayoutCheck.h"
 #include "desktop/support/Child.h"
 #include "desktop/support/LayoutWatch.h"
+#include "desktop/support/ScriptRun.h"
 #include "engine/Files.h"
 #include "engine/TextureCache.h"
 #include "engine/support/TempFolder.h"
@@ -24,28 +25,10 @@
 
 namespace {
 
-struct ScriptRun {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& script,
-                    const std::vector<std::string>& extra = {}, std::vector<std::string> environment = {}) {
-    const std::string scriptFile = folder.path() + "steps.script";
-    const std::string outputFile = folder.path() + "output.txt";
-    engine::Files::writeAll(scriptFile, script);
-    ScriptRun run;
-    // The program checks the layout of each snapshot it writes, as the tests check their own.
-    std::vector<std::string> argv = {TABLORA_PROGRAM, "--headless", layout_watch::kProgramOption, "--script",
-                                     scriptFile};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    environment.push_back("XDG_DATA_HOME=" + folder.path() + "data");
-    environment.push_back("XDG_CONFIG_HOME=" + folder.path() + "config");
-    testsupport::Child child(argv, environment, outputFile);
-    run.status = child.wait(60000);
-    run.output = engine::Files::readFile(outputFile).value_or("");
-    return run;
-}
+using script_run::runScript;
+using script_run::ScriptRun;
+using script_run::signInSteps;
+using script_run::startHall;
 
 // A picture of one colour (0xAARRGGBB) written as a PNG.
 bool writePlainPicture(const std::string& path, int width, int height, uint32_t colour) {
@@ -180,30 +163,6 @@ TEST(Script, TheResourcesFolderComesBeforeTheGeneratedPictures) {
                                                         (480 - 150) * frame->pitch);
     EXPECT_EQ(row[690] & 0xFFFFFFu, 0xFF0000u);
     SDL_FreeSurface(frame);
-}
-
-// The steps that sign the demo account in by hand, its password typed from the hall's file, up to
-// the main screen.
-std::string signInSteps(const std::string& passwordFile) {
-    return "wait until screen kSceneLogin 10\n"
-           "type text \"User name\" \"demo_player\"\n"
-           "type text \"Password\" file \"" +
-           passwordFile +
-           "\"\n"
-           "tap key txt_login_login\n"
-           "wait until screen kSceneMain 20\n";
-}
-
-// The hall program over the folder, with the signing key file and the demo password's file
-// (signInSteps reads it) the program and the scripts use, and its log in the folder.
-std::unique_ptr<testing_hall::HallProcess> startHall(const testsupport::TempFolder& folder,
-                                                     std::vector<std::string> options = {}) {
-    const std::string keyFile = folder.path() + "signing.key";
-    EXPECT_TRUE(engine::Files::writeAll(keyFile, "0123456789abcdef0123456789abcdef\n", 0600));
-    options.insert(options.end(), {"--log", folder.path() + "hall.log", "--demo-password-file",
-                                   folder.path() + "demo.password"});
-    return std::make_unique<testing_hall::HallProcess>(TABLORA_TESTSERVER_PROGRAM, folder.path() + "hall",
-                                                       keyFile, options);
 }
 
 // The whole start against the game hall program: the splash, the login screen, the demo
@@ -391,27 +350,19 @@ TEST(Script, TheLobbysPagesOpenThroughTheSystemOpenerAndTheHallAnswersEach) {
 // The mail screen played as a person plays it against the hall program (tests/scripts/mail.script):
 // a mail to a resident written on the compose tab, the sent list showing it, read, and the inbox.
 TEST(Script, ThePlayerWritesAMailThatTheSentListShows) {
-    testsupport::TempFolder folder;
-    const std::string keyFile = folder.path() + "signing.key";
-    const std::string passwordFile = folder.path() + "demo.password";
-    const auto started = startHall(folder);
-    testing_hall::HallProcess& hall = *started;
-    ASSERT_TRUE(hall.started()) << hall.errors();
-    std::string steps = engine::Files::readFile(TABLORA_SOURCE_DIR "/tests/scripts/mail.script").value_or("");
+    script_run::HallScript hall;
+    ASSERT_TRUE(hall.hall->started()) << hall.hall->errors();
+    const std::string steps = script_run::scriptSteps("mail");
     ASSERT_FALSE(steps.empty());
-    for (size_t at = steps.find("@OUT@"); at != std::string::npos; at = steps.find("@OUT@"))
-        steps.replace(at, 5, TABLORA_SNAPSHOT_DIR);
-    const ScriptRun run = runScript(
-        folder, signInSteps(passwordFile) + steps,
-        {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
+    const ScriptRun run = hall.runSignedIn(steps);
     EXPECT_EQ(run.status, 0) << run.output;
     for (const char* name : {"inbox", "input", "sent", "read"})
         layout_watch::expectCheckedByTheProgram(TABLORA_SNAPSHOT_DIR "/script-mail-" + std::string(name) +
                                                 ".png");
     EXPECT_NE(run.output.find("BaseScene tag=1 pos=(0, 0) visible\n  MailScene tag=8"), std::string::npos)
         << run.output;
-    EXPECT_EQ(hall.stop(), 0) << hall.errors();
-    const std::string log = engine::Files::readFile(folder.path() + "hall.log").value_or("");
+    EXPECT_EQ(hall.hall->stop(), 0) << hall.hall->errors();
+    const std::string log = engine::Files::readFile(hall.folder.path() + "hall.log").value_or("");
     EXPECT_NE(log.find("<- 83"), std::string::npos) << log;
 }
 }  // namespace
