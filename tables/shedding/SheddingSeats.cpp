@@ -17,8 +17,6 @@
 namespace {
 
 // The stake label's own scale, and the unscaled width above which it shrinks further.
-constexpr float kStakeScale = 17.0f / 40.0f;
-constexpr float kStakeWidth = 225;
 // A Sam tournament table seats four players on its five-seat layout: the turn adds 4.
 
 }  // namespace
@@ -148,15 +146,7 @@ void SheddingScene::updateChangeBalance(std::string userName, unsigned int gold,
 }
 
 void SheddingScene::_setBalanceMoney(unsigned stake) {
-    engine::Label* label = m_screen.stakeLabel;
-    if (!label)
-        return;
-    label->setString(WSupport::convertMoneyAndAddDot(stake));
-    label->setScale(stakeScale(label->getContentSize().width));
-}
-
-float SheddingScene::stakeScale(float width) {
-    return width > kStakeWidth ? kStakeWidth / width * kStakeScale : kStakeScale;
+    m_chrome.setStake(stake);
 }
 
 void SheddingScene::_sendChangeTableInfoMessage(unsigned stake) {
