@@ -35,6 +35,9 @@ const Pattern kKeyPatterns[] = {
     // The tournament invitation's rounds.
     {"txt_match_invite_rank_%d", 1, 4, 0, 0},
     {"txt_status_count_mail%d", 0, 1, 0, 0},
+    // The shop's avatar and item names by id.
+    {"txt_shop_avatar_%d", 1, 33, 0, 0},
+    {"txt_shop_avatar_%d", 201, 203, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
@@ -66,8 +69,8 @@ const Pattern kPicturePatterns[] = {
     {"img_card_0_%d.png", 1, 4, 0, 0},
     {"img_card_c_%d.png", 1, 6, 0, 0},
     {"img_acc_%d.png", 1, 3, 0, 0},
-    // The built-in player pictures by avatar number.
-    {"img_avatar_%d.png", 0, 20, 0, 0},
+    // The player pictures by avatar number: 1 to 8 every account owns, the shop sells the rest.
+    {"img_avatar_%d.png", 0, 33, 0, 0},
     // The game icons of the rules list, by game id.
     {"img_gamesicon_%d.png", 1, 2, 0, 0},
     {"img_gamesicon_%d.png", 9, 17, 0, 0},
@@ -109,6 +112,8 @@ const Pattern kPicturePatterns[] = {
     {"img_%ddiem.png", 0, 10, 0, 0},
     {"img_%ddiem_l.png", 1, 1, 0, 0},
     {"img_%ddiem_l.png", 5, 5, 0, 0},
+    // The shop's item pictures (item 201 shows picture 1).
+    {"img_shop_item_%d.png", 1, 3, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

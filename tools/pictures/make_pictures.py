@@ -738,6 +738,8 @@ CAPTIONS = {
     "img_txt_25": "EVENT LIST",
     "img_txt_26": "EVENT RANKING",
 }
+# The shop's title, its reward-mode switch.
+CAPTIONS.update({"img_reward_title2": "SHOP", "img_txt_27": "REWARDS"})
 
 
 def count_badge(c, name, w, h, m):
@@ -1385,6 +1387,11 @@ MEANINGS = {
     "img_gamesicon_-2": (symbol_level, None, "disc"),
     "img_gamesicon_-3": (symbol_clock, None, "disc"),
 }
+# The shop's items as their names say (a lucky clover, a silver star, a golden cup), its tab
+# marker, and the coin and gold icons of its bar's plates.
+MEANINGS.update({"img_shop_item_1": (symbol_flower, None, "disc"), "img_shop_item_2": (symbol_star, None, "disc"),
+                 "img_shop_item_3": (symbol_cup, None, "disc"), "img_shop_arrow": (symbol_arrow, None, "bare"),
+                 "img_main_swap_21": (symbol_coin, None, "bare"), "img_main_swap_11": (symbol_chip, None, "bare")})
 MEANINGS.update({"icon_throw%d" % (i + 1): (item, None, "disc") for i, item in enumerate(THROWN_ITEMS)})
 MEANINGS.update({"icon_exchange_%d" % (i + 1): (symbol_coins(columns), None, "bare")
                  for i, columns in enumerate(EXCHANGE_OFFERS)})
@@ -1739,6 +1746,8 @@ TAIXIU_FAMILIES = [
 
 
 FAMILIES = TAIXIU_FAMILIES + [
+    (r"(?:^|/)(?:img_shop_item_[1-3]|img_shop_arrow|img_main_swap_(?:11|21))\.png$", meaning),
+    (r"(?:^|/)img_reward_title2\.png$", caption),
     (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
     (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
