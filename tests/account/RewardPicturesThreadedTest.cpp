@@ -27,8 +27,8 @@ TEST(RewardPictures, RowsAndTheDetailBoxShowTheDownloadedPictureAndARowGoneLeave
     testsupport::TempFolder folder;
     engine::TestRig rig;
     platform::ScriptedHost& host = platform::ScriptedHost::install();
-    RewardItem* row = RewardItem::create(offer("r1"));
-    RewardItem* gone = RewardItem::create(offer("r2"));
+    RewardItem* row = RewardItem::create(0, offer("r1"));
+    RewardItem* gone = RewardItem::create(1, offer("r2"));
     BoxReward* box = BoxReward::create();
     for (engine::Node* node :
          {static_cast<engine::Node*>(row), static_cast<engine::Node*>(gone), static_cast<engine::Node*>(box)})
@@ -36,7 +36,8 @@ TEST(RewardPictures, RowsAndTheDetailBoxShowTheDownloadedPictureAndARowGoneLeave
     box->showItemDetail(offer("r1"));
     EXPECT_EQ(row->getPicture()->getimageNameNow(), RewardItemImg::kPlaceholder);
     EXPECT_EQ(box->getPicture()->getimageNameNow(), RewardItemImg::kPlaceholder);
-    ASSERT_EQ(host.callsOf("preloadImageUrl").size(), 3u);
+    // The box's picture of r1 waits for the row's download of it.
+    ASSERT_EQ(host.callsOf("preloadImageUrl").size(), 2u);
     EXPECT_EQ(
         host.callsOf("preloadImageUrl")[0].args,
         (engine::PlatformArgs{std::string("r1"), std::string("http://pictures.test/r1.png"), std::string()}));

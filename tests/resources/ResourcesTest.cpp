@@ -39,6 +39,9 @@ const Pattern kKeyPatterns[] = {
     {"txt_maubinh_group%d", 7, 9, 0, 0},
     {"txt_minigame_bacay_rs%d", 4, 4, 0, 0},
     {"txt_minigame_bacay_rs%d", 6, 6, 0, 0},
+    // The shop's avatar and item names by id.
+    {"txt_shop_avatar_%d", 1, 33, 0, 0},
+    {"txt_shop_avatar_%d", 201, 203, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
@@ -70,8 +73,8 @@ const Pattern kPicturePatterns[] = {
     {"img_card_0_%d.png", 1, 4, 0, 0},
     {"img_card_c_%d.png", 1, 6, 0, 0},
     {"img_acc_%d.png", 1, 3, 0, 0},
-    // The built-in player pictures by avatar number.
-    {"img_avatar_%d.png", 0, 20, 0, 0},
+    // The player pictures by avatar number: 1 to 8 every account owns, the shop sells the rest.
+    {"img_avatar_%d.png", 0, 33, 0, 0},
     // The game icons of the rules list, by game id.
     {"img_gamesicon_%d.png", 1, 2, 0, 0},
     {"img_gamesicon_%d.png", 9, 17, 0, 0},
@@ -121,6 +124,8 @@ const Pattern kPicturePatterns[] = {
     {"img_level_group_maubinh%d.png", 3, 9, 0, 0},
     {"icon_mini_%d_0.png", 1, 3, 0, 0},
     {"icon_mini_%d_1.png", 1, 3, 0, 0},
+    // The shop's item pictures (item 201 shows picture 1).
+    {"img_shop_item_%d.png", 1, 3, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

@@ -66,7 +66,8 @@ public:
             screen->clearCalls();
         return screen;
     }
-    bool awaitCalls(StandInScreen* screen, const std::string& calls) {
+    template <class Screen>
+    bool awaitCalls(Screen* screen, const std::string& calls) {
         const bool seen = quietUntil([&] { return calledText(screen) == calls; }, 800);
         EXPECT_TRUE(seen) << calledText(screen);
         screen->clearCalls();

@@ -17,6 +17,7 @@
 #include "lobby/TopScene.h"
 #include "mplib/support/Bytes.h"
 #include "overlay/BoxDialog.h"
+#include "overlay/StandInJournal.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
@@ -75,6 +76,11 @@ TEST_F(RewardsRoad, EachCallbackSendsItsTagsAndTheFixedRefusalsShowNoServerText)
     };
     const auto screenShows = [this](const std::string& calls) {
         return [this, calls](engine::Node* n) {
+            // The shop keeps its record as the stand-ins do.
+            if (auto* kept = dynamic_cast<StandInJournal*>(n)) {
+                EXPECT_TRUE(quietUntil([&] { return calledText(kept) == calls; }, 200)) << calledText(kept);
+                return;
+            }
             auto* screen = static_cast<StandInScreen*>(n);
             EXPECT_TRUE(quietUntil([&] { return calledText(screen) == calls; }, 200)) << calledText(screen);
         };
