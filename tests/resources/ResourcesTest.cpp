@@ -42,11 +42,18 @@ const Pattern kKeyPatterns[] = {
     // The shop's avatar and item names by id.
     {"txt_shop_avatar_%d", 1, 33, 0, 0},
     {"txt_shop_avatar_%d", 201, 203, 0, 0},
+    // The top-up and reward screen's tab captions.
+    {"txt_charge_tab%d", 1, 4, 0, 0},
+    {"txt_shop_tab%d", 1, 5, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
 const Pattern kPicturePatterns[] = {
-    {"icon_exchange_%d.png", 1, 6, 0, 0},
+    // The top-up rows' currency pictures by offer size, and the two tab sets' tabs.
+    {"img_charge_coin%d.png", 0, 5, 0, 0},
+    {"img_charge_chip%d.png", 0, 5, 0, 0},
+    {"btn_shop_tab_%d.png", 0, 1, 0, 0},
+    {"btn_charge_tab_%d.png", 0, 1, 0, 0},
     {"ico_vip%d.png", 1, 7, 0, 0},
     {"ico_vip_disable%d.png", 1, 7, 0, 0},
     {"title_vip%d.png", 1, 7, 0, 0},
