@@ -235,6 +235,7 @@ public:
     engine::Sprite* getResultGlow() const { return m_resultGlow.get(); }
 
     std::vector<StructTaLaPlayer>& allPlayers() { return m_allPlayers; }
+    size_t listedPlayers() const override { return m_allPlayers.size(); }
     std::vector<StructTaLaPlayer>& sortedPlayers() { return m_sortedPlayers; }
     std::vector<StructPlayerGaming>& inGamePlayers() { return m_inGame; }
     std::vector<CardItem*>& ownHand() { return m_ownHand; }
