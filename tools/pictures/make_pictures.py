@@ -1434,7 +1434,7 @@ MEANINGS = {
     "img_gamesicon_-2": (symbol_level, None, "disc"),
     "img_gamesicon_-3": (symbol_clock, None, "disc"),
 }
-# The shop's items as their names say (a lucky clover, a silver star, a golden cup), its tab
+# The shop's items as their names say (a lucky flower, a silver star, a golden cup), its tab
 # marker, and the coin and gold icons of its bar's plates.
 MEANINGS.update({"img_shop_item_1": (symbol_flower, None, "disc"), "img_shop_item_2": (symbol_star, None, "disc"),
                  "img_shop_item_3": (symbol_cup, None, "disc"), "img_shop_arrow": (symbol_arrow, None, "bare"),
