@@ -30,8 +30,8 @@ constexpr float kOwnLaidY = 100;
 constexpr float kOwnLaidLimit = 0.36f;
 constexpr float kOwnLaidDiscardsX = -100;
 constexpr float kOwnLaidDiscardsLimit = 60;
-// The top seat (seat 2, or seat 1 of two), once laid down: its discards just clear of the draw pile's top, its melds
-// and hand a strip each above them.
+// The top seat (seat 2, or seat 1 of two), once laid down: its discards just clear of the draw pile's top,
+// its melds and hand a strip each above them.
 constexpr float kTopLaidDiscardsY = -117;
 constexpr float kTopLaidMeldsY = -100;
 // The top seat's face-down row: its top edge just under the seat's balance.
