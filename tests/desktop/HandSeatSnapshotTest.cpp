@@ -1,7 +1,7 @@
 // The hand seats as the window paints them, both forms side by side: an own Mau Binh seat with
 // its fanned hand of 13 and the arranged mark, an empty seat's add-player button, Xi Dzach seats
 // with the points board showing "16" and a special hand, the host's icon after its entrance, and
-// an empty Xi Dzach seat.
+// an empty Xi Dzach seat; then another seat's host entrance halfway.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,4 +118,14 @@ TEST(HandSeatSnapshot, BothFormsSideBySide) {
         EXPECT_GE(box.minX(), 0);
         EXPECT_LE(box.maxX(), 800);
     }
+
+    // Another seat's player becomes host: halfway through its entrance the two light streaks run
+    // along the frame, one up the right edge and over the top, the other along the bottom and up.
+    standing->setRoomMaster(true);
+    rig.frames(18);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/hand-seats-entrance.png");
+    const std::vector<std::string> lights = rig.drawnPictures();
+    EXPECT_NE(std::find(lights.begin(), lights.end(), "img_light.png"), lights.end());
+    EXPECT_FALSE(standing->getRoomMaster());
 }
