@@ -36,16 +36,6 @@ WSprite* addHidden(engine::Node* parent, const char* picture, const engine::Vec2
     return sprite;
 }
 
-engine::ProgressTimer* addRing(engine::Node* parent) {
-    engine::ProgressTimer* ring =
-        box_parts::centred(engine::ProgressTimer::create(WSprite::create(SeatFace::kRing)));
-    ring->setType(engine::ProgressTimer::Type::Radial);
-    ring->setReverseDirection(true);
-    ring->setPercentage(0);
-    parent->addChild(ring);
-    return ring;
-}
-
 }  // namespace
 
 MauBinhAvatar* MauBinhAvatar::create() {
@@ -83,7 +73,8 @@ void MauBinhAvatar::initAvatar() {
 }
 
 void MauBinhAvatar::initXidzachAvatar() {
-    m_countDownRing = addRing(this);
+    m_countDownRing = createRing();
+    addChild(m_countDownRing);
     // The board stands behind the frame and shows its mark above the frame's top edge.
     m_pointsBoard = addHidden(this, kPointsBoard, engine::Vec2(0, kBoardLift));
     m_pointsBoard->setZOrder(-1);

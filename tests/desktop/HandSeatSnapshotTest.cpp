@@ -98,7 +98,7 @@ TEST(HandSeatSnapshot, BothFormsSideBySide) {
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/hand-seats.png");
 
     const std::vector<std::string> texts = rig.drawnTexts();
-    for (const std::string& text :
+    for (const char* text :
          {"Lan Pham", "1.234.567", "Binh Le", "98.500", "Chi Nguyen", "2.500.000", "16 points", "Two aces"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
     const std::vector<std::string> pictures = rig.drawnPictures();
