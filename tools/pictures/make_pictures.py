@@ -1798,10 +1798,38 @@ TAIXIU_FAMILIES = [
 ]
 
 
+# --- The hand seats (Mau Binh, Xi Dzach) ------------------------------------------------------
+
+def hand_seat_part(c, name, w, h, m):
+    # The hand seat's own marks: the arranged mark with its word, the Xi Dzach points board (dark,
+    # its mark written near its top edge above the seat's frame), the same-address warning and the
+    # light of the host's entrance.
+    stem = os.path.splitext(os.path.basename(name))[0]
+    gold = (250, 214, 80, 255)
+    if stem == "img_sort_complete":
+        # A green band with a white tick before the word.
+        c.rounded(1, 1, w - 1, h - 1, h * 0.3, fill=(30, 140, 60, 235), outline=gold, width=max(1, h / 14))
+        tick = [(h * 0.25, h * 0.52), (h * 0.45, h * 0.72), (h * 0.85, h * 0.28), (h * 0.85, h * 0.42),
+                (h * 0.45, h * 0.86), (h * 0.25, h * 0.66)]
+        c.polygon(tick, WHITE)
+        c.text("ARRANGED", (w + h * 0.85) / 2, h / 2, w - h * 1.05, h * 0.6, WHITE, bold=True)
+    elif stem == "background_threetreeavatar":
+        c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.14, fill=(24, 20, 34, 225), outline=gold,
+                  width=max(1, min(w, h) / 40))
+    elif stem == "img_invite_on":
+        # An orange warning disc with the word of the shared address.
+        c.ellipse(1, 1, w - 1, h - 1, fill=(235, 120, 20, 255), outline=WHITE, width=max(1, min(w, h) / 12))
+        c.text("IP", w / 2, h / 2, w * 0.66, h * 0.5, WHITE, bold=True)
+    else:
+        soft_particle(c, name, w, h, m)
+
+
 FAMILIES = TAIXIU_FAMILIES + [
     (r"(?:^|/)(?:img_shop_item_[1-3]|img_shop_arrow|img_main_swap_(?:11|21))\.png$", meaning),
     (r"(?:^|/)img_reward_title2\.png$", caption),
     (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
+    # The hand seats' marks.
+    (r"(?:^|/)(?:img_sort_complete|background_threetreeavatar|img_invite_on|img_light)\.png$", hand_seat_part),
     (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
