@@ -1617,6 +1617,101 @@ def table_mark(c, name, w, h, m):
         caption(c, name, w, h, m, label="RESULT")
 
 
+# --- The Xoc Dia table ----------------------------------------------------------------------------
+# The doors carry the words of the hall's doors (even, odd, four white, four black, three white,
+# three black); the two even-money doors are green, the others orange, as their rising amounts.
+XD_DOOR_WORDS = {0: "EVEN", 1: "ODD", 2: "4 WHITE", 3: "4 BLACK", 4: "3 WHITE", 5: "3 BLACK"}
+
+
+def xd_door(c, name, w, h, m):
+    door = int(m.group(1))
+    hue = 0.36 if door <= 1 else 0.08
+    r = min(w, h) * 0.22
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(deepened(hue, 0.7, 0.55, 0.1), deepened(hue, 0.85, 0.3, 0.06),
+               lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.5, 0.9), width=max(2, h / 30))
+    # The words in the lower third, the table's total in the middle, the multiplier on top.
+    c.text(XD_DOOR_WORDS.get(door, "DOOR"), w / 2, h * 0.8, w * 0.84, h * 0.24, WHITE, bold=True)
+
+
+def xd_door_back(c, name, w, h, m):
+    # The glow behind a door: a soft golden rim.
+    r = min(w, h) * 0.24
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(255, 220, 120, 40), outline=(255, 215, 110, 170), width=max(2, h / 24))
+
+
+def xd_multiplier(c, name, w, h, m):
+    words = "x12" if m.group(1) == "1" else "x3"
+    c.rounded(1, 1, w - 1, h - 1, h * 0.45, fill=(120, 20, 20, 255), outline=(255, 210, 90, 255), width=max(1, h / 12))
+    c.text(words, w / 2, h / 2, w * 0.8, h * 0.7, (255, 230, 120, 255), bold=True)
+
+
+def xd_coin(c, name, w, h, m):
+    # White coins light with a grey rim, black coins dark with a gold rim, so both read on the dish.
+    white = m.group(1) == "white"
+    rim = (150, 150, 150, 255) if white else (220, 180, 70, 255)
+    c.ellipse(1, 1, w - 1, h - 1, fill=rim)
+    inset = max(2, w * 0.1)
+    fill = (250, 250, 246, 255) if white else (24, 24, 28, 255)
+    c.ellipse(inset, inset, w - inset, h - inset, fill=fill)
+
+
+def xd_dish(c, name, w, h, m):
+    # A round ceramic plate seen from above: its rim, then its well.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(210, 200, 180, 255), outline=(120, 90, 50, 255), width=max(2, w / 60))
+    inset = w * 0.08
+    c.gradient((236, 230, 214, 255), (196, 186, 164, 255),
+               lambda d: d.ellipse(c.box(inset, inset, w - inset, h - inset), fill=255))
+
+
+def xd_bowl(c, name, w, h, m):
+    # The bowl over the dish, smaller than the dish so the plate's rim shows round it, with its foot
+    # ring on top.
+    inset = w * 0.08
+    c.gradient((170, 40, 40, 255), (90, 16, 16, 255),
+               lambda d: d.ellipse(c.box(inset, inset, w - inset, h - inset), fill=255))
+    c.ellipse(inset, inset, w - inset, h - inset, outline=(240, 200, 90, 255), width=max(2, w / 50))
+    c.ellipse(w * 0.36, h * 0.36, w * 0.64, h * 0.64, fill=(130, 26, 26, 255), outline=(240, 200, 90, 255),
+              width=max(2, w / 60))
+
+
+def xd_ring(c, name, w, h, m):
+    # The betting countdown's ring, swept as the seconds run.
+    band = max(4, w * 0.16)
+    c.ellipse(band / 2, band / 2, w - band / 2, h - band / 2, outline=(255, 200, 40, 255), width=band)
+
+
+def xd_frame(c, name, w, h, m):
+    # The table's markings over the felt: a faint oval line and the game's name.
+    c.ellipse(w * 0.06, h * 0.06, w * 0.94, h * 0.94, outline=(255, 255, 255, 46), width=max(2, h / 120))
+    c.text("XOC DIA", w / 2, h * 0.5, w * 0.3, h * 0.1, (255, 255, 255, 40), bold=True)
+
+
+def xd_shake_hint(c, name, w, h, m):
+    # A phone with motion arcs on both sides: shake it.
+    c.rounded(w * 0.34, h * 0.16, w * 0.66, h * 0.84, w * 0.06, fill=(40, 44, 56, 255), outline=WHITE, width=max(2, w / 30))
+    c.rounded(w * 0.38, h * 0.24, w * 0.62, h * 0.72, w * 0.03, fill=(120, 190, 255, 255))
+    for side in (-1, 1):
+        for k in (0.2, 0.3):
+            x = w / 2 + side * w * k
+            c.draw.arc(c.box(x - w * 0.1, h * 0.3, x + w * 0.1, h * 0.7), 300 if side > 0 else 120,
+                       60 if side > 0 else 240, fill=(255, 230, 120, 255), width=max(2, round(w / 25 * c.k)))
+
+
+XOC_DIA_FAMILIES = [
+    (r"(?:^|/)btn_xd_bet_(\d)\.png$", xd_door),
+    (r"(?:^|/)btn_xd_bet_bg_\d\.png$", xd_door_back),
+    (r"(?:^|/)btn_xd_bet_scale_(\d)\.png$", xd_multiplier),
+    (r"(?:^|/)img_xd_coin_(white|black)\.png$", xd_coin),
+    (r"(?:^|/)img_dish\.png$", xd_dish),
+    (r"(?:^|/)img_bowl\.png$", xd_bowl),
+    (r"(?:^|/)img_xd_processbar\.png$", xd_ring),
+    (r"(?:^|/)img_table_bg_xd\.png$", xd_frame),
+    (r"(?:^|/)img_sugget_shake\.png$", xd_shake_hint),
+]
+
+
 def turn_ring(c, name, w, h, m):
     # The seat's turn clock: a bold white rim along the seat frame's edge, clear inside, which the
     # table sweeps away as the time runs and tints as it runs low.
@@ -1825,6 +1920,7 @@ def hand_seat_part(c, name, w, h, m):
 
 
 FAMILIES = TAIXIU_FAMILIES + [
+    *XOC_DIA_FAMILIES,
     (r"(?:^|/)(?:img_shop_item_[1-3]|img_shop_arrow|img_main_swap_(?:11|21))\.png$", meaning),
     (r"(?:^|/)img_reward_title2\.png$", caption),
     (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
