@@ -261,7 +261,8 @@ void TaiXiuScene::buildHistory() {
         m_historyButton->getPositionX() - m_historyButton->getContentSize().width / 2,
         m_historyButton->getPositionY() + m_historyButton->getContentSize().height / 2 + 4);
     m_historyPanel->setVisible(false);
-    addChild(m_historyPanel, 20);
+    // Above the chips on the board.
+    addChild(m_historyPanel, 60);
     m_historyView = engine::TableView::create(this, engine::Size(220, 335));
     m_historyView->setDirection(engine::ScrollView::Direction::Vertical);
     m_historyView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
