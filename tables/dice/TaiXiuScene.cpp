@@ -318,6 +318,8 @@ void TaiXiuScene::buildCoins() {
         coin->setVisible(false);
         coin->enableTouch(false);
         coin->setOnTouchFunc([this, n] { btnCoinClicked(n); });
+        // The chips on the board show the same pictures: scripts find a coin by its name.
+        coin->setName("taixiu_coin_" + std::to_string(n));
         addChild(coin, kCoinZ);
         m_coins.push_back(coin);
     }
