@@ -1846,7 +1846,7 @@ def taixiu_bowl(c, name, w, h, m):
     # The bowl over the dice: a domed lid on its plate.
     c.ellipse(w * 0.02, h * 0.62, w * 0.98, h * 0.98, fill=(200, 200, 210, 255), outline=(90, 90, 100, 255), width=4)
     c.ellipse(w * 0.1, h * 0.05, w * 0.9, h * 0.9, fill=(150, 30, 40, 255), outline=(80, 10, 20, 255), width=5)
-    c.ellipse(w * 0.3, h * 0.15, w * 0.55, h * 0.35, fill=(255, 255, 255, 70))
+    c.glaze(w * 0.3, h * 0.15, w * 0.55, h * 0.35, h * 0.1, (255, 255, 255, 70))
     c.ellipse(w * 0.44, h * 0.0, w * 0.56, h * 0.12, fill=(230, 190, 70, 255))
 
 
