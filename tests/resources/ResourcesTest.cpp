@@ -109,6 +109,9 @@ const Pattern kPicturePatterns[] = {
     {"img_%ddiem.png", 0, 10, 0, 0},
     {"img_%ddiem_l.png", 1, 1, 0, 0},
     {"img_%ddiem_l.png", 5, 5, 0, 0},
+    // The lottery's five tab titles, and its bet slots by number count and state.
+    {"img_txt_soxo%d.png", 1, 5, 0, 0},
+    {"img_view_betted%d_%d.png", 1, 4, 0, 2},
     {nullptr, 0, 0, 0, 0},
 };
 
