@@ -109,7 +109,7 @@ void XosoScene::_buildResultPanel() {
         const float half = day->getContentSize().width / 2;
         day->setPosition(i == 0 ? half + 12 : panel.width - half - 12, panel.height - kDateBelowTop);
         if (i == 0)
-            day->setScaleX(-1);
+            day->setFlippedX(true);  // its press effect scales it, which would undo a mirroring scale
         day->setOnTouchFunc([this, step = steps[i]] { nextPageXoso(step); });
         m_resultPanel->addChild(day, 2);
         m_dayButtons[i] = day;

@@ -408,6 +408,9 @@ TEST_F(Xoso, PagingShowsASeenDayWithoutARequestAndADayWithoutAResultGivesTheButt
     EXPECT_FALSE(xoso->getDayButton(1)->isVisible());
     EXPECT_TRUE(xoso->getSpinner(0)->isVisible());
     EXPECT_FALSE(xoso->getSpinner(1)->isVisible());
+    // The day before's button stays mirrored after its press effect.
+    EXPECT_TRUE(xoso->getDayButton(0)->isFlippedX());
+    EXPECT_GT(xoso->getDayButton(0)->getScaleX(), 0);
     const float angle = xoso->getSpinner(0)->getRotation();
     rig.advance(0.5);
     EXPECT_NE(xoso->getSpinner(0)->getRotation(), angle);
