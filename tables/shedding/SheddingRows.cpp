@@ -34,7 +34,8 @@ constexpr float kOwnLaidDiscardsLimit = 60;
 // and hand a strip each above them.
 constexpr float kTopLaidDiscardsY = -118;
 constexpr float kTopLaidMeldsY = -100;
-constexpr float kTopLaidMeldsYEight = -95;
+// The top seat's face-down row: its top edge just under the seat's balance.
+constexpr float kTopHandY = -91;
 const engine::Color3 kGrey(190, 190, 190);
 
 enum class Colour { White, Grey, LastWhite };
@@ -191,7 +192,7 @@ void taLaSeatRows(int seat, const engine::Vec2& button, bool laid, bool eight, i
             dy = -110.0f;
         if (laid && seat == 2)
             dy = kTopLaidDiscardsY;
-        hand = rowAt(button + engine::Vec2(0, eight ? -70 : -80), false, 0.38f * size.width, 100);
+        hand = rowAt(button + engine::Vec2(0, kTopHandY), false, 0.38f * size.width, 100);
         discards = rowAt(button + engine::Vec2(0, dy), false, 0.32f * size.width, 300);
     }
     hand.notMain = true;
@@ -607,7 +608,7 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
         offset = engine::Vec2(0, kOwnLaidY);
         z = 300;
     } else if (seat == 2) {
-        offset.y = eight ? kTopLaidMeldsYEight : kTopLaidMeldsY;
+        offset.y = kTopLaidMeldsY;
     } else if (column) {
         limit = 0.4f * size.height;
         offset = seat == 1 ? engine::Vec2(-115, 30) : engine::Vec2(110, 30);

@@ -4,6 +4,7 @@
 
 #include "desktop/Snapshot.h"
 #include "desktop/support/SnapshotTable.h"
+#include "desktop/support/WorldBox.h"
 #include "engine/TestRig.h"
 #include "mplib/MpViews.h"
 #include "tables/common/CardItem.h"
@@ -110,6 +111,22 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
             }
         }
     }
+    // No seat's cards cover a balance: the top seat's face-down row stands below its money.
+    const auto moneyClear = [&](const char* when) {
+        for (int owner = 1; owner < 4; ++owner) {
+            const engine::Rect money =
+                snapshot_geometry::worldBox(table->seatAt(owner)->avatar->getMoneyLabel());
+            for (int s = 0; s < 4; ++s) {
+                for (const std::vector<CardItem*>* list :
+                     {&table->seatAt(s)->laidDown, &table->seatAt(s)->discards, &table->seatAt(s)->hand}) {
+                    for (CardItem* card : *list)
+                        EXPECT_FALSE(box(card).intersects(money))
+                            << when << ": seat " << s << " over the money of " << owner;
+                }
+            }
+        }
+    };
+    moneyClear("in play");
 
     MpResultGameNotifyMessage result;
     result.setResultType(0);
@@ -120,6 +137,7 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-result.png");
     EXPECT_TRUE(table->seatAt(0)->rankSign->isVisible());
+    moneyClear("at the result");
     // The ready countdown stands over the cards left at the centre.
     const engine::Node* clock = table->screen().readyClock;
     ASSERT_TRUE(clock->isVisible());
