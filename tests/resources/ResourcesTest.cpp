@@ -135,6 +135,9 @@ const Pattern kPicturePatterns[] = {
     {"icon_mini_%d_1.png", 1, 3, 0, 0},
     // The shop's item pictures (item 201 shows picture 1).
     {"img_shop_item_%d.png", 1, 3, 0, 0},
+    // The lottery's five tab titles, and its bet slots by number count and state.
+    {"img_txt_soxo%d.png", 1, 5, 0, 0},
+    {"img_view_betted%d_%d.png", 1, 4, 0, 2},
     {nullptr, 0, 0, 0, 0},
 };
 

@@ -1720,6 +1720,80 @@ def turn_ring(c, name, w, h, m):
               width=band)
 
 
+# --- The lottery screen ----------------------------------------------------------------------
+# The five tabs' titles name the hall's kinds of bet; the slots of the placed bets are as wide as
+# their kind's numbers, faint while empty (0), dark with a gold rim when they hold a bet (1) and
+# bright-rimmed while raised (2).
+XOSO_KINDS = {1: "ANY PRIZE", 2: "FIRST PRIZE", 3: "TWO NUMBERS", 4: "THREE NUMBERS", 5: "FOUR NUMBERS"}
+XOSO_WORDS = {"img_btn_bet_xoso": "BET", "img_btn_history_xoso": "HISTORY"}
+XOSO_CAPTIONS = {"img_title_xoso": "XO SO", "img_title_notice_xoso": "PICK YOUR NUMBERS AND STAKE"}
+GOLD = (240, 200, 60, 255)
+
+
+def xoso_kind_title(c, name, w, h, m):
+    # White words on nothing: the tab tints them yellow when it is chosen.
+    c.text(XOSO_KINDS[int(m.group(1))], w / 2, h / 2, w * 0.94, h * 0.7, WHITE, bold=True, outline=(20, 20, 30, 255))
+
+
+def xoso_tab(c, name, w, h, m):
+    chosen = m.group(1) == "2"
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    top, bottom = ((150, 40, 30, 255), (96, 20, 16, 255)) if chosen else ((54, 60, 76, 255), (34, 38, 48, 255))
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=GOLD if chosen else (110, 116, 130, 255), width=max(1, min(w, h) / 14))
+
+
+def xoso_words(c, name, w, h, m):
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient((200, 40, 30, 255), (120, 16, 12, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=GOLD, width=max(1, min(w, h) / 16))
+    c.text(XOSO_WORDS[m.group(1)], w / 2, h / 2, w * 0.8, h * 0.5, WHITE, bold=True, outline=(80, 10, 6, 255))
+
+
+def xoso_caption(c, name, w, h, m):
+    if m.group(1) == "img_title_xoso":
+        c.text(XOSO_CAPTIONS[m.group(1)], w / 2, h / 2, w * 0.9, h * 0.8, GOLD, bold=True, outline=(60, 20, 0, 255))
+    else:
+        caption(c, name, w, h, m, label=XOSO_CAPTIONS[m.group(1)])
+
+
+def xoso_result_panel(c, name, w, h, m):
+    # A dark sheet: a band for the date at the top, and a faint rule between the prizes' rows (the
+    # screen's rows stand 87 to 365 below the top edge).
+    c.rounded(1, 1, w - 1, h - 1, 10, fill=(24, 28, 44, 250), outline=GOLD, width=2)
+    c.rounded(6, 40, w - 6, 76, 8, fill=(60, 20, 24, 255))
+    rows = (87, 119, 148, 180, 211, 241, 272, 303, 334, 365)
+    for a, b in zip(rows, rows[1:]):
+        y = (a + b) / 2
+        c.rounded(14, y, w - 14, y + 1, 0, fill=(70, 78, 104, 255))
+
+
+def xoso_number_frame(c, name, w, h, m):
+    # A number's frame: near black inside for the white digits, a gold edge.
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.18, fill=(16, 16, 24, 255), outline=GOLD, width=max(2, min(w, h) / 20))
+
+
+def xoso_slot(c, name, w, h, m):
+    count, state = int(m.group(1)), int(m.group(2))
+    fill = (36, 40, 56, 255) if state == 0 else (40, 24, 24, 255) if state == 1 else (70, 20, 20, 255)
+    edge = (110, 116, 130, 255) if state == 0 else GOLD if state == 1 else (255, 240, 160, 255)
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.2, fill=fill, outline=edge, width=max(1, min(w, h) / (14 if state == 2 else 20)))
+    del count  # the manifest sizes each kind's slot for its numbers ("07x23x91")
+
+
+def xoso_next_date(c, name, w, h, m):
+    # A round button with an arrow to the next day; the screen mirrors it for the day before.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(150, 30, 24, 255), outline=GOLD, width=max(1, w / 16))
+    c.polygon([(w * 0.36, h * 0.24), (w * 0.74, h * 0.5), (w * 0.36, h * 0.76)], WHITE)
+
+
+def xoso_spinner(c, name, w, h, m):
+    # Three quarters of a ring: it shows turning.
+    c.draw.arc(c.box(2, 2, w - 2, h - 2), 0, 270, fill=WHITE, width=max(1, round(w * 0.14 * c.k)))
+
+
 # --- The Tai Xiu table ------------------------------------------------------------------------
 # The board's areas in board points (y up, lower-left corner, width, height), as the table lays
 # its buttons out; the board prints each area's meaning where it lies, the areas' own pictures are
@@ -1921,6 +1995,15 @@ def hand_seat_part(c, name, w, h, m):
 
 FAMILIES = TAIXIU_FAMILIES + [
     *XOC_DIA_FAMILIES,
+    (r"(?:^|/)img_txt_soxo([1-5])\.png$", xoso_kind_title),
+    (r"(?:^|/)img_btn_tab_soxo([12])\.png$", xoso_tab),
+    (r"(?:^|/)(img_btn_bet_xoso|img_btn_history_xoso)\.png$", xoso_words),
+    (r"(?:^|/)(img_title_xoso|img_title_notice_xoso)\.png$", xoso_caption),
+    (r"(?:^|/)img_box_result_xoso\.png$", xoso_result_panel),
+    (r"(?:^|/)img_edt_(?:number_xoso|bet)\.png$", xoso_number_frame),
+    (r"(?:^|/)img_view_betted([1-4])_([0-2])\.png$", xoso_slot),
+    (r"(?:^|/)img_btn_next_date\.png$", xoso_next_date),
+    (r"(?:^|/)img_small_loading\.png$", xoso_spinner),
     (r"(?:^|/)(?:img_shop_item_[1-3]|img_shop_arrow|img_main_swap_(?:11|21))\.png$", meaning),
     (r"(?:^|/)img_reward_title2\.png$", caption),
     (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
