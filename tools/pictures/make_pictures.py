@@ -2082,6 +2082,124 @@ FAMILIES = TAIXIU_FAMILIES + [
 ]
 
 
+
+# --- The floating mini games ----------------------------------------------------------------
+# The card spins' windows, bet buttons, lever and level captions; the launcher with its ring and
+# three game icons closed and lit; the top winners box. Put in front of the general families.
+
+MINI_STAKES = {1: {1: "100", 2: "1K", 3: "5K"}, 0: {1: "1K", 2: "5K", 3: "20K"}}
+MINI_CAPTIONS = {
+    "img_level_group_maubinh3": "TWO PAIRS", "img_level_group_maubinh4": "THREE OF A KIND",
+    "img_level_group_maubinh5": "STRAIGHT", "img_level_group_maubinh6": "FLUSH",
+    "img_level_group_maubinh7": "FULL HOUSE", "img_level_group_maubinh8": "FOUR OF A KIND",
+    "img_level_group_maubinh9": "STRAIGHT FLUSH", "img_pokermini_doij": "PAIR J+",
+    "img_minigame_nohu": "JACKPOT", "txt_bacaymini_dongchat": "SUITED",
+    "txt_bacaymini_lientiepdongchat": "SUITED RUN", "img_btntoprubmini": "TOP WINS - GOLD",
+    "img_btntopxumini": "TOP WINS - XU", "btn_bottom_mini_1": "TOP", "btn_bottom_mini_3": "RULES",
+}
+MINI_GAME_LETTERS = {1: "TX", 2: "PK", 3: "BC"}
+
+
+def mini_window(c, name, w, h, m):
+    # A dark felt window with a gold rim: the white and yellow labels over it read at 4.5 : 1.
+    hue = 0.36 if "poker" in name else 0.58 if "bacay" in name else 0.02
+    r = min(w, h) * 0.1
+    c.gradient(deepened(hue, 0.55, 0.45, 0.03), deepened(hue, 0.7, 0.25, 0.015),
+               lambda d: d.rounded_rectangle(c.box(2, 2, w - 2, h - 2), radius=r * c.k, fill=255))
+    c.rounded(2, 2, w - 2, h - 2, r, outline=(222, 178, 60, 255), width=4)
+    c.rounded(9, 9, w - 9, h - 9, r * 0.8, outline=(140, 110, 40, 255), width=1)
+
+
+def mini_card_bed(c, name, w, h, m):
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.12, fill=(8, 20, 14, 235), outline=(120, 100, 40, 255), width=2)
+
+
+def mini_caption(c, name, w, h, m):
+    stem = os.path.splitext(os.path.basename(name))[0]
+    caption(c, name, w, h, m, label=MINI_CAPTIONS[stem])
+
+
+def mini_bet_button(c, name, w, h, m):
+    # The stake of the level in the currency's colour (gold or silver); the chosen one lit.
+    currency, level, chosen = int(m.group(1)), int(m.group(2)), m.group(3) == "1"
+    hue = 0.11 if currency == 1 else 0.6
+    r = h * 0.45
+    top, bottom = (hsv(hue, 0.8, 0.75), hsv(hue, 0.9, 0.45)) if chosen else (hsv(hue, 0.35, 0.4), hsv(hue, 0.4, 0.25))
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=WHITE if chosen else hsv(hue, 0.3, 0.6), width=3 if chosen else 2)
+    c.text(MINI_STAKES[currency][level], w / 2, h / 2, w * 0.7, h * 0.6, WHITE, bold=True, outline=(20, 20, 20, 255))
+
+
+def mini_lever(c, name, w, h, m):
+    # A slot lever: the base at the foot, the stick and its red knob; frame 1 (and the rest) up,
+    # frame 5 pulled all the way down.
+    frame = 1 if m.group(2) else int(m.group(1))
+    c.rounded(w * 0.2, h * 0.78, w * 0.8, h - 2, w * 0.15, fill=(90, 90, 100, 255), outline=(40, 40, 48, 255), width=2)
+    knob_y = h * (0.12 + 0.13 * (frame - 1))
+    c.rounded(w * 0.44, knob_y, w * 0.56, h * 0.82, w * 0.05, fill=(200, 200, 210, 255), outline=(60, 60, 70, 255),
+              width=1)
+    r = w * 0.28
+    c.ellipse(w / 2 - r, knob_y - r, w / 2 + r, knob_y + r, fill=(214, 30, 40, 255), outline=(110, 10, 16, 255),
+              width=2)
+    c.ellipse(w / 2 - r * 0.45, knob_y - r * 0.6, w / 2, knob_y - r * 0.15, fill=(255, 170, 170, 200))
+
+
+def mini_game_icon(c, name, w, h, m):
+    # The game's disc with what it is played with and its letters: grey while closed, bright with a
+    # gold ring while its window is open.
+    game, lit = int(m.group(1)), m.group(2) == "1"
+    hue = {1: 0.0, 2: 0.36, 3: 0.58}[game]
+    side = min(w, h) - 2
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    if lit:
+        c.gradient(hsv(hue, 0.6, 0.95), hsv(hue, 0.9, 0.6), lambda d: d.ellipse(c.box(x0, y0, x0 + side, y0 + side), fill=255))
+        c.ellipse(x0, y0, x0 + side, y0 + side, outline=(255, 214, 60, 255), width=max(2, side / 12))
+    else:
+        c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.25, 0.35), outline=(150, 150, 150, 255),
+                  width=max(1, side / 20))
+    inner = side * 0.46
+    if game == 1:
+        symbol_dice(c, (w - inner) / 2, y0 + side * 0.12, inner, 14)
+    else:
+        symbol_cards(c, (w - inner) / 2, y0 + side * 0.1, inner, 2 if game == 2 else 4)
+    c.text(MINI_GAME_LETTERS[game], w / 2, y0 + side * 0.78, side * 0.6, side * 0.26, WHITE, bold=True,
+           outline=(20, 20, 20, 255))
+
+
+def mini_launcher(c, name, w, h, m):
+    # The launcher: a gold disc with "MINI"; its ring a thin translucent band.
+    if name.endswith("child1.png"):
+        c.ellipse(2, 2, w - 2, h - 2, fill=(20, 30, 60, 150), outline=(222, 178, 60, 220), width=3)
+        c.ellipse(w * 0.3, h * 0.3, w * 0.7, h * 0.7, fill=(0, 0, 0, 0))
+        return
+    c.gradient((255, 220, 90, 255), (196, 120, 20, 255), lambda d: d.ellipse(c.box(2, 2, w - 2, h - 2), fill=255))
+    c.ellipse(2, 2, w - 2, h - 2, outline=(120, 60, 10, 255), width=3)
+    c.text("MINI", w / 2, h / 2, w * 0.7, h * 0.36, WHITE, bold=True, outline=(110, 50, 0, 255))
+
+
+def mini_ring(c, name, w, h, m):
+    # A turning light ring: gold dashes round a clear middle.
+    for i in range(12):
+        a = math.radians(i * 30)
+        cx, cy = w / 2 + math.cos(a) * w * 0.38, h / 2 + math.sin(a) * h * 0.38
+        r = min(w, h) * 0.07
+        c.ellipse(cx - r, cy - r, cx + r, cy + r, fill=(255, 230, 120, 200))
+
+
+MINI_GAME_FAMILIES = [
+    (r"(?:^|/)background_mini_(?:bacay|poker|taixiu)\d*\.png$", mini_window),
+    (r"(?:^|/)(?:img_minibgcard|img_pokermini_cardbg)\.png$", mini_card_bed),
+    (r"(?:^|/)(?:img_level_group_maubinh\d|img_pokermini_doij|img_minigame_nohu|txt_bacaymini_\w+|img_btnto(?:prub|pxu)mini|btn_bottom_mini_[13])\.png$",
+     mini_caption),
+    (r"(?:^|/)icon_minigame([01])_([123])_([01])\.png$", mini_bet_button),
+    (r"(?:^|/)icon_minigame_gat(\d)(_1)?\.png$", mini_lever),
+    (r"(?:^|/)icon_mini_([123])_([01])\.png$", mini_game_icon),
+    (r"(?:^|/)icon_minihome_child1?\.png$", mini_launcher),
+    (r"(?:^|/)(?:img_main_box_0_[01]|img_minihome_animatespr)\.png$", mini_ring),
+    (r"(?:^|/)spr_box_top_minigame(?:_taixiu)?\.png$", panel),
+]
+FAMILIES[0:0] = MINI_GAME_FAMILIES
+
 def is_backdrop_name(name):
     return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))
 
