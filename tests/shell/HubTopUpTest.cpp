@@ -22,7 +22,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/support/HubFixture.h"
 #include "state/UserInfo.h"
-#include "tables/dice/TaiXiuMini.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 
 using hub_test::HubFixture;
 using view_fixture::Params;
