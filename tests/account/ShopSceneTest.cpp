@@ -259,7 +259,7 @@ TEST_F(ShopScreen, APurchaseChargesTheBalanceOfItsCurrencyButNeverBelowNothing) 
     }
 }
 
-TEST_F(ShopScreen, BackAndTheBackKeyClickAndGoBack) {
+TEST_F(ShopScreen, BackAndTheBackKeyClickAndGoBackTheKeyClosingAnOpenBoxFirst) {
     screen->showShop();
     rig.frame();
     const int before = clicks();
@@ -267,9 +267,16 @@ TEST_F(ShopScreen, BackAndTheBackKeyClickAndGoBack) {
     screen->onKeyBack();
     EXPECT_EQ(backs, 2);
     EXPECT_EQ(clicks(), before + 2);
+    // With the detail box open the key closes the box first.
+    screen->setItemChoosed(9);
+    screen->showItemDetail(10000, 30, false);
+    screen->onKeyBack();
+    EXPECT_FALSE(screen->getBoxItem()->isVisible());
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(clicks(), before + 3);
     // Without a callback Back only clicks.
     screen->setFuncBack(nullptr);
     screen->onKeyBack();
     EXPECT_EQ(backs, 2);
-    EXPECT_EQ(clicks(), before + 3);
+    EXPECT_EQ(clicks(), before + 4);
 }
