@@ -355,6 +355,34 @@ def button(c, name, w, h, m):
 MAIL_TABS = {"btn_load_inbox": "INBOX", "btn_load_sent": "SENT", "btn_send_mail": "NEW MAIL"}
 
 
+def page_tab(c, name, w, h, m):
+    # A page tab under its caption (the screen writes it in white): the chosen one a deep blue
+    # with a gold rim, the others a dim slate.
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    if m.group(2) == "1":
+        c.gradient((40, 96, 170, 255), (22, 58, 120, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+        c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 214, 90, 255), width=max(2, min(w, h) / 12))
+    else:
+        c.gradient((70, 76, 90, 255), (44, 48, 58, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+        c.rounded(1, 1, w - 1, h - 1, r, outline=(110, 116, 130, 255), width=max(1, min(w, h) / 24))
+
+
+def top_up_card(c, name, w, h, m):
+    # A top-up row's card: a dark face with a gold rim (the SMS face green, the back a deep red),
+    # dark enough for the white and yellow amounts on it; the price plate a darker band.
+    stem = os.path.splitext(os.path.basename(name))[0]
+    tops = {"img_charge_item_bg_normal": ((36, 52, 92, 255), (20, 30, 58, 255)),
+            "img_charge_item_bg_normal_sms": ((26, 78, 56, 255), (14, 46, 32, 255)),
+            "img_charge_item_bg_tn": ((110, 30, 40, 255), (62, 16, 22, 255)),
+            "img_charge_item_money_bg": ((30, 30, 38, 255), (18, 18, 24, 255))}
+    top, bottom = tops[stem]
+    r = min(w, h) * 0.12
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(226, 180, 60, 255), width=max(1, min(w, h) / 40))
+
+
 def mail_tab(c, name, w, h, m):
     state_button(c, name, w, h, MAIL_TABS[m.group(1)], m.group(2) == "2")
 
@@ -1345,6 +1373,25 @@ def symbol_coins(columns):
     return paint
 
 
+def symbol_chip_stacks(columns):
+    # Stacks of red gaming chips seen from the side, as the coins' stacks.
+    def paint(c, x0, y0, s, fill):
+        red, edge, mark = (196, 40, 52, 255), (110, 16, 26, 255), (250, 246, 236, 255)
+        n = len(columns)
+        width = min(s * 0.8, s / (n * 0.8 + 0.2))
+        chip = width * 0.5
+        rise = min(chip * 0.45, (s - chip) / max(1, max(columns) - 1))
+        height = chip + (max(columns) - 1) * rise
+        span = width * (n * 0.8 + 0.2)
+        for i, count in enumerate(columns):
+            left = x0 + (s - span) / 2 + i * width * 0.8
+            for k in range(count):
+                top = y0 + (s + height) / 2 - chip - k * rise
+                c.ellipse(left, top, left + width, top + chip, fill=red, outline=edge, width=max(1, s * 0.03))
+                c.ellipse(left + width * 0.3, top + chip * 0.3, left + width * 0.7, top + chip * 0.7, fill=mark)
+    return paint
+
+
 EXCHANGE_OFFERS = [[1], [2], [4], [4, 2], [5, 3, 2], [6, 5, 4]]
 
 
@@ -1393,8 +1440,14 @@ MEANINGS.update({"img_shop_item_1": (symbol_flower, None, "disc"), "img_shop_ite
                  "img_shop_item_3": (symbol_cup, None, "disc"), "img_shop_arrow": (symbol_arrow, None, "bare"),
                  "img_main_swap_21": (symbol_coin, None, "bare"), "img_main_swap_11": (symbol_chip, None, "bare")})
 MEANINGS.update({"icon_throw%d" % (i + 1): (item, None, "disc") for i, item in enumerate(THROWN_ITEMS)})
-MEANINGS.update({"icon_exchange_%d" % (i + 1): (symbol_coins(columns), None, "bare")
+# The top-up rows' currency pictures, a bigger offer a bigger stack, and their icons and badge.
+MEANINGS.update({"img_charge_coin%d" % i: (symbol_coins(columns), None, "bare")
                  for i, columns in enumerate(EXCHANGE_OFFERS)})
+MEANINGS.update({"img_charge_chip%d" % i: (symbol_chip_stacks(columns), None, "bare")
+                 for i, columns in enumerate(EXCHANGE_OFFERS)})
+MEANINGS.update({"img_charge_coin_icon": (symbol_coin, None, "bare"),
+                 "img_charge_chip_icon": (symbol_chip, None, "bare"),
+                 "img_charge_sale": (lambda c, x0, y0, s, fill: None, None, "disc")})
 # The events screen's plate words: the events, the check point, closed events.
 EVENT_WORDS = {"img_event_txt1": "EVENTS", "img_event_txt3": "CHECK POINT", "img_event_txt10": "CLOSED"}
 
@@ -1753,7 +1806,10 @@ FAMILIES = TAIXIU_FAMILIES + [
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
      r"|img_acc_[123]|img_huingame_help|img_huingame_archievement|img_gamesicon_-?\d+"
-     r"|icon_throw[1-6]|icon_exchange_[1-6]|img_table_match_(?:win|lose)|status_mail[01])\.png$", meaning),
+     r"|icon_throw[1-6]|img_charge_(?:coin|chip)[0-5]|img_charge_(?:coin|chip)_icon|img_charge_sale"
+     r"|img_table_match_(?:win|lose)|status_mail[01])\.png$", meaning),
+    (r"(?:^|/)(btn_shop_tab|btn_charge_tab)_([01])\.png$", page_tab),
+    (r"(?:^|/)img_charge_item_(?:bg_normal(?:_sms)?|bg_tn|money_bg)\.png$", top_up_card),
     (r"(?:^|/)(btn_load_inbox|btn_load_sent|btn_send_mail)([12])\.png$", mail_tab),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),
