@@ -73,6 +73,8 @@ public:
     // seated).
     virtual bool isPlaying();
     virtual StructTaLaPlayer getInfoByUserName(std::string userName);
+    // How many players the table lists (seated and watching; 0 until its join reply is handled).
+    virtual size_t listedPlayers() const { return 0; }
     // The money of one player changed (the own one after a mini game).
     virtual void updateChangeBalance(std::string userName, unsigned int gold, unsigned int free,
                                      int vipLevel);

@@ -6,14 +6,6 @@
 #include "kit/WSupport.h"
 #include "mplib/MpViews.h"
 
-namespace {
-
-// The stake label's own scale, and the unscaled width above which it shrinks further.
-constexpr float kStakeScale = 17.0f / 40.0f;
-constexpr float kStakeWidth = 225;
-
-}  // namespace
-
 QueuedTableScene::QueuedTableScene()
     : m_queue([this] { return queueHolds(); }, &QueuedTableScene::passesAtOnce,
               [this](const Message& message) { executeNotWaitPacket(message); }) {}
@@ -30,10 +22,6 @@ void QueuedTableScene::executePacket(std::unique_ptr<Message> message) {
 
 void QueuedTableScene::_frameQueue() {
     m_queue.release();
-}
-
-float QueuedTableScene::stakeScale(float width) {
-    return width > kStakeWidth ? kStakeWidth / width * kStakeScale : kStakeScale;
 }
 
 std::string QueuedTableScene::_moneyText(int change) {

@@ -26,9 +26,6 @@ public:
     // Whether the message overtakes the queue.
     static bool passesAtOnce(const Message& message);
 
-    // The stake label's scale for its unscaled width: 17/40, shrunk so it is never drawn wider
-    // than 225 x 17/40 units.
-    static float stakeScale(float width);
     // The money text of a change: "+1.500", "-1.500", "+0"; the magnitude is taken in 64 bits, so
     // the lowest int prints as it is.
     static std::string _moneyText(int change);

@@ -164,13 +164,6 @@ void XocDiaScene::_resetDoors() {
     }
 }
 
-void XocDiaScene::_setBalanceMoney(unsigned stake) {
-    if (!m_stakeLabel)
-        return;
-    m_stakeLabel->setString(WSupport::convertMoneyAndAddDot(stake));
-    m_stakeLabel->setScale(stakeScale(m_stakeLabel->getContentSize().width));
-}
-
 // ---- suggestions and their trail ----
 
 void XocDiaScene::_showSuggestShake(bool shown) {

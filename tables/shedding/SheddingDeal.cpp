@@ -57,7 +57,7 @@ void SheddingScene::_startCommon(const Message& message) {
     TopLayer::getInstance()->dialogHidden(-1);
     uint32_t tableNumber = 0;
     message.getUInt32(kTableNumberTag, tableNumber);
-    m_screen.tableNumber->setString("#" + std::to_string(tableNumber));
+    m_chrome.setTableNumber(tableNumber);
 }
 
 void SheddingScene::_startTail(const Message& message) {

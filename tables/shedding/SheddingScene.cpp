@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint8_t kResultCallU = 10;
 constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
-constexpr unsigned int kChatBadgeLimit = 99;
 
 using S = SheddingScene;
 
@@ -221,22 +220,9 @@ bool SheddingScene::_isHost() {
 void SheddingScene::newMessageEffect(const std::string& userName) {
     if (!m_variant.chatBadge)
         return;
-    if (userName == UserInfo::getInstance()->getUserName())
-        return;
-    if (std::any_of(m_allPlayers.begin(), m_allPlayers.end(),
-                    [&](const StructTaLaPlayer& p) { return p.userName == userName; }))
-        return;
-    if (!m_screen.chatBadge)
-        return;
-    if (TopLayer::getInstance()->getBoxChat()->isVisible()) {
-        m_screen.chatBadge->setVisible(false);
-        return;
-    }
-    WAudioControl::getInstance()->playEffectSound("sound_new_message.mp3", false, nullptr);
-    ++m_state.unreadChat;
-    m_screen.chatCount->setString(
-        m_state.unreadChat > kChatBadgeLimit ? "99+" : WSupport::convertMoneyAndAddDot(m_state.unreadChat));
-    m_screen.chatBadge->setVisible(true);
+    m_chrome.newMessage(userName,
+                        std::any_of(m_allPlayers.begin(), m_allPlayers.end(),
+                                    [&](const StructTaLaPlayer& p) { return p.userName == userName; }));
 }
 
 void SheddingScene::_sendBinGo(uint8_t level) {

@@ -30,6 +30,7 @@
 #include "tables/common/QueuedTableScene.h"
 #include "tables/common/SeatOrder.h"
 #include "tables/common/SeatSlots.h"
+#include "tables/common/TableChrome.h"
 #include "tables/shedding/BoxXuongU.h"
 #include "tables/shedding/SheddingAvatar.h"
 #include "tables/shedding/SheddingPlay.h"
@@ -70,7 +71,6 @@ struct SheddingState {
     double clock = 0;
     // Sam: a turn button pressed down while the declaration window was open.
     bool pressedInWindow = false;
-    uint32_t unreadChat = 0;
     // Ta La.
     bool drawn = true;
     bool layDown = true;
@@ -232,11 +232,13 @@ public:
     SheddingState& state() { return m_state; }
     const SheddingState& state() const { return m_state; }
     const SheddingScreen& screen() const { return m_screen; }
+    const TableChrome& chrome() const { return m_chrome; }
     SheddingTexts& texts() { return m_texts; }
     BoxBets* getBetBox() const { return m_betBox.get(); }
     engine::Sprite* getResultGlow() const { return m_resultGlow.get(); }
 
     std::vector<StructTaLaPlayer>& allPlayers() { return m_allPlayers; }
+    size_t listedPlayers() const override { return m_allPlayers.size(); }
     std::vector<StructTaLaPlayer>& sortedPlayers() { return m_order.players; }
     std::vector<StructPlayerGaming>& inGamePlayers() { return m_inGame; }
     std::vector<CardItem*>& ownHand() { return m_ownHand; }
@@ -348,8 +350,8 @@ public:
     // The match countdown on the ready clock (its count is the table's ready-countdown counter).
     Countdown& matchCountdown() { return m_matchCountdown; }
     // The tournament's matches-left sign and its number (null until a tournament table's join).
-    WSprite* matchesLeftSign() const { return m_matchesLeft; }
-    engine::Label* matchesLeftNumber() const { return m_matchesLeftNumber; }
+    WSprite* matchesLeftSign() const { return m_chrome.matchesLeft; }
+    engine::Label* matchesLeftNumber() const { return m_chrome.matchesLeftNumber; }
 
 private:
     // What the join replies of the five tables carry in their typed fields.
@@ -362,7 +364,6 @@ private:
         uint32_t time = 0;
     };
     JoinFields _readJoinReply(const Message& reply) const;
-    void _showJackpot(uint32_t jackpot);
     void _joinSeatFlags(const Message& reply, const JoinFields& join);
     void _joinResetRules();
     void _joinSeats(const JoinFields& join);
@@ -370,7 +371,6 @@ private:
     void _waitAfterStakeChange();
     void _clearMarksForStake(bool passMarks);
     void _showPlayerOnSeat(SheddingSeat& seat, const StructTaLaPlayer& player);
-    void _showMatchesLeft(uint32_t left);
     void _clearSeatForSit(SheddingSeat& seat);
     void _ownReady();
     void _turnCountdownStep();
@@ -401,9 +401,6 @@ private:
     void _returnAllCards(bool pile);
     void _hideRankSigns();
     size_t _fullCount() const { return static_cast<size_t>(m_variant.seats); }
-
-    WSprite* m_matchesLeft = nullptr;
-    engine::Label* m_matchesLeftNumber = nullptr;
 
 public:
     // ---- end of joining ----
@@ -565,16 +562,12 @@ private:
     void _wireOverlay();
     void _makeBetBox();
     void _makeChooser();
-    void _makeBackground();
-    void _makeStakePlate();
-    void _makeTopRight();
+    void _makeDrawPile();
     void _makeActionButtons();
     void _makeLowerParts();
     WButtonSprite* _addButton(const std::string& picture, int effect, const engine::Vec2& at, bool flipped);
     engine::Label* _addCaption(WButtonSprite* button, const std::string& text, float offset);
-    void _chatClicked();
     void _betClicked();
-    void _addMoneyClicked();
 
     // The frame loop's steps (SheddingFrame.cpp, SheddingButtons.cpp).
     void _frameInviteOpacity();
@@ -603,6 +596,9 @@ private:
     SheddingState m_state;
     SheddingTexts m_texts;
     SheddingScreen m_screen;
+    // The felt, the top bar, the countdown panel and the tournament badge, which the screen's
+    // fields name too.
+    TableChrome m_chrome;
     SeatSlots<SheddingSeat, kMaxSeats> m_seats;
     std::vector<StructTaLaPlayer> m_allPlayers;
     std::vector<StructPlayerGaming> m_inGame;

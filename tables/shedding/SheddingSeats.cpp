@@ -126,11 +126,7 @@ void SheddingScene::updateChangeBalance(std::string userName, unsigned int gold,
 }
 
 void SheddingScene::_setBalanceMoney(unsigned stake) {
-    engine::Label* label = m_screen.stakeLabel;
-    if (!label)
-        return;
-    label->setString(WSupport::convertMoneyAndAddDot(stake));
-    label->setScale(stakeScale(label->getContentSize().width));
+    m_chrome.setStake(stake);
 }
 
 void SheddingScene::_sendChangeTableInfoMessage(unsigned stake) {

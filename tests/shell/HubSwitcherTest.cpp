@@ -40,7 +40,7 @@ public:
     void back() {
         if (pressBack<MainScene>() || pressBack<TopScene>() || pressBack<FriendScene>() ||
             pressBack<RoomScene>() || pressBack<MatchScene>() || pressBack<EventScene>() ||
-            pressBack<MailScene>())
+            pressBack<MailScene>() || pressBack<ShopScene>() || pressBack<ExchangeScreen>())
             return;
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);

@@ -355,6 +355,34 @@ def button(c, name, w, h, m):
 MAIL_TABS = {"btn_load_inbox": "INBOX", "btn_load_sent": "SENT", "btn_send_mail": "NEW MAIL"}
 
 
+def page_tab(c, name, w, h, m):
+    # A page tab under its caption (the screen writes it in white): the chosen one a deep blue
+    # with a gold rim, the others a dim slate.
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    if m.group(2) == "1":
+        c.gradient((40, 96, 170, 255), (22, 58, 120, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+        c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 214, 90, 255), width=max(2, min(w, h) / 12))
+    else:
+        c.gradient((70, 76, 90, 255), (44, 48, 58, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+        c.rounded(1, 1, w - 1, h - 1, r, outline=(110, 116, 130, 255), width=max(1, min(w, h) / 24))
+
+
+def top_up_card(c, name, w, h, m):
+    # A top-up row's card: a dark face with a gold rim (the SMS face green, the back a deep red),
+    # dark enough for the white and yellow amounts on it; the price plate a darker band.
+    stem = os.path.splitext(os.path.basename(name))[0]
+    tops = {"img_charge_item_bg_normal": ((36, 52, 92, 255), (20, 30, 58, 255)),
+            "img_charge_item_bg_normal_sms": ((26, 78, 56, 255), (14, 46, 32, 255)),
+            "img_charge_item_bg_tn": ((110, 30, 40, 255), (62, 16, 22, 255)),
+            "img_charge_item_money_bg": ((30, 30, 38, 255), (18, 18, 24, 255))}
+    top, bottom = tops[stem]
+    r = min(w, h) * 0.12
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(226, 180, 60, 255), width=max(1, min(w, h) / 40))
+
+
 def mail_tab(c, name, w, h, m):
     state_button(c, name, w, h, MAIL_TABS[m.group(1)], m.group(2) == "2")
 
@@ -738,6 +766,8 @@ CAPTIONS = {
     "img_txt_25": "EVENT LIST",
     "img_txt_26": "EVENT RANKING",
 }
+# The shop's title, its reward-mode switch.
+CAPTIONS.update({"img_reward_title2": "SHOP", "img_txt_27": "REWARDS"})
 
 
 def count_badge(c, name, w, h, m):
@@ -1343,6 +1373,25 @@ def symbol_coins(columns):
     return paint
 
 
+def symbol_chip_stacks(columns):
+    # Stacks of red gaming chips seen from the side, as the coins' stacks.
+    def paint(c, x0, y0, s, fill):
+        red, edge, mark = (196, 40, 52, 255), (110, 16, 26, 255), (250, 246, 236, 255)
+        n = len(columns)
+        width = min(s * 0.8, s / (n * 0.8 + 0.2))
+        chip = width * 0.5
+        rise = min(chip * 0.45, (s - chip) / max(1, max(columns) - 1))
+        height = chip + (max(columns) - 1) * rise
+        span = width * (n * 0.8 + 0.2)
+        for i, count in enumerate(columns):
+            left = x0 + (s - span) / 2 + i * width * 0.8
+            for k in range(count):
+                top = y0 + (s + height) / 2 - chip - k * rise
+                c.ellipse(left, top, left + width, top + chip, fill=red, outline=edge, width=max(1, s * 0.03))
+                c.ellipse(left + width * 0.3, top + chip * 0.3, left + width * 0.7, top + chip * 0.7, fill=mark)
+    return paint
+
+
 EXCHANGE_OFFERS = [[1], [2], [4], [4, 2], [5, 3, 2], [6, 5, 4]]
 
 
@@ -1385,9 +1434,20 @@ MEANINGS = {
     "img_gamesicon_-2": (symbol_level, None, "disc"),
     "img_gamesicon_-3": (symbol_clock, None, "disc"),
 }
+# The shop's items as their names say (a lucky flower, a silver star, a golden cup), its tab
+# marker, and the coin and gold icons of its bar's plates.
+MEANINGS.update({"img_shop_item_1": (symbol_flower, None, "disc"), "img_shop_item_2": (symbol_star, None, "disc"),
+                 "img_shop_item_3": (symbol_cup, None, "disc"), "img_shop_arrow": (symbol_arrow, None, "bare"),
+                 "img_main_swap_21": (symbol_coin, None, "bare"), "img_main_swap_11": (symbol_chip, None, "bare")})
 MEANINGS.update({"icon_throw%d" % (i + 1): (item, None, "disc") for i, item in enumerate(THROWN_ITEMS)})
-MEANINGS.update({"icon_exchange_%d" % (i + 1): (symbol_coins(columns), None, "bare")
+# The top-up rows' currency pictures, a bigger offer a bigger stack, and their icons and badge.
+MEANINGS.update({"img_charge_coin%d" % i: (symbol_coins(columns), None, "bare")
                  for i, columns in enumerate(EXCHANGE_OFFERS)})
+MEANINGS.update({"img_charge_chip%d" % i: (symbol_chip_stacks(columns), None, "bare")
+                 for i, columns in enumerate(EXCHANGE_OFFERS)})
+MEANINGS.update({"img_charge_coin_icon": (symbol_coin, None, "bare"),
+                 "img_charge_chip_icon": (symbol_chip, None, "bare"),
+                 "img_charge_sale": (lambda c, x0, y0, s, fill: None, None, "disc")})
 # The events screen's plate words: the events, the check point, closed events.
 EVENT_WORDS = {"img_event_txt1": "EVENTS", "img_event_txt3": "CHECK POINT", "img_event_txt10": "CLOSED"}
 
@@ -1623,7 +1683,8 @@ def xd_ring(c, name, w, h, m):
 
 
 def xd_frame(c, name, w, h, m):
-    # The table's markings over the felt: a faint oval line and the game's name.
+    # The Xoc Dia table: the card tables' felt with its markings, a faint oval line and the name.
+    table_backdrop(c, name, w, h, m)
     c.ellipse(w * 0.06, h * 0.06, w * 0.94, h * 0.94, outline=(255, 255, 255, 46), width=max(2, h / 120))
     c.text("XOC DIA", w / 2, h * 0.5, w * 0.3, h * 0.1, (255, 255, 255, 40), bold=True)
 
@@ -1660,14 +1721,191 @@ def turn_ring(c, name, w, h, m):
               width=band)
 
 
-FAMILIES = [
-    *XOC_DIA_FAMILIES,
+# --- The Tai Xiu table ------------------------------------------------------------------------
+# The board's areas in board points (y up, lower-left corner, width, height), as the table lays
+# its buttons out; the board prints each area's meaning where it lies, the areas' own pictures are
+# clear but for their edge and their chosen or winning tint.
+TAIXIU_SIZES = {1: (114, 138), 2: (94, 46), 3: (125, 46), 4: (92, 138), 5: (52, 68), 6: (46, 86), 7: (53, 49)}
+TAIXIU_PAIRS = [12, 13, 14, 15, 16, 23, 24, 25, 26, 34, 35, 36, 45, 46, 56]
+TAIXIU_GOLD_COINS = ["10", "50", "100", "500", "1K", "2K", "5K", "10K"]
+TAIXIU_FREE_COINS = ["1K", "5K", "10K", "20K", "50K", "100K", "1M", "2M"]
+PIPS = {1: [(0.5, 0.5)], 2: [(0.27, 0.27), (0.73, 0.73)], 3: [(0.25, 0.25), (0.5, 0.5), (0.75, 0.75)],
+        4: [(0.27, 0.27), (0.73, 0.27), (0.27, 0.73), (0.73, 0.73)],
+        5: [(0.25, 0.25), (0.75, 0.25), (0.5, 0.5), (0.25, 0.75), (0.75, 0.75)],
+        6: [(0.27, 0.22), (0.73, 0.22), (0.27, 0.5), (0.73, 0.5), (0.27, 0.78), (0.73, 0.78)]}
+
+
+def taixiu_areas():
+    """(type, face or number, x, y_top_in_picture, w, h) of every area, in picture points (y down)."""
+    areas = []
+    for t, (w, h) in TAIXIU_SIZES.items():
+        count = {1: 2, 2: 6, 3: 6, 4: 1, 5: 14, 6: 15, 7: 6}[t]
+        for i in range(count):
+            if t == 1:
+                x, y = (22 if i == 0 else 666), 280
+            elif t == 4:
+                x, y = 355, 280
+            elif t == 5:
+                x, y = 53.2 * i + 29, 210
+            elif t == 6:
+                x, y = 47.5 * i + 45, 122
+            elif t == 7:
+                x, y = 54.5 * i + 238, 71
+            else:
+                left = i < 3
+                x = (136 if left else 572) if t == 2 else (230 if left else 447)
+                y = 418 - 46.8 * (i % 3) - h
+            value = TAIXIU_PAIRS[i] if t == 6 else i
+            areas.append((t, value, x, 480 - y - h, w, h))
+    return areas
+
+
+def die_face(c, x0, y0, s, face, body=(250, 250, 246, 255), pip=(30, 30, 40, 255)):
+    c.rounded(x0, y0, x0 + s, y0 + s, s * 0.18, fill=body, outline=(90, 90, 100, 255), width=max(1, s * 0.05))
+    red = (200, 30, 40, 255)
+    for u, v in PIPS[face]:
+        r = s * (0.12 if face == 1 else 0.085)
+        px, py = x0 + s * u, y0 + s * v
+        c.ellipse(px - r, py - r, px + r, py + r, fill=red if face in (1, 4) else pip)
+
+
+def taixiu_board(c, name, w, h, m):
+    # Felt green with a dark rim; every area's words, numbers or dice printed where it lies.
+    c.rounded(0, 0, w, h, 18, fill=(16, 82, 58, 255), outline=(8, 40, 28, 255), width=6)
+    gold, white = (255, 214, 90, 255), (255, 255, 255, 255)
+    for t, value, x, y, aw, ah in taixiu_areas():
+        c.rounded(x + 1, y + 1, x + aw - 1, y + ah - 1, 6, fill=(10, 52, 38, 255), outline=(120, 170, 140, 255),
+                  width=1.5)
+        cx = x + aw / 2
+        if t == 1:
+            c.text("SMALL" if value == 0 else "BIG", cx, y + ah * 0.35, aw * 0.8, ah * 0.22, gold, bold=True)
+            c.text("4 - 10" if value == 0 else "11 - 17", cx, y + ah * 0.62, aw * 0.7, ah * 0.14, white)
+        elif t == 4:
+            c.text("ANY", cx, y + ah * 0.2, aw * 0.8, ah * 0.12, gold, bold=True)
+            c.text("TRIPLE", cx, y + ah * 0.33, aw * 0.8, ah * 0.1, gold, bold=True)
+            for k, face in enumerate((1, 3, 5)):
+                die_face(c, x + 8 + k * 26, y + ah * 0.5, 22, face)
+            for k, face in enumerate((2, 4, 6)):
+                die_face(c, x + 8 + k * 26, y + ah * 0.5 + 26, 22, face)
+        elif t in (2, 3):
+            n = 2 if t == 2 else 3
+            side = min(ah - 10, (aw - 12) / n - 2)
+            start = cx - (n * side + (n - 1) * 3) / 2
+            for k in range(n):
+                die_face(c, start + k * (side + 3), y + (ah - side) / 2, side, value + 1)
+        elif t == 5:
+            c.text(str(value + 4), cx, y + ah * 0.42, aw * 0.8, ah * 0.42, white, bold=True)
+        elif t == 6:
+            side = min(aw - 14, ah * 0.36)
+            die_face(c, cx - side / 2, y + ah * 0.12, side, value // 10)
+            die_face(c, cx - side / 2, y + ah * 0.12 + side + 4, side, value % 10)
+        elif t == 7:
+            side = min(aw, ah) * 0.62
+            die_face(c, cx - side / 2, y + (ah - side) / 2, side, value + 1)
+
+
+def taixiu_frame(c, name, w, h, m):
+    # The board's frame over the areas: a gold line round the board, clear inside.
+    c.rounded(3, 3, w - 3, h - 3, 16, outline=(210, 170, 70, 255), width=3)
+
+
+def taixiu_area(c, name, w, h, m):
+    # An area's look: 0 normal (a faint edge), 1 chosen (a blue tint), 2 winning (a gold glow).
+    look = int(m.group(2))
+    if look == 0:
+        c.rounded(1, 1, w - 1, h - 1, 6, outline=(255, 255, 255, 60), width=1)
+    elif look == 1:
+        c.rounded(1, 1, w - 1, h - 1, 6, fill=(60, 140, 255, 70), outline=(120, 190, 255, 255), width=3)
+    else:
+        c.rounded(1, 1, w - 1, h - 1, 6, fill=(255, 210, 60, 90), outline=(255, 230, 90, 255), width=4)
+
+
+def taixiu_coin(c, name, w, h, m):
+    # A coin with its value: gold rooms' coins in gold, the others' in blue; coin 0 bears none.
+    gold = m.group(1) == "rub"
+    n = int(m.group(2))
+    body = (222, 172, 40, 255) if gold else (40, 110, 200, 255)
+    edge = (120, 80, 10, 255) if gold else (15, 45, 110, 255)
+    c.ellipse(1, 1, w - 1, h - 1, fill=body, outline=edge, width=2)
+    for i in range(8):
+        angle = i * math.pi / 4
+        px, py = w / 2 + w * 0.4 * math.cos(angle), h / 2 + h * 0.4 * math.sin(angle)
+        c.ellipse(px - w * 0.05, py - h * 0.05, px + w * 0.05, py + h * 0.05, fill=(255, 255, 255, 230))
+    c.ellipse(w * 0.2, h * 0.2, w * 0.8, h * 0.8, fill=(250, 246, 236, 255), outline=edge, width=1)
+    if n >= 1:
+        label = (TAIXIU_GOLD_COINS if gold else TAIXIU_FREE_COINS)[n - 1]
+        c.text(label, w / 2, h / 2, w * 0.52, h * 0.3, (20, 20, 28, 255), bold=True)
+
+
+def taixiu_die(c, name, w, h, m):
+    # A rolling die and a face of the result: a white die with red and black pips.
+    side = min(w, h) - 2
+    die_face(c, (w - side) / 2, (h - side) / 2, side, int(m.group(1)))
+
+
+def taixiu_bowl(c, name, w, h, m):
+    # The bowl over the dice: a domed lid on its plate.
+    c.ellipse(w * 0.02, h * 0.62, w * 0.98, h * 0.98, fill=(200, 200, 210, 255), outline=(90, 90, 100, 255), width=4)
+    c.ellipse(w * 0.1, h * 0.05, w * 0.9, h * 0.9, fill=(150, 30, 40, 255), outline=(80, 10, 20, 255), width=5)
+    c.ellipse(w * 0.3, h * 0.15, w * 0.55, h * 0.35, fill=(255, 255, 255, 70))
+    c.ellipse(w * 0.44, h * 0.0, w * 0.56, h * 0.12, fill=(230, 190, 70, 255))
+
+
+def taixiu_plate(c, name, w, h, m):
+    # The result, top, amount and history boxes: dark plates that the white and yellow texts read on.
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.3 if h < 80 else 12, fill=(14, 20, 34, 235),
+              outline=(210, 170, 70, 255), width=2)
+
+
+TAIXIU_CAPTIONS = {"playerno": "Players", "tongcuoc": "Total", "tongcuocban": "Your bets", "thuve": "Won"}
+
+
+def taixiu_caption(c, name, w, h, m):
+    c.text(TAIXIU_CAPTIONS[m.group(1)], w / 2, h / 2, w - 4, h - 6, (255, 255, 255, 255), bold=True)
+
+
+def taixiu_history_button(c, name, w, h, m):
+    # The history button: a plate with three rows of dice dots.
+    c.rounded(2, 2, w - 2, h - 2, 10, fill=(30, 60, 110, 255), outline=(200, 220, 255, 255), width=2)
+    for row in range(3):
+        y = h * (0.3 + row * 0.2)
+        c.rounded(w * 0.2, y - 3, w * 0.8, y + 3, 3, fill=(255, 255, 255, 255))
+
+
+def taixiu_close(c, name, w, h, m):
+    # The coin row's close: a red disc with a white cross.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(190, 40, 40, 255), outline=(255, 255, 255, 255), width=2)
+    for a, b in (((0.3, 0.3), (0.7, 0.7)), ((0.7, 0.3), (0.3, 0.7))):
+        c.draw.line([(a[0] * w * c.k, a[1] * h * c.k), (b[0] * w * c.k, b[1] * h * c.k)], fill=WHITE,
+                    width=round(w * 0.1 * c.k))
+
+
+TAIXIU_FAMILIES = [
+    (r"(?:^|/)bg_taixiu_down\.png$", taixiu_board),
+    (r"(?:^|/)bg_taixiu_up\.png$", taixiu_frame),
+    (r"(?:^|/)btn_taixiu_([1-7])_([012])\.png$", taixiu_area),
+    (r"(?:^|/)btn_bet_(rub|xu)_(\d)\.png$", taixiu_coin),
+    (r"(?:^|/)btn_bet_cancel\.png$", taixiu_close),
+    (r"(?:^|/)btn_history\.png$", taixiu_history_button),
+    (r"(?:^|/)btn_result_big\.png$", taixiu_bowl),
+    (r"(?:^|/)(?:icon_sicbo_|img_sicbo_mat)([1-6])\.png$", taixiu_die),
+    (r"(?:^|/)(?:img_taixiu_boxresult|img_taixiu_box_top|spr_taixiu_boxbet|img_taixiu_history)\.png$", taixiu_plate),
+    (r"(?:^|/)img_lb_(playerno|tongcuoc|tongcuocban|thuve)\.png$", taixiu_caption),
+]
+
+
+FAMILIES = XOC_DIA_FAMILIES + TAIXIU_FAMILIES + [
+    (r"(?:^|/)(?:img_shop_item_[1-3]|img_shop_arrow|img_main_swap_(?:11|21))\.png$", meaning),
+    (r"(?:^|/)img_reward_title2\.png$", caption),
     (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
     (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
      r"|img_acc_[123]|img_huingame_help|img_huingame_archievement|img_gamesicon_-?\d+"
-     r"|icon_throw[1-6]|icon_exchange_[1-6]|img_table_match_(?:win|lose)|status_mail[01])\.png$", meaning),
+     r"|icon_throw[1-6]|img_charge_(?:coin|chip)[0-5]|img_charge_(?:coin|chip)_icon|img_charge_sale"
+     r"|img_table_match_(?:win|lose)|status_mail[01])\.png$", meaning),
+    (r"(?:^|/)(btn_shop_tab|btn_charge_tab)_([01])\.png$", page_tab),
+    (r"(?:^|/)img_charge_item_(?:bg_normal(?:_sms)?|bg_tn|money_bg)\.png$", top_up_card),
     (r"(?:^|/)(btn_load_inbox|btn_load_sent|btn_send_mail)([12])\.png$", mail_tab),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),

@@ -94,7 +94,7 @@ TEST_F(SamTienLenRoad, SamIsDeclinedThenDeclaredAndPlayedToTheHallsResults) {
 }
 
 TEST_F(SamTienLenRoad, AScriptedTournamentResultRunsTheMatchClockFromTheLowByteOfTag107) {
-    SheddingScene* at = scriptedTable(16005001, tournamentReply(16, 0, 2, true, 0));
+    SheddingScene* at = scriptedTable<SheddingScene>(16005001, tournamentReply(16, 0, 2, true, 0));
     ASSERT_NE(at, nullptr) << message();
     ASSERT_TRUE(at->isTournament());
     // The demo player wins 1.000 from bot_1; tag 107 = 300 is cut to its low byte, 44.

@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "support/TableRoad.h"
 #include "tables/common/TLMNAlgorithm.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 
 using namespace table_road;
 
@@ -31,7 +32,7 @@ public:
 TEST_F(SheddingHandRoad, ADealtHandIsTappedDraggedAndSortedByTouches) {
     openHall(1);
     ASSERT_FALSE(HasFatalFailure());
-    SheddingScene* table = sitAt(16);
+    SheddingScene* table = sitAt<SheddingScene>(16);
     ASSERT_NE(table, nullptr) << message();
     ASSERT_TRUE(rig.tap(table->screen().ready));
     ASSERT_TRUE(runUntil([&] { return table->state().dealing; })) << message();

@@ -16,7 +16,8 @@
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "state/UserInfo.h"
-#include "support/TableRoad.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 #include "tables/shedding/SheddingVariant.h"
 
 using namespace table_road;
@@ -39,15 +40,17 @@ public:
     int game() const { return GetParam().id; }
     uint32_t tableHere() const { return static_cast<uint32_t>(UserInfo::getInstance()->getTableID()); }
     bool clockShows(const std::string& shown) {
-        return table()->screen().readyClock->isVisible() &&
-               table()->screen().readyNumber->getString() == shown;
+        const SheddingScene* at = tableAs<SheddingScene>();
+        return at->screen().readyClock->isVisible() && at->screen().readyNumber->getString() == shown;
     }
     bool readyMarkOf(const std::string& name) {
-        const SheddingSeat* seat = table()->seatAt(table()->_getPlayer(name));
+        SheddingScene* at = tableAs<SheddingScene>();
+        const SheddingSeat* seat = at->seatAt(at->_getPlayer(name));
         return seat && seat->readyMark && seat->readyMark->isVisible();
     }
     bool seatShows(const std::string& name) {
-        const SheddingSeat* seat = table()->seatAt(table()->_getPlayer(name));
+        SheddingScene* at = tableAs<SheddingScene>();
+        const SheddingSeat* seat = at->seatAt(at->_getPlayer(name));
         return seat && seat->avatar && seat->avatar->isVisible() && seat->avatar->getName() == name;
     }
 };
@@ -59,7 +62,7 @@ const std::string kDemo = testserver::Accounts::kDemoName;
 TEST_P(SheddingJoinRoad, WithBotsTheClockRunsFromFifteenAndTheReadyRequestGoesByItself) {
     openHall(1);
     ASSERT_FALSE(HasFatalFailure());
-    SheddingScene* at = sitAt(game());
+    SheddingScene* at = sitAt<SheddingScene>(game());
     ASSERT_NE(at, nullptr) << message();
     EXPECT_EQ(BaseScene::existing(), nullptr);
     ASSERT_EQ(at->allPlayers().size(), 2u);
@@ -96,7 +99,7 @@ TEST_P(SheddingJoinRoad, WithBotsTheClockRunsFromFifteenAndTheReadyRequestGoesBy
 TEST_P(SheddingJoinRoad, AloneNoCountdownStarts) {
     openHall(0);
     ASSERT_FALSE(HasFatalFailure());
-    SheddingScene* at = sitAt(game());
+    SheddingScene* at = sitAt<SheddingScene>(game());
     ASSERT_NE(at, nullptr) << message();
     ASSERT_EQ(at->allPlayers().size(), 1u);
     EXPECT_TRUE(at->isSeated());
@@ -114,7 +117,7 @@ TEST_P(SheddingJoinRoad, ArrivalsDeparturesAndTheNewHostMoveTheSeatsAndTheCountd
     ASSERT_FALSE(HasFatalFailure());
     auto first = guest("guest_one");
     ASSERT_EQ(testing_hall::WirePeer::number(first->sit(tableId(game())), 1), 0u);
-    SheddingScene* at = joinTable(tableId(game()));
+    SheddingScene* at = joinTable<SheddingScene>(tableId(game()));
     ASSERT_NE(at, nullptr) << message();
     ASSERT_EQ(at->allPlayers().size(), 2u);
     EXPECT_TRUE(at->isSeated());
@@ -165,7 +168,7 @@ TEST_P(SheddingSitRoad, AWatcherSitsWhenASeatFrees) {
     ASSERT_FALSE(HasFatalFailure());
     auto first = guest("guest_one");
     ASSERT_EQ(testing_hall::WirePeer::number(first->sit(tableId(game())), 1), 0u);
-    SheddingScene* at = joinTable(tableId(game()));
+    SheddingScene* at = joinTable<SheddingScene>(tableId(game()));
     ASSERT_NE(at, nullptr) << message();
     ASSERT_EQ(at->allPlayers().size(), static_cast<size_t>(seats));
     EXPECT_FALSE(at->isSeated());
@@ -211,7 +214,7 @@ class TournamentTables : public TableRoad {};
 }  // namespace
 
 TEST_F(TournamentTables, TheMatchClockRunsFromTagOneHundredSevenAndSendsNothing) {
-    SheddingScene* at = scriptedTable(12005001, tournamentReply(12, 125, 3, true, 0));
+    SheddingScene* at = scriptedTable<SheddingScene>(12005001, tournamentReply(12, 125, 3, true, 0));
     ASSERT_NE(at, nullptr) << message();
     EXPECT_TRUE(at->isTournament());
     EXPECT_EQ(at->screen().readyClock->getFrameName(), "img_autoready_ingame_for_match.png");
@@ -249,7 +252,7 @@ TEST_F(TournamentTables, TheFinalShowsItsPictureAtSamAndTienLenAndTheNumberAtThe
         SCOPED_TRACE(c.game);
         // Leaving the last table made a new hub.
         hub = BaseScene::getInstance();
-        SheddingScene* at = scriptedTable(c.table, tournamentReply(c.game, 0, 0, true, 0));
+        SheddingScene* at = scriptedTable<SheddingScene>(c.table, tournamentReply(c.game, 0, 0, true, 0));
         ASSERT_NE(at, nullptr) << message();
         ASSERT_NE(at->matchesLeftSign(), nullptr);
         EXPECT_EQ(at->matchesLeftSign()->getFrameName(),
@@ -267,7 +270,7 @@ TEST_F(TournamentTables, TheFinalShowsItsPictureAtSamAndTienLenAndTheNumberAtThe
 }
 
 TEST_F(TournamentTables, AWatcherSitsThroughTheTournamentRequest) {
-    SheddingScene* at = scriptedTable(15005001, tournamentReply(15, 30, 2, false, 0));
+    SheddingScene* at = scriptedTable<SheddingScene>(15005001, tournamentReply(15, 30, 2, false, 0));
     ASSERT_NE(at, nullptr) << message();
     EXPECT_FALSE(at->isSeated());
     ASSERT_TRUE(at->screen().sit->isVisible());
@@ -281,7 +284,7 @@ TEST_F(TournamentTables, AWatcherSitsThroughTheTournamentRequest) {
 }
 
 TEST_F(TournamentTables, TheEightCardTableReadsNoTournamentTags) {
-    SheddingScene* at = scriptedTable(22005001, tournamentReply(22, 125, 0, false, 0));
+    SheddingScene* at = scriptedTable<SheddingScene>(22005001, tournamentReply(22, 125, 0, false, 0));
     ASSERT_NE(at, nullptr) << message();
     EXPECT_FALSE(at->isTournament());
     EXPECT_EQ(at->screen().sit, nullptr);

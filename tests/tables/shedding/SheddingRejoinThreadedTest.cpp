@@ -7,7 +7,8 @@
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "state/UserInfo.h"
-#include "support/TableRoad.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 
 using namespace table_road;
 
@@ -23,7 +24,7 @@ class SheddingRejoinRoad : public TableRoad, public ::testing::WithParamInterfac
 TEST_P(SheddingRejoinRoad, TheHubSitsAReturningPlayerBackAndHePlaysOnToTheResult) {
     openHall(1, [](testserver::HallSettings& s) { s.games.turnSeconds = 3; });
     ASSERT_FALSE(HasFatalFailure());
-    SheddingScene* at = sitAt(GetParam());
+    SheddingScene* at = sitAt<SheddingScene>(GetParam());
     ASSERT_NE(at, nullptr) << message();
     const uint32_t tableId = static_cast<uint32_t>(UserInfo::getInstance()->getTableID());
     auto* ready = new MpReadyRequestMessage();
@@ -33,7 +34,7 @@ TEST_P(SheddingRejoinRoad, TheHubSitsAReturningPlayerBackAndHePlaysOnToTheResult
     const size_t dealt = at->ownHand().size();
     run(2.0);
 
-    at = signInAgain(tableId);
+    at = signInAgain<SheddingScene>(tableId);
     ASSERT_NE(at, nullptr) << message();
     EXPECT_FALSE(at->state().watching);
     EXPECT_EQ(at->_getPlayer(testserver::Accounts::kDemoName), 0);

@@ -8,8 +8,9 @@
 #include "kit/WSupport.h"
 #include "overlay/ToastLayer.h"
 #include "state/UserInfo.h"
-#include "support/TableRoad.h"
 #include "tables/common/IconHuInGame.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 
 using namespace table_road;
 
@@ -22,7 +23,7 @@ class SheddingSeatsRoad : public TableRoad, public ::testing::WithParamInterface
 TEST_P(SheddingSeatsRoad, TheHostsNewStakeReachesEveryPlayerAtTheTable) {
     openHall(1);
     ASSERT_FALSE(HasFatalFailure());
-    SheddingScene* at = sitAt(GetParam().id);
+    SheddingScene* at = sitAt<SheddingScene>(GetParam().id);
     ASSERT_NE(at, nullptr) << message();
     ASSERT_EQ(at->allPlayers().size(), 2u);
     ASSERT_TRUE(runUntil([&] { return at->ownSeatIsHost(); })) << "the first to sit hosts the table";
@@ -62,7 +63,7 @@ constexpr Game kJackpotGames[] = {{"Sam", 12}, {"TienLen", 16}};
 TEST_P(SheddingJackpotRoad, TheTablePollsTheJackpotEveryTenSecondsAndShowsTheAnswer) {
     openHall(1);
     ASSERT_FALSE(HasFatalFailure());
-    SheddingScene* at = sitAt(GetParam().id);
+    SheddingScene* at = sitAt<SheddingScene>(GetParam().id);
     ASSERT_NE(at, nullptr) << message();
     IconHuInGame* icon = at->jackpotIcon();
     ASSERT_NE(icon, nullptr);

@@ -13,7 +13,8 @@
 #include "mplib/MpViews.h"
 #include "overlay/ToastLayer.h"
 #include "state/UserInfo.h"
-#include "support/TableRoad.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 #include "tables/shedding/TaLaPlay.h"
 #include "tools/testserver/Accounts.h"
 
@@ -95,7 +96,7 @@ public:
         EXPECT_EQ(player->nextOfType(260).type(), 260);
         // Into the play (past Sam's declaration window).
         run(1.5);
-        return joinTable(tableId(game));
+        return joinTable<SheddingScene>(tableId(game));
     }
 
     // The demo player's game moves the hall has seen since `after`.

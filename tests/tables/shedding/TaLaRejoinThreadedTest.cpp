@@ -78,7 +78,7 @@ TEST_P(TaLaRejoinRoad, HeComesBackToHisGameAsTheHallHoldsItAndPlaysOnToTheResult
     const Cards raised = raisedCards(at);
     EXPECT_EQ(raised.empty(), road.stateOfPlayer == 0 || road.stateOfPlayer == 3);
 
-    at = signInAgain(tableId);
+    at = signInAgain<SheddingScene>(tableId);
     ASSERT_NE(at, nullptr) << message();
     auto watcher = guest("watcher_one");
     const testserver::Packet hall = watcher->sit(tableId);

@@ -120,7 +120,7 @@ TEST_F(TaLaRoad, AnEightCardGameWithAPartialLayDown) {
 TEST_F(TaLaRoad, AResultOfTypeOneDuringADealResetsTheTableAtOnce) {
     openHall(0);
     ASSERT_FALSE(HasFatalFailure());
-    SheddingScene* at = sitAt(15);
+    SheddingScene* at = sitAt<SheddingScene>(15);
     ASSERT_NE(at, nullptr) << message();
     auto second = guest("guest_one");
     second->sit(static_cast<uint32_t>(UserInfo::getInstance()->getTableID()));
@@ -140,7 +140,7 @@ TEST_F(TaLaRoad, AResultOfTypeOneDuringADealResetsTheTableAtOnce) {
 
 TEST_F(TaLaRoad, ATournamentResultRunsTheMatchClockFromItsTag) {
     // A tournament Ta La table of the scripted server, the demo player seated beside a bot.
-    SheddingScene* at = scriptedTable(15005001, tournamentReply(15, 0, 2, true, 0));
+    SheddingScene* at = scriptedTable<SheddingScene>(15005001, tournamentReply(15, 0, 2, true, 0));
     ASSERT_NE(at, nullptr) << message();
     ASSERT_TRUE(at->isTournament());
     const std::string record = std::string(testserver::Accounts::kDemoName) + '\0' +

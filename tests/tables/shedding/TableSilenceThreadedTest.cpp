@@ -9,8 +9,9 @@
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxDialog.h"
 #include "shell/BaseScene.h"
-#include "support/TableRoad.h"
 #include "tables/common/BaseGameScene.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ public:
 TEST_F(TableSilence, AHallThatHangsIsFoundByTheTablesKeepAliveWithinItsPeriodAndFiveSeconds) {
     openHall(1);
     ASSERT_FALSE(HasFatalFailure());
-    SheddingScene* at = sitAt(12);
+    SheddingScene* at = sitAt<SheddingScene>(12);
     ASSERT_NE(at, nullptr) << message();
     // Two keep-alives answered: nothing shows.
     const size_t seated = hallSeen();

@@ -10,8 +10,9 @@
 #include "mplib/MpViews.h"
 #include "mplib/connection/MpClientManager.h"
 #include "state/UserInfo.h"
-#include "support/TableRoad.h"
+#include "tables/common/support/TableRoad.h"
 #include "tables/shedding/BoxXuongU.h"
+#include "tables/shedding/SheddingScene.h"
 
 using namespace table_road;
 using testserver::games::Card;
@@ -46,7 +47,7 @@ public:
         openHall(bots);
         if (HasFatalFailure())
             return nullptr;
-        SheddingScene* at = sitAt(22);
+        SheddingScene* at = sitAt<SheddingScene>(22);
         if (at && at->state().seatCount == 0) {
             // Until the join lays the seats out itself.
             at->_setMaxCounter(4);

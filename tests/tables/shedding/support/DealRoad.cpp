@@ -53,7 +53,7 @@ SheddingScene* SheddingDealRoad::dealtAt(int game, int bots, const Cards& deck,
     openHall(bots, adjust);
     if (HasFatalFailure())
         return nullptr;
-    SheddingScene* at = sitAt(game);
+    SheddingScene* at = sitAt<SheddingScene>(game);
     if (!at)
         return nullptr;
     EXPECT_TRUE(at->checkCardPool());

@@ -6,7 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "tables/shedding/support/TableRoad.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 
 namespace table_road {
 

@@ -311,7 +311,7 @@ SheddingScene* RestoreReplies::enter() {
     }
     m_toastsBefore = ToastLayer::getInstance()->getQueue().size();
     m_sentFrom = server.received().size();
-    SheddingScene* at = scriptedTable(id, first.packet(id));
+    SheddingScene* at = scriptedTable<SheddingScene>(id, first.packet(id));
     if (!at)
         return nullptr;
     quietFrames(3);

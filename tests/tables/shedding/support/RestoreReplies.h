@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tables/shedding/support/TableRoad.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 #include "tools/testserver/games/Deck.h"
 
 namespace table_road {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "TableRoad.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 
 namespace table_road {
-
 // A table of each game entered from a join reply the hall gave, as the hub enters it, and what
 // its seats show read against that reply.
 class SheddingRestoreRoad : public TableRoad, public ::testing::WithParamInterface<Game> {

@@ -39,7 +39,7 @@ SheddingScene* SamTienLenRoad::seatedAt(int game) {
     openHall(1);
     if (HasFatalFailure())
         return nullptr;
-    return sitAt(game);
+    return sitAt<SheddingScene>(game);
 }
 Cards SamTienLenRoad::deckOf(SheddingScene* at, const Cards& own, const Cards& other) {
     uint8_t ownSeat = 0, otherSeat = 0;

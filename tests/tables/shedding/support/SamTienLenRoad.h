@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "mplib/StructCard.h"
-#include "tables/shedding/support/TableRoad.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 #include "tools/testserver/Accounts.h"
 
 class WButtonSprite;

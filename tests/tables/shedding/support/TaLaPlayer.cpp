@@ -34,7 +34,7 @@ SheddingScene* TaLaPlayer::dealtAt(int game, const testserver::games::Cards& dec
     openHall(1, adjust);
     if (HasFatalFailure())
         return nullptr;
-    SheddingScene* at = sitAt(game);
+    SheddingScene* at = sitAt<SheddingScene>(game);
     if (!at)
         return nullptr;
     fixNextDeal(deck);

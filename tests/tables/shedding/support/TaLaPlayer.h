@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "TableRoad.h"
+#include "tables/common/support/TableRoad.h"
+#include "tables/shedding/SheddingScene.h"
 
 namespace table_road {
-
 // "3/1 4/1 ...": number/suit, in the order of the deal.
 testserver::games::Cards deckOf(const std::string& text);
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "tables/common/support/TableRoad.h"
 #include "tables/shedding/SheddingScene.h"
-#include "tables/shedding/support/TableRoad.h"
 
 namespace table_road {
 

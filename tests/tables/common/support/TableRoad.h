@@ -1,11 +1,12 @@
-// What the shedding tables' end-to-end tests share: the game hall served in the test on a clock
+// What the tables' end-to-end tests share: the game hall served in the test on a clock
 // of the test's (with the bots and the deck a test gives), the demo player signed in through the
 // hub and seated at a table of the given game from the room list (game 22, which the lobby does
 // not list, by table id), the rig stepped with the hall's clock in step until the table runs,
 // and a second player on connections of the test's own. The tournament tables the hall has none
 // of come from the scripted server instead (scriptedTable).
-// Only the threaded tests, which link the hall, use it; the bodies live in the shedding tests'
-// support library.
+// Every table family's threaded tests, which link the hall, use it; the bodies live in the table
+// tests' common support library. The seating calls hand the table back as any table class
+// (sitAt<SheddingScene>(12)); table() is the running table as the base all tables share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "mplib/StructTaLaPlayer.h"
 #include "shell/support/HubRoad.h"
-#include "tables/shedding/SheddingScene.h"
+#include "tables/common/BaseGameScene.h"
+#include "tables/common/CardItem.h"
 #include "testserver/support/ServedHall.h"
 #include "testserver/support/WirePeer.h"
 #include "tools/testserver/Accounts.h"
@@ -55,7 +58,7 @@ std::vector<StructCard> withFlags(const StructTaLaPlayer& player, std::initializ
 
 // The players and the room state of a join reply.
 template <class View>
-void read(const SheddingScene::Message& message, std::vector<StructTaLaPlayer>& players, uint8_t& roomState) {
+void read(const BaseGameScene::Message& message, std::vector<StructTaLaPlayer>& players, uint8_t& roomState) {
     const typename View::Reader reply(message);
     reply.getLstPlayer(players);
     reply.getStateRoom(roomState);
@@ -106,24 +109,36 @@ public:
 
     // Sits the demo player at a table of the game: from the room list of the game (the bet room
     // `room`, 1 to 6), game 22 by the table id of its room's first table; steps until the table
-    // runs (its join reply handled). The table, or null.
-    SheddingScene* sitAt(int game, int room = 1);
+    // runs (its join reply handled). The table as `Table`, or null.
+    template <class Table = BaseGameScene>
+    Table* sitAt(int game, int room = 1) {
+        return dynamic_cast<Table*>(sitAtTable(game, room));
+    }
 
     // The demo player comes to the table of the id through the hub (he sits, or watches a full
-    // or running table); steps until the table runs. The table, or null.
-    SheddingScene* joinTable(uint32_t id);
+    // or running table); steps until the table runs. The table as `Table`, or null.
+    template <class Table = BaseGameScene>
+    Table* joinTable(uint32_t id) {
+        return dynamic_cast<Table*>(joinTableOf(id));
+    }
 
     // The demo player's connection drops in the middle of a game at the table of the id; he signs
     // in again through the hub, whose sign-in reply names the table and sits him back; steps until
-    // the table runs again. The table, or null.
-    SheddingScene* signInAgain(uint32_t id);
+    // the table runs again. The table as `Table`, or null.
+    template <class Table = BaseGameScene>
+    Table* signInAgain(uint32_t id) {
+        return dynamic_cast<Table*>(signInAgainAt(id));
+    }
 
     // A table scene that comes from the scripted server: its reply to the sit request is
-    // `reply`, pushed when the hub asks for the table of the id.
-    SheddingScene* scriptedTable(uint32_t tableId, const testserver::Packet& reply);
+    // `reply`, pushed when the hub asks for the table of the id. The table as `Table`, or null.
+    template <class Table = BaseGameScene>
+    Table* scriptedTable(uint32_t tableId, const testserver::Packet& reply) {
+        return dynamic_cast<Table*>(scriptedTableOf(tableId, reply));
+    }
 
     // The running table, or null while another scene runs.
-    SheddingScene* table();
+    BaseGameScene* table();
     template <class Table>
     Table* tableAs() {
         return dynamic_cast<Table*>(rig.scene());
@@ -159,6 +174,12 @@ public:
     std::unique_ptr<testing_hall::ServedHall> served;
 
 private:
+    BaseGameScene* sitAtTable(int game, int room);
+    BaseGameScene* joinTableOf(uint32_t id);
+    BaseGameScene* signInAgainAt(uint32_t id);
+    BaseGameScene* scriptedTableOf(uint32_t tableId, const testserver::Packet& reply);
+    // Whether a table runs with its join reply handled (its players listed).
+    bool tableRuns();
     bool roomsStand();
 
     std::atomic<int64_t> m_millis{0};

@@ -1,6 +1,6 @@
-// The shedding tables' end-to-end road: the hall served on the test's clock, the demo player
+// The tables' end-to-end road: the hall served on the test's clock, the demo player
 // seated through the hub, a second player of the test's own and the scripted tournament reply.
-#include "tables/shedding/support/TableRoad.h"
+#include "tables/common/support/TableRoad.h"
 
 #include <algorithm>
 #include <chrono>
@@ -129,9 +129,9 @@ uint32_t TableRoad::tableId(int game, int room, int table) {
         testserver::TablePlace{static_cast<uint8_t>(game), kLevel, room, table});
 }
 
-SheddingScene* TableRoad::sitAt(int game, int room) {
+BaseGameScene* TableRoad::sitAtTable(int game, int room) {
     if (game == 22)
-        return joinTable(tableId(game, room));
+        return joinTableOf(tableId(game, room));
     const size_t before = hallSeen();
     hub->replaceScene(kSceneRoom, game, "1");
     if (!roomsStand())
@@ -139,21 +139,21 @@ SheddingScene* TableRoad::sitAt(int game, int room) {
     RoomScene* rooms = dynamic_cast<RoomScene*>(hub->getCurrentScene());
     EXPECT_TRUE(rig.tap(rooms->getRoomButtons()[static_cast<size_t>(room - 1)]));
     awaitOn(30, before);
-    EXPECT_TRUE(runUntil([&] { return table() && !table()->allPlayers().empty(); })) << message();
+    EXPECT_TRUE(runUntil([&] { return tableRuns(); })) << message();
     return table();
 }
 
-SheddingScene* TableRoad::joinTable(uint32_t id) {
+BaseGameScene* TableRoad::joinTableOf(uint32_t id) {
     const size_t before = hallSeen();
     UserInfo::getInstance()->setGameIp("127.0.0.1");
     UserInfo::getInstance()->setGamePort(std::to_string(served->server.port(testserver::Listener::Game)));
     hub->progressJoinTable(static_cast<int>(id), false, 0);
     awaitOn(30, before);
-    EXPECT_TRUE(runUntil([&] { return table() && !table()->allPlayers().empty(); })) << message();
+    EXPECT_TRUE(runUntil([&] { return tableRuns(); })) << message();
     return table();
 }
 
-SheddingScene* TableRoad::signInAgain(uint32_t id) {
+BaseGameScene* TableRoad::signInAgainAt(uint32_t id) {
     MpClientManager::getInstance()->disconnect(false);
     run(1.0);
     hub = BaseScene::getInstance();
@@ -162,11 +162,11 @@ SheddingScene* TableRoad::signInAgain(uint32_t id) {
     const size_t before = hallSeen();
     hub->progressLogin(testserver::Accounts::kDemoName, served->demoPassword);
     EXPECT_EQ(awaitOn(30, before).value(32), testserver::bigEndian(id, 4));
-    EXPECT_TRUE(runUntil([&] { return table() && !table()->allPlayers().empty(); })) << message();
+    EXPECT_TRUE(runUntil([&] { return tableRuns(); })) << message();
     return table();
 }
 
-SheddingScene* TableRoad::scriptedTable(uint32_t tableId, const testserver::Packet& reply) {
+BaseGameScene* TableRoad::scriptedTableOf(uint32_t tableId, const testserver::Packet& reply) {
     UserInfo* user = UserInfo::getInstance();
     user->setTokenId("token-9");
     user->setUserName(testserver::Accounts::kDemoName);
@@ -180,8 +180,12 @@ SheddingScene* TableRoad::scriptedTable(uint32_t tableId, const testserver::Pack
     return table();
 }
 
-SheddingScene* TableRoad::table() {
-    return dynamic_cast<SheddingScene*>(rig.scene());
+BaseGameScene* TableRoad::table() {
+    return dynamic_cast<BaseGameScene*>(rig.scene());
+}
+
+bool TableRoad::tableRuns() {
+    return table() && table()->listedPlayers() > 0;
 }
 
 std::unique_ptr<Guest> TableRoad::guest(const std::string& name) {

@@ -1,5 +1,5 @@
 // The Tai Xiu turn detail, recording what it is told.
-#include "tables/dice/BoxHistoryTaiXiuMini.h"
+#include "tables/dice/minigames/BoxHistoryTaiXiuMini.h"
 
 BoxHistoryTaiXiuMini* BoxHistoryTaiXiuMini::create() {
     return engine::makeNode<BoxHistoryTaiXiuMini>();
