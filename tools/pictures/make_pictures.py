@@ -1683,7 +1683,8 @@ def xd_ring(c, name, w, h, m):
 
 
 def xd_frame(c, name, w, h, m):
-    # The table's markings over the felt: a faint oval line and the game's name.
+    # The Xoc Dia table: the card tables' felt with its markings, a faint oval line and the name.
+    table_backdrop(c, name, w, h, m)
     c.ellipse(w * 0.06, h * 0.06, w * 0.94, h * 0.94, outline=(255, 255, 255, 46), width=max(2, h / 120))
     c.text("XOC DIA", w / 2, h * 0.5, w * 0.3, h * 0.1, (255, 255, 255, 40), bold=True)
 
