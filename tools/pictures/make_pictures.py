@@ -1406,8 +1406,10 @@ MEANINGS = {
     "status_mail1": (symbol_check, None, "disc"),
     "spr_animate_giftbox": (symbol_gift, None, "bare"),
     "img_main_arrow": (symbol_arrow, None, "bare"),
-    "ico_level_taixiu0": (symbol_chip, "CHIPS", "plate"),
-    "ico_level_taixiu1": (symbol_coin, "COINS", "plate"),
+    # The Tai Xiu chooser: the upper level (room level 2) plays for the free coins, the lower
+    # (room level 1) for the gold the top bar shows beside its chip.
+    "ico_level_taixiu0": (symbol_coin, "COINS", "plate"),
+    "ico_level_taixiu1": (symbol_chip, "CHIPS", "plate"),
     "img_friend_on": (symbol_dot((40, 200, 70, 255)), None, "bare"),
     "img_friend_off": (symbol_dot((128, 132, 140, 255)), None, "bare"),
     # A tournament table's rows: green for a player who goes on, grey for the others.
