@@ -1853,7 +1853,7 @@ def mini_window(c, name, w, h, m):
 
 
 def mini_card_bed(c, name, w, h, m):
-    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.12, fill=(8, 20, 14, 235), outline=(120, 100, 40, 255), width=2)
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.12, fill=(8, 20, 14, 255), outline=(120, 100, 40, 255), width=2)
 
 
 def mini_caption(c, name, w, h, m):
