@@ -57,7 +57,7 @@ void SheddingScene::_startCommon(const Message& message) {
     TopLayer::getInstance()->dialogHidden(-1);
     uint32_t tableNumber = 0;
     message.getUInt32(kTableNumberTag, tableNumber);
-    m_screen.tableNumber->setString("#" + std::to_string(tableNumber));
+    m_chrome.setTableNumber(tableNumber);
 }
 
 void SheddingScene::_startTail(const Message& message) {
@@ -186,7 +186,7 @@ std::vector<std::string> SheddingScene::_dealOrderFromStarter(
     }
     _sortPlayer();
     std::vector<std::string> order;
-    for (const StructTaLaPlayer& p : m_sortedPlayers) {
+    for (const StructTaLaPlayer& p : m_order.players) {
         if (std::any_of(players.begin(), players.end(),
                         [&](const StructPlayerGaming& g) { return g.userName == p.userName; }))
             order.push_back(p.userName);

@@ -37,10 +37,7 @@ constexpr int kSitTypeTag = 54;
 constexpr int kTokenTag = 0;
 constexpr uint8_t kReadyFrom = 15;
 constexpr double kSecond = 1.0;
-constexpr int kJackpotZ = 990;
 constexpr const char* kMatchClock = "img_autoready_ingame_for_match.png";
-constexpr const char* kMatchesLeft = "img_match_number_left.png";
-constexpr const char* kFinal = "img_match_new_chungket.png";
 constexpr const char* kJoinSound = "snd_join_table2.mp3";
 // A free floating node carries no seat.
 
@@ -128,12 +125,12 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
         playEffect(kJoinSound);
     uint32_t jackpot = 0;
     if (m_variant.jackpot && reply.getUInt32(kJackpotTag, jackpot))
-        _showJackpot(jackpot);
+        m_chrome.showJackpot(jackpot);
     if (m_variant.joinSound == JoinSound::AfterJackpot)
         playEffect(kJoinSound);
     JoinFields join = _readJoinReply(reply);
     m_state.roomState = static_cast<RoomState>(join.roomState);
-    m_screen.tableNumber->setString("#" + std::to_string(u32Of(reply, kTableNumberTag)));
+    m_chrome.setTableNumber(u32Of(reply, kTableNumberTag));
     if (m_variant.seatFlags)
         _joinSeatFlags(reply, join);
     m_state.dealing = false;
@@ -145,14 +142,6 @@ void SheddingScene::_executeJoinTable(const Message& reply) {
         return;
     }
     _finishJoin();
-}
-
-// The jackpot icon with the reply's amount (the base polls it again).
-void SheddingScene::_showJackpot(uint32_t jackpot) {
-    IconHuInGame* icon = box_parts::centred(IconHuInGame::create());
-    icon->setPosition(getVisibleSize().width - icon->getContentSize().width - 130, 447);
-    addChild(icon, kJackpotZ);
-    showJackpot(icon, jackpot);
 }
 
 // The seated, tournament and may-sit flags of the reply; the sit button of a table with room.
@@ -198,32 +187,9 @@ void SheddingScene::_joinResetRules() {
 void SheddingScene::_joinTournament(const Message& reply) {
     m_screen.readyClock->setFrame(kMatchClock);
     m_screen.readyNumber->setPosition(198, 22);
-    _showMatchesLeft(u32Of(reply, kMatchesLeftTag));
+    m_chrome.showMatchesLeft(u32Of(reply, kMatchesLeftTag), m_variant.finalMatchSign);
     if (!_matchFreeState(m_state.roomState))
         _startMatchCountdown(static_cast<uint8_t>(u32Of(reply, kMatchStartTag) & 0xFF));
-}
-
-// The matches-left sign drops in from the top with its number (the final's sign for none).
-void SheddingScene::_showMatchesLeft(uint32_t left) {
-    const engine::Size& size = getVisibleSize();
-    m_matchesLeft = box_parts::centred(WSprite::create(kMatchesLeft));
-    const engine::Size sign = m_matchesLeft->getContentSize();
-    const float x = size.width - sign.width - 40;
-    m_matchesLeft->setPosition(x, size.height + sign.height / 2);
-    addChild(m_matchesLeft);
-    m_matchesLeft->runAction(
-        engine::Sequence::create({engine::DelayTime::create(1.0),
-                                  engine::Ease::create(engine::MoveTo::create(0.3, engine::Vec2(x, 456)),
-                                                       engine::Easing::ElasticInOut)}));
-    m_matchesLeftNumber = engine::Label::createWithBMFont("font-bonus-score.fnt", std::to_string(left));
-    m_matchesLeftNumber->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    m_matchesLeftNumber->setScale(1.2f);
-    m_matchesLeftNumber->setPosition(m_matchesLeftNumber->getContentSize().width * 0.5f * 1.2f + 130, 24);
-    m_matchesLeft->addChild(m_matchesLeftNumber);
-    if (left == 0 && m_variant.finalMatchSign) {
-        m_matchesLeftNumber->setVisible(false);
-        m_matchesLeft->setFrame(kFinal);
-    }
 }
 
 void SheddingScene::_startMatchCountdown(uint8_t seconds) {
@@ -416,8 +382,8 @@ void SheddingScene::_hideRankSigns() {
 }
 
 void SheddingScene::_refreshSeats() {
-    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
-        const StructTaLaPlayer& player = m_sortedPlayers[i];
+    for (size_t i = 0; i < m_order.players.size(); ++i) {
+        const StructTaLaPlayer& player = m_order.players[i];
         const int s = screenSeatAt(i);
         if (player.userName.empty() || s < 0 || s >= m_state.seatCount)
             continue;

@@ -25,9 +25,12 @@
 #include "tables/common/BoxBets.h"
 #include "tables/common/CardItem.h"
 #include "tables/common/Countdown.h"
-#include "tables/common/MessageGate.h"
+#include "tables/common/FloatingLabels.h"
 #include "tables/common/NodePool.h"
+#include "tables/common/QueuedTableScene.h"
+#include "tables/common/SeatOrder.h"
 #include "tables/common/SeatSlots.h"
+#include "tables/common/TableChrome.h"
 #include "tables/shedding/BoxXuongU.h"
 #include "tables/shedding/SheddingAvatar.h"
 #include "tables/shedding/SheddingPlay.h"
@@ -68,7 +71,6 @@ struct SheddingState {
     double clock = 0;
     // Sam: a turn button pressed down while the declaration window was open.
     bool pressedInWindow = false;
-    uint32_t unreadChat = 0;
     // Ta La.
     bool drawn = true;
     bool layDown = true;
@@ -149,13 +151,13 @@ struct SheddingScreen {
     BoxXuongU* chooser = nullptr;
     WSprite* waitHolder = nullptr;
     NodePool<WSprite> sprites;
-    NodePool<engine::Label> labels;
+    FloatingLabels labels;
 };
 
 class SamTienLenPlay;
 class TaLaPlay;
 
-class SheddingScene : public BaseGameScene {
+class SheddingScene : public QueuedTableScene {
 public:
     // One row of the dispatch: a message type, its handler and the tables that have it.
     using Route = SheddingRoute;
@@ -186,15 +188,15 @@ public:
     // The rig tests' short road in: the players and room state as a join reply would list them.
     void enterTable(std::vector<StructTaLaPlayer> players, int roomState);
 
-    // The poll's messages: a result of result type 1 at once, everything else queued.
+    // The poll's messages: a result of result type 1 at once, everything else queued (the
+    // arrival of a declaration window noted first).
     void executePacket(std::unique_ptr<Message> message) override;
     // Hands one message to its handler; a type the table has no handler for is dropped.
-    void executeNotWaitPacket(const Message& message);
+    void executeNotWaitPacket(const Message& message) override;
     // The row that handles a message type at this table, or null.
     const Route* routeOf(unsigned int type) const;
     // Hands the message to the handler of that type's row (nothing without a row).
     void _routed(unsigned int type, const Message& message);
-    size_t queuedCount() const { return m_gate.size(); }
 
     // The frame hook and the exit hook.
     void update(float dt) override;
@@ -230,13 +232,14 @@ public:
     SheddingState& state() { return m_state; }
     const SheddingState& state() const { return m_state; }
     const SheddingScreen& screen() const { return m_screen; }
+    const TableChrome& chrome() const { return m_chrome; }
     SheddingTexts& texts() { return m_texts; }
     BoxBets* getBetBox() const { return m_betBox.get(); }
     engine::Sprite* getResultGlow() const { return m_resultGlow.get(); }
 
     std::vector<StructTaLaPlayer>& allPlayers() { return m_allPlayers; }
     size_t listedPlayers() const override { return m_allPlayers.size(); }
-    std::vector<StructTaLaPlayer>& sortedPlayers() { return m_sortedPlayers; }
+    std::vector<StructTaLaPlayer>& sortedPlayers() { return m_order.players; }
     std::vector<StructPlayerGaming>& inGamePlayers() { return m_inGame; }
     std::vector<CardItem*>& ownHand() { return m_ownHand; }
     std::vector<CardItem*>& cardPool() { return m_cardPool; }
@@ -268,8 +271,6 @@ public:
     static std::string _nextUser(const std::vector<StructTaLaPlayer>& list, const std::string& userName);
     // The stake label: the dotted stake, never drawn wider than 225 x 17/40 units.
     void _setBalanceMoney(unsigned stake);
-    // The stake label's scale for its unscaled width.
-    static float stakeScale(float width);
     // 266: the host changed the stake.
     void excuteChangeTableInfo(const Message& message);
     void _sendChangeBetsMoneyMessage(unsigned amount);
@@ -279,8 +280,6 @@ public:
     // The floating labels and sprites in use back to their free pools (hidden, actions stopped,
     // the labels at scale 1 and full opacity).
     void _returnFloatingNodes();
-    // The money text of a change: "+1.500", "-1.500"; the magnitude is taken in 64 bits.
-    static std::string _moneyText(int change);
     // The seat's new balance in its record and on its widget; with a change, the floating label
     // that shows it (font and text set, shown), or null without a change or a free label.
     engine::Label* _seatMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance);
@@ -306,9 +305,8 @@ public:
     void _giveBackSeatLabels(int seat);
 
 private:
-    // The server seat of each sorted players list entry after the turn of _sortPlayer, in int so
-    // that adding the seat count never wraps a byte.
-    std::vector<int> m_sortedSeats;
+    // The sorted players list and each entry's server seat after the turn of _sortPlayer.
+    SeatOrder m_order;
     WSprite* m_centreSign = nullptr;
     // _setMaxCounter's steps.
     void _clearSeatNodes();
@@ -352,8 +350,8 @@ public:
     // The match countdown on the ready clock (its count is the table's ready-countdown counter).
     Countdown& matchCountdown() { return m_matchCountdown; }
     // The tournament's matches-left sign and its number (null until a tournament table's join).
-    WSprite* matchesLeftSign() const { return m_matchesLeft; }
-    engine::Label* matchesLeftNumber() const { return m_matchesLeftNumber; }
+    WSprite* matchesLeftSign() const { return m_chrome.matchesLeft; }
+    engine::Label* matchesLeftNumber() const { return m_chrome.matchesLeftNumber; }
 
 private:
     // What the join replies of the five tables carry in their typed fields.
@@ -366,7 +364,6 @@ private:
         uint32_t time = 0;
     };
     JoinFields _readJoinReply(const Message& reply) const;
-    void _showJackpot(uint32_t jackpot);
     void _joinSeatFlags(const Message& reply, const JoinFields& join);
     void _joinResetRules();
     void _joinSeats(const JoinFields& join);
@@ -374,7 +371,6 @@ private:
     void _waitAfterStakeChange();
     void _clearMarksForStake(bool passMarks);
     void _showPlayerOnSeat(SheddingSeat& seat, const StructTaLaPlayer& player);
-    void _showMatchesLeft(uint32_t left);
     void _clearSeatForSit(SheddingSeat& seat);
     void _ownReady();
     void _turnCountdownStep();
@@ -405,9 +401,6 @@ private:
     void _returnAllCards(bool pile);
     void _hideRankSigns();
     size_t _fullCount() const { return static_cast<size_t>(m_variant.seats); }
-
-    WSprite* m_matchesLeft = nullptr;
-    engine::Label* m_matchesLeftNumber = nullptr;
 
 public:
     // ---- end of joining ----
@@ -569,16 +562,12 @@ private:
     void _wireOverlay();
     void _makeBetBox();
     void _makeChooser();
-    void _makeBackground();
-    void _makeStakePlate();
-    void _makeTopRight();
+    void _makeDrawPile();
     void _makeActionButtons();
     void _makeLowerParts();
     WButtonSprite* _addButton(const std::string& picture, int effect, const engine::Vec2& at, bool flipped);
     engine::Label* _addCaption(WButtonSprite* button, const std::string& text, float offset);
-    void _chatClicked();
     void _betClicked();
-    void _addMoneyClicked();
 
     // The frame loop's steps (SheddingFrame.cpp, SheddingButtons.cpp).
     void _frameInviteOpacity();
@@ -595,9 +584,8 @@ private:
     void _frameSeatCards(float dt);
     void _frameTaLaCards(float dt);
     bool _hostMayReady();
-    void _frameQueue();
-    // A result of result type 1 passes the gate at once.
-    static bool _passesAtOnce(const Message& message);
+    // The queue stands still while a deal runs.
+    bool queueHolds() const override { return m_state.dealing; }
     bool _ownHandSorted() const;
 
     friend class SheddingPlay;
@@ -608,15 +596,15 @@ private:
     SheddingState m_state;
     SheddingTexts m_texts;
     SheddingScreen m_screen;
+    // The felt, the top bar, the countdown panel and the tournament badge, which the screen's
+    // fields name too.
+    TableChrome m_chrome;
     SeatSlots<SheddingSeat, kMaxSeats> m_seats;
     std::vector<StructTaLaPlayer> m_allPlayers;
-    std::vector<StructTaLaPlayer> m_sortedPlayers;
     std::vector<StructPlayerGaming> m_inGame;
     std::vector<CardItem*> m_ownHand;
     std::vector<CardItem*> m_cardPool;
     std::vector<CardItem*> m_tablePile;
-    // Holds the table's messages while a deal runs; a result of result type 1 passes at once.
-    MessageGate m_gate;
     // The tournament's match countdown on the ready clock.
     Countdown m_matchCountdown;
     // Kept beyond the overlay's own hold: the exit hook takes the box off the overlay, and the back

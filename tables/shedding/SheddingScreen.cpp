@@ -18,8 +18,6 @@
 
 namespace {
 
-const engine::Color3 kYellow(255, 255, 0);
-constexpr const char* kClick = "snd_button_clicked.mp3";
 constexpr int kBetBoxZ = 5;
 constexpr int kDeckCountZ = 200;
 constexpr int kChooserZ = 500;
@@ -32,10 +30,6 @@ constexpr int kActionEffect = 6;
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
-}
-
-void click() {
-    WAudioControl::getInstance()->playEffectSound(kClick, false, nullptr);
 }
 
 engine::Label* addLabel(engine::Node* parent, const char* font, const std::string& shown, float scale,
@@ -172,13 +166,7 @@ void SheddingScene::_makeFloatingPools() {
         addChild(sprite, z);
         m_screen.sprites.add(sprite);
     }
-    for (int i = 0; i < m_variant.nodePool; ++i) {
-        engine::Label* label = engine::Label::createWithBMFont("font_score_1.fnt", "");
-        label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        label->setVisible(false);
-        addChild(label, z);
-        m_screen.labels.add(label);
-    }
+    m_screen.labels.fill(this, m_variant.nodePool, z);
 }
 
 WButtonSprite* SheddingScene::_addButton(const std::string& picture, int effect, const engine::Vec2& at,
@@ -197,96 +185,36 @@ engine::Label* SheddingScene::_addCaption(WButtonSprite* button, const std::stri
 }
 
 void SheddingScene::_makeTopBar() {
-    _makeBackground();
-    _makeStakePlate();
-    _makeTopRight();
+    TableChromeLook look;
+    look.z = m_variant.z;
+    look.chatNotice = m_variant.chatBadge;
+    look.countdownDrop = m_variant.readyClockDrop;
+    look.countdownZ = kReadyClockZ;
+    m_chrome.buildFelt(*this, look, UserInfo::getInstance()->getGameId());
+    _makeDrawPile();
+    m_chrome.buildBalance();
+    m_chrome.buildTopRight();
+    m_screen.background = m_chrome.background;
+    m_screen.centre = m_chrome.centre;
+    m_screen.exit = m_chrome.exit;
+    m_screen.stakePlate = m_chrome.stakePlate;
+    m_screen.addMoney = m_chrome.addMoney;
+    m_screen.stakeLabel = m_chrome.stakeLabel;
+    m_screen.tableNumber = m_chrome.tableNumber;
+    m_screen.setting = m_chrome.setting;
+    m_screen.chat = m_chrome.chat;
+    m_screen.chatBadge = m_chrome.chatBadge;
+    m_screen.chatCount = m_chrome.chatCount;
 }
 
-// The felt by the bet level, the game's centre picture and Ta La's draw pile.
-void SheddingScene::_makeBackground() {
-    const engine::Size& size = getVisibleSize();
-    m_screen.background = box_parts::centred(WSprite::create("img_table_bg_1.png"));
-    m_screen.background->setPosition(size.width / 2, size.height / 2);
-    m_screen.background->setFrame(byLevel("img_table_bg_1.png", "img_table_bg_3.png", "img_table_bg_2.png"));
-    addChild(m_screen.background);
-    m_screen.centre = box_parts::centred(
-        WSprite::create(TextFormat::fill("img_bg_center_%d.png", UserInfo::getInstance()->getGameId())));
-    const engine::Size bg = m_screen.background->getContentSize();
-    m_screen.centre->setPosition(bg.width / 2, bg.height / 2);
-    m_screen.background->addChild(m_screen.centre);
-    if (m_variant.family == SheddingFamily::TaLa) {
-        m_screen.drawPile = box_parts::centred(WSprite::create("img_tala_loc.png"));
-        m_screen.drawPile->setFrame(byLevel("img_tala_loc.png", "img_tala_loc1.png", "img_tala_loc.png"));
-        m_screen.drawPile->setVisible(false);
-        addChild(m_screen.drawPile);
-    }
-}
-
-// Top left: the leave button, the stake plate with the stake and table number, the top-up button.
-void SheddingScene::_makeStakePlate() {
-    const int z = m_variant.z;
-    m_screen.exit = box_parts::centred(WButtonSprite::create("img_btn_exit.png", ""));
-    m_screen.exit->setEffect(kSmallEffect, 1);
-    const engine::Size exit = m_screen.exit->getContentSize();
-    m_screen.exit->setPosition(exit.width / 2 + 3, getVisibleSize().height - exit.height / 2 - 3);
-    m_screen.exit->setOnTouchFunc([this] {
-        click();
-        processAskQuitGame();
-    });
-    addChild(m_screen.exit, z);
-    m_screen.stakePlate = box_parts::centred(
-        WSprite::create(moneyKind() == 1 ? "img_balance_chip_bg.png" : "img_balance_xu_bg.png"));
-    const engine::Size plate = m_screen.stakePlate->getContentSize();
-    m_screen.stakePlate->setPosition(m_screen.exit->getPositionX() + exit.width / 2 + plate.width / 2,
-                                     m_screen.exit->getPositionY() + 10);
-    addChild(m_screen.stakePlate, z);
-    m_screen.addMoney = box_parts::centred(WButtonSprite::create("btn_add_balance.png", ""));
-    m_screen.addMoney->setEffect(kSmallEffect, 1);
-    m_screen.addMoney->setPosition(m_screen.stakePlate->getPositionX() + plate.width / 2 +
-                                       m_screen.addMoney->getContentSize().width / 2 + 7,
-                                   m_screen.stakePlate->getPositionY() + 1);
-    m_screen.addMoney->setVisible(UserInfo::getInstance()->getRechacInGameStatus() != 0);
-    m_screen.addMoney->setOnTouchFunc([this] { _addMoneyClicked(); });
-    addChild(m_screen.addMoney, z);
-    m_screen.stakeLabel = addLabel(m_screen.stakePlate, "font.fnt", "0", 0.425f,
-                                   engine::Vec2(plate.width - 8, plate.height / 2));
-    m_screen.stakeLabel->setColor(kYellow);
-    m_screen.stakeLabel->setAnchorPoint(engine::Vec2(1, 0.5f));
-    m_screen.tableNumber = addLabel(m_screen.stakePlate, "font.fnt", "#123", 0.42f, engine::Vec2(3, -4));
-    m_screen.tableNumber->setColor(kYellow);
-    m_screen.tableNumber->setAnchorPoint(engine::Vec2(0, 1));
-}
-
-// Top right: the settings and chat buttons, and the chat badge with its count.
-void SheddingScene::_makeTopRight() {
-    const engine::Size& size = getVisibleSize();
-    const int z = m_variant.z;
-    m_screen.setting = box_parts::centred(WButtonSprite::create("img_btn_setting.png", ""));
-    m_screen.setting->setEffect(kSmallEffect, 1);
-    const engine::Size setting = m_screen.setting->getContentSize();
-    m_screen.setting->setPosition(size.width - setting.width / 2 - 3, size.height - setting.height / 2 - 3);
-    m_screen.setting->setOnTouchFunc([] {
-        click();
-        TopLayer::getInstance()->showBoxSetting();
-    });
-    addChild(m_screen.setting, z);
-    m_screen.chat = box_parts::centred(WButtonSprite::create("img_btn_chat.png", ""));
-    m_screen.chat->setEffect(kSmallEffect, 1);
-    m_screen.chat->setPosition(
-        m_screen.setting->getPositionX() - setting.width / 2 - m_screen.chat->getContentSize().width / 2 + 4,
-        m_screen.setting->getPositionY());
-    m_screen.chat->setOnTouchFunc([this] { _chatClicked(); });
-    addChild(m_screen.chat, z);
-    if (!m_variant.chatBadge)
+// Ta La's draw pile, by the bet level, over the felt.
+void SheddingScene::_makeDrawPile() {
+    if (m_variant.family != SheddingFamily::TaLa)
         return;
-    m_screen.chatBadge = box_parts::centred(WSprite::create("notifi_mail.png"));
-    m_screen.chatBadge->setPosition(10, 10);
-    m_screen.chatBadge->setVisible(false);
-    m_screen.chat->addChild(m_screen.chatBadge);
-    const engine::Size badge = m_screen.chatBadge->getContentSize();
-    m_screen.chatCount = addLabel(m_screen.chatBadge, "font.fnt", "0", 0.425f,
-                                  engine::Vec2(badge.width / 2, badge.height / 2));
-    m_screen.chatCount->setColor(kYellow);
+    m_screen.drawPile = box_parts::centred(WSprite::create("img_tala_loc.png"));
+    m_screen.drawPile->setFrame(byLevel("img_tala_loc.png", "img_tala_loc1.png", "img_tala_loc.png"));
+    m_screen.drawPile->setVisible(false);
+    addChild(m_screen.drawPile);
 }
 
 namespace {
@@ -429,14 +357,9 @@ void SheddingScene::_wireActionButton(int slot, WButtonSprite* button, engine::L
 }
 
 void SheddingScene::_makeLowerParts() {
-    const engine::Size& size = getVisibleSize();
-    m_screen.readyClock = box_parts::centred(WSprite::create("img_autoready_ingame.png"));
-    m_screen.readyClock->setPosition(size.width / 2, size.height / 2 - m_variant.readyClockDrop);
-    m_screen.readyClock->setVisible(false);
-    addChild(m_screen.readyClock, kReadyClockZ);
-    m_screen.readyNumber = addLabel(m_screen.readyClock, "font.fnt", "5", 0.55f, engine::Vec2(198, 22));
-    m_screen.readyNumber->setColor(kYellow);
-    m_screen.readyNumber->setAnchorPoint(engine::Vec2(0, 0.5f));
+    m_chrome.buildCountdown();
+    m_screen.readyClock = m_chrome.countdown;
+    m_screen.readyNumber = m_chrome.countdownNumber;
     if (m_variant.turnCountdown)
         _makePassHint();
     if (m_variant.sitButton)
@@ -477,29 +400,13 @@ void SheddingScene::_makeSitButton() {
     WXmlReader::getInstance()->setTextOf(caption, "txt_join_to_play");
 }
 
-void SheddingScene::_addMoneyClicked() {
-    click();
-    BaseGameScene::topUpClicked();
-}
-
-void SheddingScene::_chatClicked() {
-    if (m_screen.chatBadge) {
-        m_screen.chatBadge->setVisible(false);
-        m_state.unreadChat = 0;
-        m_screen.chatCount->setString("0");
-    }
-    click();
-    BoxChat* chat = TopLayer::getInstance()->getBoxChat();
-    chat->setVisible(!chat->isVisible(), true);
-}
-
 void SheddingScene::_betClicked() {
     playEffect("snd_click.mp3");
     if (m_variant.seatFlags && UserInfo::getInstance()->getIsInTournament())
         return;
     m_betBox->setVisible(true);
     const std::string& own = UserInfo::getInstance()->getUserName();
-    for (const StructTaLaPlayer& player : m_sortedPlayers) {
+    for (const StructTaLaPlayer& player : m_order.players) {
         if (player.userName != own)
             continue;
         if (player.roomMaster == 1) {

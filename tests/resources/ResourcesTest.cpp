@@ -35,6 +35,8 @@ const Pattern kKeyPatterns[] = {
     // The tournament invitation's rounds.
     {"txt_match_invite_rank_%d", 1, 4, 0, 0},
     {"txt_status_count_mail%d", 0, 1, 0, 0},
+    // The Xi Dzach seat's special hands: five cards, an ace with a ten, two aces.
+    {"txt_xidzach_bingo%d", 0, 2, 0, 0},
     // The mini games' top list: the Poker and Ba Cay levels' texts.
     {"txt_maubinh_group%d", 7, 9, 0, 0},
     {"txt_minigame_bacay_rs%d", 4, 4, 0, 0},
@@ -42,11 +44,18 @@ const Pattern kKeyPatterns[] = {
     // The shop's avatar and item names by id.
     {"txt_shop_avatar_%d", 1, 33, 0, 0},
     {"txt_shop_avatar_%d", 201, 203, 0, 0},
+    // The top-up and reward screen's tab captions.
+    {"txt_charge_tab%d", 1, 4, 0, 0},
+    {"txt_shop_tab%d", 1, 5, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
 const Pattern kPicturePatterns[] = {
-    {"icon_exchange_%d.png", 1, 6, 0, 0},
+    // The top-up rows' currency pictures by offer size, and the two tab sets' tabs.
+    {"img_charge_coin%d.png", 0, 5, 0, 0},
+    {"img_charge_chip%d.png", 0, 5, 0, 0},
+    {"btn_shop_tab_%d.png", 0, 1, 0, 0},
+    {"btn_charge_tab_%d.png", 0, 1, 0, 0},
     {"ico_vip%d.png", 1, 7, 0, 0},
     {"ico_vip_disable%d.png", 1, 7, 0, 0},
     {"title_vip%d.png", 1, 7, 0, 0},
@@ -126,6 +135,9 @@ const Pattern kPicturePatterns[] = {
     {"icon_mini_%d_1.png", 1, 3, 0, 0},
     // The shop's item pictures (item 201 shows picture 1).
     {"img_shop_item_%d.png", 1, 3, 0, 0},
+    // The lottery's five tab titles, and its bet slots by number count and state.
+    {"img_txt_soxo%d.png", 1, 5, 0, 0},
+    {"img_view_betted%d_%d.png", 1, 4, 0, 2},
     {nullptr, 0, 0, 0, 0},
 };
 

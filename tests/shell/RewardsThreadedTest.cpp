@@ -76,13 +76,13 @@ TEST_F(RewardsRoad, EachCallbackSendsItsTagsAndTheFixedRefusalsShowNoServerText)
     };
     const auto screenShows = [this](const std::string& calls) {
         return [this, calls](engine::Node* n) {
-            // The shop keeps its record as the stand-ins do.
-            if (auto* kept = dynamic_cast<StandInJournal*>(n)) {
-                EXPECT_TRUE(quietUntil([&] { return calledText(kept) == calls; }, 200)) << calledText(kept);
-                return;
-            }
-            auto* screen = static_cast<StandInScreen*>(n);
-            EXPECT_TRUE(quietUntil([&] { return calledText(screen) == calls; }, 200)) << calledText(screen);
+            // A stand-in's record, or the record of a screen that keeps the hub's calls.
+            const auto recorded = [n] {
+                if (auto* journal = dynamic_cast<StandInJournal*>(n))
+                    return calledText(journal);
+                return calledText(static_cast<StandInScreen*>(n));
+            };
+            EXPECT_TRUE(quietUntil([&] { return recorded() == calls; }, 200)) << recorded();
         };
     };
     // The rankings screen shows the one row of its answer.

@@ -355,6 +355,34 @@ def button(c, name, w, h, m):
 MAIL_TABS = {"btn_load_inbox": "INBOX", "btn_load_sent": "SENT", "btn_send_mail": "NEW MAIL"}
 
 
+def page_tab(c, name, w, h, m):
+    # A page tab under its caption (the screen writes it in white): the chosen one a deep blue
+    # with a gold rim, the others a dim slate.
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    if m.group(2) == "1":
+        c.gradient((40, 96, 170, 255), (22, 58, 120, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+        c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 214, 90, 255), width=max(2, min(w, h) / 12))
+    else:
+        c.gradient((70, 76, 90, 255), (44, 48, 58, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+        c.rounded(1, 1, w - 1, h - 1, r, outline=(110, 116, 130, 255), width=max(1, min(w, h) / 24))
+
+
+def top_up_card(c, name, w, h, m):
+    # A top-up row's card: a dark face with a gold rim (the SMS face green, the back a deep red),
+    # dark enough for the white and yellow amounts on it; the price plate a darker band.
+    stem = os.path.splitext(os.path.basename(name))[0]
+    tops = {"img_charge_item_bg_normal": ((36, 52, 92, 255), (20, 30, 58, 255)),
+            "img_charge_item_bg_normal_sms": ((26, 78, 56, 255), (14, 46, 32, 255)),
+            "img_charge_item_bg_tn": ((110, 30, 40, 255), (62, 16, 22, 255)),
+            "img_charge_item_money_bg": ((30, 30, 38, 255), (18, 18, 24, 255))}
+    top, bottom = tops[stem]
+    r = min(w, h) * 0.12
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(226, 180, 60, 255), width=max(1, min(w, h) / 40))
+
+
 def mail_tab(c, name, w, h, m):
     state_button(c, name, w, h, MAIL_TABS[m.group(1)], m.group(2) == "2")
 
@@ -1345,6 +1373,25 @@ def symbol_coins(columns):
     return paint
 
 
+def symbol_chip_stacks(columns):
+    # Stacks of red gaming chips seen from the side, as the coins' stacks.
+    def paint(c, x0, y0, s, fill):
+        red, edge, mark = (196, 40, 52, 255), (110, 16, 26, 255), (250, 246, 236, 255)
+        n = len(columns)
+        width = min(s * 0.8, s / (n * 0.8 + 0.2))
+        chip = width * 0.5
+        rise = min(chip * 0.45, (s - chip) / max(1, max(columns) - 1))
+        height = chip + (max(columns) - 1) * rise
+        span = width * (n * 0.8 + 0.2)
+        for i, count in enumerate(columns):
+            left = x0 + (s - span) / 2 + i * width * 0.8
+            for k in range(count):
+                top = y0 + (s + height) / 2 - chip - k * rise
+                c.ellipse(left, top, left + width, top + chip, fill=red, outline=edge, width=max(1, s * 0.03))
+                c.ellipse(left + width * 0.3, top + chip * 0.3, left + width * 0.7, top + chip * 0.7, fill=mark)
+    return paint
+
+
 EXCHANGE_OFFERS = [[1], [2], [4], [4, 2], [5, 3, 2], [6, 5, 4]]
 
 
@@ -1387,14 +1434,20 @@ MEANINGS = {
     "img_gamesicon_-2": (symbol_level, None, "disc"),
     "img_gamesicon_-3": (symbol_clock, None, "disc"),
 }
-# The shop's items as their names say (a lucky clover, a silver star, a golden cup), its tab
+# The shop's items as their names say (a lucky flower, a silver star, a golden cup), its tab
 # marker, and the coin and gold icons of its bar's plates.
 MEANINGS.update({"img_shop_item_1": (symbol_flower, None, "disc"), "img_shop_item_2": (symbol_star, None, "disc"),
                  "img_shop_item_3": (symbol_cup, None, "disc"), "img_shop_arrow": (symbol_arrow, None, "bare"),
                  "img_main_swap_21": (symbol_coin, None, "bare"), "img_main_swap_11": (symbol_chip, None, "bare")})
 MEANINGS.update({"icon_throw%d" % (i + 1): (item, None, "disc") for i, item in enumerate(THROWN_ITEMS)})
-MEANINGS.update({"icon_exchange_%d" % (i + 1): (symbol_coins(columns), None, "bare")
+# The top-up rows' currency pictures, a bigger offer a bigger stack, and their icons and badge.
+MEANINGS.update({"img_charge_coin%d" % i: (symbol_coins(columns), None, "bare")
                  for i, columns in enumerate(EXCHANGE_OFFERS)})
+MEANINGS.update({"img_charge_chip%d" % i: (symbol_chip_stacks(columns), None, "bare")
+                 for i, columns in enumerate(EXCHANGE_OFFERS)})
+MEANINGS.update({"img_charge_coin_icon": (symbol_coin, None, "bare"),
+                 "img_charge_chip_icon": (symbol_chip, None, "bare"),
+                 "img_charge_sale": (lambda c, x0, y0, s, fill: None, None, "disc")})
 # The events screen's plate words: the events, the check point, closed events.
 EVENT_WORDS = {"img_event_txt1": "EVENTS", "img_event_txt3": "CHECK POINT", "img_event_txt10": "CLOSED"}
 
@@ -1564,12 +1617,181 @@ def table_mark(c, name, w, h, m):
         caption(c, name, w, h, m, label="RESULT")
 
 
+# --- The Xoc Dia table ----------------------------------------------------------------------------
+# The doors carry the words of the hall's doors (even, odd, four white, four black, three white,
+# three black); the two even-money doors are green, the others orange, as their rising amounts.
+XD_DOOR_WORDS = {0: "EVEN", 1: "ODD", 2: "4 WHITE", 3: "4 BLACK", 4: "3 WHITE", 5: "3 BLACK"}
+
+
+def xd_door(c, name, w, h, m):
+    door = int(m.group(1))
+    hue = 0.36 if door <= 1 else 0.08
+    r = min(w, h) * 0.22
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(deepened(hue, 0.7, 0.55, 0.1), deepened(hue, 0.85, 0.3, 0.06),
+               lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.5, 0.9), width=max(2, h / 30))
+    # The words in the lower third, the table's total in the middle, the multiplier on top.
+    c.text(XD_DOOR_WORDS.get(door, "DOOR"), w / 2, h * 0.8, w * 0.84, h * 0.24, WHITE, bold=True)
+
+
+def xd_door_back(c, name, w, h, m):
+    # The glow behind a door: a soft golden rim.
+    r = min(w, h) * 0.24
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(255, 220, 120, 40), outline=(255, 215, 110, 170), width=max(2, h / 24))
+
+
+def xd_multiplier(c, name, w, h, m):
+    words = "x12" if m.group(1) == "1" else "x3"
+    c.rounded(1, 1, w - 1, h - 1, h * 0.45, fill=(120, 20, 20, 255), outline=(255, 210, 90, 255), width=max(1, h / 12))
+    c.text(words, w / 2, h / 2, w * 0.8, h * 0.7, (255, 230, 120, 255), bold=True)
+
+
+def xd_coin(c, name, w, h, m):
+    # White coins light with a grey rim, black coins dark with a gold rim, so both read on the dish.
+    white = m.group(1) == "white"
+    rim = (150, 150, 150, 255) if white else (220, 180, 70, 255)
+    c.ellipse(1, 1, w - 1, h - 1, fill=rim)
+    inset = max(2, w * 0.1)
+    fill = (250, 250, 246, 255) if white else (24, 24, 28, 255)
+    c.ellipse(inset, inset, w - inset, h - inset, fill=fill)
+
+
+def xd_dish(c, name, w, h, m):
+    # A round ceramic plate seen from above: its rim, then its well.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(210, 200, 180, 255), outline=(120, 90, 50, 255), width=max(2, w / 60))
+    inset = w * 0.08
+    c.gradient((236, 230, 214, 255), (196, 186, 164, 255),
+               lambda d: d.ellipse(c.box(inset, inset, w - inset, h - inset), fill=255))
+
+
+def xd_bowl(c, name, w, h, m):
+    # The bowl over the dish, smaller than the dish so the plate's rim shows round it, with its foot
+    # ring on top.
+    inset = w * 0.08
+    c.gradient((170, 40, 40, 255), (90, 16, 16, 255),
+               lambda d: d.ellipse(c.box(inset, inset, w - inset, h - inset), fill=255))
+    c.ellipse(inset, inset, w - inset, h - inset, outline=(240, 200, 90, 255), width=max(2, w / 50))
+    c.ellipse(w * 0.36, h * 0.36, w * 0.64, h * 0.64, fill=(130, 26, 26, 255), outline=(240, 200, 90, 255),
+              width=max(2, w / 60))
+
+
+def xd_ring(c, name, w, h, m):
+    # The betting countdown's ring, swept as the seconds run.
+    band = max(4, w * 0.16)
+    c.ellipse(band / 2, band / 2, w - band / 2, h - band / 2, outline=(255, 200, 40, 255), width=band)
+
+
+def xd_frame(c, name, w, h, m):
+    # The table's markings over the felt: a faint oval line and the game's name.
+    c.ellipse(w * 0.06, h * 0.06, w * 0.94, h * 0.94, outline=(255, 255, 255, 46), width=max(2, h / 120))
+    c.text("XOC DIA", w / 2, h * 0.5, w * 0.3, h * 0.1, (255, 255, 255, 40), bold=True)
+
+
+def xd_shake_hint(c, name, w, h, m):
+    # A phone with motion arcs on both sides: shake it.
+    c.rounded(w * 0.34, h * 0.16, w * 0.66, h * 0.84, w * 0.06, fill=(40, 44, 56, 255), outline=WHITE, width=max(2, w / 30))
+    c.rounded(w * 0.38, h * 0.24, w * 0.62, h * 0.72, w * 0.03, fill=(120, 190, 255, 255))
+    for side in (-1, 1):
+        for k in (0.2, 0.3):
+            x = w / 2 + side * w * k
+            c.draw.arc(c.box(x - w * 0.1, h * 0.3, x + w * 0.1, h * 0.7), 300 if side > 0 else 120,
+                       60 if side > 0 else 240, fill=(255, 230, 120, 255), width=max(2, round(w / 25 * c.k)))
+
+
+XOC_DIA_FAMILIES = [
+    (r"(?:^|/)btn_xd_bet_(\d)\.png$", xd_door),
+    (r"(?:^|/)btn_xd_bet_bg_\d\.png$", xd_door_back),
+    (r"(?:^|/)btn_xd_bet_scale_(\d)\.png$", xd_multiplier),
+    (r"(?:^|/)img_xd_coin_(white|black)\.png$", xd_coin),
+    (r"(?:^|/)img_dish\.png$", xd_dish),
+    (r"(?:^|/)img_bowl\.png$", xd_bowl),
+    (r"(?:^|/)img_xd_processbar\.png$", xd_ring),
+    (r"(?:^|/)img_table_bg_xd\.png$", xd_frame),
+    (r"(?:^|/)img_sugget_shake\.png$", xd_shake_hint),
+]
+
+
 def turn_ring(c, name, w, h, m):
     # The seat's turn clock: a bold white rim along the seat frame's edge, clear inside, which the
     # table sweeps away as the time runs and tints as it runs low.
     band = max(4, min(w, h) * 0.07)
     c.rounded(band / 2 + 1, band / 2 + 1, w - band / 2 - 1, h - band / 2 - 1, min(w, h) * 0.16, outline=WHITE,
               width=band)
+
+
+# --- The lottery screen ----------------------------------------------------------------------
+# The five tabs' titles name the hall's kinds of bet; the slots of the placed bets are as wide as
+# their kind's numbers, faint while empty (0), dark with a gold rim when they hold a bet (1) and
+# bright-rimmed while raised (2).
+XOSO_KINDS = {1: "ANY PRIZE", 2: "FIRST PRIZE", 3: "TWO NUMBERS", 4: "THREE NUMBERS", 5: "FOUR NUMBERS"}
+XOSO_WORDS = {"img_btn_bet_xoso": "BET", "img_btn_history_xoso": "HISTORY"}
+XOSO_CAPTIONS = {"img_title_xoso": "XO SO", "img_title_notice_xoso": "PICK YOUR NUMBERS AND STAKE"}
+GOLD = (240, 200, 60, 255)
+
+
+def xoso_kind_title(c, name, w, h, m):
+    # White words on nothing: the tab tints them yellow when it is chosen.
+    c.text(XOSO_KINDS[int(m.group(1))], w / 2, h / 2, w * 0.94, h * 0.7, WHITE, bold=True, outline=(20, 20, 30, 255))
+
+
+def xoso_tab(c, name, w, h, m):
+    chosen = m.group(1) == "2"
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    top, bottom = ((150, 40, 30, 255), (96, 20, 16, 255)) if chosen else ((54, 60, 76, 255), (34, 38, 48, 255))
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=GOLD if chosen else (110, 116, 130, 255), width=max(1, min(w, h) / 14))
+
+
+def xoso_words(c, name, w, h, m):
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient((200, 40, 30, 255), (120, 16, 12, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=GOLD, width=max(1, min(w, h) / 16))
+    c.text(XOSO_WORDS[m.group(1)], w / 2, h / 2, w * 0.8, h * 0.5, WHITE, bold=True, outline=(80, 10, 6, 255))
+
+
+def xoso_caption(c, name, w, h, m):
+    if m.group(1) == "img_title_xoso":
+        c.text(XOSO_CAPTIONS[m.group(1)], w / 2, h / 2, w * 0.9, h * 0.8, GOLD, bold=True, outline=(60, 20, 0, 255))
+    else:
+        caption(c, name, w, h, m, label=XOSO_CAPTIONS[m.group(1)])
+
+
+def xoso_result_panel(c, name, w, h, m):
+    # A dark sheet: a band for the date at the top, and a faint rule between the prizes' rows (the
+    # screen's rows stand 87 to 365 below the top edge).
+    c.rounded(1, 1, w - 1, h - 1, 10, fill=(24, 28, 44, 250), outline=GOLD, width=2)
+    c.rounded(6, 40, w - 6, 76, 8, fill=(60, 20, 24, 255))
+    rows = (87, 119, 148, 180, 211, 241, 272, 303, 334, 365)
+    for a, b in zip(rows, rows[1:]):
+        y = (a + b) / 2
+        c.rounded(14, y, w - 14, y + 1, 0, fill=(70, 78, 104, 255))
+
+
+def xoso_number_frame(c, name, w, h, m):
+    # A number's frame: near black inside for the white digits, a gold edge.
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.18, fill=(16, 16, 24, 255), outline=GOLD, width=max(2, min(w, h) / 20))
+
+
+def xoso_slot(c, name, w, h, m):
+    count, state = int(m.group(1)), int(m.group(2))
+    fill = (36, 40, 56, 255) if state == 0 else (40, 24, 24, 255) if state == 1 else (70, 20, 20, 255)
+    edge = (110, 116, 130, 255) if state == 0 else GOLD if state == 1 else (255, 240, 160, 255)
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.2, fill=fill, outline=edge, width=max(1, min(w, h) / (14 if state == 2 else 20)))
+    del count  # the manifest sizes each kind's slot for its numbers ("07x23x91")
+
+
+def xoso_next_date(c, name, w, h, m):
+    # A round button with an arrow to the next day; the screen mirrors it for the day before.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(150, 30, 24, 255), outline=GOLD, width=max(1, w / 16))
+    c.polygon([(w * 0.36, h * 0.24), (w * 0.74, h * 0.5), (w * 0.36, h * 0.76)], WHITE)
+
+
+def xoso_spinner(c, name, w, h, m):
+    # Three quarters of a ring: it shows turning.
+    c.draw.arc(c.box(2, 2, w - 2, h - 2), 0, 270, fill=WHITE, width=max(1, round(w * 0.14 * c.k)))
 
 
 # --- The Tai Xiu table ------------------------------------------------------------------------
@@ -1698,7 +1920,7 @@ def taixiu_bowl(c, name, w, h, m):
     # The bowl over the dice: a domed lid on its plate.
     c.ellipse(w * 0.02, h * 0.62, w * 0.98, h * 0.98, fill=(200, 200, 210, 255), outline=(90, 90, 100, 255), width=4)
     c.ellipse(w * 0.1, h * 0.05, w * 0.9, h * 0.9, fill=(150, 30, 40, 255), outline=(80, 10, 20, 255), width=5)
-    c.ellipse(w * 0.3, h * 0.15, w * 0.55, h * 0.35, fill=(255, 255, 255, 70))
+    c.glaze(w * 0.3, h * 0.15, w * 0.55, h * 0.35, h * 0.1, (255, 255, 255, 70))
     c.ellipse(w * 0.44, h * 0.0, w * 0.56, h * 0.12, fill=(230, 190, 70, 255))
 
 
@@ -1745,15 +1967,56 @@ TAIXIU_FAMILIES = [
 ]
 
 
+# --- The hand seats (Mau Binh, Xi Dzach) ------------------------------------------------------
+
+def hand_seat_part(c, name, w, h, m):
+    # The hand seat's own marks: the arranged mark with its word, the Xi Dzach points board (dark,
+    # its mark written near its top edge above the seat's frame), the same-address warning and the
+    # light of the host's entrance.
+    stem = os.path.splitext(os.path.basename(name))[0]
+    gold = (250, 214, 80, 255)
+    if stem == "img_sort_complete":
+        # A green band with a white tick before the word.
+        c.rounded(1, 1, w - 1, h - 1, h * 0.3, fill=(30, 140, 60, 235), outline=gold, width=max(1, h / 14))
+        tick = [(h * 0.25, h * 0.52), (h * 0.45, h * 0.72), (h * 0.85, h * 0.28), (h * 0.85, h * 0.42),
+                (h * 0.45, h * 0.86), (h * 0.25, h * 0.66)]
+        c.polygon(tick, WHITE)
+        c.text("ARRANGED", (w + h * 0.85) / 2, h / 2, w - h * 1.05, h * 0.6, WHITE, bold=True)
+    elif stem == "background_threetreeavatar":
+        c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.14, fill=(24, 20, 34, 225), outline=gold,
+                  width=max(1, min(w, h) / 40))
+    elif stem == "img_invite_on":
+        # An orange warning disc with the word of the shared address.
+        c.ellipse(1, 1, w - 1, h - 1, fill=(235, 120, 20, 255), outline=WHITE, width=max(1, min(w, h) / 12))
+        c.text("IP", w / 2, h / 2, w * 0.66, h * 0.5, WHITE, bold=True)
+    else:
+        soft_particle(c, name, w, h, m)
+
+
 FAMILIES = TAIXIU_FAMILIES + [
+    *XOC_DIA_FAMILIES,
+    (r"(?:^|/)img_txt_soxo([1-5])\.png$", xoso_kind_title),
+    (r"(?:^|/)img_btn_tab_soxo([12])\.png$", xoso_tab),
+    (r"(?:^|/)(img_btn_bet_xoso|img_btn_history_xoso)\.png$", xoso_words),
+    (r"(?:^|/)(img_title_xoso|img_title_notice_xoso)\.png$", xoso_caption),
+    (r"(?:^|/)img_box_result_xoso\.png$", xoso_result_panel),
+    (r"(?:^|/)img_edt_(?:number_xoso|bet)\.png$", xoso_number_frame),
+    (r"(?:^|/)img_view_betted([1-4])_([0-2])\.png$", xoso_slot),
+    (r"(?:^|/)img_btn_next_date\.png$", xoso_next_date),
+    (r"(?:^|/)img_small_loading\.png$", xoso_spinner),
     (r"(?:^|/)(?:img_shop_item_[1-3]|img_shop_arrow|img_main_swap_(?:11|21))\.png$", meaning),
     (r"(?:^|/)img_reward_title2\.png$", caption),
     (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
+    # The hand seats' marks.
+    (r"(?:^|/)(?:img_sort_complete|background_threetreeavatar|img_invite_on|img_light)\.png$", hand_seat_part),
     (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
      r"|img_acc_[123]|img_huingame_help|img_huingame_archievement|img_gamesicon_-?\d+"
-     r"|icon_throw[1-6]|icon_exchange_[1-6]|img_table_match_(?:win|lose)|status_mail[01])\.png$", meaning),
+     r"|icon_throw[1-6]|img_charge_(?:coin|chip)[0-5]|img_charge_(?:coin|chip)_icon|img_charge_sale"
+     r"|img_table_match_(?:win|lose)|status_mail[01])\.png$", meaning),
+    (r"(?:^|/)(btn_shop_tab|btn_charge_tab)_([01])\.png$", page_tab),
+    (r"(?:^|/)img_charge_item_(?:bg_normal(?:_sms)?|bg_tn|money_bg)\.png$", top_up_card),
     (r"(?:^|/)(btn_load_inbox|btn_load_sent|btn_send_mail)([12])\.png$", mail_tab),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),

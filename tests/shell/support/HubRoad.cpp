@@ -9,9 +9,9 @@
 #include "engine/Stage.h"
 #include "kit/WXmlReader.h"
 #include "lobby/StandInScreen.h"
-#include "overlay/StandInJournal.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxDialog.h"
+#include "overlay/StandInJournal.h"
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
@@ -106,8 +106,8 @@ void HubRoad::runScreenCases(const std::vector<ScreenCase>& cases,
         top->dialogHidden(-1);
         if (auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene()))
             screen->clearCalls();
-        else if (auto* kept = dynamic_cast<StandInJournal*>(hub->getCurrentScene()))
-            kept->clearCalls();
+        if (auto* journal = dynamic_cast<StandInJournal*>(hub->getCurrentScene()))
+            journal->clearCalls();
         answers.emplace(c.request, c.answer);
         const size_t before = server.received().size();
         c.press(hub->getCurrentScene());

@@ -162,7 +162,7 @@ TEST_F(SheddingSceneTest, TheChatBadgeCountsLinesOfStrangersWhileTheChatIsClosed
     chat->getFuncNewMessageCallback()("lan_pham");
     chat->getFuncNewMessageCallback()("ann");
     EXPECT_FALSE(badge->isVisible());
-    EXPECT_EQ(table->state().unreadChat, 0u);
+    EXPECT_EQ(table->chrome().unread(), 0u);
     for (int i = 1; i <= 100; ++i) {
         table->newMessageEffect("guest");
         if (i == 99) {
@@ -176,13 +176,13 @@ TEST_F(SheddingSceneTest, TheChatBadgeCountsLinesOfStrangersWhileTheChatIsClosed
     chat->setVisible(true, false);
     table->newMessageEffect("guest");
     EXPECT_FALSE(badge->isVisible());
-    EXPECT_EQ(table->state().unreadChat, 100u);
+    EXPECT_EQ(table->chrome().unread(), 100u);
     // The chat button resets the count and opens the chat (the open panel takes every touch).
     chat->setVisible(false, false);
     table->newMessageEffect("guest");
     ASSERT_TRUE(rig.tap(table->screen().chat));
     EXPECT_FALSE(badge->isVisible());
-    EXPECT_EQ(table->state().unreadChat, 0u);
+    EXPECT_EQ(table->chrome().unread(), 0u);
     EXPECT_EQ(table->screen().chatCount->getString(), "0");
     EXPECT_TRUE(chat->isVisible());
     chat->setVisible(false, false);

@@ -411,7 +411,7 @@ TEST_F(SheddingSeatsTest, TheStakeIsNeverDrawnWiderThanItsPlate) {
         float scale;
     };
     for (const Case& c : {Case{300, 0.31875f}, Case{200, 0.425f}, Case{225, 0.425f}, Case{450, 0.2125f}})
-        EXPECT_FLOAT_EQ(SheddingScene::stakeScale(c.width), c.scale) << c.width;
+        EXPECT_FLOAT_EQ(TableChrome::stakeScale(c.width), c.scale) << c.width;
     SheddingScene* table = open(kSam);
     engine::Label* label = table->screen().stakeLabel;
     table->_setBalanceMoney(4294967295u);
