@@ -386,6 +386,8 @@ void TaiXiuScene::excuteResultNotify(const Message& message) {
     notify.getLstPlayerResult(records);
     if (records.empty())
         return;
+    // The betting is over: the hall takes back no bets from here on.
+    m_cancelButton->setVisible(false);
     const StructPlayerResult own = records.front();
     const std::optional<taixiu::Roll> dice = taixiu::rollFromWire(faces, "the result");
     const unsigned roll = m_rollNumber;

@@ -261,7 +261,8 @@ void TaiXiuScene::buildHistory() {
         m_historyButton->getPositionX() - m_historyButton->getContentSize().width / 2,
         m_historyButton->getPositionY() + m_historyButton->getContentSize().height / 2 + 4);
     m_historyPanel->setVisible(false);
-    addChild(m_historyPanel, 20);
+    // Above the chips on the board.
+    addChild(m_historyPanel, 60);
     m_historyView = engine::TableView::create(this, engine::Size(220, 335));
     m_historyView->setDirection(engine::ScrollView::Direction::Vertical);
     m_historyView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
@@ -317,6 +318,8 @@ void TaiXiuScene::buildCoins() {
         coin->setVisible(false);
         coin->enableTouch(false);
         coin->setOnTouchFunc([this, n] { btnCoinClicked(n); });
+        // The chips on the board show the same pictures: scripts find a coin by its name.
+        coin->setName("taixiu_coin_" + std::to_string(n));
         addChild(coin, kCoinZ);
         m_coins.push_back(coin);
     }

@@ -61,6 +61,8 @@ public:
     void updateChangeBalance(std::string userName, unsigned int gold, unsigned int free,
                              int vipLevel) override;
     bool isPlaying() override { return m_playing; }
+    // The table lists no players, only how many there are (0 until the join reply).
+    size_t listedPlayers() const override { return m_playerCount; }
     bool isHost() const override { return false; }
     void onKeyBack() override;
     // A chat line of another user while the chat box is hidden: a sound and the unread count.

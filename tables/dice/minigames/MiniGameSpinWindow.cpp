@@ -241,6 +241,7 @@ void MiniGameSpinWindow::executePacket(const mp::protocol::MpMessage* message) {
 void MiniGameSpinWindow::executeJoinGame(const mp::protocol::MpMessage& message) {
     m_clock->stopAllActions();
     m_winLabel->setVisible(false);
+    m_levelPicture->stopAllActions();
     m_levelPicture->setVisible(false);
     m_switchAllowed = true;
     m_spinAllowed = true;
@@ -471,6 +472,7 @@ void MiniGameSpinWindow::runCover(size_t i) {
 void MiniGameSpinWindow::revealResult(uint8_t level, bool won, uint32_t win) {
     // A jackpot's blinking from an earlier result ends with the next reveal.
     m_levelPicture->stopAllActions();
+    m_levelPicture->setVisible(false);
     if (level == m_look.jackpotLevel) {
         if (m_funcNoHu)
             m_funcNoHu(win, m_currentGameType);
