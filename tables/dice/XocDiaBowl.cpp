@@ -10,6 +10,7 @@
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "mplib/MpViews.h"
+#include "tables/common/TableChrome.h"
 #include "tables/dice/XocDiaScene.h"
 
 engine::Vec2 XocDiaScene::dishCentre() const {
@@ -168,7 +169,7 @@ void XocDiaScene::_setBalanceMoney(unsigned stake) {
     if (!m_stakeLabel)
         return;
     m_stakeLabel->setString(WSupport::convertMoneyAndAddDot(stake));
-    m_stakeLabel->setScale(stakeScale(m_stakeLabel->getContentSize().width));
+    m_stakeLabel->setScale(TableChrome::stakeScale(m_stakeLabel->getContentSize().width));
 }
 
 // ---- suggestions and their trail ----

@@ -117,13 +117,15 @@ TEST_F(ChacItemTest, EachFillShowsItsCurrencyItsAmountsAndItsBadge) {
         EXPECT_EQ(row->getKind(), c.kind);
         EXPECT_EQ(row->getCurrencyPicture()->getShownPicture(), c.picture);
         EXPECT_EQ(row->getCurrencyIcon()->isVisible(), c.icon != nullptr);
-        if (c.icon)
+        if (c.icon) {
             EXPECT_EQ(row->getCurrencyIcon()->getShownPicture(), c.icon);
+        }
         EXPECT_EQ(row->getAmountLabel()->getString(), c.amount);
         EXPECT_EQ(row->getPriceLabel()->getString(), c.price);
         EXPECT_EQ(row->getBadge()->isVisible(), c.bonus != nullptr);
-        if (c.bonus)
+        if (c.bonus) {
             EXPECT_EQ(row->getBonusLabel()->getString(), c.bonus);
+        }
     }
     // The exchange row's plate carries the icon of the gold it costs; the faces by face type.
     ChacItem* offer = ChacItem::create(ChacItem::kCardFace);

@@ -12,6 +12,7 @@
 #include "account/ShorechaScene.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
+#include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "lobby/EventScene.h"
 #include "lobby/MainScene.h"
@@ -206,7 +207,6 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
         {kSceneShorecha, {"setMoney(1,1500)", "setMoney(2,70)"}},
         {kSceneReward, {"setMoney(1,1500)", "setMoney(2,70)"}},
         {kSceneEvent, {"exchangeSuccess(0)"}},
-        {kSceneXoso, {"reloadMoney()"}},
         {kSceneMail, {}},
     };
     for (const auto& c : cases) {
@@ -225,6 +225,12 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
         TopLayer::getInstance()->getFuncReloadBalance()();
         EXPECT_EQ(screen->calls(), c.calls);
     }
+    // The lottery screen shows the gold on its balance label.
+    hub->replaceScene(kSceneXoso, 12, "");
+    auto* lottery = current<XosoScene>();
+    lottery->getBalanceLabel()->setString("");
+    TopLayer::getInstance()->getFuncReloadBalance()();
+    EXPECT_EQ(lottery->getBalanceLabel()->getString(), WSupport::convertMoneyAndAddText(70));
     // The room screen shows both on its labels.
     hub->replaceScene(kSceneRoom, 12, "");
     auto* room = current<RoomScene>();
