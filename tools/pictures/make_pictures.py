@@ -1406,8 +1406,10 @@ MEANINGS = {
     "status_mail1": (symbol_check, None, "disc"),
     "spr_animate_giftbox": (symbol_gift, None, "bare"),
     "img_main_arrow": (symbol_arrow, None, "bare"),
-    "ico_level_taixiu0": (symbol_chip, "CHIPS", "plate"),
-    "ico_level_taixiu1": (symbol_coin, "COINS", "plate"),
+    # The Tai Xiu chooser: the upper level (room level 2) plays for the free coins, the lower
+    # (room level 1) for the gold the top bar shows beside its chip.
+    "ico_level_taixiu0": (symbol_coin, "COINS", "plate"),
+    "ico_level_taixiu1": (symbol_chip, "CHIPS", "plate"),
     "img_friend_on": (symbol_dot((40, 200, 70, 255)), None, "bare"),
     "img_friend_off": (symbol_dot((128, 132, 140, 255)), None, "bare"),
     # A tournament table's rows: green for a player who goes on, grey for the others.
@@ -1683,7 +1685,8 @@ def xd_ring(c, name, w, h, m):
 
 
 def xd_frame(c, name, w, h, m):
-    # The table's markings over the felt: a faint oval line and the game's name.
+    # The Xoc Dia table: the card tables' felt with its markings, a faint oval line and the name.
+    table_backdrop(c, name, w, h, m)
     c.ellipse(w * 0.06, h * 0.06, w * 0.94, h * 0.94, outline=(255, 255, 255, 46), width=max(2, h / 120))
     c.text("XOC DIA", w / 2, h * 0.5, w * 0.3, h * 0.1, (255, 255, 255, 40), bold=True)
 
