@@ -23,12 +23,15 @@
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/HallLog.h"
 #include "tools/testserver/HallPages.h"
+#include "tools/testserver/HallStatement.h"
+#include "tools/testserver/HallStore.h"
 #include "tools/testserver/TestServer.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: tablora-testserver [--port N] [--game-port N] [--page-port N] [--data FOLDER] [--log FILE] "
+    "usage: tablora-testserver [--port N] [--game-port N] [--page-port N] [--statement-port N] [--data "
+    "FOLDER] [--log FILE] "
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
     "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u] "
@@ -86,7 +89,10 @@ const char kUsage[] =
     "(negative: before it), to see a draw without waiting for it.\n"
     "The hall's web pages (each game's rules at /rules/ID, the lottery's at /rules/lottery, the\n"
     "tournament rules at /tournament/rule/, the notice at /notice, the fan page at /fanpage) are\n"
-    "served on --page-port (default 0: a free one), which the first line names last.\n"
+    "served on --page-port (default 0: a free one), which the first line names after the game port.\n"
+    "The statement pages (/statement?id=...&act=..., the Base64 of a full name and of the page code,\n"
+    "each percent-encoded; page 2 lists the lottery bets of the accounts of that name) are served on\n"
+    "--statement-port (default 9080; 0: a free one), which the first line names last.\n"
     "--mini-off GAME:CURRENCY switches a floating mini game off in one currency (for example\n"
     "taixiu:gold); its plays there are refused with status 81 and a text.\n";
 
@@ -94,6 +100,7 @@ struct Options {
     long port = 8886;
     long gamePort = 0;
     long pagePort = 0;
+    long statementPort = testserver::HallStatement::kDefaultPort;
     std::string data;
     std::string log;
     std::string keyFile;
@@ -215,6 +222,9 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (std::strcmp(argv[i], "--page-port") == 0 && hasValue) {
             if (!readPort(argv[++i], options.pagePort))
+                return false;
+        } else if (std::strcmp(argv[i], "--statement-port") == 0 && hasValue) {
+            if (!readPort(argv[++i], options.statementPort))
                 return false;
         } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
             options.data = argv[++i];
@@ -543,12 +553,27 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tablora-testserver: made the demo account \"%s\" with the password in %s\n",
                          testserver::Accounts::kDemoName, options.demoPasswordFile.c_str());
     }
+    // The statements read the hall's database on their own thread, on the hall's calendar.
+    const testserver::HallStatement statement(
+        settings.dataFolder + "/" + testserver::HallStore::kFileName, settings.lottery,
+        [wallClock = settings.wallClock] {
+            const auto at = wallClock ? wallClock() : std::chrono::system_clock::now();
+            return static_cast<int64_t>(
+                std::chrono::floor<std::chrono::seconds>(at.time_since_epoch()).count());
+        });
+    testserver::HallPages statements(static_cast<uint16_t>(options.statementPort), statement.responder());
+    if (!statements.ok()) {
+        std::fprintf(stderr, "tablora-testserver: cannot serve the statements on 127.0.0.1 port %ld\n",
+                     options.statementPort);
+        return 1;
+    }
     // The hall serves before the ports are named, so that the first client is heard.
     hall.serveOn(server);
     const std::string listening = "tablora-testserver listening on " + std::string(server.host()) +
                                   " lobby port " + std::to_string(server.port()) + " game port " +
                                   std::to_string(server.port(testserver::Listener::Game)) + " page port " +
-                                  std::to_string(pages.port());
+                                  std::to_string(pages.port()) + " statement port " +
+                                  std::to_string(statements.port());
     std::fprintf(output, "%s\n", listening.c_str());
     std::fflush(output);
     hallLog->open(options.log.empty() ? std::string() : listening);
