@@ -22,8 +22,8 @@ constexpr float kResultRise = 75;
 constexpr float kResultScale = 0.8f;
 constexpr float kResultGap = 3;
 // The rising door amounts: green on the even-money doors, orange on the others.
-const engine::Color3 kGreen(60, 220, 90);
-const engine::Color3 kOrange(255, 185, 70);
+const engine::Color3 kGreen(140, 250, 160);
+const engine::Color3 kOrange(255, 220, 130);
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);

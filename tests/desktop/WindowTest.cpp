@@ -4,12 +4,14 @@
 // window is closed, and a person's sign-in through the program's window with the mouse and the
 // keyboard (XTest); Escape and typing over the login screen's dialogs, the wheel, a resize that
 // keeps the design's shape and the minimum size; the program minimised at a Sam table against
-// the hall. Each test starts its own Xvfb; without one installed the tests are skipped.
+// the hall; at a Xoc Dia table the S key's shake and a mouse drag. Each test starts its own Xvfb; without one
+// installed the tests are skipped.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,6 +26,7 @@
 #include "desktop/support/Child.h"
 #include "desktop/support/LayoutWatch.h"
 #include "desktop/support/Xvfb.h"
+#include "engine/Audio.h"
 #include "engine/EditBox.h"
 #include "engine/Files.h"
 #include "engine/Input.h"
@@ -38,6 +41,8 @@
 #include "engine/support/TempFolder.h"
 #include "kit/WXmlReader.h"
 #include "lobby/MainScene.h"
+#include "mplib/MpViews.h"
+#include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
@@ -46,6 +51,7 @@
 #include "shell/LoginScene.h"
 #include "shell/SceneType.h"
 #include "state/UserInfo.h"
+#include "tables/dice/XocDiaScene.h"
 #include "tests/support/UnansweredNames.h"
 #include "testserver/support/HallProcess.h"
 
@@ -875,6 +881,122 @@ TEST_F(Window, TheHallLostWhileMinimisedAtATableRestoresOntoTheLostConnectionRoa
     EXPECT_NE(output.find("LoginScene", after), std::string::npos) << output;
     EXPECT_EQ(output.find("SamScene", after), std::string::npos) << output;
     layout_watch::expectCheckedByTheProgram(TABLORA_SNAPSHOT_DIR "/window-sam-hall-lost.png");
+}
+
+// The Xoc Dia table as its host: holding the S key shakes the bowl (the window's strong samples,
+// one a frame) and letting it go calms it, the shake request then leaves 1.8 s after the shake
+// began; a mouse drag across the table opens the bowl.
+namespace xocdia_window {
+
+size_t sent(unsigned int type) {
+    const auto& all = MpClientManager::getInstance()->getQueuedMessages();
+    return static_cast<size_t>(
+        std::count_if(all.begin(), all.end(), [type](const auto& m) { return m->getType() == type; }));
+}
+
+}  // namespace xocdia_window
+
+TEST_F(Window, AtAXocDiaTableTheSKeyShakesTheBowlAsHostAndAMouseDragOpensIt) {
+    // One frame of the program's loop: the window's events, then the stage.
+    auto frame = [this] {
+        window->handleEvents();
+        rig.frame();
+    };
+    auto frames = [&frame](int n) {
+        for (int k = 0; k < n; ++k)
+            frame();
+    };
+    auto mouse = [this](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(window->window());
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(window->window());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        push(e);
+    };
+    auto playsOf = [this](const std::string& file) {
+        size_t n = 0;
+        for (const engine::AudioCall& call : rig.audio().calls())
+            n += call.what == "play" && call.file == file;
+        return n;
+    };
+    engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
+    WXmlReader::getInstance()->preload("strings.xml");
+    UserInfo::getInstance()->setUserName("demo_player");
+    UserInfo::getInstance()->setRoomLevel(3);
+    StructTaLaPlayer me;
+    me.userName = "demo_player";
+    me.fullName = "Demo Player";
+    me.roomMaster = 1;
+    StructTaLaPlayer ann;
+    ann.userName = "ann";
+    ann.fullName = "Ann Tran";
+    ann.position = 1;
+    MpJoinTableXocDiaResponseMessage reply;
+    reply.setLstPlayer({me, ann});
+    reply.setBalance(1000);
+    XocDiaScene* table = XocDiaScene::scene();
+    table->executeJoinTable(XocDiaScene::JoinReply(reply));
+    rig.stage().replaceScene(table);
+    frame();
+    ASSERT_TRUE(table->ownSeatIsHost());
+    auto start = std::make_unique<MpXocDiaStartGameNotifyMessage>();
+    start->setLstPlayer({{"demo_player", 0}, {"ann", 0}});
+    table->executePacket(std::move(start));
+    frame();
+    ASSERT_EQ(table->state(), XocDiaState::Shaking);
+    const size_t shakes = xocdia_window::sent(145);
+    frames(8);
+    // Held for half a second: one shake, its sound, the bowl off the dish centre.
+    keyEvent(SDL_KEYDOWN, SDLK_s);
+    frame();
+    EXPECT_TRUE(table->shaking());
+    EXPECT_EQ(playsOf(XocDiaScene::kShakeSound), 1u);
+    frames(19);
+    EXPECT_TRUE(table->shaking());
+    EXPECT_EQ(playsOf(XocDiaScene::kShakeSound), 1u);
+    EXPECT_NE(table->bowl()->getPosition(), table->dishCentre());
+    keyEvent(SDL_KEYUP, SDLK_s);
+    frame();
+    EXPECT_FALSE(table->shaking());
+    EXPECT_EQ(table->bowl()->getPosition(), table->dishCentre());
+    // 1.8 s after the shake began the request leaves, once.
+    frames(50);
+    EXPECT_EQ(xocdia_window::sent(145), shakes);
+    frames(25);
+    EXPECT_EQ(xocdia_window::sent(145), shakes + 1);
+
+    auto shaken = std::make_unique<MpShakeRequestMessage>();
+    shaken->setTime(10);
+    table->executePacket(std::move(shaken));
+    frame();
+    auto coins = std::make_unique<MpChangeStateNotifyMessage>();
+    coins->setListResult({1, 1, 0, 0});
+    table->executePacket(std::move(coins));
+    frames(16);
+    ASSERT_EQ(table->state(), XocDiaState::Opening);
+    // A drag with the mouse, 60 window points up and right, opens the bowl.
+    const size_t opens = xocdia_window::sent(147);
+    mouse(SDL_MOUSEBUTTONDOWN, 400, 240);
+    frame();
+    mouse(SDL_MOUSEMOTION, 430, 220);
+    frame();
+    mouse(SDL_MOUSEMOTION, 460, 200);
+    frame();
+    mouse(SDL_MOUSEBUTTONUP, 460, 200);
+    frame();
+    EXPECT_EQ(xocdia_window::sent(147), opens + 1);
+    EXPECT_TRUE(table->dragLock());
+    frames(45);
+    EXPECT_EQ(table->bowl()->getOpacity(), 0);
 }
 
 }  // namespace

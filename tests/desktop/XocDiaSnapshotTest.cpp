@@ -148,3 +148,27 @@ TEST(XocDiaSnapshot, TheTwoSeatTableBetting) {
     shot(snapshot, rig, "xocdia-two-seats.png");
     EXPECT_EQ(table->seatCount(), 2);
 }
+
+TEST(XocDiaSnapshot, TheHostSeesTheOpenHintOverTheCoins) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    XocDiaScene* table = openTable(rig, 3,
+                                   {seated("demo_player", "Demo Player", 0, true),
+                                    seated("ann", "Ann Tran", 1), seated("binh", "Binh Le", 4)});
+    auto start = std::make_unique<MpXocDiaStartGameNotifyMessage>();
+    start->setLstPlayer({{"demo_player", 0}, {"ann", 0}, {"binh", 0}});
+    handle(rig, table, std::move(start));
+    rig.advance(0.5);
+    shot(snapshot, rig, "xocdia-host-shaking.png");
+    auto shaken = std::make_unique<MpShakeRequestMessage>();
+    shaken->setTime(15);
+    handle(rig, table, std::move(shaken));
+    handle(rig, table, bet("ann", 3000, 1));
+    auto coins = std::make_unique<MpChangeStateNotifyMessage>();
+    coins->setListResult({0, 1, 1, 0});
+    handle(rig, table, std::move(coins));
+    rig.advance(0.8);
+    shot(snapshot, rig, "xocdia-host-opening.png");
+    EXPECT_TRUE(table->suggestOpen()->isVisible());
+}

@@ -1702,7 +1702,20 @@ def xd_shake_hint(c, name, w, h, m):
                        60 if side > 0 else 240, fill=(255, 230, 120, 255), width=max(2, round(w / 25 * c.k)))
 
 
+def drag_hint(c, name, w, h, m):
+    # A hand's pointing arrow: its tip at the top left corner (where the tables anchor it), its
+    # tail down to the right, white with a dark rim, so it reads on the felt and on the dish.
+    tip = (w * 0.06, h * 0.06)
+    head = [tip, (w * 0.62, h * 0.2), (w * 0.42, h * 0.34), (w * 0.2, h * 0.42)]
+    shaft = [(w * 0.36, h * 0.28), (w * 0.94, h * 0.8), (w * 0.8, h * 0.94), (w * 0.28, h * 0.36)]
+    for shape in (head, shaft):
+        c.polygon([(x + 2, y + 2) for x, y in shape], (30, 30, 30, 200))
+    for shape in (head, shaft):
+        c.polygon(shape, (255, 255, 255, 255))
+
+
 XOC_DIA_FAMILIES = [
+    (r"(?:^|/)img_suggest_open_tcc\.png$", drag_hint),
     (r"(?:^|/)btn_xd_bet_(\d)\.png$", xd_door),
     (r"(?:^|/)btn_xd_bet_bg_\d\.png$", xd_door_back),
     (r"(?:^|/)btn_xd_bet_scale_(\d)\.png$", xd_multiplier),

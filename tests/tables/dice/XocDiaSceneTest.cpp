@@ -233,8 +233,8 @@ TEST_F(XocDiaTable, ABetGoesThroughTheBetBoxAndItsNotifyRaisesTheDoorAndLowersTh
     push(bet("ann", 100, 0));
     const size_t made = table->doorLabels().size();
     EXPECT_EQ(made, 5u);
-    EXPECT_EQ(table->doorLabels().back()->getColor(), engine::Color3(60, 220, 90));
-    EXPECT_EQ(table->doorLabels().front()->getColor(), engine::Color3(255, 185, 70));
+    EXPECT_EQ(table->doorLabels().back()->getColor(), engine::Color3(140, 250, 160));
+    EXPECT_EQ(table->doorLabels().front()->getColor(), engine::Color3(255, 220, 130));
     EXPECT_EQ(table->doorLabels().front()->getString(), "+2000");
     rig.advance(3.1);
     push(bet("ann", 100, 1));
