@@ -10,7 +10,6 @@
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "mplib/MpViews.h"
-#include "tables/common/TableChrome.h"
 #include "tables/dice/XocDiaScene.h"
 
 engine::Vec2 XocDiaScene::dishCentre() const {
@@ -163,13 +162,6 @@ void XocDiaScene::_resetDoors() {
         if (d.label)
             d.label->setString("0");
     }
-}
-
-void XocDiaScene::_setBalanceMoney(unsigned stake) {
-    if (!m_stakeLabel)
-        return;
-    m_stakeLabel->setString(WSupport::convertMoneyAndAddDot(stake));
-    m_stakeLabel->setScale(TableChrome::stakeScale(m_stakeLabel->getContentSize().width));
 }
 
 // ---- suggestions and their trail ----

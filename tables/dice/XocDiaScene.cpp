@@ -210,6 +210,12 @@ void XocDiaScene::updateChangeBalance(std::string userName, unsigned int gold, u
     TopLayer::getInstance()->reloadBalanceMiniGames();
 }
 
+void XocDiaScene::newMessageEffect(const std::string& userName) {
+    const bool atTable = std::any_of(m_players.begin(), m_players.end(),
+                                     [&](const StructTaLaPlayer& p) { return p.userName == userName; });
+    m_chrome.newMessage(userName, atTable);
+}
+
 // ---- the join restore ----
 
 void XocDiaScene::executeJoinTable(const JoinReply& reply) {

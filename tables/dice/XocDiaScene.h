@@ -28,6 +28,7 @@
 #include "tables/common/QueuedTableScene.h"
 #include "tables/common/SeatOrder.h"
 #include "tables/common/SeatSlots.h"
+#include "tables/common/TableChrome.h"
 #include "tables/dice/XocDiaAvatar.h"
 
 // The table's room state, as the handlers set it.
@@ -83,6 +84,9 @@ public:
     void updateChangeBalance(std::string userName, unsigned int gold, unsigned int free,
                              int vipLevel) override;
     StructTaLaPlayer getInfoByUserName(std::string userName) override;
+    size_t listedPlayers() const override { return m_players.size(); }
+    // A chat line of someone not at the table while the chat is closed sounds and is counted.
+    void newMessageEffect(const std::string& userName) override;
     void onAcceleration(const engine::Acceleration& acceleration, engine::Event* event) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -148,7 +152,7 @@ public:
     // balance and of the doors.
     engine::Vec2 _resultPlace(const XocDiaAvatar& avatar, float width, float height) const;
     // The stake label.
-    void _setBalanceMoney(unsigned stake);
+    void _setBalanceMoney(unsigned stake) { m_chrome.setStake(stake); }
     void _setDoorTotal(int door, unsigned total);
     void _resetDoors();
     void _sendChangeTableInfoMessage(unsigned stake);
@@ -175,15 +179,12 @@ public:
     WButtonSprite* readyButton() const { return m_ready; }
     engine::Label* readyCaption() const { return m_readyCaption; }
     WButtonSprite* stakeButton() const { return m_stakeButton; }
-    engine::Label* stakeLabel() const { return m_stakeLabel; }
+    engine::Label* stakeLabel() const { return m_chrome.stakeLabel; }
     WSprite* suggestShake() const { return m_suggestShake; }
     WSprite* suggestOpen() const { return m_suggestOpen; }
     const FloatingLabels& resultLabels() const { return m_resultLabels; }
     const std::vector<engine::Label*>& doorLabels() const { return m_doorAmounts; }
-    WButtonSprite* exitButton() const { return m_exit; }
-    WButtonSprite* chatButton() const { return m_chat; }
-    WButtonSprite* settingButton() const { return m_setting; }
-    WButtonSprite* addBalanceButton() const { return m_addMoney; }
+    const TableChrome& chrome() const { return m_chrome; }
     // The centre of the dish (screen) where the bowl rests, in the dish's frame.
     engine::Vec2 dishCentre() const;
 
@@ -242,13 +243,7 @@ protected:
 
     std::string m_resumeText;
     std::string m_readyText;
-    WSprite* m_background = nullptr;
-    WButtonSprite* m_exit = nullptr;
-    WSprite* m_stakePlate = nullptr;
-    engine::Label* m_stakeLabel = nullptr;
-    WButtonSprite* m_addMoney = nullptr;
-    WButtonSprite* m_setting = nullptr;
-    WButtonSprite* m_chat = nullptr;
+    TableChrome m_chrome;
     engine::ProgressTimer* m_ring = nullptr;
     WButtonSprite* m_ready = nullptr;
     engine::Label* m_readyCaption = nullptr;

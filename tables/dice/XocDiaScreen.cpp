@@ -6,7 +6,6 @@
 #include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
-#include "lobby/BoxChat.h"
 #include "overlay/BoxParts.h"
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
@@ -15,16 +14,11 @@
 
 namespace {
 
-const engine::Color3 kYellow(255, 255, 0);
 constexpr int kZ = 10;
 constexpr int kDishZ = 990;
 constexpr int kBetBoxZ = 5;
 constexpr int kResultLabels = 10;
 constexpr int kResultZ = 990;
-
-void click() {
-    WAudioControl::getInstance()->playEffectSound("snd_button_clicked.mp3", false, nullptr);
-}
 
 engine::Label* addLabel(engine::Node* parent, const std::string& shown, float scale, const engine::Vec2& at) {
     engine::Label* label = engine::Label::createWithBMFont("font.fnt", shown);
@@ -88,62 +82,23 @@ void XocDiaScene::_makeResultLabels() {
     m_resultLabels.fill(this, kResultLabels, kResultZ);
 }
 
+// The felt is the Xoc Dia table itself at every level; the centre picture of the card tables
+// stays hidden under the doors and the dish.
 void XocDiaScene::_makeBackground() {
-    const engine::Size& size = getVisibleSize();
-    m_background = box_parts::centred(WSprite::create("img_table_bg_1.png"));
-    m_background->setPosition(size.width / 2, size.height / 2);
-    addChild(m_background);
-    WSprite* frame = box_parts::centred(WSprite::create("img_table_bg_xd.png"));
-    const engine::Size bg = m_background->getContentSize();
-    frame->setPosition(bg.width / 2, bg.height / 2);
-    m_background->addChild(frame);
+    TableChromeLook look;
+    look.feltLevelOne = look.feltChips = look.feltCoins = "img_table_bg_xd.png";
+    look.z = kZ;
+    m_chrome.buildFelt(*this, look, 13);
+    m_chrome.centre->setVisible(false);
 }
 
 // Top left the leave button, the balance panel with the stake and the top-up button; top right
-// the settings and chat buttons.
+// the settings and chat buttons with the chat's unread notice.
 void XocDiaScene::_makeTopBar() {
-    const engine::Size& size = getVisibleSize();
-    m_exit = addButton(this, "img_btn_exit.png", kZ);
-    const engine::Size exit = m_exit->getContentSize();
-    m_exit->setPosition(exit.width / 2 + 3, size.height - exit.height / 2 - 3);
-    m_exit->setOnTouchFunc([this] {
-        click();
-        processAskQuitGame();
-    });
-    m_stakePlate = box_parts::centred(WSprite::create(configuration::Config::getTypeMoneyForGameLevel(-1) == 1
-                                                          ? "img_balance_chip_bg.png"
-                                                          : "img_balance_xu_bg.png"));
-    const engine::Size plate = m_stakePlate->getContentSize();
-    m_stakePlate->setPosition(m_exit->getPositionX() + exit.width / 2 + plate.width / 2,
-                              m_exit->getPositionY());
-    addChild(m_stakePlate, kZ);
-    m_stakeLabel = addLabel(m_stakePlate, "0", 0.425f, engine::Vec2(plate.width - 8, plate.height / 2));
-    m_stakeLabel->setColor(kYellow);
-    m_stakeLabel->setAnchorPoint(engine::Vec2(1, 0.5f));
-    m_addMoney = addButton(this, "btn_add_balance.png", kZ);
-    m_addMoney->setPosition(
-        m_stakePlate->getPositionX() + plate.width / 2 + m_addMoney->getContentSize().width / 2 + 7,
-        m_stakePlate->getPositionY());
-    m_addMoney->setOnTouchFunc([] {
-        click();
-        BaseGameScene::topUpClicked();
-    });
-    m_setting = addButton(this, "img_btn_setting.png", kZ);
-    const engine::Size setting = m_setting->getContentSize();
-    m_setting->setPosition(size.width - setting.width / 2 - 3, size.height - setting.height / 2 - 3);
-    m_setting->setOnTouchFunc([] {
-        click();
-        TopLayer::getInstance()->showBoxSetting();
-    });
-    m_chat = addButton(this, "img_btn_chat.png", kZ);
-    m_chat->setPosition(
-        m_setting->getPositionX() - setting.width / 2 - m_chat->getContentSize().width / 2 + 4,
-        m_setting->getPositionY());
-    m_chat->setOnTouchFunc([] {
-        click();
-        BoxChat* chat = TopLayer::getInstance()->getBoxChat();
-        chat->setVisible(!chat->isVisible(), true);
-    });
+    m_chrome.buildBalance();
+    m_chrome.buildTopRight();
+    // The Xoc Dia join reply carries no table number.
+    m_chrome.tableNumber->setVisible(false);
 }
 
 void XocDiaScene::_makeCountdownRing() {

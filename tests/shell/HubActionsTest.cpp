@@ -12,7 +12,6 @@
 #include "account/ShorechaScene.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
-#include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "lobby/EventScene.h"
 #include "lobby/MainScene.h"
@@ -227,10 +226,11 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
     }
     // The lottery screen shows the gold on its balance label.
     hub->replaceScene(kSceneXoso, 12, "");
-    auto* lottery = current<XosoScene>();
-    lottery->getBalanceLabel()->setString("");
+    auto* xoso = current<XosoScene>();
+    UserInfo::getInstance()->setBalanceGold(43000);
     TopLayer::getInstance()->getFuncReloadBalance()();
-    EXPECT_EQ(lottery->getBalanceLabel()->getString(), WSupport::convertMoneyAndAddText(70));
+    EXPECT_EQ(xoso->getBalanceLabel()->getString(), "43K");
+    UserInfo::getInstance()->setBalanceGold(70);
     // The room screen shows both on its labels.
     hub->replaceScene(kSceneRoom, 12, "");
     auto* room = current<RoomScene>();

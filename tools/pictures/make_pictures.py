@@ -1685,7 +1685,8 @@ def xd_ring(c, name, w, h, m):
 
 
 def xd_frame(c, name, w, h, m):
-    # The table's markings over the felt: a faint oval line and the game's name.
+    # The Xoc Dia table: the card tables' felt with its markings, a faint oval line and the name.
+    table_backdrop(c, name, w, h, m)
     c.ellipse(w * 0.06, h * 0.06, w * 0.94, h * 0.94, outline=(255, 255, 255, 46), width=max(2, h / 120))
     c.text("XOC DIA", w / 2, h * 0.5, w * 0.3, h * 0.1, (255, 255, 255, 40), bold=True)
 
@@ -2110,10 +2111,15 @@ def mini_window(c, name, w, h, m):
                lambda d: d.rounded_rectangle(c.box(2, 2, w - 2, h - 2), radius=r * c.k, fill=255))
     c.rounded(2, 2, w - 2, h - 2, r, outline=(222, 178, 60, 255), width=4)
     c.rounded(9, 9, w - 9, h - 9, r * 0.8, outline=(140, 110, 40, 255), width=1)
+    if "taixiu" not in name:
+        # The card spins' cards lie behind the window: it is open where its card bed shows.
+        x0, y0, x1, y1 = w * 0.237, h * 0.277, w * 0.763, h * 0.654
+        c.rounded(x0 - 3, y0 - 3, x1 + 3, y1 + 3, 12, fill=(222, 178, 60, 255))
+        c.rounded(x0, y0, x1, y1, 10, fill=(0, 0, 0, 0))
 
 
 def mini_card_bed(c, name, w, h, m):
-    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.12, fill=(8, 20, 14, 235), outline=(120, 100, 40, 255), width=2)
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.12, fill=(8, 20, 14, 255), outline=(120, 100, 40, 255), width=2)
 
 
 def mini_caption(c, name, w, h, m):

@@ -133,7 +133,7 @@ TEST_F(MiniSpin, TheBaCayRevealRunsOnItsClock) {
     EXPECT_FALSE(window->isLeverReady());
     rig.advance(0.1);  // 5.45
     EXPECT_EQ(window->getBalanceLabel()->getString(), "100.20K");
-    EXPECT_FLOAT_EQ(window->getWinLabel()->getPositionY(), 61);
+    EXPECT_FLOAT_EQ(window->getWinLabel()->getPositionY(), MiniGameSpinWindow::kWinDropY);
     EXPECT_TRUE(window->isLeverReady());
     EXPECT_EQ(window->getLever()->getimageNameNow(), "icon_minigame_gat1_1.png");
 }
