@@ -102,9 +102,8 @@ bool ChacItem::init() {
     m_face->addChild(m_back, kBackOrder);
     const engine::Size back = m_back->getContentSize();
     m_backLabel = label(0.6f);
-    // Mirrored, so that it reads right once the face has turned.
-    m_backLabel->setScaleX(-0.6f);
-    m_backLabel->setWidth(back.width * 0.85f / 0.6f);
+    // The turned face mirrors what it holds and the mirrored back mirrors it again: the label
+    // itself stays unmirrored, so that it reads right once the face has turned.
     m_backLabel->setPosition(back.width / 2, m_backLabel->getContentSize().height * 0.3f + 5);
     m_back->addChild(m_backLabel);
     return true;

@@ -320,6 +320,11 @@ void ShopScene::btnBackClicked() {
 }
 
 void ShopScene::onKeyBack() {
+    // An open detail box closes by its own road first, as every box does on the back key.
+    if (m_boxItem->isVisible()) {
+        m_boxItem->btnIgnoreClicked();
+        return;
+    }
     btnBackClicked();
 }
 

@@ -43,10 +43,7 @@ void SeatFace::buildFace(engine::Sprite* frame, const Layout& layout) {
     m_vipIcon->setPosition(engine::Vec2(w - 25, h / 2));
     m_vipIcon->setVisible(false);
     frame->addChild(m_vipIcon);
-    m_ring = box_parts::centred(engine::ProgressTimer::create(WSprite::create(kRing)));
-    m_ring->setType(engine::ProgressTimer::Type::Radial);
-    m_ring->setReverseDirection(true);
-    m_ring->setPercentage(0);
+    m_ring = createRing();
     m_ring->setPosition(engine::Vec2(w / 2, h / 2));
     frame->addChild(m_ring);
     m_nameLabel = addLabel(frame, engine::Vec2(w / 2, h - layout.nameInset), layout.labelScale);
@@ -57,6 +54,14 @@ void SeatFace::buildFace(engine::Sprite* frame, const Layout& layout) {
     m_hostMark->setPosition(engine::Vec2(mark.width / 2 + 5, h - mark.height / 2));
     m_hostMark->setVisible(false);
     frame->addChild(m_hostMark);
+}
+
+engine::ProgressTimer* SeatFace::createRing() {
+    engine::ProgressTimer* ring = box_parts::centred(engine::ProgressTimer::create(WSprite::create(kRing)));
+    ring->setType(engine::ProgressTimer::Type::Radial);
+    ring->setReverseDirection(true);
+    ring->setPercentage(0);
+    return ring;
 }
 
 void SeatFace::setFullName(const std::string& fullName) {

@@ -52,6 +52,10 @@ public:
     WSprite* getHostMark() const { return m_hostMark; }
     WSprite* getVipIcon() const { return m_vipIcon; }
 
+    // A ring like the turn ring (radial over kRing, running in reverse, empty), for a seat's
+    // further clocks.
+    static engine::ProgressTimer* createRing();
+
 protected:
     // Adds the picture, the VIP icon, the ring, the name, the balance and the host mark to the
     // frame, in this order, at their points for the frame's size.

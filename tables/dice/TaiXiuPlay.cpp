@@ -19,6 +19,7 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
+#include "tables/common/QueuedTableScene.h"
 #include "tables/dice/TaiXiuScene.h"
 
 namespace {
@@ -386,6 +387,8 @@ void TaiXiuScene::excuteResultNotify(const Message& message) {
     notify.getLstPlayerResult(records);
     if (records.empty())
         return;
+    // The betting is over: the hall takes back no bets from here on.
+    m_cancelButton->setVisible(false);
     const StructPlayerResult own = records.front();
     const std::optional<taixiu::Roll> dice = taixiu::rollFromWire(faces, "the result");
     const unsigned roll = m_rollNumber;
@@ -499,7 +502,7 @@ void TaiXiuScene::showResult(const std::optional<taixiu::Roll>& dice, const Stru
     const engine::Vec2 origin = m_chipOrigin->getPosition();
     m_changeLabel->stopAllActions();
     m_changeLabel->setBMFontFilePath(change < 0 ? "font_score_2.fnt" : "font_score_1.fnt");
-    m_changeLabel->setString((change < 0 ? "-" : "+") + WSupport::convertMoneyAndAddDot(amount));
+    m_changeLabel->setString(QueuedTableScene::_moneyText(change));
     sound(change < 0 ? "snd_lose.mp3" : "snd_win.mp3");
     showBalance(own.balance);
     m_changeLabel->setPosition(origin.x - 40, origin.y + 60);

@@ -10,7 +10,6 @@
 #include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
-#include "lobby/BoxChat.h"
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
@@ -138,26 +137,11 @@ void TaiXiuScene::buildChrome() {
     m_exitButton->setOnTouchFunc([this] { btnExitClicked(); });
     addChild(m_exitButton, 10);
 
-    m_settingButton = centred(WButtonSprite::create("img_btn_setting.png", ""));
-    const engine::Size setting = m_settingButton->getContentSize();
-    m_settingButton->setPosition(size.width - setting.width / 2 - 3, kTopY);
-    m_settingButton->setOnTouchFunc([] {
-        click();
-        TopLayer::getInstance()->showBoxSetting();
-    });
-    addChild(m_settingButton, 10);
-    m_chatButton = centred(WButtonSprite::create("img_btn_chat.png", ""));
-    m_chatButton->setPosition(m_settingButton->getPositionX() - setting.width, kTopY);
-    m_chatButton->setOnTouchFunc([this] { btnChatClicked(); });
-    addChild(m_chatButton, 10);
-    m_chatBadge = centred(WSprite::create("notifi_mail.png"));
-    m_chatBadge->setOpacity(170);
-    m_chatBadge->setPosition(10, 10);
-    m_chatBadge->setVisible(false);
-    m_chatButton->addChild(m_chatBadge);
-    const engine::Size badge = m_chatBadge->getContentSize();
-    m_chatCount = addLabel(m_chatBadge, "font.fnt", 0.4f, engine::Vec2(badge.width / 2, badge.height / 2));
-    m_chatCount->setString("0");
+    TableChromeLook look;
+    look.z = 10;
+    m_chrome.attach(*this, look);
+    m_chrome.buildTopRight();
+    m_chrome.chatBadge->setOpacity(170);
 
     // The result box at the top centre, with the countdown in its middle and the dice on its line.
     m_resultBox = centred(WSprite::create("img_taixiu_boxresult.png"));
@@ -261,7 +245,8 @@ void TaiXiuScene::buildHistory() {
         m_historyButton->getPositionX() - m_historyButton->getContentSize().width / 2,
         m_historyButton->getPositionY() + m_historyButton->getContentSize().height / 2 + 4);
     m_historyPanel->setVisible(false);
-    addChild(m_historyPanel, 20);
+    // Above the chips on the board.
+    addChild(m_historyPanel, 60);
     m_historyView = engine::TableView::create(this, engine::Size(220, 335));
     m_historyView->setDirection(engine::ScrollView::Direction::Vertical);
     m_historyView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
@@ -317,6 +302,8 @@ void TaiXiuScene::buildCoins() {
         coin->setVisible(false);
         coin->enableTouch(false);
         coin->setOnTouchFunc([this, n] { btnCoinClicked(n); });
+        // The chips on the board show the same pictures: scripts find a coin by its name.
+        coin->setName("taixiu_coin_" + std::to_string(n));
         addChild(coin, kCoinZ);
         m_coins.push_back(coin);
     }
@@ -404,25 +391,9 @@ void TaiXiuScene::closeHistory() {
     m_historyPanel->setVisible(false);
 }
 
-void TaiXiuScene::btnChatClicked() {
-    m_chatBadge->setVisible(false);
-    m_unread = 0;
-    m_chatCount->setString("0");
-    click();
-    BoxChat* chat = TopLayer::getInstance()->getBoxChat();
-    chat->setVisible(!chat->isVisible(), true);
-}
-
 void TaiXiuScene::newMessageEffect(const std::string& userName) {
-    if (userName == UserInfo::getInstance()->getUserName())
-        return;
-    const bool hidden = !TopLayer::getInstance()->getBoxChat()->isVisible();
-    m_chatBadge->setVisible(hidden);
-    if (!hidden)
-        return;
-    WAudioControl::getInstance()->playEffectSound("sound_new_message.mp3", false, nullptr);
-    ++m_unread;
-    m_chatCount->setString(m_unread > 99 ? "99+" : WSupport::convertMoneyAndAddDot(m_unread));
+    // No seats: only the own lines count nothing.
+    m_chrome.newMessage(userName, false);
 }
 
 // ---- the history's table view ----

@@ -20,6 +20,7 @@
 #include "mplib/views/JoinReplies.h"
 #include "tables/common/BaseGameScene.h"
 #include "tables/common/Countdown.h"
+#include "tables/common/TableChrome.h"
 #include "tables/dice/BtnBetTaiXiu.h"
 #include "tables/dice/TaiXiuRules.h"
 
@@ -61,6 +62,8 @@ public:
     void updateChangeBalance(std::string userName, unsigned int gold, unsigned int free,
                              int vipLevel) override;
     bool isPlaying() override { return m_playing; }
+    // The table lists no players, only how many there are (0 until the join reply).
+    size_t listedPlayers() const override { return m_playerCount; }
     bool isHost() const override { return false; }
     void onKeyBack() override;
     // A chat line of another user while the chat box is hidden: a sound and the unread count.
@@ -83,7 +86,6 @@ public:
     void btnCoinClicked(int n);
     void btnCancelClicked();
     void btnHistoryClicked();
-    void btnChatClicked();
     void btnExitClicked();
     void sendBetRequest(uint8_t type, uint8_t index, uint32_t amount);
     void sendCancelBetRequest();
@@ -102,7 +104,7 @@ public:
     int countdown() const { return m_countdown.left(); }
     uint32_t ownTotal() const { return m_ownTotal; }
     uint32_t playerCount() const { return m_playerCount; }
-    uint32_t unreadCount() const { return m_unread; }
+    uint32_t unreadCount() const { return m_chrome.unread(); }
     unsigned rollNumber() const { return m_rollNumber; }
     int chosenCoin() const { return m_chosenCoin; }
     BtnBetTaiXiu* area(int type, int position) const;
@@ -119,9 +121,9 @@ public:
     WButtonSprite* cancelButton() const { return m_cancelButton; }
     WButtonSprite* closeButton() const { return m_closeButton; }
     WButtonSprite* exitButton() const { return m_exitButton; }
-    WButtonSprite* chatButton() const { return m_chatButton; }
-    WButtonSprite* settingButton() const { return m_settingButton; }
-    WSprite* chatBadge() const { return m_chatBadge; }
+    WButtonSprite* chatButton() const { return m_chrome.chat; }
+    WButtonSprite* settingButton() const { return m_chrome.setting; }
+    WSprite* chatBadge() const { return m_chrome.chatBadge; }
     WSprite* bowl() const { return m_bowl; }
     WSprite* chipOrigin() const { return m_chipOrigin; }
     engine::LayerColor* dimLayer() const { return m_dim; }
@@ -132,7 +134,7 @@ public:
     engine::Label* playerLabel() const { return m_playerLabel; }
     engine::Label* tableTotalLabel() const { return m_tableTotalLabel; }
     engine::Label* changeLabel() const { return m_changeLabel; }
-    engine::Label* chatCountLabel() const { return m_chatCount; }
+    engine::Label* chatCountLabel() const { return m_chrome.chatCount; }
     bool coinRowOpen() const { return m_coinRowOpen; }
 
     TaiXiuScene() = default;
@@ -164,7 +166,6 @@ private:
     uint32_t m_ownTotal = 0;
     uint32_t m_playerCount = 0;
     uint32_t m_bettingTime = 0;
-    uint32_t m_unread = 0;
     std::string m_coinIcon;
     bool m_playing = false;
     bool m_coinRowOpen = false;
@@ -181,10 +182,8 @@ private:
     std::array<WSprite*, 3> m_rollingDice{};
     std::array<WSprite*, 3> m_resultDice{};
     WButtonSprite* m_exitButton = nullptr;
-    WButtonSprite* m_settingButton = nullptr;
-    WButtonSprite* m_chatButton = nullptr;
-    WSprite* m_chatBadge = nullptr;
-    engine::Label* m_chatCount = nullptr;
+    // The settings and chat buttons with the chat's unread notice.
+    TableChrome m_chrome;
     WSprite* m_balanceBox = nullptr;
     engine::Label* m_balanceLabel = nullptr;
     WSprite* m_chipOrigin = nullptr;

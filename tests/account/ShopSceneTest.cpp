@@ -9,6 +9,7 @@
 #include "account/RewardItem.h"
 #include "account/ShopItem.h"
 #include "account/ShopScene.h"
+#include "account/support/ShopGrid.h"
 #include "engine/Audio.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
@@ -51,33 +52,12 @@ protected:
         rig.frame();
         screen->addChild(TopLayer::getInstance(), 1000);
     }
-    int clicks() const {
-        const std::vector<std::string> lines = rig.audio().lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("snd_button_clicked.mp3") != std::string::npos;
-        }));
-    }
-    // The cells of the shown rows, top row first, left to right.
+    int clicks() const { return shop_grid::clicks(rig.audio()); }
     template <class Cell>
     std::vector<Cell*> cells() const {
-        std::vector<Cell*> found;
-        for (ssize_t row : screen->getTable()->getShownIndexes()) {
-            for (engine::Node* background : screen->getTable()->cellAtIndex(row)->getChildren()) {
-                for (engine::Node* child : background->getChildren()) {
-                    if (auto* cell = dynamic_cast<Cell*>(child))
-                        found.push_back(cell);
-                }
-            }
-        }
-        return found;
+        return shop_grid::shownCells<Cell>(screen->getTable());
     }
-    ShopItem* shopCell(int id) const {
-        for (ShopItem* cell : cells<ShopItem>()) {
-            if (cell->getId() == id)
-                return cell;
-        }
-        return nullptr;
-    }
+    ShopItem* shopCell(int id) const { return shop_grid::shownCell<ShopItem>(screen->getTable(), id); }
     // Scrolls the grid until the row shows, then taps the cell.
     void tapItem(int id) {
         const float row = static_cast<float>((id - 1) % 100 / 3);
@@ -259,7 +239,7 @@ TEST_F(ShopScreen, APurchaseChargesTheBalanceOfItsCurrencyButNeverBelowNothing) 
     }
 }
 
-TEST_F(ShopScreen, BackAndTheBackKeyClickAndGoBack) {
+TEST_F(ShopScreen, BackAndTheBackKeyClickAndGoBackTheKeyClosingAnOpenBoxFirst) {
     screen->showShop();
     rig.frame();
     const int before = clicks();
@@ -267,9 +247,16 @@ TEST_F(ShopScreen, BackAndTheBackKeyClickAndGoBack) {
     screen->onKeyBack();
     EXPECT_EQ(backs, 2);
     EXPECT_EQ(clicks(), before + 2);
+    // With the detail box open the key closes the box first.
+    screen->setItemChoosed(9);
+    screen->showItemDetail(10000, 30, false);
+    screen->onKeyBack();
+    EXPECT_FALSE(screen->getBoxItem()->isVisible());
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(clicks(), before + 3);
     // Without a callback Back only clicks.
     screen->setFuncBack(nullptr);
     screen->onKeyBack();
     EXPECT_EQ(backs, 2);
-    EXPECT_EQ(clicks(), before + 3);
+    EXPECT_EQ(clicks(), before + 4);
 }

@@ -35,6 +35,8 @@ const Pattern kKeyPatterns[] = {
     // The tournament invitation's rounds.
     {"txt_match_invite_rank_%d", 1, 4, 0, 0},
     {"txt_status_count_mail%d", 0, 1, 0, 0},
+    // The Xi Dzach seat's special hands: five cards, an ace with a ten, two aces.
+    {"txt_xidzach_bingo%d", 0, 2, 0, 0},
     // The mini games' top list: the Poker and Ba Cay levels' texts.
     {"txt_maubinh_group%d", 7, 9, 0, 0},
     {"txt_minigame_bacay_rs%d", 4, 4, 0, 0},

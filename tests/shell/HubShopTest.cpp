@@ -2,11 +2,11 @@
 // whether it clicks, and Back and the back key return to where it was opened from.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "account/ShopScene.h"
+#include "account/support/ShopGrid.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "overlay/TopLayer.h"
@@ -19,12 +19,7 @@ namespace {
 
 class HubShopTest : public HubFixture {
 public:
-    int clicks() const {
-        const std::vector<std::string> lines = rig.audio().lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("snd_button_clicked.mp3") != std::string::npos;
-        }));
-    }
+    int clicks() const { return shop_grid::clicks(rig.audio()); }
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "account/PlayerInfoScene.h"
 #include "account/ShopItem.h"
 #include "account/ShopScene.h"
+#include "account/support/ShopGrid.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "kit/Avatar.h"
@@ -49,12 +50,7 @@ public:
     bool settled() {
         return quietUntil([this] { return !box()->isVisible(); }, 400) && (quietFrames(2), true);
     }
-    int clicks() const {
-        const std::vector<std::string> lines = rig.audio().lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("snd_button_clicked.mp3") != std::string::npos;
-        }));
-    }
+    int clicks() const { return shop_grid::clicks(rig.audio()); }
     // From the home screen: its picture, then the profile's shop button.
     ShopScene* openShop() {
         auto* main = shown<MainScene>();
@@ -70,17 +66,8 @@ public:
         quietFrames(10);
         return shown<ShopScene>();
     }
-    std::vector<ShopItem*> cells(ShopScene* shop) const {
-        std::vector<ShopItem*> found;
-        for (ssize_t row : shop->getTable()->getShownIndexes()) {
-            for (engine::Node* background : shop->getTable()->cellAtIndex(row)->getChildren()) {
-                for (engine::Node* child : background->getChildren()) {
-                    if (auto* cell = dynamic_cast<ShopItem*>(child))
-                        found.push_back(cell);
-                }
-            }
-        }
-        return found;
+    static std::vector<ShopItem*> cells(ShopScene* shop) {
+        return shop_grid::shownCells<ShopItem>(shop->getTable());
     }
     // Scrolls the grid to the avatar's row, taps it and waits for the box.
     void tapAvatar(ShopScene* shop, int id) {
@@ -89,9 +76,7 @@ public:
         table->setContentOffset(
             engine::Vec2(0, std::min(0.f, table->minContainerOffset().y + row * ShopScene::kRowHeight)));
         quietFrames(2);
-        ShopItem* cell = nullptr;
-        for (ShopItem* each : cells(shop))
-            cell = each->getId() == id ? each : cell;
+        ShopItem* cell = shop_grid::shownCell<ShopItem>(table, id);
         ASSERT_NE(cell, nullptr) << id;
         ASSERT_TRUE(rig.tap(cell));
         ASSERT_TRUE(settled()) << message();

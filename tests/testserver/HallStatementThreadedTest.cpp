@@ -236,8 +236,9 @@ TEST(HallStatement, TheQueryIsReadBackThroughPercentDecodingAndBase64) {
         SCOPED_TRACE(q.query);
         const auto value = HallStatement::queryValue(q.query, q.key);
         ASSERT_EQ(value.has_value(), q.found);
-        if (q.found)
+        if (q.found) {
             EXPECT_EQ(*value, q.value);
+        }
     }
     const struct {
         const char* text;
@@ -252,8 +253,9 @@ TEST(HallStatement, TheQueryIsReadBackThroughPercentDecodingAndBase64) {
         SCOPED_TRACE(b.text);
         const auto bytes = HallStatement::base64Decoded(b.text);
         ASSERT_EQ(bytes.has_value(), b.read);
-        if (b.read)
+        if (b.read) {
             EXPECT_EQ(*bytes, b.bytes);
+        }
     }
     EXPECT_EQ(HallStatement::escaped("<a href=\"x\">Tom & 'Jerry'</a>"),
               "&lt;a href=&quot;x&quot;&gt;Tom &amp; &#39;Jerry&#39;&lt;/a&gt;");

@@ -1406,8 +1406,10 @@ MEANINGS = {
     "status_mail1": (symbol_check, None, "disc"),
     "spr_animate_giftbox": (symbol_gift, None, "bare"),
     "img_main_arrow": (symbol_arrow, None, "bare"),
-    "ico_level_taixiu0": (symbol_chip, "CHIPS", "plate"),
-    "ico_level_taixiu1": (symbol_coin, "COINS", "plate"),
+    # The Tai Xiu chooser: the upper level (room level 2) plays for the free coins, the lower
+    # (room level 1) for the gold the top bar shows beside its chip.
+    "ico_level_taixiu0": (symbol_coin, "COINS", "plate"),
+    "ico_level_taixiu1": (symbol_chip, "CHIPS", "plate"),
     "img_friend_on": (symbol_dot((40, 200, 70, 255)), None, "bare"),
     "img_friend_off": (symbol_dot((128, 132, 140, 255)), None, "bare"),
     # A tournament table's rows: green for a player who goes on, grey for the others.
@@ -1615,6 +1617,102 @@ def table_mark(c, name, w, h, m):
         c.text("JACKPOT", w / 2, h * 0.75, w * 0.78, h * 0.2, gold, bold=True)
     else:
         caption(c, name, w, h, m, label="RESULT")
+
+
+# --- The Xoc Dia table ----------------------------------------------------------------------------
+# The doors carry the words of the hall's doors (even, odd, four white, four black, three white,
+# three black); the two even-money doors are green, the others orange, as their rising amounts.
+XD_DOOR_WORDS = {0: "EVEN", 1: "ODD", 2: "4 WHITE", 3: "4 BLACK", 4: "3 WHITE", 5: "3 BLACK"}
+
+
+def xd_door(c, name, w, h, m):
+    door = int(m.group(1))
+    hue = 0.36 if door <= 1 else 0.08
+    r = min(w, h) * 0.22
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(deepened(hue, 0.7, 0.55, 0.1), deepened(hue, 0.85, 0.3, 0.06),
+               lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.5, 0.9), width=max(2, h / 30))
+    # The words in the lower third, the table's total in the middle, the multiplier on top.
+    c.text(XD_DOOR_WORDS.get(door, "DOOR"), w / 2, h * 0.8, w * 0.84, h * 0.24, WHITE, bold=True)
+
+
+def xd_door_back(c, name, w, h, m):
+    # The glow behind a door: a soft golden rim.
+    r = min(w, h) * 0.24
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(255, 220, 120, 40), outline=(255, 215, 110, 170), width=max(2, h / 24))
+
+
+def xd_multiplier(c, name, w, h, m):
+    words = "x12" if m.group(1) == "1" else "x3"
+    c.rounded(1, 1, w - 1, h - 1, h * 0.45, fill=(120, 20, 20, 255), outline=(255, 210, 90, 255), width=max(1, h / 12))
+    c.text(words, w / 2, h / 2, w * 0.8, h * 0.7, (255, 230, 120, 255), bold=True)
+
+
+def xd_coin(c, name, w, h, m):
+    # White coins light with a grey rim, black coins dark with a gold rim, so both read on the dish.
+    white = m.group(1) == "white"
+    rim = (150, 150, 150, 255) if white else (220, 180, 70, 255)
+    c.ellipse(1, 1, w - 1, h - 1, fill=rim)
+    inset = max(2, w * 0.1)
+    fill = (250, 250, 246, 255) if white else (24, 24, 28, 255)
+    c.ellipse(inset, inset, w - inset, h - inset, fill=fill)
+
+
+def xd_dish(c, name, w, h, m):
+    # A round ceramic plate seen from above: its rim, then its well.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(210, 200, 180, 255), outline=(120, 90, 50, 255), width=max(2, w / 60))
+    inset = w * 0.08
+    c.gradient((236, 230, 214, 255), (196, 186, 164, 255),
+               lambda d: d.ellipse(c.box(inset, inset, w - inset, h - inset), fill=255))
+
+
+def xd_bowl(c, name, w, h, m):
+    # The bowl over the dish, smaller than the dish so the plate's rim shows round it, with its foot
+    # ring on top.
+    inset = w * 0.08
+    c.gradient((170, 40, 40, 255), (90, 16, 16, 255),
+               lambda d: d.ellipse(c.box(inset, inset, w - inset, h - inset), fill=255))
+    c.ellipse(inset, inset, w - inset, h - inset, outline=(240, 200, 90, 255), width=max(2, w / 50))
+    c.ellipse(w * 0.36, h * 0.36, w * 0.64, h * 0.64, fill=(130, 26, 26, 255), outline=(240, 200, 90, 255),
+              width=max(2, w / 60))
+
+
+def xd_ring(c, name, w, h, m):
+    # The betting countdown's ring, swept as the seconds run.
+    band = max(4, w * 0.16)
+    c.ellipse(band / 2, band / 2, w - band / 2, h - band / 2, outline=(255, 200, 40, 255), width=band)
+
+
+def xd_frame(c, name, w, h, m):
+    # The Xoc Dia table: the card tables' felt with its markings, a faint oval line and the name.
+    table_backdrop(c, name, w, h, m)
+    c.ellipse(w * 0.06, h * 0.06, w * 0.94, h * 0.94, outline=(255, 255, 255, 46), width=max(2, h / 120))
+    c.text("XOC DIA", w / 2, h * 0.5, w * 0.3, h * 0.1, (255, 255, 255, 40), bold=True)
+
+
+def xd_shake_hint(c, name, w, h, m):
+    # A phone with motion arcs on both sides: shake it.
+    c.rounded(w * 0.34, h * 0.16, w * 0.66, h * 0.84, w * 0.06, fill=(40, 44, 56, 255), outline=WHITE, width=max(2, w / 30))
+    c.rounded(w * 0.38, h * 0.24, w * 0.62, h * 0.72, w * 0.03, fill=(120, 190, 255, 255))
+    for side in (-1, 1):
+        for k in (0.2, 0.3):
+            x = w / 2 + side * w * k
+            c.draw.arc(c.box(x - w * 0.1, h * 0.3, x + w * 0.1, h * 0.7), 300 if side > 0 else 120,
+                       60 if side > 0 else 240, fill=(255, 230, 120, 255), width=max(2, round(w / 25 * c.k)))
+
+
+XOC_DIA_FAMILIES = [
+    (r"(?:^|/)btn_xd_bet_(\d)\.png$", xd_door),
+    (r"(?:^|/)btn_xd_bet_bg_\d\.png$", xd_door_back),
+    (r"(?:^|/)btn_xd_bet_scale_(\d)\.png$", xd_multiplier),
+    (r"(?:^|/)img_xd_coin_(white|black)\.png$", xd_coin),
+    (r"(?:^|/)img_dish\.png$", xd_dish),
+    (r"(?:^|/)img_bowl\.png$", xd_bowl),
+    (r"(?:^|/)img_xd_processbar\.png$", xd_ring),
+    (r"(?:^|/)img_table_bg_xd\.png$", xd_frame),
+    (r"(?:^|/)img_sugget_shake\.png$", xd_shake_hint),
+]
 
 
 def turn_ring(c, name, w, h, m):
@@ -1825,7 +1923,7 @@ def taixiu_bowl(c, name, w, h, m):
     # The bowl over the dice: a domed lid on its plate.
     c.ellipse(w * 0.02, h * 0.62, w * 0.98, h * 0.98, fill=(200, 200, 210, 255), outline=(90, 90, 100, 255), width=4)
     c.ellipse(w * 0.1, h * 0.05, w * 0.9, h * 0.9, fill=(150, 30, 40, 255), outline=(80, 10, 20, 255), width=5)
-    c.ellipse(w * 0.3, h * 0.15, w * 0.55, h * 0.35, fill=(255, 255, 255, 70))
+    c.glaze(w * 0.3, h * 0.15, w * 0.55, h * 0.35, h * 0.1, (255, 255, 255, 70))
     c.ellipse(w * 0.44, h * 0.0, w * 0.56, h * 0.12, fill=(230, 190, 70, 255))
 
 
@@ -1872,7 +1970,34 @@ TAIXIU_FAMILIES = [
 ]
 
 
+# --- The hand seats (Mau Binh, Xi Dzach) ------------------------------------------------------
+
+def hand_seat_part(c, name, w, h, m):
+    # The hand seat's own marks: the arranged mark with its word, the Xi Dzach points board (dark,
+    # its mark written near its top edge above the seat's frame), the same-address warning and the
+    # light of the host's entrance.
+    stem = os.path.splitext(os.path.basename(name))[0]
+    gold = (250, 214, 80, 255)
+    if stem == "img_sort_complete":
+        # A green band with a white tick before the word.
+        c.rounded(1, 1, w - 1, h - 1, h * 0.3, fill=(30, 140, 60, 235), outline=gold, width=max(1, h / 14))
+        tick = [(h * 0.25, h * 0.52), (h * 0.45, h * 0.72), (h * 0.85, h * 0.28), (h * 0.85, h * 0.42),
+                (h * 0.45, h * 0.86), (h * 0.25, h * 0.66)]
+        c.polygon(tick, WHITE)
+        c.text("ARRANGED", (w + h * 0.85) / 2, h / 2, w - h * 1.05, h * 0.6, WHITE, bold=True)
+    elif stem == "background_threetreeavatar":
+        c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.14, fill=(24, 20, 34, 225), outline=gold,
+                  width=max(1, min(w, h) / 40))
+    elif stem == "img_invite_on":
+        # An orange warning disc with the word of the shared address.
+        c.ellipse(1, 1, w - 1, h - 1, fill=(235, 120, 20, 255), outline=WHITE, width=max(1, min(w, h) / 12))
+        c.text("IP", w / 2, h / 2, w * 0.66, h * 0.5, WHITE, bold=True)
+    else:
+        soft_particle(c, name, w, h, m)
+
+
 FAMILIES = TAIXIU_FAMILIES + [
+    *XOC_DIA_FAMILIES,
     (r"(?:^|/)img_txt_soxo([1-5])\.png$", xoso_kind_title),
     (r"(?:^|/)img_btn_tab_soxo([12])\.png$", xoso_tab),
     (r"(?:^|/)(img_btn_bet_xoso|img_btn_history_xoso)\.png$", xoso_words),
@@ -1885,6 +2010,8 @@ FAMILIES = TAIXIU_FAMILIES + [
     (r"(?:^|/)(?:img_shop_item_[1-3]|img_shop_arrow|img_main_swap_(?:11|21))\.png$", meaning),
     (r"(?:^|/)img_reward_title2\.png$", caption),
     (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
+    # The hand seats' marks.
+    (r"(?:^|/)(?:img_sort_complete|background_threetreeavatar|img_invite_on|img_light)\.png$", hand_seat_part),
     (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
@@ -1957,6 +2084,129 @@ FAMILIES = TAIXIU_FAMILIES + [
     (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_|_title\.png$|(?:^|/)img_text_", caption),
 ]
 
+
+
+# --- The floating mini games ----------------------------------------------------------------
+# The card spins' windows, bet buttons, lever and level captions; the launcher with its ring and
+# three game icons closed and lit; the top winners box. Put in front of the general families.
+
+MINI_STAKES = {1: {1: "100", 2: "1K", 3: "5K"}, 0: {1: "1K", 2: "5K", 3: "20K"}}
+MINI_CAPTIONS = {
+    "img_level_group_maubinh3": "TWO PAIRS", "img_level_group_maubinh4": "THREE OF A KIND",
+    "img_level_group_maubinh5": "STRAIGHT", "img_level_group_maubinh6": "FLUSH",
+    "img_level_group_maubinh7": "FULL HOUSE", "img_level_group_maubinh8": "FOUR OF A KIND",
+    "img_level_group_maubinh9": "STRAIGHT FLUSH", "img_pokermini_doij": "PAIR J+",
+    "img_minigame_nohu": "JACKPOT", "txt_bacaymini_dongchat": "SUITED",
+    "txt_bacaymini_lientiepdongchat": "SUITED RUN", "img_btntoprubmini": "TOP WINS - GOLD",
+    "img_btntopxumini": "TOP WINS - XU", "btn_bottom_mini_1": "TOP", "btn_bottom_mini_3": "RULES",
+}
+MINI_GAME_LETTERS = {1: "TX", 2: "PK", 3: "BC"}
+
+
+def mini_window(c, name, w, h, m):
+    # A dark felt window with a gold rim: the white and yellow labels over it read at 4.5 : 1.
+    hue = 0.36 if "poker" in name else 0.58 if "bacay" in name else 0.02
+    r = min(w, h) * 0.1
+    c.gradient(deepened(hue, 0.55, 0.45, 0.03), deepened(hue, 0.7, 0.25, 0.015),
+               lambda d: d.rounded_rectangle(c.box(2, 2, w - 2, h - 2), radius=r * c.k, fill=255))
+    c.rounded(2, 2, w - 2, h - 2, r, outline=(222, 178, 60, 255), width=4)
+    c.rounded(9, 9, w - 9, h - 9, r * 0.8, outline=(140, 110, 40, 255), width=1)
+    if "taixiu" not in name:
+        # The card spins' cards lie behind the window: it is open where its card bed shows.
+        x0, y0, x1, y1 = w * 0.237, h * 0.277, w * 0.763, h * 0.654
+        c.rounded(x0 - 3, y0 - 3, x1 + 3, y1 + 3, 12, fill=(222, 178, 60, 255))
+        c.rounded(x0, y0, x1, y1, 10, fill=(0, 0, 0, 0))
+
+
+def mini_card_bed(c, name, w, h, m):
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.12, fill=(8, 20, 14, 255), outline=(120, 100, 40, 255), width=2)
+
+
+def mini_caption(c, name, w, h, m):
+    stem = os.path.splitext(os.path.basename(name))[0]
+    caption(c, name, w, h, m, label=MINI_CAPTIONS[stem])
+
+
+def mini_bet_button(c, name, w, h, m):
+    # The stake of the level in the currency's colour (gold or silver); the chosen one lit.
+    currency, level, chosen = int(m.group(1)), int(m.group(2)), m.group(3) == "1"
+    hue = 0.11 if currency == 1 else 0.6
+    r = h * 0.45
+    top, bottom = (hsv(hue, 0.8, 0.75), hsv(hue, 0.9, 0.45)) if chosen else (hsv(hue, 0.35, 0.4), hsv(hue, 0.4, 0.25))
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=WHITE if chosen else hsv(hue, 0.3, 0.6), width=3 if chosen else 2)
+    c.text(MINI_STAKES[currency][level], w / 2, h / 2, w * 0.7, h * 0.6, WHITE, bold=True, outline=(20, 20, 20, 255))
+
+
+def mini_lever(c, name, w, h, m):
+    # A slot lever: the base at the foot, the stick and its red knob; frame 1 (and the rest) up,
+    # frame 5 pulled all the way down.
+    frame = 1 if m.group(2) else int(m.group(1))
+    c.rounded(w * 0.2, h * 0.78, w * 0.8, h - 2, w * 0.15, fill=(90, 90, 100, 255), outline=(40, 40, 48, 255), width=2)
+    knob_y = h * (0.12 + 0.13 * (frame - 1))
+    c.rounded(w * 0.44, knob_y, w * 0.56, h * 0.82, w * 0.05, fill=(200, 200, 210, 255), outline=(60, 60, 70, 255),
+              width=1)
+    r = w * 0.28
+    c.ellipse(w / 2 - r, knob_y - r, w / 2 + r, knob_y + r, fill=(214, 30, 40, 255), outline=(110, 10, 16, 255),
+              width=2)
+    c.ellipse(w / 2 - r * 0.45, knob_y - r * 0.6, w / 2, knob_y - r * 0.15, fill=(255, 170, 170, 200))
+
+
+def mini_game_icon(c, name, w, h, m):
+    # The game's disc with what it is played with and its letters: grey while closed, bright with a
+    # gold ring while its window is open.
+    game, lit = int(m.group(1)), m.group(2) == "1"
+    hue = {1: 0.0, 2: 0.36, 3: 0.58}[game]
+    side = min(w, h) - 2
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    if lit:
+        c.gradient(hsv(hue, 0.6, 0.95), hsv(hue, 0.9, 0.6), lambda d: d.ellipse(c.box(x0, y0, x0 + side, y0 + side), fill=255))
+        c.ellipse(x0, y0, x0 + side, y0 + side, outline=(255, 214, 60, 255), width=max(2, side / 12))
+    else:
+        c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.25, 0.35), outline=(150, 150, 150, 255),
+                  width=max(1, side / 20))
+    inner = side * 0.46
+    if game == 1:
+        symbol_dice(c, (w - inner) / 2, y0 + side * 0.12, inner, 14)
+    else:
+        symbol_cards(c, (w - inner) / 2, y0 + side * 0.1, inner, 2 if game == 2 else 4)
+    c.text(MINI_GAME_LETTERS[game], w / 2, y0 + side * 0.78, side * 0.6, side * 0.26, WHITE, bold=True,
+           outline=(20, 20, 20, 255))
+
+
+def mini_launcher(c, name, w, h, m):
+    # The launcher: a gold disc with "MINI"; its ring a thin translucent band.
+    if name.endswith("child1.png"):
+        c.ellipse(2, 2, w - 2, h - 2, fill=(20, 30, 60, 150), outline=(222, 178, 60, 220), width=3)
+        c.ellipse(w * 0.3, h * 0.3, w * 0.7, h * 0.7, fill=(0, 0, 0, 0))
+        return
+    c.gradient((255, 220, 90, 255), (196, 120, 20, 255), lambda d: d.ellipse(c.box(2, 2, w - 2, h - 2), fill=255))
+    c.ellipse(2, 2, w - 2, h - 2, outline=(120, 60, 10, 255), width=3)
+    c.text("MINI", w / 2, h / 2, w * 0.7, h * 0.36, WHITE, bold=True, outline=(110, 50, 0, 255))
+
+
+def mini_ring(c, name, w, h, m):
+    # A turning light ring: gold dashes round a clear middle.
+    for i in range(12):
+        a = math.radians(i * 30)
+        cx, cy = w / 2 + math.cos(a) * w * 0.38, h / 2 + math.sin(a) * h * 0.38
+        r = min(w, h) * 0.07
+        c.ellipse(cx - r, cy - r, cx + r, cy + r, fill=(255, 230, 120, 200))
+
+
+MINI_GAME_FAMILIES = [
+    (r"(?:^|/)background_mini_(?:bacay|poker|taixiu)\d*\.png$", mini_window),
+    (r"(?:^|/)(?:img_minibgcard|img_pokermini_cardbg)\.png$", mini_card_bed),
+    (r"(?:^|/)(?:img_level_group_maubinh\d|img_pokermini_doij|img_minigame_nohu|txt_bacaymini_\w+|img_btnto(?:prub|pxu)mini|btn_bottom_mini_[13])\.png$",
+     mini_caption),
+    (r"(?:^|/)icon_minigame([01])_([123])_([01])\.png$", mini_bet_button),
+    (r"(?:^|/)icon_minigame_gat(\d)(_1)?\.png$", mini_lever),
+    (r"(?:^|/)icon_mini_([123])_([01])\.png$", mini_game_icon),
+    (r"(?:^|/)icon_minihome_child1?\.png$", mini_launcher),
+    (r"(?:^|/)(?:img_main_box_0_[01]|img_minihome_animatespr)\.png$", mini_ring),
+    (r"(?:^|/)spr_box_top_minigame(?:_taixiu)?\.png$", panel),
+]
+FAMILIES[0:0] = MINI_GAME_FAMILIES
 
 def is_backdrop_name(name):
     return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))

@@ -101,6 +101,14 @@ std::string rulesOf(HallRules rules) {
                    "straights, three flushes or six pairs 6 stakes, ace to king 12, of one suit 24) "
                    "wins outright; a mis-set hand (a group stronger than the one before it) pays 6; "
                    "else each group won takes a stake, and winning all three takes 3 more.</p>\n";
+        // Tables whose rules page is not written yet get the general line below.
+        case HallRules::Lieng:
+        case HallRules::Poker:
+        case HallRules::XiTo:
+        case HallRules::XocDia:
+        case HallRules::XocDiaSelling:
+        case HallRules::TomCuaCa:
+        case HallRules::TaiXiu:
         case HallRules::None:
             break;
     }

@@ -35,7 +35,8 @@ const char kUsage[] =
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
     "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u] "
-    "[--no-eight-card-invite] [--reward-status 0|1] [--gift-code-status 0|1] [--purchase-status 0|1]\n"
+    "[--no-eight-card-invite] [--no-xoc-dia-invite] [--dice-player-hosts] [--reward-status 0|1] "
+    "[--gift-code-status 0|1] [--purchase-status 0|1]\n"
     "[--dice-shake-seconds N] [--dice-bet-seconds N] [--dice-open-seconds N] [--dice-pause-ms N]\n"
     "[--dice-sell-seconds N] [--dice-buy-seconds N] [--dice-show-seconds N] [--tai-xiu-bet-seconds N]\n"
     "[--tai-xiu-players N] [--tournament-start-seconds N] [--tournament-accept-seconds N]\n"
@@ -66,7 +67,9 @@ const char kUsage[] =
     "the gift-code entry and purchases on (1) or off (0) in every sign-in reply.\n"
     "The lobby lists no eight-card Ta La game: the first room list of each level in a session comes\n"
     "with an invitation from the hall to an eight-card table of that level (--no-eight-card-invite:\n"
-    "none).\n"
+    "none). So does the first room list of each level of a dice game, to a Xoc Dia table\n"
+    "(--no-xoc-dia-invite: none). --dice-player-hosts: a new dice table is hosted by its first\n"
+    "player, not by a bot.\n"
     "--eight-card-u lets a person try the eight-card U by hand: every deal there gives the first\n"
     "player who is no bot a U.\n"
     "The dice tables' stages: shaking --dice-shake-seconds (default 10), betting --dice-bet-seconds\n"
@@ -125,6 +128,8 @@ struct Options {
     long purchaseStatus = 1;
     bool eightCardU = false;
     bool eightCardInvite = true;
+    bool xocDiaInvite = true;
+    bool dicePlayerHosts = false;
     long lotteryStatus = 1;
     long lotteryClosing = 18 * 3600, lotteryDraw = 18 * 3600 + 30 * 60;
     long calendarOffset = 0;
@@ -317,6 +322,10 @@ bool readOptions(int argc, char** argv, Options& options) {
             options.eightCardU = true;
         } else if (std::strcmp(argv[i], "--no-eight-card-invite") == 0) {
             options.eightCardInvite = false;
+        } else if (std::strcmp(argv[i], "--no-xoc-dia-invite") == 0) {
+            options.xocDiaInvite = false;
+        } else if (std::strcmp(argv[i], "--dice-player-hosts") == 0) {
+            options.dicePlayerHosts = true;
         } else if (std::strcmp(argv[i], "--demo-password-file") == 0 && hasValue) {
             options.demoPasswordFile = argv[++i];
             if (options.demoPasswordFile.empty())
@@ -504,6 +513,8 @@ int main(int argc, char** argv) {
     settings.tournaments.pause = std::chrono::seconds(options.tournamentPauseSeconds);
     settings.tournaments.players = options.tournamentPlayers;
     settings.eightCardInvite = options.eightCardInvite;
+    settings.xocDiaInvite = options.xocDiaInvite;
+    settings.games.dice.botHosts = !options.dicePlayerHosts;
     settings.games.eightCardU = options.eightCardU;
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);
     settings.lockedTablePassword = options.tablePassword;

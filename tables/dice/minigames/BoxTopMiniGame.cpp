@@ -57,7 +57,7 @@ void BoxTopMiniGame::initBox() {
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size box = getContentSize();
 
-    m_close = WButtonSprite::create("btn_close_box-changeavatar.png", "");
+    m_close = MiniGameWindow::centred(WButtonSprite::create("btn_close_box-changeavatar.png", ""));
     m_close->setEffect(2, 1.0f);
     const engine::Size close = m_close->getContentSize();
     m_close->setPosition(box.width - close.width / 2 - 6, box.height - close.height / 2 - 3);

@@ -114,7 +114,7 @@ void MiniGameSpinWindow::buildSpinParts() {
     m_clock = engine::Node::create();
     addChild(m_clock);
 
-    WSprite* cardBackground = WSprite::create(m_look.cardBackground);
+    WSprite* cardBackground = MiniGameWindow::centred(WSprite::create(m_look.cardBackground));
     cardBackground->setPosition(size.width / 2,
                                 m_look.cardBackgroundY < 0 ? size.height / 2 : m_look.cardBackgroundY);
     cardBackground->setScaleX(m_look.cardBackgroundScaleX);
@@ -125,7 +125,7 @@ void MiniGameSpinWindow::buildSpinParts() {
     m_jackpotLabel->setPosition(size.width / 2, 209);
     addChild(m_jackpotLabel);
 
-    m_lever = WButtonSprite::create(kLeverIdle, "");
+    m_lever = MiniGameWindow::centred(WButtonSprite::create(kLeverIdle, ""));
     m_lever->setPosition(483, 133);
     m_lever->setOnTouchFunc([this] { btnGatClicked(); });
     addChild(m_lever);
@@ -153,7 +153,7 @@ void MiniGameSpinWindow::buildSpinParts() {
         addChild(card, -5);
         m_cards.push_back(card);
 
-        WSprite* glow = WSprite::create("img_main_box_0_1.png");
+        WSprite* glow = MiniGameWindow::centred(WSprite::create("img_main_box_0_1.png"));
         glow->setPosition(card->getPosition());
         glow->setScale(m_look.glowScale);
         glow->setVisible(false);
@@ -161,7 +161,7 @@ void MiniGameSpinWindow::buildSpinParts() {
         addChild(glow, -3);
         m_glows.push_back(glow);
 
-        WSprite* cover = WSprite::create("img_card_up.png");
+        WSprite* cover = MiniGameWindow::centred(WSprite::create("img_card_up.png"));
         cover->setPosition(width * m_look.cardStep * i + m_look.coverX, m_look.coverY);
         cover->setScale(m_look.cardScale);
         m_clip->addChild(cover);
@@ -169,8 +169,8 @@ void MiniGameSpinWindow::buildSpinParts() {
     }
 
     for (int i = 0; i < kBetLevels; ++i) {
-        WButtonSprite* button =
-            WButtonSprite::create(TextFormat::fill("icon_minigame%d_%d_0.png", 1, i + 1), "");
+        WButtonSprite* button = MiniGameWindow::centred(
+            WButtonSprite::create(TextFormat::fill("icon_minigame%d_%d_0.png", 1, i + 1), ""));
         button->setScale(0.7f);
         const float height = button->getContentSize().height;
         button->setPosition(i == 1 ? 63 : 80, 185 - i * height * 0.95f);
@@ -180,21 +180,21 @@ void MiniGameSpinWindow::buildSpinParts() {
     }
     showBetButtons();
 
-    m_levelPicture = WSprite::create("img_level_group_maubinh8.png");
+    m_levelPicture = MiniGameWindow::centred(WSprite::create("img_level_group_maubinh8.png"));
     m_levelPicture->setPosition(levelRest());
     m_levelPicture->setVisible(false);
     m_levelPicture->setScale(0);
     addChild(m_levelPicture);
 
-    m_winLabel = makeLabel(m_winFont.c_str(), "10.000", 1.0f);
+    m_winLabel = makeLabel(m_winFont.c_str(), "10.000", kWinScale);
     m_winLabel->setPosition(winRest());
     m_winLabel->setVisible(false);
     addChild(m_winLabel);
 
-    m_autoBox = WButtonSprite::create("img_mini_checkbg.png", "");
+    m_autoBox = MiniGameWindow::centred(WButtonSprite::create("img_mini_checkbg.png", ""));
     m_autoBox->setPosition(422, m_btnRules->getPositionY() - 7);
     const engine::Size box = m_autoBox->getContentSize();
-    m_autoTick = WSprite::create("img_cbox_tick.png");
+    m_autoTick = MiniGameWindow::centred(WSprite::create("img_cbox_tick.png"));
     m_autoTick->setPosition(box.width / 2, box.height / 2);
     m_autoTick->setVisible(false);
     m_autoBox->addChild(m_autoTick);
@@ -241,6 +241,7 @@ void MiniGameSpinWindow::executePacket(const mp::protocol::MpMessage* message) {
 void MiniGameSpinWindow::executeJoinGame(const mp::protocol::MpMessage& message) {
     m_clock->stopAllActions();
     m_winLabel->setVisible(false);
+    m_levelPicture->stopAllActions();
     m_levelPicture->setVisible(false);
     m_switchAllowed = true;
     m_spinAllowed = true;
@@ -471,6 +472,7 @@ void MiniGameSpinWindow::runCover(size_t i) {
 void MiniGameSpinWindow::revealResult(uint8_t level, bool won, uint32_t win) {
     // A jackpot's blinking from an earlier result ends with the next reveal.
     m_levelPicture->stopAllActions();
+    m_levelPicture->setVisible(false);
     if (level == m_look.jackpotLevel) {
         if (m_funcNoHu)
             m_funcNoHu(win, m_currentGameType);
@@ -479,7 +481,7 @@ void MiniGameSpinWindow::revealResult(uint8_t level, bool won, uint32_t win) {
     m_winLabel->stopAllActions();
     m_winLabel->setVisible(true);
     m_winLabel->runAction(
-        engine::Ease::create(engine::MoveTo::create(1.0, engine::Vec2(m_winLabel->getPositionX(), 61)),
+        engine::Ease::create(engine::MoveTo::create(1.0, engine::Vec2(m_winLabel->getPositionX(), kWinDropY)),
                              engine::Easing::BounceOut));
     if (won) {
         m_levelPicture->setVisible(true);

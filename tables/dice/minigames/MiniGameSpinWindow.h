@@ -24,6 +24,10 @@ public:
     static constexpr double kWonReleaseAt = 7.4;
     static constexpr double kInfoSeconds = 5.0;
     static constexpr int kBetLevels = 3;
+    // The win drops into the gap between the cards and the top-list and rules buttons, at a size
+    // that fits it: at the buttons' own height (61) it would lie over their captions.
+    static constexpr float kWinDropY = 88;
+    static constexpr float kWinScale = 0.8f;
 
     // What one game of the two differs in.
     struct SpinLook {

@@ -50,20 +50,20 @@ void MiniGameWindow::initFrame(const FrameLook& look) {
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size size = getContentSize();
 
-    m_btnConvert = WButtonSprite::create(currencyPicture(1), "");
+    m_btnConvert = MiniGameWindow::centred(WButtonSprite::create(currencyPicture(1), ""));
     m_btnConvert->setEffect(2, 1.0f);
     m_btnConvert->setPosition(88, 233);
     m_btnConvert->setOnTouchFunc([this] { btnConvertClicked(); });
     addChild(m_btnConvert);
-    WSprite* turning = WSprite::create("img_main_box_0_0.png");
+    WSprite* turning = MiniGameWindow::centred(WSprite::create("img_main_box_0_0.png"));
     const engine::Size button = m_btnConvert->getContentSize();
     turning->setPosition(button.width / 2, button.height / 2);
     turning->setScale(0.75f);
     turning->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.5, -360)));
     m_btnConvert->addChild(turning);
 
-    m_btnTop = WButtonSprite::create("btn_bottom_mini_1.png", "");
-    m_btnRules = WButtonSprite::create("btn_bottom_mini_3.png", "");
+    m_btnTop = MiniGameWindow::centred(WButtonSprite::create("btn_bottom_mini_1.png", ""));
+    m_btnRules = MiniGameWindow::centred(WButtonSprite::create("btn_bottom_mini_3.png", ""));
     for (WButtonSprite* b : {m_btnTop, m_btnRules}) {
         b->setScale(0.7f);
         b->setEffect(2, 1.0f);
@@ -84,7 +84,7 @@ void MiniGameWindow::initFrame(const FrameLook& look) {
             m_funcShowGuide(m_miniGameId);
     });
 
-    m_btnClose = WButtonSprite::create("btn_close_minigame.png", "");
+    m_btnClose = MiniGameWindow::centred(WButtonSprite::create("btn_close_minigame.png", ""));
     m_btnClose->setPosition(457, 233);
     m_btnClose->setOnTouchFunc([this] {
         clicked();
@@ -92,7 +92,7 @@ void MiniGameWindow::initFrame(const FrameLook& look) {
     });
     addChild(m_btnClose, 2);
 
-    m_toastBox = WSprite::create("img_minigame_bgbet.png");
+    m_toastBox = MiniGameWindow::centred(WSprite::create("img_minigame_bgbet.png"));
     m_toastBox->setOpacity(200);
     m_toastBox->setPosition(size.width / 2, look.toastY);
     m_toastBox->setVisible(false);

@@ -86,6 +86,12 @@ public:
     WSprite* getToastBox() const { return m_toastBox; }
     engine::Label* getToastLabel() const { return m_toastLabel; }
 
+    // Placed by its centre, as the windows' layout places its parts.
+    template <class T>
+    static T* centred(T* node) {
+        node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        return node;
+    }
     // A bitmap-font label (a plain one when the font is missing), centred.
     static engine::Label* makeLabel(const char* font, const std::string& text, float scale);
     // The text of a key of the text table.

@@ -10,6 +10,7 @@
 #include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 #include "overlay/TopLayer.h"
+#include "tables/dice/minigames/MiniGameWindow.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ bool MiniHomeIcon::initIcon() {
     const engine::Size size = getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
 
-    m_glow = WSprite::create("img_minihome_animatespr.png");
+    m_glow = MiniGameWindow::centred(WSprite::create("img_minihome_animatespr.png"));
     m_glow->setPosition(centre);
     addChild(m_glow, -1);
 
-    m_ring = WSprite::create("icon_minihome_child1.png");
+    m_ring = MiniGameWindow::centred(WSprite::create("icon_minihome_child1.png"));
     m_ring->setPosition(centre);
     m_ring->setScale(0.37f);
     m_ring->setRotation(-240);
@@ -54,7 +55,7 @@ bool MiniHomeIcon::initIcon() {
     addChild(m_ring, -2);
     const engine::Size ring = m_ring->getContentSize();
     for (int i = 1; i <= 3; ++i) {
-        WButtonSprite* icon = WButtonSprite::create(iconPicture(i, false), "");
+        WButtonSprite* icon = MiniGameWindow::centred(WButtonSprite::create(iconPicture(i, false), ""));
         icon->setOpacity(0);
         icon->setScale(0.7f);
         icon->setPosition(WSupport::getPointInCircle(engine::Vec2(ring.width / 2, ring.height / 2), kRadius,

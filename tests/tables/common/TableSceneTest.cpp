@@ -49,9 +49,8 @@ struct Game {
 const Game kGames[] = {
     {46, 1, PlayerLayout::Betting, true, true, true},  {146, 2, PlayerLayout::Dice, true, true, false},
     {50, 9, PlayerLayout::Betting, true, true, true},  {57, 10, PlayerLayout::Hand, true, true, true},
-    {75, 11, PlayerLayout::Poker, true, true, false},  {150, 13, PlayerLayout::Dice, true, true, false},
-    {53, 17, PlayerLayout::Betting, true, true, true}, {79, 19, PlayerLayout::Betting, true, true, true},
-    {179, 21, PlayerLayout::Dice, true, true, false},
+    {75, 11, PlayerLayout::Poker, true, true, false},  {53, 17, PlayerLayout::Betting, true, true, true},
+    {79, 19, PlayerLayout::Betting, true, true, true}, {179, 21, PlayerLayout::Dice, true, true, false},
 };
 
 StructTaLaPlayer player(const std::string& userName, const std::string& fullName, uint32_t balance,

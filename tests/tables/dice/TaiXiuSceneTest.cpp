@@ -229,6 +229,7 @@ TEST_F(TaiXiuSceneTest, TheRollOnTheManualClockFromTheResultToTheLitAreasAndTheC
     EXPECT_TRUE(table->dimLayer()->isVisible());
     EXPECT_TRUE(table->bowl()->isVisible());
     EXPECT_FALSE(table->coinRowOpen());
+    EXPECT_FALSE(table->cancelButton()->isVisible());
     // Touches are swallowed while the dim layer shows: the exit asks nothing.
     rig.tap(table->exitButton()->getPosition());
     rig.tap(table->area(kSicboTotal, 2)->convertToWorldSpaceAnchored(engine::Vec2()));

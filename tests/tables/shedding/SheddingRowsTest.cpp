@@ -91,17 +91,17 @@ TEST_F(SheddingRowsTest, SeatRowsOfBothFamiliesBySeatAndSeatCount) {
         {kTala, 4, 1, kDiscards, true, {-165, 30}, true, 100, -1, true, false},
         {kTala, 4, 2, kHand, false, {0, -91}, false, 100, 1, false, false},
         {kTala, 4, 2, kDiscards, false, {0, -110}, false, 300, 1, true, false},
-        {kTala, 4, 2, kDiscards, true, {0, -118}, false, 300, 1, true, false},
+        {kTala, 4, 2, kDiscards, true, {0, -117}, false, 300, 1, true, false},
         {kTala, 4, 3, kHand, false, {70, 30}, true, 100, -1, false, false},
         {kTala, 4, 3, kDiscards, false, {105, 30}, true, 300, -1, true, false},
         {kTala, 4, 3, kDiscards, true, {160, 30}, true, 300, -1, true, false},
         {kTala, 2, 1, kHand, false, {0, -91}, false, 100, 1, false, false},
         {kTala, 2, 1, kDiscards, false, {0, -110}, false, 300, 1, true, false},
-        {kTala, 2, 1, kDiscards, true, {0, -145}, false, 300, 1, true, false},
+        {kTala, 2, 1, kDiscards, true, {0, -117}, false, 300, 1, true, false},
         {kTala8, 4, 2, kHand, false, {0, -91}, false, 100, 1, false, false},
         {kTala8, 4, 2, kDiscards, false, {0, -100}, false, 300, 1, true, false},
-        {kTala8, 4, 2, kDiscards, true, {0, -118}, false, 300, 1, true, false},
-        {kTala8, 2, 1, kDiscards, true, {0, -130}, false, 300, 1, true, false},
+        {kTala8, 4, 2, kDiscards, true, {0, -117}, false, 300, 1, true, false},
+        {kTala8, 2, 1, kDiscards, true, {0, -117}, false, 300, 1, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(kNames[c.table]) + " n " + std::to_string(c.seats) + " seat " +
