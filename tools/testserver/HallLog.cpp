@@ -93,26 +93,62 @@ void HallLog::writeLocked(const std::string& line) {
     put(line);
 }
 
+void HallLog::ended(int connection) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto known = m_repeats.find("#" + std::to_string(connection));
+    if (known == m_repeats.end())
+        return;
+    // A count not written yet keeps its place among the others' at the flush.
+    if (known->second.count > 0) {
+        known->second.ended = true;
+        return;
+    }
+    if (known == m_lastSource)
+        m_lastSource = m_repeats.end();
+    m_repeats.erase(known);
+}
+
 void HallLog::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_file)
         return;
-    // Most rounds counted nothing, and the connections seen are not walked for them.
-    for (auto it = m_repeats.begin(); m_counting > 0 && it != m_repeats.end(); ++it)
+    // Most rounds counted nothing, and the connections seen are not walked for them. An ended
+    // connection always holds a count, so every one of them is met here.
+    for (auto it = m_repeats.begin(); m_counting > 0 && it != m_repeats.end();) {
         putRepeat(it->first, it->second);
-    if (m_unflushed)
+        if (!it->second.ended) {
+            ++it;
+            continue;
+        }
+        if (it == m_lastSource)
+            m_lastSource = m_repeats.end();
+        it = m_repeats.erase(it);
+    }
+    if (m_unflushed) {
+        writeOut();
         std::fflush(m_file);
+    }
     m_unflushed = false;
 }
 
-void HallLog::put(const std::string& line) {
+size_t HallLog::keptConnections() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_repeats.size();
+}
+
+void HallLog::put(std::string_view line) {
     if (!m_file)
         return;
-    std::fwrite(line.data(), 1, line.size(), m_file);
-    std::fputc('\n', m_file);
+    m_buffer.append(line).push_back('\n');
     m_written += static_cast<long>(line.size()) + 1;
     m_unflushed = true;
     rotateIfLong();
+}
+
+void HallLog::writeOut() {
+    if (m_file && !m_buffer.empty())
+        std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file);
+    m_buffer.clear();
 }
 
 void HallLog::putRepeat(const std::string& source, Repeat& repeat) {
@@ -133,6 +169,7 @@ void HallLog::putRepeat(const std::string& source, Repeat& repeat) {
 void HallLog::rotateIfLong() {
     if (!m_ownsFile || m_rotateBytes <= 0 || m_written < m_rotateBytes)
         return;
+    writeOut();
     std::fclose(m_file);
     std::rename(m_path.c_str(), (m_path + ".1").c_str());
     m_file = openPrivate(m_path);
