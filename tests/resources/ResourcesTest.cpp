@@ -35,6 +35,8 @@ const Pattern kKeyPatterns[] = {
     // The tournament invitation's rounds.
     {"txt_match_invite_rank_%d", 1, 4, 0, 0},
     {"txt_status_count_mail%d", 0, 1, 0, 0},
+    // The betting seats' hand groups by poker category.
+    {"txt_maubinh_group%d", 1, 9, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
@@ -109,6 +111,11 @@ const Pattern kPicturePatterns[] = {
     {"img_%ddiem.png", 0, 10, 0, 0},
     {"img_%ddiem_l.png", 1, 1, 0, 0},
     {"img_%ddiem_l.png", 5, 5, 0, 0},
+    // The betting tables' centre pictures by game id and the Poker seats' regency badges.
+    {"img_bg_center_%d.png", 9, 9, 0, 0},
+    {"img_bg_center_%d.png", 11, 11, 0, 0},
+    {"img_bg_center_%d.png", 17, 17, 0, 0},
+    {"img_poker_regency_%d.png", 1, 3, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

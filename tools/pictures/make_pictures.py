@@ -1565,7 +1565,32 @@ def turn_ring(c, name, w, h, m):
               width=band)
 
 
+def regency_badge(c, name, w, h, m):
+    # The Poker seat's regency badge: a gold disc with its number, dark and bold.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(240, 196, 60, 255), outline=(120, 70, 10, 255), width=max(1, min(w, h) / 12))
+    c.text(m.group(1), w / 2, h / 2, w * 0.6, h * 0.62, (60, 30, 0, 255), bold=True)
+
+
+def bet_icon(c, name, w, h, m):
+    # The seat's bet icon: the chip at a chips table (frame 1), the coin elsewhere (frame 2), and
+    # the chip for the picture the frames replace.
+    side = min(w, h) - 2
+    painter = symbol_coin if m.group(1) == "2" else symbol_chip
+    painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
+
+
+def pot_plate(c, name, w, h, m):
+    # The betting tables' pot: a plain dark plate under the yellow amount.
+    c.rounded(1, 1, w - 1, h - 1, h / 2 - 1, fill=(16, 18, 26, 255), outline=(200, 170, 70, 255), width=max(1, h / 16))
+
+
 FAMILIES = [
+    # The betting tables' own pictures (before the general families that would take their names).
+    (r"(?:^|/)img_poker_regency_(\d)\.png$", regency_badge),
+    (r"(?:^|/)img_charge_item_money_bg\.png$", pot_plate),
+    (r"(?:^|/)img_(?:main_swap_([12])|bet_center_table5)\.png$", bet_icon),
+    (r"(?:^|/)background_game\.png$", table_backdrop),
+    (r"(?:^|/)background_threetreeavatar\.png$", dark_row),
     (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
     (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
