@@ -36,7 +36,7 @@ fi
 # TABLORA_HALL_ARGS adds options of the hall's own (words split at blanks), such as its short
 # tournament times.
 read -r -a hall_args <<<"${TABLORA_HALL_ARGS:-}"
-coproc HALL { exec build/release/tools/testserver/tablora-testserver --port 0 --signing-key-file "$key" \
+coproc HALL { exec build/release/tools/testserver/tablora-testserver --port 0 --statement-port 0 --signing-key-file "$key" \
   --demo-password-file "$password_file" --log "$data/testserver.log" "${hall_args[@]}"; }
 hall_pid=$HALL_PID
 demo_home=""
@@ -45,11 +45,12 @@ if ! read -r -t 30 line <&"${HALL[0]}"; then
   echo "run.sh: the test game hall did not start" >&2
   exit 1
 fi
-ports='^tablora-testserver listening on 127\.0\.0\.1 lobby port ([0-9]+) game port [0-9]+ page port ([0-9]+)$'
+ports='^tablora-testserver listening on 127\.0\.0\.1 lobby port ([0-9]+) game port [0-9]+ page port ([0-9]+) statement port ([0-9]+)$'
 port=$(sed -nE "s/$ports/\\1/p" <<<"$line")
 page_port=$(sed -nE "s/$ports/\\2/p" <<<"$line")
+statement_port=$(sed -nE "s/$ports/\\3/p" <<<"$line")
 # The ports must be numbers from 1 to 65535 before they go to the client.
-for p in "$port" "$page_port"; do
+for p in "$port" "$page_port" "$statement_port"; do
   if [[ ! "$p" =~ ^[0-9]{1,5}$ ]] || ((10#$p < 1 || 10#$p > 65535)); then
     echo "run.sh: the test game hall did not name its ports; its first line was: $line" >&2
     exit 1
@@ -62,7 +63,8 @@ echo "run.sh: the test game hall listens on 127.0.0.1 port $port, its pages on p
 pages="http://127.0.0.1:$page_port"
 export TABLORA_HOST=127.0.0.1 TABLORA_PORT="$port" TABLORA_SIGNING_KEY_FILE="$key" \
   TABLORA_GAME_RULES_PAGE="$pages/rules/" TABLORA_LOTTERY_RULES_PAGE="$pages/rules/lottery" \
-  TABLORA_TOURNAMENT_RULES_SITE="$pages/tournament" TABLORA_NOTIFICATION_PAGE="$pages/notice"
+  TABLORA_TOURNAMENT_RULES_SITE="$pages/tournament" TABLORA_NOTIFICATION_PAGE="$pages/notice" \
+  TABLORA_STATEMENT_PORT="$statement_port"
 if [ $# -gt 0 ] || [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   build/release/app/tablora "$@"
   exit

@@ -12,8 +12,8 @@ void BoxReward::showItemDetail(const StructRewardVIP& offer) {
     if (m_picture)
         m_picture->removeFromParent();
     m_picture = RewardItemImg::create(offer.code);
-    const std::string cached = "img_" + offer.code + ".png";
-    if (WSupport::checkTextureCache(cached.c_str(), true))
+    const std::string cached = RewardItemImg::cachedFile(offer.code, ".png");
+    if (!cached.empty() && WSupport::checkTextureCache(cached.c_str(), true))
         m_picture->setFrame(cached);
     else
         ImageDownloadManager::getInstances()->push_back(m_picture, offer.code, offer.imageUrl);

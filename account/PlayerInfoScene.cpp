@@ -15,6 +15,12 @@ bool PlayerInfoScene::init() {
     m_vipButton =
         addKeyButton(this, "txt_info_btn_vip", engine::Vec2(getVisibleSize().width / 2, kContentTop - 90),
                      [this] { btnVipClicked(); });
+    // The way to the shop until the account box carries it.
+    m_shopButton = addKeyButton(this, "txt_box_info_shop_label",
+                                engine::Vec2(getVisibleSize().width / 2, kContentTop - 160), [this] {
+                                    if (m_FuncForBoxInfo)
+                                        m_FuncForBoxInfo();
+                                });
     return true;
 }
 

@@ -39,6 +39,7 @@ public:
     const std::string& getUserName() const { return m_userName; }
     const StructPlayerInfo& getInfo() const { return m_info; }
     WButtonSprite* getVipButton() const { return m_vipButton; }
+    WButtonSprite* getShopButton() const { return m_shopButton; }
 
     explicit PlayerInfoScene(std::string userName)
         : StandInScreen("txt_title_player_info_scene"), m_userName(std::move(userName)) {}
@@ -51,4 +52,5 @@ private:
     StructPlayerInfo m_info;
     std::vector<StructItem> m_assets;
     WButtonSprite* m_vipButton = nullptr;
+    WButtonSprite* m_shopButton = nullptr;
 };

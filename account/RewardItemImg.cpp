@@ -3,6 +3,18 @@
 
 #include "kit/ImageDownloadManager.h"
 
+std::string RewardItemImg::cachedFile(const std::string& code, const char* suffix) {
+    if (code.empty() || code.size() > kLongestCode)
+        return "";
+    for (const char c : code) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '_' || c == '-';
+        if (!plain)
+            return "";
+    }
+    return "img_" + code + suffix;
+}
+
 RewardItemImg* RewardItemImg::create(const std::string& key) {
     return engine::makeNode<RewardItemImg>(key);
 }

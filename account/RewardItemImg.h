@@ -2,6 +2,7 @@
 // been fetched. It leaves the download queue when it is destroyed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "kit/WSprite.h"
@@ -10,6 +11,13 @@ class RewardItemImg : public WSprite {
 public:
     // Shown while the offer's own picture is not there.
     static constexpr const char* kPlaceholder = "img_reward_2_99.png";
+
+    // A reward's code names its picture file ("img_" + code + suffix) only while it is letters,
+    // digits, "_" and "-" of at most 64 bytes: the code comes from the server, and a "../" in it
+    // would point the picture look-up outside the picture folders. Otherwise an empty name (the
+    // picture counts as not fetched yet).
+    static constexpr size_t kLongestCode = 64;
+    static std::string cachedFile(const std::string& code, const char* suffix);
 
     static RewardItemImg* create(const std::string& key);
     bool init() override;

@@ -1,22 +1,12 @@
-// The rewards screen: reward offers, claims, history, agents, exchange and transfers. A stand-in
-// with its title, Back and what the hub hands it.
+// The reward screen (14): the reward tab set of the top-up and reward screen, with the card and
+// item rewards, the agents, the reward history and the gold transfer.
 #pragma once
 
-#include <vector>
-
 #include "account/ExchangeScreen.h"
-#include "mplib/Records.h"
 
 class RewardScene : public ExchangeScreen {
 public:
     static RewardScene* scene();
 
-    void showCardsReward(std::vector<StructRewardVIP> offers);
-    void showItemsReward(std::vector<StructRewardVIP> offers);
-    void rewardItemSuccess();
-    // The transfer fee, shown as "%d%%".
-    void showPheTranfer(unsigned char percent);
-
-public:
-    RewardScene() : ExchangeScreen("txt_title_reward_scene") {}
+    RewardScene() : ExchangeScreen(TabSet::Reward) {}
 };

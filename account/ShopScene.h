@@ -1,32 +1,141 @@
-// The item shop: items, their details and purchase, and the VIP rewards. A stand-in with its
-// title, Back and what the hub hands it.
+// The shop screen, in two modes on one layout. Shop mode: the avatar grid (and an item grid a
+// second tab would show), whose cells ask the server for an item's price and duration, show them
+// in the item detail box and buy from there. Reward mode, where a new screen starts: the VIP
+// reward catalogue, a card panel and a grid of reward cells drawn from the lists set on the
+// screen. The screen sends nothing itself: the hub binds its callbacks and hands it the answers.
+// It keeps a record of the calls the hub makes on it, which the hub's tests read.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "account/BoxItem.h"
+#include "account/BoxReward.h"
+#include "engine/ClippingRect.h"
+#include "engine/Label.h"
+#include "engine/TableView.h"
+#include "kit/WButtonSprite.h"
+#include "kit/WScene.h"
+#include "kit/WSprite.h"
 #include "lobby/StandInScreen.h"
+#include "mplib/Records.h"
+#include "overlay/StandInJournal.h"
 #include "shell/LobbyForms.h"
 
-class ShopScene : public StandInScreen {
+class ShopScene : public WScene,
+                  public StandInJournal,
+                  public engine::TableViewDataSource,
+                  public engine::TableViewDelegate {
+    SCREEN_CALLBACK(FuncBack, void())
     SCREEN_CALLBACK(FuncItemClicked, void(int itemId))
     SCREEN_CALLBACK(FuncBuyItem, void(int itemId))
     SCREEN_CALLBACK(FuncLoadListReward, void(unsigned char type))
     SCREEN_CALLBACK(FuncTakeReward, void(unsigned char type, StructTakeReward form))
 
 public:
-    static ShopScene* scene();
+    static constexpr int kAvatars = 33;
+    static constexpr int kFirstItem = 201;
+    static constexpr float kRowWidth = 618;
+    static constexpr float kRowHeight = 208;
+    static constexpr float kTableHeight = 380;
+    static constexpr int kTopBarOrder = 50;
+    static constexpr int kBoxOrder = 51;
+    // The client notices after a purchase: an avatar taken into use, any other item bought.
+    static constexpr int kAvatarInUse = 80;
+    static constexpr int kItemBought = 12;
+    static constexpr const char* kTabPressed = "btn_shop_pressed.png";
+    static constexpr const char* kTabNormal = "btn_shop_normal.png";
 
-    // As if the shop button had been pressed: the item list shows.
+    static ShopScene* scene();
+    bool init() override;
+    ~ShopScene() override;
+    void onKeyBack() override;
+
+    // --- What the hub calls ---
+    // Shop mode on the avatar tab.
     void showShop();
-    void showItemDetail(int price, int lifetime, bool canBuy);
-    void setPriceItemChoosed(unsigned int price) { m_priceItemChoosed = price; }
-    // Takes the stored price from the gold balance and shows the balances.
+    void showItemDetail(int price, int duration, bool gold);
+    virtual void setPriceItemChoosed(unsigned int price) { m_priceItemChoosed = price; }
+    // The server confirmed the purchase: the charged balance goes down, the box turns read-only.
     void buyItemSuccess();
 
-    bool isShopShown() const { return m_shopShown; }
+    // --- Reward mode ---
+    void rewardItemSuccess();
+    void reloadTableView();
+    void rewardItemClicked(unsigned char index);
+    virtual std::vector<StructRewardVIP> getListCardReward() const { return m_listCardReward; }
+    virtual void setListCardReward(std::vector<StructRewardVIP> list) { m_listCardReward = std::move(list); }
+    virtual std::vector<StructRewardVIP> getListItemReward() const { return m_listItemReward; }
+    virtual void setListItemReward(std::vector<StructRewardVIP> list) { m_listItemReward = std::move(list); }
 
-public:
-    ShopScene() : StandInScreen("txt_title_shop_scene") {}
+    // --- Inside the screen ---
+    void btnAvatarClicked();
+    void btnItemClicked();
+    void btnSupportClicked();
+    void btnBackClicked();
+    virtual unsigned int getItemChoosed() const { return m_itemChoosed; }
+    virtual void setItemChoosed(unsigned int id) { m_itemChoosed = id; }
+    virtual unsigned int getPriceItemChoosed() const { return m_priceItemChoosed; }
+
+    // The table view's data source and delegate: rows of three cells.
+    void scrollViewDidScroll(engine::ScrollView*) override {}
+    void scrollViewDidZoom(engine::ScrollView*) override {}
+    void tableCellTouched(engine::TableView*, engine::TableViewCell*) override {}
+    engine::Size tableCellSizeForIndex(engine::TableView* table, ssize_t idx) override;
+    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, ssize_t idx) override;
+    ssize_t numberOfCellsInTableView(engine::TableView* table) override;
+
+    // --- What the screen shows ---
+    bool isShopShown() const { return m_shopMode; }
+    int getCurrentTab() const { return m_currentTab; }
+    int getItemCount() const { return m_itemCount; }
+    bool isGoldItem() const { return m_goldItem; }
+    engine::TableView* getTable() const { return m_table; }
+    // Tabs 1 to 3.
+    WButtonSprite* getTabButton(int tab) const { return m_tabs[tab - 1]; }
+    WSprite* getMarker() const { return m_marker; }
+    WButtonSprite* getBackButton() const { return m_backButton; }
+    WButtonSprite* getSettingsButton() const { return m_settingsButton; }
+    engine::Node* getCardPanel() const { return m_cardPanel; }
+    BoxItem* getBoxItem() const { return m_boxItem; }
+    BoxReward* getBoxReward() const { return m_boxReward; }
+    engine::Label* getCoinLabel() const { return m_coinLabel; }
+    engine::Label* getGoldLabel() const { return m_goldLabel; }
+
+    ShopScene() = default;
 
 private:
+    void buildLeftColumn();
+    void buildTopBar();
+    void switchToShop();
+    // Presses the tab's button and marks it; the others go back to normal.
+    void pressTab(int tab);
+    void showTable(float x);
+    void hideTable();
+    void _itemClicked(int id);
+    static void _setTextForButton(engine::Node* button, const std::string& text);
+    static void click();
+
+    unsigned int m_itemChoosed = 0;
     unsigned int m_priceItemChoosed = 0;
-    bool m_shopShown = false;
+    std::vector<StructRewardVIP> m_listCardReward;
+    std::vector<StructRewardVIP> m_listItemReward;
+    uint8_t m_itemCount = 0;
+    uint8_t m_currentTab = 1;
+    bool m_shopMode = false;
+    bool m_goldItem = false;
+
+    WSprite* m_background = nullptr;
+    engine::TableView* m_table = nullptr;
+    WButtonSprite* m_tabs[3] = {nullptr, nullptr, nullptr};
+    WSprite* m_marker = nullptr;
+    WButtonSprite* m_shopSwitch = nullptr;
+    WButtonSprite* m_rewardSwitch = nullptr;
+    WButtonSprite* m_backButton = nullptr;
+    WButtonSprite* m_settingsButton = nullptr;
+    engine::Label* m_coinLabel = nullptr;
+    engine::Label* m_goldLabel = nullptr;
+    engine::Node* m_cardPanel = nullptr;
+    BoxItem* m_boxItem = nullptr;
+    BoxReward* m_boxReward = nullptr;
 };

@@ -90,7 +90,7 @@ struct StepShape {
 constexpr StepShape kShapes[] = {
     {"wait", 1, 4},     {"tap", 2, 2},     {"type", 3, 4},     {"back", 0, 0},
     {"expect", 2, 2},   {"dump", 0, 0},    {"snapshot", 1, 1}, {"touch", 3, 3},
-    {"minimise", 0, 0}, {"restore", 0, 0}, {"wheel", 3, 3},
+    {"minimise", 0, 0}, {"restore", 0, 0}, {"wheel", 3, 3},    {"tilt", 2, 2},
 };
 
 }  // namespace
@@ -326,6 +326,14 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
             return "the wheel turns at a point X Y by NOTCHES";
         m_stage.input().scroll(engine::Vec2(static_cast<float>(x), static_cast<float>(y)),
                                engine::Vec2(0, static_cast<float>(notches)));
+        return std::string();
+    }
+    if (name == "tilt") {
+        double x = 0;
+        double y = 0;
+        if (!readNumber(words[1], x) || !readNumber(words[2], y))
+            return "a tilt is one accelerometer sample X Y";
+        m_stage.input().acceleration(engine::Acceleration{x, y, 0, 0});
         return std::string();
     }
     if (name == "touch") {

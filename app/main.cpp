@@ -53,6 +53,9 @@ constexpr DeploymentOption kDeploymentOptions[] = {
     {"--notification-page", "notification_page"},
     {"--lottery-rules-page", "lottery_rules_page"},
     {"--tournament-rules-site", "tournament_rules_site"},
+    {"--statement-scheme", "statement_scheme"},
+    {"--statement-host", "statement_host"},
+    {"--statement-port", "statement_port"},
 };
 
 struct RunOptions {
@@ -69,7 +72,8 @@ constexpr const char* kUsage =
     "usage: tablora [--headless] [--script FILE] [--resources DIR] [--frames N] [--snapshot FILE.png] "
     "[--card-check] [--layout-check] [--host NAME] [--port N] [--hotline TEXT] [--signing-key-file PATH] "
     "[--game-rules-page URL] [--notification-page URL] [--lottery-rules-page URL] "
-    "[--tournament-rules-site URL]\n";
+    "[--tournament-rules-site URL] [--statement-scheme http|https] [--statement-host NAME] "
+    "[--statement-port N]\n";
 
 // Runs the script's steps between frames; the program's exit status.
 int runScript(const std::string& path, engine::Stage& stage, desktop::DesktopWindow* window,

@@ -3,7 +3,7 @@
 # to this list. mplib/connection/ (the connection manager and the queues) is the game's part of
 # mplib/; the .cpp files directly in mplib/ are the protocol library (mplib/CMakeLists.txt).
 set(game_sources)
-foreach(folder state mplib/connection kit shell overlay tables/common tables/shedding tables/betting tables/dice lobby account)
+foreach(folder state mplib/connection kit shell overlay tables/common tables/shedding tables/betting tables/dice tables/dice/minigames lobby account)
   file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   list(APPEND game_sources ${found})
 endforeach()

@@ -69,6 +69,12 @@ void DesktopWindow::handleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handleEvent(event);
+    // A desktop has no accelerometer: while S is held the device shakes hard, plus and minus 1 on
+    // both axes in turn, one sample a frame (40 a second).
+    if (m_shakeHeld) {
+        m_shakeSign = -m_shakeSign;
+        m_stage.input().acceleration(engine::Acceleration{m_shakeSign, m_shakeSign, 0, 0});
+    }
 }
 
 void DesktopWindow::handleEvent(const SDL_Event& event) {
@@ -131,6 +137,15 @@ void DesktopWindow::key(const SDL_KeyboardEvent& event) {
         case SDLK_BACKSPACE:
             if (down)
                 m_stage.input().typeText("\b");
+            break;
+        case SDLK_s:
+            if (down) {
+                m_shakeHeld = true;
+            } else if (m_shakeHeld) {
+                // Let go: one calm sample.
+                m_shakeHeld = false;
+                m_stage.input().acceleration(engine::Acceleration{0, 0, 0, 0});
+            }
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:

@@ -63,6 +63,9 @@ private:
     void windowEvent(const SDL_WindowEvent& event);
     void wheel(const SDL_MouseWheelEvent& event);
 
+    // The S key's shake: held, and the sign of the next sample.
+    bool m_shakeHeld = false;
+    double m_shakeSign = 1;
     engine::Stage& m_stage;
     SDL_Window* m_window;
     std::unique_ptr<Painter> m_painter;

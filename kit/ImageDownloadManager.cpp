@@ -38,13 +38,19 @@ void ImageDownloadManager::push_back(WSprite* sprite, std::string key, std::stri
         setImage(sprite, true, path);
         return;
     }
+    // A download of the key under way serves every sprite waiting for it: it is asked for once.
+    bool asked = false;
     for (const StructImageDownloadCallback& entry : m_waiting) {
-        if (entry.sprite == sprite && entry.handle.get())
+        if (!entry.handle.get())
+            continue;
+        if (entry.sprite == sprite)
             return;
+        asked = asked || entry.key == key;
     }
     setImage(sprite, false, "");
     m_waiting.push_back(StructImageDownloadCallback{sprite, key, second, engine::Weak<WSprite>(sprite)});
-    downloadImageNativeToJava(std::move(key), std::move(second));
+    if (!asked)
+        downloadImageNativeToJava(std::move(key), std::move(second));
 }
 
 void ImageDownloadManager::downloadImageNativeToJava(std::string key, std::string second) {

@@ -28,7 +28,8 @@ public:
     // Made on first use; kept to the end of the process (the test rig resets it).
     static ImageDownloadManager* getInstances();
 
-    // Needs a sprite and both texts. A sprite already waiting (for any key) is not queued again.
+    // Needs a sprite and both texts. A sprite already waiting (for any key) is not queued again;
+    // a key already being downloaded for another sprite is not asked for again.
     void push_back(WSprite* sprite, std::string key, std::string second);
     // ok: the picture file path; otherwise the placeholder. A null sprite is ignored.
     void setImage(WSprite* sprite, bool ok, std::string path);

@@ -158,23 +158,23 @@ void WHelper::callVoid(const char* method) {
     WHelperAndroid::getInstance()->callFunctionToJava(kClassPath, method);
 }
 
-void WHelper::callText(const char* method, std::string text) {
-    WHelperAndroid::getInstance()->callFunctionToJava(kClassPath, method, std::move(text));
+bool WHelper::callText(const char* method, std::string text) {
+    return WHelperAndroid::getInstance()->callFunctionToJava(kClassPath, method, std::move(text));
 }
 
-void WHelper::callTexts(const char* method, std::string first, std::string second, std::string third) {
-    WHelperAndroid::getInstance()->callFunctionToJava(kClassPath, method, std::move(first), std::move(second),
-                                                      std::move(third));
+bool WHelper::callTexts(const char* method, std::string first, std::string second, std::string third) {
+    return WHelperAndroid::getInstance()->callFunctionToJava(kClassPath, method, std::move(first),
+                                                             std::move(second), std::move(third));
 }
 
-void WHelper::callWithAddress(const char* method, const std::string& url) {
+bool WHelper::callWithAddress(const char* method, const std::string& url) {
     if (!isWebAddress(url)) {
         // The address itself is not logged: it came from outside and may hold anything.
         engine::Log::print("WHelper::%s: refused an address that is not a plain http or https address\n",
                            method);
-        return;
+        return false;
     }
-    callText(method, url);
+    return callText(method, url);
 }
 
 void WHelper::loginFacebook() {
@@ -211,8 +211,8 @@ void WHelper::openFanpage(const std::string& url) {
 void WHelper::openFanpageForApp(const std::string& url) {
     callWithAddress("openFanpageForApp", url);
 }
-void WHelper::shareFacebook(const std::string& link) {
-    callWithAddress("shareFacebook", link);
+bool WHelper::shareFacebook(const std::string& link) {
+    return callWithAddress("shareFacebook", link);
 }
 
 void WHelper::showWebviewNotification(std::string url) {
@@ -240,17 +240,17 @@ void WHelper::preloadAvatarFacebook(std::string socialId, std::string extra) {
 void WHelper::preloadImageUrl(std::string key, std::string second) {
     callTexts("preloadImageUrl", std::move(key), std::move(second), "");
 }
-void WHelper::showTopUp(std::string first, std::string second) {
-    callTexts("showTopUp", std::move(first), std::move(second), "");
+bool WHelper::showTopUp(std::string first, std::string second) {
+    return callTexts("showTopUp", std::move(first), std::move(second), "");
 }
 void WHelper::addListFriend(bool send, std::string id) {
     callTexts("addListFriend", send ? "1" : "0", std::move(id), "");
 }
 
-void WHelper::showInapp(std::string first, std::string second) {
+bool WHelper::showInapp(std::string first, std::string second) {
     engine::Log::print("%s\n", second.c_str());
     // The platform's purchase takes the two texts the other way round.
-    callTexts("purchaseItem", std::move(second), std::move(first), "");
+    return callTexts("purchaseItem", std::move(second), std::move(first), "");
 }
 
 void WHelper::openRule(int gameId) {

@@ -69,7 +69,9 @@ public:
     // Only plain http or https addresses (no blanks or control characters) are passed on.
     void openFanpage(const std::string& url);
     void openFanpageForApp(const std::string& url);
-    void shareFacebook(const std::string& link);
+    // The share, the SMS top-up page and the purchase answer whether the platform took the call
+    // (the desktop has none of them).
+    bool shareFacebook(const std::string& link);
     // An empty address stands for the notice page of the deployment settings.
     void showWebviewNotification(std::string url);
     // Only digits, "+", blanks and "-" (with at least one digit) are dialled. True when the
@@ -77,10 +79,10 @@ public:
     bool callToHotline(const std::string& number);
     void preloadAvatarFacebook(std::string socialId, std::string extra);
     void preloadImageUrl(std::string key, std::string second);
-    void showTopUp(std::string first, std::string second);
+    bool showTopUp(std::string first, std::string second);
     void addListFriend(bool send, std::string id);
     // Reaches the platform's purchase as (second, first, "").
-    void showInapp(std::string first, std::string second);
+    bool showInapp(std::string first, std::string second);
     void openRule(int gameId);
     // Only while the stored setting "KEY_VIBRATE" is on (default on); the text is not used.
     void vibrator(std::string unused, int milliseconds);
@@ -137,10 +139,10 @@ private:
     WHelper();
     static void registerNativeCallbacks();
     void callVoid(const char* method);
-    void callText(const char* method, std::string text);
-    void callTexts(const char* method, std::string first, std::string second, std::string third);
+    bool callText(const char* method, std::string text);
+    bool callTexts(const char* method, std::string first, std::string second, std::string third);
     // Passes a page or share address on, or logs that it was refused.
-    void callWithAddress(const char* method, const std::string& url);
+    bool callWithAddress(const char* method, const std::string& url);
     std::string deviceValue(int index);
     void storeDeviceValue(int index, const std::string& value);
     void storeSocialAnswer(std::string userId, std::string token, std::string fullName, std::string email);

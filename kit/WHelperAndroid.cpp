@@ -21,9 +21,9 @@ void WHelperAndroid::callFunctionToJava(const std::string& classPath, const std:
     _callFunctionToJava(classPath, method, kVoid, {});
 }
 
-void WHelperAndroid::callFunctionToJava(const std::string& classPath, const std::string& method,
+bool WHelperAndroid::callFunctionToJava(const std::string& classPath, const std::string& method,
                                         std::string text) {
-    _callFunctionToJava(classPath, method, kText, {std::move(text)});
+    return _callFunctionToJava(classPath, method, kText, {std::move(text)});
 }
 
 void WHelperAndroid::callFunctionToJava(const std::string& classPath, const std::string& method, bool flag) {
@@ -35,10 +35,10 @@ void WHelperAndroid::callFunctionToJava(const std::string& classPath, const std:
     _callFunctionToJava(classPath, method, kTwoInts, {first, second});
 }
 
-void WHelperAndroid::callFunctionToJava(const std::string& classPath, const std::string& method,
+bool WHelperAndroid::callFunctionToJava(const std::string& classPath, const std::string& method,
                                         std::string first, std::string second, std::string third) {
-    _callFunctionToJava(classPath, method, kThreeTexts,
-                        {std::move(first), std::move(second), std::move(third)});
+    return _callFunctionToJava(classPath, method, kThreeTexts,
+                               {std::move(first), std::move(second), std::move(third)});
 }
 
 std::string WHelperAndroid::callFunctionToJavaAnswered(const std::string& classPath,
@@ -55,9 +55,9 @@ std::string WHelperAndroid::getStringToJava(const std::string& classPath, const 
     return _getStringToJava(classPath, method, kTextToText, {std::move(text)});
 }
 
-void WHelperAndroid::_callFunctionToJava(const std::string& classPath, const std::string& method,
+bool WHelperAndroid::_callFunctionToJava(const std::string& classPath, const std::string& method,
                                          const std::string& signature, const engine::PlatformArgs& args) {
-    engine::PlatformHost::instance().callStatic(classPath, method, signature, args);
+    return engine::PlatformHost::instance().callStatic(classPath, method, signature, args).has_value();
 }
 
 std::string WHelperAndroid::_getStringToJava(const std::string& classPath, const std::string& method,

@@ -14,10 +14,11 @@ public:
     static WHelperAndroid* getInstance();
 
     void callFunctionToJava(const std::string& classPath, const std::string& method);
-    void callFunctionToJava(const std::string& classPath, const std::string& method, std::string text);
+    // The calls of texts answer whether the host has the method (it took the call).
+    bool callFunctionToJava(const std::string& classPath, const std::string& method, std::string text);
     void callFunctionToJava(const std::string& classPath, const std::string& method, bool flag);
     void callFunctionToJava(const std::string& classPath, const std::string& method, int first, int second);
-    void callFunctionToJava(const std::string& classPath, const std::string& method, std::string first,
+    bool callFunctionToJava(const std::string& classPath, const std::string& method, std::string first,
                             std::string second, std::string third);
     // A call of a method that returns nothing, answering what the host answered anyway (the
     // desktop's hotline answers whether it copied the number instead).
@@ -29,7 +30,7 @@ public:
 private:
     WHelperAndroid() = default;
 
-    void _callFunctionToJava(const std::string& classPath, const std::string& method,
+    bool _callFunctionToJava(const std::string& classPath, const std::string& method,
                              const std::string& signature, const engine::PlatformArgs& args);
     std::string _getStringToJava(const std::string& classPath, const std::string& method,
                                  const std::string& signature, const engine::PlatformArgs& args);

@@ -18,7 +18,7 @@
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
-#include "tables/dice/MiniHomeIcon.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
 
 namespace {
 constexpr const char* kClick = "snd_button_clicked.mp3";

@@ -20,9 +20,9 @@ T* centred(T* node) {
     return node;
 }
 
-// A whole number at the start of the field (after blanks), held to [lo, hi]; a field that does
-// not start with one reads as 0.
-int64_t readClamped(const std::string& field, int64_t lo, int64_t hi) {
+}  // namespace
+
+int64_t BoxHuInGame::readClamped(const std::string& field, int64_t lo, int64_t hi) {
     size_t i = 0;
     while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i])))
         ++i;
@@ -41,15 +41,13 @@ int64_t readClamped(const std::string& field, int64_t lo, int64_t hi) {
     return value < lo ? lo : value > hi ? hi : value;
 }
 
-std::string stampText(const std::string& field) {
+std::string BoxHuInGame::stampText(const std::string& field) {
     const std::time_t seconds = static_cast<std::time_t>(readClamped(field, INT32_MIN, INT32_MAX));
     std::tm local{};
     localtime_r(&seconds, &local);
     return TextFormat::fill("  %02d/%02d  -  %02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_hour,
                             local.tm_min);
 }
-
-}  // namespace
 
 BoxHuInGame* BoxHuInGame::create() {
     BoxHuInGame* box = engine::makeNode<BoxHuInGame>();

@@ -4,6 +4,7 @@
 // only swallows the touches that begin on it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     void showArchievement(const std::string& list);
     // The pieces between separators, in order; a separator at the very end adds no empty piece.
     static std::vector<std::string> split(const std::string& text, char separator);
+    // A whole number at the start of a list field (after blanks), held to [lo, hi]; a field that
+    // does not start with one reads as 0. The mini games' top list reads its fields so too.
+    static int64_t readClamped(const std::string& field, int64_t lo, int64_t hi);
+    // A field of seconds since 1970 as the lists show it in local time: "  day/month  -  hh:mm".
+    static std::string stampText(const std::string& field);
 
     WSprite* getTabPicture() const { return m_tab; }
     WSprite* getRulesPicture() const { return m_rules; }

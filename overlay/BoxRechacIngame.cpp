@@ -224,7 +224,7 @@ void BoxRechacIngame::showExchangeItems() {
     const float step = kRowScale * kRowWidth * kRowSpacing;
     for (size_t i = 0; i < m_listExchange.size(); ++i) {
         const StructXMoney& offer = m_listExchange[i];
-        ChacItem* row = ChacItem::create(ChacItem::kExchangeRow);
+        ChacItem* row = ChacItem::create(ChacItem::kCardFace);
         row->setScale(kRowScale);
         row->setPosition(kRowScale * kRowWidth / 2 + step * static_cast<float>(i) + 10, kRowY);
         row->setFuncExchange([this](StructXMoney chosen) { showConfirmExchange(std::move(chosen)); });
@@ -232,7 +232,7 @@ void BoxRechacIngame::showExchangeItems() {
         // The row's index is one byte: from the 256th offer on it stays at its top value rather
         // than wrapping round to the first offer's.
         const size_t index = std::min<size_t>(i, std::numeric_limits<unsigned char>::max());
-        row->setExchangeInfo(ChacItem::kExchangeRow, static_cast<unsigned char>(index), offer);
+        row->setExchangeInfo(ChacItem::kCoinOffer, static_cast<unsigned char>(index), offer);
         m_offerView->addChild(row, 0, kOfferRowTag);
     }
     m_offerView->setContentSize(engine::Size(

@@ -32,12 +32,12 @@
 #include "overlay/ToastLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
-#include "tables/dice/BaCayMini.h"
-#include "tables/dice/BoxHistoryTaiXiuMini.h"
-#include "tables/dice/BoxTopMiniGame.h"
-#include "tables/dice/MiniHomeIcon.h"
-#include "tables/dice/PokerMini.h"
-#include "tables/dice/TaiXiuMini.h"
+#include "tables/dice/minigames/BaCayMini.h"
+#include "tables/dice/minigames/BoxHistoryTaiXiuMini.h"
+#include "tables/dice/minigames/BoxTopMiniGame.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
+#include "tables/dice/minigames/PokerMini.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 
 TaiXiuMini* miniGameTaiXiu = nullptr;
 PokerMini* miniGamePoker = nullptr;

@@ -21,7 +21,7 @@
 #include "mplib/MpRoutes.h"
 #include "mplib/Records.h"
 #include "overlay/StructPlayerInfo.h"
-#include "tables/dice/MiniGameWindow.h"
+#include "tables/dice/minigames/MiniGameWindow.h"
 
 namespace engine {
 class Label;

@@ -16,7 +16,7 @@
 #include "kit/WSupport.h"
 #include "overlay/BoxHuInGame.h"
 #include "overlay/TopLayer.h"
-#include "tables/dice/BoxTopMiniGame.h"
+#include "tables/dice/minigames/BoxTopMiniGame.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
-#include "tables/dice/BaCayMini.h"
-#include "tables/dice/BoxHistoryTaiXiuMini.h"
-#include "tables/dice/BoxTopMiniGame.h"
-#include "tables/dice/MiniHomeIcon.h"
-#include "tables/dice/PokerMini.h"
-#include "tables/dice/TaiXiuMini.h"
+#include "tables/dice/minigames/BaCayMini.h"
+#include "tables/dice/minigames/BoxHistoryTaiXiuMini.h"
+#include "tables/dice/minigames/BoxTopMiniGame.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
+#include "tables/dice/minigames/PokerMini.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 
 namespace {
 
@@ -333,8 +333,10 @@ void TopLayer::joinMiniGame(MiniGameId id, const mp::protocol::MpMessage& messag
     window->stopAllActions();
     window->setZOrder(kMiniGameZ);
     window->setScale(1.0f);
+    // Tai Xiu stands 50 points above the centre; the card spins at it.
+    const float above = id == MINI_TAI_XIU ? 50 : 0;
     window->runAction(engine::Ease::create(
-        engine::MoveTo::create(0.8, engine::Vec2(m_size.width / 2, m_size.height / 2 + 50)),
+        engine::MoveTo::create(0.8, engine::Vec2(m_size.width / 2, m_size.height / 2 + above)),
         engine::Easing::QuarticOut));
     window->executeJoinGame(message);
     m_miniHomeIcon->joinGameSuccess(id);

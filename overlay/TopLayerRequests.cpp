@@ -13,9 +13,9 @@
 #include "overlay/BoxSetting.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
-#include "tables/dice/BaCayMini.h"
-#include "tables/dice/PokerMini.h"
-#include "tables/dice/TaiXiuMini.h"
+#include "tables/dice/minigames/BaCayMini.h"
+#include "tables/dice/minigames/PokerMini.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 
 namespace {
 

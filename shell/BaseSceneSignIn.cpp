@@ -24,7 +24,7 @@
 #include "shell/SignInRequests.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
-#include "tables/dice/MiniHomeIcon.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
 
 namespace {
 

@@ -14,7 +14,8 @@ struct StructRegisterInfo {
 };
 
 // A lottery bet: four chosen numbers (only their low bytes are sent), the kind (the lottery
-// screen's tab, 0 to 4) and the stake.
+// screen's tab, 0 to 4), the stake, and how many of the numbers it holds (0: an empty slot of the
+// screen's bet list).
 struct StructXoso {
     int32_t number1 = 0;
     int32_t number2 = 0;
@@ -22,6 +23,7 @@ struct StructXoso {
     int32_t number4 = 0;
     int32_t kind = 0;
     uint32_t stake = 0;
+    int32_t count = 0;
 };
 
 // A reward claim with the winner's delivery details.

@@ -17,6 +17,8 @@ namespace configuration {
 namespace {
 const char kDefaultHost[] = "127.0.0.1";
 const unsigned short kDefaultPort = 8886;
+const char kDefaultStatementScheme[] = "http";
+const unsigned short kDefaultStatementPort = 9080;
 
 struct Deployment {
     std::map<std::string, std::string> values;
@@ -43,6 +45,9 @@ const EnvironmentKey kEnvironment[] = {
     {"TABLORA_LOTTERY_RULES_PAGE", "lottery_rules_page"},
     {"TABLORA_TOURNAMENT_RULES_SITE", "tournament_rules_site"},
     {"TABLORA_GAME_RULES_PAGE", "game_rules_page"},
+    {"TABLORA_STATEMENT_SCHEME", "statement_scheme"},
+    {"TABLORA_STATEMENT_HOST", "statement_host"},
+    {"TABLORA_STATEMENT_PORT", "statement_port"},
 };
 
 std::string deploymentValue(const std::string& key, const std::string& fallback = "") {
@@ -67,6 +72,19 @@ int currentGame(int gameId) {
 }
 int currentLevel(int level) {
     return level == -1 ? UserInfo::getInstance()->getRoomLevel() : level;
+}
+
+// The port a key holds, else the default (a value that is no port is logged).
+unsigned short portOf(const char* key, unsigned short fallback) {
+    const std::string text = deploymentValue(key);
+    char* end = nullptr;
+    const long port = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || port <= 0 || port > 65535) {
+        if (!text.empty())
+            engine::Log::print("[config] %s \"%s\" is not a port; using %u\n", key, text.c_str(), fallback);
+        return fallback;
+    }
+    return static_cast<unsigned short>(port);
 }
 
 // Values set through the static setters go back to their defaults with the test rig's reset.
@@ -148,15 +166,7 @@ std::string Config::getHostIp() {
 }
 
 unsigned short Config::getHostPort() {
-    const std::string text = deploymentValue("port");
-    char* end = nullptr;
-    const long port = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || port <= 0 || port > 65535) {
-        if (!text.empty())
-            engine::Log::print("[config] port \"%s\" is not a port; using %u\n", text.c_str(), kDefaultPort);
-        return kDefaultPort;
-    }
-    return static_cast<unsigned short>(port);
+    return portOf("port", kDefaultPort);
 }
 
 std::pair<std::string, std::string> Config::getMainServerPair() {
@@ -187,6 +197,19 @@ std::string Config::getTournamentRulesSite() {
 
 std::string Config::getGameRulesPage() {
     return deploymentValue("game_rules_page");
+}
+
+std::string Config::getStatementScheme() {
+    return deploymentValue("statement_scheme", kDefaultStatementScheme);
+}
+
+std::string Config::getStatementHost() {
+    const std::string host = deploymentValue("statement_host");
+    return host.empty() ? getHostIp() : host;
+}
+
+unsigned short Config::getStatementPort() {
+    return portOf("statement_port", kDefaultStatementPort);
 }
 
 std::string Config::getKeyMD5() {

@@ -25,9 +25,11 @@ public:
     // deployment file, the environment (TABLORA_HOST, TABLORA_PORT, TABLORA_MAIN_SERVER_1,
     // TABLORA_MAIN_SERVER_2, TABLORA_HOTLINE, TABLORA_SIGNING_KEY, TABLORA_SIGNING_KEY_FILE,
     // TABLORA_NOTIFICATION_PAGE, TABLORA_LOTTERY_RULES_PAGE, TABLORA_TOURNAMENT_RULES_SITE,
-    // TABLORA_GAME_RULES_PAGE), then setDeploymentValue() (command-line options). Keys in the
+    // TABLORA_GAME_RULES_PAGE, TABLORA_STATEMENT_SCHEME, TABLORA_STATEMENT_HOST,
+    // TABLORA_STATEMENT_PORT), then setDeploymentValue() (command-line options). Keys in the
     // file: host, port, main_server_1, main_server_2, hotline, signing_key, signing_key_file,
-    // notification_page, lottery_rules_page, tournament_rules_site, game_rules_page.
+    // notification_page, lottery_rules_page, tournament_rules_site, game_rules_page,
+    // statement_scheme, statement_host, statement_port.
     static std::string defaultDeploymentFile();
     // Reads the file (a missing file is fine) and the environment. Until it is called only the
     // defaults and values set by hand apply, so tests never see a home folder's settings.
@@ -55,6 +57,13 @@ public:
     // The address of the games' rules pages on the desktop, to which a game's id is appended
     // (key game_rules_page, TABLORA_GAME_RULES_PAGE); no built-in address.
     static std::string getGameRulesPage();
+    // The statement web server, whose page lists a player's lottery bets: its scheme (key
+    // statement_scheme, TABLORA_STATEMENT_SCHEME; default http), host (statement_host,
+    // TABLORA_STATEMENT_HOST; default the game server's host) and port (statement_port,
+    // TABLORA_STATEMENT_PORT; default 9080).
+    static std::string getStatementScheme();
+    static std::string getStatementHost();
+    static unsigned short getStatementPort();
     // The signing key shared with the server. It has no built-in value: empty until the
     // deployment gives one, and then sign-in must refuse. Never log or show it.
     static std::string getKeyMD5();

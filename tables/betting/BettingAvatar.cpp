@@ -26,6 +26,18 @@ engine::Label* addLabel(engine::Node* parent, const std::string& shown, float sc
     return label;
 }
 
+// Dot-grouped as the kit writes money, over the whole 64 bits.
+std::string dotted(uint64_t amount) {
+    const std::string digits = std::to_string(amount);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0)
+            out += '.';
+        out += digits[i];
+    }
+    return out;
+}
+
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
 }
@@ -46,31 +58,9 @@ void BettingAvatar::initAvatar() {
     const engine::Size plate = m_statePlate->getContentSize();
     m_stateLabel = addLabel(m_statePlate, "", 0.4f, engine::Vec2(plate.width / 2, plate.height - 13));
     m_stateLabel->setColor(kOrange);
-    m_ring = box_parts::centred(engine::ProgressTimer::create(WSprite::create(kRing)));
-    m_ring->setType(engine::ProgressTimer::Type::Radial);
-    m_ring->setReverseDirection(true);
-    m_ring->setPercentage(100);
-    m_ring->setPosition(w / 2, h / 2);
-    addChild(m_ring, -1);
-    m_avatar = Avatar::create();
-    m_avatar->setScale(0.75f);
-    m_avatar->setPosition(engine::Vec2(w / 2, h / 2 + 1));
-    addChild(m_avatar);
-    m_vipIcon = box_parts::centred(WSprite::create());
-    m_vipIcon->setScale(0.45f);
-    m_vipIcon->setPosition(w - 25, h / 2);
-    m_vipIcon->setVisible(false);
-    addChild(m_vipIcon);
-    m_nameLabel = addLabel(this, "wait xml", kLabelScale, engine::Vec2(w / 2, h - 23));
-    m_moneyLabel = addLabel(this, "", kLabelScale, engine::Vec2(w / 2, 25));
-    m_moneyLabel->setColor(kYellow);
-    m_hostMark = WSprite::create(kHostMark);
-    m_hostMark->setAnchorPoint(engine::Vec2(1, 0));
-    const engine::Size mark = m_hostMark->getContentSize();
-    m_hostPlace = engine::Vec2(mark.width, h - mark.height);
-    m_hostMark->setPosition(m_hostPlace);
-    m_hostMark->setVisible(false);
-    addChild(m_hostMark);
+    buildFace(this, Layout{kLabelScale, 23, 25});
+    getNameLabel()->setString("wait xml");
+    m_hostPlace = getHostMark()->getPosition();
     m_betIcon = box_parts::centred(WSprite::create(kBetIcon));
     m_betIcon->setScale(kBetScale);
     const engine::Size icon = m_betIcon->getContentSize();
@@ -87,48 +77,24 @@ void BettingAvatar::initAvatar() {
     addChild(m_sameAddress);
 }
 
-void BettingAvatar::setFullName(const std::string& fullName) {
-    m_nameLabel->setString(fullName);
-    const float width = m_nameLabel->getContentSize().width;
-    if (width != 0)
-        m_nameLabel->setScale(std::min(kLabelScale, kNameWidth / width));
-}
-
-void BettingAvatar::setAvatar(int avatarId, const std::string& facebookId) {
-    m_avatar->setAvatarId(avatarId, facebookId, "");
-}
-
 void BettingAvatar::setMoney(uint64_t amount) {
     m_money = amount;
-    m_moneyLabel->setString(WSupport::convertMoneyAndAddDot(amount));
+    getMoneyLabel()->setString(dotted(amount));
 }
 
 void BettingAvatar::takeMoney(uint64_t amount) {
     setMoney(amount >= m_money ? 0 : m_money - amount);
 }
 
-void BettingAvatar::setVipLevel(int level) {
-    if (level > 0)
-        m_vipIcon->setFrame(TextFormat::fill("ico_vip%d.png", level), true);
-    m_vipIcon->setVisible(level > 0);
-}
-
-void BettingAvatar::setIsRoomMaster(bool master) {
-    m_hostMark->setVisible(master);
-}
-
-bool BettingAvatar::isRoomMaster() const {
-    return m_hostMark->isVisible();
-}
-
 void BettingAvatar::runActionMasterIcon(bool shown) {
-    m_hostMark->setVisible(shown);
-    m_hostMark->stopAllActions();
-    m_hostMark->setPosition(m_hostPlace + engine::Vec2(0, 30));
-    m_hostMark->setOpacity(0);
-    m_hostMark->runAction(
+    WSprite* mark = getHostMark();
+    mark->setVisible(shown);
+    mark->stopAllActions();
+    mark->setPosition(m_hostPlace + engine::Vec2(0, 30));
+    mark->setOpacity(0);
+    mark->runAction(
         engine::Ease::create(engine::MoveTo::create(0.3, m_hostPlace), engine::Easing::Out, 0.3f));
-    m_hostMark->runAction(engine::FadeIn::create(0.3));
+    mark->runAction(engine::FadeIn::create(0.3));
 }
 
 void BettingAvatar::setIsSameIp(uint8_t same) {
@@ -183,18 +149,6 @@ void BettingAvatar::hideState() {
     m_statePlate->setVisible(false);
 }
 
-void BettingAvatar::runProgressTimer(float seconds) {
-    m_ring->stopAllActions();
-    m_ring->setVisible(true);
-    m_ring->runAction(engine::ProgressTo::create(seconds, 0));
-}
-
-void BettingAvatar::stopProgressTimer() {
-    m_ring->stopAllActions();
-    m_ring->setPercentage(100);
-    m_ring->setVisible(false);
-}
-
 void BettingAvatar::setBetIconType(uint8_t type) {
     m_betIcon->setFrame(type != 0 ? "img_main_swap_1.png" : "img_main_swap_2.png", true);
 }
@@ -208,15 +162,9 @@ void BettingAvatar::setBetsMoney(uint64_t v) {
         return;
     }
     m_bets += v;
-    m_betLabel->setString(WSupport::convertMoneyAndAddDot(m_bets));
+    m_betLabel->setString(dotted(m_bets));
     m_betLabel->setVisible(true);
     m_betIcon->setVisible(true);
-}
-
-void BettingAvatar::setMain(bool main) {
-    const char* frame = main ? kMainFrame : kFrame;
-    WSupport::checkTextureCache(frame, true);
-    setSpriteFrame(frame);
 }
 
 void BettingAvatar::setAvatarInfo(const StructTaLaPlayer& player) {
@@ -224,7 +172,7 @@ void BettingAvatar::setAvatarInfo(const StructTaLaPlayer& player) {
     setFullName(player.fullName);
     setAvatar(player.avatarId, player.facebookId);
     setMoney(player.balance);
-    setIsRoomMaster(player.roomMaster == 1);
+    setRoomMaster(player.roomMaster == 1);
     setLevel(player.level);
     setVipLevel(static_cast<int>(player.vipLevel));
 }

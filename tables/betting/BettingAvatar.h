@@ -10,19 +10,15 @@
 #include <string>
 
 #include "engine/Label.h"
-#include "engine/ProgressTimer.h"
-#include "kit/Avatar.h"
 #include "kit/WSprite.h"
 #include "mplib/StructTaLaPlayer.h"
+#include "tables/common/SeatFace.h"
 
-class BettingAvatar : public WSprite {
+// The frame, picture, name, money label, VIP icon, host mark and turn ring are the shared seat
+// face's; the widget adds the state plate, the bet icon and total, and the same-address mark.
+class BettingAvatar : public WSprite, public SeatFace {
 public:
-    static constexpr float kNameWidth = 95;
     static constexpr float kLabelScale = 0.3556f;
-    static constexpr const char* kFrame = "img_game_avatar_bg.png";
-    static constexpr const char* kMainFrame = "img_game_avatarmain_bg.png";
-    static constexpr const char* kRing = "img_game_avatar_load.png";
-    static constexpr const char* kHostMark = "img_game_avatar_master.png";
     static constexpr const char* kStatePlate = "background_threetreeavatar.png";
     static constexpr const char* kBetIcon = "img_bet_center_table5.png";
     static constexpr const char* kSameAddress = "img_invite_on.png";
@@ -34,16 +30,13 @@ public:
 
     void setName(std::string userName) { m_userName = std::move(userName); }
     const std::string& getName() const { return m_userName; }
-    void setFullName(const std::string& fullName);
-    void setAvatar(int avatarId, const std::string& facebookId);
     void setMoney(uint64_t amount);
     uint64_t getMoney() const { return m_money; }
     // Takes `amount` off the money shown; never below 0.
     void takeMoney(uint64_t amount);
     void setLevel(int) {}
-    void setVipLevel(int level);
-    void setIsRoomMaster(bool master);
-    bool isRoomMaster() const;
+    void setIsRoomMaster(bool master) { setRoomMaster(master); }
+    bool isRoomMaster() const { return getRoomMaster(); }
     // The host mark shown or hidden, then dropping into its place while it fades in.
     void runActionMasterIcon(bool shown);
     void setIsSameIp(uint8_t same);
@@ -51,28 +44,20 @@ public:
     void setState(int type, int value);
     void showState();
     void hideState();
-    void runProgressTimer(float seconds);
-    void stopProgressTimer();
+    void runProgressTimer(float seconds) { runTime(seconds); }
+    void stopProgressTimer() { stopTime(); }
     void setBetIconType(uint8_t type);
     // v > 0 adds to the bet total and shows it; 0 clears the total and hides the label and icon.
     void setBetsMoney(uint64_t v);
     uint64_t getBetsMoney() const { return m_bets; }
-    // The own seat's frame (true) or the others'.
-    void setMain(bool main);
     void setAvatarInfo(const StructTaLaPlayer& player);
 
     Kind getKind() const { return m_kind; }
-    engine::Label* getNameLabel() const { return m_nameLabel; }
-    engine::Label* getMoneyLabel() const { return m_moneyLabel; }
     engine::Label* getStateLabel() const { return m_stateLabel; }
     engine::Label* getBetLabel() const { return m_betLabel; }
     WSprite* getStatePlate() const { return m_statePlate; }
-    WSprite* getHostMark() const { return m_hostMark; }
-    WSprite* getVipIcon() const { return m_vipIcon; }
     WSprite* getBetIcon() const { return m_betIcon; }
     WSprite* getSameAddressMark() const { return m_sameAddress; }
-    engine::ProgressTimer* getTurnRing() const { return m_ring; }
-    Avatar* getAvatarPicture() const { return m_avatar; }
 
     explicit BettingAvatar(Kind kind) : m_kind(kind) {}
 
@@ -86,15 +71,9 @@ private:
     std::string m_userName;
     uint64_t m_money = 0;
     uint64_t m_bets = 0;
-    Avatar* m_avatar = nullptr;
-    engine::ProgressTimer* m_ring = nullptr;
-    engine::Label* m_nameLabel = nullptr;
-    engine::Label* m_moneyLabel = nullptr;
     engine::Label* m_stateLabel = nullptr;
     engine::Label* m_betLabel = nullptr;
     WSprite* m_statePlate = nullptr;
-    WSprite* m_hostMark = nullptr;
-    WSprite* m_vipIcon = nullptr;
     WSprite* m_betIcon = nullptr;
     WSprite* m_sameAddress = nullptr;
     engine::Vec2 m_hostPlace;

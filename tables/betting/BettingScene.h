@@ -190,6 +190,7 @@ private:
     std::vector<StructTaLaPlayer> _readPlayers(const Message& reply) const;
     const StructTaLaPlayer* _own() const;
     StructTaLaPlayer* _player(const std::string& userName);
+    void _loadForRoomState(const std::vector<StructTaLaPlayer>& players);
     // Entering's and the own join reply's steps of a waiting table.
     void _waitingSeated();
     void _restartAutoReady();

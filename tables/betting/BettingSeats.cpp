@@ -272,8 +272,13 @@ void BettingScene::_executeJoinTable(const Message& reply) {
                                  [&](const StructTaLaPlayer& p) { return p.userName == own; });
     if (players.size() < static_cast<size_t>(kMaxSeats) && !m_state.seated && m_state.joinAllowed)
         m_screen.sit->setVisible(true);
+    _loadForRoomState(players);
+}
+
+// The players on their seats: at a running game as it is seen (its hand is each game's own), at a
+// waiting table with their ready marks and the own ready steps; the join's waiting indicator ends.
+void BettingScene::_loadForRoomState(const std::vector<StructTaLaPlayer>& players) {
     if (_runningState(m_state.roomState)) {
-        // The running game's hand is each game's own; the table stands as it is seen.
         m_screen.ready->setVisible(false);
         m_screen.changeStake->setVisible(false);
         m_state.playing = true;
@@ -430,20 +435,9 @@ void BettingScene::executeSitAndPlay(const Message& message) {
     m_screen.changeStake->setVisible(false);
     _clearTable();
     const std::vector<StructTaLaPlayer> players = _readPlayers(message);
-    uint8_t roomState = 0;
-    message.getUInt8(37, roomState);
-    m_state.roomState = roomState;
-    if (_runningState(roomState)) {
-        m_screen.ready->setVisible(false);
-        m_screen.changeStake->setVisible(false);
-        m_state.playing = true;
-        loadPlayersInfo(players, false);
-        UserInfo::getInstance()->setLstPlayer(m_players);
-    } else {
-        loadPlayersInfo(players, true);
-        _waitingSeated();
-    }
-    TopLayer::getInstance()->dialogHidden(-1);
+    m_state.roomState = 0;
+    message.getUInt8(37, m_state.roomState);
+    _loadForRoomState(players);
 }
 
 void BettingScene::excuteJoinTableNotify(const Message& message) {

@@ -57,9 +57,13 @@ void TableChrome::buildTop(BaseGameScene& table, const TableChromeLook& look, in
     buildBalance();
 }
 
-void TableChrome::buildFelt(BaseGameScene& table, const TableChromeLook& look, int gameId) {
+void TableChrome::attach(BaseGameScene& table, const TableChromeLook& look) {
     m_table = &table;
     m_look = look;
+}
+
+void TableChrome::buildFelt(BaseGameScene& table, const TableChromeLook& look, int gameId) {
+    attach(table, look);
     const engine::Size& size = table.getVisibleSize();
     const int moneyKind = configuration::Config::getTypeMoneyForGameLevel(-1);
     background = box_parts::centred(WSprite::create(look.backdrop));

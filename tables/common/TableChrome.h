@@ -50,6 +50,9 @@ public:
     // something of its own on the felt first calls the two.
     void buildTop(BaseGameScene& table, const TableChromeLook& look, int gameId);
     void buildFelt(BaseGameScene& table, const TableChromeLook& look, int gameId);
+    // The table and the look without the felt, for a table that draws its own board and takes
+    // only some parts of the chrome (buildFelt does this first).
+    void attach(BaseGameScene& table, const TableChromeLook& look);
     void buildBalance();
     // The settings and chat buttons with the notice (the second half).
     void buildTopRight();

@@ -186,7 +186,7 @@ std::vector<std::string> SheddingScene::_dealOrderFromStarter(
     }
     _sortPlayer();
     std::vector<std::string> order;
-    for (const StructTaLaPlayer& p : m_sortedPlayers) {
+    for (const StructTaLaPlayer& p : m_order.players) {
         if (std::any_of(players.begin(), players.end(),
                         [&](const StructPlayerGaming& g) { return g.userName == p.userName; }))
             order.push_back(p.userName);

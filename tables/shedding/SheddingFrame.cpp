@@ -78,7 +78,7 @@ void SheddingScene::_frameHostReady() {
         !isSeated())
         return;
     const WSprite* ownReady = m_seats[0].readyMark;
-    const bool waiting = m_sortedPlayers.size() >= 2 && m_state.roomState <= RoomState::Ready &&
+    const bool waiting = m_order.players.size() >= 2 && m_state.roomState <= RoomState::Ready &&
                          !(ownReady && ownReady->isVisible());
     m_screen.ready->setVisible(waiting && _hostMayReady());
 }

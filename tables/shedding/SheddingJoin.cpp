@@ -382,8 +382,8 @@ void SheddingScene::_hideRankSigns() {
 }
 
 void SheddingScene::_refreshSeats() {
-    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
-        const StructTaLaPlayer& player = m_sortedPlayers[i];
+    for (size_t i = 0; i < m_order.players.size(); ++i) {
+        const StructTaLaPlayer& player = m_order.players[i];
         const int s = screenSeatAt(i);
         if (player.userName.empty() || s < 0 || s >= m_state.seatCount)
             continue;

@@ -78,11 +78,11 @@ SheddingRunningGame SheddingScene::_readRunningGame(const Message& reply) const 
 void SheddingScene::_restorePlayerCards() {
     const bool taLa = family() == SheddingFamily::TaLa;
     const bool eight = m_variant.rules == CardRules::TaLaEight;
-    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
+    for (size_t i = 0; i < m_order.players.size(); ++i) {
         const int s = screenSeatAt(i);
         if (!seatAt(s))
             continue;
-        const StructTaLaPlayer& player = m_sortedPlayers[i];
+        const StructTaLaPlayer& player = m_order.players[i];
         std::vector<StructCard> cards = player.cards;
         // The hand first, then the eaten cards, the discards and the melds.
         if (eight)

@@ -30,11 +30,12 @@ constexpr float kOwnLaidY = 100;
 constexpr float kOwnLaidLimit = 0.36f;
 constexpr float kOwnLaidDiscardsX = -100;
 constexpr float kOwnLaidDiscardsLimit = 60;
-// The top seat (seat 2), once laid down: its discards just clear of the draw pile's top, its melds
-// and hand a strip each above them.
-constexpr float kTopLaidDiscardsY = -118;
+// The top seat (seat 2, or seat 1 of two), once laid down: its discards just clear of the draw pile's top,
+// its melds and hand a strip each above them.
+constexpr float kTopLaidDiscardsY = -117;
 constexpr float kTopLaidMeldsY = -100;
-constexpr float kTopLaidMeldsYEight = -95;
+// The top seat's face-down row: its top edge just under the seat's balance.
+constexpr float kTopHandY = -91;
 const engine::Color3 kGrey(190, 190, 190);
 
 enum class Colour { White, Grey, LastWhite };
@@ -184,14 +185,8 @@ void taLaSeatRows(int seat, const engine::Vec2& button, bool laid, bool eight, i
         discards = rowAt(button + engine::Vec2(laid ? 160 : 105, 30), true, 0.35f * size.height, 300, -1);
     } else {
         // The top seat: seat 2, or seat 1 of a two-seat table.
-        float dy = laid ? -145.0f : -110.0f;
-        if (eight)
-            dy = laid ? -130.0f : -100.0f;
-        else if (seat == 2)
-            dy = -110.0f;
-        if (laid && seat == 2)
-            dy = kTopLaidDiscardsY;
-        hand = rowAt(button + engine::Vec2(0, eight ? -70 : -80), false, 0.38f * size.width, 100);
+        const float dy = laid ? kTopLaidDiscardsY : eight ? -100.0f : -110.0f;
+        hand = rowAt(button + engine::Vec2(0, kTopHandY), false, 0.38f * size.width, 100);
         discards = rowAt(button + engine::Vec2(0, dy), false, 0.32f * size.width, 300);
     }
     hand.notMain = true;
@@ -596,18 +591,15 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
         return;
     const engine::Size& size = getVisibleSize();
     const bool four = m_state.seatCount == 4;
-    const bool eight = m_variant.rules == CardRules::TaLaEight;
     const bool column = (seat == 1 && four) || seat == 3;
     float limit = 0.38f * size.width;
-    engine::Vec2 offset(0, eight ? -100 : -110);
+    engine::Vec2 offset(0, kTopLaidMeldsY);
     int z = 200;
     int zStep = 1;
     if (seat == 0) {
         limit = kOwnLaidLimit * size.width;
         offset = engine::Vec2(0, kOwnLaidY);
         z = 300;
-    } else if (seat == 2) {
-        offset.y = eight ? kTopLaidMeldsYEight : kTopLaidMeldsY;
     } else if (column) {
         limit = 0.4f * size.height;
         offset = seat == 1 ? engine::Vec2(-115, 30) : engine::Vec2(110, 30);

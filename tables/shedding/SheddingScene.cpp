@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kResultTypeTag = 48;
-constexpr uint8_t kResultAtOnce = 1;
 constexpr uint8_t kResultCallU = 10;
 constexpr uint8_t kAllTables = kBitSam | kBitTlmn | kBitTlmn123 | kBitTala | kBitTala8;
 
@@ -46,10 +44,7 @@ constexpr S::Route kOwnSitAnswer{0, S::on<&S::executeSitAndPlay>, "executeSitAnd
 }  // namespace
 
 SheddingScene::SheddingScene(const SheddingVariant& variant)
-    : m_variant(variant),
-      m_gate([this] { return m_state.dealing; }, &SheddingScene::_passesAtOnce,
-             [this](const Message& message) { executeNotWaitPacket(message); }),
-      m_matchCountdown(this, kMatchTimer) {
+    : m_variant(variant), m_matchCountdown(this, kMatchTimer) {
     m_state.ownState = variant.startOwnState;
     if (variant.family == SheddingFamily::TaLa)
         m_play = std::make_unique<TaLaPlay>(*this);
@@ -67,7 +62,7 @@ SheddingScene::SheddingScene(const SheddingVariant& variant)
 SheddingScene::~SheddingScene() = default;
 
 bool SheddingScene::init() {
-    if (!BaseGameScene::init())
+    if (!QueuedTableScene::init())
         return false;
     scheduleUpdate();
     registerTouch(true);
@@ -80,18 +75,12 @@ void SheddingScene::enterTable(std::vector<StructTaLaPlayer> players, int roomSt
     m_allPlayers = std::move(players);
     UserInfo::getInstance()->setLstPlayer(m_allPlayers);
     // In seat order; the seat layout puts the own player first when he is seated.
-    m_sortedPlayers = m_allPlayers;
+    m_order.players = m_allPlayers;
     std::stable_sort(
-        m_sortedPlayers.begin(), m_sortedPlayers.end(),
+        m_order.players.begin(), m_order.players.end(),
         [](const StructTaLaPlayer& a, const StructTaLaPlayer& b) { return a.position < b.position; });
     // The join request's waiting indicator ends with the table on screen.
     TopLayer::getInstance()->dialogHidden(-1);
-}
-
-bool SheddingScene::_passesAtOnce(const Message& message) {
-    uint8_t resultType = 0;
-    return message.getType() == MpResultGameNotifyMessage::kWireType &&
-           message.getUInt8(kResultTypeTag, resultType) && resultType == kResultAtOnce;
 }
 
 void SheddingScene::executePacket(std::unique_ptr<Message> message) {
@@ -106,7 +95,7 @@ void SheddingScene::executePacket(std::unique_ptr<Message> message) {
     if (m_variant.chooserBox && message->getType() == MpResultGameNotifyMessage::kWireType &&
         message->getUInt8(kResultTypeTag, resultType) && resultType == kResultCallU)
         m_state.declareArrival = m_state.clock;
-    m_gate.push(std::move(message));
+    QueuedTableScene::executePacket(std::move(message));
 }
 
 const SheddingScene::Route* SheddingScene::routeOf(unsigned int type) const {
@@ -147,10 +136,6 @@ void SheddingScene::update(float dt) {
     _frameQueue();
 }
 
-void SheddingScene::_frameQueue() {
-    m_gate.release();
-}
-
 void SheddingScene::onExit() {
     if (m_betBox)
         m_betBox->removeFromParent(engine::Cleanup::Yes);
@@ -185,7 +170,7 @@ SheddingPlay::SheddingPlay(SheddingScene& table)
       m_texts(table.m_texts),
       m_seats(table.m_seats),
       m_allPlayers(table.m_allPlayers),
-      m_sortedPlayers(table.m_sortedPlayers),
+      m_sortedPlayers(table.m_order.players),
       m_inGame(table.m_inGame),
       m_ownHand(table.m_ownHand),
       m_cardPool(table.m_cardPool),

@@ -25,8 +25,10 @@
 #include "tables/common/BoxBets.h"
 #include "tables/common/CardItem.h"
 #include "tables/common/Countdown.h"
-#include "tables/common/MessageGate.h"
+#include "tables/common/FloatingLabels.h"
 #include "tables/common/NodePool.h"
+#include "tables/common/QueuedTableScene.h"
+#include "tables/common/SeatOrder.h"
 #include "tables/common/SeatSlots.h"
 #include "tables/common/TableChrome.h"
 #include "tables/shedding/BoxXuongU.h"
@@ -149,13 +151,13 @@ struct SheddingScreen {
     BoxXuongU* chooser = nullptr;
     WSprite* waitHolder = nullptr;
     NodePool<WSprite> sprites;
-    NodePool<engine::Label> labels;
+    FloatingLabels labels;
 };
 
 class SamTienLenPlay;
 class TaLaPlay;
 
-class SheddingScene : public BaseGameScene {
+class SheddingScene : public QueuedTableScene {
 public:
     // One row of the dispatch: a message type, its handler and the tables that have it.
     using Route = SheddingRoute;
@@ -186,15 +188,15 @@ public:
     // The rig tests' short road in: the players and room state as a join reply would list them.
     void enterTable(std::vector<StructTaLaPlayer> players, int roomState);
 
-    // The poll's messages: a result of result type 1 at once, everything else queued.
+    // The poll's messages: a result of result type 1 at once, everything else queued (the
+    // arrival of a declaration window noted first).
     void executePacket(std::unique_ptr<Message> message) override;
     // Hands one message to its handler; a type the table has no handler for is dropped.
-    void executeNotWaitPacket(const Message& message);
+    void executeNotWaitPacket(const Message& message) override;
     // The row that handles a message type at this table, or null.
     const Route* routeOf(unsigned int type) const;
     // Hands the message to the handler of that type's row (nothing without a row).
     void _routed(unsigned int type, const Message& message);
-    size_t queuedCount() const { return m_gate.size(); }
 
     // The frame hook and the exit hook.
     void update(float dt) override;
@@ -237,7 +239,7 @@ public:
 
     std::vector<StructTaLaPlayer>& allPlayers() { return m_allPlayers; }
     size_t listedPlayers() const override { return m_allPlayers.size(); }
-    std::vector<StructTaLaPlayer>& sortedPlayers() { return m_sortedPlayers; }
+    std::vector<StructTaLaPlayer>& sortedPlayers() { return m_order.players; }
     std::vector<StructPlayerGaming>& inGamePlayers() { return m_inGame; }
     std::vector<CardItem*>& ownHand() { return m_ownHand; }
     std::vector<CardItem*>& cardPool() { return m_cardPool; }
@@ -278,8 +280,6 @@ public:
     // The floating labels and sprites in use back to their free pools (hidden, actions stopped,
     // the labels at scale 1 and full opacity).
     void _returnFloatingNodes();
-    // The money text of a change: "+1.500", "-1.500"; the magnitude is taken in 64 bits.
-    static std::string _moneyText(int change);
     // The seat's new balance in its record and on its widget; with a change, the floating label
     // that shows it (font and text set, shown), or null without a change or a free label.
     engine::Label* _seatMoneyLabel(SheddingAvatar* avatar, int seat, int change, unsigned balance);
@@ -305,9 +305,8 @@ public:
     void _giveBackSeatLabels(int seat);
 
 private:
-    // The server seat of each sorted players list entry after the turn of _sortPlayer, in int so
-    // that adding the seat count never wraps a byte.
-    std::vector<int> m_sortedSeats;
+    // The sorted players list and each entry's server seat after the turn of _sortPlayer.
+    SeatOrder m_order;
     WSprite* m_centreSign = nullptr;
     // _setMaxCounter's steps.
     void _clearSeatNodes();
@@ -585,9 +584,8 @@ private:
     void _frameSeatCards(float dt);
     void _frameTaLaCards(float dt);
     bool _hostMayReady();
-    void _frameQueue();
-    // A result of result type 1 passes the gate at once.
-    static bool _passesAtOnce(const Message& message);
+    // The queue stands still while a deal runs.
+    bool queueHolds() const override { return m_state.dealing; }
     bool _ownHandSorted() const;
 
     friend class SheddingPlay;
@@ -603,13 +601,10 @@ private:
     TableChrome m_chrome;
     SeatSlots<SheddingSeat, kMaxSeats> m_seats;
     std::vector<StructTaLaPlayer> m_allPlayers;
-    std::vector<StructTaLaPlayer> m_sortedPlayers;
     std::vector<StructPlayerGaming> m_inGame;
     std::vector<CardItem*> m_ownHand;
     std::vector<CardItem*> m_cardPool;
     std::vector<CardItem*> m_tablePile;
-    // Holds the table's messages while a deal runs; a result of result type 1 passes at once.
-    MessageGate m_gate;
     // The tournament's match countdown on the ready clock.
     Countdown m_matchCountdown;
     // Kept beyond the overlay's own hold: the exit hook takes the box off the overlay, and the back

@@ -166,13 +166,7 @@ void SheddingScene::_makeFloatingPools() {
         addChild(sprite, z);
         m_screen.sprites.add(sprite);
     }
-    for (int i = 0; i < m_variant.nodePool; ++i) {
-        engine::Label* label = engine::Label::createWithBMFont("font_score_1.fnt", "");
-        label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        label->setVisible(false);
-        addChild(label, z);
-        m_screen.labels.add(label);
-    }
+    m_screen.labels.fill(this, m_variant.nodePool, z);
 }
 
 WButtonSprite* SheddingScene::_addButton(const std::string& picture, int effect, const engine::Vec2& at,
@@ -412,7 +406,7 @@ void SheddingScene::_betClicked() {
         return;
     m_betBox->setVisible(true);
     const std::string& own = UserInfo::getInstance()->getUserName();
-    for (const StructTaLaPlayer& player : m_sortedPlayers) {
+    for (const StructTaLaPlayer& player : m_order.players) {
         if (player.userName != own)
             continue;
         if (player.roomMaster == 1) {

@@ -14,37 +14,17 @@
 #include "state/UserInfo.h"
 #include "tables/shedding/SheddingScene.h"
 
-namespace {
-
-// The stake label's own scale, and the unscaled width above which it shrinks further.
-// A Sam tournament table seats four players on its five-seat layout: the turn adds 4.
-
-}  // namespace
-
 void SheddingScene::_sortPlayer() {
-    m_sortedPlayers = m_allPlayers;
-    std::stable_sort(
-        m_sortedPlayers.begin(), m_sortedPlayers.end(),
-        [](const StructTaLaPlayer& a, const StructTaLaPlayer& b) { return a.position < b.position; });
-    m_sortedSeats.clear();
-    for (const StructTaLaPlayer& player : m_sortedPlayers)
-        m_sortedSeats.push_back(player.position);
-    if (!isSeated())
-        return;
     const int turn = m_variant.tournamentTurnSeats != 0 && isTournament() ? m_variant.tournamentTurnSeats
                                                                           : m_state.seatCount;
-    const std::string& own = UserInfo::getInstance()->getUserName();
-    for (size_t i = 0; i < m_sortedPlayers.size() && m_sortedPlayers.front().userName != own; ++i) {
-        std::rotate(m_sortedPlayers.begin(), m_sortedPlayers.begin() + 1, m_sortedPlayers.end());
-        std::rotate(m_sortedSeats.begin(), m_sortedSeats.begin() + 1, m_sortedSeats.end());
-        m_sortedSeats.back() += turn;
-    }
+    m_order.sort(m_allPlayers, UserInfo::getInstance()->getUserName(), isSeated(), turn);
 }
 
 int SheddingScene::screenSeatAt(size_t index) const {
-    if (index >= m_sortedSeats.size())
+    const std::vector<int>& seats = m_order.seats;
+    if (index >= seats.size())
         return -1;
-    return isSeated() ? m_sortedSeats[index] - m_sortedSeats.front() : m_sortedSeats[index];
+    return isSeated() ? seats[index] - seats.front() : seats[index];
 }
 
 void SheddingScene::_setPlayerInfo(std::vector<StructTaLaPlayer> players) {
@@ -58,9 +38,9 @@ void SheddingScene::_setPlayerInfo(std::vector<StructTaLaPlayer> players) {
                 seat.readyMark->setVisible(false);
         }
     }
-    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
+    for (size_t i = 0; i < m_order.players.size(); ++i) {
         if (SheddingSeat* seat = seatAt(screenSeatAt(i)))
-            _showPlayerOnSeat(*seat, m_sortedPlayers[i]);
+            _showPlayerOnSeat(*seat, m_order.players[i]);
     }
     _restorePlayerCards();
 }
@@ -80,15 +60,15 @@ void SheddingScene::_showPlayerOnSeat(SheddingSeat& seat, const StructTaLaPlayer
 }
 
 int SheddingScene::_getPlayer(const std::string& userName) const {
-    for (size_t i = 0; i < m_sortedPlayers.size(); ++i) {
-        if (m_sortedPlayers[i].userName == userName)
+    for (size_t i = 0; i < m_order.players.size(); ++i) {
+        if (m_order.players[i].userName == userName)
             return screenSeatAt(i);
     }
     return -1;
 }
 
 StructTaLaPlayer SheddingScene::_getPlayer(const StructPlayerGaming& player) const {
-    for (const StructTaLaPlayer& listed : m_sortedPlayers) {
+    for (const StructTaLaPlayer& listed : m_order.players) {
         if (listed.userName == player.userName)
             return listed;
     }
@@ -158,10 +138,7 @@ void SheddingScene::_sendChangeBetsMoneyMessage(unsigned amount) {
 }
 
 void SheddingScene::_returnFloatingNodes() {
-    m_screen.labels.giveBackAll([](engine::Label* label) {
-        label->setScale(1);
-        label->setOpacity(255);
-    });
+    m_screen.labels.returnAll();
     m_screen.sprites.giveBackAll();
 }
 
@@ -214,12 +191,6 @@ bool SheddingScene::_ownInGame() const {
     const std::string& own = UserInfo::getInstance()->getUserName();
     return std::any_of(m_inGame.begin(), m_inGame.end(),
                        [&](const StructPlayerGaming& p) { return p.userName == own; });
-}
-
-std::string SheddingScene::_moneyText(int change) {
-    const long long magnitude = std::llabs(static_cast<long long>(change));
-    return std::string(change < 0 ? "-" : "+") +
-           WSupport::convertMoneyAndAddDot(static_cast<unsigned>(magnitude));
 }
 
 engine::Label* SheddingScene::_seatMoneyLabel(SheddingAvatar* avatar, int seat, int change,

@@ -361,17 +361,14 @@ void TaLaPlay::_taLaShowEffect(int seat, int code, bool autoHide) {
     WSprite* sprite = m_table._seatEffectSprite(seat, kPictures[code]);
     if (!sprite)
         return;
-    if (seat == 0)
-        sprite->setPosition(m_table.getVisibleSize().width / 2, avatar->getPositionY() - 5);
-    else
-        sprite->setPosition(avatar->getPosition());
-    const bool own = seat == 0;
+    // Every seat's sticker, the own one too, stands on the seat's widget: at the table's centre
+    // the own sticker lay over the own hand.
+    sprite->setPosition(avatar->getPosition());
     sprite->runAction(engine::FadeIn::create(0.75));
     sprite->runAction(engine::RotateBy::create(1.0, 360));
-    sprite->runAction(engine::Sequence::create({engine::DelayTime::create(1.0),
-                                                engine::ScaleTo::create(0.3, own ? 1.2f : 0.96f),
-                                                engine::ScaleTo::create(0.15, own ? 0.9f : 0.72f),
-                                                engine::ScaleTo::create(0.1, own ? 1.0f : 0.8f)}));
+    sprite->runAction(
+        engine::Sequence::create({engine::DelayTime::create(1.0), engine::ScaleTo::create(0.3, 0.96f),
+                                  engine::ScaleTo::create(0.15, 0.72f), engine::ScaleTo::create(0.1, 0.8f)}));
     if (!autoHide)
         return;
     sprite->runAction(

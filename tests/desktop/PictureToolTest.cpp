@@ -221,9 +221,10 @@ TEST(PictureTool, TheThingsOfASetAreDrawnApartNotOnlyInTheirFrame) {
         int first;
         int last;
     } kSets[] = {
-        {"icon_throw%d.png", 1, 6},      // the items thrown at a seat
-        {"icon_exchange_%d.png", 1, 6},  // the exchange offers, smallest to largest
-        {"emo%d_1.png", 0, 27},          // the chat's emoticon faces
+        {"icon_throw%d.png", 1, 6},       // the items thrown at a seat
+        {"img_charge_coin%d.png", 0, 5},  // the top-up rows' offers, smallest to largest
+        {"img_charge_chip%d.png", 0, 5},
+        {"emo%d_1.png", 0, 27},  // the chat's emoticon faces
     };
     for (const auto& set : kSets) {
         std::vector<std::vector<uint32_t>> middles;

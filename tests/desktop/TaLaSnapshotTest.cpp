@@ -4,6 +4,7 @@
 
 #include "desktop/Snapshot.h"
 #include "desktop/support/SnapshotTable.h"
+#include "desktop/support/WorldBox.h"
 #include "engine/TestRig.h"
 #include "mplib/MpViews.h"
 #include "tables/common/CardItem.h"
@@ -110,6 +111,22 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
             }
         }
     }
+    // No seat's cards cover a balance: the top seat's face-down row stands below its money.
+    const auto moneyClear = [&](const char* when) {
+        for (int owner = 1; owner < 4; ++owner) {
+            const engine::Rect money =
+                snapshot_geometry::worldBox(table->seatAt(owner)->avatar->getMoneyLabel());
+            for (int s = 0; s < 4; ++s) {
+                for (const std::vector<CardItem*>* list :
+                     {&table->seatAt(s)->laidDown, &table->seatAt(s)->discards, &table->seatAt(s)->hand}) {
+                    for (CardItem* card : *list)
+                        EXPECT_FALSE(box(card).intersects(money))
+                            << when << ": seat " << s << " over the money of " << owner;
+                }
+            }
+        }
+    };
+    moneyClear("in play");
 
     MpResultGameNotifyMessage result;
     result.setResultType(0);
@@ -120,6 +137,7 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-result.png");
     EXPECT_TRUE(table->seatAt(0)->rankSign->isVisible());
+    moneyClear("at the result");
     // The ready countdown stands over the cards left at the centre.
     const engine::Node* clock = table->screen().readyClock;
     ASSERT_TRUE(clock->isVisible());
@@ -131,6 +149,53 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
                     EXPECT_GT(clock->getZOrder(), card->getZOrder()) << "seat " << s;
                 }
             }
+        }
+    }
+}
+
+// Two at the table: the top seat's laid melds and its discards stand clear of the draw pile and
+// its count, and of the top seat's balance.
+TEST(TaLaSnapshot, ATwoSeatTableWithTheTopSeatLaidDown) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    SheddingScene* table =
+        snapshot_table::openTable<TalaScene>(rig, 2,
+                                             {snapshot_table::seated("demo_player", "Demo Player", 0),
+                                              snapshot_table::seated("ann", "Ann Tran", 1)});
+    MpTaLaStartGameNotifyMessage start;
+    start.setLstCard({{7, 3}, {3, 1}, {4, 1}, {5, 1}, {9, 2}, {9, 3}, {9, 4}, {12, 2}, {1, 3}, {10, 1}});
+    start.setLstPlayer({{"demo_player", 1}, {"ann", 0}});
+    table->excuteStartNotify(start);
+    rig.advance(4);
+    discard(table, "demo_player", "ann", {12, 2});
+    for (int round = 0; round < 3; ++round) {
+        discard(table, "ann", "demo_player", StructCard(static_cast<uint8_t>(5 + round), 2));
+        discard(table, "demo_player", "ann",
+                round == 0 ? StructCard(1, 3) : StructCard(static_cast<uint8_t>(9 + round), 4));
+    }
+    layDown(table, "ann", {{{8, 1}, {8, 2}, {8, 3}}, {{1, 4}, {2, 4}, {3, 4}}});
+    rig.advance(1);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-two-laid.png");
+    ASSERT_EQ(table->seatAt(1)->laidDown.size(), 6u);
+    ASSERT_FALSE(table->seatAt(1)->discards.empty());
+    auto box = [](CardItem* card) {
+        const engine::Vec2 p = card->getPositionPrivate();
+        const engine::Size s = card->getContentSize() * card->getScale();
+        return engine::Rect(p.x - s.width / 2 + 1, p.y - s.height / 2 + 1, s.width - 2, s.height - 2);
+    };
+    const SheddingScreen& screen = table->screen();
+    ASSERT_TRUE(screen.drawPile->isVisible());
+    const engine::Rect money = snapshot_geometry::worldBox(table->seatAt(1)->avatar->getMoneyLabel());
+    for (const engine::Rect& covered :
+         {screen.drawPile->getBoundingBox(), screen.deckCount->getBoundingBox(), money}) {
+        for (const std::vector<CardItem*>* list :
+             {&table->seatAt(1)->laidDown, &table->seatAt(1)->discards, &table->seatAt(1)->hand}) {
+            for (CardItem* card : *list)
+                EXPECT_FALSE(box(card).intersects(covered))
+                    << "card at " << box(card).origin.y << " over " << covered.origin.y << ".."
+                    << covered.origin.y + covered.size.height;
         }
     }
 }

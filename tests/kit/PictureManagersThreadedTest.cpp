@@ -164,9 +164,9 @@ TEST_F(PictureManagers, AFailureReleasesEverySpriteWaitingForTheKeyWhateverThePa
         report("callbackImageUrlDownload", PlatformArgs({false, s("reward-9"), s(path)}));
         EXPECT_TRUE(images->waiting().empty());
         EXPECT_EQ(first->getimageNameNow(), ImageDownloadManager::kPlaceholder);
-        // A later request for them is taken.
+        // Both waited for one download; a later request for them is taken.
         images->push_back(first, "reward-9", "http://pictures.test/9.png");
-        EXPECT_EQ(host.callsOf("preloadImageUrl").size(), 3u);
+        EXPECT_EQ(host.callsOf("preloadImageUrl").size(), 2u);
         images->erase(first);
     }
 }
@@ -181,7 +181,7 @@ TEST_F(PictureManagers, ASpriteDestroyedWithoutErasingItselfIsSkipped) {
     // A new sprite is not taken for the destroyed one, whatever its address.
     WSprite* fresh = placedSprite();
     images->push_back(fresh, "reward-6", "http://pictures.test/6.png");
-    EXPECT_EQ(host.callsOf("preloadImageUrl").size(), 3u);
+    EXPECT_EQ(host.callsOf("preloadImageUrl").size(), 2u);
 
     const std::string path = picture("reward5.png", 60, 60);
     report("callbackImageUrlDownload", PlatformArgs({true, s("reward-5"), path}));

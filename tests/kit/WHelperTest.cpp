@@ -3,6 +3,8 @@
 // the checks on addresses and numbers, and the social sign-in answers' orders.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Settings.h"
 #include "engine/TestRig.h"
 #include "kit/WHelper.h"
@@ -245,4 +247,26 @@ TEST_F(BridgeTest, AnswerWithoutHandlerIsStoredAndAHandlerMayReplaceItself) {
     helper->responeDataToLoginFacebook("id", "token", "name", "mail");
     helper->responeDataToLoginFacebook("id", "token", "name", "mail");
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(BridgeTest, ThePurchaseTheTopUpPageAndTheShareAnswerWhetherThePlatformTookThem) {
+    const struct {
+        const char* what;
+        const char* method;
+        std::function<bool()> call;
+    } kRoads[] = {
+        {"purchase", "purchaseItem", [this] { return helper->showInapp("demo_player", "CARD_1"); }},
+        {"top-up page", "showTopUp", [this] { return helper->showTopUp("TB 50", "8736"); }},
+        {"share", "shareFacebook", [this] { return helper->shareFacebook("https://share.example/x"); }},
+    };
+    for (const auto& road : kRoads) {
+        SCOPED_TRACE(road.what);
+        EXPECT_TRUE(road.call());
+        host.makeMissing(road.method);
+        EXPECT_FALSE(road.call());
+    }
+    // A share address the bridge refuses never reaches the platform, and is not taken.
+    host.answer("shareFacebook", "");
+    EXPECT_FALSE(helper->shareFacebook("javascript:alert(1)"));
+    EXPECT_EQ(host.callsOf("shareFacebook").size(), 1u);
 }

@@ -12,6 +12,7 @@
 #include "overlay/BoxRechacIngame.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/support/OverlayFixture.h"
+#include "state/UserInfo.h"
 
 using overlay_test::OverlayFixture;
 
@@ -31,6 +32,8 @@ public:
             handed.emplace_back(telco, serial, number);
         });
         topUp->setFuncExchange([this](std::string id) { exchanged.push_back(id); });
+        // Gold for every offer of the tests; a row checks it before it asks to confirm.
+        UserInfo::getInstance()->setBalanceGold(1000000);
     }
     void openCardPage() {
         topUp->showNodeRechargeGold();
@@ -61,14 +64,7 @@ public:
             found.push_back(static_cast<ChacItem*>(child));
         return found;
     }
-    static std::string iconOf(const ChacItem* row) {
-        for (const engine::Node* child : row->getChildren()) {
-            const std::string picture = child->getShownPicture();
-            if (picture.rfind("icon_exchange_", 0) == 0)
-                return picture;
-        }
-        return "";
-    }
+    static std::string iconOf(const ChacItem* row) { return row->getCurrencyPicture()->getShownPicture(); }
 
     BoxRechacIngame* topUp = nullptr;
     std::vector<std::tuple<std::string, std::string, std::string>> handed;
@@ -170,9 +166,12 @@ TEST_F(BoxRechacIngameTest, MoreThan255OffersAreLaidOutInOrderWithoutTheIndexWra
         EXPECT_FLOAT_EQ(laid[i]->getPositionX(), 0.7f * 145 / 2 + step * float(i) + 10);
         EXPECT_EQ(laid[i]->getScale(), 0.7f);
     }
-    EXPECT_EQ(iconOf(laid[0]), "icon_exchange_1.png");
-    EXPECT_EQ(iconOf(laid[255]), "icon_exchange_6.png");
-    EXPECT_EQ(iconOf(laid[256]), "icon_exchange_6.png");
+    EXPECT_EQ(iconOf(laid[0]), "img_charge_coin1.png");
+    EXPECT_EQ(iconOf(laid[4]), "img_charge_coin5.png");
+    EXPECT_EQ(iconOf(laid[254]), "img_charge_coin5.png");
+    // The index held at 255 gives the picture of 255, on every offer from there on.
+    EXPECT_EQ(iconOf(laid[255]), "img_charge_coin0.png");
+    EXPECT_EQ(iconOf(laid[256]), "img_charge_coin0.png");
     EXPECT_FLOAT_EQ(topUp->getOfferView()->getContentSize().width, 145 * 300 * 1.2f * 0.7f);
     EXPECT_EQ(topUp->getOfferView()->getContentOffset().x, 0);
 }
@@ -182,7 +181,7 @@ TEST_F(BoxRechacIngameTest, PickingAnOfferAsksToConfirmAndOkHandsItsIdOn) {
     ASSERT_TRUE(rig.tap(rows()[1]));
     EXPECT_FALSE(topUp->isVisible());
     EXPECT_EQ(topUp->getPosition(), engine::Vec2(800, 0));
-    EXPECT_EQ(message(), "Enter your PIN to exchange 100.001 Rub for 1.001 chips");
+    EXPECT_EQ(message(), "Exchange 100.001 gold for 1.001 coins?");
     EXPECT_TRUE(exchanged.empty());
     press(1);
     EXPECT_EQ(exchanged, std::vector<std::string>{"X1"});

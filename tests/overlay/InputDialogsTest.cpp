@@ -191,7 +191,7 @@ TEST_F(InputDialogsTest, TheExchangeConfirmationWritesItsAmountsWithDotsInItsOrd
     offer.firstAmount = 1000;
     offer.secondAmount = 50000;
     top->insertPINConfirm(0, offer);
-    EXPECT_EQ(message(), "Enter your PIN to exchange 1.000 Rub for 50.000 chips");
+    EXPECT_EQ(message(), "Exchange 1.000 gold for 50.000 coins?");
     EXPECT_TRUE(hidesTyping());
     EXPECT_EQ(field()->getPlaceHolder(),
               WXmlReader::getInstance()->getNodeTextByTagName("txt_insert_PIN_code"));

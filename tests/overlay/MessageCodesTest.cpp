@@ -15,8 +15,8 @@
 #include "overlay/MessageCodes.h"
 #include "overlay/support/OverlayFixture.h"
 #include "state/UserInfo.h"
-#include "tables/dice/MiniHomeIcon.h"
-#include "tables/dice/TaiXiuMini.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 
 using overlay_test::OverlayFixture;
 using Labels = std::vector<std::string>;
@@ -440,11 +440,13 @@ TEST_F(MessageCodesTest, LostConnectionAndOtherSignInCloseTheMiniGames) {
         close();
         window->setVisible(true);
         top->showRechacInGame();
-        top->getMiniHomeIcon()->clearCalls();
+        top->getMiniHomeIcon()->setVisible(true);
+        top->getMiniHomeIcon()->joinGameSuccess(MINI_TAI_XIU);
         topUp->getSerialField()->setText("SER12345");
         client(code);
         EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(top->getMiniHomeIcon()->calls(), std::vector<std::string>{"resetStateAll"});
+        EXPECT_FALSE(top->getMiniHomeIcon()->isVisible());
+        EXPECT_EQ(top->getMiniHomeIcon()->getGameIcons()[0]->getimageNameNow(), "icon_mini_1_0.png");
         EXPECT_EQ(message(), code == 1 ? "txt_cannot_connect" : "txt_kick_because_was_login_by_another_user");
         EXPECT_EQ(buttons(), kOk);
         // Only another sign-in takes the top-up box down with its fields.

@@ -20,10 +20,10 @@
 #include "overlay/BoxVip.h"
 #include "overlay/support/OverlayFixture.h"
 #include "state/UserInfo.h"
-#include "tables/dice/BaCayMini.h"
-#include "tables/dice/MiniHomeIcon.h"
-#include "tables/dice/PokerMini.h"
-#include "tables/dice/TaiXiuMini.h"
+#include "tables/dice/minigames/BaCayMini.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
+#include "tables/dice/minigames/PokerMini.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 
 using overlay_test::OverlayFixture;
 using Calls = std::vector<std::string>;
@@ -58,6 +58,13 @@ public:
         miniGameTaiXiu->setVisible(taiXiu);
         miniGamePoker->setVisible(poker);
         miniGameBaCay->setVisible(baCay);
+    }
+    // The launcher's three game icons' pictures.
+    std::vector<std::string> iconPictures() const {
+        std::vector<std::string> pictures;
+        for (WButtonSprite* icon : top->getMiniHomeIcon()->getGameIcons())
+            pictures.push_back(icon->getimageNameNow());
+        return pictures;
     }
     int reloads = 0;
 };
@@ -228,6 +235,12 @@ TEST_F(OverlayFrameTest, TheSharedBoxesOpenAndClose) {
 
 TEST_F(OverlayFrameTest, ClosingOneMiniGame) {
     makeWindows(true, true, true);
+    MiniHomeIcon* launcher = top->getMiniHomeIcon();
+    for (MiniGameSpinWindow* spin :
+         {static_cast<MiniGameSpinWindow*>(miniGamePoker), static_cast<MiniGameSpinWindow*>(miniGameBaCay)})
+        spin->getAutoTick()->setVisible(true);
+    for (unsigned char id = 1; id <= 3; ++id)
+        launcher->joinGameSuccess(id);
     top->setFuncReloadBalance([this] { ++reloads; });
     top->closeMiniGame(MINI_TAI_XIU);
     EXPECT_EQ(reloads, 0);
@@ -238,9 +251,12 @@ TEST_F(OverlayFrameTest, ClosingOneMiniGame) {
     top->closeMiniGame(static_cast<MiniGameId>(0));
     EXPECT_EQ(reloads, 2);
     EXPECT_EQ(miniGameTaiXiu->calls(), Calls{"disableGetInfo"});
-    EXPECT_EQ(miniGamePoker->calls(), (Calls{"disableAutoPlay", "disableGetInfo"}));
-    EXPECT_EQ(miniGameBaCay->calls(), (Calls{"disableAutoPlay", "disableGetInfo"}));
-    EXPECT_EQ(top->getMiniHomeIcon()->calls(), (Calls{"resetState(1)", "resetState(2)", "resetState(3)"}));
+    for (MiniGameSpinWindow* spin :
+         {static_cast<MiniGameSpinWindow*>(miniGamePoker), static_cast<MiniGameSpinWindow*>(miniGameBaCay)}) {
+        EXPECT_FALSE(spin->isAutoPlay());
+        EXPECT_FALSE(spin->isGetInfoOn());
+    }
+    EXPECT_EQ(iconPictures(), (Calls{"icon_mini_1_0.png", "icon_mini_2_0.png", "icon_mini_3_0.png"}));
     // Shrink, then drop out of the screen, then hide.
     EXPECT_EQ(miniGameTaiXiu->getZOrder(), 11);
     rig.advance(0.2);
@@ -266,22 +282,29 @@ TEST_F(OverlayFrameTest, WindowsThatDoNotExistOrHideAreLeftAlone) {
     EXPECT_TRUE(top->checkMiniGameIsVisible(MINI_POKER));
     EXPECT_FALSE(top->checkMiniGameIsVisible(static_cast<MiniGameId>(4)));
     // Only the first visible window refreshes its balance.
+    UserInfo::getInstance()->setBalanceGold(123000);
     top->reloadBalanceMiniGames();
-    EXPECT_EQ(miniGamePoker->calls(), Calls{"reloadBalanceDisplay"});
-    EXPECT_EQ(miniGameBaCay->calls(), Calls{});
+    EXPECT_EQ(miniGamePoker->getBalanceLabel()->getString(), "123K");
+    EXPECT_EQ(miniGameBaCay->getBalanceLabel()->getString(), "0");
 }
 
 TEST_F(OverlayFrameTest, ClosingEveryMiniGame) {
     makeWindows(true, false, true);
+    miniGamePoker->getAutoTick()->setVisible(true);
+    miniGameBaCay->getAutoTick()->setVisible(true);
+    top->getMiniHomeIcon()->joinGameSuccess(MINI_BA_CAY);
     top->getMiniHomeIcon()->setVisible(true);
     top->closeAllMiniGames();
     EXPECT_FALSE(top->getMiniHomeIcon()->isVisible());
     EXPECT_FALSE(miniGameTaiXiu->isVisible());
     EXPECT_FALSE(miniGameBaCay->isVisible());
     EXPECT_EQ(miniGameTaiXiu->calls(), Calls{"disableGetInfo"});
-    EXPECT_EQ(miniGamePoker->calls(), Calls{});
-    EXPECT_EQ(miniGameBaCay->calls(), (Calls{"disableAutoPlay", "disableGetInfo"}));
-    EXPECT_EQ(top->getMiniHomeIcon()->calls(), Calls{"resetStateAll"});
+    // A hidden window is left as it stands.
+    EXPECT_TRUE(miniGamePoker->isAutoPlay());
+    EXPECT_TRUE(miniGamePoker->isGetInfoOn());
+    EXPECT_FALSE(miniGameBaCay->isAutoPlay());
+    EXPECT_FALSE(miniGameBaCay->isGetInfoOn());
+    EXPECT_EQ(iconPictures(), (Calls{"icon_mini_1_0.png", "icon_mini_2_0.png", "icon_mini_3_0.png"}));
 }
 
 TEST_F(OverlayFrameTest, TheOverlayMovesToTheNextSceneWithItsTimersAndActions) {

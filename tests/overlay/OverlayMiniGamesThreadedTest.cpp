@@ -11,12 +11,12 @@
 #include "overlay/TopLayer.h"
 #include "overlay/support/OverlayFixture.h"
 #include "overlay/support/OverlayPackets.h"
-#include "tables/dice/BaCayMini.h"
-#include "tables/dice/BoxHistoryTaiXiuMini.h"
-#include "tables/dice/BoxTopMiniGame.h"
-#include "tables/dice/MiniHomeIcon.h"
-#include "tables/dice/PokerMini.h"
-#include "tables/dice/TaiXiuMini.h"
+#include "tables/dice/minigames/BaCayMini.h"
+#include "tables/dice/minigames/BoxHistoryTaiXiuMini.h"
+#include "tables/dice/minigames/BoxTopMiniGame.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
+#include "tables/dice/minigames/PokerMini.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 
 using overlay_test::Calls;
 using overlay_test::OverlayPackets;
@@ -31,33 +31,35 @@ TEST_F(OverlayPackets, MiniGameMessagesReachOnlyAVisibleWindow) {
     EXPECT_EQ(miniGamePoker->getZOrder(), 15);
     EXPECT_EQ(miniGamePoker->getPosition(), engine::Vec2(400, 1000));
     quietSeconds(0.9);
-    EXPECT_EQ(miniGamePoker->getPosition(), engine::Vec2(400, 290));
-    EXPECT_EQ(top->getMiniHomeIcon()->calls().back(), "joinGameSuccess(2)");
+    // The card spins stand at the centre.
+    EXPECT_EQ(miniGamePoker->getPosition(), engine::Vec2(400, 240));
+    EXPECT_EQ(top->getMiniHomeIcon()->getGameIcons()[1]->getimageNameNow(), "icon_mini_2_1.png");
 
     miniGamePoker->getFuncClose()(MINI_POKER);
     quietSeconds(0.8);
     ASSERT_FALSE(miniGamePoker->isVisible());
-    miniGamePoker->clearCalls();
-    arrive(Packet(193));
-    EXPECT_TRUE(miniGamePoker->calls().empty());
-    arrive(Packet(199).u32(1, 0));
-    arrive(Packet(193));
-    arrive(Packet(195));
-    EXPECT_EQ(miniGamePoker->calls(),
-              (Calls{"executeJoinGame(199)", "executePacket(193)", "executePacket(195)"}));
+    arrive(Packet(193).u32(18, 111));
+    EXPECT_EQ(miniGamePoker->getJackpotLabel()->getString(), text("txt_minigame_poker_quy") + "0");
+    arrive(Packet(199).u32(1, 0).u32(18, 222));
+    EXPECT_EQ(miniGamePoker->getJackpotLabel()->getString(), text("txt_minigame_poker_quy") + "222");
+    arrive(Packet(193).u32(18, 333));
+    EXPECT_EQ(miniGamePoker->getJackpotLabel()->getString(), text("txt_minigame_poker_quy") + "333");
+    // A result that refuses the spin frees the lever it locked.
+    miniGamePoker->btnGatClicked();
+    arrive(Packet(195).u32(1, 26));
+    EXPECT_TRUE(miniGamePoker->isLeverReady());
 
     // Each window takes its own types.
     arrive(Packet(197).u32(1, 0));
     arrive(Packet(205).u32(1, 0));
     miniGameTaiXiu->setVisible(true);
     miniGameTaiXiu->clearCalls();
-    miniGameBaCay->clearCalls();
-    for (unsigned int type : {189u, 191u, 282u, 283u, 284u, 285u, 286u, 201u, 203u})
-        arrive(Packet(type));
+    for (unsigned int type : {189u, 191u, 282u, 283u, 284u, 285u, 286u, 201u})
+        arrive(Packet(type).u32(18, 444));
     EXPECT_EQ(miniGameTaiXiu->calls(),
               (Calls{"executePacket(189)", "executePacket(191)", "executePacket(282)", "executePacket(283)",
                      "executePacket(284)", "executePacket(285)", "executePacket(286)"}));
-    EXPECT_EQ(miniGameBaCay->calls(), (Calls{"executePacket(201)", "executePacket(203)"}));
+    EXPECT_EQ(miniGameBaCay->getJackpotLabel()->getString(), text("txt_minigame_poker_quy") + "444");
 }
 
 TEST_F(OverlayPackets, AJoinClosesTheOtherOpenWindowsInOrderOfId) {
@@ -67,15 +69,19 @@ TEST_F(OverlayPackets, AJoinClosesTheOtherOpenWindowsInOrderOfId) {
     // Both windows open at once.
     miniGameTaiXiu->setVisible(true);
     MiniHomeIcon* launcher = top->getMiniHomeIcon();
-    launcher->clearCalls();
+    launcher->joinGameSuccess(MINI_TAI_XIU);
+    launcher->joinGameSuccess(MINI_BA_CAY);
     top->showProcess();
     arrive(Packet(199).u32(1, 0));
-    EXPECT_EQ(launcher->calls(), (Calls{"resetState(1)", "resetState(3)", "joinGameSuccess(2)"}));
+    std::vector<std::string> icons;
+    for (WButtonSprite* icon : launcher->getGameIcons())
+        icons.push_back(icon->getimageNameNow());
+    EXPECT_EQ(icons, (Calls{"icon_mini_1_0.png", "icon_mini_2_1.png", "icon_mini_3_0.png"}));
     EXPECT_FALSE(waiting());
     quietSeconds(1);
     EXPECT_FALSE(miniGameTaiXiu->isVisible());
     EXPECT_FALSE(miniGameBaCay->isVisible());
-    EXPECT_EQ(miniGamePoker->getPosition(), engine::Vec2(400, 290));
+    EXPECT_EQ(miniGamePoker->getPosition(), engine::Vec2(400, 240));
     EXPECT_FLOAT_EQ(miniGamePoker->getScale(), 1.0f);
 }
 
@@ -103,11 +109,18 @@ TEST_F(OverlayPackets, TopListsJackpotWinnersAndTurnDetailsOpenTheirPopups) {
     BoxTopMiniGame* topList = top->getBoxTopMiniGame();
     ASSERT_NE(topList, nullptr);
     EXPECT_FALSE(waiting());
-    arrive(Packet(207).u8(54, 1).text(64, "t"));
-    arrive(Packet(211).u8(54, 1).text(64, "b"));
+    EXPECT_EQ(topList->getHeader()->getimageNameNow(), "img_btntopxumini.png");
+    EXPECT_EQ(topList->getLabel(0, 1)->getString(), "ann");
+    EXPECT_EQ(topList->getLabel(0, 2)->getString(), "5.000");
+    arrive(Packet(207).u8(54, 1).text(64, "1|t"));
+    EXPECT_EQ(topList->getimageNameNow(), "spr_box_top_minigame_taixiu.png");
+    EXPECT_EQ(topList->getHeader()->getimageNameNow(), "img_btntoprubmini.png");
+    EXPECT_EQ(topList->getLabel(0, 1)->getString(), "t");
+    arrive(Packet(211).u8(54, 1).text(64, "1|b|0|0|7"));
     EXPECT_EQ(top->getBoxTopMiniGame(), topList);
-    EXPECT_EQ(topList->calls(),
-              (Calls{"showTop(1700000000|ann|5000!,0,2)", "showTopTaiXiu(t,1)", "showTop(b,1,3)"}));
+    EXPECT_EQ(topList->getimageNameNow(), "spr_box_top_minigame.png");
+    EXPECT_EQ(topList->getLabel(0, 1)->getString(), "b");
+    EXPECT_EQ(topList->getLabel(0, 4)->getString(), text("txt_minigame_no_hu"));
     EXPECT_TRUE(topList->isVisible());
     EXPECT_EQ(topList->getZOrder(), 18);
     quietSeconds(0.6);
@@ -116,9 +129,9 @@ TEST_F(OverlayPackets, TopListsJackpotWinnersAndTurnDetailsOpenTheirPopups) {
     topList->getFuncClose()();
     quietSeconds(0.6);
     EXPECT_EQ(top->getBoxTopMiniGame(), nullptr);
-    arrive(Packet(209).u8(54, 1).text(64, "again"));
+    arrive(Packet(209).u8(54, 1).text(64, "1|again"));
     ASSERT_NE(top->getBoxTopMiniGame(), nullptr);
-    EXPECT_EQ(top->getBoxTopMiniGame()->calls(), Calls{"showTop(again,1,2)"});
+    EXPECT_EQ(top->getBoxTopMiniGame()->getLabel(0, 1)->getString(), "again");
     // A list that comes while it folds away takes it back.
     BoxTopMiniGame* again = top->getBoxTopMiniGame();
     again->getFuncClose()();

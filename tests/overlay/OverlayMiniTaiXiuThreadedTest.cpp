@@ -15,11 +15,12 @@
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/connection/MpManager.h"
 #include "mplib/support/ConnectionFixture.h"
+#include "overlay/BoxHuInGame.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
-#include "tables/dice/BoxHistoryTaiXiuMini.h"
-#include "tables/dice/BoxTopMiniGame.h"
-#include "tables/dice/TaiXiuMini.h"
+#include "tables/dice/minigames/BoxHistoryTaiXiuMini.h"
+#include "tables/dice/minigames/BoxTopMiniGame.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 #include "testserver/support/ServedHall.h"
 #include "testserver/support/WirePeer.h"
 
@@ -116,8 +117,17 @@ TEST_F(OverlayMiniTaiXiu, TheOverlaysJoinOpensTheWindowAndTheHallsGameReachesIt)
     top->progressLoadTopMiniGame(MINI_TAI_XIU, 1);
     settle();
     ASSERT_NE(top->getBoxTopMiniGame(), nullptr);
-    EXPECT_EQ(top->getBoxTopMiniGame()->calls(),
-              Calls{"showTopTaiXiu(" + std::to_string(kCalendar) + "|overlay_taixiu|5000|0|1,1)"});
+    // The hall's record: the time, the name, the bet, side 0 (Tai) and the game number.
+    BoxTopMiniGame* list = top->getBoxTopMiniGame();
+    EXPECT_EQ(list->getimageNameNow(), "spr_box_top_minigame_taixiu.png");
+    EXPECT_EQ(list->getHeader()->getimageNameNow(), "img_btntoprubmini.png");
+    EXPECT_EQ(list->getLabel(0, 0)->getString(), BoxHuInGame::stampText(std::to_string(kCalendar)));
+    EXPECT_EQ(list->getLabel(0, 1)->getString(), "overlay_taixiu");
+    EXPECT_EQ(list->getLabel(0, 2)->getString(), "5.000");
+    EXPECT_EQ(list->getLabel(0, 3)->getString(),
+              WXmlReader::getInstance()->getNodeTextByTagName("txt_taixiu_tai"));
+    EXPECT_EQ(list->getLabel(0, 4)->getString(), "1");
+    EXPECT_FALSE(list->getLabel(1, 0)->isVisible());
 
     // The window's history dots carry no tap; the request they would send, sent as they would.
     auto* detail = new mp::protocol::MpMessage(531);

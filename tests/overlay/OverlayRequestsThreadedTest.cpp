@@ -21,11 +21,11 @@
 #include "overlay/TopLayer.h"
 #include "overlay/support/OverlayPackets.h"
 #include "state/UserInfo.h"
-#include "tables/dice/BaCayMini.h"
-#include "tables/dice/BoxTopMiniGame.h"
-#include "tables/dice/MiniHomeIcon.h"
-#include "tables/dice/PokerMini.h"
-#include "tables/dice/TaiXiuMini.h"
+#include "tables/dice/minigames/BaCayMini.h"
+#include "tables/dice/minigames/BoxTopMiniGame.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
+#include "tables/dice/minigames/PokerMini.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 
 using overlay_test::OverlayPackets;
 using overlay_test::text;
@@ -60,12 +60,16 @@ public:
             {196, Packet(197).u32(1, 0)},
             {198, Packet(199).u32(1, 0)},
             {204, Packet(205).u32(1, 0)},
-            {206, Packet(207).u8(54, 0).text(64, "tx")},
-            {208, Packet(209).u8(54, 1).text(64, "pk")},
-            {210, Packet(211).u8(54, 1).text(64, "bc")},
+            {206, Packet(207).u8(54, 0).text(64, "1|tx")},
+            {208, Packet(209).u8(54, 1).text(64, "1|pk")},
+            {210, Packet(211).u8(54, 1).text(64, "1|bc")},
         };
         for (const auto& [type, answer] : answers)
             server.respond(type, {Output::message(answer)});
+    }
+    // The top list shows a record of this name in its first row.
+    bool topListNamed(const std::string& name) const {
+        return top->getBoxTopMiniGame()->getLabel(0, 1)->getString() == name;
     }
     // Nothing reaches the server in these frames.
     void expectNothingSent(size_t before) {
@@ -203,8 +207,8 @@ TEST_F(OverlayRequests, EachRequestGoesOutWithItsTagsInOrderAndItsAnswerIsHandle
          {{54, byte(0)}},
          true,
          [&] {
-             return top->getBoxTopMiniGame() &&
-                    top->getBoxTopMiniGame()->calls().back() == "showTopTaiXiu(tx,0)";
+             return top->getBoxTopMiniGame() && topListNamed("tx") &&
+                    top->getBoxTopMiniGame()->getimageNameNow() == "spr_box_top_minigame_taixiu.png";
          }},
         {"Poker top list from its window",
          [&] { miniGamePoker->getFuncLoadTop()(MINI_POKER, 1); },
@@ -212,14 +216,14 @@ TEST_F(OverlayRequests, EachRequestGoesOutWithItsTagsInOrderAndItsAnswerIsHandle
          {54, 0},
          {{54, byte(1)}},
          true,
-         [&] { return top->getBoxTopMiniGame()->calls().back() == "showTop(pk,1,2)"; }},
+         [&] { return topListNamed("pk"); }},
         {"Ba Cay top list from its window",
          [&] { miniGameBaCay->getFuncLoadTop()(MINI_BA_CAY, 1); },
          210,
          {54, 0},
          {{54, byte(1)}},
          true,
-         [&] { return top->getBoxTopMiniGame()->calls().back() == "showTop(bc,1,3)"; }},
+         [&] { return topListNamed("bc"); }},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -258,10 +262,15 @@ TEST_F(OverlayRequests, TheMiniPokerJoinSendsTheWindowsChoicesOnceItExists) {
     EXPECT_EQ(first.value(18), byte(0));
     ASSERT_TRUE(quietUntil([&] { return poll(), miniGamePoker != nullptr; }, 200));
     // The player switched the window to xu and the middle bet level.
-    miniGamePoker->setCurrentGameType(0);
-    miniGamePoker->setCurrentBetBalance(1);
+    const size_t beforeSwitch = server.received().size();
+    miniGamePoker->btnConvertClicked();
+    EXPECT_EQ(sent(beforeSwitch).type, 192u);
+    arrive(Packet(193).u32(18, 5));
+    miniGamePoker->btnBetClicked(1);
+    EXPECT_EQ(sent(beforeSwitch + 1).type, 192u);
+    ASSERT_EQ(miniGamePoker->getCurrentGameType(), 0);
     top->progressJoinMiniPoker();
-    const Received second = sent(server.received().size());
+    const Received second = sent(beforeSwitch + 2);
     EXPECT_EQ(tagsOf(second), (std::vector<int32_t>{54, 18, 0}));
     EXPECT_EQ(second.value(54), byte(0));
     EXPECT_EQ(second.value(18), byte(1));

@@ -23,7 +23,7 @@
 #include "overlay/TopLayer.h"
 #include "overlay/support/OverlayPackets.h"
 #include "state/UserInfo.h"
-#include "tables/dice/BoxTopMiniGame.h"
+#include "tables/dice/minigames/BoxTopMiniGame.h"
 
 using overlay_test::OverlayPackets;
 using overlay_test::text;

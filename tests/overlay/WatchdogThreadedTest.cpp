@@ -16,7 +16,7 @@
 #include "mplib/support/ConnectionFixture.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
-#include "tables/dice/MiniHomeIcon.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
 
 using testserver::Ending;
 using testserver::Output;
@@ -35,6 +35,9 @@ public:
         top = TopLayer::getInstance();
         rig.scene()->addChild(top);
         box = top->getBoxDialog();
+        // The launcher shows with the Poker icon lit, as after a join.
+        top->getMiniHomeIcon()->setVisible(true);
+        top->getMiniHomeIcon()->joinGameSuccess(MINI_POKER);
         // The hub installs one back-to-login action in both places.
         auto backToLogin = [this] { ++loginReturns; };
         top->setBackToLogin(backToLogin);
@@ -55,14 +58,15 @@ public:
         endNewest(Ending::Orderly);
     }
     bool waiting() const { return box->isVisible() && box->isEnableProcess(); }
-    // The lost-connection message is on screen, filled once (the mini games closed once).
+    // The lost-connection message is on screen, filled once, and the mini games are closed.
     void expectLostConnectionOnce() {
         EXPECT_TRUE(box->isVisible());
         EXPECT_FALSE(box->isEnableProcess());
         EXPECT_EQ(top->getErrorCode(), 1);
         EXPECT_EQ(box->getMessageLabel()->getString(),
                   WXmlReader::getInstance()->getNodeTextByTagName("txt_cannot_connect"));
-        EXPECT_EQ(top->getMiniHomeIcon()->calls(), std::vector<std::string>{"resetStateAll"});
+        EXPECT_FALSE(top->getMiniHomeIcon()->isVisible());
+        EXPECT_EQ(top->getMiniHomeIcon()->getGameIcons()[1]->getimageNameNow(), "icon_mini_2_0.png");
     }
     void pressOk() { ASSERT_TRUE(rig.tap(box->getButton(1))); }
 

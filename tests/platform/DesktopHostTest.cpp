@@ -36,6 +36,21 @@ TEST(DesktopHost, AnswersNetworkAndDeviceDataFromSettings) {
                                         "(Ljava/lang/String;)V"}));
 }
 
+TEST(DesktopHost, HasNoStoreNoSmsTopUpPageAndNoShare) {
+    engine::TestRig rig;
+    DesktopHost host;
+    const char* kThree = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+    EXPECT_EQ(host.callStatic(kClass, "purchaseItem", kThree,
+                              {std::string("CARD_1"), std::string("demo"), std::string()}),
+              std::nullopt);
+    EXPECT_EQ(
+        host.callStatic(kClass, "showTopUp", kThree, {std::string("TB"), std::string("8736"), std::string()}),
+        std::nullopt);
+    EXPECT_EQ(
+        host.callStatic(kClass, "shareFacebook", "(Ljava/lang/String;)V", {std::string("https://x.example")}),
+        std::nullopt);
+}
+
 TEST(DesktopHost, OpensAGamesRulesPageFromItsSettingAndNamesTheSettingWhenThereIsNone) {
     engine::TestRig rig;
     std::vector<std::string> opened;

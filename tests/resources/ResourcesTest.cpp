@@ -35,13 +35,28 @@ const Pattern kKeyPatterns[] = {
     // The tournament invitation's rounds.
     {"txt_match_invite_rank_%d", 1, 4, 0, 0},
     {"txt_status_count_mail%d", 0, 1, 0, 0},
-    // The betting seats' hand groups by poker category.
+    // The Xi Dzach seat's special hands: five cards, an ace with a ten, two aces.
+    {"txt_xidzach_bingo%d", 0, 2, 0, 0},
+    // The hand groups by poker category: the betting seats' marks (1 to 9), the mini games' top
+    // list's Poker levels (7 to 9) and Ba Cay levels' texts.
     {"txt_maubinh_group%d", 1, 9, 0, 0},
+    {"txt_minigame_bacay_rs%d", 4, 4, 0, 0},
+    {"txt_minigame_bacay_rs%d", 6, 6, 0, 0},
+    // The shop's avatar and item names by id.
+    {"txt_shop_avatar_%d", 1, 33, 0, 0},
+    {"txt_shop_avatar_%d", 201, 203, 0, 0},
+    // The top-up and reward screen's tab captions.
+    {"txt_charge_tab%d", 1, 4, 0, 0},
+    {"txt_shop_tab%d", 1, 5, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
 const Pattern kPicturePatterns[] = {
-    {"icon_exchange_%d.png", 1, 6, 0, 0},
+    // The top-up rows' currency pictures by offer size, and the two tab sets' tabs.
+    {"img_charge_coin%d.png", 0, 5, 0, 0},
+    {"img_charge_chip%d.png", 0, 5, 0, 0},
+    {"btn_shop_tab_%d.png", 0, 1, 0, 0},
+    {"btn_charge_tab_%d.png", 0, 1, 0, 0},
     {"ico_vip%d.png", 1, 7, 0, 0},
     {"ico_vip_disable%d.png", 1, 7, 0, 0},
     {"title_vip%d.png", 1, 7, 0, 0},
@@ -68,8 +83,8 @@ const Pattern kPicturePatterns[] = {
     {"img_card_0_%d.png", 1, 4, 0, 0},
     {"img_card_c_%d.png", 1, 6, 0, 0},
     {"img_acc_%d.png", 1, 3, 0, 0},
-    // The built-in player pictures by avatar number.
-    {"img_avatar_%d.png", 0, 20, 0, 0},
+    // The player pictures by avatar number: 1 to 8 every account owns, the shop sells the rest.
+    {"img_avatar_%d.png", 0, 33, 0, 0},
     // The game icons of the rules list, by game id.
     {"img_gamesicon_%d.png", 1, 2, 0, 0},
     {"img_gamesicon_%d.png", 9, 17, 0, 0},
@@ -111,6 +126,19 @@ const Pattern kPicturePatterns[] = {
     {"img_%ddiem.png", 0, 10, 0, 0},
     {"img_%ddiem_l.png", 1, 1, 0, 0},
     {"img_%ddiem_l.png", 5, 5, 0, 0},
+    // The card spins' bet-level buttons by currency and level, closed and chosen; the lever's
+    // pull; the Poker levels' pictures; the launcher's game icons closed and lit.
+    {"icon_minigame%d_%d_0.png", 0, 1, 1, 3},
+    {"icon_minigame%d_%d_1.png", 0, 1, 1, 3},
+    {"icon_minigame_gat%d.png", 1, 5, 0, 0},
+    {"img_level_group_maubinh%d.png", 3, 9, 0, 0},
+    {"icon_mini_%d_0.png", 1, 3, 0, 0},
+    {"icon_mini_%d_1.png", 1, 3, 0, 0},
+    // The shop's item pictures (item 201 shows picture 1).
+    {"img_shop_item_%d.png", 1, 3, 0, 0},
+    // The lottery's five tab titles, and its bet slots by number count and state.
+    {"img_txt_soxo%d.png", 1, 5, 0, 0},
+    {"img_view_betted%d_%d.png", 1, 4, 0, 2},
     // The betting tables' centre pictures by game id and the Poker seats' regency badges.
     {"img_bg_center_%d.png", 9, 9, 0, 0},
     {"img_bg_center_%d.png", 11, 11, 0, 0},

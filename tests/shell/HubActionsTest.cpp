@@ -206,7 +206,6 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
         {kSceneShorecha, {"setMoney(1,1500)", "setMoney(2,70)"}},
         {kSceneReward, {"setMoney(1,1500)", "setMoney(2,70)"}},
         {kSceneEvent, {"exchangeSuccess(0)"}},
-        {kSceneXoso, {"reloadMoney()"}},
         {kSceneMail, {}},
     };
     for (const auto& c : cases) {
@@ -225,6 +224,13 @@ TEST_F(HubActionsTest, AMiniGamesBalancesReachTheShownScreen) {
         TopLayer::getInstance()->getFuncReloadBalance()();
         EXPECT_EQ(screen->calls(), c.calls);
     }
+    // The lottery screen shows the gold on its balance label.
+    hub->replaceScene(kSceneXoso, 12, "");
+    auto* xoso = current<XosoScene>();
+    UserInfo::getInstance()->setBalanceGold(43000);
+    TopLayer::getInstance()->getFuncReloadBalance()();
+    EXPECT_EQ(xoso->getBalanceLabel()->getString(), "43K");
+    UserInfo::getInstance()->setBalanceGold(70);
     // The room screen shows both on its labels.
     hub->replaceScene(kSceneRoom, 12, "");
     auto* room = current<RoomScene>();

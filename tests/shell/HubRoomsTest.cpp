@@ -22,7 +22,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/support/HubFixture.h"
 #include "state/UserInfo.h"
-#include "tables/dice/MiniHomeIcon.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
 #include "tables/shedding/SamScene.h"
 
 using hub_test::HubFixture;

@@ -40,7 +40,8 @@ public:
     void back() {
         if (pressBack<MainScene>() || pressBack<TopScene>() || pressBack<FriendScene>() ||
             pressBack<RoomScene>() || pressBack<MatchScene>() || pressBack<EventScene>() ||
-            pressBack<MailScene>())
+            pressBack<MailScene>() || pressBack<ShopScene>() || pressBack<ExchangeScreen>() ||
+            pressBack<XosoScene>())
             return;
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);

@@ -22,7 +22,7 @@
 #include "overlay/TopLayer.h"
 #include "shell/support/HubFixture.h"
 #include "state/UserInfo.h"
-#include "tables/dice/TaiXiuMini.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 
 using hub_test::HubFixture;
 using view_fixture::Params;
@@ -248,16 +248,20 @@ TEST_F(HubTopUpTest, TransferRepliesStoreTheLimitAndFeeAndEmptyTheBox) {
         SCOPED_TRACE(type);
         hub->replaceScene(kSceneMain, 0, "");
         hub->replaceScene(type, 0, "");
-        auto* screen = current<StandInScreen>();
-        screen->clearCalls();
+        // The older top-up screen is a stand-in; the other two keep a record of their own.
+        auto* standIn = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
+        auto* journal = dynamic_cast<ExchangeScreen*>(hub->getCurrentScene());
+        ASSERT_TRUE(standIn || journal);
+        const auto calls = [&] { return standIn ? standIn->calls() : journal->calls(); };
+        standIn ? standIn->clearCalls() : journal->clearCalls();
         top->showProcess();
         reply(250, {{1, be32(0)}});
         EXPECT_EQ(message(), text("txt_err_tranfer_success"));
-        EXPECT_EQ(screen->calls(), Lines{"resetBoxTranfer()"});
+        EXPECT_EQ(calls(), Lines{"resetBoxTranfer()"});
         top->dialogHidden(-1);
         reply(250, {{1, be32(100)}, {2, "No such player."}});
         EXPECT_EQ(message(), text("txt_err_tranfer_acc_not_exists"));
-        EXPECT_EQ(screen->calls().size(), 1u);
+        EXPECT_EQ(calls().size(), 1u);
     }
 }
 

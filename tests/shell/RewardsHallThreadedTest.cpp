@@ -59,14 +59,23 @@ public:
         hub->replaceScene(kSceneMain, 0, "");
         hub->replaceScene(type, 0, flag);
         quietFrames(30);
-        TopLayer::getInstance()->dialogHidden(-1);
         auto* screen = shown<Screen>();
         EXPECT_NE(screen, nullptr);
+        // The answers to what the first page asked for may come one after another: until the
+        // record stands still.
+        for (size_t seen = 0, i = 0; screen && i < 40; ++i) {
+            if (i > 0 && screen->calls().size() == seen)
+                break;
+            seen = screen->calls().size();
+            quietFrames(10);
+        }
+        TopLayer::getInstance()->dialogHidden(-1);
         if (screen)
             screen->clearCalls();
         return screen;
     }
-    bool awaitCalls(StandInScreen* screen, const std::string& calls) {
+    template <class Screen>
+    bool awaitCalls(Screen* screen, const std::string& calls) {
         const bool seen = quietUntil([&] { return calledText(screen) == calls; }, 800);
         EXPECT_TRUE(seen) << calledText(screen);
         screen->clearCalls();

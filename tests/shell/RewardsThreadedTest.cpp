@@ -17,6 +17,7 @@
 #include "lobby/TopScene.h"
 #include "mplib/support/Bytes.h"
 #include "overlay/BoxDialog.h"
+#include "overlay/StandInJournal.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
@@ -75,8 +76,13 @@ TEST_F(RewardsRoad, EachCallbackSendsItsTagsAndTheFixedRefusalsShowNoServerText)
     };
     const auto screenShows = [this](const std::string& calls) {
         return [this, calls](engine::Node* n) {
-            auto* screen = static_cast<StandInScreen*>(n);
-            EXPECT_TRUE(quietUntil([&] { return calledText(screen) == calls; }, 200)) << calledText(screen);
+            // A stand-in's record, or the record of a screen that keeps the hub's calls.
+            const auto recorded = [n] {
+                if (auto* journal = dynamic_cast<StandInJournal*>(n))
+                    return calledText(journal);
+                return calledText(static_cast<StandInScreen*>(n));
+            };
+            EXPECT_TRUE(quietUntil([&] { return recorded() == calls; }, 200)) << recorded();
         };
     };
     // The rankings screen shows the one row of its answer.

@@ -170,7 +170,7 @@ TEST_F(RoomsRoad, TheHomeScreensTaiXiuEntrySitsAtTheMiniGamesTableAndLeavesToThe
         << message();
     EXPECT_EQ(UserInfo::getInstance()->getGameId(), 50);
     EXPECT_EQ(UserInfo::getInstance()->getRoomLevel(), 2);
-    ASSERT_TRUE(rig.tap(static_cast<TableStandInLook*>(rig.scene())->getLeaveButton()));
+    ASSERT_TRUE(rig.tap(static_cast<TaiXiuScene*>(rig.scene())->exitButton()));
     ASSERT_TRUE(
         quietUntil([this] { return screen() == kSceneMain && rig.scene() == BaseScene::existing(); }, kWait));
     // The rooms of game 50 (the byte "2") are answered without error; the join names the free chips' table.

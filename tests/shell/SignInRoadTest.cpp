@@ -27,7 +27,7 @@
 #include "shell/support/LoginFixture.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
-#include "tables/dice/MiniHomeIcon.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
 
 using hub_test::HubFixture;
 using view_fixture::Params;

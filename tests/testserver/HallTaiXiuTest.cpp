@@ -84,14 +84,17 @@ TEST(HallDice, TaiXiuPeriodsPayEachPlayerAndTakeBackCancelledBets) {
     const auto cancelled = GameDesk::ofType(desk.take(bob), 218);
     ASSERT_EQ(cancelled.size(), 1u);
     EXPECT_EQ(GameDesk::number(cancelled[0], 18), bobBefore);
-    // Every second the others' bets: the codes, the players and the table's total.
+    // Every second the others' bets: the codes (not his own: bob's big first, though taken
+    // back), the players and the table's total.
     desk.advance(1000ms);
     const auto others = GameDesk::ofType(desk.take(ann), 269);
     ASSERT_EQ(others.size(), 1u);
     EXPECT_FALSE(GameDesk::has(others[0], 4));
     const std::string codes = GameDesk::value(others[0], 18);
     ASSERT_GE(codes.size(), 12u);
-    EXPECT_EQ(codes.substr(0, 4), std::string("\xe8\x03\0\0", 4));  // 1000: small, little-endian
+    EXPECT_EQ(codes.substr(0, 4), std::string("\xe9\x03\0\0", 4));  // 1001: big, little-endian
+    for (size_t at = 0; at + 4 <= codes.size(); at += 4)
+        EXPECT_NE(codes.substr(at, 4), std::string("\xe8\x03\0\0", 4)) << at;
     EXPECT_GE(GameDesk::number(others[0], 92), 3u);
 
     heard = until(desk, ann, 265, 30);

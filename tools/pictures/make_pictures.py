@@ -355,6 +355,34 @@ def button(c, name, w, h, m):
 MAIL_TABS = {"btn_load_inbox": "INBOX", "btn_load_sent": "SENT", "btn_send_mail": "NEW MAIL"}
 
 
+def page_tab(c, name, w, h, m):
+    # A page tab under its caption (the screen writes it in white): the chosen one a deep blue
+    # with a gold rim, the others a dim slate.
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    if m.group(2) == "1":
+        c.gradient((40, 96, 170, 255), (22, 58, 120, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+        c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 214, 90, 255), width=max(2, min(w, h) / 12))
+    else:
+        c.gradient((70, 76, 90, 255), (44, 48, 58, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+        c.rounded(1, 1, w - 1, h - 1, r, outline=(110, 116, 130, 255), width=max(1, min(w, h) / 24))
+
+
+def top_up_card(c, name, w, h, m):
+    # A top-up row's card: a dark face with a gold rim (the SMS face green, the back a deep red),
+    # dark enough for the white and yellow amounts on it; the price plate a darker band.
+    stem = os.path.splitext(os.path.basename(name))[0]
+    tops = {"img_charge_item_bg_normal": ((36, 52, 92, 255), (20, 30, 58, 255)),
+            "img_charge_item_bg_normal_sms": ((26, 78, 56, 255), (14, 46, 32, 255)),
+            "img_charge_item_bg_tn": ((110, 30, 40, 255), (62, 16, 22, 255)),
+            "img_charge_item_money_bg": ((30, 30, 38, 255), (18, 18, 24, 255))}
+    top, bottom = tops[stem]
+    r = min(w, h) * 0.12
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(226, 180, 60, 255), width=max(1, min(w, h) / 40))
+
+
 def mail_tab(c, name, w, h, m):
     state_button(c, name, w, h, MAIL_TABS[m.group(1)], m.group(2) == "2")
 
@@ -738,6 +766,8 @@ CAPTIONS = {
     "img_txt_25": "EVENT LIST",
     "img_txt_26": "EVENT RANKING",
 }
+# The shop's title, its reward-mode switch.
+CAPTIONS.update({"img_reward_title2": "SHOP", "img_txt_27": "REWARDS"})
 
 
 def count_badge(c, name, w, h, m):
@@ -1343,6 +1373,25 @@ def symbol_coins(columns):
     return paint
 
 
+def symbol_chip_stacks(columns):
+    # Stacks of red gaming chips seen from the side, as the coins' stacks.
+    def paint(c, x0, y0, s, fill):
+        red, edge, mark = (196, 40, 52, 255), (110, 16, 26, 255), (250, 246, 236, 255)
+        n = len(columns)
+        width = min(s * 0.8, s / (n * 0.8 + 0.2))
+        chip = width * 0.5
+        rise = min(chip * 0.45, (s - chip) / max(1, max(columns) - 1))
+        height = chip + (max(columns) - 1) * rise
+        span = width * (n * 0.8 + 0.2)
+        for i, count in enumerate(columns):
+            left = x0 + (s - span) / 2 + i * width * 0.8
+            for k in range(count):
+                top = y0 + (s + height) / 2 - chip - k * rise
+                c.ellipse(left, top, left + width, top + chip, fill=red, outline=edge, width=max(1, s * 0.03))
+                c.ellipse(left + width * 0.3, top + chip * 0.3, left + width * 0.7, top + chip * 0.7, fill=mark)
+    return paint
+
+
 EXCHANGE_OFFERS = [[1], [2], [4], [4, 2], [5, 3, 2], [6, 5, 4]]
 
 
@@ -1357,8 +1406,10 @@ MEANINGS = {
     "status_mail1": (symbol_check, None, "disc"),
     "spr_animate_giftbox": (symbol_gift, None, "bare"),
     "img_main_arrow": (symbol_arrow, None, "bare"),
-    "ico_level_taixiu0": (symbol_chip, "CHIPS", "plate"),
-    "ico_level_taixiu1": (symbol_coin, "COINS", "plate"),
+    # The Tai Xiu chooser: the upper level (room level 2) plays for the free coins, the lower
+    # (room level 1) for the gold the top bar shows beside its chip.
+    "ico_level_taixiu0": (symbol_coin, "COINS", "plate"),
+    "ico_level_taixiu1": (symbol_chip, "CHIPS", "plate"),
     "img_friend_on": (symbol_dot((40, 200, 70, 255)), None, "bare"),
     "img_friend_off": (symbol_dot((128, 132, 140, 255)), None, "bare"),
     # A tournament table's rows: green for a player who goes on, grey for the others.
@@ -1385,9 +1436,20 @@ MEANINGS = {
     "img_gamesicon_-2": (symbol_level, None, "disc"),
     "img_gamesicon_-3": (symbol_clock, None, "disc"),
 }
+# The shop's items as their names say (a lucky flower, a silver star, a golden cup), its tab
+# marker, and the coin and gold icons of its bar's plates.
+MEANINGS.update({"img_shop_item_1": (symbol_flower, None, "disc"), "img_shop_item_2": (symbol_star, None, "disc"),
+                 "img_shop_item_3": (symbol_cup, None, "disc"), "img_shop_arrow": (symbol_arrow, None, "bare"),
+                 "img_main_swap_21": (symbol_coin, None, "bare"), "img_main_swap_11": (symbol_chip, None, "bare")})
 MEANINGS.update({"icon_throw%d" % (i + 1): (item, None, "disc") for i, item in enumerate(THROWN_ITEMS)})
-MEANINGS.update({"icon_exchange_%d" % (i + 1): (symbol_coins(columns), None, "bare")
+# The top-up rows' currency pictures, a bigger offer a bigger stack, and their icons and badge.
+MEANINGS.update({"img_charge_coin%d" % i: (symbol_coins(columns), None, "bare")
                  for i, columns in enumerate(EXCHANGE_OFFERS)})
+MEANINGS.update({"img_charge_chip%d" % i: (symbol_chip_stacks(columns), None, "bare")
+                 for i, columns in enumerate(EXCHANGE_OFFERS)})
+MEANINGS.update({"img_charge_coin_icon": (symbol_coin, None, "bare"),
+                 "img_charge_chip_icon": (symbol_chip, None, "bare"),
+                 "img_charge_sale": (lambda c, x0, y0, s, fill: None, None, "disc")})
 # The events screen's plate words: the events, the check point, closed events.
 EVENT_WORDS = {"img_event_txt1": "EVENTS", "img_event_txt3": "CHECK POINT", "img_event_txt10": "CLOSED"}
 
@@ -1557,12 +1619,381 @@ def table_mark(c, name, w, h, m):
         caption(c, name, w, h, m, label="RESULT")
 
 
+# --- The Xoc Dia table ----------------------------------------------------------------------------
+# The doors carry the words of the hall's doors (even, odd, four white, four black, three white,
+# three black); the two even-money doors are green, the others orange, as their rising amounts.
+XD_DOOR_WORDS = {0: "EVEN", 1: "ODD", 2: "4 WHITE", 3: "4 BLACK", 4: "3 WHITE", 5: "3 BLACK"}
+
+
+def xd_door(c, name, w, h, m):
+    door = int(m.group(1))
+    hue = 0.36 if door <= 1 else 0.08
+    r = min(w, h) * 0.22
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(deepened(hue, 0.7, 0.55, 0.1), deepened(hue, 0.85, 0.3, 0.06),
+               lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.5, 0.9), width=max(2, h / 30))
+    # The words in the lower third, the table's total in the middle, the multiplier on top.
+    c.text(XD_DOOR_WORDS.get(door, "DOOR"), w / 2, h * 0.8, w * 0.84, h * 0.24, WHITE, bold=True)
+
+
+def xd_door_back(c, name, w, h, m):
+    # The glow behind a door: a soft golden rim.
+    r = min(w, h) * 0.24
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(255, 220, 120, 40), outline=(255, 215, 110, 170), width=max(2, h / 24))
+
+
+def xd_multiplier(c, name, w, h, m):
+    words = "x12" if m.group(1) == "1" else "x3"
+    c.rounded(1, 1, w - 1, h - 1, h * 0.45, fill=(120, 20, 20, 255), outline=(255, 210, 90, 255), width=max(1, h / 12))
+    c.text(words, w / 2, h / 2, w * 0.8, h * 0.7, (255, 230, 120, 255), bold=True)
+
+
+def xd_coin(c, name, w, h, m):
+    # White coins light with a grey rim, black coins dark with a gold rim, so both read on the dish.
+    white = m.group(1) == "white"
+    rim = (150, 150, 150, 255) if white else (220, 180, 70, 255)
+    c.ellipse(1, 1, w - 1, h - 1, fill=rim)
+    inset = max(2, w * 0.1)
+    fill = (250, 250, 246, 255) if white else (24, 24, 28, 255)
+    c.ellipse(inset, inset, w - inset, h - inset, fill=fill)
+
+
+def xd_dish(c, name, w, h, m):
+    # A round ceramic plate seen from above: its rim, then its well.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(210, 200, 180, 255), outline=(120, 90, 50, 255), width=max(2, w / 60))
+    inset = w * 0.08
+    c.gradient((236, 230, 214, 255), (196, 186, 164, 255),
+               lambda d: d.ellipse(c.box(inset, inset, w - inset, h - inset), fill=255))
+
+
+def xd_bowl(c, name, w, h, m):
+    # The bowl over the dish, smaller than the dish so the plate's rim shows round it, with its foot
+    # ring on top.
+    inset = w * 0.08
+    c.gradient((170, 40, 40, 255), (90, 16, 16, 255),
+               lambda d: d.ellipse(c.box(inset, inset, w - inset, h - inset), fill=255))
+    c.ellipse(inset, inset, w - inset, h - inset, outline=(240, 200, 90, 255), width=max(2, w / 50))
+    c.ellipse(w * 0.36, h * 0.36, w * 0.64, h * 0.64, fill=(130, 26, 26, 255), outline=(240, 200, 90, 255),
+              width=max(2, w / 60))
+
+
+def xd_ring(c, name, w, h, m):
+    # The betting countdown's ring, swept as the seconds run.
+    band = max(4, w * 0.16)
+    c.ellipse(band / 2, band / 2, w - band / 2, h - band / 2, outline=(255, 200, 40, 255), width=band)
+
+
+def xd_frame(c, name, w, h, m):
+    # The Xoc Dia table: the card tables' felt with its markings, a faint oval line and the name.
+    table_backdrop(c, name, w, h, m)
+    c.ellipse(w * 0.06, h * 0.06, w * 0.94, h * 0.94, outline=(255, 255, 255, 46), width=max(2, h / 120))
+    c.text("XOC DIA", w / 2, h * 0.5, w * 0.3, h * 0.1, (255, 255, 255, 40), bold=True)
+
+
+def xd_shake_hint(c, name, w, h, m):
+    # A phone with motion arcs on both sides: shake it.
+    c.rounded(w * 0.34, h * 0.16, w * 0.66, h * 0.84, w * 0.06, fill=(40, 44, 56, 255), outline=WHITE, width=max(2, w / 30))
+    c.rounded(w * 0.38, h * 0.24, w * 0.62, h * 0.72, w * 0.03, fill=(120, 190, 255, 255))
+    for side in (-1, 1):
+        for k in (0.2, 0.3):
+            x = w / 2 + side * w * k
+            c.draw.arc(c.box(x - w * 0.1, h * 0.3, x + w * 0.1, h * 0.7), 300 if side > 0 else 120,
+                       60 if side > 0 else 240, fill=(255, 230, 120, 255), width=max(2, round(w / 25 * c.k)))
+
+
+XOC_DIA_FAMILIES = [
+    (r"(?:^|/)btn_xd_bet_(\d)\.png$", xd_door),
+    (r"(?:^|/)btn_xd_bet_bg_\d\.png$", xd_door_back),
+    (r"(?:^|/)btn_xd_bet_scale_(\d)\.png$", xd_multiplier),
+    (r"(?:^|/)img_xd_coin_(white|black)\.png$", xd_coin),
+    (r"(?:^|/)img_dish\.png$", xd_dish),
+    (r"(?:^|/)img_bowl\.png$", xd_bowl),
+    (r"(?:^|/)img_xd_processbar\.png$", xd_ring),
+    (r"(?:^|/)img_table_bg_xd\.png$", xd_frame),
+    (r"(?:^|/)img_sugget_shake\.png$", xd_shake_hint),
+]
+
+
 def turn_ring(c, name, w, h, m):
     # The seat's turn clock: a bold white rim along the seat frame's edge, clear inside, which the
     # table sweeps away as the time runs and tints as it runs low.
     band = max(4, min(w, h) * 0.07)
     c.rounded(band / 2 + 1, band / 2 + 1, w - band / 2 - 1, h - band / 2 - 1, min(w, h) * 0.16, outline=WHITE,
               width=band)
+
+
+# --- The lottery screen ----------------------------------------------------------------------
+# The five tabs' titles name the hall's kinds of bet; the slots of the placed bets are as wide as
+# their kind's numbers, faint while empty (0), dark with a gold rim when they hold a bet (1) and
+# bright-rimmed while raised (2).
+XOSO_KINDS = {1: "ANY PRIZE", 2: "FIRST PRIZE", 3: "TWO NUMBERS", 4: "THREE NUMBERS", 5: "FOUR NUMBERS"}
+XOSO_WORDS = {"img_btn_bet_xoso": "BET", "img_btn_history_xoso": "HISTORY"}
+XOSO_CAPTIONS = {"img_title_xoso": "XO SO", "img_title_notice_xoso": "PICK YOUR NUMBERS AND STAKE"}
+GOLD = (240, 200, 60, 255)
+
+
+def xoso_kind_title(c, name, w, h, m):
+    # White words on nothing: the tab tints them yellow when it is chosen.
+    c.text(XOSO_KINDS[int(m.group(1))], w / 2, h / 2, w * 0.94, h * 0.7, WHITE, bold=True, outline=(20, 20, 30, 255))
+
+
+def xoso_tab(c, name, w, h, m):
+    chosen = m.group(1) == "2"
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    top, bottom = ((150, 40, 30, 255), (96, 20, 16, 255)) if chosen else ((54, 60, 76, 255), (34, 38, 48, 255))
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=GOLD if chosen else (110, 116, 130, 255), width=max(1, min(w, h) / 14))
+
+
+def xoso_words(c, name, w, h, m):
+    r = min(w, h) * 0.3
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient((200, 40, 30, 255), (120, 16, 12, 255), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=GOLD, width=max(1, min(w, h) / 16))
+    c.text(XOSO_WORDS[m.group(1)], w / 2, h / 2, w * 0.8, h * 0.5, WHITE, bold=True, outline=(80, 10, 6, 255))
+
+
+def xoso_caption(c, name, w, h, m):
+    if m.group(1) == "img_title_xoso":
+        c.text(XOSO_CAPTIONS[m.group(1)], w / 2, h / 2, w * 0.9, h * 0.8, GOLD, bold=True, outline=(60, 20, 0, 255))
+    else:
+        caption(c, name, w, h, m, label=XOSO_CAPTIONS[m.group(1)])
+
+
+def xoso_result_panel(c, name, w, h, m):
+    # A dark sheet: a band for the date at the top, and a faint rule between the prizes' rows (the
+    # screen's rows stand 87 to 365 below the top edge).
+    c.rounded(1, 1, w - 1, h - 1, 10, fill=(24, 28, 44, 250), outline=GOLD, width=2)
+    c.rounded(6, 40, w - 6, 76, 8, fill=(60, 20, 24, 255))
+    rows = (87, 119, 148, 180, 211, 241, 272, 303, 334, 365)
+    for a, b in zip(rows, rows[1:]):
+        y = (a + b) / 2
+        c.rounded(14, y, w - 14, y + 1, 0, fill=(70, 78, 104, 255))
+
+
+def xoso_number_frame(c, name, w, h, m):
+    # A number's frame: near black inside for the white digits, a gold edge.
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.18, fill=(16, 16, 24, 255), outline=GOLD, width=max(2, min(w, h) / 20))
+
+
+def xoso_slot(c, name, w, h, m):
+    count, state = int(m.group(1)), int(m.group(2))
+    fill = (36, 40, 56, 255) if state == 0 else (40, 24, 24, 255) if state == 1 else (70, 20, 20, 255)
+    edge = (110, 116, 130, 255) if state == 0 else GOLD if state == 1 else (255, 240, 160, 255)
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.2, fill=fill, outline=edge, width=max(1, min(w, h) / (14 if state == 2 else 20)))
+    del count  # the manifest sizes each kind's slot for its numbers ("07x23x91")
+
+
+def xoso_next_date(c, name, w, h, m):
+    # A round button with an arrow to the next day; the screen mirrors it for the day before.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(150, 30, 24, 255), outline=GOLD, width=max(1, w / 16))
+    c.polygon([(w * 0.36, h * 0.24), (w * 0.74, h * 0.5), (w * 0.36, h * 0.76)], WHITE)
+
+
+def xoso_spinner(c, name, w, h, m):
+    # Three quarters of a ring: it shows turning.
+    c.draw.arc(c.box(2, 2, w - 2, h - 2), 0, 270, fill=WHITE, width=max(1, round(w * 0.14 * c.k)))
+
+
+# --- The Tai Xiu table ------------------------------------------------------------------------
+# The board's areas in board points (y up, lower-left corner, width, height), as the table lays
+# its buttons out; the board prints each area's meaning where it lies, the areas' own pictures are
+# clear but for their edge and their chosen or winning tint.
+TAIXIU_SIZES = {1: (114, 138), 2: (94, 46), 3: (125, 46), 4: (92, 138), 5: (52, 68), 6: (46, 86), 7: (53, 49)}
+TAIXIU_PAIRS = [12, 13, 14, 15, 16, 23, 24, 25, 26, 34, 35, 36, 45, 46, 56]
+TAIXIU_GOLD_COINS = ["10", "50", "100", "500", "1K", "2K", "5K", "10K"]
+TAIXIU_FREE_COINS = ["1K", "5K", "10K", "20K", "50K", "100K", "1M", "2M"]
+PIPS = {1: [(0.5, 0.5)], 2: [(0.27, 0.27), (0.73, 0.73)], 3: [(0.25, 0.25), (0.5, 0.5), (0.75, 0.75)],
+        4: [(0.27, 0.27), (0.73, 0.27), (0.27, 0.73), (0.73, 0.73)],
+        5: [(0.25, 0.25), (0.75, 0.25), (0.5, 0.5), (0.25, 0.75), (0.75, 0.75)],
+        6: [(0.27, 0.22), (0.73, 0.22), (0.27, 0.5), (0.73, 0.5), (0.27, 0.78), (0.73, 0.78)]}
+
+
+def taixiu_areas():
+    """(type, face or number, x, y_top_in_picture, w, h) of every area, in picture points (y down)."""
+    areas = []
+    for t, (w, h) in TAIXIU_SIZES.items():
+        count = {1: 2, 2: 6, 3: 6, 4: 1, 5: 14, 6: 15, 7: 6}[t]
+        for i in range(count):
+            if t == 1:
+                x, y = (22 if i == 0 else 666), 280
+            elif t == 4:
+                x, y = 355, 280
+            elif t == 5:
+                x, y = 53.2 * i + 29, 210
+            elif t == 6:
+                x, y = 47.5 * i + 45, 122
+            elif t == 7:
+                x, y = 54.5 * i + 238, 71
+            else:
+                left = i < 3
+                x = (136 if left else 572) if t == 2 else (230 if left else 447)
+                y = 418 - 46.8 * (i % 3) - h
+            value = TAIXIU_PAIRS[i] if t == 6 else i
+            areas.append((t, value, x, 480 - y - h, w, h))
+    return areas
+
+
+def die_face(c, x0, y0, s, face, body=(250, 250, 246, 255), pip=(30, 30, 40, 255)):
+    c.rounded(x0, y0, x0 + s, y0 + s, s * 0.18, fill=body, outline=(90, 90, 100, 255), width=max(1, s * 0.05))
+    red = (200, 30, 40, 255)
+    for u, v in PIPS[face]:
+        r = s * (0.12 if face == 1 else 0.085)
+        px, py = x0 + s * u, y0 + s * v
+        c.ellipse(px - r, py - r, px + r, py + r, fill=red if face in (1, 4) else pip)
+
+
+def taixiu_board(c, name, w, h, m):
+    # Felt green with a dark rim; every area's words, numbers or dice printed where it lies.
+    c.rounded(0, 0, w, h, 18, fill=(16, 82, 58, 255), outline=(8, 40, 28, 255), width=6)
+    gold, white = (255, 214, 90, 255), (255, 255, 255, 255)
+    for t, value, x, y, aw, ah in taixiu_areas():
+        c.rounded(x + 1, y + 1, x + aw - 1, y + ah - 1, 6, fill=(10, 52, 38, 255), outline=(120, 170, 140, 255),
+                  width=1.5)
+        cx = x + aw / 2
+        if t == 1:
+            c.text("SMALL" if value == 0 else "BIG", cx, y + ah * 0.35, aw * 0.8, ah * 0.22, gold, bold=True)
+            c.text("4 - 10" if value == 0 else "11 - 17", cx, y + ah * 0.62, aw * 0.7, ah * 0.14, white)
+        elif t == 4:
+            c.text("ANY", cx, y + ah * 0.2, aw * 0.8, ah * 0.12, gold, bold=True)
+            c.text("TRIPLE", cx, y + ah * 0.33, aw * 0.8, ah * 0.1, gold, bold=True)
+            for k, face in enumerate((1, 3, 5)):
+                die_face(c, x + 8 + k * 26, y + ah * 0.5, 22, face)
+            for k, face in enumerate((2, 4, 6)):
+                die_face(c, x + 8 + k * 26, y + ah * 0.5 + 26, 22, face)
+        elif t in (2, 3):
+            n = 2 if t == 2 else 3
+            side = min(ah - 10, (aw - 12) / n - 2)
+            start = cx - (n * side + (n - 1) * 3) / 2
+            for k in range(n):
+                die_face(c, start + k * (side + 3), y + (ah - side) / 2, side, value + 1)
+        elif t == 5:
+            c.text(str(value + 4), cx, y + ah * 0.42, aw * 0.8, ah * 0.42, white, bold=True)
+        elif t == 6:
+            side = min(aw - 14, ah * 0.36)
+            die_face(c, cx - side / 2, y + ah * 0.12, side, value // 10)
+            die_face(c, cx - side / 2, y + ah * 0.12 + side + 4, side, value % 10)
+        elif t == 7:
+            side = min(aw, ah) * 0.62
+            die_face(c, cx - side / 2, y + (ah - side) / 2, side, value + 1)
+
+
+def taixiu_frame(c, name, w, h, m):
+    # The board's frame over the areas: a gold line round the board, clear inside.
+    c.rounded(3, 3, w - 3, h - 3, 16, outline=(210, 170, 70, 255), width=3)
+
+
+def taixiu_area(c, name, w, h, m):
+    # An area's look: 0 normal (a faint edge), 1 chosen (a blue tint), 2 winning (a gold glow).
+    look = int(m.group(2))
+    if look == 0:
+        c.rounded(1, 1, w - 1, h - 1, 6, outline=(255, 255, 255, 60), width=1)
+    elif look == 1:
+        c.rounded(1, 1, w - 1, h - 1, 6, fill=(60, 140, 255, 70), outline=(120, 190, 255, 255), width=3)
+    else:
+        c.rounded(1, 1, w - 1, h - 1, 6, fill=(255, 210, 60, 90), outline=(255, 230, 90, 255), width=4)
+
+
+def taixiu_coin(c, name, w, h, m):
+    # A coin with its value: gold rooms' coins in gold, the others' in blue; coin 0 bears none.
+    gold = m.group(1) == "rub"
+    n = int(m.group(2))
+    body = (222, 172, 40, 255) if gold else (40, 110, 200, 255)
+    edge = (120, 80, 10, 255) if gold else (15, 45, 110, 255)
+    c.ellipse(1, 1, w - 1, h - 1, fill=body, outline=edge, width=2)
+    for i in range(8):
+        angle = i * math.pi / 4
+        px, py = w / 2 + w * 0.4 * math.cos(angle), h / 2 + h * 0.4 * math.sin(angle)
+        c.ellipse(px - w * 0.05, py - h * 0.05, px + w * 0.05, py + h * 0.05, fill=(255, 255, 255, 230))
+    c.ellipse(w * 0.2, h * 0.2, w * 0.8, h * 0.8, fill=(250, 246, 236, 255), outline=edge, width=1)
+    if n >= 1:
+        label = (TAIXIU_GOLD_COINS if gold else TAIXIU_FREE_COINS)[n - 1]
+        c.text(label, w / 2, h / 2, w * 0.52, h * 0.3, (20, 20, 28, 255), bold=True)
+
+
+def taixiu_die(c, name, w, h, m):
+    # A rolling die and a face of the result: a white die with red and black pips.
+    side = min(w, h) - 2
+    die_face(c, (w - side) / 2, (h - side) / 2, side, int(m.group(1)))
+
+
+def taixiu_bowl(c, name, w, h, m):
+    # The bowl over the dice: a domed lid on its plate.
+    c.ellipse(w * 0.02, h * 0.62, w * 0.98, h * 0.98, fill=(200, 200, 210, 255), outline=(90, 90, 100, 255), width=4)
+    c.ellipse(w * 0.1, h * 0.05, w * 0.9, h * 0.9, fill=(150, 30, 40, 255), outline=(80, 10, 20, 255), width=5)
+    c.glaze(w * 0.3, h * 0.15, w * 0.55, h * 0.35, h * 0.1, (255, 255, 255, 70))
+    c.ellipse(w * 0.44, h * 0.0, w * 0.56, h * 0.12, fill=(230, 190, 70, 255))
+
+
+def taixiu_plate(c, name, w, h, m):
+    # The result, top, amount and history boxes: dark plates that the white and yellow texts read on.
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.3 if h < 80 else 12, fill=(14, 20, 34, 235),
+              outline=(210, 170, 70, 255), width=2)
+
+
+TAIXIU_CAPTIONS = {"playerno": "Players", "tongcuoc": "Total", "tongcuocban": "Your bets", "thuve": "Won"}
+
+
+def taixiu_caption(c, name, w, h, m):
+    c.text(TAIXIU_CAPTIONS[m.group(1)], w / 2, h / 2, w - 4, h - 6, (255, 255, 255, 255), bold=True)
+
+
+def taixiu_history_button(c, name, w, h, m):
+    # The history button: a plate with three rows of dice dots.
+    c.rounded(2, 2, w - 2, h - 2, 10, fill=(30, 60, 110, 255), outline=(200, 220, 255, 255), width=2)
+    for row in range(3):
+        y = h * (0.3 + row * 0.2)
+        c.rounded(w * 0.2, y - 3, w * 0.8, y + 3, 3, fill=(255, 255, 255, 255))
+
+
+def taixiu_close(c, name, w, h, m):
+    # The coin row's close: a red disc with a white cross.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(190, 40, 40, 255), outline=(255, 255, 255, 255), width=2)
+    for a, b in (((0.3, 0.3), (0.7, 0.7)), ((0.7, 0.3), (0.3, 0.7))):
+        c.draw.line([(a[0] * w * c.k, a[1] * h * c.k), (b[0] * w * c.k, b[1] * h * c.k)], fill=WHITE,
+                    width=round(w * 0.1 * c.k))
+
+
+TAIXIU_FAMILIES = [
+    (r"(?:^|/)bg_taixiu_down\.png$", taixiu_board),
+    (r"(?:^|/)bg_taixiu_up\.png$", taixiu_frame),
+    (r"(?:^|/)btn_taixiu_([1-7])_([012])\.png$", taixiu_area),
+    (r"(?:^|/)btn_bet_(rub|xu)_(\d)\.png$", taixiu_coin),
+    (r"(?:^|/)btn_bet_cancel\.png$", taixiu_close),
+    (r"(?:^|/)btn_history\.png$", taixiu_history_button),
+    (r"(?:^|/)btn_result_big\.png$", taixiu_bowl),
+    (r"(?:^|/)(?:icon_sicbo_|img_sicbo_mat)([1-6])\.png$", taixiu_die),
+    (r"(?:^|/)(?:img_taixiu_boxresult|img_taixiu_box_top|spr_taixiu_boxbet|img_taixiu_history)\.png$", taixiu_plate),
+    (r"(?:^|/)img_lb_(playerno|tongcuoc|tongcuocban|thuve)\.png$", taixiu_caption),
+]
+
+
+# --- The hand seats (Mau Binh, Xi Dzach) ------------------------------------------------------
+
+def hand_seat_part(c, name, w, h, m):
+    # The hand seat's own marks: the arranged mark with its word, the Xi Dzach points board (dark,
+    # its mark written near its top edge above the seat's frame), the same-address warning and the
+    # light of the host's entrance.
+    stem = os.path.splitext(os.path.basename(name))[0]
+    gold = (250, 214, 80, 255)
+    if stem == "img_sort_complete":
+        # A green band with a white tick before the word.
+        c.rounded(1, 1, w - 1, h - 1, h * 0.3, fill=(30, 140, 60, 235), outline=gold, width=max(1, h / 14))
+        tick = [(h * 0.25, h * 0.52), (h * 0.45, h * 0.72), (h * 0.85, h * 0.28), (h * 0.85, h * 0.42),
+                (h * 0.45, h * 0.86), (h * 0.25, h * 0.66)]
+        c.polygon(tick, WHITE)
+        c.text("ARRANGED", (w + h * 0.85) / 2, h / 2, w - h * 1.05, h * 0.6, WHITE, bold=True)
+    elif stem == "background_threetreeavatar":
+        c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.14, fill=(24, 20, 34, 225), outline=gold,
+                  width=max(1, min(w, h) / 40))
+    elif stem == "img_invite_on":
+        # An orange warning disc with the word of the shared address.
+        c.ellipse(1, 1, w - 1, h - 1, fill=(235, 120, 20, 255), outline=WHITE, width=max(1, min(w, h) / 12))
+        c.text("IP", w / 2, h / 2, w * 0.66, h * 0.5, WHITE, bold=True)
+    else:
+        soft_particle(c, name, w, h, m)
 
 
 def regency_badge(c, name, w, h, m):
@@ -1579,24 +2010,34 @@ def bet_icon(c, name, w, h, m):
     painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
 
 
-def pot_plate(c, name, w, h, m):
-    # The betting tables' pot: a plain dark plate under the yellow amount.
-    c.rounded(1, 1, w - 1, h - 1, h / 2 - 1, fill=(16, 18, 26, 255), outline=(200, 170, 70, 255), width=max(1, h / 16))
-
-
-FAMILIES = [
+FAMILIES = TAIXIU_FAMILIES + [
     # The betting tables' own pictures (before the general families that would take their names).
     (r"(?:^|/)img_poker_regency_(\d)\.png$", regency_badge),
-    (r"(?:^|/)img_charge_item_money_bg\.png$", pot_plate),
     (r"(?:^|/)img_(?:main_swap_([12])|bet_center_table5)\.png$", bet_icon),
     (r"(?:^|/)background_game\.png$", table_backdrop),
-    (r"(?:^|/)background_threetreeavatar\.png$", dark_row),
+    *XOC_DIA_FAMILIES,
+    (r"(?:^|/)img_txt_soxo([1-5])\.png$", xoso_kind_title),
+    (r"(?:^|/)img_btn_tab_soxo([12])\.png$", xoso_tab),
+    (r"(?:^|/)(img_btn_bet_xoso|img_btn_history_xoso)\.png$", xoso_words),
+    (r"(?:^|/)(img_title_xoso|img_title_notice_xoso)\.png$", xoso_caption),
+    (r"(?:^|/)img_box_result_xoso\.png$", xoso_result_panel),
+    (r"(?:^|/)img_edt_(?:number_xoso|bet)\.png$", xoso_number_frame),
+    (r"(?:^|/)img_view_betted([1-4])_([0-2])\.png$", xoso_slot),
+    (r"(?:^|/)img_btn_next_date\.png$", xoso_next_date),
+    (r"(?:^|/)img_small_loading\.png$", xoso_spinner),
+    (r"(?:^|/)(?:img_shop_item_[1-3]|img_shop_arrow|img_main_swap_(?:11|21))\.png$", meaning),
+    (r"(?:^|/)img_reward_title2\.png$", caption),
     (r"(?:^|/)img_game_avatar_load\.png$", turn_ring),
+    # The hand seats' marks.
+    (r"(?:^|/)(?:img_sort_complete|background_threetreeavatar|img_invite_on|img_light)\.png$", hand_seat_part),
     (r"(?:^|/)(?:img_sam_1|img_sam_bao|img_iconhumainscene|img_title_result_game)\.png$", table_mark),
     (r"(?:^|/)(?:icon_event_[13]|btn_main_event_0|spr_animate_giftbox|img_main_arrow|ico_level_taixiu[01]|img_friend_o(?:n|ff)|icon_friend_[12]"
      r"|btn_chat_(?:emo_1|quickchat_1)(?:_p)?|btn_chat_send|btn_show_(?:emo|text)|btn_send_chat|img_recaptcha"
      r"|img_acc_[123]|img_huingame_help|img_huingame_archievement|img_gamesicon_-?\d+"
-     r"|icon_throw[1-6]|icon_exchange_[1-6]|img_table_match_(?:win|lose)|status_mail[01])\.png$", meaning),
+     r"|icon_throw[1-6]|img_charge_(?:coin|chip)[0-5]|img_charge_(?:coin|chip)_icon|img_charge_sale"
+     r"|img_table_match_(?:win|lose)|status_mail[01])\.png$", meaning),
+    (r"(?:^|/)(btn_shop_tab|btn_charge_tab)_([01])\.png$", page_tab),
+    (r"(?:^|/)img_charge_item_(?:bg_normal(?:_sms)?|bg_tn|money_bg)\.png$", top_up_card),
     (r"(?:^|/)(btn_load_inbox|btn_load_sent|btn_send_mail)([12])\.png$", mail_tab),
     (r"(?:^|/)img_event_txt(?:1|3|10)\.png$", event_words),
     (r"(?:^|/)(?:editbox_chat|img_chat_edittext_bg)\.png$", light_field),
@@ -1661,6 +2102,129 @@ FAMILIES = [
     (r"(?:^|/)(?:img_)?txt_|(?:^|/)title_|_title\.png$|(?:^|/)img_text_", caption),
 ]
 
+
+
+# --- The floating mini games ----------------------------------------------------------------
+# The card spins' windows, bet buttons, lever and level captions; the launcher with its ring and
+# three game icons closed and lit; the top winners box. Put in front of the general families.
+
+MINI_STAKES = {1: {1: "100", 2: "1K", 3: "5K"}, 0: {1: "1K", 2: "5K", 3: "20K"}}
+MINI_CAPTIONS = {
+    "img_level_group_maubinh3": "TWO PAIRS", "img_level_group_maubinh4": "THREE OF A KIND",
+    "img_level_group_maubinh5": "STRAIGHT", "img_level_group_maubinh6": "FLUSH",
+    "img_level_group_maubinh7": "FULL HOUSE", "img_level_group_maubinh8": "FOUR OF A KIND",
+    "img_level_group_maubinh9": "STRAIGHT FLUSH", "img_pokermini_doij": "PAIR J+",
+    "img_minigame_nohu": "JACKPOT", "txt_bacaymini_dongchat": "SUITED",
+    "txt_bacaymini_lientiepdongchat": "SUITED RUN", "img_btntoprubmini": "TOP WINS - GOLD",
+    "img_btntopxumini": "TOP WINS - XU", "btn_bottom_mini_1": "TOP", "btn_bottom_mini_3": "RULES",
+}
+MINI_GAME_LETTERS = {1: "TX", 2: "PK", 3: "BC"}
+
+
+def mini_window(c, name, w, h, m):
+    # A dark felt window with a gold rim: the white and yellow labels over it read at 4.5 : 1.
+    hue = 0.36 if "poker" in name else 0.58 if "bacay" in name else 0.02
+    r = min(w, h) * 0.1
+    c.gradient(deepened(hue, 0.55, 0.45, 0.03), deepened(hue, 0.7, 0.25, 0.015),
+               lambda d: d.rounded_rectangle(c.box(2, 2, w - 2, h - 2), radius=r * c.k, fill=255))
+    c.rounded(2, 2, w - 2, h - 2, r, outline=(222, 178, 60, 255), width=4)
+    c.rounded(9, 9, w - 9, h - 9, r * 0.8, outline=(140, 110, 40, 255), width=1)
+    if "taixiu" not in name:
+        # The card spins' cards lie behind the window: it is open where its card bed shows.
+        x0, y0, x1, y1 = w * 0.237, h * 0.277, w * 0.763, h * 0.654
+        c.rounded(x0 - 3, y0 - 3, x1 + 3, y1 + 3, 12, fill=(222, 178, 60, 255))
+        c.rounded(x0, y0, x1, y1, 10, fill=(0, 0, 0, 0))
+
+
+def mini_card_bed(c, name, w, h, m):
+    c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.12, fill=(8, 20, 14, 255), outline=(120, 100, 40, 255), width=2)
+
+
+def mini_caption(c, name, w, h, m):
+    stem = os.path.splitext(os.path.basename(name))[0]
+    caption(c, name, w, h, m, label=MINI_CAPTIONS[stem])
+
+
+def mini_bet_button(c, name, w, h, m):
+    # The stake of the level in the currency's colour (gold or silver); the chosen one lit.
+    currency, level, chosen = int(m.group(1)), int(m.group(2)), m.group(3) == "1"
+    hue = 0.11 if currency == 1 else 0.6
+    r = h * 0.45
+    top, bottom = (hsv(hue, 0.8, 0.75), hsv(hue, 0.9, 0.45)) if chosen else (hsv(hue, 0.35, 0.4), hsv(hue, 0.4, 0.25))
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=WHITE if chosen else hsv(hue, 0.3, 0.6), width=3 if chosen else 2)
+    c.text(MINI_STAKES[currency][level], w / 2, h / 2, w * 0.7, h * 0.6, WHITE, bold=True, outline=(20, 20, 20, 255))
+
+
+def mini_lever(c, name, w, h, m):
+    # A slot lever: the base at the foot, the stick and its red knob; frame 1 (and the rest) up,
+    # frame 5 pulled all the way down.
+    frame = 1 if m.group(2) else int(m.group(1))
+    c.rounded(w * 0.2, h * 0.78, w * 0.8, h - 2, w * 0.15, fill=(90, 90, 100, 255), outline=(40, 40, 48, 255), width=2)
+    knob_y = h * (0.12 + 0.13 * (frame - 1))
+    c.rounded(w * 0.44, knob_y, w * 0.56, h * 0.82, w * 0.05, fill=(200, 200, 210, 255), outline=(60, 60, 70, 255),
+              width=1)
+    r = w * 0.28
+    c.ellipse(w / 2 - r, knob_y - r, w / 2 + r, knob_y + r, fill=(214, 30, 40, 255), outline=(110, 10, 16, 255),
+              width=2)
+    c.ellipse(w / 2 - r * 0.45, knob_y - r * 0.6, w / 2, knob_y - r * 0.15, fill=(255, 170, 170, 200))
+
+
+def mini_game_icon(c, name, w, h, m):
+    # The game's disc with what it is played with and its letters: grey while closed, bright with a
+    # gold ring while its window is open.
+    game, lit = int(m.group(1)), m.group(2) == "1"
+    hue = {1: 0.0, 2: 0.36, 3: 0.58}[game]
+    side = min(w, h) - 2
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    if lit:
+        c.gradient(hsv(hue, 0.6, 0.95), hsv(hue, 0.9, 0.6), lambda d: d.ellipse(c.box(x0, y0, x0 + side, y0 + side), fill=255))
+        c.ellipse(x0, y0, x0 + side, y0 + side, outline=(255, 214, 60, 255), width=max(2, side / 12))
+    else:
+        c.ellipse(x0, y0, x0 + side, y0 + side, fill=hsv(hue, 0.25, 0.35), outline=(150, 150, 150, 255),
+                  width=max(1, side / 20))
+    inner = side * 0.46
+    if game == 1:
+        symbol_dice(c, (w - inner) / 2, y0 + side * 0.12, inner, 14)
+    else:
+        symbol_cards(c, (w - inner) / 2, y0 + side * 0.1, inner, 2 if game == 2 else 4)
+    c.text(MINI_GAME_LETTERS[game], w / 2, y0 + side * 0.78, side * 0.6, side * 0.26, WHITE, bold=True,
+           outline=(20, 20, 20, 255))
+
+
+def mini_launcher(c, name, w, h, m):
+    # The launcher: a gold disc with "MINI"; its ring a thin translucent band.
+    if name.endswith("child1.png"):
+        c.ellipse(2, 2, w - 2, h - 2, fill=(20, 30, 60, 150), outline=(222, 178, 60, 220), width=3)
+        c.ellipse(w * 0.3, h * 0.3, w * 0.7, h * 0.7, fill=(0, 0, 0, 0))
+        return
+    c.gradient((255, 220, 90, 255), (196, 120, 20, 255), lambda d: d.ellipse(c.box(2, 2, w - 2, h - 2), fill=255))
+    c.ellipse(2, 2, w - 2, h - 2, outline=(120, 60, 10, 255), width=3)
+    c.text("MINI", w / 2, h / 2, w * 0.7, h * 0.36, WHITE, bold=True, outline=(110, 50, 0, 255))
+
+
+def mini_ring(c, name, w, h, m):
+    # A turning light ring: gold dashes round a clear middle.
+    for i in range(12):
+        a = math.radians(i * 30)
+        cx, cy = w / 2 + math.cos(a) * w * 0.38, h / 2 + math.sin(a) * h * 0.38
+        r = min(w, h) * 0.07
+        c.ellipse(cx - r, cy - r, cx + r, cy + r, fill=(255, 230, 120, 200))
+
+
+MINI_GAME_FAMILIES = [
+    (r"(?:^|/)background_mini_(?:bacay|poker|taixiu)\d*\.png$", mini_window),
+    (r"(?:^|/)(?:img_minibgcard|img_pokermini_cardbg)\.png$", mini_card_bed),
+    (r"(?:^|/)(?:img_level_group_maubinh\d|img_pokermini_doij|img_minigame_nohu|txt_bacaymini_\w+|img_btnto(?:prub|pxu)mini|btn_bottom_mini_[13])\.png$",
+     mini_caption),
+    (r"(?:^|/)icon_minigame([01])_([123])_([01])\.png$", mini_bet_button),
+    (r"(?:^|/)icon_minigame_gat(\d)(_1)?\.png$", mini_lever),
+    (r"(?:^|/)icon_mini_([123])_([01])\.png$", mini_game_icon),
+    (r"(?:^|/)icon_minihome_child1?\.png$", mini_launcher),
+    (r"(?:^|/)(?:img_main_box_0_[01]|img_minihome_animatespr)\.png$", mini_ring),
+    (r"(?:^|/)spr_box_top_minigame(?:_taixiu)?\.png$", panel),
+]
+FAMILIES[0:0] = MINI_GAME_FAMILIES
 
 def is_backdrop_name(name):
     return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))

@@ -1191,6 +1191,8 @@ void Hall::betRooms(Exchange& exchange) {
 }
 
 void Hall::inviteToEightCard(Exchange& exchange, uint8_t game, uint8_t level) {
+    if (inviteToXocDia(exchange, game, level))
+        return;
     if (!m_settings.eightCardInvite || game == kEightCardTaLa || !HallCatalogue::game(kEightCardTaLa))
         return;
     // Once a level a session: a box on every room screen would stand in the way of its first tap.

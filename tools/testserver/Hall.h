@@ -106,6 +106,10 @@ struct HallSettings {
     // hall to the first eight-card Ta La table of that level, which the lobby lists no game for. The
     // program turns it on; the library leaves it off, so the tests' room screens get no box.
     bool eightCardInvite = false;
+    // The same for Xoc Dia (game 13), which the lobby lists no game for either: the first room
+    // list of each level of a dice game (Tom Cua Ca, door selling) brings the invitation to that
+    // level's first Xoc Dia table in place of the eight-card one.
+    bool xocDiaInvite = false;
     // The tournaments' times and field.
     TournamentTimes tournaments;
     // The floating mini games: which currencies each takes, and the Tai Xiu's times and bots.
@@ -156,6 +160,7 @@ public:
     // The floating Tai Xiu's game id in its room request (12).
     static constexpr uint8_t kMiniTaiXiu = 50;
     static constexpr uint8_t kEightCardTaLa = 22;
+    static constexpr uint8_t kXocDiaGame = 13;
     // The table of every room that asks for a password.
     static constexpr int kLockedTable = HallCatalogue::kTablesPerRoom;
     // The free chips paid per social-network friend invited, for the first few.
@@ -265,6 +270,7 @@ private:
         uint8_t level = 0;
         uint32_t room = 0;                               // the last bet room joined
         uint32_t eightCardInvited = 0;                   // the levels invited to (bit 1 << level)
+        uint32_t xocDiaInvited = 0;                      // the same for Xoc Dia
         int connection = -1;                             // the connection of its last request
         std::chrono::steady_clock::time_point active{};  // its last request but keep-alives
     };
@@ -337,6 +343,9 @@ private:
     void betRooms(Exchange& exchange);
     // After a room list, with eightCardInvite: the invitation to the level's first eight-card table.
     void inviteToEightCard(Exchange& exchange, uint8_t game, uint8_t level);
+    // With xocDiaInvite, after a dice game's room list: the invitation to the level's first Xoc
+    // Dia table (HallXocDiaInvite.cpp); whether the room list was a dice game's.
+    bool inviteToXocDia(Exchange& exchange, uint8_t game, uint8_t level);
     void joinBetRoom(Exchange& exchange);
     void quickPlay(Exchange& exchange);
     void joinTable(Exchange& exchange);

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "tools/testserver/HallCatalogue.h"
@@ -17,8 +19,9 @@ namespace {
 
 // A request's head is read up to this size; a longer one is refused.
 constexpr size_t kLongestHead = 8192;
-// A client that sends nothing for this long is dropped.
-constexpr int kReadWaitMs = 2000;
+// A client that has not sent its whole head this long after it connected is dropped, however
+// it trickles.
+constexpr int kReadWaitMs = 3000;
 
 std::string page(const std::string& title, const std::string& body) {
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
@@ -98,6 +101,14 @@ std::string rulesOf(HallRules rules) {
                    "straights, three flushes or six pairs 6 stakes, ace to king 12, of one suit 24) "
                    "wins outright; a mis-set hand (a group stronger than the one before it) pays 6; "
                    "else each group won takes a stake, and winning all three takes 3 more.</p>\n";
+        // Tables whose rules page is not written yet get the general line below.
+        case HallRules::Lieng:
+        case HallRules::Poker:
+        case HallRules::XiTo:
+        case HallRules::XocDia:
+        case HallRules::XocDiaSelling:
+        case HallRules::TomCuaCa:
+        case HallRules::TaiXiu:
         case HallRules::None:
             break;
     }
@@ -152,7 +163,7 @@ HallPages::Answer HallPages::answer(const std::string& method, const std::string
     return {404, page("Not found", "<p>The hall has no such page.</p>\n")};
 }
 
-HallPages::HallPages(uint16_t port) {
+HallPages::HallPages(uint16_t port, Responder responder) : m_responder(std::move(responder)) {
     int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener < 0)
         return;
@@ -213,13 +224,17 @@ void HallPages::serve() {
 void HallPages::serveOne(int connection) {
     std::string head;
     char buffer[1024];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadWaitMs);
     while (head.find("\r\n\r\n") == std::string::npos && head.find("\n\n") == std::string::npos) {
-        if (head.size() > kLongestHead)
+        if (head.size() >= kLongestHead)
             return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd wait{connection, POLLIN, 0};
-        if (::poll(&wait, 1, kReadWaitMs) <= 0)
+        if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0)
             return;
-        const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+        const ssize_t got =
+            ::recv(connection, buffer, std::min(sizeof buffer, kLongestHead - head.size()), 0);
         if (got <= 0)
             return;
         head.append(buffer, static_cast<size_t>(got));
@@ -233,10 +248,14 @@ void HallPages::serveOne(int connection) {
     if (second != std::string::npos) {
         method = line.substr(0, first);
         std::string path = line.substr(first + 1, second - first - 1);
-        const size_t query = path.find('?');
-        if (query != std::string::npos)
-            path.erase(query);
-        result = answer(method, path);
+        if (m_responder) {
+            result = m_responder(method, path);
+        } else {
+            const size_t query = path.find('?');
+            if (query != std::string::npos)
+                path.erase(query);
+            result = answer(method, path);
+        }
     }
     const char* reason = result.status == 200   ? "OK"
                          : result.status == 404 ? "Not Found"

@@ -23,16 +23,20 @@
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/HallLog.h"
 #include "tools/testserver/HallPages.h"
+#include "tools/testserver/HallStatement.h"
+#include "tools/testserver/HallStore.h"
 #include "tools/testserver/TestServer.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: tablora-testserver [--port N] [--game-port N] [--page-port N] [--data FOLDER] [--log FILE] "
+    "usage: tablora-testserver [--port N] [--game-port N] [--page-port N] [--statement-port N] [--data "
+    "FOLDER] [--log FILE] "
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
     "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u] "
-    "[--no-eight-card-invite] [--reward-status 0|1] [--gift-code-status 0|1] [--purchase-status 0|1]\n"
+    "[--no-eight-card-invite] [--no-xoc-dia-invite] [--dice-player-hosts] [--reward-status 0|1] "
+    "[--gift-code-status 0|1] [--purchase-status 0|1]\n"
     "[--dice-shake-seconds N] [--dice-bet-seconds N] [--dice-open-seconds N] [--dice-pause-ms N]\n"
     "[--dice-sell-seconds N] [--dice-buy-seconds N] [--dice-show-seconds N] [--tai-xiu-bet-seconds N]\n"
     "[--tai-xiu-players N] [--tournament-start-seconds N] [--tournament-accept-seconds N]\n"
@@ -63,7 +67,9 @@ const char kUsage[] =
     "the gift-code entry and purchases on (1) or off (0) in every sign-in reply.\n"
     "The lobby lists no eight-card Ta La game: the first room list of each level in a session comes\n"
     "with an invitation from the hall to an eight-card table of that level (--no-eight-card-invite:\n"
-    "none).\n"
+    "none). So does the first room list of each level of a dice game, to a Xoc Dia table\n"
+    "(--no-xoc-dia-invite: none). --dice-player-hosts: a new dice table is hosted by its first\n"
+    "player, not by a bot.\n"
     "--eight-card-u lets a person try the eight-card U by hand: every deal there gives the first\n"
     "player who is no bot a U.\n"
     "The dice tables' stages: shaking --dice-shake-seconds (default 10), betting --dice-bet-seconds\n"
@@ -83,7 +89,10 @@ const char kUsage[] =
     "(negative: before it), to see a draw without waiting for it.\n"
     "The hall's web pages (each game's rules at /rules/ID, the lottery's at /rules/lottery, the\n"
     "tournament rules at /tournament/rule/, the notice at /notice, the fan page at /fanpage) are\n"
-    "served on --page-port (default 0: a free one), which the first line names last.\n"
+    "served on --page-port (default 0: a free one), which the first line names after the game port.\n"
+    "The statement pages (/statement?id=...&act=..., the Base64 of a full name and of the page code,\n"
+    "each percent-encoded; page 2 lists the lottery bets of the accounts of that name) are served on\n"
+    "--statement-port (default 9080; 0: a free one), which the first line names last.\n"
     "--mini-off GAME:CURRENCY switches a floating mini game off in one currency (for example\n"
     "taixiu:gold); its plays there are refused with status 81 and a text.\n";
 
@@ -91,6 +100,7 @@ struct Options {
     long port = 8886;
     long gamePort = 0;
     long pagePort = 0;
+    long statementPort = testserver::HallStatement::kDefaultPort;
     std::string data;
     std::string log;
     std::string keyFile;
@@ -118,6 +128,8 @@ struct Options {
     long purchaseStatus = 1;
     bool eightCardU = false;
     bool eightCardInvite = true;
+    bool xocDiaInvite = true;
+    bool dicePlayerHosts = false;
     long lotteryStatus = 1;
     long lotteryClosing = 18 * 3600, lotteryDraw = 18 * 3600 + 30 * 60;
     long calendarOffset = 0;
@@ -210,6 +222,9 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (std::strcmp(argv[i], "--page-port") == 0 && hasValue) {
             if (!readPort(argv[++i], options.pagePort))
+                return false;
+        } else if (std::strcmp(argv[i], "--statement-port") == 0 && hasValue) {
+            if (!readPort(argv[++i], options.statementPort))
                 return false;
         } else if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
             options.data = argv[++i];
@@ -307,6 +322,10 @@ bool readOptions(int argc, char** argv, Options& options) {
             options.eightCardU = true;
         } else if (std::strcmp(argv[i], "--no-eight-card-invite") == 0) {
             options.eightCardInvite = false;
+        } else if (std::strcmp(argv[i], "--no-xoc-dia-invite") == 0) {
+            options.xocDiaInvite = false;
+        } else if (std::strcmp(argv[i], "--dice-player-hosts") == 0) {
+            options.dicePlayerHosts = true;
         } else if (std::strcmp(argv[i], "--demo-password-file") == 0 && hasValue) {
             options.demoPasswordFile = argv[++i];
             if (options.demoPasswordFile.empty())
@@ -494,6 +513,8 @@ int main(int argc, char** argv) {
     settings.tournaments.pause = std::chrono::seconds(options.tournamentPauseSeconds);
     settings.tournaments.players = options.tournamentPlayers;
     settings.eightCardInvite = options.eightCardInvite;
+    settings.xocDiaInvite = options.xocDiaInvite;
+    settings.games.dice.botHosts = !options.dicePlayerHosts;
     settings.games.eightCardU = options.eightCardU;
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);
     settings.lockedTablePassword = options.tablePassword;
@@ -532,12 +553,27 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tablora-testserver: made the demo account \"%s\" with the password in %s\n",
                          testserver::Accounts::kDemoName, options.demoPasswordFile.c_str());
     }
+    // The statements read the hall's database on their own thread, on the hall's calendar.
+    const testserver::HallStatement statement(
+        settings.dataFolder + "/" + testserver::HallStore::kFileName, settings.lottery,
+        [wallClock = settings.wallClock] {
+            const auto at = wallClock ? wallClock() : std::chrono::system_clock::now();
+            return static_cast<int64_t>(
+                std::chrono::floor<std::chrono::seconds>(at.time_since_epoch()).count());
+        });
+    testserver::HallPages statements(static_cast<uint16_t>(options.statementPort), statement.responder());
+    if (!statements.ok()) {
+        std::fprintf(stderr, "tablora-testserver: cannot serve the statements on 127.0.0.1 port %ld\n",
+                     options.statementPort);
+        return 1;
+    }
     // The hall serves before the ports are named, so that the first client is heard.
     hall.serveOn(server);
     const std::string listening = "tablora-testserver listening on " + std::string(server.host()) +
                                   " lobby port " + std::to_string(server.port()) + " game port " +
                                   std::to_string(server.port(testserver::Listener::Game)) + " page port " +
-                                  std::to_string(pages.port());
+                                  std::to_string(pages.port()) + " statement port " +
+                                  std::to_string(statements.port());
     std::fprintf(output, "%s\n", listening.c_str());
     std::fflush(output);
     hallLog->open(options.log.empty() ? std::string() : listening);

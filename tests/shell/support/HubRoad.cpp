@@ -11,6 +11,7 @@
 #include "lobby/StandInScreen.h"
 #include "mplib/connection/MpClientManager.h"
 #include "overlay/BoxDialog.h"
+#include "overlay/StandInJournal.h"
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
@@ -105,6 +106,8 @@ void HubRoad::runScreenCases(const std::vector<ScreenCase>& cases,
         top->dialogHidden(-1);
         if (auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene()))
             screen->clearCalls();
+        if (auto* journal = dynamic_cast<StandInJournal*>(hub->getCurrentScene()))
+            journal->clearCalls();
         answers.emplace(c.request, c.answer);
         const size_t before = server.received().size();
         c.press(hub->getCurrentScene());

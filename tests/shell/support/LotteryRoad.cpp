@@ -25,8 +25,10 @@ LotteryHall::~LotteryHall() = default;
 
 void LotteryHall::SetUp() {
     LotteryRoad::SetUp();
-    served = std::make_unique<testing_hall::ServedHall>(kKey, [](testserver::HallSettings& settings) {
-        settings.wallClock = [] { return std::chrono::system_clock::time_point(std::chrono::seconds(kNow)); };
+    served = std::make_unique<testing_hall::ServedHall>(kKey, [this](testserver::HallSettings& settings) {
+        settings.wallClock = [this] {
+            return std::chrono::system_clock::time_point(std::chrono::seconds(hallNow.load()));
+        };
     });
     served->server.keepRecords(true);
     // The hall names its game server by address: the system's resolver reads it as it is.
@@ -46,4 +48,11 @@ uint32_t LotteryHall::hallGold(const std::string& name) const {
     return account ? account->goldBalance : 0;
 }
 
+}  // namespace lottery_road
+
+namespace lottery_road {
+void LotteryHall::moveHallTo(int64_t second) {
+    hallNow = second;
+    served->server.post(served->hall->tick());
+}
 }  // namespace lottery_road

@@ -3,12 +3,14 @@
 // served in the test on a calendar of the test's.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include "engine/Clock.h"
 #include "shell/support/HubRoad.h"
 
 class StandInScreen;
@@ -20,10 +22,10 @@ class ServedHall;
 namespace lottery_road {
 
 constexpr const char* kKey = "lottery-road-key";
-// Ten in the morning of day 20,000 on the hall's calendar, whose days begin at midnight UTC+7:
-// before the day's draw, while bets are taken.
+// The hall's calendar starts where the client's manual clock does: seven in the morning on the
+// hall's day (midnight UTC+7), before the day's draw, while bets are taken.
 constexpr int64_t kDay = 24 * 3600;
-constexpr int64_t kNow = 20000 * kDay - 7 * 3600 + 10 * 3600;
+constexpr int64_t kNow = engine::Clock::kManualStartSeconds;
 
 // A value the test changes between requests and the scripted server's answers read on its thread.
 template <class T>
@@ -64,6 +66,10 @@ public:
     void SetUp() override;
     // The gold the hall keeps for the account.
     uint32_t hallGold(const std::string& name) const;
+    // The hall's calendar moves to the second, and the hall does what fell due (a draw).
+    void moveHallTo(int64_t second);
+
+    std::atomic<int64_t> hallNow{kNow};
 
     std::unique_ptr<testing_hall::ServedHall> served;
     UserInfo* user = nullptr;

@@ -300,6 +300,8 @@ TEST_F(BettingTableTest, TheSeatWidgetsMoneyNameVipAndRegency) {
     EXPECT_EQ(avatar->getMoneyLabel()->getString(), "2.000.000.000");
     avatar->takeMoney(5000000000u);
     EXPECT_EQ(avatar->getMoneyLabel()->getString(), "0");
+    avatar->setMoney(12345678901234u);
+    EXPECT_EQ(avatar->getMoneyLabel()->getString(), "12.345.678.901.234");
     avatar->setMoney(800);
     EXPECT_EQ(avatar->getMoneyLabel()->getString(), "800");
     // Names: a long one fits 95 units, a short one keeps the label's scale.

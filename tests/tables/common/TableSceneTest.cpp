@@ -47,9 +47,8 @@ struct Game {
 
 // The tables that still stand in (the shedding tables are drawn in full and tested on their own).
 const Game kGames[] = {
-    {46, 1, PlayerLayout::Betting, true, true, true},      {146, 2, PlayerLayout::Dice, true, true, false},
-    {57, 10, PlayerLayout::Hand, true, true, true},        {150, 13, PlayerLayout::Dice, true, true, false},
-    {178, 14, PlayerLayout::Betting, false, false, false}, {79, 19, PlayerLayout::Betting, true, true, true},
+    {46, 1, PlayerLayout::Betting, true, true, true},  {146, 2, PlayerLayout::Dice, true, true, false},
+    {57, 10, PlayerLayout::Hand, true, true, true},    {79, 19, PlayerLayout::Betting, true, true, true},
     {179, 21, PlayerLayout::Dice, true, true, false},
 };
 
@@ -203,7 +202,7 @@ TEST_F(TableSceneTest, TheJackpotBoxShowsTheHallsAmountFromTheJoinAndEachPoll) {
 
 TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo) {
     user->setGameId(50);
-    TableStandInLook* table = sitDown(kGames[4], {});
+    TableStandInLook* table = sitDown(kGames[3], {});
     ASSERT_NE(table, nullptr);
     user->setGameId(50);
     MpClientManager::getInstance()->disconnect(false);

@@ -311,4 +311,20 @@ TEST_F(TaLaResultsTest, TheEatStickersOfTheGameGoAtItsResultAndOnlyThePenaltySho
     EXPECT_EQ(scene->screen().sprites.used.back()->getimageNameNow(), "img_tala_3.png");
 }
 
+// An eat sticker stands on the seat it names, the own one too: at the table's centre it lay over
+// the own hand.
+TEST_F(TaLaResultsTest, EachEatStickerStandsOnItsSeatsWidget) {
+    SheddingScene* scene = table();
+    for (int seat = 0; seat < 4; ++seat) {
+        SCOPED_TRACE(seat);
+        scene->taLaPlay()._taLaShowEffect(seat, seat % 2, true);
+        ASSERT_FALSE(scene->screen().sprites.used.empty());
+        const WSprite* sticker = scene->screen().sprites.used.back();
+        const engine::Vec2 at = sticker->getPosition();
+        const engine::Vec2 seatAt = scene->seatAt(seat)->avatar->getPosition();
+        EXPECT_FLOAT_EQ(at.x, seatAt.x);
+        EXPECT_FLOAT_EQ(at.y, seatAt.y);
+    }
+}
+
 }  // namespace

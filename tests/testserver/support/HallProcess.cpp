@@ -49,11 +49,18 @@ HallProcess::HallProcess(const std::string& program, const std::string& dataFold
             environment.push_back(*e);
     }
     environment.push_back(nullptr);
-    // No invitation box over the tests' room screens.
-    std::vector<std::string> args = {program,    "--port",
-                                     "0",        "--data",
-                                     dataFolder, "--signing-key-file",
-                                     keyFile,    "--no-eight-card-invite"};
+    // No invitation box over the tests' room screens; the statements on a free port, as tests
+    // run side by side.
+    std::vector<std::string> args = {program,
+                                     "--port",
+                                     "0",
+                                     "--data",
+                                     dataFolder,
+                                     "--signing-key-file",
+                                     keyFile,
+                                     "--no-eight-card-invite",
+                                     "--statement-port",
+                                     "0"};
     args.insert(args.end(), options.begin(), options.end());
     const auto named = std::find(args.begin(), args.end(), "--demo-password-file");
     std::string passwordFile = named != args.end() && named + 1 != args.end() ? *(named + 1) : std::string();
@@ -84,13 +91,15 @@ HallProcess::HallProcess(const std::string& program, const std::string& dataFold
         m_errors = readAvailable(m_err);
         return;
     }
-    unsigned lobby = 0, game = 0, pages = 0;
+    unsigned lobby = 0, game = 0, pages = 0, statements = 0;
     if (std::sscanf(line.c_str(),
-                    "tablora-testserver listening on 127.0.0.1 lobby port %u game port %u page port %u",
-                    &lobby, &game, &pages) == 3) {
+                    "tablora-testserver listening on 127.0.0.1 lobby port %u game port %u page port %u "
+                    "statement port %u",
+                    &lobby, &game, &pages, &statements) == 4) {
         m_lobbyPort = static_cast<uint16_t>(lobby);
         m_gamePort = static_cast<uint16_t>(game);
         m_pagePort = static_cast<uint16_t>(pages);
+        m_statementPort = static_cast<uint16_t>(statements);
     }
     // The program has made the password's file by now if it was not there.
     const std::optional<std::string> password = engine::Files::readFile(passwordFile);

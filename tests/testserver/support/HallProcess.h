@@ -32,6 +32,8 @@ public:
     uint16_t gamePort() const { return m_gamePort; }
     // The port of the hall's web pages.
     uint16_t pagePort() const { return m_pagePort; }
+    // The port of its statement pages.
+    uint16_t statementPort() const { return m_statementPort; }
     // Everything the program wrote to its standard error before it named its ports, and after
     // it was stopped the rest.
     const std::string& errors() const { return m_errors; }
@@ -55,6 +57,7 @@ private:
     uint16_t m_lobbyPort = 0;
     uint16_t m_gamePort = 0;
     uint16_t m_pagePort = 0;
+    uint16_t m_statementPort = 0;
     std::string m_errors;
     std::string m_outBuffer;
     std::string m_demoPassword;

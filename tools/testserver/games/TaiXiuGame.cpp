@@ -1,8 +1,8 @@
 // Messages: 260 opens the betting (47 its seconds), 269 with the better's name confirms his bet
-// and 269 without a name lists the others' bets every second, 218 answers a cancel, 265 goes to
-// each player with the dice and his own result. The house banks every bet: small and big, a
-// single face (once per die) pay 1 to 1, a pair of faces 5, a double 8, any triple 24, a triple
-// 150, a total from 6 (10, 11) to 50 (4, 17).
+// and 269 without a name lists the others' bets every second (each player's list without his own), 218
+// answers a cancel, 265 goes to each player with the dice and his own result. The house banks every bet:
+// small and big, a single face (once per die) pay 1 to 1, a pair of faces 5, a double 8, any triple 24, a
+// triple 150, a total from 6 (10, 11) to 50 (4, 17).
 #include "tools/testserver/games/TaiXiuGame.h"
 
 #include <algorithm>
@@ -125,7 +125,7 @@ void TaiXiuGame::play(int seat, const Received& request) {
     }
     m_bets.push_back(Bet{seat, type, index, amount});
     m_tableTotal += amount;
-    m_pendingCodes += littleEndian(static_cast<uint32_t>(type * 1000 + index));
+    m_pendingCodes.emplace_back(seat, static_cast<uint32_t>(type * 1000 + index));
     m_table.send(seat, Packet(269)
                            .text(4, m_table.name(seat))
                            .u8(54, static_cast<uint8_t>(type))
@@ -143,16 +143,23 @@ void TaiXiuGame::addVirtualBets() {
             type = 1 + static_cast<int>(m_table.deck().below(7));
             index = type == 6 ? kPairs[m_table.deck().below(15)] : static_cast<int>(m_table.deck().below(14));
         }
-        m_pendingCodes += littleEndian(static_cast<uint32_t>(type * 1000 + index));
+        m_pendingCodes.emplace_back(-1, static_cast<uint32_t>(type * 1000 + index));
         m_tableTotal += uint64_t{m_table.bet()} * (1 + m_table.deck().below(10));
     }
     int present = 0;
     for (int s = 0; s < m_table.seatCount(); ++s)
         present += m_table.present(s) ? 1 : 0;
-    m_table.sendAll(Packet(269)
-                        .bytes(18, m_pendingCodes)
-                        .u32(92, static_cast<uint32_t>(present) + m_virtualPlayers)
-                        .u64(71, m_tableTotal));
+    for (int s = 0; s < m_table.seatCount(); ++s) {
+        if (m_table.seat(s).kind != SeatKind::Player)
+            continue;
+        std::string codes;
+        for (const auto& [better, code] : m_pendingCodes)
+            codes += better == s ? std::string() : littleEndian(code);
+        m_table.send(s, Packet(269)
+                            .bytes(18, codes)
+                            .u32(92, static_cast<uint32_t>(present) + m_virtualPlayers)
+                            .u64(71, m_tableTotal));
+    }
     m_pendingCodes.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/testserver/games/Game.h"
@@ -56,7 +57,9 @@ private:
 
     Table& m_table;
     std::vector<Bet> m_bets;
-    std::string m_pendingCodes;  // bets not told to the others yet, little-endian codes
+    // Bets not told to the others yet: the better's seat (-1 for a virtual bettor) and the code.
+    // Each player's list leaves out his own bets, which his own confirmations showed him.
+    std::vector<std::pair<int, uint32_t>> m_pendingCodes;
     uint64_t m_tableTotal = 0;
     uint32_t m_virtualPlayers = 0;
     Time m_start{};

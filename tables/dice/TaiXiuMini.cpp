@@ -1,6 +1,0 @@
-// The floating window.
-#include "tables/dice/TaiXiuMini.h"
-
-TaiXiuMini* TaiXiuMini::create() {
-    return engine::makeNode<TaiXiuMini>();
-}
