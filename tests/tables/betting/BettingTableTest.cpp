@@ -332,8 +332,9 @@ TEST_F(BettingTableTest, TheSeatWidgetsMoneyNameVipAndRegency) {
         avatar->setRegency(r.regency);
         ASSERT_NE(avatar->getRegencyBadge(), nullptr);
         EXPECT_EQ(avatar->getRegencyBadge()->isVisible(), r.picture != nullptr) << int(r.regency);
-        if (r.picture)
+        if (r.picture) {
             EXPECT_EQ(avatar->getRegencyBadge()->getFrameName(), r.picture);
+        }
     }
     avatar->setIsSameIp(1);
     EXPECT_TRUE(avatar->getSameAddressMark()->isVisible());
@@ -377,8 +378,9 @@ TEST_F(BettingTableTest, TheChatNoticeCountsOnlyStrangersLinesWhileThePanelIsClo
     EXPECT_FALSE(table->chrome().chatBadge->isVisible());
     for (int i = 1; i <= 100; ++i) {
         table->newMessageEffect("stranger");
-        if (i == 99)
+        if (i == 99) {
             EXPECT_EQ(table->chrome().chatCount->getString(), "99");
+        }
     }
     EXPECT_EQ(table->getUnreadChatCount(), 100u);
     EXPECT_EQ(table->chrome().chatCount->getString(), "99+");
@@ -422,8 +424,9 @@ TEST_F(BettingTableTest, TheMatchCountdownStartsOnlyFromAWholeByteAndNeverWraps)
         EXPECT_EQ(table->chrome().countdown->isVisible(), c.runs) << (c.tag ? *c.tag : -1);
         EXPECT_EQ(table->isScheduled(BettingScene::kMatchTimer), c.runs);
         EXPECT_FALSE(table->isScheduled(BettingScene::kAutoReadyTimer));
-        if (c.runs)
+        if (c.runs) {
             EXPECT_EQ(table->chrome().countdownNumber->getString(), c.shown);
+        }
     }
 }
 
