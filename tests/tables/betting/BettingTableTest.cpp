@@ -15,6 +15,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
 #include "mplib/connection/MpClientManager.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
@@ -220,6 +221,24 @@ TEST_F(BettingTableTest, AWatcherSeesServerSeatThreeAtTheBottomAndTheJoinToPlayB
     EXPECT_FALSE(table->chrome().countdown->isVisible());
     EXPECT_EQ(table->getPositionByUserName("binh"), table->seatAt(3)->avatar->getPosition());
     EXPECT_EQ(table->getPositionByUserName("nobody"), engine::Vec2(-400, -100));
+}
+
+// The own join reply with an error code: the server's text, and the watcher's table as it was.
+TEST_F(BettingTableTest, ARefusedSitShowsTheServersTextAndChangesNothing) {
+    BettingScene* table = join(11, {{"ann", 3, true}, {"binh", 0}});
+    ASSERT_TRUE(table->screen().sit->isVisible());
+    auto refusal = std::make_unique<Message>(75);
+    refusal->addUInt32(1, 900);
+    refusal->addString(2, "No seat for you just now.");
+    table->executePacket(std::move(refusal));
+    BoxDialog* box = TopLayer::getInstance()->getBoxDialog();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->getMessageLabel()->getString(), "No seat for you just now.");
+    EXPECT_FALSE(table->state().seated);
+    EXPECT_TRUE(table->screen().sit->isVisible());
+    EXPECT_EQ(table->getPlayers().size(), 2u);
+    EXPECT_EQ(table->seatAt(0)->userName, "ann");
+    TopLayer::getInstance()->dialogHidden(-1);
 }
 
 // A seventh player, or a second one on a taken seat, is listed but not drawn; nothing else moves.
