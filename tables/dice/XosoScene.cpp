@@ -392,7 +392,8 @@ void XosoScene::editBoxEditingDidBegin(engine::EditBox* box) {
 }
 
 void XosoScene::editBoxTextChanged(engine::EditBox* box, const std::string&) {
-    if (box == m_moneyBox)
+    // Only typing hides it: the box emptied as editing ends is reported as a change too.
+    if (box == m_moneyBox && box->isEditing())
         m_moneyLabel->setVisible(false);
 }
 

@@ -236,10 +236,16 @@ void TaLaPlay::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, boo
         corner + engine::Vec2(seat == 1 ? widget.width / 2 - half : widget.width / 2 + half, 15);
     if (m_state.ownState != OwnState::Finished)
         at = at + engine::Vec2(0, 50);
+    constexpr float kRise = 75;
+    if (animate) {
+        // The rise ends inside the frame: at the top seat it starts lower.
+        const float top = m_table.getVisibleSize().height - label->getContentSize().height * 0.8f / 2;
+        at.y = std::min(at.y, top - kRise);
+    }
     label->setPosition(at);
     if (animate) {
         label->runAction(engine::Sequence::create(
-            {engine::MoveBy::create(2.75, engine::Vec2(0, 75)), engine::DelayTime::create(3),
+            {engine::MoveBy::create(2.75, engine::Vec2(0, kRise)), engine::DelayTime::create(3),
              engine::CallFunc::create([this, label] { m_table._giveBack(label); })}));
         label->runAction(
             engine::Sequence::create({engine::DelayTime::create(4.75), engine::FadeOut::create(2)}));

@@ -204,8 +204,9 @@ TEST_F(TopUpScreenTest, WithPurchasesClosedEachSetShowsItsOnePageUnderItsCentred
         EXPECT_EQ(screen->getTabs()[c.page]->getPositionX(), 400);
         EXPECT_TRUE(screen->isTabChosen(c.page));
         // The transfer form is shown as it stands, not emptied.
-        if (!c.topUp)
+        if (!c.topUp) {
             EXPECT_EQ(screen->getReceiverBox()->getText(), "as built");
+        }
     }
 }
 

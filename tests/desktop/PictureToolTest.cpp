@@ -225,6 +225,11 @@ TEST(PictureTool, TheThingsOfASetAreDrawnApartNotOnlyInTheirFrame) {
         {"img_charge_coin%d.png", 0, 5},  // the top-up rows' offers, smallest to largest
         {"img_charge_chip%d.png", 0, 5},
         {"emo%d_1.png", 0, 27},  // the chat's emoticon faces
+        // The Tai Xiu table's dice faces by their pips, and its coins by their values.
+        {"icon_sicbo_%d.png", 1, 6},
+        {"img_sicbo_mat%d.png", 1, 6},
+        {"btn_bet_rub_%d.png", 0, 8},
+        {"btn_bet_xu_%d.png", 0, 8},
     };
     for (const auto& set : kSets) {
         std::vector<std::vector<uint32_t>> middles;

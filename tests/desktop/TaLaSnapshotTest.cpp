@@ -2,12 +2,16 @@
 // at every seat, and the same table at its result with the signs and money labels.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "desktop/Snapshot.h"
 #include "desktop/support/SnapshotTable.h"
 #include "desktop/support/WorldBox.h"
 #include "engine/TestRig.h"
 #include "mplib/MpViews.h"
 #include "tables/common/CardItem.h"
+#include "tables/shedding/TaLaPlay.h"
+#include "tables/shedding/Tala8CardScene.h"
 #include "tables/shedding/TalaScene.h"
 
 namespace {
@@ -34,13 +38,16 @@ void layDown(SheddingScene* table, const std::string& user,
 
 }  // namespace
 
-TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
+// A table of four in play at Ta La or eight-card Ta La (snapshots "<name>-play" and
+// "<name>-result"), with the checks each picture must pass.
+template <class Scene>
+void playToTheResult(const std::string& name, const std::vector<StructCard>& ownCards) {
     engine::TestRig rig;
     desktop::Snapshot snapshot;
     ASSERT_TRUE(snapshot.isValid());
-    SheddingScene* table = snapshot_table::openTable<TalaScene>(rig, 4, snapshot_table::fourPlayers());
+    SheddingScene* table = snapshot_table::openTable<Scene>(rig, 4, snapshot_table::fourPlayers());
     MpTaLaStartGameNotifyMessage start;
-    start.setLstCard({{7, 3}, {3, 1}, {4, 1}, {5, 1}, {9, 2}, {9, 3}, {9, 4}, {12, 2}, {1, 3}, {10, 1}});
+    start.setLstCard(ownCards);
     start.setLstPlayer({{"demo_player", 1}, {"ann", 0}, {"binh", 0}, {"chi", 0}});
     table->excuteStartNotify(start);
     rig.advance(4);
@@ -65,9 +72,10 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
     layDown(table, "demo_player", {{{3, 1}, {4, 1}, {5, 1}}, {{9, 2}, {9, 3}, {9, 4}}});
     rig.advance(1);
     snapshot.paint(rig.draws());
-    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-play.png");
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/" + name + "-play.png");
     EXPECT_EQ(table->seatAt(0)->laidDown.size(), 6u);
-    EXPECT_EQ(table->seatAt(1)->laidDown.size(), 6u);
+    // At eight cards the seat holds five cards by then (eight dealt, three played): five are laid.
+    EXPECT_EQ(table->seatAt(1)->laidDown.size(), (std::is_same<Scene, TalaScene>::value ? 6u : 5u));
     // The side seats' laid melds lie over none of the discards beside them, the own melds over no
     // card of the own hand or discards, the own melds and discards over no card of another seat,
     // and no card over the draw pile or its count (the top seat's discards stand over the lower
@@ -127,6 +135,19 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
         }
     };
     moneyClear("in play");
+    // An eat's label rises from its seat and stays inside the frame the whole way, the top
+    // seat's too.
+    for (int seat = 0; seat < 4; ++seat) {
+        table->taLaPlay()._taLaShowMoneyAdd(seat, -400, 49600, true);
+        engine::Label* label = table->screen().labels.used.back();
+        for (int step = 0; step < 30; ++step) {
+            rig.advance(0.1);
+            const engine::Rect box = label->getBoundingBox();
+            EXPECT_LE(box.origin.y + box.size.height, table->getVisibleSize().height) << seat << " " << step;
+            EXPECT_GE(box.origin.y, 0) << seat << " " << step;
+        }
+    }
+    rig.advance(5);
 
     MpResultGameNotifyMessage result;
     result.setResultType(0);
@@ -135,7 +156,7 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
     table->excuteResultNotify(result);
     rig.advance(2.6);
     snapshot.paint(rig.draws());
-    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/tala-result.png");
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/" + name + "-result.png");
     EXPECT_TRUE(table->seatAt(0)->rankSign->isVisible());
     moneyClear("at the result");
     // The ready countdown stands over the cards left at the centre.
@@ -151,6 +172,16 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
             }
         }
     }
+}
+
+TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
+    playToTheResult<TalaScene>(
+        "tala", {{7, 3}, {3, 1}, {4, 1}, {5, 1}, {9, 2}, {9, 3}, {9, 4}, {12, 2}, {1, 3}, {10, 1}});
+}
+
+TEST(TaLaSnapshot, AnEightCardTableInPlayAndItsResult) {
+    playToTheResult<Tala8CardScene>(
+        "tala8", {{7, 3}, {3, 1}, {4, 1}, {5, 1}, {9, 2}, {9, 3}, {9, 4}, {12, 2}, {1, 3}});
 }
 
 // Two at the table: the top seat's laid melds and its discards stand clear of the draw pile and

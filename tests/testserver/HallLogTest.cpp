@@ -9,6 +9,7 @@
 
 #include "engine/Files.h"
 #include "engine/support/TempFolder.h"
+#include "support/HallFixture.h"
 #include "tools/testserver/Hall.h"
 #include "tools/testserver/HallLog.h"
 
@@ -98,6 +99,73 @@ TEST(HallLog, AConnectionsRepeatedLinesAreCounted) {
               "#5 -> 9 (change info) 1=0\n"
               "#5 (its last lines came again 598 times)\n"
               "#5 <- 32 (keep-alive)\n");
+}
+
+// What is kept of an ended connection's lines goes: its count not written yet comes at the flush
+// in its place, and a hall that sees connection after connection keeps none of theirs.
+TEST(HallLog, AnEndedConnectionKeepsNothingOnceItsCountIsWritten) {
+    testsupport::TempFolder folder;
+    const std::string path = folder.path() + "hall.log";
+    HallLog log(path);
+    log.open("");
+    for (int i = 0; i < 3; ++i)
+        log.write("#5 <- 10 (game list)");
+    log.write("#6 <- 10 (game list)");
+    log.write("#7 <- 10 (game list)");
+    log.write("#7 <- 10 (game list)");
+    log.ended(5);  // a count waits for the flush
+    log.ended(6);  // nothing waits
+    log.ended(8);  // never seen
+    EXPECT_EQ(log.keptConnections(), 2u);
+    log.flush();
+    EXPECT_EQ(log.keptConnections(), 1u);
+    // Nothing is left to count the same line against: it is written again.
+    log.write("#5 <- 10 (game list)");
+    log.write("#6 <- 10 (game list)");
+    log.flush();
+    EXPECT_EQ(read(path),
+              "#5 <- 10 (game list)\n"
+              "#6 <- 10 (game list)\n"
+              "#7 <- 10 (game list)\n"
+              "#5 (its last lines came again 2 times)\n"
+              "#7 (its last lines came again 1 time)\n"
+              "#5 <- 10 (game list)\n"
+              "#6 <- 10 (game list)\n");
+
+    for (int connection = 100; connection < 1100; ++connection) {
+        const std::string line = "#" + std::to_string(connection) + " <- 32 (keep-alive)";
+        log.write(line);
+        log.write(line);
+        log.ended(connection);
+        if (connection % 7 == 0)
+            log.flush();
+    }
+    log.flush();
+    EXPECT_EQ(log.keptConnections(), 3u);  // #5, #6 and #7
+}
+
+// The hall tells of an ended connection once the lines of its farewell (the leave its table
+// heard) are logged: none of its lines comes after what was kept of them is let go.
+TEST(HallLog, TheHallTellsOfAnEndedConnectionAfterItsFarewellIsLogged) {
+    testing_hall::HallFixture f;
+    std::vector<std::pair<int, size_t>> ended;  // the connection, and the lines logged before
+    f.tune = [&](testserver::HallSettings& s) {
+        s.logEnded = [&](int connection) { ended.emplace_back(connection, f.log.size()); };
+    };
+    f.start();
+    const auto be32 = [](uint32_t v) { return testserver::bigEndian(v, 4); };
+    const std::string tokens[] = {f.player(1, "first_one"), f.player(2, "second_one")};
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t table =
+            testing_hall::HallFixture::number(f.ask(i + 1, 186, {{0, tokens[i]}, {12, be32(9201000)}}), 32);
+        f.send(i + 1, 30, {{0, tokens[i]}, {32, be32(table)}});
+    }
+    f.log.clear();
+    ASSERT_FALSE(f.hall->connectionEnded(2).empty());
+    EXPECT_FALSE(f.log.empty());
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].first, 2);
+    EXPECT_EQ(ended[0].second, f.log.size());
 }
 
 TEST(HallLog, AFilePastItsBoundIsMovedAsideAndStartedAfresh) {

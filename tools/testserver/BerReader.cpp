@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace testserver {
 namespace {
@@ -37,7 +38,7 @@ public:
         if (m_status == ReadStatus::Complete && (!atEnd(header, done) || !done))
             fail(ReadStatus::Invalid);
         if (m_status == ReadStatus::Complete)
-            out = packet;
+            out = std::move(packet);
         return m_status;
     }
 

@@ -37,6 +37,8 @@ public:
 
     int64_t type() const { return m_type; }
     const std::vector<Param>& params() const { return m_params; }
+    // The parameters moved out, leaving none.
+    std::vector<Param> takeParams() { return std::move(m_params); }
 
 private:
     int64_t m_type;

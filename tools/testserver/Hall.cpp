@@ -857,14 +857,17 @@ std::vector<Delivery> Hall::connectionEnded(int connection) {
     m_registeredBy.erase(connection);
     m_peers.erase(connection);
     m_loggedLines.erase(connection);
+    if (m_settings.logEnded)
+        m_settings.logEnded(connection);
     return exchange.take();
 }
 
 Hall::Session* Hall::session(const Received& message) {
-    const std::string token = message.value(0);
-    if (token.empty())
+    // Nearly every request passes here: the token is looked up where it lies.
+    const std::string* token = message.find(0);
+    if (!token || token->empty())
         return nullptr;
-    auto it = m_sessions.find(token);
+    auto it = m_sessions.find(*token);
     if (it == m_sessions.end())
         return nullptr;
     it->second.connection = message.connection;
@@ -958,7 +961,8 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
     reply.u8(180, m_settings.lottery.open ? 1 : 0);
     reply.u8(108, m_settings.rewardStatus ? 1 : 0)
         .u8(111, m_settings.giftCodeStatus ? 1 : 0)
-        .u8(112, m_settings.purchaseStatus ? 1 : 0);
+        .u8(112, m_settings.purchaseStatus ? 1 : 0)
+        .u8(120, m_settings.inGameTopUpStatus ? 1 : 0);
     if (const auto table = m_games.rejoinTable(key)) {
         // A running game the player dropped out of waits for him there.
         TablePlace place;
@@ -1061,21 +1065,20 @@ void Hall::gameList(Exchange& exchange) {
         exchange.reply(failure(11, kNotSignedIn, kNotSignedInText));
         return;
     }
-    // The hall's own order of its games, and the games that carry a jackpot: both fixed tables,
-    // so the lists are made once rather than sorted again for every request.
-    static const std::string kIds = [] {
+    // The hall's own order of its games and the games that carry a jackpot are fixed tables, so
+    // the reply is the same for every player while the hall runs: it is made and encoded once.
+    if (!m_gameListReply) {
         std::string ids;
         for (uint8_t id : HallCatalogue::gameOrder())
             ids += static_cast<char>(id);
-        return ids;
-    }();
-    static const std::string kJackpotGames = [] {
-        std::string games;
+        std::string jackpotGames;
         for (const Jackpot& jackpot : kJackpots)
-            games += static_cast<char>(jackpot.game);
-        return games;
-    }();
-    exchange.reply(success(11).bytes(26, kIds).bytes(18, kJackpotGames).u8(103, 0));
+            jackpotGames += static_cast<char>(jackpot.game);
+        Packet reply = success(11).bytes(26, ids).bytes(18, jackpotGames).u8(103, 0);
+        std::string bytes = writeBer(reply);
+        m_gameListReply = KeptReply{std::move(reply), std::move(bytes)};
+    }
+    exchange.reply(*m_gameListReply);
 }
 
 // Each answer finds every jackpot grown by its step.

@@ -55,6 +55,9 @@ struct HallSettings {
     // The fan-page address that answer 228 carries (tag 122).
     std::string fanpageLink = "http://tablora.example/fanpage";
     std::function<void(const std::string&)> log;
+    // Told the number of a connection once it has ended and its farewell is logged: a log that
+    // keeps something for each connection lets it go.
+    std::function<void(int connection)> logEnded;
     LogLevel logLevel = LogLevel::Requests;
     // The threads that hash passwords while the hall serves on a server; each hash takes 64 MiB.
     int hashWorkers = 2;
@@ -79,6 +82,9 @@ struct HallSettings {
     uint8_t rewardStatus = 1;
     uint8_t giftCodeStatus = 1;
     uint8_t purchaseStatus = 1;
+    // The tables' top-up button (tag 120): the hall serves the in-game top-up box's card and
+    // exchange pages, so it says so.
+    uint8_t inGameTopUpStatus = 1;
     // Money: the scratch cards that top up (any other is refused), how long after the card the
     // balance push comes (zero: with the reply), and the transfers' fee in percent and limit.
     std::vector<topup::TestCard> testCards = topup::defaultTestCards();
@@ -281,6 +287,11 @@ private:
     };
     class Exchange;
     struct Route;
+    // A reply that stays the same while the hall runs, with the bytes it was encoded to once.
+    struct KeptReply {
+        Packet packet;
+        std::string bytes;
+    };
     // Sign-in tries that failed, for an account or a connection.
     struct Tries {
         int failures = 0;
@@ -530,6 +541,7 @@ private:
     std::map<uint32_t, std::string> m_tablePasswords;
     std::map<std::string, std::set<std::string>> m_invitedFriends;  // account key to friend ids
     uint32_t m_jackpotRounds = 0;                                   // jackpot answers given
+    std::optional<KeptReply> m_gameListReply;                       // made at the first game list
     std::unique_ptr<HallLottery> m_lottery;                         // made once the accounts are read
     struct PendingTopUp {
         std::chrono::steady_clock::time_point due;

@@ -51,11 +51,16 @@ public:
     const Received& in() const { return m_in; }
     // `quiet`: logged only at the full level.
     void reply(const Packet& packet, bool quiet = false) { send(m_in.connection, packet, quiet); }
+    // A reply made and encoded before; it goes as it stands (no join reply is kept).
+    void reply(const KeptReply& kept) { sendEncoded(m_in.connection, kept.packet, kept.bytes, false); }
     void send(int connection, const Packet& given, bool quiet = false) {
         const std::optional<Packet> marked = m_hall.withMiniGamesKept(given);
         const Packet& packet = marked ? *marked : given;
-        Output output = Output::message(packet);
-        const size_t size = output.writes().front().bytes.size();
+        sendEncoded(connection, packet, writeBer(packet), quiet);
+    }
+    // The packet with the bytes it is encoded to.
+    void sendEncoded(int connection, const Packet& packet, std::string bytes, bool quiet) {
+        const size_t size = bytes.size();
         if (size > kClientReadLimit) {
             // The client could never read it, and it would block every later message.
             m_hall.log("#" + std::to_string(connection) + " -> " + std::to_string(packet.type()) +
@@ -68,9 +73,10 @@ public:
         }
         const LogLevel level = m_hall.m_settings.logLevel;
         if (level == LogLevel::Full || (level == LogLevel::Requests && !quiet))
-            m_hall.logMessage(connection, false, output.writes().front().bytes, [&] {
+            m_hall.logMessage(connection, false, bytes, [&] {
                 return describe(connection, false, packet.type(), packet.params(), level);
             });
+        Output output = Output::raw(std::move(bytes));
         // A reader too slow for the chat loses its oldest lines rather than its connection.
         if (packet.type() == kTableChatLine || packet.type() == kRoomChatLine)
             output.droppable();

@@ -40,6 +40,11 @@ std::string Received::value(int32_t tag) const {
     return p ? p->value : std::string();
 }
 
+const std::string* Received::find(int32_t tag) const {
+    const ReceivedParam* p = findParam(*this, tag);
+    return p ? &p->value : nullptr;
+}
+
 std::string Received::describe() const {
     std::string out = "type " + std::to_string(type) + " on the " + listenerName(listener) + " port, tags";
     for (const ReceivedParam& p : params)

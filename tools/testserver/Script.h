@@ -31,6 +31,8 @@ struct Received {
     bool has(int32_t tag) const;
     // The first parameter with the tag; empty when there is none.
     std::string value(int32_t tag) const;
+    // The same value without a copy; null when there is none.
+    const std::string* find(int32_t tag) const;
     std::string describe() const;
 };
 
@@ -107,6 +109,8 @@ public:
     Output& droppable();
 
     const std::vector<Write>& writes() const { return m_writes; }
+    // The writes moved out, leaving none.
+    std::vector<Write> takeWrites() { return std::move(m_writes); }
 
 private:
     std::vector<Write> m_writes;

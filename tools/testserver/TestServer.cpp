@@ -60,12 +60,15 @@ int index(Listener listener) {
     return listener == Listener::Lobby ? 0 : 1;
 }
 
-Received decoded(const Packet& packet, std::string bytes) {
+// The packet's values move into the message: a request's token is not copied on its way in.
+Received decoded(Packet&& packet, std::string bytes) {
     Received message;
     message.type = static_cast<uint32_t>(static_cast<int32_t>(packet.type()));
     message.bytes = std::move(bytes);
-    for (const Param& param : packet.params())
-        message.params.push_back(ReceivedParam{static_cast<int32_t>(param.tag), param.value});
+    std::vector<Param> params = packet.takeParams();
+    message.params.reserve(params.size());
+    for (Param& param : params)
+        message.params.push_back(ReceivedParam{static_cast<int32_t>(param.tag), std::move(param.value)});
     return message;
 }
 
@@ -163,7 +166,8 @@ void TestServer::post(std::vector<Delivery> deliveries) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop || !m_thread.joinable())
         return;
-    m_work.push_back([this, deliveries = std::move(deliveries)] { deliver(deliveries); });
+    m_work.push_back(
+        [this, deliveries = std::move(deliveries)]() mutable { deliver(std::move(deliveries)); });
     wake();
 }
 
@@ -303,8 +307,11 @@ void TestServer::runOnServer(std::function<void()> work) {
 }
 
 void TestServer::run() {
+    // Kept from round to round: a busy server does not make them again for every round.
+    std::vector<pollfd> polled;
+    std::vector<Ready> ready;
     for (;;) {
-        std::vector<pollfd> polled;
+        polled.clear();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop)
@@ -336,7 +343,7 @@ void TestServer::run() {
             m_changed.notify_all();
             return;
         }
-        std::vector<Ready> ready;
+        ready.clear();
         for (const pollfd& entry : polled)
             ready.push_back(Ready{entry.fd, woken < 0 ? short(0) : entry.revents});
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -515,26 +522,34 @@ void TestServer::decodeFrom(Connection& connection) {
         }
         const std::string_view rest(connection.in.data() + connection.start,
                                     connection.in.size() - connection.start);
-        const mp::protocol::ScanStatus scanned = connection.scan.scan(rest);
         Packet packet(0);
         size_t consumed = 0;
-        // The scan has found the message's end: it is read once, whole.
-        ReadStatus status = scanned == mp::protocol::ScanStatus::Invalid ? ReadStatus::Invalid
-                            : scanned == mp::protocol::ScanStatus::NeedMore
-                                ? ReadStatus::NeedMore
-                                : readBer(rest.substr(0, connection.scan.size()), packet, consumed);
-        if (status == ReadStatus::Invalid ||
-            (scanned == mp::protocol::ScanStatus::Complete && status != ReadStatus::Complete)) {
-            skipGarbage(connection);
-            continue;
+        // Nearly every message has come whole: it is read at once, and the reader ends it where
+        // the scan would. Only a message that has not come whole is followed by the scan, which
+        // goes on from where it stopped, so that it is not read again from its first byte in
+        // every round.
+        ReadStatus status =
+            connection.scan.size() == 0 ? readBer(rest, packet, consumed) : ReadStatus::NeedMore;
+        if (status != ReadStatus::Complete) {
+            const mp::protocol::ScanStatus scanned = connection.scan.scan(rest);
+            // The scan has found the message's end: it is read once, whole.
+            status = scanned == mp::protocol::ScanStatus::Invalid ? ReadStatus::Invalid
+                     : scanned == mp::protocol::ScanStatus::NeedMore
+                         ? ReadStatus::NeedMore
+                         : readBer(rest.substr(0, connection.scan.size()), packet, consumed);
+            if (status == ReadStatus::Invalid ||
+                (scanned == mp::protocol::ScanStatus::Complete && status != ReadStatus::Complete)) {
+                skipGarbage(connection);
+                continue;
+            }
+            if (status == ReadStatus::NeedMore)
+                return;
         }
-        if (status == ReadStatus::NeedMore)
-            return;
         // A run of junk ends at a whole message: a pause for more bytes at a place that only
         // looked like a start does not split it.
         endSkippedRun(connection);
         connection.scan.reset();
-        Received message = decoded(packet, std::string(rest.substr(0, consumed)));
+        Received message = decoded(std::move(packet), std::string(rest.substr(0, consumed)));
         connection.start += consumed;
         message.connection = connection.id;
         message.listener = connection.listener;
@@ -611,15 +626,15 @@ void TestServer::dispatch(Connection& connection, const Received& message) {
         problem("expected " + m_script.front().expect.describe() + ", got " + message.describe());
 }
 
-void TestServer::deliver(const std::vector<Delivery>& deliveries) {
-    for (const Delivery& delivery : deliveries) {
+void TestServer::deliver(std::vector<Delivery>&& deliveries) {
+    for (Delivery& delivery : deliveries) {
         // Connections are numbered as they come and keep their order when one ends: every reply
         // of a busy server finds its connection by halving, not by a walk over all of them.
         auto found = std::lower_bound(m_connections.begin(), m_connections.end(), delivery.connection,
                                       [](const auto& connection, int id) { return connection->id < id; });
         // Writes for a connection that has ended or is ending are dropped.
         if (found != m_connections.end() && (*found)->id == delivery.connection && (*found)->open())
-            enqueue(**found, delivery.output);
+            enqueue(**found, std::move(delivery.output));
     }
 }
 
@@ -629,11 +644,17 @@ void TestServer::enqueue(Connection& connection, const std::vector<Output>& outp
 }
 
 void TestServer::enqueue(Connection& connection, const Output& output) {
+    Output copy = output;
+    enqueue(connection, std::move(copy));
+}
+
+void TestServer::enqueue(Connection& connection, Output&& output) {
     if (m_silent)
         return;
     if (connection.queue.empty())
         connection.polls = 0;
-    for (const Write& write : output.writes()) {
+    // A reply's bytes move on into the queue: they are not copied again on their way out.
+    for (Write& write : output.takeWrites()) {
         if (connection.cut)
             return;
         if (connection.waiting + write.bytes.size() > m_outgoingLimit && connection.droppable > 0)
@@ -650,7 +671,7 @@ void TestServer::enqueue(Connection& connection, const Output& output) {
         connection.waiting += write.bytes.size();
         if (write.droppable)
             connection.droppable += write.bytes.size();
-        connection.queue.push_back(write);
+        connection.queue.push_back(std::move(write));
     }
 }
 

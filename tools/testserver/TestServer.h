@@ -177,9 +177,10 @@ private:
     void dispatch(Connection& connection, const Received& message);
     void enqueue(Connection& connection, const std::vector<Output>& outputs);
     void enqueue(Connection& connection, const Output& output);
+    void enqueue(Connection& connection, Output&& output);
     // Drops droppable writes waiting for a connection that reads too slowly, oldest first.
     void dropBehind(Connection& connection);
-    void deliver(const std::vector<Delivery>& deliveries);
+    void deliver(std::vector<Delivery>&& deliveries);
     void endFinishedConnections();
     void pump(Connection& connection);
     bool gateOpen(const Connection& connection, const Write& write) const;

@@ -491,6 +491,7 @@ int main(int argc, char** argv) {
     settings.gameHost = testserver::TestServer::host();
     settings.gamePort = server.port(testserver::Listener::Game);
     settings.log = log;
+    settings.logEnded = [&hallLog](int connection) { hallLog->ended(connection); };
     settings.logLevel = options.logLevel;
     settings.games.botsPerNewTable = static_cast<int>(options.bots);
     settings.games.botThink = std::chrono::milliseconds(options.botThinkMs);

@@ -191,6 +191,7 @@ TEST_F(Xoso, TheMoneyEntryIsCappedRoundedAndRefusedAsATableOfCases) {
         money(c.typed);
         EXPECT_EQ(xoso->getHeldMoney(), c.held);
         EXPECT_EQ(xoso->getMoneyLabel()->getString(), c.label);
+        EXPECT_TRUE(xoso->getMoneyLabel()->isVisible());
         EXPECT_EQ(xoso->getMoneyBox()->getText(), "");
         EXPECT_EQ(shownCode(), c.message);
     }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "lobby/MainScene.h"
+#include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
 #include "tables/common/CardItem.h"
@@ -34,7 +36,7 @@ class MiniSpinRoad : public TableRoad {
 public:
     void SetUp() override {
         TableRoad::SetUp();
-        openHall(3);
+        openHall(3, adjust);
         top = TopLayer::getInstance();
         launcher = top->getMiniHomeIcon();
     }
@@ -100,8 +102,24 @@ public:
         EXPECT_EQ(ownBalance(currency), hallBalance(currency));
     }
 
+    // Frames until the hall has seen one more request of the type than `count`, in seconds.
+    double secondsUntilAnother(uint32_t type, size_t count) {
+        int frames = 0;
+        EXPECT_TRUE(runUntil([&] { return countOn(type) > count || (++frames, false); }, 600));
+        return frames / 40.0;
+    }
+
+    std::function<void(testserver::HallSettings&)> adjust;
     TopLayer* top = nullptr;
     MiniHomeIcon* launcher = nullptr;
+};
+
+// The same hall with Poker switched off in gold.
+class MiniSpinRoadOff : public MiniSpinRoad {
+public:
+    MiniSpinRoadOff() {
+        adjust = [](testserver::HallSettings& s) { s.minis.poker.gold = false; };
+    }
 };
 
 }  // namespace
@@ -241,4 +259,90 @@ TEST_F(MiniSpinRoad, TheTopListButtonsFillTheBoxWithTheHallsListsInBothCurrencie
         ASSERT_TRUE(rig.tap(window->getCloseButton()));
         run(0.8);
     }
+}
+
+TEST_F(MiniSpinRoad, AutoPlayPullsAgainAfterTheHallsAnswersAndTheJackpotHandStopsIt) {
+    MiniGameSpinWindow* window = join(MINI_POKER);
+    ASSERT_TRUE(rig.tap(window->getAutoBox()));
+    ASSERT_TRUE(window->isAutoPlay());
+    // A pair of jacks wins: the next pull 7.4 s after the answer.
+    served->hall->fixNextSpin(SpinGame::Poker, testing_hall::cards("11/1 11/2 7/3 9/4 2/1"));
+    ASSERT_TRUE(rig.tap(window->getLever()));
+    ASSERT_TRUE(runUntil([&] { return countOn(194) == 1 && window->isSpinAllowed(); }));
+    served->hall->fixNextSpin(SpinGame::Poker, testing_hall::cards("2/1 5/2 7/3 9/4 13/1"));
+    const double afterWin = secondsUntilAnother(194, 1);
+    EXPECT_GE(afterWin, 7.35);
+    EXPECT_LE(afterWin, 7.7);
+    // A loss: 5.4 s.
+    ASSERT_TRUE(runUntil([&] { return window->isSpinAllowed(); }));
+    served->hall->fixNextSpin(SpinGame::Poker, testing_hall::cards("10/4 11/4 12/4 13/4 1/4"));
+    const double afterLoss = secondsUntilAnother(194, 2);
+    EXPECT_GE(afterLoss, 5.35);
+    EXPECT_LE(afterLoss, 5.7);
+    // The jackpot hand: automatic play off at once, the overlay's jackpot effect at 4.0 s with the
+    // win, the level picture blinking, and no further pull.
+    ASSERT_TRUE(runUntil([&] { return window->isSpinAllowed(); }));
+    EXPECT_FALSE(window->isAutoPlay());
+    EXPECT_EQ(window->getLevelPicture()->getimageNameNow(), "img_minigame_nohu.png");
+    run(4.1);
+    EXPECT_NE(rig.findByPicture("img_nohumini_black.png"), nullptr);
+    int changes = 0;
+    bool shown = window->getLevelPicture()->isVisible();
+    for (int i = 0; i < 40; ++i) {
+        step();
+        changes += window->getLevelPicture()->isVisible() != shown ? 1 : 0;
+        shown = window->getLevelPicture()->isVisible();
+    }
+    EXPECT_GE(changes, 8);
+    run(8);
+    EXPECT_EQ(countOn(194), 3u);
+    EXPECT_TRUE(window->isLeverReady());
+    EXPECT_EQ(UserInfo::getInstance()->getBalanceGold(), demo().goldBalance);
+    // The fund was asked for every 5 s all along.
+    EXPECT_GE(countOn(192), 4u);
+}
+
+TEST_F(MiniSpinRoad, TheHallsStatusTwentySixShowsTheToastAndFreesTheLever) {
+    MiniGameSpinWindow* window = join(MINI_POKER);
+    ASSERT_TRUE(rig.tap(window->getBetButtons()[2]));
+    // Four losing spins of 5,000 take the hall's 20,000 gold.
+    for (int i = 0; i < 4; ++i)
+        spin(window, SpinGame::Poker, "2/1 5/2 7/3 9/4 13/1");
+    ASSERT_EQ(demo().goldBalance, 0u);
+    // The client is told of more than the hall keeps; its spin is refused with 26.
+    served->server.post(served->hall->pushBalanceChange(testserver::Accounts::kDemoName,
+                                                        testserver::Packet(0).u32(80, 100000)));
+    ASSERT_TRUE(runUntil([] { return UserInfo::getInstance()->getBalanceGold() == 100000; }));
+    ASSERT_TRUE(rig.tap(window->getLever()));
+    ASSERT_TRUE(runUntil([&] { return window->isSpinAllowed(); }));
+    EXPECT_TRUE(window->isLeverReady());
+    EXPECT_TRUE(window->getToastBox()->isVisible());
+    EXPECT_EQ(window->getToastLabel()->getString(),
+              WXmlReader::getInstance()->getNodeTextByTagName("txt_minigame_balance_not_enought"));
+    // The local debit stays, as the hall's 26 says its balance is below the stake anyway.
+    EXPECT_EQ(UserInfo::getInstance()->getBalanceGold(), 95000u);
+    run(3.1);
+    EXPECT_FALSE(window->getToastBox()->isVisible());
+}
+
+TEST_F(MiniSpinRoadOff, TheHallsStatusEightyOneShowsItsTextAndGivesTheStakeBack) {
+    MiniGameSpinWindow* window = join(MINI_POKER);
+    const uint32_t before = UserInfo::getInstance()->getBalanceGold();
+    ASSERT_TRUE(rig.tap(window->getLever()));
+    ASSERT_TRUE(runUntil([&] { return window->isSpinAllowed(); }));
+    EXPECT_TRUE(window->isLeverReady());
+    EXPECT_EQ(UserInfo::getInstance()->getBalanceGold(), before);
+    EXPECT_EQ(UserInfo::getInstance()->getBalanceGold(), demo().goldBalance);
+    const std::string expected =
+        WXmlReader::getInstance()->getNodeTextByTagName("txt_minigame_cantplay_poker") +
+        "the game is switched off in Gold";
+    const ToastLayer* toasts = ToastLayer::getInstance();
+    EXPECT_TRUE(toasts->getLabel()->getString() == expected ||
+                std::find(toasts->getQueue().begin(), toasts->getQueue().end(), expected) !=
+                    toasts->getQueue().end());
+    // In xu it plays.
+    ASSERT_TRUE(rig.tap(window->getConvertButton()));
+    ASSERT_TRUE(runUntil([&] { return window->getCurrentGameType() == 0; }));
+    run(0.4);
+    spin(window, SpinGame::Poker, "2/1 5/2 7/3 9/4 13/1");
 }
