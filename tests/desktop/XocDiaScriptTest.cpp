@@ -13,7 +13,7 @@ namespace {
 
 TEST(Script, ThePlayerBetsOnADoorAtAXocDiaTableAndSeesTheResult) {
     script_run::HallScript hall({"--seed", "7", "--bots", "2", "--dice-shake-seconds", "3",
-                                 "--dice-bet-seconds", "12", "--dice-open-seconds", "3", "--dice-pause-ms",
+                                 "--dice-bet-seconds", "16", "--dice-open-seconds", "3", "--dice-pause-ms",
                                  "1000"});
     ASSERT_TRUE(hall.hall->started()) << hall.hall->errors();
     const std::string steps = script_run::scriptSteps("xocdia");

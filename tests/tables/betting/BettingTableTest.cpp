@@ -15,6 +15,7 @@
 #include "kit/WXmlReader.h"
 #include "lobby/BoxChat.h"
 #include "mplib/connection/MpClientManager.h"
+#include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
@@ -222,6 +223,24 @@ TEST_F(BettingTableTest, AWatcherSeesServerSeatThreeAtTheBottomAndTheJoinToPlayB
     EXPECT_EQ(table->getPositionByUserName("nobody"), engine::Vec2(-400, -100));
 }
 
+// The own join reply with an error code: the server's text, and the watcher's table as it was.
+TEST_F(BettingTableTest, ARefusedSitShowsTheServersTextAndChangesNothing) {
+    BettingScene* table = join(11, {{"ann", 3, true}, {"binh", 0}});
+    ASSERT_TRUE(table->screen().sit->isVisible());
+    auto refusal = std::make_unique<Message>(75);
+    refusal->addUInt32(1, 900);
+    refusal->addString(2, "No seat for you just now.");
+    table->executePacket(std::move(refusal));
+    BoxDialog* box = TopLayer::getInstance()->getBoxDialog();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->getMessageLabel()->getString(), "No seat for you just now.");
+    EXPECT_FALSE(table->state().seated);
+    EXPECT_TRUE(table->screen().sit->isVisible());
+    EXPECT_EQ(table->getPlayers().size(), 2u);
+    EXPECT_EQ(table->seatAt(0)->userName, "ann");
+    TopLayer::getInstance()->dialogHidden(-1);
+}
+
 // A seventh player, or a second one on a taken seat, is listed but not drawn; nothing else moves.
 TEST_F(BettingTableTest, APlayerWithoutAFreeSeatIsListedButNotDrawn) {
     BettingScene* table = join(9, {{kOwn, 0}, {"ann", 1}, {"binh", 1}, {"chi", 7}});
@@ -332,8 +351,9 @@ TEST_F(BettingTableTest, TheSeatWidgetsMoneyNameVipAndRegency) {
         avatar->setRegency(r.regency);
         ASSERT_NE(avatar->getRegencyBadge(), nullptr);
         EXPECT_EQ(avatar->getRegencyBadge()->isVisible(), r.picture != nullptr) << int(r.regency);
-        if (r.picture)
+        if (r.picture) {
             EXPECT_EQ(avatar->getRegencyBadge()->getFrameName(), r.picture);
+        }
     }
     avatar->setIsSameIp(1);
     EXPECT_TRUE(avatar->getSameAddressMark()->isVisible());
@@ -377,8 +397,9 @@ TEST_F(BettingTableTest, TheChatNoticeCountsOnlyStrangersLinesWhileThePanelIsClo
     EXPECT_FALSE(table->chrome().chatBadge->isVisible());
     for (int i = 1; i <= 100; ++i) {
         table->newMessageEffect("stranger");
-        if (i == 99)
+        if (i == 99) {
             EXPECT_EQ(table->chrome().chatCount->getString(), "99");
+        }
     }
     EXPECT_EQ(table->getUnreadChatCount(), 100u);
     EXPECT_EQ(table->chrome().chatCount->getString(), "99+");
@@ -422,8 +443,9 @@ TEST_F(BettingTableTest, TheMatchCountdownStartsOnlyFromAWholeByteAndNeverWraps)
         EXPECT_EQ(table->chrome().countdown->isVisible(), c.runs) << (c.tag ? *c.tag : -1);
         EXPECT_EQ(table->isScheduled(BettingScene::kMatchTimer), c.runs);
         EXPECT_FALSE(table->isScheduled(BettingScene::kAutoReadyTimer));
-        if (c.runs)
+        if (c.runs) {
             EXPECT_EQ(table->chrome().countdownNumber->getString(), c.shown);
+        }
     }
 }
 

@@ -10,8 +10,11 @@
 #include "engine/Audio.h"
 #include "engine/Random.h"
 #include "engine/Stage.h"
+#include "kit/TextFormat.h"
 #include "kit/WSupport.h"
+#include "kit/WXmlReader.h"
 #include "mplib/MpViews.h"
+#include "overlay/ToastLayer.h"
 #include "state/UserInfo.h"
 #include "tables/dice/support/XocDiaRig.h"
 
@@ -476,10 +479,25 @@ TEST_F(XocDiaTable, TheSeatLayoutsStandAtTheirPointsForSixAndTwoSeats) {
 
 TEST_F(XocDiaTable, TheStakeChangeAndTheNewHostToastTheirTextsAndRestartTheAutomaticReady) {
     enter(threeAtTable());
+    auto lastToast = [] {
+        const auto& queue = ToastLayer::getInstance()->getQueue();
+        return queue.empty() ? std::string() : queue.back();
+    };
+    auto text = [](const char* key) { return WXmlReader::getInstance()->getNodeTextByTagName(key); };
     push(stake(12345000));
     EXPECT_EQ(table->stakeLabel()->getString(), "12.345.000");
     EXPECT_EQ(table->getBetBox()->getBetsByHost(), 12345000u);
+    // The dotted stake and the full name go in only as the texts' arguments: a "%" in a name
+    // stays as it is.
+    EXPECT_EQ(lastToast(), TextFormat::fill(text("txt_gaming_change_bets"), "12.345.000"));
     push(newHost("me"));
+    EXPECT_EQ(lastToast(), TextFormat::fill(text("txt_gaming_new_host"), "me"));
+    auto odd = std::make_unique<MpNewhostNotifyMessage>();
+    odd->setUsername("me");
+    odd->setFullname("Me %s 100%d");
+    push(std::move(odd));
+    EXPECT_EQ(lastToast(), TextFormat::fill(text("txt_gaming_new_host"), "Me %s 100%d"));
+    EXPECT_NE(lastToast().find("Me %s 100%d"), std::string::npos);
     EXPECT_TRUE(table->seatSlots()[0].avatar->getRoomMaster());
     EXPECT_EQ(table->autoReadyDelay(), 10);
     forgetSent();
