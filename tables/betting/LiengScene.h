@@ -1,9 +1,14 @@
-// The Lieng table.
+// The Lieng table: the betting template with its own record.
 #pragma once
 
-#include "tables/common/TableStandIn.h"
+#include "mplib/views/JoinReplies.h"
+#include "tables/betting/BettingScene.h"
 
-class LiengScene : public TableStandIn<LiengScene, MpJoinTableLiengResponseMessage> {
+class LiengScene : public BettingScene {
 public:
-    LiengScene() : TableStandIn(games::kLieng) {}
+    using JoinReply = MpJoinTableLiengResponseMessage::Reader;
+
+    static LiengScene* scene() { return engine::makeNode<LiengScene>(); }
+
+    LiengScene() : BettingScene(kLiengVariant) {}
 };

@@ -1,9 +1,14 @@
-// The Poker table.
+// The Poker table: the betting template with its own record.
 #pragma once
 
-#include "tables/common/TableStandIn.h"
+#include "mplib/views/JoinReplies.h"
+#include "tables/betting/BettingScene.h"
 
-class PokerScene : public TableStandIn<PokerScene, MpJoinTablePokerResponseMessage> {
+class PokerScene : public BettingScene {
 public:
-    PokerScene() : TableStandIn(games::kPoker) {}
+    using JoinReply = MpJoinTablePokerResponseMessage::Reader;
+
+    static PokerScene* scene() { return engine::makeNode<PokerScene>(); }
+
+    PokerScene() : BettingScene(kPokerVariant) {}
 };

@@ -1,9 +1,14 @@
-// The Xi To table.
+// The Xi To table: the betting template with its own record.
 #pragma once
 
-#include "tables/common/TableStandIn.h"
+#include "mplib/views/JoinReplies.h"
+#include "tables/betting/BettingScene.h"
 
-class XiToScene : public TableStandIn<XiToScene, MpJoinTableXiToResponseMessage> {
+class XiToScene : public BettingScene {
 public:
-    XiToScene() : TableStandIn(games::kXiTo) {}
+    using JoinReply = MpJoinTableXiToResponseMessage::Reader;
+
+    static XiToScene* scene() { return engine::makeNode<XiToScene>(); }
+
+    XiToScene() : BettingScene(kXiToVariant) {}
 };

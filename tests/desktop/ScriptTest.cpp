@@ -263,13 +263,12 @@ TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
             "snapshot " TABLORA_SNAPSHOT_DIR
             "/script-room.png\n"
             "tap text \"100\"\n"
-            "wait until key txt_table_leave 10\n"
-            "wait until key txt_table_players 10\n"
+            "wait until picture img_bg_center_9.png 10\n"
             "wait 0.5\n"
             "snapshot " TABLORA_SNAPSHOT_DIR
             "/script-table.png\n"
             "dump\n"
-            "tap key txt_table_leave\n"
+            "tap picture img_btn_exit.png\n"
             "wait until screen kSceneRoom 10\n"
             "dump\n",
         {"--host", "127.0.0.1", "--port", std::to_string(hall.lobbyPort()), "--signing-key-file", keyFile});
@@ -279,7 +278,7 @@ TEST(Script, ThePlayerSitsAtATableAndStandsUpAgain) {
     // Seated: the table's dump shows the player's seat; then the room screen again.
     const size_t table = run.output.find("LiengScene tag=2");
     ASSERT_NE(table, std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("text=\"Demo Player  ", table), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("text=\"Demo Player\"", table), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("BaseScene tag=1 pos=(0, 0) visible\n  RoomScene", table), std::string::npos)
         << run.output;
     EXPECT_EQ(hall.stop(), 0) << hall.errors();

@@ -1,7 +1,7 @@
-// A table stand-in as the window paints it: the game's name, the seated players with the host
-// marked and the own seat in colour, and the stand-up, top-up and jackpot buttons where the player
-// taps them, and the throw fan, a flight and the open jackpot box, and a toast beside the leave
-// question, written to the snapshot folder.
+// A Lieng table as the window paints it: its centre picture, the seated players' names and money,
+// and the leave, top-up and jackpot buttons where the player taps them; the throw fan, a flight and
+// the open jackpot box, the chat panel with a seat's bubble, the Sam result board, the shedding
+// tables' screens, and a toast beside the leave question, written to the snapshot folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,8 +44,9 @@ StructTaLaPlayer player(const std::string& userName, const std::string& fullName
 }
 
 // The table of the game with three players, reached from its room screen as the player reaches it.
+// With `bySeat` the three sit at seats 1, 0 and 2 (a betting table draws each at his own seat).
 template <class JoinReply>
-engine::Scene* sitAt(engine::TestRig& rig, int gameId) {
+engine::Scene* sitAt(engine::TestRig& rig, int gameId, bool bySeat = false) {
     engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
     WXmlReader::getInstance()->preload("strings.xml");
     UserInfo::getInstance()->setUserName("demo_player");
@@ -57,9 +58,15 @@ engine::Scene* sitAt(engine::TestRig& rig, int gameId) {
     TopLayer::getInstance()->dialogHidden(-1);
     auto* reply = new JoinReply();
     reply->setErrorCode(0);
-    reply->setLstPlayer({player("ann", "Ann Tran", 125000, true),
-                         player("demo_player", "Demo Player", 20000, false),
-                         player("binh", "Binh Le", 4500, false)});
+    std::vector<StructTaLaPlayer> players = {player("ann", "Ann Tran", 125000, true),
+                                             player("demo_player", "Demo Player", 20000, false),
+                                             player("binh", "Binh Le", 4500, false)};
+    if (bySeat) {
+        const uint8_t seats[] = {1, 0, 2};
+        for (size_t i = 0; i < players.size(); ++i)
+            players[i].position = seats[i];
+    }
+    reply->setLstPlayer(players);
     // The table's jackpot, as the hall writes it after the players.
     reply->addUInt32(BaseGameScene::kJackpotTag, 2450000);
     MpManager::getInstance()->push_back(reply);
@@ -74,7 +81,8 @@ bool overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 LiengScene* seatAtLieng(engine::TestRig& rig) {
-    return dynamic_cast<LiengScene*>(sitAt<MpJoinTableLiengResponseMessage>(rig, 9));
+    UserInfo::getInstance()->setRechacInGameStatus(1);
+    return dynamic_cast<LiengScene*>(sitAt<MpJoinTableLiengResponseMessage>(rig, 9, true));
 }
 
 }  // namespace
@@ -90,9 +98,10 @@ TEST(TableSnapshot, ATableShowsItsGameItsPlayersAndItsButtons) {
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-lieng.png");
     const std::vector<std::string> texts = rig.drawnTexts();
-    for (const char* line : {"Lieng", "Ann Tran  125.000  (host)", "Demo Player  20.000", "Binh Le  4.500",
-                             "Stand up", "Top up"})
+    EXPECT_TRUE(rig.findByPicture("img_bg_center_9.png"));
+    for (const char* line : {"Ann Tran", "125.000", "Demo Player", "20.000", "Binh Le", "4.500"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
+    EXPECT_TRUE(table->seatOf("ann")->avatar->isRoomMaster());
     // The buttons are painted where they stand and take a tap.
     for (engine::Node* button : {static_cast<engine::Node*>(table->getLeaveButton()),
                                  static_cast<engine::Node*>(table->getTopUpButton()),
@@ -237,9 +246,13 @@ TEST(TableSnapshot, TheChatPanelAndASeatBubble) {
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-chat.png");
     BoxChatNew* panel = chat->getBoxChatNew();
     ASSERT_EQ(panel->getLines().size(), 3u);
-    ASSERT_EQ(panel->getBubbles().size(), 1u);
-    const engine::Vec2 bubble = panel->getBubbles()[0]->getPosition();
-    EXPECT_EQ(bubble, table->getPositionByUserName("ann"));
+    // A bubble at each speaker's seat.
+    ASSERT_EQ(panel->getBubbles().size(), 2u);
+    std::vector<engine::Vec2> bubbles;
+    for (auto* bubble : panel->getBubbles())
+        bubbles.push_back(bubble->getPosition());
+    EXPECT_NE(std::find(bubbles.begin(), bubbles.end(), table->getPositionByUserName("ann")), bubbles.end());
+    EXPECT_NE(std::find(bubbles.begin(), bubbles.end(), table->getPositionByUserName("binh")), bubbles.end());
     const std::vector<std::string> texts = rig.drawnTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "one more round?"), texts.end());
     // The panel is painted over the bottom of the table.
@@ -255,7 +268,7 @@ TEST(TableSnapshot, TheChatPanelAndASeatBubble) {
         rig.frame(0.02);
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/table-chat-bubble.png");
-    EXPECT_EQ(panel->getBubbles().size(), 1u);
+    EXPECT_EQ(panel->getBubbles().size(), 2u);
 }
 
 // A toast that comes while the leave question is up (a refusal, a table notice) stands clear of

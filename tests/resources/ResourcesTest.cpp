@@ -37,8 +37,9 @@ const Pattern kKeyPatterns[] = {
     {"txt_status_count_mail%d", 0, 1, 0, 0},
     // The Xi Dzach seat's special hands: five cards, an ace with a ten, two aces.
     {"txt_xidzach_bingo%d", 0, 2, 0, 0},
-    // The mini games' top list: the Poker and Ba Cay levels' texts.
-    {"txt_maubinh_group%d", 7, 9, 0, 0},
+    // The hand groups by poker category: the betting seats' marks (1 to 9), the mini games' top
+    // list's Poker levels (7 to 9) and Ba Cay levels' texts.
+    {"txt_maubinh_group%d", 1, 9, 0, 0},
     {"txt_minigame_bacay_rs%d", 4, 4, 0, 0},
     {"txt_minigame_bacay_rs%d", 6, 6, 0, 0},
     // The shop's avatar and item names by id.
@@ -138,6 +139,11 @@ const Pattern kPicturePatterns[] = {
     // The lottery's five tab titles, and its bet slots by number count and state.
     {"img_txt_soxo%d.png", 1, 5, 0, 0},
     {"img_view_betted%d_%d.png", 1, 4, 0, 2},
+    // The betting tables' centre pictures by game id and the Poker seats' regency badges.
+    {"img_bg_center_%d.png", 9, 9, 0, 0},
+    {"img_bg_center_%d.png", 11, 11, 0, 0},
+    {"img_bg_center_%d.png", 17, 17, 0, 0},
+    {"img_poker_regency_%d.png", 1, 3, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

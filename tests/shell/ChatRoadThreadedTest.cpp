@@ -6,6 +6,7 @@
 // is a green line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "mplib/connection/MpClientManager.h"
 #include "mplib/connection/MpManager.h"
 #include "overlay/BoxDialog.h"
+#include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "state/UserInfo.h"
 #include "support/HubRoad.h"
@@ -144,10 +146,15 @@ TEST_F(ChatRoad, TableChatGoesThroughTheHallAndShowsLinesBubblesAndTheUnreadCoun
     ASSERT_TRUE(seatedGuest->send(testserver::Packet(80).text(0, guestToken).text(64, "chao ban")));
     ASSERT_TRUE(quietUntil([this] { return panel()->getLines().size() == 2; }, kWait));
     EXPECT_NE(lastLine().find("chao ban"), std::string::npos) << lastLine();
-    ASSERT_EQ(panel()->getBubbles().size(), 1u);
-    EXPECT_EQ(panel()->getBubbles()[0]->getPosition(), table()->getPositionByUserName("chat_guest"));
-    EXPECT_EQ(panel()->getBubbles()[0]->getBubbleLabel()->getString(), "chao ban");
-    EXPECT_EQ(table()->getUnreadChatCount(), 1u);
+    // Each seated speaker's bubble stands at his seat: the own line's and the guest's.
+    ASSERT_EQ(panel()->getBubbles().size(), 2u);
+    const auto guestBubble = std::find_if(
+        panel()->getBubbles().begin(), panel()->getBubbles().end(),
+        [this](auto* b) { return b->getPosition() == table()->getPositionByUserName("chat_guest"); });
+    ASSERT_NE(guestBubble, panel()->getBubbles().end());
+    EXPECT_EQ((*guestBubble)->getBubbleLabel()->getString(), "chao ban");
+    // A seated player's line counts nothing on the table's notice.
+    EXPECT_EQ(table()->getUnreadChatCount(), 0u);
     // The chat button opens the panel and the count starts again.
     ASSERT_TRUE(rig.tap(table()->getChatButton()));
     EXPECT_EQ(table()->getUnreadChatCount(), 0u);

@@ -131,10 +131,12 @@ TEST_F(RoomsRoad, AGamesBetRoomSeatsThePlayerAndStandingUpReturnsToTheRooms) {
     ASSERT_TRUE(quietUntil([this] { return table() != nullptr; }, kWait)) << message();
     EXPECT_EQ(BaseScene::existing(), nullptr);
     EXPECT_EQ(user->getGameId(), kLieng);
-    EXPECT_TRUE(rig.findByText("Lieng"));
+    EXPECT_TRUE(rig.findByPicture("img_bg_center_9.png"));
     ASSERT_EQ(table()->getPlayers().size(), 1u);
     EXPECT_EQ(table()->getPlayers()[0].userName, "demo_player");
-    EXPECT_TRUE(rig.findByText(table()->getSeatLabels()[0]->getString()));
+    const BettingSeat* own = table()->seatOf("demo_player");
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(rig.findByText(own->avatar->getNameLabel()->getString()));
     ASSERT_TRUE(rig.tap(table()->getLeaveButton()));
     ASSERT_TRUE(quietUntil(
         [this] { return screen() == kSceneRoom && rig.scene() == BaseScene::existing() && !table(); },

@@ -15,6 +15,7 @@
 #include "mplib/MpViews.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/BoxHuInGame.h"
+#include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
 #include "shell/support/HubRoad.h"
 #include "state/UserInfo.h"

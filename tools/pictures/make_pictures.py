@@ -2009,7 +2009,25 @@ def hand_seat_part(c, name, w, h, m):
         soft_particle(c, name, w, h, m)
 
 
+def regency_badge(c, name, w, h, m):
+    # The Poker seat's regency badge: a gold disc with its number, dark and bold.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(240, 196, 60, 255), outline=(120, 70, 10, 255), width=max(1, min(w, h) / 12))
+    c.text(m.group(1), w / 2, h / 2, w * 0.6, h * 0.62, (60, 30, 0, 255), bold=True)
+
+
+def bet_icon(c, name, w, h, m):
+    # The seat's bet icon: the chip at a chips table (frame 1), the coin elsewhere (frame 2), and
+    # the chip for the picture the frames replace.
+    side = min(w, h) - 2
+    painter = symbol_coin if m.group(1) == "2" else symbol_chip
+    painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
+
+
 FAMILIES = TAIXIU_FAMILIES + [
+    # The betting tables' own pictures (before the general families that would take their names).
+    (r"(?:^|/)img_poker_regency_(\d)\.png$", regency_badge),
+    (r"(?:^|/)img_(?:main_swap_([12])|bet_center_table5)\.png$", bet_icon),
+    (r"(?:^|/)background_game\.png$", table_backdrop),
     *XOC_DIA_FAMILIES,
     (r"(?:^|/)img_txt_soxo([1-5])\.png$", xoso_kind_title),
     (r"(?:^|/)img_btn_tab_soxo([12])\.png$", xoso_tab),

@@ -961,7 +961,8 @@ void Hall::finishSignIn(Exchange& exchange, const HashJob& job) {
     reply.u8(180, m_settings.lottery.open ? 1 : 0);
     reply.u8(108, m_settings.rewardStatus ? 1 : 0)
         .u8(111, m_settings.giftCodeStatus ? 1 : 0)
-        .u8(112, m_settings.purchaseStatus ? 1 : 0);
+        .u8(112, m_settings.purchaseStatus ? 1 : 0)
+        .u8(120, m_settings.inGameTopUpStatus ? 1 : 0);
     if (const auto table = m_games.rejoinTable(key)) {
         // A running game the player dropped out of waits for him there.
         TablePlace place;

@@ -82,6 +82,9 @@ struct HallSettings {
     uint8_t rewardStatus = 1;
     uint8_t giftCodeStatus = 1;
     uint8_t purchaseStatus = 1;
+    // The tables' top-up button (tag 120): the hall serves the in-game top-up box's card and
+    // exchange pages, so it says so.
+    uint8_t inGameTopUpStatus = 1;
     // Money: the scratch cards that top up (any other is refused), how long after the card the
     // balance push comes (zero: with the reply), and the transfers' fee in percent and limit.
     std::vector<topup::TestCard> testCards = topup::defaultTestCards();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 
 namespace testserver {
@@ -15,6 +16,14 @@ std::string_view sourceOf(std::string_view line) {
     if (line.empty() || line[0] != '#')
         return std::string_view();
     return line.substr(0, line.find(' '));
+}
+
+// The slot of HallLog's recent entries that a source takes.
+size_t slotOf(std::string_view source) {
+    size_t hash = 0;
+    for (char c : source)
+        hash = hash * 31 + static_cast<unsigned char>(c);
+    return hash % kRecentSlots;
 }
 
 // The file for this user's eyes only, also when it was there before with wider rights.
@@ -30,10 +39,13 @@ std::FILE* openPrivate(const std::string& path) {
 
 }  // namespace
 
-HallLog::HallLog(std::FILE* stream) : m_file(stream) {}
+HallLog::HallLog(std::FILE* stream) : m_file(stream) {
+    m_recent.fill(m_repeats.end());
+}
 
 HallLog::HallLog(const std::string& path, long rotateBytes)
     : m_ownsFile(true), m_path(path), m_rotateBytes(rotateBytes) {
+    m_recent.fill(m_repeats.end());
     m_file = openPrivate(path);
     struct stat info {};
     if (m_file && ::fstat(::fileno(m_file), &info) == 0)
@@ -71,13 +83,14 @@ void HallLog::writeLocked(const std::string& line) {
     }
     // Every request and answer passes here: the source is found without a copy of it.
     const std::string_view source = sourceOf(line);
-    // A request's answer mostly follows it: the connection just written is tried before the map.
-    auto known = m_lastSource;
+    // The connections written lately are found by a slot of their own, not by a walk of the map.
+    Repeats::iterator& recent = m_recent[slotOf(source)];
+    auto known = recent;
     if (known == m_repeats.end() || known->first != source) {
         known = m_repeats.find(source);
         if (known == m_repeats.end())
             known = m_repeats.emplace(std::string(source), Repeat()).first;
-        m_lastSource = known;
+        recent = known;
     }
     Repeat& repeat = known->second;
     // A flood of one request alternates its line with its answer's: both count as repeats.
@@ -103,9 +116,7 @@ void HallLog::ended(int connection) {
         known->second.ended = true;
         return;
     }
-    if (known == m_lastSource)
-        m_lastSource = m_repeats.end();
-    m_repeats.erase(known);
+    forget(known);
 }
 
 void HallLog::flush() {
@@ -120,15 +131,20 @@ void HallLog::flush() {
             ++it;
             continue;
         }
-        if (it == m_lastSource)
-            m_lastSource = m_repeats.end();
-        it = m_repeats.erase(it);
+        it = forget(it);
     }
     if (m_unflushed) {
         writeOut();
         std::fflush(m_file);
     }
     m_unflushed = false;
+}
+
+HallLog::Repeats::iterator HallLog::forget(Repeats::iterator entry) {
+    Repeats::iterator& recent = m_recent[slotOf(entry->first)];
+    if (recent == entry)
+        recent = m_repeats.end();
+    return m_repeats.erase(entry);
 }
 
 size_t HallLog::keptConnections() const {
@@ -158,10 +174,12 @@ void HallLog::putRepeat(const std::string& source, Repeat& repeat) {
     repeat.count = 0;
     --m_counting;
     // Written once a round for each connection that repeated itself: built in a kept buffer.
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof(digits), count).ptr;
     m_line.clear();
     if (!source.empty())
-        m_line.append(source).append(" ");
-    m_line.append("(its last lines came again ").append(std::to_string(count));
+        m_line.append(source).push_back(' ');
+    m_line.append("(its last lines came again ").append(digits, static_cast<size_t>(end - digits));
     m_line.append(count == 1 ? " time)" : " times)");
     put(m_line);
 }

@@ -3,6 +3,7 @@
 // again; a log file that grows past its bound is moved aside to FILE.1 and started afresh.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace testserver {
+
+// How many connections HallLog finds without a walk of its entries.
+inline constexpr size_t kRecentSlots = 64;
 
 class HallLog {
 public:
@@ -52,6 +56,8 @@ private:
     void put(std::string_view line);
     // Hands the gathered lines to the stream.
     void writeOut();
+    // Removes the entry; the one after it.
+    Repeats::iterator forget(Repeats::iterator entry);
     void putRepeat(const std::string& source, Repeat& repeat);
     void rotateIfLong();
 
@@ -67,8 +73,8 @@ private:
     // By connection ("#12 ..." lines): its last two lines and how often one of them came again
     // since the count was last written.
     Repeats m_repeats;
-    // The entry of the line written last (end() once that entry is removed).
-    Repeats::iterator m_lastSource = m_repeats.end();
+    // The entries written lately, each in the slot its source takes (end() when none is).
+    std::array<Repeats::iterator, kRecentSlots> m_recent;
     // How many of them hold a count not written yet.
     size_t m_counting = 0;
     std::string m_line;

@@ -307,8 +307,11 @@ void TestServer::runOnServer(std::function<void()> work) {
 }
 
 void TestServer::run() {
+    // Kept from round to round: a busy server does not make them again for every round.
+    std::vector<pollfd> polled;
+    std::vector<Ready> ready;
     for (;;) {
-        std::vector<pollfd> polled;
+        polled.clear();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop)
@@ -340,7 +343,7 @@ void TestServer::run() {
             m_changed.notify_all();
             return;
         }
-        std::vector<Ready> ready;
+        ready.clear();
         for (const pollfd& entry : polled)
             ready.push_back(Ready{entry.fd, woken < 0 ? short(0) : entry.revents});
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -18,7 +18,7 @@
 #include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
 #include "shell/SceneType.h"
-#include "tables/common/TableStandIn.h"
+#include "tables/betting/LiengScene.h"
 
 namespace overlay_hall {
 
@@ -105,8 +105,8 @@ std::string OverlayHallTable::hex32(uint32_t value) {
     return digits;
 }
 
-TableStandInLook* OverlayHallTable::table() {
-    return dynamic_cast<TableStandInLook*>(rig.scene());
+LiengScene* OverlayHallTable::table() {
+    return dynamic_cast<LiengScene*>(rig.scene());
 }
 
 BoxDialog* OverlayHallTable::box() const {

@@ -14,7 +14,7 @@
 class BaseScene;
 class BoxDialog;
 class BoxRechacIngame;
-class TableStandInLook;
+class LiengScene;
 class TopLayer;
 namespace platform {
 class ScriptedHost;
@@ -51,7 +51,8 @@ constexpr int kChipRoom = 2;
 class OverlayHallTable : public OverlayHall {
 public:
     void SetUp() override;
-    TableStandInLook* table();
+    // The Lieng table the player sits at, or null.
+    LiengScene* table();
     BoxDialog* box() const;
     bool waiting() const;
     std::string message() const;

@@ -1,0 +1,206 @@
+// The betting seat widget: its parts and what it shows of a player.
+#include "tables/betting/BettingAvatar.h"
+
+#include <algorithm>
+
+#include "engine/ActionCompose.h"
+#include "engine/ActionEase.h"
+#include "engine/ActionInterval.h"
+#include "kit/TextFormat.h"
+#include "kit/WSupport.h"
+#include "kit/WXmlReader.h"
+#include "overlay/BoxParts.h"
+
+namespace {
+
+const engine::Color3 kYellow(255, 255, 0);
+const engine::Color3 kOrange(255, 165, 0);
+constexpr float kBetScale = 0.4f;
+
+engine::Label* addLabel(engine::Node* parent, const std::string& shown, float scale, const engine::Vec2& at) {
+    engine::Label* label = engine::Label::createWithBMFont("font.fnt", shown);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setScale(scale);
+    label->setPosition(at);
+    parent->addChild(label);
+    return label;
+}
+
+// Dot-grouped as the kit writes money, over the whole 64 bits.
+std::string dotted(uint64_t amount) {
+    const std::string digits = std::to_string(amount);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0)
+            out += '.';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string text(const char* key) {
+    return WXmlReader::getInstance()->getNodeTextByTagName(key);
+}
+
+}  // namespace
+
+void BettingAvatar::initAvatar() {
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    WSupport::checkTextureCache(kFrame, true);
+    setSpriteFrame(kFrame);
+    const engine::Size size = getContentSize();
+    const float w = size.width;
+    const float h = size.height;
+    m_statePlate = box_parts::centred(WSprite::create(kStatePlate));
+    m_statePlate->setPosition(w / 2 + 1, h / 2 + 10);
+    m_statePlate->setVisible(false);
+    addChild(m_statePlate, -2);
+    const engine::Size plate = m_statePlate->getContentSize();
+    m_stateLabel = addLabel(m_statePlate, "", 0.4f, engine::Vec2(plate.width / 2, plate.height - 13));
+    m_stateLabel->setColor(kOrange);
+    buildFace(this, Layout{kLabelScale, 23, 25});
+    getNameLabel()->setString("wait xml");
+    m_hostPlace = getHostMark()->getPosition();
+    m_betIcon = box_parts::centred(WSprite::create(kBetIcon));
+    m_betIcon->setScale(kBetScale);
+    const engine::Size icon = m_betIcon->getContentSize();
+    m_betIcon->setPosition(icon.width * kBetScale / 2 + 17, 14 - icon.height * kBetScale);
+    m_betIcon->setVisible(false);
+    addChild(m_betIcon);
+    m_betLabel =
+        addLabel(this, "", kBetScale, engine::Vec2(icon.width * kBetScale + 28, m_betIcon->getPositionY()));
+    m_betLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
+    m_betLabel->setColor(kYellow);
+    m_sameAddress = box_parts::centred(WSprite::create(kSameAddress));
+    m_sameAddress->setPosition(w - m_sameAddress->getContentSize().width, m_betIcon->getPositionY());
+    m_sameAddress->setVisible(false);
+    addChild(m_sameAddress);
+}
+
+void BettingAvatar::setMoney(uint64_t amount) {
+    m_money = amount;
+    getMoneyLabel()->setString(dotted(amount));
+}
+
+void BettingAvatar::takeMoney(uint64_t amount) {
+    setMoney(amount >= m_money ? 0 : m_money - amount);
+}
+
+void BettingAvatar::runActionMasterIcon(bool shown) {
+    WSprite* mark = getHostMark();
+    mark->setVisible(shown);
+    mark->stopAllActions();
+    mark->setPosition(m_hostPlace + engine::Vec2(0, 30));
+    mark->setOpacity(0);
+    mark->runAction(
+        engine::Ease::create(engine::MoveTo::create(0.3, m_hostPlace), engine::Easing::Out, 0.3f));
+    mark->runAction(engine::FadeIn::create(0.3));
+}
+
+void BettingAvatar::setIsSameIp(uint8_t same) {
+    if (same == 0 || same == 1)
+        m_sameAddress->setVisible(same == 1);
+}
+
+std::string BettingAvatar::stateText(Kind kind, int type, int value) {
+    if (type == 1) {
+        switch (value) {
+            case 0:
+                return text("txt_lieng_ignore");
+            case 1:
+                return text("txt_lieng_follow");
+            case 2:
+                return text("txt_lieng_increase_bet");
+            case 3:
+                return text("txt_lieng_increase_all_bet");
+            case 5:
+                return text("txt_lieng_give_increase");
+            default:
+                return std::string();
+        }
+    }
+    if (type != 2)
+        return std::string();
+    if (kind != Kind::Lieng)
+        return text(TextFormat::fill("txt_maubinh_group%d", value).c_str());
+    switch (value) {
+        case 12:
+            return text("txt_three_tree_sap");
+        case 11:
+            return text("txt_lieng_lieng");
+        case 10:
+            return text("txt_lieng_di");
+        default:
+            return TextFormat::fill("%d ", value) + text("txt_three_tree_mark_text");
+    }
+}
+
+void BettingAvatar::setState(int type, int value) {
+    m_stateLabel->setString(stateText(m_kind, type, value));
+}
+
+void BettingAvatar::showState() {
+    m_statePlate->setVisible(true);
+    m_stateLabel->stopAllActions();
+    m_stateLabel->runAction(engine::JumpBy::create(0.5, engine::Vec2(0, 0), 5, 1));
+}
+
+void BettingAvatar::hideState() {
+    m_statePlate->setVisible(false);
+}
+
+void BettingAvatar::setBetIconType(uint8_t type) {
+    m_betIcon->setFrame(type != 0 ? "img_main_swap_1.png" : "img_main_swap_2.png", true);
+}
+
+void BettingAvatar::setBetsMoney(uint64_t v) {
+    if (v == 0) {
+        m_bets = 0;
+        m_betLabel->setString("");
+        m_betLabel->setVisible(false);
+        m_betIcon->setVisible(false);
+        return;
+    }
+    m_bets += v;
+    m_betLabel->setString(dotted(m_bets));
+    m_betLabel->setVisible(true);
+    m_betIcon->setVisible(true);
+}
+
+void BettingAvatar::setAvatarInfo(const StructTaLaPlayer& player) {
+    setName(player.userName);
+    setFullName(player.fullName);
+    setAvatar(player.avatarId, player.facebookId);
+    setMoney(player.balance);
+    setRoomMaster(player.roomMaster == 1);
+    setLevel(player.level);
+    setVipLevel(static_cast<int>(player.vipLevel));
+}
+
+std::string PokerAvatar::regencyPicture(uint8_t regency) {
+    // A byte past the pictures shows nothing rather than a picture the table lacks.
+    if (regency == 0 || regency > 4)
+        return std::string();
+    return TextFormat::fill("img_poker_regency_%d.png", regency == 4 ? 1 : regency);
+}
+
+void PokerAvatar::setRegency(uint8_t regency) {
+    if (!m_regency) {
+        m_regency = box_parts::centred(WSprite::create());
+        const engine::Size size = getContentSize();
+        m_regency->setPosition(size.width - 13, size.height - 10);
+        m_regency->setVisible(false);
+        addChild(m_regency);
+    }
+    m_regency->stopAllActions();
+    const std::string picture = regencyPicture(regency);
+    if (picture.empty()) {
+        m_regency->setVisible(false);
+        return;
+    }
+    m_regency->setFrame(picture, true);
+    m_regency->setScale(0);
+    m_regency->setVisible(true);
+    m_regency->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.5, 1.5f), engine::ScaleTo::create(0.05, 1.0f)}));
+}
