@@ -34,6 +34,10 @@ constexpr float kOwnLaidDiscardsLimit = 60;
 // its melds and hand a strip each above them.
 constexpr float kTopLaidDiscardsY = -117;
 constexpr float kTopLaidMeldsY = -100;
+// A side column's top stays under the balance panel's row; a result label is a line of the
+// score font at 0.8.
+constexpr float kSideColumnTop = 42;
+constexpr float kResultLabelHeight = 45 * 0.8f;
 // The top seat's face-down row: its top edge just under the seat's balance.
 constexpr float kTopHandY = -91;
 const engine::Color3 kGrey(190, 190, 190);
@@ -616,11 +620,32 @@ void SheddingScene::_sortDownOtherUser(int seat, bool animate) {
     const float step = extent * first->getScale() - 3;
     const float n = static_cast<float>(cards.size());
     const float total = n * step;
-    const engine::Vec2 anchor = row->invite->getPosition() + offset;
+    engine::Vec2 anchor = row->invite->getPosition() + offset;
+    const float gap = total < limit ? step : limit / n;
+    float lowest = -(n - 1) / 2 * gap;
+    float spacing = gap;
+    if (column) {
+        // A side column stands between the balance panel's row at the top and the own result
+        // label above the own seat: a long one closes up rather than reach either.
+        const float card = extent * first->getScale();
+        const float ceiling = size.height - kSideColumnTop;
+        const SheddingAvatar* own = m_seats[0].avatar;
+        const float floor = own ? _resultPlaces(0, *own, 0).money.y + kResultLabelHeight / 2 + 2 : 0;
+        const float room = ceiling - floor - card;
+        if (n > 1 && -2 * lowest > room) {
+            spacing = std::max(0.0f, room) / (n - 1);
+            lowest = -(n - 1) / 2 * spacing;
+        }
+        const float bottom = anchor.y + lowest - card / 2;
+        const float top = anchor.y - lowest + card / 2;
+        if (bottom < floor)
+            anchor.y += std::min(floor - bottom, std::max(0.0f, ceiling - top));
+        else if (top > ceiling)
+            anchor.y -= top - ceiling;
+    }
     for (size_t i = 0; i < cards.size(); ++i) {
         CardItem* card = cards[i];
-        const float k = static_cast<float>(i) + 0.5f;
-        const float along = total < limit ? -total / 2 + k * step : -limit / 2 + k * limit / n;
+        const float along = lowest + static_cast<float>(i) * spacing;
         const engine::Vec2 at = anchor + (column ? engine::Vec2(0, along) : engine::Vec2(along, 0));
         card->setPositionPrivate(at);
         if (!animate)

@@ -71,11 +71,18 @@ void playToTheResult(const std::string& name, const std::vector<StructCard>& own
     layDown(table, "chi", {{{11, 1}, {12, 1}, {13, 1}}});
     layDown(table, "demo_player", {{{3, 1}, {4, 1}, {5, 1}}, {{9, 2}, {9, 3}, {9, 4}}});
     rig.advance(1);
+    const size_t laidInPlay = table->seatAt(1)->laidDown.size();
+    // The side seats' columns grow long with the cards the others send onto them.
+    for (int s : {1, 3}) {
+        for (int k = 0; k < 4; ++k)
+            table->_addUserDownCard(s, static_cast<uint8_t>(4 + k), 3, 0);
+        table->_sortDownOtherUser(s, false);
+    }
     snapshot.paint(rig.draws());
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/" + name + "-play.png");
     EXPECT_EQ(table->seatAt(0)->laidDown.size(), 6u);
     // At eight cards the seat holds five cards by then (eight dealt, three played): five are laid.
-    EXPECT_EQ(table->seatAt(1)->laidDown.size(), (std::is_same<Scene, TalaScene>::value ? 6u : 5u));
+    EXPECT_EQ(laidInPlay, (std::is_same<Scene, TalaScene>::value ? 6u : 5u));
     // The side seats' laid melds lie over none of the discards beside them, the own melds over no
     // card of the own hand or discards, the own melds and discards over no card of another seat,
     // and no card over the draw pile or its count (the top seat's discards stand over the lower
@@ -135,6 +142,22 @@ void playToTheResult(const std::string& name, const std::vector<StructCard>& own
         }
     };
     moneyClear("in play");
+    // No money label, an eat's or a result's, lies on any seat's card.
+    const auto labelsClear = [&](const std::string& when) {
+        for (engine::Label* label : table->screen().labels.used) {
+            if (!label->isVisible() || label->getOpacity() == 0)
+                continue;
+            const engine::Rect at = snapshot_geometry::worldBox(label);
+            for (int s = 0; s < 4; ++s) {
+                for (const std::vector<CardItem*>* list :
+                     {&table->seatAt(s)->laidDown, &table->seatAt(s)->discards, &table->seatAt(s)->hand}) {
+                    for (CardItem* card : *list)
+                        EXPECT_FALSE(box(card).intersects(at))
+                            << when << ": \"" << label->getString() << "\" on a card of seat " << s;
+                }
+            }
+        }
+    };
     // An eat's label rises from its seat and stays inside the frame the whole way, the top
     // seat's too.
     for (int seat = 0; seat < 4; ++seat) {
@@ -142,6 +165,7 @@ void playToTheResult(const std::string& name, const std::vector<StructCard>& own
         engine::Label* label = table->screen().labels.used.back();
         for (int step = 0; step < 30; ++step) {
             rig.advance(0.1);
+            labelsClear("eating at " + std::to_string(seat));
             const engine::Rect box = label->getBoundingBox();
             EXPECT_LE(box.origin.y + box.size.height, table->getVisibleSize().height) << seat << " " << step;
             EXPECT_GE(box.origin.y, 0) << seat << " " << step;
@@ -159,6 +183,7 @@ void playToTheResult(const std::string& name, const std::vector<StructCard>& own
     snapshot.writePng(TABLORA_SNAPSHOT_DIR "/" + name + "-result.png");
     EXPECT_TRUE(table->seatAt(0)->rankSign->isVisible());
     moneyClear("at the result");
+    labelsClear("at the result");
     // The ready countdown stands over the cards left at the centre.
     const engine::Node* clock = table->screen().readyClock;
     ASSERT_TRUE(clock->isVisible());
