@@ -16,6 +16,7 @@
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/betting/BettingScene.h"
+#include "tables/common/MessageFields.h"
 
 namespace {
 
@@ -38,17 +39,8 @@ std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
 }
 
-uint32_t u32Of(const mp::protocol::MpMessage& message, int tag) {
-    uint32_t value = 0;
-    message.getUInt32(tag, value);
-    return value;
-}
-
-uint8_t u8Of(const mp::protocol::MpMessage& message, int tag) {
-    uint8_t value = 0;
-    message.getUInt8(tag, value);
-    return value;
-}
+using message_fields::u32Of;
+using message_fields::u8Of;
 
 std::string matchClock(int seconds) {
     return BaseGameScene::itos(seconds / 60) + ":" + BaseGameScene::itos(seconds % 60);

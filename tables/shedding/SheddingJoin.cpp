@@ -17,6 +17,7 @@
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/common/IconHuInGame.h"
+#include "tables/common/MessageFields.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
 #include "tables/shedding/SheddingScene.h"
@@ -45,17 +46,8 @@ std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
 }
 
-uint32_t u32Of(const mp::protocol::MpMessage& message, int tag) {
-    uint32_t value = 0;
-    message.getUInt32(tag, value);
-    return value;
-}
-
-uint8_t u8Of(const mp::protocol::MpMessage& message, int tag) {
-    uint8_t value = 0;
-    message.getUInt8(tag, value);
-    return value;
-}
+using message_fields::u32Of;
+using message_fields::u8Of;
 
 std::string matchClock(uint8_t seconds) {
     return BaseGameScene::itos(seconds / 60) + ":" + BaseGameScene::itos(seconds % 60);
