@@ -36,6 +36,10 @@ public:
     static constexpr uint32_t kStakeInvalid = 108;  // 0, no multiple of the step, above the gold
     static constexpr uint32_t kOutOfService = 109;  // the lottery is switched off
     static constexpr uint32_t kClosed = 111;        // between the closing time and the draw
+    // A day of the hall's calendar as dd/mm/yyyy, and an amount with dots between its thousands,
+    // as the lottery's messages and statement page write them.
+    static std::string dateOf(uint32_t day);
+    static std::string withDots(uint64_t amount);
     // What a winning bet pays, in stakes (its own stake included), by kind: 0 for each prize that
     // ends in its number, 1 when the first prize does, 2 to 4 when every one of its numbers ends
     // one prize or more.

@@ -25,23 +25,6 @@ std::string betRecord(const std::vector<uint8_t>& numbers, uint32_t stake) {
     return record + std::to_string(stake) + ";";
 }
 
-std::string withDots(uint64_t amount) {
-    std::string digits = std::to_string(amount);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ".");
-    return digits;
-}
-
-// The day of the hall's calendar as dd/mm/yyyy.
-std::string dateOf(uint32_t day) {
-    const std::time_t midnight = static_cast<std::time_t>(day) * 24 * 3600;
-    std::tm date{};
-    gmtime_r(&midnight, &date);
-    char text[40];
-    std::snprintf(text, sizeof(text), "%02d/%02d/%04d", date.tm_mday, date.tm_mon + 1, date.tm_year + 1900);
-    return text;
-}
-
 std::string timeOf(std::chrono::seconds afterMidnight) {
     char text[8];
     std::snprintf(text, sizeof(text), "%02d:%02d", static_cast<int>(afterMidnight.count() / 3600),
@@ -68,6 +51,22 @@ bool readBet(const Received& in, HallLottery::Bet& bet) {
 }
 
 }  // namespace
+
+std::string HallLottery::withDots(uint64_t amount) {
+    std::string digits = std::to_string(amount);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ".");
+    return digits;
+}
+
+std::string HallLottery::dateOf(uint32_t day) {
+    const std::time_t midnight = static_cast<std::time_t>(day) * 24 * 3600;
+    std::tm date{};
+    gmtime_r(&midnight, &date);
+    char text[40];
+    std::snprintf(text, sizeof(text), "%02d/%02d/%04d", date.tm_mday, date.tm_mon + 1, date.tm_year + 1900);
+    return text;
+}
 
 int64_t Hall::calendarSeconds() const {
     const auto at = m_settings.wallClock ? m_settings.wallClock() : std::chrono::system_clock::now();
@@ -167,7 +166,8 @@ void Hall::drawLottery(Exchange& exchange) {
         return;
     for (const HallLottery::Win& win : m_lottery->payDue()) {
         pushBalances(exchange, win.account, kToast,
-                     "Xo So of " + dateOf(win.day) + ": your numbers won " + withDots(win.amount) + " gold.");
+                     "Xo So of " + HallLottery::dateOf(win.day) + ": your numbers won " +
+                         HallLottery::withDots(win.amount) + " gold.");
     }
 }
 

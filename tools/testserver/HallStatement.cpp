@@ -53,22 +53,6 @@ int base64Digit(char c) {
     return -1;
 }
 
-std::string dateOf(uint32_t day) {
-    const std::time_t midnight = static_cast<std::time_t>(day) * kDaySeconds;
-    std::tm date{};
-    gmtime_r(&midnight, &date);
-    char text[40];
-    std::snprintf(text, sizeof(text), "%02d/%02d/%04d", date.tm_mday, date.tm_mon + 1, date.tm_year + 1900);
-    return text;
-}
-
-std::string withDots(uint64_t amount) {
-    std::string digits = std::to_string(amount);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ".");
-    return digits;
-}
-
 struct Row {
     int64_t day = 0;
     int64_t kind = 0;
@@ -262,10 +246,11 @@ std::string HallStatement::lotteryPage(const std::string& fullName) const {
         std::string result = "not drawn yet";
         if (now >= drawAt) {
             const uint64_t paid = HallLottery::payout(bet, HallLottery::endings(bet.day));
-            result = paid > 0 ? "won " + withDots(paid) : "lost";
+            result = paid > 0 ? "won " + HallLottery::withDots(paid) : "lost";
         }
-        body += "<tr><td>" + dateOf(bet.day) + "</td><td>" + kKindNames[bet.kind] + "</td><td>" + numbers +
-                "</td><td>" + withDots(bet.stake) + "</td><td>" + result + "</td></tr>\n";
+        body += "<tr><td>" + HallLottery::dateOf(bet.day) + "</td><td>" + kKindNames[bet.kind] + "</td><td>" +
+                numbers + "</td><td>" + HallLottery::withDots(bet.stake) + "</td><td>" + result +
+                "</td></tr>\n";
     }
     return page(title, body + "</table>\n");
 }
