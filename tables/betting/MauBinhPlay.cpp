@@ -64,6 +64,7 @@ void MauBinhScene::_resetPool() {
     m_pool.clear();
     for (MauBinhCard* card : m_allCards) {
         card->stopAllActions();
+        card->setName("");
         card->setIndex(-1);
         card->downCard();
         card->setColor(kWhite);
@@ -83,6 +84,7 @@ void MauBinhScene::_returnHand(int seat) {
     const engine::Size& size = getVisibleSize();
     for (MauBinhCard* card : avatar->getCards()) {
         card->stopAllActions();
+        card->setName("");
         card->setIndex(-1);
         card->downCard();
         card->setColor(kWhite);
@@ -410,6 +412,8 @@ void MauBinhScene::reSortMyCard() {
     if (own && m_state.seated && own->countCard() == kHand) {
         for (int p = 0; p < kHand; ++p) {
             MauBinhCard* card = own->getCardatPositon(p);
+            // Named by its place, for the script driver's taps.
+            card->setName("maubinh_card_" + std::to_string(p));
             card->setColor(kWhite);
             card->setZOrder(handDepth(p));
             card->stopActionByTag(kMoveTag);
