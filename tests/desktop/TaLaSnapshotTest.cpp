@@ -159,7 +159,7 @@ void playToTheResult(const std::string& name, const std::vector<StructCard>& own
         }
     };
     // An eat's label rises from its seat and stays inside the frame the whole way, the top
-    // seat's too.
+    // seat's too, crossing no seat's name or balance (snapshots "<name>-eat<seat>" near its end).
     for (int seat = 0; seat < 4; ++seat) {
         table->taLaPlay()._taLaShowMoneyAdd(seat, -400, 49600, true);
         engine::Label* label = table->screen().labels.used.back();
@@ -169,6 +169,19 @@ void playToTheResult(const std::string& name, const std::vector<StructCard>& own
             const engine::Rect box = label->getBoundingBox();
             EXPECT_LE(box.origin.y + box.size.height, table->getVisibleSize().height) << seat << " " << step;
             EXPECT_GE(box.origin.y, 0) << seat << " " << step;
+            // Nor does it cross any seat's name or balance.
+            for (int s = 0; s < 4; ++s) {
+                const SheddingAvatar* avatar = table->seatAt(s)->avatar;
+                for (const engine::Node* part : {static_cast<const engine::Node*>(avatar->getNameLabel()),
+                                                 static_cast<const engine::Node*>(avatar->getMoneyLabel())})
+                    EXPECT_FALSE(
+                        snapshot_geometry::worldBox(label).intersects(snapshot_geometry::worldBox(part)))
+                        << "eating at " << seat << ", on seat " << s << " at " << step;
+            }
+            if (step == 28) {
+                snapshot.paint(rig.draws());
+                snapshot.writePng(TABLORA_SNAPSHOT_DIR "/" + name + "-eat" + std::to_string(seat) + ".png");
+            }
         }
     }
     rig.advance(5);
