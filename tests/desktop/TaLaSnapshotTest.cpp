@@ -224,7 +224,7 @@ TEST(TaLaSnapshot, AnEightCardTableInPlayAndItsResult) {
 
 // At the result the others show what they still hold: a seat that never laid down turns up a
 // whole hand, and at the side seats that hand is a long column down toward the own seat. No
-// result label lies on one of its cards, nor any card on a balance.
+// result label lies on one of its cards, nor any card on a balance or the table number.
 template <class Scene>
 void revealWholeHands(const std::string& name, const std::vector<StructCard>& ownCards) {
     engine::TestRig rig;
@@ -236,6 +236,7 @@ void revealWholeHands(const std::string& name, const std::vector<StructCard>& ow
     start.setLstPlayer({{"demo_player", 1}, {"ann", 0}, {"binh", 0}, {"chi", 0}});
     table->excuteStartNotify(start);
     rig.advance(4);
+    table->screen().tableNumber->setString("#22301001");
     std::vector<StructTaLaPlayer> shown;
     for (const char* user : {"ann", "binh", "chi"}) {
         StructTaLaPlayer player;
@@ -276,6 +277,11 @@ void revealWholeHands(const std::string& name, const std::vector<StructCard>& ow
         }
     }
     EXPECT_EQ(labels, 4);
+    const engine::Rect number = snapshot_geometry::worldBox(table->screen().tableNumber);
+    for (int s = 1; s < 4; ++s) {
+        for (CardItem* card : table->seatAt(s)->hand)
+            EXPECT_FALSE(box(card).intersects(number)) << "seat " << s << " over the table number";
+    }
     for (int owner = 0; owner < 4; ++owner) {
         const engine::Rect money = snapshot_geometry::worldBox(table->seatAt(owner)->avatar->getMoneyLabel());
         for (int s = 1; s < 4; ++s) {
