@@ -2311,6 +2311,54 @@ MAU_BINH_FAMILIES = [
 ]
 FAMILIES[0:0] = MAU_BINH_FAMILIES
 
+# --- The top-up screen's telco card and SMS pages ----------------------------------------------
+
+def top_up_chooser(c, name, w, h, m):
+    # The carrier chooser: a dark field (the chosen carrier is written on it in yellow) with a
+    # drop-down arrow at its right end.
+    field(c, name, w, h, m)
+    side = h * 0.32
+    x1 = w - h * 0.35
+    c.polygon([(x1 - side, h / 2 - side / 2), (x1, h / 2 - side / 2), (x1 - side / 2, h / 2 + side / 2)],
+              fill=(255, 214, 90, 255))
+
+
+def top_up_carrier_row(c, name, w, h, m):
+    # A carrier's row in the drop-down list: a slate bar under its white caption.
+    r = min(w, h) * 0.25
+    c.gradient((72, 84, 110, 255), (46, 54, 76, 255),
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(150, 160, 186, 255), width=1)
+
+
+def top_up_carrier_tab(c, name, w, h, m):
+    # An SMS carrier tab: the chosen one deep blue with a gold rim, the others a dim slate; its
+    # bullet sits at the left, its caption is written over the rest.
+    page_tab(c, name, w, h, re.match(r"(x)_(1|0)", "x_1" if m.group(1) == "pressed" else "x_0"))
+
+
+def top_up_table(c, name, w, h, m):
+    # The promotion table's panel: dark with one gold edge, its rows written right up to its sides.
+    r = min(w, h) * 0.06
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(30, 28, 24, 245), outline=(200, 170, 80, 255), width=max(2, min(w, h) / 60))
+
+
+def top_up_bullet(c, name, w, h, m):
+    # The carrier tab's bullet: a hollow ring while the tab is not chosen.
+    c.ellipse(2, 2, w - 2, h - 2, outline=(200, 204, 214, 255), width=max(1, w / 8))
+
+
+TOP_UP_PAGE_FAMILIES = [
+    (r"(?:^|/)img_recharge_cardtype\.png$", top_up_chooser),
+    (r"(?:^|/)img_background_charge_choosecard\.png$", top_up_carrier_row),
+    (r"(?:^|/)icon_tab_bg_(pressed|notpress)_chargescene\.png$", top_up_carrier_tab),
+    (r"(?:^|/)icon_not_press_chargescene\.png$", top_up_bullet),
+    (r"(?:^|/)img_charge_bg_combo_card\.png$", top_up_table),
+    (r"(?:^|/)img_charge_boxcard_bg\.png$", panel),
+]
+FAMILIES[0:0] = TOP_UP_PAGE_FAMILIES
+BUTTON_LABELS["btn_rechare"] = "TOP UP"
+
 def is_backdrop_name(name):
     return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))
 
