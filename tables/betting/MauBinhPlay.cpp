@@ -650,6 +650,8 @@ void MauBinhScene::excuteSwapDone(const Message& message) {
 // countdown, so that the next game can begin.
 void MauBinhScene::excuteResultGame(const Message& message) {
     ++m_state.dealNumber;
+    // The arranging is over: the clock does not come back at its next tick.
+    m_state.arrangeTime = 0;
     setStateGame(kResult);
     reSizeBoxCard(false);
     const auto result = mp::views::readAs<MpResultGameNotifyMessage>(message);

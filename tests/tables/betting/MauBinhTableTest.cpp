@@ -265,6 +265,13 @@ TEST_F(MauBinhTableTest, TheClockShowsZeroForTheLastPartialSecondAndHidesAtTheNe
     scene->updateGame(1.0f);
     EXPECT_FALSE(screen.clock->isVisible());
     EXPECT_FALSE(screen.clockLabel->isVisible());
+    // A result ends the arranging: time left then shows no clock at the next tick.
+    push(scene, start({kOwn, "guest_one"}, {}, 1, 30));
+    scene->updateGame(1.0f);
+    ASSERT_TRUE(screen.clock->isVisible());
+    push(scene, std::make_unique<Message>(265));
+    scene->updateGame(1.0f);
+    EXPECT_FALSE(screen.clock->isVisible());
 }
 
 // ---- the deal ----
