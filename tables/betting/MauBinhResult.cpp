@@ -298,8 +298,9 @@ void MauBinhScene::resultAll() {
 }
 
 void MauBinhScene::showOwnChange(int64_t change) {
+    // The box stands by its middle.
     const float boxTop = m_screen.handBox->getPositionY() +
-                         m_screen.handBox->getContentSize().height * m_screen.handBox->getScaleY();
+                         m_screen.handBox->getContentSize().height * m_screen.handBox->getScaleY() / 2;
     engine::Label* label = engine::Label::createWithBMFont(
         change > 0 ? "font_score_1.fnt" : "font_score_2.fnt", moneyText(change));
     label->setAnchorPoint(engine::Vec2(0.5f, 0));
@@ -325,9 +326,8 @@ void MauBinhScene::showTextNumResult(int seat, int64_t change) {
     label->setString(moneyText(change));
     engine::Vec2 at = avatarAt(seat)->getPosition() - engine::Vec2(0, 10);
     if (seat == 0) {
-        // Half the box's height above its middle: the box stands on its bottom edge.
         at = engine::Vec2(m_screen.handBox->getPositionX() - (m_state.seated ? 60 : 30),
-                          m_screen.handBox->getPositionY() + m_screen.handBox->getContentSize().height);
+                          m_screen.handBox->getPositionY() + m_screen.handBox->getContentSize().height / 2);
     }
     label->setPosition(at);
     label->setScale(1);

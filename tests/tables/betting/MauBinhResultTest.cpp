@@ -243,9 +243,9 @@ TEST_F(MauBinhResultTest, TheMoneyLabelsPlaces) {
         EXPECT_EQ(label->getString(), "+2.500");
         const WSprite* box = scene->screen().handBox;
         const engine::Vec2 expected =
-            c.seat == 0
-                ? engine::Vec2(box->getPositionX() + c.dx, box->getPositionY() + box->getContentSize().height)
-                : scene->avatarAt(c.seat)->getPosition() - engine::Vec2(0, 10);
+            c.seat == 0 ? engine::Vec2(box->getPositionX() + c.dx,
+                                       box->getPositionY() + box->getContentSize().height / 2)
+                        : scene->avatarAt(c.seat)->getPosition() - engine::Vec2(0, 10);
         EXPECT_EQ(label->getPosition(), expected);
         EXPECT_FLOAT_EQ(label->getScale(), 0.1f);
         rig.advance(0.25);
