@@ -26,18 +26,6 @@ engine::Label* addLabel(engine::Node* parent, const std::string& shown, float sc
     return label;
 }
 
-// Dot-grouped as the kit writes money, over the whole 64 bits.
-std::string dotted(uint64_t amount) {
-    const std::string digits = std::to_string(amount);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0)
-            out += '.';
-        out += digits[i];
-    }
-    return out;
-}
-
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
 }
@@ -79,7 +67,7 @@ void BettingAvatar::initAvatar() {
 
 void BettingAvatar::setMoney(uint64_t amount) {
     m_money = amount;
-    getMoneyLabel()->setString(dotted(amount));
+    getMoneyLabel()->setString(WSupport::convertMoneyAndAddDot64(amount));
 }
 
 void BettingAvatar::takeMoney(uint64_t amount) {
@@ -162,7 +150,7 @@ void BettingAvatar::setBetsMoney(uint64_t v) {
         return;
     }
     m_bets += v;
-    m_betLabel->setString(dotted(m_bets));
+    m_betLabel->setString(WSupport::convertMoneyAndAddDot64(m_bets));
     m_betLabel->setVisible(true);
     m_betIcon->setVisible(true);
 }
