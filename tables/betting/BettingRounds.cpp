@@ -34,6 +34,9 @@ constexpr uint8_t kOpaque = 255;
 constexpr uint8_t kDim = 100;
 constexpr uint8_t kNoAction = 0xFF;
 constexpr int kMatchStartTag = 107;
+// The score fonts are drawn large; the rising money and score labels show at this share of their
+// size, so that they read as clearly as the seat's own money without burying the seat.
+constexpr float kScoreScale = 0.6f;
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
@@ -170,7 +173,7 @@ void BettingScene::flyMoney(const engine::Vec2& from, uint64_t amount, bool ofBe
     text->stopAllActions();
     text->setString("-" + WSupport::convertMoneyAndAddDot64(amount));
     text->setOpacity(kOpaque);
-    text->setScale(1);
+    text->setScale(kScoreScale);
     text->setVisible(true);
     text->setPosition(from);
     m_pools.flyingLabels.push_back(label);
@@ -254,6 +257,10 @@ void BettingScene::excuteStartGame(const Message& message) {
     if (message.getUInt32(32, number))
         m_chrome.setTableNumber(number);
     m_screen.ready->setVisible(false);
+    // The ready countdown's panel goes with its timer (a game can start before the own ready
+    // notify hid it); a tournament's match countdown stays.
+    if (!m_state.tournament)
+        m_chrome.countdown->setVisible(false);
     if (m_state.tournament) {
         uint32_t left = 0;
         if (message.getUInt32(178, left) && m_chrome.matchesLeftNumber) {
@@ -624,16 +631,16 @@ void BettingScene::excuteResultNotify(const Message& message) {
         score->stopAllActions();
         score->setPosition(seat->avatar->getPosition() + engine::Vec2(0, -10));
         score->setVisible(false);
-        score->setScale(0.1f);
+        score->setScale(0.1f * kScoreScale);
         if (!m_state.potPaid && change > 0) {
             _payPotTo(seat->avatar->getPosition());
             m_state.potPaid = true;
         }
         score->runAction(engine::Sequence::create({engine::DelayTime::create(1.0), engine::Show::create(),
                                                    engine::MoveBy::create(2.0, engine::Vec2(0, 55))}));
-        score->runAction(
-            engine::Sequence::create({engine::DelayTime::create(1.0), engine::ScaleTo::create(0.1, 1.2f),
-                                      engine::ScaleTo::create(0.1, 1.0f)}));
+        score->runAction(engine::Sequence::create({engine::DelayTime::create(1.0),
+                                                   engine::ScaleTo::create(0.1, 1.2f * kScoreScale),
+                                                   engine::ScaleTo::create(0.1, kScoreScale)}));
         if (s == 0 && m_state.seated)
             playEffect(change < 1 ? "snd_lose.mp3" : "snd_win.mp3");
     }
