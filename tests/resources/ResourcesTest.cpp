@@ -139,6 +139,7 @@ const Pattern kPicturePatterns[] = {
     {"img_level_group_maubinh%d.png", 1, 16, 0, 0},
     {"img_text_special_maubinh%d.png", 1, 5, 0, 0},
     {"img_btn_special_maubinh%d.png", 1, 3, 0, 0},
+    {"img_bg_center_%d.png", 10, 10, 0, 0},
     {"icon_mini_%d_0.png", 1, 3, 0, 0},
     {"icon_mini_%d_1.png", 1, 3, 0, 0},
     // The shop's item pictures (item 201 shows picture 1).
