@@ -152,6 +152,9 @@ const Pattern kPicturePatterns[] = {
     {"img_bg_center_%d.png", 11, 11, 0, 0},
     {"img_bg_center_%d.png", 17, 17, 0, 0},
     {"img_poker_regency_%d.png", 1, 3, 0, 0},
+    // The Ba Cay table's centre picture and the chicken's two frames.
+    {"img_bg_center_%d.png", 1, 1, 0, 0},
+    {"img_chicken_%d.png", 1, 2, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

@@ -2239,6 +2239,33 @@ MINI_GAME_FAMILIES = [
 ]
 FAMILIES[0:0] = MINI_GAME_FAMILIES
 
+
+# --- Ba Cay: the chicken of the side pot, in two frames (wings down, wings up) ------------------
+
+def ba_cay_chicken(c, name, w, h, m):
+    # A white hen facing right with a red comb and an orange beak; frame 2 raises the wing.
+    up = m.group(1) == "2"
+    white, line = (250, 250, 245, 255), (90, 60, 30, 255)
+    red, orange = (220, 40, 40, 255), (250, 160, 30, 255)
+    lw = max(1, min(w, h) / 24)
+    for lx in (0.42, 0.56):
+        c.polygon([(w * lx, h * 0.78), (w * (lx + 0.03), h * 0.78), (w * (lx + 0.02), h * 0.95), (w * (lx - 0.01), h * 0.95)], fill=orange)
+    c.ellipse(w * 0.14, h * 0.36, w * 0.78, h * 0.82, fill=white, outline=line, width=lw)
+    c.polygon([(w * 0.14, h * 0.48), (w * 0.04, h * 0.30), (w * 0.24, h * 0.42)], fill=white)
+    c.ellipse(w * 0.58, h * 0.14, w * 0.88, h * 0.46, fill=white, outline=line, width=lw)
+    c.polygon([(w * 0.64, h * 0.16), (w * 0.70, h * 0.04), (w * 0.75, h * 0.14), (w * 0.81, h * 0.05), (w * 0.84, h * 0.18)], fill=red)
+    c.polygon([(w * 0.87, h * 0.26), (w * 0.99, h * 0.31), (w * 0.87, h * 0.36)], fill=orange)
+    c.ellipse(w * 0.74, h * 0.24, w * 0.79, h * 0.29, fill=line)
+    if up:
+        c.polygon([(w * 0.30, h * 0.52), (w * 0.46, h * 0.10), (w * 0.60, h * 0.52)], fill=(235, 235, 225, 255))
+    else:
+        c.ellipse(w * 0.30, h * 0.48, w * 0.62, h * 0.70, fill=(235, 235, 225, 255), outline=line, width=lw)
+
+
+BA_CAY_FAMILIES = [
+    (r"(?:^|/)img_chicken_([12])\.png$", ba_cay_chicken),
+]
+FAMILIES[0:0] = BA_CAY_FAMILIES
 # --- The Mau Binh table -------------------------------------------------------------------------
 # The group labels and level banners with the words of each level (10 and 11 the middle group's
 # full house and the front group's three of a kind, 12 to 16 the special hands, 0 a mis-set and
