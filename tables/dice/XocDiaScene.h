@@ -150,7 +150,7 @@ public:
     // Where a seat's result label of that size (as shown) comes to stand: above the seat's frame,
     // or beside it for a seat along the top edge, clear of its name, picture, VIP mark and
     // balance and of the doors.
-    engine::Vec2 _resultPlace(const XocDiaAvatar& avatar, float width, float height) const;
+    virtual engine::Vec2 _resultPlace(const XocDiaAvatar& avatar, float width, float height) const;
     // The stake label.
     void _setBalanceMoney(unsigned stake) { m_chrome.setStake(stake); }
     void _setDoorTotal(int door, unsigned total);

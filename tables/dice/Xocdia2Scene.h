@@ -116,6 +116,9 @@ protected:
     const char* _coinPicture(bool white) const override;
     engine::Vec2 _doorAmountStart(int door) const override;
     void _seatTouched(XocDiaAvatar* avatar) override;
+    // A top seat's label stands beside its lower half, clear of the game number under the
+    // balance panel.
+    engine::Vec2 _resultPlace(const XocDiaAvatar& avatar, float width, float height) const override;
     void _restoreState(uint32_t seconds, const std::vector<int>& coins) override;
 
     void _makeBackground() override;

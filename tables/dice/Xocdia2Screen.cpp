@@ -21,6 +21,8 @@ constexpr float kBadgeInset = 36;
 constexpr float kSellGap = 10;
 constexpr float kSellInset = 2;
 constexpr float kMoneyRise = 15;
+// A seat above this share of the screen's height stands along the top edge.
+constexpr float kTopSeatShare = 0.7f;
 const engine::Color3 kYellow(255, 255, 0);
 const engine::Color3 kGreen(0, 255, 0);
 
@@ -148,4 +150,11 @@ void Xocdia2Scene::_makeDish() {
 engine::Vec2 Xocdia2Scene::_doorAmountStart(int door) const {
     const engine::Label* label = m_doors[static_cast<size_t>(door)].label;
     return convertToNodeSpace(label->getParent()->convertToWorldSpace(label->getPosition()));
+}
+
+engine::Vec2 Xocdia2Scene::_resultPlace(const XocDiaAvatar& avatar, float width, float height) const {
+    engine::Vec2 at = XocDiaScene::_resultPlace(avatar, width, height);
+    if (avatar.getPositionY() > kTopSeatShare * getVisibleSize().height)
+        at.y -= avatar.getContentSize().height / 4;
+    return at;
 }

@@ -1741,7 +1741,7 @@ def xd2_door(c, name, w, h, m):
     hue = XD2_ROW_HUES.get(m.group(1), 0.36)
     bought = m.group(2) is not None
     r = min(w, h) * 0.16
-    fill = (255, 200, 60, 110) if bought else hsv(hue, 0.6, 0.5, 70)
+    fill = (120, 76, 0, 190) if bought else hsv(hue, 0.6, 0.5, 70)
     rim = (255, 214, 90, 255) if bought else hsv(hue, 0.45, 0.95)
     c.rounded(1, 1, w - 1, h - 1, r, fill=fill, outline=rim, width=max(3, h / 18) if bought else max(2, h / 30))
     if bought:

@@ -84,6 +84,7 @@ TEST_F(XocDiaDoors, ADoorsTouchOpensTheBoxOrSendsByStateRoleAndTotal) {
             // A quarter, a half or all of the door's 4.000.
             EXPECT_EQ(box->getRadioLabel(0)->getString(), "1.000");
             EXPECT_EQ(box->getRadioLabel(2)->getString(), "4.000");
+            EXPECT_FALSE(box->getRadio(3)->isVisible()) << "three choices only";
             box->radioButtonClicked(10);
             box->getFunChangeBets()(2000);
         }
