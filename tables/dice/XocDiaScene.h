@@ -29,6 +29,7 @@
 #include "tables/common/SeatOrder.h"
 #include "tables/common/SeatSlots.h"
 #include "tables/common/TableChrome.h"
+#include "tables/dice/BowlEffects.h"
 #include "tables/dice/XocDiaAvatar.h"
 
 // The table's room state, as the handlers set it.
@@ -190,8 +191,8 @@ public:
     engine::Label* readyCaption() const { return m_readyCaption; }
     WButtonSprite* stakeButton() const { return m_stakeButton; }
     engine::Label* stakeLabel() const { return m_chrome.stakeLabel; }
-    WSprite* suggestShake() const { return m_suggestShake; }
-    WSprite* suggestOpen() const { return m_suggestOpen; }
+    WSprite* suggestShake() const { return m_hints.shake(); }
+    WSprite* suggestOpen() const { return m_hints.open(); }
     const FloatingLabels& resultLabels() const { return m_resultLabels; }
     const std::vector<engine::Label*>& doorLabels() const { return m_doorAmounts; }
     const TableChrome& chrome() const { return m_chrome; }
@@ -244,7 +245,6 @@ protected:
     // The door-amount label that rises from a door button (a hidden one reused).
     engine::Label* _doorAmountLabel();
     void _clearResultLabels();
-    void _trail(float);
     void _jiggleStep();
     bool _touchOnDark(engine::Touch* touch) const;
 
@@ -280,11 +280,9 @@ protected:
     engine::LayerColor* m_dark = nullptr;
     WSprite* m_dish = nullptr;
     WSprite* m_bowl = nullptr;
-    WSprite* m_suggestShake = nullptr;
-    WSprite* m_suggestOpen = nullptr;
+    BowlHints m_hints{this};
     FloatingLabels m_resultLabels;
     std::vector<engine::Label*> m_doorAmounts;
-    std::vector<WSprite*> m_trailCopies;
     // Kept beyond the overlay's hold: the exit hook takes the box off the overlay, and the back
     // key may still ask it afterwards.
     engine::RefPtr<BoxBets> m_betBox;

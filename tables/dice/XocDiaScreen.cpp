@@ -70,7 +70,7 @@ void XocDiaScene::initScene() {
     _makeBetBox();
     _wireOverlay();
     schedule(
-        "xocDiaTrail", [this](float dt) { _trail(dt); }, 0.1);
+        "xocDiaTrail", [this](float) { m_hints.trail(); }, 0.1);
 }
 
 void XocDiaScene::_keepTexts() {

@@ -34,9 +34,10 @@ constexpr float kOwnLaidDiscardsLimit = 60;
 // its melds and hand a strip each above them.
 constexpr float kTopLaidDiscardsY = -117;
 constexpr float kTopLaidMeldsY = -100;
-// A side column's top stays under the balance panel's row; a result label is a line of the
+// A side column's top stays under the balance panel's row and the table number beneath it (a
+// number of eight digits reaches over the left seat's column); a result label is a line of the
 // score font at 0.8.
-constexpr float kSideColumnTop = 42;
+constexpr float kSideColumnTop = 68;
 constexpr float kResultLabelHeight = 45 * 0.8f;
 // The top seat's face-down row: its top edge just under the seat's balance.
 constexpr float kTopHandY = -91;

@@ -159,7 +159,7 @@ void playToTheResult(const std::string& name, const std::vector<StructCard>& own
         }
     };
     // An eat's label rises from its seat and stays inside the frame the whole way, the top
-    // seat's too.
+    // seat's too, crossing no seat's name or balance (snapshots "<name>-eat<seat>" near its end).
     for (int seat = 0; seat < 4; ++seat) {
         table->taLaPlay()._taLaShowMoneyAdd(seat, -400, 49600, true);
         engine::Label* label = table->screen().labels.used.back();
@@ -169,6 +169,19 @@ void playToTheResult(const std::string& name, const std::vector<StructCard>& own
             const engine::Rect box = label->getBoundingBox();
             EXPECT_LE(box.origin.y + box.size.height, table->getVisibleSize().height) << seat << " " << step;
             EXPECT_GE(box.origin.y, 0) << seat << " " << step;
+            // Nor does it cross any seat's name or balance.
+            for (int s = 0; s < 4; ++s) {
+                const SheddingAvatar* avatar = table->seatAt(s)->avatar;
+                for (const engine::Node* part : {static_cast<const engine::Node*>(avatar->getNameLabel()),
+                                                 static_cast<const engine::Node*>(avatar->getMoneyLabel())})
+                    EXPECT_FALSE(
+                        snapshot_geometry::worldBox(label).intersects(snapshot_geometry::worldBox(part)))
+                        << "eating at " << seat << ", on seat " << s << " at " << step;
+            }
+            if (step == 28) {
+                snapshot.paint(rig.draws());
+                snapshot.writePng(TABLORA_SNAPSHOT_DIR "/" + name + "-eat" + std::to_string(seat) + ".png");
+            }
         }
     }
     rig.advance(5);
@@ -211,7 +224,7 @@ TEST(TaLaSnapshot, AnEightCardTableInPlayAndItsResult) {
 
 // At the result the others show what they still hold: a seat that never laid down turns up a
 // whole hand, and at the side seats that hand is a long column down toward the own seat. No
-// result label lies on one of its cards, nor any card on a balance.
+// result label lies on one of its cards, nor any card on a balance or the table number.
 template <class Scene>
 void revealWholeHands(const std::string& name, const std::vector<StructCard>& ownCards) {
     engine::TestRig rig;
@@ -223,6 +236,7 @@ void revealWholeHands(const std::string& name, const std::vector<StructCard>& ow
     start.setLstPlayer({{"demo_player", 1}, {"ann", 0}, {"binh", 0}, {"chi", 0}});
     table->excuteStartNotify(start);
     rig.advance(4);
+    table->screen().tableNumber->setString("#22301001");
     std::vector<StructTaLaPlayer> shown;
     for (const char* user : {"ann", "binh", "chi"}) {
         StructTaLaPlayer player;
@@ -263,6 +277,11 @@ void revealWholeHands(const std::string& name, const std::vector<StructCard>& ow
         }
     }
     EXPECT_EQ(labels, 4);
+    const engine::Rect number = snapshot_geometry::worldBox(table->screen().tableNumber);
+    for (int s = 1; s < 4; ++s) {
+        for (CardItem* card : table->seatAt(s)->hand)
+            EXPECT_FALSE(box(card).intersects(number)) << "seat " << s << " over the table number";
+    }
     for (int owner = 0; owner < 4; ++owner) {
         const engine::Rect money = snapshot_geometry::worldBox(table->seatAt(owner)->avatar->getMoneyLabel());
         for (int s = 1; s < 4; ++s) {

@@ -132,6 +132,13 @@ const Pattern kPicturePatterns[] = {
     {"icon_minigame%d_%d_1.png", 0, 1, 1, 3},
     {"icon_minigame_gat%d.png", 1, 5, 0, 0},
     {"img_level_group_maubinh%d.png", 3, 9, 0, 0},
+    // The Mau Binh table: group labels by level (0 a mis-set) and the result's stages, the level
+    // banners, the special hands' words and the badge's frames.
+    {"img_txt_maubinh%d.png", 0, 16, 0, 0},
+    {"img_txt_maubinh_%d.png", 0, 1, 0, 0},
+    {"img_level_group_maubinh%d.png", 1, 16, 0, 0},
+    {"img_text_special_maubinh%d.png", 1, 5, 0, 0},
+    {"img_btn_special_maubinh%d.png", 1, 3, 0, 0},
     {"icon_mini_%d_0.png", 1, 3, 0, 0},
     {"icon_mini_%d_1.png", 1, 3, 0, 0},
     // The shop's item pictures (item 201 shows picture 1).

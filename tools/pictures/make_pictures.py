@@ -2307,6 +2307,126 @@ MINI_GAME_FAMILIES = [
 ]
 FAMILIES[0:0] = MINI_GAME_FAMILIES
 
+# --- The Mau Binh table -------------------------------------------------------------------------
+# The group labels and level banners with the words of each level (10 and 11 the middle group's
+# full house and the front group's three of a kind, 12 to 16 the special hands, 0 a mis-set and
+# the result's "_0"/"_1" a lost or won stage), the special hand's badge, its words, the group
+# markers in order and out of order, the arranging clock and the own hand's box.
+
+MAU_BINH_LEVELS = {
+    0: "MIS-SET", 1: "HIGH CARD", 2: "ONE PAIR", 3: "TWO PAIRS", 4: "THREE OF A KIND", 5: "STRAIGHT",
+    6: "FLUSH", 7: "FULL HOUSE", 8: "FOUR OF A KIND", 9: "STRAIGHT FLUSH", 10: "MIDDLE FULL HOUSE",
+    11: "FRONT THREES", 12: "THREE STRAIGHTS", 13: "THREE FLUSHES", 14: "SIX PAIRS", 15: "ACE TO KING",
+    16: "ONE-SUIT ACE TO KING",
+}
+MAU_BINH_STAGES = {"_0": "LOST", "_1": "WON"}
+
+
+def maubinh_label(c, name, w, h, m):
+    # A group's label: a dark plate edged by the level's colour (gold from four of a kind on).
+    key = m.group(1)
+    words = MAU_BINH_STAGES.get(key) or MAU_BINH_LEVELS[int(key)]
+    level = int(key) if key.isdigit() else (8 if key == "_1" else 0)
+    edge = (250, 214, 80, 255) if level >= 8 else (110, 200, 255, 255) if level >= 1 else (230, 70, 60, 255)
+    c.rounded(1, 1, w - 1, h - 1, h * 0.35, fill=(18, 24, 40, 225), outline=edge, width=max(1, h / 14))
+    c.text(words, w / 2, h / 2, w - h * 0.6, h * 0.62, WHITE, bold=True)
+
+
+def maubinh_banner(c, name, w, h, m):
+    caption(c, name, w, h, m, label=MAU_BINH_LEVELS[int(m.group(1))])
+
+
+def maubinh_special(c, name, w, h, m):
+    # The special hand's words, 1 to 5 standing for hands 12 to 16, gold on a red band.
+    c.rounded(1, 1, w - 1, h - 1, h * 0.3, fill=(180, 30, 30, 240), outline=(250, 214, 80, 255), width=max(1, h / 12))
+    c.text(MAU_BINH_LEVELS[int(m.group(1)) + 11], w / 2, h / 2, w * 0.88, h * 0.6, (255, 236, 140, 255), bold=True)
+
+
+def maubinh_badge(c, name, w, h, m):
+    # The badge's three frames: a gold glow that grows from frame 1 to frame 3.
+    frame = int(m.group(1))
+    for i in range(frame + 2, 0, -1):
+        pad = i * min(w, h) * 0.05
+        c.rounded(pad, pad, w - pad, h - pad, (h - 2 * pad) * 0.45, fill=(255, 200 - 20 * i, 40, 50 + 30 * i))
+
+
+def maubinh_part(c, name, w, h, m):
+    stem = os.path.splitext(os.path.basename(name))[0]
+    if stem == "img_mb_check2":
+        c.ellipse(1, 1, w - 1, h - 1, fill=(240, 250, 240, 255), outline=(30, 150, 60, 255), width=max(1, w / 12))
+        tick(c, name, w, h, m)
+    elif stem == "img_mb_check1":
+        cross(c, name, w, h, m)
+    elif stem == "img_clock_maubinh":
+        # A clock face: the seconds are written on its middle.
+        c.ellipse(1, 1, w - 1, h - 1, fill=(250, 246, 230, 255), outline=(200, 60, 40, 255), width=max(2, w / 12))
+        for i in range(12):
+            a = math.radians(i * 30)
+            cx, cy, r = w / 2 + math.cos(a) * w * 0.39, h / 2 + math.sin(a) * h * 0.39, w * 0.025
+            c.ellipse(cx - r, cy - r, cx + r, cy + r, fill=(60, 60, 60, 255))
+    else:
+        # The own hand's box: a dark, clear tray with a thin gold edge.
+        c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.12, fill=(10, 30, 20, 120), outline=(250, 214, 80, 200),
+                  width=max(1, min(w, h) / 60))
+
+
+MAU_BINH_FAMILIES = [
+    (r"(?:^|/)img_txt_maubinh(_[01]|1[0-6]|[0-9])\.png$", maubinh_label),
+    (r"(?:^|/)img_level_group_maubinh(1[0-6]|[12])\.png$", maubinh_banner),
+    (r"(?:^|/)img_text_special_maubinh([1-5])\.png$", maubinh_special),
+    (r"(?:^|/)img_btn_special_maubinh([1-3])\.png$", maubinh_badge),
+    (r"(?:^|/)(?:img_mb_check[12]|img_clock_maubinh|img_mb_box_card)\.png$", maubinh_part),
+]
+FAMILIES[0:0] = MAU_BINH_FAMILIES
+
+# --- The top-up screen's telco card and SMS pages ----------------------------------------------
+
+def top_up_chooser(c, name, w, h, m):
+    # The carrier chooser: a dark field (the chosen carrier is written on it in yellow) with a
+    # drop-down arrow at its right end.
+    field(c, name, w, h, m)
+    side = h * 0.32
+    x1 = w - h * 0.35
+    c.polygon([(x1 - side, h / 2 - side / 2), (x1, h / 2 - side / 2), (x1 - side / 2, h / 2 + side / 2)],
+              fill=(255, 214, 90, 255))
+
+
+def top_up_carrier_row(c, name, w, h, m):
+    # A carrier's row in the drop-down list: a slate bar under its white caption.
+    r = min(w, h) * 0.25
+    c.gradient((72, 84, 110, 255), (46, 54, 76, 255),
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(150, 160, 186, 255), width=1)
+
+
+def top_up_carrier_tab(c, name, w, h, m):
+    # An SMS carrier tab: the chosen one deep blue with a gold rim, the others a dim slate; its
+    # bullet sits at the left, its caption is written over the rest.
+    page_tab(c, name, w, h, re.match(r"(x)_(1|0)", "x_1" if m.group(1) == "pressed" else "x_0"))
+
+
+def top_up_table(c, name, w, h, m):
+    # The promotion table's panel: dark with one gold edge, its rows written right up to its sides.
+    r = min(w, h) * 0.06
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(30, 28, 24, 245), outline=(200, 170, 80, 255), width=max(2, min(w, h) / 60))
+
+
+def top_up_bullet(c, name, w, h, m):
+    # The carrier tab's bullet: a hollow ring while the tab is not chosen.
+    c.ellipse(2, 2, w - 2, h - 2, outline=(200, 204, 214, 255), width=max(1, w / 8))
+
+
+TOP_UP_PAGE_FAMILIES = [
+    (r"(?:^|/)img_recharge_cardtype\.png$", top_up_chooser),
+    (r"(?:^|/)img_background_charge_choosecard\.png$", top_up_carrier_row),
+    (r"(?:^|/)icon_tab_bg_(pressed|notpress)_chargescene\.png$", top_up_carrier_tab),
+    (r"(?:^|/)icon_not_press_chargescene\.png$", top_up_bullet),
+    (r"(?:^|/)img_charge_bg_combo_card\.png$", top_up_table),
+    (r"(?:^|/)img_charge_boxcard_bg\.png$", panel),
+]
+FAMILIES[0:0] = TOP_UP_PAGE_FAMILIES
+BUTTON_LABELS["btn_rechare"] = "TOP UP"
+
 def is_backdrop_name(name):
     return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))
 

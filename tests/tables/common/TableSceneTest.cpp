@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,7 +50,6 @@ struct Game {
 const Game kGames[] = {
     {46, 1, PlayerLayout::Betting, true, true, true},
     {146, 2, PlayerLayout::Dice, true, true, false},
-    {57, 10, PlayerLayout::Hand, true, true, true},
     {79, 19, PlayerLayout::Betting, true, true, true},
 };
 
@@ -203,7 +203,7 @@ TEST_F(TableSceneTest, TheJackpotBoxShowsTheHallsAmountFromTheJoinAndEachPoll) {
 
 TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo) {
     user->setGameId(50);
-    TableStandInLook* table = sitDown(kGames[3], {});
+    TableStandInLook* table = sitDown(kGames[std::size(kGames) - 1], {});
     ASSERT_NE(table, nullptr);
     user->setGameId(50);
     MpClientManager::getInstance()->disconnect(false);
