@@ -1714,6 +1714,73 @@ def drag_hint(c, name, w, h, m):
         c.polygon(shape, (255, 255, 255, 255))
 
 
+# --- The Xoc Dia table with door selling ----------------------------------------------------------
+# The board carries the doors' words at the doors' places (its frame's y counts up from the
+# bottom); the door pictures, one for each row, are tinted glass over them, so both doors of a row
+# share a picture and still read apart. A door the own player bought turns gold. The badges say
+# SELL (the host's, and at half strength a door put on sale) and BUY (while buying, and at half
+# strength a door bought); the stage pictures name the stage on a plate under the dish, clear in
+# the middle where the dish shows.
+XD2_BOARD_DOORS = [(128.5, 291.5, "EVEN"), (385.5, 291.5, "ODD"), (385.5, 172, "4 WHITE"),
+                   (385.5, 56.5, "4 BLACK"), (128.5, 172, "3 WHITE"), (128.5, 56.5, "3 BLACK")]
+XD2_DOOR_SIZE = (160, 108)
+XD2_ROW_HUES = {"1": 0.36, "2": 0.58, "3": 0.75}
+
+
+def xd2_board(c, name, w, h, m):
+    r = min(w, h) * 0.06
+    c.rounded(1, 1, w - 1, h + r, r, fill=(70, 40, 22, 255), outline=(214, 170, 80, 255), width=max(2, h / 90))
+    c.rounded(8, 8, w - 8, h + r, r, fill=(24, 70, 48, 255))
+    dw, dh = XD2_DOOR_SIZE
+    for x, y, words in XD2_BOARD_DOORS:
+        top = h - y
+        c.text(words, x, top - dh * 0.08, dw * 0.8, dh * 0.26, WHITE, bold=True)
+
+
+def xd2_door(c, name, w, h, m):
+    hue = XD2_ROW_HUES.get(m.group(1), 0.36)
+    bought = m.group(2) is not None
+    r = min(w, h) * 0.16
+    fill = (120, 76, 0, 190) if bought else hsv(hue, 0.6, 0.5, 70)
+    rim = (255, 214, 90, 255) if bought else hsv(hue, 0.45, 0.95)
+    c.rounded(1, 1, w - 1, h - 1, r, fill=fill, outline=rim, width=max(3, h / 18) if bought else max(2, h / 30))
+    if bought:
+        c.rounded(w * 0.56, h * 0.05, w * 0.96, h * 0.24, h * 0.08, fill=(120, 70, 0, 255))
+        c.text("BOUGHT", w * 0.76, h * 0.145, w * 0.36, h * 0.15, (255, 236, 150, 255), bold=True)
+
+
+def xd2_badge(c, name, w, h, m):
+    sell = m.group(1) == "1"
+    fill = (214, 80, 20, 255) if sell else (30, 110, 220, 255)
+    c.rounded(1, 1, w - 1, h - 1, h * 0.4, fill=fill, outline=WHITE, width=max(1, h / 12))
+    c.text("SELL" if sell else "BUY", w / 2, h / 2, w * 0.78, h * 0.7, WHITE, bold=True)
+
+
+def xd2_stage(c, name, w, h, m):
+    words = {"1": "BETTING", "2": "SELLING", "3": "BUYING"}.get(m.group(1), "STAGE")
+    hue = {"1": 0.13, "2": 0.06, "3": 0.6}.get(m.group(1), 0.13)
+    c.rounded(w * 0.15, h * 0.76, w * 0.85, h * 0.97, h * 0.08, fill=deepened(hue, 0.8, 0.6, 0.12),
+              outline=(255, 230, 140, 255), width=max(2, h / 70))
+    c.text(words, w / 2, h * 0.865, w * 0.62, h * 0.16, WHITE, bold=True)
+
+
+def xd2_ring(c, name, w, h, m):
+    # The stage's countdown round the dish: gold while betting, red while selling, blue while buying.
+    colour = {"2": (255, 200, 40, 255), "3": (240, 80, 40, 255), "4": (60, 150, 255, 255)}.get(m.group(1))
+    band = max(3, w * 0.05)
+    c.ellipse(band / 2, band / 2, w - band / 2, h - band / 2, outline=colour, width=band)
+
+
+XOC_DIA_DOORS_FAMILIES = [
+    (r"(?:^|/)bg_xocdia_centerup\.png$", xd2_board),
+    (r"(?:^|/)img_xocdia_center_bg_(\d)(_0)?\.png$", xd2_door),
+    (r"(?:^|/)img_xocdia_status_(\d)\.png$", xd2_badge),
+    (r"(?:^|/)img_xocdia_stage(\d)\.png$", xd2_stage),
+    (r"(?:^|/)img_xocdia_bowl_bg_(\d)\.png$", xd2_ring),
+    (r"(?:^|/)img_xocdia_coin_(white|black)\.png$", xd_coin),
+]
+
+
 XOC_DIA_FAMILIES = [
     (r"(?:^|/)img_suggest_open_tcc\.png$", drag_hint),
     (r"(?:^|/)btn_xd_bet_(\d)\.png$", xd_door),
@@ -2029,6 +2096,7 @@ FAMILIES = TAIXIU_FAMILIES + [
     (r"(?:^|/)img_(?:main_swap_([12])|bet_center_table5)\.png$", bet_icon),
     (r"(?:^|/)background_game\.png$", table_backdrop),
     *XOC_DIA_FAMILIES,
+    *XOC_DIA_DOORS_FAMILIES,
     (r"(?:^|/)img_txt_soxo([1-5])\.png$", xoso_kind_title),
     (r"(?:^|/)img_btn_tab_soxo([12])\.png$", xoso_tab),
     (r"(?:^|/)(img_btn_bet_xoso|img_btn_history_xoso)\.png$", xoso_words),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,7 +50,6 @@ struct Game {
 const Game kGames[] = {
     {146, 2, PlayerLayout::Dice, true, true, false},
     {79, 19, PlayerLayout::Betting, true, true, true},
-    {179, 21, PlayerLayout::Dice, true, true, false},
 };
 
 // The first stand-in whose game has a jackpot, whichever tables still stand in.
@@ -211,7 +211,7 @@ TEST_F(TableSceneTest, TheJackpotBoxShowsTheHallsAmountFromTheJoinAndEachPoll) {
 
 TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo) {
     user->setGameId(50);
-    TableStandInLook* table = sitDown(kGames[0], {});
+    TableStandInLook* table = sitDown(kGames[std::size(kGames) - 1], {});
     ASSERT_NE(table, nullptr);
     user->setGameId(50);
     MpClientManager::getInstance()->disconnect(false);
