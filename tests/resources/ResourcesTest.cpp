@@ -144,6 +144,12 @@ const Pattern kPicturePatterns[] = {
     {"img_bg_center_%d.png", 11, 11, 0, 0},
     {"img_bg_center_%d.png", 17, 17, 0, 0},
     {"img_poker_regency_%d.png", 1, 3, 0, 0},
+    // The Tom Cua Ca table: doors and dice by face, the multiplier factors, the result badges of
+    // two and three dice in three frames.
+    {"btn_tcc_choose%d.png", 1, 6, 0, 0},
+    {"img_dice%d.png", 1, 6, 0, 0},
+    {"img_lbl_tcc_bet%d.png", 1, 6, 0, 0},
+    {"img_tcc_result_%d_%d.png", 2, 3, 1, 3},
     {nullptr, 0, 0, 0, 0},
 };
 

@@ -47,8 +47,9 @@ struct Game {
 
 // The tables that still stand in (the shedding tables are drawn in full and tested on their own).
 const Game kGames[] = {
-    {46, 1, PlayerLayout::Betting, true, true, true}, {146, 2, PlayerLayout::Dice, true, true, false},
-    {57, 10, PlayerLayout::Hand, true, true, true},   {79, 19, PlayerLayout::Betting, true, true, true},
+    {46, 1, PlayerLayout::Betting, true, true, true},
+    {57, 10, PlayerLayout::Hand, true, true, true},
+    {79, 19, PlayerLayout::Betting, true, true, true},
     {179, 21, PlayerLayout::Dice, true, true, false},
 };
 
