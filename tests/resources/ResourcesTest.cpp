@@ -155,6 +155,12 @@ const Pattern kPicturePatterns[] = {
     // The Ba Cay table's centre picture and the chicken's two frames.
     {"img_bg_center_%d.png", 1, 1, 0, 0},
     {"img_chicken_%d.png", 1, 2, 0, 0},
+    // The Tom Cua Ca table: doors and dice by face, the multiplier factors, the result badges of
+    // two and three dice in three frames.
+    {"btn_tcc_choose%d.png", 1, 6, 0, 0},
+    {"img_dice%d.png", 1, 6, 0, 0},
+    {"img_lbl_tcc_bet%d.png", 1, 6, 0, 0},
+    {"img_tcc_result_%d_%d.png", 2, 3, 1, 3},
     {nullptr, 0, 0, 0, 0},
 };
 

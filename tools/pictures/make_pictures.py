@@ -1795,6 +1795,128 @@ XOC_DIA_FAMILIES = [
 ]
 
 
+# --- The Tom Cua Ca table -------------------------------------------------------------------------
+# Die face n and door n carry the same symbol and word (the hall's README names the faces 0 to 5).
+TCC_FACES = [("DEER", 0.08), ("GOURD", 0.25), ("ROOSTER", 0.0), ("FISH", 0.55), ("CRAB", 0.02), ("SHRIMP", 0.95)]
+
+
+def tcc_symbol(c, face, x0, y0, side):
+    # A plain emblem for each face inside the square (x0, y0, side).
+    u = side / 10
+    at = lambda a, b: (x0 + a * u, y0 + b * u)
+    hue = TCC_FACES[face][1]
+    body = hsv(hue, 0.75, 0.85)
+    dark = hsv(hue, 0.8, 0.45)
+    if face == 0:  # deer: a head with two antlers
+        c.polygon([at(3.5, 4), at(6.5, 4), at(5, 9)], body)
+        for side_x in (-1, 1):
+            c.draw.line([(x * c.k, y * c.k) for x, y in (at(5 + side_x, 4), at(5 + side_x * 3, 1), at(5 + side_x * 4, 2))],
+                        fill=dark, width=max(1, round(u * 0.8 * c.k)))
+        c.ellipse(*at(3.8, 5), *at(4.6, 5.8), fill=WHITE)
+        c.ellipse(*at(5.4, 5), *at(6.2, 5.8), fill=WHITE)
+    elif face == 1:  # gourd: two stacked rounds and a stalk
+        c.ellipse(*at(2, 4), *at(8, 10), fill=body, outline=dark, width=u * 0.4)
+        c.ellipse(*at(3.3, 1.3), *at(6.7, 4.7), fill=body, outline=dark, width=u * 0.4)
+        c.rounded(*at(4.6, 0.2), *at(5.4, 1.6), u * 0.3, fill=dark)
+    elif face == 2:  # rooster: a round body, a red comb and a beak
+        c.ellipse(*at(2, 3), *at(8, 9.5), fill=(250, 240, 220, 255), outline=dark, width=u * 0.4)
+        c.polygon([at(3.5, 3.4), at(4.3, 0.8), at(5, 2.6), at(5.8, 0.6), at(6.5, 3.4)], body)
+        c.polygon([at(7.6, 5), at(9.6, 5.8), at(7.6, 6.6)], (250, 190, 40, 255))
+        c.ellipse(*at(5.8, 4.4), *at(6.6, 5.2), fill=(20, 20, 20, 255))
+    elif face == 3:  # fish: an oval and a tail
+        c.ellipse(*at(0.8, 3), *at(7.4, 7.6), fill=body, outline=dark, width=u * 0.4)
+        c.polygon([at(6.8, 5.3), at(9.6, 2.8), at(9.6, 7.8)], dark)
+        c.ellipse(*at(2, 4.3), *at(3, 5.3), fill=WHITE)
+    elif face == 4:  # crab: a wide shell, two claws and legs
+        c.ellipse(*at(2.2, 4), *at(7.8, 8.4), fill=body, outline=dark, width=u * 0.4)
+        c.ellipse(*at(0.4, 1.4), *at(2.8, 3.8), fill=body, outline=dark, width=u * 0.4)
+        c.ellipse(*at(7.2, 1.4), *at(9.6, 3.8), fill=body, outline=dark, width=u * 0.4)
+        for k in range(3):
+            y = 6.2 + k * 0.9
+            c.draw.line([(x * c.k, yy * c.k) for x, yy in (at(2.4, y), at(0.6, y + 0.8))], fill=dark, width=max(1, round(u * 0.5 * c.k)))
+            c.draw.line([(x * c.k, yy * c.k) for x, yy in (at(7.6, y), at(9.4, y + 0.8))], fill=dark, width=max(1, round(u * 0.5 * c.k)))
+    else:  # shrimp: a curled row of segments and a fan tail
+        for k, (a, b) in enumerate([(2.4, 2.4), (4.2, 2.0), (6.0, 2.8), (7.0, 4.6), (6.6, 6.4)]):
+            r = 1.5 - k * 0.12
+            c.ellipse(*at(a - r, b - r), *at(a + r, b + r), fill=body, outline=dark, width=u * 0.3)
+        c.polygon([at(6.0, 7.0), at(4.0, 9.6), at(7.4, 9.2)], dark)
+        c.ellipse(*at(1.6, 1.8), *at(2.2, 2.4), fill=(20, 20, 20, 255))
+
+
+def tcc_door(c, name, w, h, m):
+    face = int(m.group(1)) - 1
+    word, hue = TCC_FACES[face]
+    r = min(w, h) * 0.14
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(hsv(hue, 0.12, 1.0), hsv(hue, 0.3, 0.86), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.7, 0.55), width=max(2, h / 30))
+    side = h * 0.46
+    tcc_symbol(c, face, (w - side) / 2, h * 0.05, side)
+    # The word under the symbol; the table's total and fill bar take the lowest third.
+    c.text(word, w / 2, h * 0.6, w * 0.84, h * 0.13, hsv(hue, 0.8, 0.3), bold=True)
+
+
+def tcc_die(c, name, w, h, m):
+    face = int(m.group(1)) - 1
+    c.rounded(1, 1, w - 1, h - 1, w * 0.18, fill=(250, 248, 240, 255), outline=(90, 80, 60, 255), width=max(1, w / 24))
+    side = w * 0.64
+    tcc_symbol(c, face, (w - side) / 2, h * 0.04, side)
+    c.text(TCC_FACES[face][0], w / 2, h * 0.83, w * 0.86, h * 0.2, (40, 30, 20, 255), bold=True)
+
+
+def tcc_bar(c, name, w, h, m):
+    fill = (90, 220, 90, 255) if "process" in name else (30, 30, 30, 200)
+    c.rounded(0, 0, w, h, h / 2, fill=fill, outline=(255, 255, 255, 160) if "blank" in name else None, width=1)
+
+
+def tcc_multiplier_bar(c, name, w, h, m):
+    c.rounded(1, 1, w - 1, h - 1, h * 0.4, fill=(40, 24, 10, 220), outline=(230, 190, 90, 255), width=max(2, h / 20))
+
+
+def tcc_multiplier_button(c, name, w, h, m):
+    chosen = m.group(1) == "2"
+    fill = (250, 200, 60, 255) if chosen else (110, 70, 30, 255)
+    c.rounded(1, 1, w - 1, h - 1, h * 0.3, fill=fill, outline=WHITE if chosen else (200, 160, 90, 255),
+              width=max(2, h / 14))
+
+
+def tcc_factor(c, name, w, h, m):
+    words = ["x1", "x2", "x5", "x10", "x20", "ALL"][int(m.group(1)) - 1]
+    c.text(words, w / 2, h / 2, w * 0.92, h * 0.9, WHITE, bold=True, outline=(60, 30, 0, 255))
+
+
+def tcc_badge(c, name, w, h, m):
+    count, frame = int(m.group(1)), int(m.group(2))
+    # Three frames of a pulsing star badge; the count of dice in the middle.
+    tint = [(255, 200, 40, 255), (255, 230, 90, 255), (255, 170, 20, 255)][frame - 1]
+    points = []
+    for k in range(16):
+        a = math.pi * 2 * k / 16 + frame * 0.12
+        r = (w / 2 - 1) if k % 2 == 0 else (w / 2 - 1) * 0.72
+        points.append((w / 2 + r * math.cos(a), h / 2 + r * math.sin(a)))
+    c.polygon(points, (200, 40, 20, 255) if count == 3 else (220, 90, 20, 255))
+    c.ellipse(w * 0.2, h * 0.2, w * 0.8, h * 0.8, fill=tint)
+    c.text("x%d" % count, w / 2, h / 2, w * 0.5, h * 0.4, (120, 20, 10, 255), bold=True)
+
+
+def tcc_felt(c, name, w, h, m):
+    table_backdrop(c, name, w, h, m)
+    c.text("TOM CUA CA", w / 2, h * 0.93, w * 0.3, h * 0.06, (255, 255, 255, 50), bold=True)
+
+
+TOM_CUA_CA_FAMILIES = [
+    (r"(?:^|/)btn_tcc_choose([1-6])\.png$", tcc_door),
+    (r"(?:^|/)img_dice([1-6])\.png$", tcc_die),
+    (r"(?:^|/)img_(?:blank|process)_bet_money_tcc\.png$", tcc_bar),
+    (r"(?:^|/)box_bet_tcc\.png$", tcc_multiplier_bar),
+    (r"(?:^|/)btn_bet_tcc([12])\.png$", tcc_multiplier_button),
+    (r"(?:^|/)img_lbl_tcc_bet([1-6])\.png$", tcc_factor),
+    (r"(?:^|/)process_time_tcc\.png$", xd_ring),
+    (r"(?:^|/)img_tcc_result_([23])_([1-3])\.png$", tcc_badge),
+    (r"(?:^|/)img_table_bg_tcc_2\.png$", tcc_felt),
+]
+
+
 def turn_ring(c, name, w, h, m):
     # The seat's turn clock: a bold white rim along the seat frame's edge, clear inside, which the
     # table sweeps away as the time runs and tints as it runs low.
@@ -2097,6 +2219,7 @@ FAMILIES = TAIXIU_FAMILIES + [
     (r"(?:^|/)background_game\.png$", table_backdrop),
     *XOC_DIA_FAMILIES,
     *XOC_DIA_DOORS_FAMILIES,
+    *TOM_CUA_CA_FAMILIES,
     (r"(?:^|/)img_txt_soxo([1-5])\.png$", xoso_kind_title),
     (r"(?:^|/)img_btn_tab_soxo([12])\.png$", xoso_tab),
     (r"(?:^|/)(img_btn_bet_xoso|img_btn_history_xoso)\.png$", xoso_words),

@@ -48,7 +48,6 @@ struct Game {
 
 // The tables that still stand in (the shedding tables are drawn in full and tested on their own).
 const Game kGames[] = {
-    {146, 2, PlayerLayout::Dice, true, true, false},
     {79, 19, PlayerLayout::Betting, true, true, true},
 };
 
