@@ -369,6 +369,7 @@ void TaiXiuMini::buildParts() {
     m_amountField->setFont("fonts/arial.ttf", 20);
     m_amountField->setFontColor(kWhite);
     m_amountField->setPlaceholderFontColor(engine::Color3(125, 125, 125));
+    m_amountField->setPlaceHolder(textOf("txt_minigame_taixiu_amount"));
     m_amountField->setDelegate(this);
     m_amountHolder->addChild(m_amountField);
 
