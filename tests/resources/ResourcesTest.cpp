@@ -142,6 +142,10 @@ const Pattern kPicturePatterns[] = {
     {"img_bg_center_%d.png", 10, 10, 0, 0},
     {"icon_mini_%d_0.png", 1, 3, 0, 0},
     {"icon_mini_%d_1.png", 1, 3, 0, 0},
+    // The floating Tai Xiu's history dots (0 Tai, 1 Xiu), its dice and the detail box's dice.
+    {"icon_mini_taixiu_dot_%d.png", 0, 1, 0, 0},
+    {"icon_sicbo_%d.png", 1, 6, 0, 0},
+    {"img_sicbo_mat%d.png", 1, 6, 0, 0},
     // The shop's item pictures (item 201 shows picture 1).
     {"img_shop_item_%d.png", 1, 3, 0, 0},
     // The lottery's five tab titles, and its bet slots by number count and state.

@@ -2577,6 +2577,89 @@ TOP_UP_PAGE_FAMILIES = [
 FAMILIES[0:0] = TOP_UP_PAGE_FAMILIES
 BUTTON_LABELS["btn_rechare"] = "TOP UP"
 
+# --- The floating Tai Xiu ---------------------------------------------------------------------
+# Tai (big) in red and Xiu (small) in blue throughout: the side captions, the placeholders and
+# the history dots, so a dot reads apart from its neighbour at a glance. Chips are gold pills whose
+# value the window writes on them; the clear chip says so.
+
+TX_TAI = (200, 40, 36, 255)
+TX_XIU = (40, 90, 200, 255)
+
+
+def tx_side_caption(c, name, w, h, m):
+    tai = "tai" in os.path.basename(name)
+    colour = TX_TAI if tai else TX_XIU
+    r = h * 0.45
+    c.gradient(tuple(min(255, v + 50) for v in colour[:3]) + (255,), colour,
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 214, 60, 255), width=3)
+    c.text("TAI" if tai else "XIU", w / 2, h / 2, w * 0.7, h * 0.7, WHITE, bold=True, outline=(30, 10, 10, 255))
+
+
+def tx_bet_box(c, name, w, h, m):
+    chosen = name.endswith("edittext1.png")
+    r = h * 0.25
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(14, 18, 30, 235),
+              outline=(255, 214, 60, 255) if chosen else (120, 126, 140, 255), width=4 if chosen else 2)
+
+
+def tx_placeholder(c, name, w, h, m):
+    tai = "cuoctai" in name
+    c.text("BET TAI" if tai else "BET XIU", w / 2, h / 2, w * 0.9, h * 0.7, (190, 190, 196, 255), bold=True)
+
+
+def tx_dot(c, name, w, h, m):
+    tai = m.group(1) == "0"
+    c.ellipse(1, 1, w - 1, h - 1, fill=TX_TAI if tai else (235, 240, 255, 255),
+              outline=(255, 214, 60, 255) if tai else TX_XIU, width=2)
+
+
+def tx_chip(c, name, w, h, m):
+    clear = "clear" in name
+    r = h * 0.48
+    top, bottom = ((150, 150, 156, 255), (90, 90, 96, 255)) if clear else ((255, 200, 70, 255), (190, 110, 10, 255))
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=WHITE, width=2)
+    c.rounded(6, 6, w - 6, h - 6, r * 0.8, outline=(255, 255, 255, 120), width=1)
+    # The value's ground: dark enough for the yellow and white values written over it.
+    c.rounded(w * 0.2, h * 0.22, w * 0.8, h * 0.78, h * 0.25, fill=(40, 24, 10, 230))
+    if clear:
+        c.text("CLEAR", w / 2, h / 2, w * 0.55, h * 0.45, WHITE, bold=True)
+
+
+def tx_panel_button(c, name, w, h, m):
+    base = os.path.basename(name)
+    label, hue = ("BET", 0.33) if "agree" in base else ("CANCEL", 0.0) if "cancel" in base else ("ALL IN", 0.08)
+    r = h * 0.35
+    c.gradient(deepened(hue, 0.7, 0.85, 0.12), deepened(hue, 0.85, 0.55, 0.05),
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=WHITE, width=2)
+    c.text(label, w / 2, h / 2, w * 0.8, h * 0.55, WHITE, bold=True, outline=(20, 20, 20, 255))
+
+
+def tx_band(c, name, w, h, m):
+    c.rounded(1, 1, w - 1, h - 1, h * 0.45, fill=(6, 8, 14, 200), outline=(140, 110, 40, 255), width=1)
+
+
+def tx_row(c, name, w, h, m):
+    shade = (34, 40, 58, 255) if name.endswith("bgele1.png") else (22, 26, 40, 255)
+    c.rounded(0, 1, w, h - 1, 3, fill=shade)
+
+
+TAI_XIU_MINI_FAMILIES = [
+    (r"(?:^|/)img_mini_(?:tai|xiu)\.png$", tx_side_caption),
+    (r"(?:^|/)img_mini_taixiu_edittext1?\.png$", tx_bet_box),
+    (r"(?:^|/)btn_mini_cuoc(?:tai|xiu)\.png$", tx_placeholder),
+    (r"(?:^|/)icon_mini_taixiu_dot_([01])\.png$", tx_dot),
+    (r"(?:^|/)btn_taixiumini_(?:betbg|clear)\.png$", tx_chip),
+    (r"(?:^|/)(?:btn_agree_taixiumini|btn_cancel_taixiumini|img_tattay_taixiumini)\.png$", tx_panel_button),
+    (r"(?:^|/)(?:img_taixiumini_hisbg(?:_black)?|box_result_maubinh)\.png$", tx_band),
+    (r"(?:^|/)btn_enternumber_taixiumini\.png$", field),
+    (r"(?:^|/)img_taixiumini_history_bgele[12]\.png$", tx_row),
+    (r"(?:^|/)(?:img_taixiumini_history_bg|img_taixiumini_boxbetbtn)\.png$", panel),
+]
+FAMILIES[0:0] = TAI_XIU_MINI_FAMILIES
+
 def is_backdrop_name(name):
     return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))
 
