@@ -24,14 +24,16 @@ constexpr float kCardScale = 0.16f;
 constexpr float kCardSpacing = 1.5f;
 constexpr double kTurnSeconds = 0.3;
 constexpr double kFaceAfter = 0.15;
-constexpr float kPointsScale = 1.11f;
-constexpr float kPointsSlide = 140;
+// The points picture lies over the hand's row of cards, clear of the cards and of the seat: it
+// slides out from the seat to a little past its place and back.
+constexpr float kPointsScale = 0.6f;
 constexpr float kPointsBack = 10;
-constexpr float kResumePointsGap = 130;
 constexpr double kResultDelay = 2.0;
 constexpr double kResultRise = 2.0;
-constexpr float kResultLift = 55;
+// The result label rises onto the seat's picture, clear of the name and the money.
+constexpr float kResultLift = 25;
 constexpr float kResultDrop = 10;
+constexpr float kResultWidth = 100;
 constexpr double kPlayingEnds = 3.0;
 constexpr int kDealDoneTag = 2601;
 constexpr int kPlayingEndsTag = 2651;
@@ -198,19 +200,23 @@ void ThreeTreeScene::_showPoints(int screenSeat, const ThreeTreeMark& mark, bool
     seat->avatar->setMark(mark.mark);
     seat->points->stopAllActions();
     seat->points->setFrame(mark.picture, true);
+    seat->points->setScale(kPointsScale);
+    // Over the middle card of the row, above the cards.
     const engine::Vec2 at = seat->avatar->getPosition();
-    const float way = _leftwards(screenSeat) ? -1.0f : 1.0f;
+    const engine::Vec2 middle = _cardTarget(screenSeat, 2, m_cards.front());
+    const float cardHalf = m_cards.front()->getContentSize().height * kCardScale / 2;
+    const float pictureHalf = seat->points->getContentSize().height * kPointsScale / 2;
+    const engine::Vec2 place(middle.x, at.y + cardHalf + pictureHalf + 2);
     seat->points->setVisible(true);
     if (!slide) {
-        seat->points->setScale(1.0f);
-        seat->points->setPosition(at + engine::Vec2(way * kResumePointsGap, 0));
+        seat->points->setPosition(place);
         return;
     }
-    seat->points->setScale(kPointsScale);
-    seat->points->setPosition(at);
+    const float way = _leftwards(screenSeat) ? -1.0f : 1.0f;
+    seat->points->setPosition(at.x, place.y);
     seat->points->runAction(
-        engine::Sequence::create({engine::MoveBy::create(0.2, engine::Vec2(way * kPointsSlide, 0)),
-                                  engine::MoveBy::create(0.1, engine::Vec2(-way * kPointsBack, 0))}));
+        engine::Sequence::create({engine::MoveTo::create(0.2, place + engine::Vec2(way * kPointsBack, 0)),
+                                  engine::MoveTo::create(0.1, place)}));
 }
 
 void ThreeTreeScene::excuteDownCardNotify(const Message& message) {
@@ -328,9 +334,12 @@ void ThreeTreeScene::_scoreLabel(ThreeTreeSeat& seat, int32_t change) {
         engine::Sequence::create({engine::DelayTime::create(kResultDelay), engine::Show::create(),
                                   engine::MoveBy::create(kResultRise, engine::Vec2(0, kResultLift)),
                                   engine::CallFunc::create([this] { afterResult(); })}));
-    label->runAction(
-        engine::Sequence::create({engine::DelayTime::create(kResultDelay), engine::ScaleTo::create(0.1, 1.2f),
-                                  engine::ScaleTo::create(0.1, 1.0f)}));
+    // A wide amount settles no wider than the seat.
+    const float width = label->getContentSize().width;
+    const float settled = width > kResultWidth ? kResultWidth / width : 1.0f;
+    label->runAction(engine::Sequence::create({engine::DelayTime::create(kResultDelay),
+                                               engine::ScaleTo::create(0.1, 1.2f * settled),
+                                               engine::ScaleTo::create(0.1, settled)}));
 }
 
 void ThreeTreeScene::excuteResultNotify(const Message& message) {

@@ -329,8 +329,10 @@ void ThreeTreeScene::_setMaxCounter(int count, uint32_t stake) {
         });
         addChild(seat.invite, kSeatZ);
         ThreeTreeAvatar* avatar = ThreeTreeAvatar::create();
-        if (i == 0)
+        if (i == 0) {
             avatar->setMain(true);
+            avatar->setStakeAside(true);
+        }
         avatar->setPosition(at);
         avatar->setVisible(false);
         avatar->setChickenState(ThreeTreeAvatar::kChickenNone);
