@@ -37,6 +37,7 @@ constexpr float kResultWidth = 100;
 constexpr double kPlayingEnds = 3.0;
 constexpr int kDealDoneTag = 2601;
 constexpr int kPlayingEndsTag = 2651;
+constexpr int kAfterResultTag = 2652;
 constexpr const char* kDealSound = "snd_deal_card.mp3";
 
 }  // namespace
@@ -49,6 +50,7 @@ void ThreeTreeScene::_resetCard(CardItem* card) {
     card->setRotation(0);
     card->setRotation3D(engine::Vec3(0, 0, 0));
     card->setTag(-1);
+    card->setName("");
     card->setOnTouchFunc(nullptr);
     card->enableTouch(false);
     card->setPosition(size.width / 2, size.height / 2);
@@ -138,14 +140,14 @@ void ThreeTreeScene::distributionCard() {
                     card->setCardNumber(m_ownHand[index].number);
                     card->setCardType(m_ownHand[index].suit);
                 }
-                card->enableTouch(true);
-                card->setOnTouchFunc([this, card] { turnOneCard(card); });
-                m_ownCards.push_back(card);
+                _takeOwnCard(card);
             }
-            card->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(k * kDealStep), engine::Show::create(),
-                 engine::Ease::create(engine::MoveTo::create(kDealFlight, _cardTarget(s, r, card)),
-                                      engine::Easing::Out, 0.3f)}));
+            const engine::Vec2 target = _cardTarget(s, r, card);
+            card->setPositionPrivate(target);
+            card->runAction(
+                engine::Sequence::create({engine::DelayTime::create(k * kDealStep), engine::Show::create(),
+                                          engine::Ease::create(engine::MoveTo::create(kDealFlight, target),
+                                                               engine::Easing::Out, 0.3f)}));
         }
     }
     if (m_state.seated)
@@ -159,6 +161,15 @@ void ThreeTreeScene::distributionCard() {
 }
 
 // ---- turning the own cards ----
+
+// An own face-down card: touchable, one of the own cards, and named for the script driver by its
+// place from the seat ("own_card_0" nearest).
+void ThreeTreeScene::_takeOwnCard(CardItem* card) {
+    card->enableTouch(true);
+    card->setOnTouchFunc([this, card] { turnOneCard(card); });
+    card->setName("own_card_" + std::to_string(m_ownCards.size()));
+    m_ownCards.push_back(card);
+}
 
 void ThreeTreeScene::turnOneCard(CardItem* card) {
     if (!m_state.dealFinished || !card->isFaceDown() ||
@@ -242,7 +253,10 @@ void ThreeTreeScene::excuteDownCardNotify(const Message& message) {
         if (card->getTag() != s || shown >= 3)
             continue;
         const StructCard& c = mark.shown[static_cast<size_t>(2 - shown)];
+        // A hand turned before its cards have landed lands at once.
         card->stopAllActions();
+        card->setPosition(card->getPositionPrivate());
+        card->setVisible(true);
         card->setRotation3D(engine::Vec3(0, 0, 0));
         card->setCardNumber(c.number);
         card->setCardType(c.suit);
@@ -295,15 +309,14 @@ void ThreeTreeScene::drawCardsWhenResumeGame() {
             }
             if (self && player.state == 0) {
                 card->downCard();
-                card->enableTouch(true);
-                card->setOnTouchFunc([this, card] { turnOneCard(card); });
-                m_ownCards.push_back(card);
+                _takeOwnCard(card);
                 m_screen.turnCards->setVisible(true);
             }
             const int index = static_cast<int>(next);
             card->setZOrder(_leftwards(s) ? kCardZ - index : kCardZ + index);
             card->setTag(s);
-            card->setPosition(_cardTarget(s, r, card));
+            card->setPositionPrivate(_cardTarget(s, r, card));
+            card->setPosition(card->getPositionPrivate());
             card->setVisible(true);
             ++next;
         }
@@ -332,8 +345,7 @@ void ThreeTreeScene::_scoreLabel(ThreeTreeSeat& seat, int32_t change) {
     label->setVisible(false);
     label->runAction(
         engine::Sequence::create({engine::DelayTime::create(kResultDelay), engine::Show::create(),
-                                  engine::MoveBy::create(kResultRise, engine::Vec2(0, kResultLift)),
-                                  engine::CallFunc::create([this] { afterResult(); })}));
+                                  engine::MoveBy::create(kResultRise, engine::Vec2(0, kResultLift))}));
     // A wide amount settles no wider than the seat.
     const float width = label->getContentSize().width;
     const float settled = width > kResultWidth ? kResultWidth / width : 1.0f;
@@ -351,6 +363,13 @@ void ThreeTreeScene::excuteResultNotify(const Message& message) {
                                   engine::CallFunc::create([this] { m_state.playing = false; })});
     ends->setTag(kPlayingEndsTag);
     runAction(ends);
+    // The labels rise together; the step after them runs once they have risen, from the table's
+    // own clock, so that a label a ready notify takes down early does not hold it back.
+    stopActionByTag(kAfterResultTag);
+    engine::Action* after = engine::Sequence::create({engine::DelayTime::create(kResultDelay + kResultRise),
+                                                      engine::CallFunc::create([this] { afterResult(); })});
+    after->setTag(kAfterResultTag);
+    runAction(after);
     const auto notify = mp::views::readAs<MpResultGameNotifyMessage>(message);
     std::vector<StructPlayerResult> results;
     notify.getLstPlayerResult(results);

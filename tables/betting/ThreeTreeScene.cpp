@@ -665,6 +665,8 @@ void ThreeTreeScene::excuteReadyNotify(const Message& message) {
     player->ready = 1;
     if (ThreeTreeSeat* seat = seatOf(user)) {
         seat->readyMark->setVisible(true);
+        // A result label still waiting to rise stays down.
+        seat->score->stopAllActions();
         seat->score->setVisible(false);
         seat->points->setVisible(false);
     }
