@@ -56,8 +56,9 @@ public:
             if (!seat.avatar || !seat.avatar->isVisible())
                 continue;
             const testserver::Account held = account(seat.avatar->getName());
-            if (!held.name.empty())
+            if (!held.name.empty()) {
                 EXPECT_EQ(seat.avatar->getMoneyHaved(), held.goldBalance) << seat.avatar->getName();
+            }
         }
     }
     // The door the host put on sale, -1 while none.

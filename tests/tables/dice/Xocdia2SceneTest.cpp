@@ -309,8 +309,9 @@ TEST_F(XocDiaDoors, TheJoinRestoreShowsEachRoomStateFromTheReply) {
             rig.advance(0.4);
             EXPECT_EQ(doors->roomState(), c.state);
             EXPECT_EQ(doors->stagePicture()->isVisible(), c.stage != nullptr);
-            if (c.stage)
+            if (c.stage) {
                 EXPECT_EQ(doors->stagePicture()->getimageNameNow(), c.stage);
+            }
             EXPECT_EQ(doors->ringPicture(), c.ring);
             EXPECT_EQ(doors->countdownRing()->isVisible(), c.ringShown);
             EXPECT_EQ(doors->door(0).button->isTouchEnabled(), c.doorsTake);
@@ -446,8 +447,9 @@ TEST_F(XocDiaDoors, TheReadyCountdownStartsAndStopsByEvent) {
         if (c.event)
             push(c.event());
         EXPECT_EQ(doors->countdownBadge()->isVisible(), c.shown);
-        if (c.number >= 0)
+        if (c.number >= 0) {
             EXPECT_EQ(doors->countdownNumber()->getString(), std::to_string(c.number));
+        }
         const int before = doors->readyCount();
         rig.advance(1.0);
         EXPECT_EQ(doors->readyCount() != before, c.runs);
