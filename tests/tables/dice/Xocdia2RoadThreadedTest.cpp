@@ -290,17 +290,8 @@ TEST_F(Xocdia2Road, ARunningGamesJoinReplyRestoresEachStage) {
 // change no sell label, the own name among the buyers shows his bought picture and a buyer's door
 // byte above 5 is skipped, the game number of 3,000,000,000 shows as it is.
 TEST_F(Xocdia2Road, TheScriptedServersJoinReplyKeepsTheRestoresGuards) {
-    std::string players;
-    const std::vector<std::string> names = {"bot_1", testserver::Accounts::kDemoName, "bot_2"};
-    for (size_t i = 0; i < names.size(); ++i) {
-        testserver::SeatedPlayer player;
-        player.userName = names[i];
-        player.fullName = names[i];
-        player.seat = static_cast<uint8_t>(i);
-        player.host = i == 0;
-        player.playState = 1;
-        players += testserver::HallCatalogue::packPlayer(player, testserver::PlayerForm::Dice);
-    }
+    const std::string players =
+        seatedPlayers(kDoorSelling, {"bot_1", testserver::Accounts::kDemoName, "bot_2"}, 1);
     std::string totals, onSale;
     for (uint32_t total : {100u, 0u, 4000u, 0u, 0u, 0u})
         totals += littleEndian(total);
