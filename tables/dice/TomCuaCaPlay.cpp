@@ -281,6 +281,7 @@ engine::Label* TomCuaCaScene::_betLabel() {
     }
     engine::Label* label = engine::Label::createWithBMFont("font-bonus-score.fnt", "");
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setColor(kOnDoor);
     addChild(label, 10);
     m_betLabels.push_back(label);
     return label;

@@ -67,6 +67,10 @@ public:
     static constexpr float kOpenDrag = 30;
     static constexpr float kDiceSpeed = 800;
     static constexpr int kAutoReadySeconds = 15;
+    // The highest a seat's centre stands: half a seat frame below the top edge.
+    static constexpr float kTopSeatY = 480 - 65;
+    // The rising bet amounts and the door totals: dark on the light doors.
+    static constexpr engine::Color3 kOnDoor = engine::Color3(90, 30, 0);
     static constexpr const char* kAutoReadyTimer = "autoReadyCountDown";
     static constexpr const char* kShakeSound = "snd_xoc_dia.mp3";
     static constexpr const char* kBetSound = "snd_alert_bets.mp3";

@@ -513,7 +513,8 @@ TEST_F(TomCuaCaTable, SeatsFollowArrivalASeventhPlayerGetsNoneAndNamesMatchWitho
     // The seats' places.
     EXPECT_EQ(TomCuaCaScene::seatPoint(0), engine::Vec2(74, 140));
     EXPECT_EQ(TomCuaCaScene::seatPoint(3), engine::Vec2(724, 285));
-    EXPECT_EQ(TomCuaCaScene::seatPoint(5), engine::Vec2(480, 430));
+    // The top pair stands clear of the top edge.
+    EXPECT_EQ(TomCuaCaScene::seatPoint(5), engine::Vec2(480, 415));
 }
 
 TEST_F(TomCuaCaTable, TheNewHostAndTheStakeChangeToastTheirTextsWithTheirArguments) {
