@@ -59,6 +59,9 @@ public:
     static constexpr int kTotalTag = 3;
     static constexpr int kLightTag = 4;
     static constexpr int kBadgeTag = 6;
+    // The plate behind a seat's change, a child of its label.
+    static constexpr int kMoneyPlateTag = 7;
+    static constexpr const char* kMoneyPlate = "img_tcc_money_plate.png";
     // The bowl's jiggle, the bowl's slide off the dish, the timers of one game's result.
     static constexpr int kJiggleTag = 0x71;
     static constexpr int kResultTag = 0x72;

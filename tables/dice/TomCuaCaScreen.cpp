@@ -227,6 +227,10 @@ void TomCuaCaScene::_makeResultLabels() {
             label->setColor(labels == &m_winLabels ? engine::Color3(255, 230, 90)
                                                    : engine::Color3(255, 150, 140));
             label->setVisible(false);
+            // A dark plate behind the amount keeps it legible over the seat's picture and marks.
+            WSprite* plate = box_parts::centred(WSprite::create(kMoneyPlate));
+            plate->setOpacity(200);
+            label->addChild(plate, -1, kMoneyPlateTag);
             addChild(label, kZ);
             (*labels)[static_cast<size_t>(s)] = label;
         }
