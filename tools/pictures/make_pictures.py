@@ -1714,6 +1714,73 @@ def drag_hint(c, name, w, h, m):
         c.polygon(shape, (255, 255, 255, 255))
 
 
+# --- The Xoc Dia table with door selling ----------------------------------------------------------
+# The board carries the doors' words at the doors' places (its frame's y counts up from the
+# bottom); the door pictures, one for each row, are tinted glass over them, so both doors of a row
+# share a picture and still read apart. A door the own player bought turns gold. The badges say
+# SELL (the host's, and at half strength a door put on sale) and BUY (while buying, and at half
+# strength a door bought); the stage pictures name the stage on a plate under the dish, clear in
+# the middle where the dish shows.
+XD2_BOARD_DOORS = [(128.5, 291.5, "EVEN"), (385.5, 291.5, "ODD"), (385.5, 172, "4 WHITE"),
+                   (385.5, 56.5, "4 BLACK"), (128.5, 172, "3 WHITE"), (128.5, 56.5, "3 BLACK")]
+XD2_DOOR_SIZE = (160, 108)
+XD2_ROW_HUES = {"1": 0.36, "2": 0.58, "3": 0.75}
+
+
+def xd2_board(c, name, w, h, m):
+    r = min(w, h) * 0.06
+    c.rounded(1, 1, w - 1, h + r, r, fill=(70, 40, 22, 255), outline=(214, 170, 80, 255), width=max(2, h / 90))
+    c.rounded(8, 8, w - 8, h + r, r, fill=(24, 70, 48, 255))
+    dw, dh = XD2_DOOR_SIZE
+    for x, y, words in XD2_BOARD_DOORS:
+        top = h - y
+        c.text(words, x, top - dh * 0.08, dw * 0.8, dh * 0.26, WHITE, bold=True)
+
+
+def xd2_door(c, name, w, h, m):
+    hue = XD2_ROW_HUES.get(m.group(1), 0.36)
+    bought = m.group(2) is not None
+    r = min(w, h) * 0.16
+    fill = (120, 76, 0, 190) if bought else hsv(hue, 0.6, 0.5, 70)
+    rim = (255, 214, 90, 255) if bought else hsv(hue, 0.45, 0.95)
+    c.rounded(1, 1, w - 1, h - 1, r, fill=fill, outline=rim, width=max(3, h / 18) if bought else max(2, h / 30))
+    if bought:
+        c.rounded(w * 0.56, h * 0.05, w * 0.96, h * 0.24, h * 0.08, fill=(120, 70, 0, 255))
+        c.text("BOUGHT", w * 0.76, h * 0.145, w * 0.36, h * 0.15, (255, 236, 150, 255), bold=True)
+
+
+def xd2_badge(c, name, w, h, m):
+    sell = m.group(1) == "1"
+    fill = (214, 80, 20, 255) if sell else (30, 110, 220, 255)
+    c.rounded(1, 1, w - 1, h - 1, h * 0.4, fill=fill, outline=WHITE, width=max(1, h / 12))
+    c.text("SELL" if sell else "BUY", w / 2, h / 2, w * 0.78, h * 0.7, WHITE, bold=True)
+
+
+def xd2_stage(c, name, w, h, m):
+    words = {"1": "BETTING", "2": "SELLING", "3": "BUYING"}.get(m.group(1), "STAGE")
+    hue = {"1": 0.13, "2": 0.06, "3": 0.6}.get(m.group(1), 0.13)
+    c.rounded(w * 0.15, h * 0.76, w * 0.85, h * 0.97, h * 0.08, fill=deepened(hue, 0.8, 0.6, 0.12),
+              outline=(255, 230, 140, 255), width=max(2, h / 70))
+    c.text(words, w / 2, h * 0.865, w * 0.62, h * 0.16, WHITE, bold=True)
+
+
+def xd2_ring(c, name, w, h, m):
+    # The stage's countdown round the dish: gold while betting, red while selling, blue while buying.
+    colour = {"2": (255, 200, 40, 255), "3": (240, 80, 40, 255), "4": (60, 150, 255, 255)}.get(m.group(1))
+    band = max(3, w * 0.05)
+    c.ellipse(band / 2, band / 2, w - band / 2, h - band / 2, outline=colour, width=band)
+
+
+XOC_DIA_DOORS_FAMILIES = [
+    (r"(?:^|/)bg_xocdia_centerup\.png$", xd2_board),
+    (r"(?:^|/)img_xocdia_center_bg_(\d)(_0)?\.png$", xd2_door),
+    (r"(?:^|/)img_xocdia_status_(\d)\.png$", xd2_badge),
+    (r"(?:^|/)img_xocdia_stage(\d)\.png$", xd2_stage),
+    (r"(?:^|/)img_xocdia_bowl_bg_(\d)\.png$", xd2_ring),
+    (r"(?:^|/)img_xocdia_coin_(white|black)\.png$", xd_coin),
+]
+
+
 XOC_DIA_FAMILIES = [
     (r"(?:^|/)img_suggest_open_tcc\.png$", drag_hint),
     (r"(?:^|/)btn_xd_bet_(\d)\.png$", xd_door),
@@ -2157,6 +2224,7 @@ FAMILIES = TAIXIU_FAMILIES + [
     (r"(?:^|/)img_(?:main_swap_([12])|bet_center_table5)\.png$", bet_icon),
     (r"(?:^|/)background_game\.png$", table_backdrop),
     *XOC_DIA_FAMILIES,
+    *XOC_DIA_DOORS_FAMILIES,
     *TOM_CUA_CA_FAMILIES,
     (r"(?:^|/)img_txt_soxo([1-5])\.png$", xoso_kind_title),
     (r"(?:^|/)img_btn_tab_soxo([12])\.png$", xoso_tab),
@@ -2367,6 +2435,236 @@ MINI_GAME_FAMILIES = [
     (r"(?:^|/)spr_box_top_minigame(?:_taixiu)?\.png$", panel),
 ]
 FAMILIES[0:0] = MINI_GAME_FAMILIES
+
+
+# --- Ba Cay: the chicken of the side pot, in two frames (wings down, wings up) ------------------
+
+def ba_cay_chicken(c, name, w, h, m):
+    # A white hen facing right with a red comb and an orange beak; frame 2 raises the wing.
+    up = m.group(1) == "2"
+    white, line = (250, 250, 245, 255), (90, 60, 30, 255)
+    red, orange = (220, 40, 40, 255), (250, 160, 30, 255)
+    lw = max(1, min(w, h) / 24)
+    for lx in (0.42, 0.56):
+        c.polygon([(w * lx, h * 0.78), (w * (lx + 0.03), h * 0.78), (w * (lx + 0.02), h * 0.95), (w * (lx - 0.01), h * 0.95)], fill=orange)
+    c.ellipse(w * 0.14, h * 0.36, w * 0.78, h * 0.82, fill=white, outline=line, width=lw)
+    c.polygon([(w * 0.14, h * 0.48), (w * 0.04, h * 0.30), (w * 0.24, h * 0.42)], fill=white)
+    c.ellipse(w * 0.58, h * 0.14, w * 0.88, h * 0.46, fill=white, outline=line, width=lw)
+    c.polygon([(w * 0.64, h * 0.16), (w * 0.70, h * 0.04), (w * 0.75, h * 0.14), (w * 0.81, h * 0.05), (w * 0.84, h * 0.18)], fill=red)
+    c.polygon([(w * 0.87, h * 0.26), (w * 0.99, h * 0.31), (w * 0.87, h * 0.36)], fill=orange)
+    c.ellipse(w * 0.74, h * 0.24, w * 0.79, h * 0.29, fill=line)
+    if up:
+        c.polygon([(w * 0.30, h * 0.52), (w * 0.46, h * 0.10), (w * 0.60, h * 0.52)], fill=(235, 235, 225, 255))
+    else:
+        c.ellipse(w * 0.30, h * 0.48, w * 0.62, h * 0.70, fill=(235, 235, 225, 255), outline=line, width=lw)
+
+
+BA_CAY_FAMILIES = [
+    (r"(?:^|/)img_chicken_([12])\.png$", ba_cay_chicken),
+]
+FAMILIES[0:0] = BA_CAY_FAMILIES
+# --- The Mau Binh table -------------------------------------------------------------------------
+# The group labels and level banners with the words of each level (10 and 11 the middle group's
+# full house and the front group's three of a kind, 12 to 16 the special hands, 0 a mis-set and
+# the result's "_0"/"_1" a lost or won stage), the special hand's badge, its words, the group
+# markers in order and out of order, the arranging clock and the own hand's box.
+
+MAU_BINH_LEVELS = {
+    0: "MIS-SET", 1: "HIGH CARD", 2: "ONE PAIR", 3: "TWO PAIRS", 4: "THREE OF A KIND", 5: "STRAIGHT",
+    6: "FLUSH", 7: "FULL HOUSE", 8: "FOUR OF A KIND", 9: "STRAIGHT FLUSH", 10: "MIDDLE FULL HOUSE",
+    11: "FRONT THREES", 12: "THREE STRAIGHTS", 13: "THREE FLUSHES", 14: "SIX PAIRS", 15: "ACE TO KING",
+    16: "ONE-SUIT ACE TO KING",
+}
+MAU_BINH_STAGES = {"_0": "LOST", "_1": "WON"}
+
+
+def maubinh_label(c, name, w, h, m):
+    # A group's label: a dark plate edged by the level's colour (gold from four of a kind on).
+    key = m.group(1)
+    words = MAU_BINH_STAGES.get(key) or MAU_BINH_LEVELS[int(key)]
+    level = int(key) if key.isdigit() else (8 if key == "_1" else 0)
+    edge = (250, 214, 80, 255) if level >= 8 else (110, 200, 255, 255) if level >= 1 else (230, 70, 60, 255)
+    c.rounded(1, 1, w - 1, h - 1, h * 0.35, fill=(18, 24, 40, 225), outline=edge, width=max(1, h / 14))
+    c.text(words, w / 2, h / 2, w - h * 0.6, h * 0.62, WHITE, bold=True)
+
+
+def maubinh_banner(c, name, w, h, m):
+    caption(c, name, w, h, m, label=MAU_BINH_LEVELS[int(m.group(1))])
+
+
+def maubinh_special(c, name, w, h, m):
+    # The special hand's words, 1 to 5 standing for hands 12 to 16, gold on a red band.
+    c.rounded(1, 1, w - 1, h - 1, h * 0.3, fill=(180, 30, 30, 240), outline=(250, 214, 80, 255), width=max(1, h / 12))
+    c.text(MAU_BINH_LEVELS[int(m.group(1)) + 11], w / 2, h / 2, w * 0.88, h * 0.6, (255, 236, 140, 255), bold=True)
+
+
+def maubinh_badge(c, name, w, h, m):
+    # The badge's three frames: a gold glow that grows from frame 1 to frame 3.
+    frame = int(m.group(1))
+    for i in range(frame + 2, 0, -1):
+        pad = i * min(w, h) * 0.05
+        c.rounded(pad, pad, w - pad, h - pad, (h - 2 * pad) * 0.45, fill=(255, 200 - 20 * i, 40, 50 + 30 * i))
+
+
+def maubinh_part(c, name, w, h, m):
+    stem = os.path.splitext(os.path.basename(name))[0]
+    if stem == "img_mb_check2":
+        c.ellipse(1, 1, w - 1, h - 1, fill=(240, 250, 240, 255), outline=(30, 150, 60, 255), width=max(1, w / 12))
+        tick(c, name, w, h, m)
+    elif stem == "img_mb_check1":
+        cross(c, name, w, h, m)
+    elif stem == "img_clock_maubinh":
+        # A clock face: the seconds are written on its middle.
+        c.ellipse(1, 1, w - 1, h - 1, fill=(250, 246, 230, 255), outline=(200, 60, 40, 255), width=max(2, w / 12))
+        for i in range(12):
+            a = math.radians(i * 30)
+            cx, cy, r = w / 2 + math.cos(a) * w * 0.39, h / 2 + math.sin(a) * h * 0.39, w * 0.025
+            c.ellipse(cx - r, cy - r, cx + r, cy + r, fill=(60, 60, 60, 255))
+    else:
+        # The own hand's box: a dark, clear tray with a thin gold edge.
+        c.rounded(1, 1, w - 1, h - 1, min(w, h) * 0.12, fill=(10, 30, 20, 120), outline=(250, 214, 80, 200),
+                  width=max(1, min(w, h) / 60))
+
+
+MAU_BINH_FAMILIES = [
+    (r"(?:^|/)img_txt_maubinh(_[01]|1[0-6]|[0-9])\.png$", maubinh_label),
+    (r"(?:^|/)img_level_group_maubinh(1[0-6]|[12])\.png$", maubinh_banner),
+    (r"(?:^|/)img_text_special_maubinh([1-5])\.png$", maubinh_special),
+    (r"(?:^|/)img_btn_special_maubinh([1-3])\.png$", maubinh_badge),
+    (r"(?:^|/)(?:img_mb_check[12]|img_clock_maubinh|img_mb_box_card)\.png$", maubinh_part),
+]
+FAMILIES[0:0] = MAU_BINH_FAMILIES
+
+# --- The top-up screen's telco card and SMS pages ----------------------------------------------
+
+def top_up_chooser(c, name, w, h, m):
+    # The carrier chooser: a dark field (the chosen carrier is written on it in yellow) with a
+    # drop-down arrow at its right end.
+    field(c, name, w, h, m)
+    side = h * 0.32
+    x1 = w - h * 0.35
+    c.polygon([(x1 - side, h / 2 - side / 2), (x1, h / 2 - side / 2), (x1 - side / 2, h / 2 + side / 2)],
+              fill=(255, 214, 90, 255))
+
+
+def top_up_carrier_row(c, name, w, h, m):
+    # A carrier's row in the drop-down list: a slate bar under its white caption.
+    r = min(w, h) * 0.25
+    c.gradient((72, 84, 110, 255), (46, 54, 76, 255),
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(150, 160, 186, 255), width=1)
+
+
+def top_up_carrier_tab(c, name, w, h, m):
+    # An SMS carrier tab: the chosen one deep blue with a gold rim, the others a dim slate; its
+    # bullet sits at the left, its caption is written over the rest.
+    page_tab(c, name, w, h, re.match(r"(x)_(1|0)", "x_1" if m.group(1) == "pressed" else "x_0"))
+
+
+def top_up_table(c, name, w, h, m):
+    # The promotion table's panel: dark with one gold edge, its rows written right up to its sides.
+    r = min(w, h) * 0.06
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(30, 28, 24, 245), outline=(200, 170, 80, 255), width=max(2, min(w, h) / 60))
+
+
+def top_up_bullet(c, name, w, h, m):
+    # The carrier tab's bullet: a hollow ring while the tab is not chosen.
+    c.ellipse(2, 2, w - 2, h - 2, outline=(200, 204, 214, 255), width=max(1, w / 8))
+
+
+TOP_UP_PAGE_FAMILIES = [
+    (r"(?:^|/)img_recharge_cardtype\.png$", top_up_chooser),
+    (r"(?:^|/)img_background_charge_choosecard\.png$", top_up_carrier_row),
+    (r"(?:^|/)icon_tab_bg_(pressed|notpress)_chargescene\.png$", top_up_carrier_tab),
+    (r"(?:^|/)icon_not_press_chargescene\.png$", top_up_bullet),
+    (r"(?:^|/)img_charge_bg_combo_card\.png$", top_up_table),
+    (r"(?:^|/)img_charge_boxcard_bg\.png$", panel),
+]
+FAMILIES[0:0] = TOP_UP_PAGE_FAMILIES
+BUTTON_LABELS["btn_rechare"] = "TOP UP"
+
+# --- The floating Tai Xiu ---------------------------------------------------------------------
+# Tai (big) in red and Xiu (small) in blue throughout: the side captions, the placeholders and
+# the history dots, so a dot reads apart from its neighbour at a glance. Chips are gold pills whose
+# value the window writes on them; the clear chip says so.
+
+TX_TAI = (200, 40, 36, 255)
+TX_XIU = (40, 90, 200, 255)
+
+
+def tx_side_caption(c, name, w, h, m):
+    tai = "tai" in os.path.basename(name)
+    colour = TX_TAI if tai else TX_XIU
+    r = h * 0.45
+    c.gradient(tuple(min(255, v + 50) for v in colour[:3]) + (255,), colour,
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 214, 60, 255), width=3)
+    c.text("TAI" if tai else "XIU", w / 2, h / 2, w * 0.7, h * 0.7, WHITE, bold=True, outline=(30, 10, 10, 255))
+
+
+def tx_bet_box(c, name, w, h, m):
+    chosen = name.endswith("edittext1.png")
+    r = h * 0.25
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(14, 18, 30, 235),
+              outline=(255, 214, 60, 255) if chosen else (120, 126, 140, 255), width=4 if chosen else 2)
+
+
+def tx_placeholder(c, name, w, h, m):
+    tai = "cuoctai" in name
+    c.text("BET TAI" if tai else "BET XIU", w / 2, h / 2, w * 0.9, h * 0.7, (190, 190, 196, 255), bold=True)
+
+
+def tx_dot(c, name, w, h, m):
+    tai = m.group(1) == "0"
+    c.ellipse(1, 1, w - 1, h - 1, fill=TX_TAI if tai else (235, 240, 255, 255),
+              outline=(255, 214, 60, 255) if tai else TX_XIU, width=2)
+
+
+def tx_chip(c, name, w, h, m):
+    clear = "clear" in name
+    r = h * 0.48
+    top, bottom = ((150, 150, 156, 255), (90, 90, 96, 255)) if clear else ((255, 200, 70, 255), (190, 110, 10, 255))
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=WHITE, width=2)
+    c.rounded(6, 6, w - 6, h - 6, r * 0.8, outline=(255, 255, 255, 120), width=1)
+    # The value's ground: dark enough for the yellow and white values written over it.
+    c.rounded(w * 0.2, h * 0.22, w * 0.8, h * 0.78, h * 0.25, fill=(40, 24, 10, 230))
+    if clear:
+        c.text("CLEAR", w / 2, h / 2, w * 0.55, h * 0.45, WHITE, bold=True)
+
+
+def tx_panel_button(c, name, w, h, m):
+    base = os.path.basename(name)
+    label, hue = ("BET", 0.33) if "agree" in base else ("CANCEL", 0.0) if "cancel" in base else ("ALL IN", 0.08)
+    r = h * 0.35
+    c.gradient(deepened(hue, 0.7, 0.85, 0.12), deepened(hue, 0.85, 0.55, 0.05),
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=WHITE, width=2)
+    c.text(label, w / 2, h / 2, w * 0.8, h * 0.55, WHITE, bold=True, outline=(20, 20, 20, 255))
+
+
+def tx_band(c, name, w, h, m):
+    c.rounded(1, 1, w - 1, h - 1, h * 0.45, fill=(6, 8, 14, 200), outline=(140, 110, 40, 255), width=1)
+
+
+def tx_row(c, name, w, h, m):
+    shade = (34, 40, 58, 255) if name.endswith("bgele1.png") else (22, 26, 40, 255)
+    c.rounded(0, 1, w, h - 1, 3, fill=shade)
+
+
+TAI_XIU_MINI_FAMILIES = [
+    (r"(?:^|/)img_mini_(?:tai|xiu)\.png$", tx_side_caption),
+    (r"(?:^|/)img_mini_taixiu_edittext1?\.png$", tx_bet_box),
+    (r"(?:^|/)btn_mini_cuoc(?:tai|xiu)\.png$", tx_placeholder),
+    (r"(?:^|/)icon_mini_taixiu_dot_([01])\.png$", tx_dot),
+    (r"(?:^|/)btn_taixiumini_(?:betbg|clear)\.png$", tx_chip),
+    (r"(?:^|/)(?:btn_agree_taixiumini|btn_cancel_taixiumini|img_tattay_taixiumini)\.png$", tx_panel_button),
+    (r"(?:^|/)(?:img_taixiumini_hisbg(?:_black)?|box_result_maubinh)\.png$", tx_band),
+    (r"(?:^|/)btn_enternumber_taixiumini\.png$", field),
+    (r"(?:^|/)img_taixiumini_history_bgele[12]\.png$", tx_row),
+    (r"(?:^|/)(?:img_taixiumini_history_bg|img_taixiumini_boxbetbtn)\.png$", panel),
+]
+FAMILIES[0:0] = TAI_XIU_MINI_FAMILIES
 
 def is_backdrop_name(name):
     return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))
