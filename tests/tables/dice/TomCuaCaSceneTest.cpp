@@ -84,6 +84,8 @@ TEST_F(TomCuaCaTable, EachStateShowsItsPartsByRole) {
         EXPECT_EQ(table->darkLayer()->isVisible(), c.dark);
         EXPECT_EQ(table->shakeHint() && table->shakeHint()->isVisible(), c.shakeHint);
         EXPECT_EQ(table->openHint() && table->openHint()->isVisible(), c.openHint);
+        // The shown shake hint leaves its trail every 0.1 s.
+        EXPECT_EQ(!table->hints().trailCopies().empty(), c.shakeHint);
         EXPECT_EQ(table->multiplierBar()->isVisible(), c.multipliers);
         for (int i = 0; i < TomCuaCaScene::kMultipliers; ++i)
             EXPECT_EQ(table->multiplierButton(i)->isVisible(), c.multipliers);
@@ -359,6 +361,11 @@ TEST_F(TomCuaCaTable, DiceOfNoFaceAreNeitherShownNorFlownNorCountedAndAShortList
         EXPECT_EQ(playsOf("snd_lose.mp3"), 1u);
         rig.audio().clear();
     }
+    // The lowest change prints its whole magnitude; a wide amount is drawn no wider than 150.
+    table->showTextNumResult(0, INT32_MIN);
+    EXPECT_EQ(table->lossLabel(0)->getString(), "-2.147.483.648");
+    rig.advance(0.3);
+    EXPECT_LE(table->lossLabel(0)->getContentSize().width * table->lossLabel(0)->getScale(), 150.01f);
 }
 
 TEST_F(TomCuaCaTable, AHostWhoDraggedSeesNoSecondOpeningAndTheOthersBowlsOpenUpwards) {
