@@ -1899,6 +1899,11 @@ def tcc_badge(c, name, w, h, m):
     c.text("x%d" % count, w / 2, h / 2, w * 0.5, h * 0.4, (120, 20, 10, 255), bold=True)
 
 
+def tcc_money_plate(c, name, w, h, m):
+    # The dark rounded plate under a seat's change.
+    c.rounded(1, 1, w - 1, h - 1, h * 0.4, fill=(10, 12, 24, 255), outline=(255, 255, 255, 90), width=max(1, h / 24))
+
+
 def tcc_felt(c, name, w, h, m):
     table_backdrop(c, name, w, h, m)
     c.text("TOM CUA CA", w / 2, h * 0.93, w * 0.3, h * 0.06, (255, 255, 255, 50), bold=True)
@@ -1914,6 +1919,7 @@ TOM_CUA_CA_FAMILIES = [
     (r"(?:^|/)process_time_tcc\.png$", xd_ring),
     (r"(?:^|/)img_tcc_result_([23])_([1-3])\.png$", tcc_badge),
     (r"(?:^|/)img_table_bg_tcc_2\.png$", tcc_felt),
+    (r"(?:^|/)img_tcc_money_plate\.png$", tcc_money_plate),
 ]
 
 
