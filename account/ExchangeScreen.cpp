@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "account/ExchangeScreenParts.h"
 #include "account/TopUpMoney.h"
 #include "kit/TextFormat.h"
 #include "kit/WAudioControl.h"
@@ -12,14 +13,19 @@
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
 
+using exchange_parts::centred;
+using exchange_parts::kCentre;
+using exchange_parts::kClick;
+using exchange_parts::keyLabel;
+using exchange_parts::kLeftMiddle;
+using exchange_parts::kPlaceholder;
+using exchange_parts::kWhite;
+using exchange_parts::kYellow;
+using exchange_parts::label;
+using exchange_parts::text;
+
 namespace {
 
-const engine::Vec2 kCentre(0.5f, 0.5f);
-const engine::Vec2 kLeftMiddle(0, 0.5f);
-const engine::Color3 kWhite(255, 255, 255);
-const engine::Color3 kYellow(255, 255, 0);
-const engine::Color3 kPlaceholder(125, 125, 125);
-constexpr const char* kClick = "snd_button_clicked.mp3";
 constexpr float kCaptionScale = 0.4f;
 constexpr int kTopBarOrder = 20;
 constexpr int kTabOrder = 10;
@@ -36,29 +42,6 @@ constexpr float kReceiverY = 270;
 constexpr float kBoxGap = 5;
 constexpr float kSocialConfirmX = 150;
 constexpr float kConfirmX = 530;
-
-std::string text(const char* key) {
-    return WXmlReader::getInstance()->getNodeTextByTagName(key);
-}
-
-WSprite* centred(const std::string& picture) {
-    WSprite* sprite = WSprite::create(picture);
-    sprite->setAnchorPoint(kCentre);
-    return sprite;
-}
-
-engine::Label* label(const std::string& shown, float scale) {
-    engine::Label* made = engine::Label::createWithBMFont("font.fnt", shown);
-    made->setAnchorPoint(kCentre);
-    made->setScale(scale);
-    return made;
-}
-
-engine::Label* keyLabel(const char* key, float scale) {
-    engine::Label* made = label(text(key), scale);
-    made->setTextKey(key);
-    return made;
-}
 
 // A top-bar button with its caption 10 below its lower edge.
 WButtonSprite* barButton(const char* picture, const char* captionKey) {
@@ -88,6 +71,9 @@ bool ExchangeScreen::init() {
     _buildTopBar();
     _buildTabs();
     if (m_tabSet == TabSet::TopUp) {
+        _buildTelcoPage();
+        _buildSmsPage();
+        _buildVisaPage();
         _buildExchangePage();
     } else {
         _buildTransferPage();
@@ -249,6 +235,7 @@ void ExchangeScreen::_askForPage(unsigned char tab) {
     if (m_tabSet == TabSet::TopUp) {
         switch (tab) {
             case kTelcoTab:
+                _closeCarrierList();
                 if (m_FuncLoadRechargeRate)
                     m_FuncLoadRechargeRate();
                 break;
@@ -327,11 +314,7 @@ void ExchangeScreen::rewardItemSuccess() {
     _showMoney(2, user->getBalanceGold());
 }
 
-// --- The pages the hub fills; the telco card, SMS, card-payment and reward pages are their own ---
-
-void ExchangeScreen::showRechacPromotion(std::vector<StructPromotion> steps) {
-    note("showRechacPromotion(" + std::to_string(steps.size()) + ")");
-}
+// --- The lists the hub fills; the telco card, SMS and card-payment pages are in ExchangeScreenTopUp.cpp ---
 
 void ExchangeScreen::setListEtemetInfo(std::vector<StructEtemetInfo> packages) {
     note("setListEtemetInfo(" + std::to_string(packages.size()) + ")");
@@ -353,14 +336,6 @@ void ExchangeScreen::setListExchangeRubToCoin(std::vector<StructXMoney> offers) 
     m_exchangeOffers = std::move(offers);
 }
 
-void ExchangeScreen::createTabsEtemetInfo() {
-    note("createTabsEtemetInfo()");
-}
-
-void ExchangeScreen::showVisaItems() {
-    note("showVisaItems()");
-}
-
 void ExchangeScreen::showCardsReward(std::vector<StructRewardVIP> offers) {
     note("showCardsReward(" + std::to_string(offers.size()) + ")");
 }
@@ -380,26 +355,36 @@ void ExchangeScreen::showListAgents(std::string agents) {
 // --- The exchange page ---
 
 void ExchangeScreen::_buildExchangePage() {
-    engine::Node* page = m_pages[kExchangeTab];
-    m_exchangeClip = engine::ClippingRect::create(kExchangeArea);
-    page->addChild(m_exchangeClip);
-    m_exchangeView = engine::ScrollView::create(kExchangeArea.size);
-    m_exchangeView->setPosition(kExchangeArea.origin);
-    m_exchangeView->setDirection(engine::ScrollView::Direction::Horizontal);
-    m_exchangeView->setBounceable(false);
-    m_exchangeView->setContentSize(engine::Size(0, kExchangeArea.size.height));
-    m_exchangeClip->addChild(m_exchangeView);
+    m_exchangeView = _buildRowList(m_pages[kExchangeTab], engine::ScrollView::Direction::Horizontal);
+    m_exchangeClip = static_cast<engine::ClippingRect*>(m_exchangeView->getParent());
 }
 
-std::vector<ChacItem*> ExchangeScreen::getExchangeRows() const {
+engine::ScrollView* ExchangeScreen::_buildRowList(engine::Node* page,
+                                                  engine::ScrollView::Direction direction) {
+    engine::ClippingRect* clip = engine::ClippingRect::create(kExchangeArea);
+    page->addChild(clip);
+    engine::ScrollView* view = engine::ScrollView::create(kExchangeArea.size);
+    view->setPosition(kExchangeArea.origin);
+    view->setDirection(direction);
+    view->setBounceable(false);
+    view->setContentSize(engine::Size(0, kExchangeArea.size.height));
+    clip->addChild(view);
+    return view;
+}
+
+std::vector<ChacItem*> ExchangeScreen::_rowsOf(engine::ScrollView* view) {
     std::vector<ChacItem*> rows;
-    if (!m_exchangeView)
+    if (!view)
         return rows;
-    for (engine::Node* child : m_exchangeView->getContainer()->getChildren()) {
+    for (engine::Node* child : view->getContainer()->getChildren()) {
         if (auto* row = dynamic_cast<ChacItem*>(child))
             rows.push_back(row);
     }
     return rows;
+}
+
+std::vector<ChacItem*> ExchangeScreen::getExchangeRows() const {
+    return _rowsOf(m_exchangeView);
 }
 
 void ExchangeScreen::showExchangeItems() {
@@ -569,7 +554,11 @@ bool ExchangeScreen::_readAmount(bool wholeText, uint32_t& amount) {
 }
 
 void ExchangeScreen::editBoxReturn(engine::EditBox* box) {
-    // The telco card page's boxes are that page's own.
+    // Return in the serial box goes on to the card number, while the telco card page shows.
+    if (box && box == m_serialBox && m_pages[kTelcoTab]->getPositionX() == 0) {
+        m_cardNumberBox->openKeyboard();
+        return;
+    }
     if (!m_amountBox || box != m_amountBox || m_pages[kTransferTab]->getPositionX() != 0)
         return;
     uint32_t amount = 0;

@@ -57,6 +57,19 @@ public:
     // The client messages of the pages: an exchange to confirm, an amount that is not a number.
     static constexpr int kConfirmExchange = 41;
     static constexpr int kAmountInvalid = 69;
+    // The telco card page: the carrier chooser's tag while the list is closed and open, the form's
+    // edit boxes by tag, and the card values of the promotion table's rows.
+    static constexpr int kListClosed = 1;
+    static constexpr int kListOpen = 2;
+    static constexpr int kSerialBox = 1;
+    static constexpr int kCardNumberBox = 2;
+    static constexpr uint32_t kCardValues[] = {10000, 20000, 50000, 100000, 200000, 500000};
+    // How far the carrier list drops, and its moves down and up.
+    static constexpr float kListDrop = 180;
+    static constexpr double kOpenSeconds = 0.5;
+    static constexpr double kCloseSeconds = 0.4;
+    // The SMS and card-payment rows' tag.
+    static constexpr int kPackageRowTag = 1;
 
     bool init() override;
     ~ExchangeScreen() override;
@@ -84,6 +97,24 @@ public:
     void showListAgents(std::string agents);
 
     // --- Inside the screen ---
+    // The telco card page: the chooser opens or closes the carrier list; a carrier button picks
+    // its carrier (1 to 4) and closes it; recharge checks the form and hands the card on.
+    void btnChooseCardClicked();
+    void btnTelcoClicked(unsigned char carrier);
+    void btnRechacClicked(bool withSound);
+    // Whether every byte of the text is a digit (an empty text is).
+    static bool isNumber(const std::string& text);
+    // A carrier's caption and the code sent with its card; empty for a value other than 1 to 4.
+    static std::string carrierCaption(unsigned char carrier);
+    static std::string carrierCode(unsigned char carrier);
+    unsigned char getChosenCarrier() const { return m_carrier; }
+    bool isChooserBusy() const { return m_chooserBusy; }
+    // The SMS page: a carrier tab, the rows of its packages, a turned row's texts in the notes
+    // and the carrier's texts back.
+    void showEtemetView(unsigned char tab, std::string code);
+    void showSmsElements();
+    void showSyntaxEtemet(std::string first, std::string second, std::string price);
+    void rollBackState();
     void showConfirmExchange(StructXMoney offer);
     // The transfer form's confirm button.
     void confirmTransfer();
@@ -137,6 +168,26 @@ public:
     engine::ClippingRect* getExchangeClip() const { return m_exchangeClip; }
     engine::ScrollView* getExchangeView() const { return m_exchangeView; }
     std::vector<ChacItem*> getExchangeRows() const;
+    WButtonSprite* getChooser() const { return m_chooser; }
+    engine::ClippingRect* getCarrierClip() const { return m_carrierClip; }
+    WSprite* getCarrierPanel() const { return m_carrierPanel; }
+    const std::vector<WButtonSprite*>& getCarrierButtons() const { return m_carrierButtons; }
+    engine::Label* getChosenCarrierLabel() const { return m_carrierLabel; }
+    engine::EditBox* getCardNumberBox() const { return m_cardNumberBox; }
+    engine::EditBox* getSerialBox() const { return m_serialBox; }
+    WButtonSprite* getRechargeButton() const { return m_rechargeButton; }
+    WSprite* getPromotionPanel() const { return m_promotionPanel; }
+    const std::vector<engine::Label*>& getPromotionValues() const { return m_promotionValues; }
+    const std::vector<engine::Label*>& getPromotionPercents() const { return m_promotionPercents; }
+    const std::vector<WButtonSprite*>& getSmsTabs() const { return m_smsTabs; }
+    engine::Label* getUpperNote() const { return m_upperNote; }
+    engine::Label* getLowerNote() const { return m_lowerNote; }
+    engine::ScrollView* getSmsView() const { return m_smsView; }
+    engine::ScrollView* getVisaView() const { return m_visaView; }
+    std::vector<ChacItem*> getSmsRows() const { return _rowsOf(m_smsView); }
+    std::vector<ChacItem*> getVisaRows() const { return _rowsOf(m_visaView); }
+    const std::vector<StructEtemetInfo>& getCarrierPackages() const { return m_carrierPackages; }
+    const std::string& getCarrierCode() const { return m_carrierCode; }
     engine::EditBox* getReceiverBox() const { return m_receiverBox; }
     engine::EditBox* getPasswordBox() const { return m_passwordBox; }
     engine::EditBox* getAmountBox() const { return m_amountBox; }
@@ -155,6 +206,15 @@ private:
     void _buildTopBar();
     void _buildTabs();
     void _buildExchangePage();
+    void _buildTelcoPage();
+    void _buildSmsPage();
+    void _buildVisaPage();
+    // A page's clipped list of rows, scrolling one way or not at all.
+    engine::ScrollView* _buildRowList(engine::Node* page, engine::ScrollView::Direction direction);
+    static std::vector<ChacItem*> _rowsOf(engine::ScrollView* view);
+    // The notes with the carrier's texts.
+    void _showCarrierNotes();
+    void _closeCarrierList();
     void _buildTransferPage();
     std::string _tabPicture(bool chosen) const;
     void _chooseTab(size_t tab, bool chosen);
@@ -194,6 +254,30 @@ private:
 
     engine::ClippingRect* m_exchangeClip = nullptr;
     engine::ScrollView* m_exchangeView = nullptr;
+
+    unsigned char m_carrier = 1;
+    bool m_chooserBusy = false;
+    WButtonSprite* m_chooser = nullptr;
+    engine::ClippingRect* m_carrierClip = nullptr;
+    WSprite* m_carrierPanel = nullptr;
+    std::vector<WButtonSprite*> m_carrierButtons;
+    engine::Label* m_carrierLabel = nullptr;
+    engine::EditBox* m_cardNumberBox = nullptr;
+    engine::EditBox* m_serialBox = nullptr;
+    WButtonSprite* m_rechargeButton = nullptr;
+    WSprite* m_promotionPanel = nullptr;
+    std::vector<engine::Label*> m_promotionValues;
+    std::vector<engine::Label*> m_promotionPercents;
+
+    std::vector<StructEtemetInfo> m_carrierPackages;
+    std::string m_carrierCode;
+    std::string m_carrierCaption;
+    std::string m_carrierAmount;
+    std::vector<WButtonSprite*> m_smsTabs;
+    engine::Label* m_upperNote = nullptr;
+    engine::Label* m_lowerNote = nullptr;
+    engine::ScrollView* m_smsView = nullptr;
+    engine::ScrollView* m_visaView = nullptr;
 
     engine::EditBox* m_receiverBox = nullptr;
     engine::EditBox* m_passwordBox = nullptr;

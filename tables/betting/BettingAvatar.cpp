@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/ActionCompose.h"
-#include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "kit/TextFormat.h"
 #include "kit/WSupport.h"
@@ -14,7 +13,6 @@
 namespace {
 
 const engine::Color3 kYellow(255, 255, 0);
-const engine::Color3 kOrange(255, 165, 0);
 constexpr float kBetScale = 0.4f;
 
 engine::Label* addLabel(engine::Node* parent, const std::string& shown, float scale, const engine::Vec2& at) {
@@ -26,18 +24,6 @@ engine::Label* addLabel(engine::Node* parent, const std::string& shown, float sc
     return label;
 }
 
-// Dot-grouped as the kit writes money, over the whole 64 bits.
-std::string dotted(uint64_t amount) {
-    const std::string digits = std::to_string(amount);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0)
-            out += '.';
-        out += digits[i];
-    }
-    return out;
-}
-
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
 }
@@ -45,22 +31,7 @@ std::string text(const char* key) {
 }  // namespace
 
 void BettingAvatar::initAvatar() {
-    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    WSupport::checkTextureCache(kFrame, true);
-    setSpriteFrame(kFrame);
-    const engine::Size size = getContentSize();
-    const float w = size.width;
-    const float h = size.height;
-    m_statePlate = box_parts::centred(WSprite::create(kStatePlate));
-    m_statePlate->setPosition(w / 2 + 1, h / 2 + 10);
-    m_statePlate->setVisible(false);
-    addChild(m_statePlate, -2);
-    const engine::Size plate = m_statePlate->getContentSize();
-    m_stateLabel = addLabel(m_statePlate, "", 0.4f, engine::Vec2(plate.width / 2, plate.height - 13));
-    m_stateLabel->setColor(kOrange);
-    buildFace(this, Layout{kLabelScale, 23, 25});
-    getNameLabel()->setString("wait xml");
-    m_hostPlace = getHostMark()->getPosition();
+    initSeat(kLabelScale);
     m_betIcon = box_parts::centred(WSprite::create(kBetIcon));
     m_betIcon->setScale(kBetScale);
     const engine::Size icon = m_betIcon->getContentSize();
@@ -71,35 +42,7 @@ void BettingAvatar::initAvatar() {
         addLabel(this, "", kBetScale, engine::Vec2(icon.width * kBetScale + 28, m_betIcon->getPositionY()));
     m_betLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
     m_betLabel->setColor(kYellow);
-    m_sameAddress = box_parts::centred(WSprite::create(kSameAddress));
-    m_sameAddress->setPosition(w - m_sameAddress->getContentSize().width, m_betIcon->getPositionY());
-    m_sameAddress->setVisible(false);
-    addChild(m_sameAddress);
-}
-
-void BettingAvatar::setMoney(uint64_t amount) {
-    m_money = amount;
-    getMoneyLabel()->setString(dotted(amount));
-}
-
-void BettingAvatar::takeMoney(uint64_t amount) {
-    setMoney(amount >= m_money ? 0 : m_money - amount);
-}
-
-void BettingAvatar::runActionMasterIcon(bool shown) {
-    WSprite* mark = getHostMark();
-    mark->setVisible(shown);
-    mark->stopAllActions();
-    mark->setPosition(m_hostPlace + engine::Vec2(0, 30));
-    mark->setOpacity(0);
-    mark->runAction(
-        engine::Ease::create(engine::MoveTo::create(0.3, m_hostPlace), engine::Easing::Out, 0.3f));
-    mark->runAction(engine::FadeIn::create(0.3));
-}
-
-void BettingAvatar::setIsSameIp(uint8_t same) {
-    if (same == 0 || same == 1)
-        m_sameAddress->setVisible(same == 1);
+    addSameAddressMark(m_betIcon->getPositionY());
 }
 
 std::string BettingAvatar::stateText(Kind kind, int type, int value) {
@@ -136,17 +79,7 @@ std::string BettingAvatar::stateText(Kind kind, int type, int value) {
 }
 
 void BettingAvatar::setState(int type, int value) {
-    m_stateLabel->setString(stateText(m_kind, type, value));
-}
-
-void BettingAvatar::showState() {
-    m_statePlate->setVisible(true);
-    m_stateLabel->stopAllActions();
-    m_stateLabel->runAction(engine::JumpBy::create(0.5, engine::Vec2(0, 0), 5, 1));
-}
-
-void BettingAvatar::hideState() {
-    m_statePlate->setVisible(false);
+    setMarkText(stateText(m_kind, type, value));
 }
 
 void BettingAvatar::setBetIconType(uint8_t type) {
@@ -165,16 +98,6 @@ void BettingAvatar::setBetsMoney(uint64_t v) {
     m_betLabel->setString(dotted(m_bets));
     m_betLabel->setVisible(true);
     m_betIcon->setVisible(true);
-}
-
-void BettingAvatar::setAvatarInfo(const StructTaLaPlayer& player) {
-    setName(player.userName);
-    setFullName(player.fullName);
-    setAvatar(player.avatarId, player.facebookId);
-    setMoney(player.balance);
-    setRoomMaster(player.roomMaster == 1);
-    setLevel(player.level);
-    setVipLevel(static_cast<int>(player.vipLevel));
 }
 
 std::string PokerAvatar::regencyPicture(uint8_t regency) {

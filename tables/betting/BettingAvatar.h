@@ -11,53 +11,37 @@
 
 #include "engine/Label.h"
 #include "kit/WSprite.h"
-#include "mplib/StructTaLaPlayer.h"
-#include "tables/common/SeatFace.h"
+#include "tables/betting/ComparingSeat.h"
 
-// The frame, picture, name, money label, VIP icon, host mark and turn ring are the shared seat
-// face's; the widget adds the state plate, the bet icon and total, and the same-address mark.
-class BettingAvatar : public WSprite, public SeatFace {
+// The frame, picture, name, money, VIP icon, host mark, same-address mark and the plate of the
+// hand's mark are the comparing seat's; the widget adds the state texts, the bet icon and total.
+class BettingAvatar : public ComparingSeat {
 public:
     static constexpr float kLabelScale = 0.3556f;
-    static constexpr const char* kStatePlate = "background_threetreeavatar.png";
+    static constexpr const char* kStatePlate = kMarkPlate;
     static constexpr const char* kBetIcon = "img_bet_center_table5.png";
-    static constexpr const char* kSameAddress = "img_invite_on.png";
 
     // How the hand mark of setState(2, v) reads: Lieng's points and names, or the poker groups.
     enum class Kind { Lieng, Poker, XiTo };
 
     void initAvatar();
 
-    void setName(std::string userName) { m_userName = std::move(userName); }
-    const std::string& getName() const { return m_userName; }
-    void setMoney(uint64_t amount);
-    uint64_t getMoney() const { return m_money; }
-    // Takes `amount` off the money shown; never below 0.
-    void takeMoney(uint64_t amount);
-    void setLevel(int) {}
-    void setIsRoomMaster(bool master) { setRoomMaster(master); }
-    bool isRoomMaster() const { return getRoomMaster(); }
-    // The host mark shown or hidden, then dropping into its place while it fades in.
-    void runActionMasterIcon(bool shown);
-    void setIsSameIp(uint8_t same);
     // The state label's text: type 1 a bet action, type 2 the hand's mark (by the kind).
     void setState(int type, int value);
-    void showState();
-    void hideState();
+    void showState() { showMark(); }
+    void hideState() { hideMark(); }
     void runProgressTimer(float seconds) { runTime(seconds); }
     void stopProgressTimer() { stopTime(); }
     void setBetIconType(uint8_t type);
     // v > 0 adds to the bet total and shows it; 0 clears the total and hides the label and icon.
     void setBetsMoney(uint64_t v);
     uint64_t getBetsMoney() const { return m_bets; }
-    void setAvatarInfo(const StructTaLaPlayer& player);
 
     Kind getKind() const { return m_kind; }
-    engine::Label* getStateLabel() const { return m_stateLabel; }
+    engine::Label* getStateLabel() const { return getMarkLabel(); }
     engine::Label* getBetLabel() const { return m_betLabel; }
-    WSprite* getStatePlate() const { return m_statePlate; }
+    WSprite* getStatePlate() const { return getMarkPlate(); }
     WSprite* getBetIcon() const { return m_betIcon; }
-    WSprite* getSameAddressMark() const { return m_sameAddress; }
 
     explicit BettingAvatar(Kind kind) : m_kind(kind) {}
 
@@ -68,15 +52,9 @@ protected:
     Kind m_kind;
 
 private:
-    std::string m_userName;
-    uint64_t m_money = 0;
     uint64_t m_bets = 0;
-    engine::Label* m_stateLabel = nullptr;
     engine::Label* m_betLabel = nullptr;
-    WSprite* m_statePlate = nullptr;
     WSprite* m_betIcon = nullptr;
-    WSprite* m_sameAddress = nullptr;
-    engine::Vec2 m_hostPlace;
 };
 
 class LiengAvatar : public BettingAvatar {

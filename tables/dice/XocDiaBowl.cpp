@@ -6,10 +6,10 @@
 #include "engine/ActionCompose.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
-#include "engine/Random.h"
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "mplib/MpViews.h"
+#include "tables/dice/BowlEffects.h"
 #include "tables/dice/XocDiaScene.h"
 
 engine::Vec2 XocDiaScene::dishCentre() const {
@@ -20,7 +20,7 @@ engine::Vec2 XocDiaScene::dishCentre() const {
 // ---- the shake ----
 
 void XocDiaScene::onAcceleration(const engine::Acceleration& acceleration, engine::Event*) {
-    if (!m_shakeArmed || m_state != XocDiaState::Shaking)
+    if (!m_shakeArmed || !_inState(XocDiaState::Shaking))
         return;
     const double x = acceleration.x;
     const double y = acceleration.y;
@@ -58,19 +58,9 @@ void XocDiaScene::_actionShaking(bool on) {
 }
 
 void XocDiaScene::_jiggleStep() {
-    playEffect(kShakeSound);
-    const int radius = engine::Random::nextInt(10, 14);
-    const int direction = engine::Random::nextInt(0, 359);
     const engine::Size bowl = m_bowl->getContentSize();
-    const engine::Vec2 target =
-        WSupport::getPointInCircle(engine::Vec2(bowl.width / 2, bowl.height / 2), static_cast<float>(radius),
-                                   static_cast<float>(direction));
-    const float distance = WSupport::countDistance(m_bowl->getPosition(), target);
-    m_bowl->stopActionByTag(kJiggleTag);
-    engine::Action* step = engine::Sequence::create({engine::MoveTo::create(distance / 800, target),
-                                                     engine::CallFunc::create([this] { _jiggleStep(); })});
-    step->setTag(kJiggleTag);
-    m_bowl->runAction(step);
+    bowl_effects::jiggle(m_bowl, engine::Vec2(bowl.width / 2, bowl.height / 2), kJiggleTag,
+                         [this] { playEffect(kShakeSound); });
 }
 
 // ---- the dish ----
@@ -80,9 +70,8 @@ void XocDiaScene::_actionBowl(bool centre, bool animated) {
     m_dark->stopAllActions();
     m_bowl->setPosition(dishCentre());
     const engine::Size& screen = getVisibleSize();
-    const engine::Vec2 at =
-        centre ? engine::Vec2(screen.width / 2, screen.height / 2) : engine::Vec2(screen.width / 2, 110);
-    const float scale = centre ? 1.0f : 0.5f;
+    const engine::Vec2 at = centre ? engine::Vec2(screen.width / 2, screen.height / 2) : _dishDownPlace();
+    const float scale = centre ? 1.0f : _dishDownScale();
     const uint8_t dark = centre ? 155 : 0;
     if (!animated) {
         m_dish->setPosition(at);
@@ -93,6 +82,10 @@ void XocDiaScene::_actionBowl(bool centre, bool animated) {
     m_dish->runAction(engine::MoveTo::create(0.3, at));
     m_dish->runAction(engine::ScaleTo::create(0.3, scale));
     m_dark->runAction(engine::FadeTo::create(0.3, dark));
+}
+
+engine::Vec2 XocDiaScene::_dishDownPlace() const {
+    return engine::Vec2(getVisibleSize().width / 2, 110);
 }
 
 void XocDiaScene::_slideBowl(float direction, float delay) {
@@ -115,7 +108,7 @@ bool XocDiaScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void XocDiaScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (m_dragLock || m_state != XocDiaState::Opening)
+    if (m_dragLock || !_inState(XocDiaState::Opening))
         return;
     const engine::Vec2 now = touch->getLocation();
     if (WSupport::countDistance(m_touchStart, now) <= kOpenDrag || !ownSeatIsHost())
@@ -134,7 +127,7 @@ void XocDiaScene::onTouchEnded(engine::Touch*, engine::Event*) {}
 // ---- betting ----
 
 void XocDiaScene::processSendBetMoneyByType(int door) {
-    if (m_state != XocDiaState::Betting || ownSeatIsHost() || m_viewer)
+    if (!_inState(XocDiaState::Betting) || ownSeatIsHost() || m_viewer)
         return;
     m_betBox->setVisible(true);
     m_betBox->showBox(2, 0);
@@ -164,68 +157,17 @@ void XocDiaScene::_resetDoors() {
     }
 }
 
-// ---- suggestions and their trail ----
+// ---- suggestions ----
 
 void XocDiaScene::_showSuggestShake(bool shown) {
     if (shown && (!ownSeatIsHost() || m_viewer))
         return;
-    if (!m_suggestShake) {
-        m_suggestShake = WSprite::create("img_sugget_shake.png");
-        m_suggestShake->setScale(0.8f);
-        addChild(m_suggestShake, 991);
-    }
-    m_suggestShake->stopAllActions();
-    m_suggestShake->setVisible(shown);
-    if (!shown)
-        return;
-    m_suggestShake->setPosition(700, getVisibleSize().height - 80);
-    m_suggestShake->setRotation(0);
-    m_suggestShake->runAction(engine::RepeatForever::create(
-        engine::Sequence::create({engine::RotateTo::create(0.4, 20), engine::RotateTo::create(0.4, -40)})));
+    m_hints.showShake(shown, engine::Vec2(700, getVisibleSize().height - 80));
 }
 
 void XocDiaScene::_showSuggestOpen(bool shown) {
     if (shown && (!ownSeatIsHost() || m_viewer))
         return;
-    if (!m_suggestOpen) {
-        m_suggestOpen = WSprite::create("img_suggest_open_tcc.png");
-        m_suggestOpen->setAnchorPoint(engine::Vec2(0.09f, 0.9f));
-        m_suggestOpen->setScale(0.8f);
-        addChild(m_suggestOpen, 991);
-    }
-    m_suggestOpen->stopAllActions();
-    m_suggestOpen->setVisible(shown);
-    if (!shown)
-        return;
     const engine::Size& screen = getVisibleSize();
-    const engine::Vec2 centre(screen.width / 2, screen.height / 2);
-    m_suggestOpen->setPosition(centre);
-    m_suggestOpen->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::MoveBy::create(1.5, engine::Vec2(150, 0)), engine::Place::create(centre)})));
-}
-
-void XocDiaScene::_trail(float) {
-    if (!m_suggestShake || !m_suggestShake->isVisible())
-        return;
-    WSprite* copy = nullptr;
-    for (WSprite* spare : m_trailCopies) {
-        if (!spare->isVisible()) {
-            copy = spare;
-            break;
-        }
-    }
-    if (!copy) {
-        copy = WSprite::create();
-        addChild(copy, 990);
-        m_trailCopies.push_back(copy);
-    }
-    copy->stopAllActions();
-    copy->setFrame("img_sugget_shake.png");
-    copy->setAnchorPoint(m_suggestShake->getAnchorPoint());
-    copy->setPosition(m_suggestShake->getPosition());
-    copy->setScale(m_suggestShake->getScale());
-    copy->setRotation(m_suggestShake->getRotation());
-    copy->setOpacity(255);
-    copy->setVisible(true);
-    copy->runAction(engine::Sequence::create({engine::FadeOut::create(0.25), engine::Hide::create()}));
+    m_hints.showOpen(shown, engine::Vec2(screen.width / 2, screen.height / 2));
 }

@@ -34,9 +34,10 @@ constexpr float kOwnLaidDiscardsLimit = 60;
 // its melds and hand a strip each above them.
 constexpr float kTopLaidDiscardsY = -117;
 constexpr float kTopLaidMeldsY = -100;
-// A side column's top stays under the balance panel's row; a result label is a line of the
+// A side column's top stays under the balance panel's row and the table number beneath it (a
+// number of eight digits reaches over the left seat's column); a result label is a line of the
 // score font at 0.8.
-constexpr float kSideColumnTop = 42;
+constexpr float kSideColumnTop = 68;
 constexpr float kResultLabelHeight = 45 * 0.8f;
 // The top seat's face-down row: its top edge just under the seat's balance.
 constexpr float kTopHandY = -91;
@@ -57,6 +58,11 @@ struct Row {
     bool notMain = false;
     bool lower = false;
     Colour colour = Colour::White;
+    // A vertical row kept between two heights (its cards' edges included), closing up when too
+    // long for them.
+    bool banded = false;
+    float floor = 0;
+    float ceiling = 0;
 };
 
 Row rowAt(const engine::Vec2& centre, bool vertical, float limit, int zBase, int zStep = 1) {
@@ -76,12 +82,25 @@ void layRow(const std::vector<CardItem*>& list, const Row& row, bool animate) {
     const size_t count = list.size();
     const float w = list.front()->getContentSize().width * list.front()->getScaleX() - kCardSpacingTrim;
     const float total = static_cast<float>(count) * w;
+    const float n = static_cast<float>(count);
+    float spacing = total < row.limit ? w : row.limit / n;
+    engine::Vec2 centre = row.centre;
+    if (row.vertical && row.banded) {
+        const float card = list.front()->getContentSize().height * list.front()->getScaleY();
+        const float room = row.ceiling - row.floor - card;
+        if (count > 1 && (n - 1) * spacing > room)
+            spacing = std::max(0.0f, room) / (n - 1);
+        const float half = (n - 1) / 2 * spacing + card / 2;
+        if (centre.y - half < row.floor)
+            centre.y +=
+                std::min(row.floor - (centre.y - half), std::max(0.0f, row.ceiling - (centre.y + half)));
+        else if (centre.y + half > row.ceiling)
+            centre.y -= centre.y + half - row.ceiling;
+    }
     for (size_t i = 0; i < count; ++i) {
         CardItem* card = list[i];
-        const float at = static_cast<float>(i) + 0.5f;
-        const float offset = total < row.limit ? -total / 2 + at * w
-                                               : -row.limit / 2 + at * row.limit / static_cast<float>(count);
-        engine::Vec2 target = row.centre;
+        const float offset = (static_cast<float>(i) - (n - 1) / 2) * spacing;
+        engine::Vec2 target = centre;
         if (row.vertical)
             target.y += offset;
         else
@@ -427,6 +446,14 @@ void SheddingScene::_sortTaLaRows(int seat, bool animate) {
     } else {
         taLaSeatRows(seat, button, laid, m_variant.rules == CardRules::TaLaEight, m_state.seatCount, size,
                      hand, discards);
+        if (hand.vertical) {
+            // A side seat's hand, turned up whole at the result, keeps the band its laid column
+            // keeps: under the balance panel's row, above the own result label.
+            const SheddingAvatar* own = m_seats[0].avatar;
+            hand.banded = true;
+            hand.ceiling = size.height - kSideColumnTop;
+            hand.floor = own ? _resultPlaces(0, *own, 0).money.y + kResultLabelHeight / 2 + 2 : 0;
+        }
     }
     std::vector<CardItem*>& handList = seat == 0 ? m_ownHand : m_seats[static_cast<size_t>(seat)].hand;
     std::vector<CardItem*>& discardList = m_seats[static_cast<size_t>(seat)].discards;

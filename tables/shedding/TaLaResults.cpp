@@ -229,23 +229,33 @@ void TaLaPlay::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, boo
         return;
     label->setOpacity(255);
     label->setScale(0.8f);
-    const engine::Size widget = avatar->getContentSize();
-    const engine::Vec2 corner = avatar->getPosition() - engine::Vec2(widget.width / 2, widget.height / 2);
-    const float half = label->getContentSize().width / 2;
-    engine::Vec2 at =
-        corner + engine::Vec2(seat == 1 ? widget.width / 2 - half : widget.width / 2 + half, 15);
-    if (m_state.ownState != OwnState::Finished)
-        at = at + engine::Vec2(0, 50);
-    constexpr float kRise = 75;
+    const float width = label->getContentSize().width * 0.8f;
     if (animate) {
-        // The rise ends inside the frame: at the top seat it starts lower.
-        const float top = m_table.getVisibleSize().height - label->getContentSize().height * 0.8f / 2;
-        at.y = std::min(at.y, top - kRise);
-    }
-    label->setPosition(at);
-    if (animate) {
+        // An eat's label rises where it crosses neither a name nor a balance nor a card: a side
+        // seat's from just above its frame, the top seat's beside it (away from the table's
+        // middle) up to the frame's edge, the own seat's a short way into the place its result
+        // label takes, between the own hand and the side column above.
+        const engine::Size widget = avatar->getContentSize();
+        const engine::Vec2 p = avatar->getPosition();
+        const engine::Size& screen = m_table.getVisibleSize();
+        const float height = label->getContentSize().height * 0.8f;
+        constexpr float kRise = 75;
+        constexpr float kOwnRise = 15;
+        engine::Vec2 at;
+        float rise = kRise;
+        if (seat == 0) {
+            rise = kOwnRise;
+            at = m_table._resultPlaces(0, *avatar, width).money - engine::Vec2(0, rise);
+        } else if (p.y > 0.7f * screen.height) {
+            at = m_table._resultPlaces(seat, *avatar, width).money;
+            rise = std::max(0.0f, std::min(kRise, screen.height - height / 2 - at.y));
+        } else {
+            const float half = width / 2;
+            at = p + engine::Vec2(seat == 1 ? -half : half, widget.height / 2 + height / 2);
+        }
+        label->setPosition(at);
         label->runAction(engine::Sequence::create(
-            {engine::MoveBy::create(2.75, engine::Vec2(0, kRise)), engine::DelayTime::create(3),
+            {engine::MoveBy::create(2.75, engine::Vec2(0, rise)), engine::DelayTime::create(3),
              engine::CallFunc::create([this, label] { m_table._giveBack(label); })}));
         label->runAction(
             engine::Sequence::create({engine::DelayTime::create(4.75), engine::FadeOut::create(2)}));
@@ -253,7 +263,6 @@ void TaLaPlay::_taLaShowMoneyAdd(int seat, int change, unsigned int balance, boo
     }
     // A result's label stays: it rises into a place of its own beside the seat, where it covers
     // neither the seat's name and balance nor its sign.
-    const float width = label->getContentSize().width * 0.8f;
     label->setPosition(m_table._resultPlaces(seat, *avatar, width).money - engine::Vec2(0, 75));
     label->setScale(0);
     label->setOpacity(0);

@@ -159,7 +159,7 @@ void playToTheResult(const std::string& name, const std::vector<StructCard>& own
         }
     };
     // An eat's label rises from its seat and stays inside the frame the whole way, the top
-    // seat's too.
+    // seat's too, crossing no seat's name or balance (snapshots "<name>-eat<seat>" near its end).
     for (int seat = 0; seat < 4; ++seat) {
         table->taLaPlay()._taLaShowMoneyAdd(seat, -400, 49600, true);
         engine::Label* label = table->screen().labels.used.back();
@@ -169,6 +169,19 @@ void playToTheResult(const std::string& name, const std::vector<StructCard>& own
             const engine::Rect box = label->getBoundingBox();
             EXPECT_LE(box.origin.y + box.size.height, table->getVisibleSize().height) << seat << " " << step;
             EXPECT_GE(box.origin.y, 0) << seat << " " << step;
+            // Nor does it cross any seat's name or balance.
+            for (int s = 0; s < 4; ++s) {
+                const SheddingAvatar* avatar = table->seatAt(s)->avatar;
+                for (const engine::Node* part : {static_cast<const engine::Node*>(avatar->getNameLabel()),
+                                                 static_cast<const engine::Node*>(avatar->getMoneyLabel())})
+                    EXPECT_FALSE(
+                        snapshot_geometry::worldBox(label).intersects(snapshot_geometry::worldBox(part)))
+                        << "eating at " << seat << ", on seat " << s << " at " << step;
+            }
+            if (step == 28) {
+                snapshot.paint(rig.draws());
+                snapshot.writePng(TABLORA_SNAPSHOT_DIR "/" + name + "-eat" + std::to_string(seat) + ".png");
+            }
         }
     }
     rig.advance(5);
@@ -206,6 +219,82 @@ TEST(TaLaSnapshot, ATableInPlayAndItsResult) {
 
 TEST(TaLaSnapshot, AnEightCardTableInPlayAndItsResult) {
     playToTheResult<Tala8CardScene>(
+        "tala8", {{7, 3}, {3, 1}, {4, 1}, {5, 1}, {9, 2}, {9, 3}, {9, 4}, {12, 2}, {1, 3}});
+}
+
+// At the result the others show what they still hold: a seat that never laid down turns up a
+// whole hand, and at the side seats that hand is a long column down toward the own seat. No
+// result label lies on one of its cards, nor any card on a balance or the table number.
+template <class Scene>
+void revealWholeHands(const std::string& name, const std::vector<StructCard>& ownCards) {
+    engine::TestRig rig;
+    desktop::Snapshot snapshot;
+    ASSERT_TRUE(snapshot.isValid());
+    SheddingScene* table = snapshot_table::openTable<Scene>(rig, 4, snapshot_table::fourPlayers());
+    MpTaLaStartGameNotifyMessage start;
+    start.setLstCard(ownCards);
+    start.setLstPlayer({{"demo_player", 1}, {"ann", 0}, {"binh", 0}, {"chi", 0}});
+    table->excuteStartNotify(start);
+    rig.advance(4);
+    table->screen().tableNumber->setString("#22301001");
+    std::vector<StructTaLaPlayer> shown;
+    for (const char* user : {"ann", "binh", "chi"}) {
+        StructTaLaPlayer player;
+        player.userName = user;
+        for (int k = 0; k < 9; ++k)
+            player.cards.emplace_back(static_cast<uint8_t>(2 + k), static_cast<uint8_t>(1 + k % 4));
+        shown.push_back(player);
+    }
+    MpResultGameNotifyMessage result;
+    result.setResultType(0);
+    result.setLstPlayerResult(
+        {{"demo_player", 48500, -1500}, {"ann", 51500, 1500}, {"binh", 49500, -500}, {"chi", 49500, -500}});
+    std::vector<StructTaLaPlayer*> pointers;
+    for (StructTaLaPlayer& player : shown)
+        pointers.push_back(&player);
+    result.setLstPlayer(pointers);
+    table->excuteResultNotify(result);
+    rig.advance(2.6);
+    snapshot.paint(rig.draws());
+    snapshot.writePng(TABLORA_SNAPSHOT_DIR "/" + name + "-revealed.png");
+    auto box = [](CardItem* card) {
+        const engine::Vec2 p = card->getPositionPrivate();
+        const engine::Size s = card->getContentSize() * card->getScale();
+        return engine::Rect(p.x - s.width / 2 + 1, p.y - s.height / 2 + 1, s.width - 2, s.height - 2);
+    };
+    for (int s : {1, 3})
+        ASSERT_GE(table->seatAt(s)->hand.size(), 8u) << s;
+    int labels = 0;
+    for (engine::Label* label : table->screen().labels.used) {
+        if (!label->isVisible() || label->getOpacity() == 0)
+            continue;
+        ++labels;
+        const engine::Rect at = snapshot_geometry::worldBox(label);
+        for (int s = 1; s < 4; ++s) {
+            for (CardItem* card : table->seatAt(s)->hand)
+                EXPECT_FALSE(box(card).intersects(at))
+                    << "\"" << label->getString() << "\" on a card of seat " << s;
+        }
+    }
+    EXPECT_EQ(labels, 4);
+    const engine::Rect number = snapshot_geometry::worldBox(table->screen().tableNumber);
+    for (int s = 1; s < 4; ++s) {
+        for (CardItem* card : table->seatAt(s)->hand)
+            EXPECT_FALSE(box(card).intersects(number)) << "seat " << s << " over the table number";
+    }
+    for (int owner = 0; owner < 4; ++owner) {
+        const engine::Rect money = snapshot_geometry::worldBox(table->seatAt(owner)->avatar->getMoneyLabel());
+        for (int s = 1; s < 4; ++s) {
+            for (CardItem* card : table->seatAt(s)->hand)
+                EXPECT_FALSE(box(card).intersects(money)) << "seat " << s << " over the money of " << owner;
+        }
+    }
+}
+
+TEST(TaLaSnapshot, WholeHandsTurnedUpAtTheResultCoverNoLabel) {
+    revealWholeHands<TalaScene>(
+        "tala", {{7, 3}, {3, 1}, {4, 1}, {5, 1}, {9, 2}, {9, 3}, {9, 4}, {12, 2}, {1, 3}, {10, 1}});
+    revealWholeHands<Tala8CardScene>(
         "tala8", {{7, 3}, {3, 1}, {4, 1}, {5, 1}, {9, 2}, {9, 3}, {9, 4}, {12, 2}, {1, 3}});
 }
 
