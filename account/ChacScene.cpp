@@ -89,10 +89,9 @@ bool ChacScene::init() {
     _buildTablePage();
     _buildPageButtons();
     if (purchasesOpen()) {
+        // The SMS and card-payment buttons stay: hidden here, nothing would show them again.
         m_page = kSmsPage;
         btnCacClicked(false);
-        m_smsButton->setVisible(false);
-        m_visaButton->setVisible(false);
     } else {
         btnVidaClicked(false);
         m_smsButton->setVisible(false);
@@ -215,6 +214,9 @@ void ChacScene::_buildTablePage() {
     m_rubyDirection = direction(kOtherDirection, "txt_charge_btn_exchange_ruby");
     m_rubyDirection->setPosition(right - width * 1.5f - 19, 383);
     m_rubyDirection->setOnTouchFunc([this] { btnExchangeCLicked(0); });
+    // They belong to the exchange mode, which shows them.
+    m_coinDirection->setVisible(false);
+    m_rubyDirection->setVisible(false);
 }
 
 void ChacScene::_buildPageButtons() {
@@ -232,7 +234,8 @@ void ChacScene::_buildPageButtons() {
         return button;
     };
     const bool rewards = UserInfo::getInstance()->getRewardStatus() == 1;
-    m_smsButton = page(m_root, kOtherPage, text("txt_rechac_etemet"));
+    // On the layer with the other two, so that the exchange mode hides all three.
+    m_smsButton = page(m_pageButtons, kOtherPage, text("txt_rechac_etemet"));
     const float b = m_smsButton->getContentSize().width;
     const float y = size.height - 97;
     m_smsButton->setPosition(size.width - 2.5f * b + 2, y);
@@ -345,6 +348,9 @@ void ChacScene::btnEtemetClicked(bool sound) {
     _setFrames(m_visaButton, kOtherPage);
     _showTablePage(true, 0);
     _showCardForm(false);
+    // The exchange mode's directions have no place over the SMS packages.
+    m_coinDirection->setVisible(false);
+    m_rubyDirection->setVisible(false);
     _showTabsAndNotes(true);
     if (m_mode != kTopUpMode)
         return;

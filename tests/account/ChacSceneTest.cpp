@@ -91,7 +91,10 @@ TEST_F(ChacSceneTest, TheModeAndPageFollowTheSideButtonsThePageButtonsAndChangeT
     EXPECT_EQ(screen->getMode(), ChacScene::kTopUpMode);
     EXPECT_EQ(screen->getPage(), ChacScene::kCardPage);
     EXPECT_TRUE(formShows());
-    EXPECT_FALSE(screen->getSmsButton()->isVisible());
+    // All three page buttons, so that each page can be reached; no exchange direction.
+    EXPECT_TRUE(screen->getSmsButton()->isVisible());
+    EXPECT_TRUE(screen->getVisaButton()->isVisible());
+    EXPECT_FALSE(screen->getCoinDirection()->isVisible());
     EXPECT_EQ(screen->getGoldLabel()->getString(), "120K");
     EXPECT_EQ(screen->getCoinLabel()->getString(), "0");
 

@@ -2384,6 +2384,13 @@ def older_top_up_page_button(c, name, w, h, m):
     page_tab(c, name, w, h, re.match(r"(x)_(1|0)", "x_1" if m.group(1) == "Clicked" else "x_0"))
 
 
+def older_top_up_transfer_icon(c, name, w, h, m):
+    # The transfer side button's icon: a gold disc with an arrow passing on.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(226, 170, 40, 255), outline=(120, 80, 10, 255), width=max(1, w / 16))
+    side = min(w, h) * 0.56
+    symbol_arrow(c, (w - side) / 2, (h - side) / 2, side, WHITE)
+
+
 def older_top_up_clear(c, name, w, h, m):
     # The page buttons' layer: nothing of it shows.
     pass
@@ -2394,6 +2401,7 @@ OLDER_TOP_UP_FAMILIES = [
     (r"(?:^|/)(img_lbl_balance|img_lbl_limit_tranfer|img_lbl_real_tranfer)\.png$", older_top_up_value_row),
     (r"(?:^|/)img_btn(Clicked|Normal)_charge1?\.png$", older_top_up_page_button),
     (r"(?:^|/)img_charge_black_layer\.png$", older_top_up_clear),
+    (r"(?:^|/)img_charge_tranfer_icon\.png$", older_top_up_transfer_icon),
     (r"(?:^|/)img_big_box\.png$", panel),
     (r"(?:^|/)img_editbox\.png$", field),
 ]
