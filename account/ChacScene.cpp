@@ -355,6 +355,9 @@ void ChacScene::btnEtemetClicked(bool sound) {
     if (m_mode != kTopUpMode)
         return;
     if (m_etemetInfo.empty()) {
+        // An empty table until the packages come.
+        m_numberOfCell = 0;
+        reloadTableView();
         if (m_FuncLoadEtemetInfo)
             m_FuncLoadEtemetInfo(1);
         return;
@@ -381,6 +384,9 @@ void ChacScene::btnVidaClicked(bool sound) {
     if (m_mode != kTopUpMode)
         return;
     if (m_visaInfo.empty()) {
+        // An empty table until the packages come.
+        m_numberOfCell = 0;
+        reloadTableView();
         if (m_FuncLoadVisaInfo)
             m_FuncLoadVisaInfo(1);
         return;
@@ -397,6 +403,8 @@ void ChacScene::btnExchangeCLicked(unsigned char direction) {
     _setFrames(m_rubyDirection, direction == 0 ? kChosenDirection : kOtherDirection);
     const std::vector<StructListXMoney>& list = direction == 0 ? m_coinToRub : m_rubToCoin;
     if (list.empty()) {
+        m_numberOfCell = 0;
+        reloadTableView();
         if (m_FuncLoadExchangeRate)
             m_FuncLoadExchangeRate(direction);
         return;

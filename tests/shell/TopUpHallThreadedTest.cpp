@@ -214,7 +214,8 @@ TEST_F(TopUpHall, TheOlderTopUpScreensPinConfirmsATransferAndAStoreReceiptReache
     // The PIN as typed, through the screen's own request; the answer opens the exchange mode.
     const std::string pin = "Demo_2026";
     chac->progressInsertPINCode(pin);
-    EXPECT_TRUE(quietUntil([&] { return calledText(chac) == "executePacket(246);"; }, 800))
+    // The exchange mode then empties the table until its rates come.
+    EXPECT_TRUE(quietUntil([&] { return calledText(chac) == "executePacket(246);reloadTableView();"; }, 800))
         << calledText(chac);
     EXPECT_TRUE(chac->isPinSet());
     EXPECT_EQ(chac->getMode(), ChacScene::kExchangeMode);
