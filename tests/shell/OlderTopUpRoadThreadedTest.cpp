@@ -95,6 +95,7 @@ TEST_F(OlderTopUpRoad, FromTheVipBoxTheTelcoCardFormTopsUpTheHallsTestCardsAndRe
         EXPECT_EQ(code, cards[i].telco);
         gold += cards[i].gold;
         EXPECT_EQ(user->getBalanceGold(), gold);
+        EXPECT_EQ(chac->getGoldLabel()->getString(), WSupport::convertMoneyAndAddText(gold));
     }
     std::string code;
     EXPECT_EQ(recharge(chac, 2, cards[0].number, cards[0].serial, code), 22);
