@@ -208,6 +208,13 @@ const std::vector<LayoutCheck::Allowed>& LayoutCheck::meant() {
          "Content:", "Content:", "the mail's yellow content caption covers the same word heading its text"},
         {"", "Content:", "", "the mail's content caption is measured against the same word under it",
          Kind::Faint},
+        // Another player's profile dims the owner's buttons with their captions.
+        {"profile-other", "Change picture", "", "another player's profile: the owner's buttons are dimmed",
+         Kind::Faint},
+        {"profile-other", "VIP details", "", "another player's profile: the owner's buttons are dimmed",
+         Kind::Faint},
+        {"profile-other", "Password", "", "another player's profile: the owner's buttons are dimmed",
+         Kind::Faint},
     };
     return list;
 }

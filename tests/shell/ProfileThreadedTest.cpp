@@ -232,8 +232,10 @@ TEST_F(ProfileHall, ProfilesComeFromTheHallAndTheProfileChangeOutlivesARestart) 
     profile->clearCalls();
     profile->getFuncChangePlayerInfo()({"Demo Player", "1", "29/02/2000", "0912345678", "demo@mail.vn"},
                                        true);
-    EXPECT_EQ(calledText(profile), "ChangeInfoSucess();");
-    quietFrames(40);
+    // The change shows as done once the hall took it.
+    EXPECT_EQ(calledText(profile), "");
+    EXPECT_TRUE(quietUntil([&] { return calledText(profile) == "ChangeInfoSucess();"; }, 800));
+    EXPECT_EQ(user->getPhoneNumber(), "0912345678");
 
     // Another player's profile from the friends screen opens the player-info box.
     hub->replaceScene(kSceneFriend, 0, "");
