@@ -215,6 +215,13 @@ const std::vector<LayoutCheck::Allowed>& LayoutCheck::meant() {
          Kind::Faint},
         {"profile-other", "Password", "", "another player's profile: the owner's buttons are dimmed",
          Kind::Faint},
+        // The Lieng table's shots.
+        {"lieng-ante", "-10.000", "",
+         "the ante's money labels set off white over the seat's picture and rise past it within 1.3 s",
+         Kind::Faint},
+        {"lieng-result", "Three of a kind", "10.000",
+         "at the right-hand seats of six the lower seat's mark plate reaches the bet total under the upper "
+         "one"},
     };
     return list;
 }

@@ -64,6 +64,7 @@ void MauBinhScene::_resetPool() {
     m_pool.clear();
     for (MauBinhCard* card : m_allCards) {
         card->stopAllActions();
+        card->setName("");
         card->setIndex(-1);
         card->downCard();
         card->setColor(kWhite);
@@ -83,6 +84,7 @@ void MauBinhScene::_returnHand(int seat) {
     const engine::Size& size = getVisibleSize();
     for (MauBinhCard* card : avatar->getCards()) {
         card->stopAllActions();
+        card->setName("");
         card->setIndex(-1);
         card->downCard();
         card->setColor(kWhite);
@@ -206,9 +208,9 @@ engine::Vec2 MauBinhScene::_fanPoint(int seat, int i) const {
     const float spread = (i - 6) * kFanStep;
     switch (seat) {
         case 1:
-            return engine::Vec2(at.x - size.width / 2 - 22, at.y - spread);
+            return engine::Vec2(at.x - size.width / 2 - 8, at.y - spread);
         case 3:
-            return engine::Vec2(at.x + size.width / 2 + 22, at.y - spread);
+            return engine::Vec2(at.x + size.width / 2 + 8, at.y - spread);
         case 2:
             return engine::Vec2(at.x + spread, at.y - size.height / 2 - 30);
         default:
@@ -275,11 +277,15 @@ void MauBinhScene::_dealCard(const std::vector<StructCard>& cards, bool immediat
                     if (deal != m_state.dealNumber)
                         return;
                     card->upCard();
-                    card->runAction(engine::Spawn::create(
-                        {engine::MoveTo::create(kGlide, handPoint(i, false, getVisibleSize().width)),
-                         engine::ScaleTo::create(kGlide, kOwnScale)}));
-                    if (last)
-                        reSizeBoxCard(true);
+                    // The last card enlarges the hand once it has landed, when every glide is over.
+                    card->runAction(engine::Sequence::create(
+                        {engine::Spawn::create(
+                             {engine::MoveTo::create(kGlide, handPoint(i, false, getVisibleSize().width)),
+                              engine::ScaleTo::create(kGlide, kOwnScale)}),
+                         engine::CallFunc::create([this, last, deal] {
+                             if (last && deal == m_state.dealNumber)
+                                 reSizeBoxCard(true);
+                         })}));
                 });
             } else if (s == 0) {
                 const engine::Vec2 grid(handPoint(i, false, size.width).x, 40 + (i / 5) * 45.0f);
@@ -406,6 +412,8 @@ void MauBinhScene::reSortMyCard() {
     if (own && m_state.seated && own->countCard() == kHand) {
         for (int p = 0; p < kHand; ++p) {
             MauBinhCard* card = own->getCardatPositon(p);
+            // Named by its place, for the script driver's taps.
+            card->setName("maubinh_card_" + std::to_string(p));
             card->setColor(kWhite);
             card->setZOrder(handDepth(p));
             card->stopActionByTag(kMoveTag);
@@ -441,11 +449,12 @@ void MauBinhScene::reSortMyCard() {
             m_screen.groupLabels[g]->setOpacity(opacity);
         }
     }
-    const engine::Vec2 top = handPoint(12, enlarged, width);
-    const float badgeHalf = m_screen.badge->getContentSize().height * badgeScale / 2;
-    const engine::Vec2 badgeAt(handPoint(11, enlarged, width).x, top.y + cardHalf * 1.4f + badgeHalf);
+    // The badge and its label stand where the markers and labels stand (they hide while it shows).
+    const float badgeHalf = m_screen.badge->getContentSize().width * badgeScale / 2;
+    const engine::Vec2 badgeAt(handPoint(4, enlarged, width).x + cardHalf + 4 + badgeHalf,
+                               handPoint(12, enlarged, width).y);
     place(m_screen.badge, badgeAt, badgeScale);
-    place(m_screen.specialLabel, engine::Vec2(badgeAt.x, badgeAt.y - badgeHalf - 4), badgeScale);
+    place(m_screen.specialLabel, engine::Vec2(badgeAt.x, handPoint(5, enlarged, width).y), badgeScale);
 }
 
 void MauBinhScene::reSizeBoxCard(bool enlarged) {

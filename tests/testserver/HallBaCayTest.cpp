@@ -173,7 +173,7 @@ TEST(HallBaCay, TheChickenIsJoinedLeftRefusedDuringAGameAndWonByTheBestMember) {
         ASSERT_EQ(heard.size(), 1u);
         const auto others = GameDesk::ofType(desk.take(step.who == &cat ? ann : cat), 291);
         if (*step.error) {
-            EXPECT_EQ(GameDesk::number(heard[0], 1), 1u);
+            EXPECT_EQ(GameDesk::number(heard[0], 1), testserver::games::Table::kChickenRefused);
             EXPECT_EQ(GameDesk::value(heard[0], 2), step.error);
         } else {
             EXPECT_EQ(GameDesk::number(heard[0], 1), 0u);
@@ -195,7 +195,7 @@ TEST(HallBaCay, TheChickenIsJoinedLeftRefusedDuringAGameAndWonByTheBestMember) {
     chicken(cat, false);
     const auto during = GameDesk::ofType(desk.take(cat), 291);
     ASSERT_EQ(during.size(), 1u);
-    EXPECT_EQ(GameDesk::number(during[0], 1), 1u);
+    EXPECT_EQ(GameDesk::number(during[0], 1), testserver::games::Table::kChickenRefused);
     for (const DeskPlayer* who : {&ann, &bob, &cat})
         desk.send(*who, 41);
     const auto result = GameDesk::ofType(desk.take(ann), 265);

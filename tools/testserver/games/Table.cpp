@@ -621,7 +621,7 @@ void Table::changeChicken(int s, const Received& message) {
         why = "You are not in the chicken.";
     if (!why.empty()) {
         refuse(s, "chicken " + std::string(join ? "join" : "leave") + ": " + why);
-        send(s, Packet(291).u32(1, 1).text(2, why));
+        send(s, Packet(291).u32(1, kChickenRefused).text(2, why));
         return;
     }
     at.chicken = join;

@@ -105,6 +105,9 @@ struct TournamentPlan {
 
 class Table {
 public:
+    // The code of a refused chicken join or leave: past the codes the client words itself, so the
+    // client shows the hall's own reason.
+    static constexpr uint32_t kChickenRefused = 200;
     static constexpr uint32_t kBotBalance = 50000000;
 
     Table(uint32_t id, Accounts& accounts, const GameSettings& settings, std::function<Time()> clock,
