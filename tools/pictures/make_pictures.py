@@ -2218,7 +2218,46 @@ def bet_icon(c, name, w, h, m):
     painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
 
 
-FAMILIES = TAIXIU_FAMILIES + [
+# --- The profile screen ----------------------------------------------------------------------
+# Its tabs (the chosen one lit), the avatar frame, the edit button's pencil, the statistics bar and
+# its four icons (time, games, win rate, biggest win); the account box's marker of the chosen
+# avatar. Put in front of the general families.
+
+CAPTIONS.update({"img_playerinfo_title": "PROFILE", "img_change_avatar_title": "CHOOSE A PICTURE",
+                 "img_change_pass_title": "CHANGE PASSWORD"})
+
+
+def profile_tab(c, name, w, h, m):
+    # The tabs as the pages' tabs: "Clicked" is the chosen one.
+    page_tab(c, name, w, h, re.match(r"(\w+)_([01])", "tab_" + ("1" if m.group(1) == "Clicked" else "0")))
+
+
+def profile_edit(c, name, w, h, m):
+    # A round button with a pencil, dark enough to stand out on the rows.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(40, 96, 170, 255), outline=(255, 214, 90, 255), width=max(1, w / 16))
+    s = min(w, h)
+    c.polygon([(s * 0.28, s * 0.62), (s * 0.62, s * 0.28), (s * 0.72, s * 0.38), (s * 0.38, s * 0.72)], WHITE)
+    c.polygon([(s * 0.28, s * 0.62), (s * 0.38, s * 0.72), (s * 0.24, s * 0.76)], (255, 214, 90, 255))
+
+
+def profile_statistic(c, name, w, h, m):
+    symbols = {"1": symbol_clock, "2": lambda c, x0, y0, side, fill: symbol_cards(c, x0, y0, side, 4), "3": symbol_cup, "4": symbol_coin}
+    c.ellipse(1, 1, w - 1, h - 1, fill=(30, 44, 80, 255), outline=(255, 214, 90, 255), width=max(1, w / 20))
+    side = min(w, h) * 0.6
+    symbols[m.group(1)](c, (w - side) / 2, (h - side) / 2, side, (236, 238, 244, 255))
+
+
+PROFILE_FAMILIES = [
+    (r"(?:^|/)img_btn(Normal|Clicked)Small\.png$", profile_tab),
+    (r"(?:^|/)img_btn_edit\.png$", profile_edit),
+    (r"(?:^|/)img_playerinfo_new_([1-4])\.png$", profile_statistic),
+    (r"(?:^|/)img_playerinfo_navBg\.png$", dark_row),
+    (r"(?:^|/)img_avatar_bg\.png$", panel),
+    (r"(?:^|/)img_shop_avatar_bg\.png$", tab_marker),
+]
+
+
+FAMILIES = PROFILE_FAMILIES + TAIXIU_FAMILIES + [
     # The betting tables' own pictures (before the general families that would take their names).
     (r"(?:^|/)img_poker_regency_(\d)\.png$", regency_badge),
     (r"(?:^|/)img_(?:main_swap_([12])|bet_center_table5)\.png$", bet_icon),
