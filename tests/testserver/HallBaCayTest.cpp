@@ -173,7 +173,7 @@ TEST(HallBaCay, TheChickenIsJoinedLeftRefusedDuringAGameAndWonByTheBestMember) {
         ASSERT_EQ(heard.size(), 1u);
         const auto others = GameDesk::ofType(desk.take(step.who == &cat ? ann : cat), 291);
         if (*step.error) {
-            EXPECT_EQ(GameDesk::number(heard[0], 1), 1u);
+            EXPECT_EQ(GameDesk::number(heard[0], 1), testserver::games::Table::kChickenRefused);
             EXPECT_EQ(GameDesk::value(heard[0], 2), step.error);
         } else {
             EXPECT_EQ(GameDesk::number(heard[0], 1), 0u);
@@ -195,7 +195,7 @@ TEST(HallBaCay, TheChickenIsJoinedLeftRefusedDuringAGameAndWonByTheBestMember) {
     chicken(cat, false);
     const auto during = GameDesk::ofType(desk.take(cat), 291);
     ASSERT_EQ(during.size(), 1u);
-    EXPECT_EQ(GameDesk::number(during[0], 1), 1u);
+    EXPECT_EQ(GameDesk::number(during[0], 1), testserver::games::Table::kChickenRefused);
     for (const DeskPlayer* who : {&ann, &bob, &cat})
         desk.send(*who, 41);
     const auto result = GameDesk::ofType(desk.take(ann), 265);
@@ -257,3 +257,23 @@ TEST(HallBaCay, ARejoinShowsTheOwnCardsAndTurnedHandsButNeverAnUnturnedOne) {
     EXPECT_NE(theirs.find(packCards(cards("1/1 2/2 4/3"))), std::string::npos);
     EXPECT_EQ(theirs.find(packCards(cards("3/1 3/2 3/3"))), std::string::npos);
 }
+
+namespace {
+
+// With the setting on, the bot beside the first player of a new table hosts, so that the player's
+// own stake is taken.
+TEST(HallBaCay, ABotHostsANewTableWhenTheSettingsSaySo) {
+    for (const bool botHosts : {false, true}) {
+        testserver::games::GameSettings games = settings(1);
+        games.baCayBotHosts = botHosts;
+        GameDesk desk(games);
+        DeskPlayer ann = desk.player("ann_player");
+        desk.sit(ann, kTable);
+        desk.take(ann);
+        desk.send(ann, 48, {{18, be32(2 * kStake)}});
+        EXPECT_EQ(GameDesk::ofType(desk.take(ann), 267).size(), botHosts ? 1u : 0u) << botHosts;
+        EXPECT_EQ(desk.refused("stake of"), !botHosts) << botHosts;
+    }
+}
+
+}  // namespace

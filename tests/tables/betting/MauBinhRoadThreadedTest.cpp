@@ -241,8 +241,9 @@ void MauBinhRoad::comeDuringTheGame(int bots) {
         EXPECT_FALSE(table->screen().main->isVisible());
         EXPECT_FALSE(table->screen().join->isVisible());
         for (int s = 1; s < MauBinhScene::kSeats; ++s) {
-            if (table->playerAt(s))
+            if (table->playerAt(s)) {
                 EXPECT_EQ(table->avatarAt(s)->countCard(), 13) << s;
+            }
         }
     }
     EXPECT_TRUE(table->checkCardPool());

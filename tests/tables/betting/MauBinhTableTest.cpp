@@ -92,15 +92,17 @@ TEST_F(MauBinhTableTest, TheButtonsOfEachRoomState) {
         scene->setStateGame(c.state);
         EXPECT_EQ(scene->screen().ready->isVisible(), c.ready);
         EXPECT_EQ(scene->screen().main->isVisible(), c.main);
-        if (c.main)
+        if (c.main) {
             EXPECT_EQ(scene->mainMode(), c.mode);
+        }
         EXPECT_EQ(scene->state().roomState, c.stored);
         EXPECT_FALSE(scene->screen().clock->isVisible());
         // The arranged marks stay in state 4 and for a watcher's state 1; else they go.
         const bool kept = c.state == 4 || (c.state == 1 && !c.seated);
         EXPECT_EQ(scene->avatarAt(1)->isSortComplete(), kept);
-        if (c.state == 4 && c.ownState == 2 && c.seated)
+        if (c.state == 4 && c.ownState == 2 && c.seated) {
             EXPECT_TRUE(scene->state().done);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,11 +48,17 @@ struct Game {
 
 // The tables that still stand in (the shedding tables are drawn in full and tested on their own).
 const Game kGames[] = {
-    {46, 1, PlayerLayout::Betting, true, true, true},
-    {146, 2, PlayerLayout::Dice, true, true, false},
     {79, 19, PlayerLayout::Betting, true, true, true},
-    {179, 21, PlayerLayout::Dice, true, true, false},
 };
+
+// The first stand-in whose game has a jackpot, whichever tables still stand in.
+const Game& withJackpot() {
+    for (const Game& game : kGames) {
+        if (game.jackpot)
+            return game;
+    }
+    return kGames[0];
+}
 
 StructTaLaPlayer player(const std::string& userName, const std::string& fullName, uint32_t balance,
                         bool host) {
@@ -164,8 +171,8 @@ TEST_F(TableSceneTest, EveryGamesTableShowsItsNameItsPlayersAndStandsUpIntoTheRo
 // The jackpot box shows the amount of the join reply, then the hall's answer (287) to each poll
 // (212, every 10 s); a reply without an amount leaves the table without a box and without a poll.
 TEST_F(TableSceneTest, TheJackpotBoxShowsTheHallsAmountFromTheJoinAndEachPoll) {
-    const Game& baCay = kGames[0];
-    TableStandInLook* table = sitDown(baCay, {player("lan_pham", "Lan Pham", 800, true)});
+    const Game& game = withJackpot();
+    TableStandInLook* table = sitDown(game, {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     ASSERT_NE(table->jackpotIcon(), nullptr);
     engine::Label* amount = table->jackpotIcon()->getAmountLabel();
@@ -189,7 +196,7 @@ TEST_F(TableSceneTest, TheJackpotBoxShowsTheHallsAmountFromTheJoinAndEachPoll) {
     hub = BaseScene::existing();
     ASSERT_NE(hub, nullptr);
 
-    table = sitDown(baCay, {player("lan_pham", "Lan Pham", 800, true)}, std::nullopt);
+    table = sitDown(game, {player("lan_pham", "Lan Pham", 800, true)}, std::nullopt);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->jackpotIcon(), nullptr);
     MpClientManager::getInstance()->disconnect(false);
@@ -203,7 +210,7 @@ TEST_F(TableSceneTest, TheJackpotBoxShowsTheHallsAmountFromTheJoinAndEachPoll) {
 
 TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo) {
     user->setGameId(50);
-    TableStandInLook* table = sitDown(kGames[3], {});
+    TableStandInLook* table = sitDown(kGames[std::size(kGames) - 1], {});
     ASSERT_NE(table, nullptr);
     user->setGameId(50);
     MpClientManager::getInstance()->disconnect(false);
@@ -216,7 +223,7 @@ TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo
 }
 
 TEST_F(TableSceneTest, SeatPushesKeepTheSeatsAndTheOwnRemovalLeaves) {
-    TableStandInLook* table = sitDown(kGames[2], {player("lan_pham", "Lan Pham", 800, true)});
+    TableStandInLook* table = sitDown(withJackpot(), {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isHost());
     auto* seated = new MpJoinTableNotifyMessage();
@@ -247,7 +254,7 @@ TEST_F(TableSceneTest, SeatPushesKeepTheSeatsAndTheOwnRemovalLeaves) {
 }
 
 TEST_F(TableSceneTest, SignedInElsewhereAtATableAsksAndThenShowsTheLoginScreen) {
-    TableStandInLook* table = sitDown(kGames[2], {player("lan_pham", "Lan Pham", 800, true)});
+    TableStandInLook* table = sitDown(withJackpot(), {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     auto* push = new MpLeaveTableNotifyMessage();
     push->setUsername("lan_pham");
@@ -267,7 +274,7 @@ TEST_F(TableSceneTest, SignedInElsewhereAtATableAsksAndThenShowsTheLoginScreen) 
 
 TEST_F(TableSceneTest, TheBalancePushStoresTheVipLevelAndTheOverlayTypesReachTheOverlay) {
     user->setVipLevel(2);
-    TableStandInLook* table = sitDown(kGames[2], {player("lan_pham", "Lan Pham", 800, true)});
+    TableStandInLook* table = sitDown(withJackpot(), {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     struct Case {
         const char* name;
@@ -308,7 +315,7 @@ TEST_F(TableSceneTest, TheBalancePushStoresTheVipLevelAndTheOverlayTypesReachThe
 }
 
 TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
-    TableStandInLook* table = sitDown(kGames[2], {player("lan_pham", "Lan Pham", 800, true)});
+    TableStandInLook* table = sitDown(withJackpot(), {player("lan_pham", "Lan Pham", 800, true)});
     ASSERT_NE(table, nullptr);
     TopLayer* top = TopLayer::getInstance();
     // A free-chips room (level 2) asks for the exchange offers; a gold room (level 1) opens the
@@ -353,7 +360,8 @@ TEST_F(TableSceneTest, TopUpJackpotAndTablePasswordButtons) {
 
 TEST_F(TableSceneTest, TheKeepAliveGoesEveryTenSeconds) {
     // No jackpot, whose poll goes at the same pace.
-    TableStandInLook* table = sitDown(kGames[2], {player("lan_pham", "Lan Pham", 800, true)}, std::nullopt);
+    TableStandInLook* table =
+        sitDown(withJackpot(), {player("lan_pham", "Lan Pham", 800, true)}, std::nullopt);
     ASSERT_NE(table, nullptr);
     MpClientManager::getInstance()->disconnect(false);
     rig.advance(9.9);
@@ -363,7 +371,7 @@ TEST_F(TableSceneTest, TheKeepAliveGoesEveryTenSeconds) {
 }
 
 TEST_F(TableSceneTest, AJackpotPushWhoseTextIsNoAmountShowsNoJackpotEffect) {
-    ASSERT_NE(sitDown(kGames[2], {player("lan_pham", "Lan Pham", 800, false)}), nullptr);
+    ASSERT_NE(sitDown(withJackpot(), {player("lan_pham", "Lan Pham", 800, false)}), nullptr);
     TopLayer* top = TopLayer::getInstance();
     for (const char* description :
          {"", "25x", "-250", "+250", " 250", "1.000", "4294967296", "99999999999"}) {
@@ -382,7 +390,7 @@ TEST_F(TableSceneTest, AJackpotPushWhoseTextIsNoAmountShowsNoJackpotEffect) {
 
 TEST_F(TableSceneTest, TheThrowFanTakesTheTouchThatClosesItAndAPolledThrowFliesBetweenSeats) {
     TableStandInLook* table = sitDown(
-        kGames[0], {player("ann", "Ann Tran", 12000, true), player("lan_pham", "Lan Pham", 800, false)});
+        withJackpot(), {player("ann", "Ann Tran", 12000, true), player("lan_pham", "Lan Pham", 800, false)});
     ASSERT_NE(table, nullptr);
     LayerThrowItem* layer = table->getLayerThrowItem();
     ASSERT_NE(layer, nullptr);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mplib/MpMessage.h"
@@ -16,6 +17,10 @@ namespace maubinh_messages {
 using Message = mp::protocol::MpMessage;
 
 struct Player {
+    Player() = default;
+    Player(std::string userName, std::string fullName)
+        : user(std::move(userName)), name(std::move(fullName)) {}
+
     std::string user;
     std::string name;
     bool host = false;
