@@ -37,7 +37,6 @@ constexpr float kRise = 5;
 constexpr int kTableNumberTag = 32;
 constexpr int kRawStateTag = 34;
 constexpr int kMatchesLeftTag = 178;
-constexpr int kMatchStartTag = 107;
 constexpr int kDoneTag = 54;
 const engine::Color3 kWhite(255, 255, 255);
 const engine::Color3 kDeclareTint(255, 102, 0);

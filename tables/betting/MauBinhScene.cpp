@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kGameId = 10;
 constexpr const char* kClick = "snd_click.mp3";
-constexpr const char* kButtonClick = "snd_button_clicked.mp3";
 constexpr int kButtonZ = 100;
 constexpr int kSeatZ = 30;
 constexpr int kPoolZ = 10;
@@ -31,7 +30,6 @@ constexpr int kBadgeZ = 150;
 constexpr int kClockZ = 170;
 constexpr int kBetBoxZ = 5;
 constexpr float kButtonScale = 0.8f;
-constexpr float kPoolScale = 0.15f;
 constexpr float kClockScale = 0.7f;
 constexpr double kSpecialFrame = 0.5;
 
@@ -72,7 +70,6 @@ void MauBinhScene::initScene() {
     playEffect("snd_join_table2.mp3");
     m_chrome.buildTop(*this, kMauBinhChrome, kGameId);
     m_chrome.buildTopRight();
-    const engine::Size& size = getVisibleSize();
     for (int i = 0; i < kPool; ++i) {
         MauBinhCard* card = MauBinhCard::createCard();
         m_held.emplace_back(card);
@@ -81,7 +78,6 @@ void MauBinhScene::initScene() {
         m_pool.push_back(card);
     }
     _resetPool();
-    (void)size;
     _makeHandParts();
     _makeButtons();
     m_chrome.buildCountdown();

@@ -151,7 +151,8 @@ TEST_F(MauBinhRoad, WithBotsTheDealArrangingFinishingAndTheResult) {
     EXPECT_TRUE(table->checkCardPool());
 }
 
-// A special hand dealt: the offer, the declare button, 74 at the hall and the own mark.
+// A special hand dealt: the offer, the declare button, 74 at the hall and the own mark; the hall's
+// settlement of it.
 TEST_F(MauBinhRoad, ASpecialHandIsDeclaredAtTheHall) {
     MauBinhScene* table = arranging(1, maubinh_messages::sixPairs());
     ASSERT_NE(table, nullptr) << message();
@@ -163,6 +164,14 @@ TEST_F(MauBinhRoad, ASpecialHandIsDeclaredAtTheHall) {
     ASSERT_TRUE(runUntil([&] { return table->avatarAt(0)->isSortComplete(); })) << message();
     EXPECT_FALSE(table->state().enlarged);
     EXPECT_EQ(table->mainMode(), MauBinhMain::Reopen);
+    // The hall settles the declared hand: its status on the seat, its banner at the special stage.
+    ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kResult; }, 40 * 30))
+        << message();
+    EXPECT_EQ(table->avatarAt(0)->getStatusCard(), 14);
+    run(1.6);
+    ASSERT_NE(table->screen().banner, nullptr);
+    EXPECT_EQ(table->screen().banner->getFrameName(), "img_level_group_maubinh14.png");
+    EXPECT_GT(table->avatarAt(0)->getChangeMoney(), 0);
 }
 
 // Signing in again during the arranging: the own hand at once with the markers, arranging open;
