@@ -28,6 +28,10 @@ int WSupport::convertStringToInt(std::string text) {
 }
 
 std::string WSupport::convertMoneyAndAddDot(unsigned int amount) {
+    return convertMoneyAndAddDot64(amount);
+}
+
+std::string WSupport::convertMoneyAndAddDot64(uint64_t amount) {
     const std::string digits = std::to_string(amount);
     const size_t first = (digits.size() - 1) % 3 + 1;
     std::string out = digits.substr(0, first);

@@ -2,6 +2,7 @@
 // the picture checks and frame animations of the sprites.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     static int convertStringToInt(std::string text);
     // 1234567 gives "1.234.567".
     static std::string convertMoneyAndAddDot(unsigned int amount);
+    // The same over 64 bits, for sums of amounts (a pot of two all-ins).
+    static std::string convertMoneyAndAddDot64(uint64_t amount);
     // The short money form: 9999 stays "9999", 12345 gives "12.34K", 1234567 "1234.56K".
     static std::string convertMoneyAndAddText(unsigned int amount);
     // "mm:ss"; "00:00" for 0 or less; minutes are not capped.

@@ -40,7 +40,7 @@ constexpr unsigned int kSideOneTag = 127;
 constexpr unsigned int kSideTwoTag = 128;
 constexpr unsigned int kDiceTag = 117;
 constexpr unsigned int kTurnTag = 27;
-constexpr unsigned int kTurnCurrencyTag = 48;
+constexpr unsigned int kWinningSideTag = 48;
 constexpr unsigned int kErrorTag = 1;
 constexpr unsigned int kErrorTextTag = 2;
 
@@ -435,7 +435,7 @@ void TopLayer::executeLoadHistoryTaiXiuMini(const mp::protocol::MpMessage& messa
     m_boxHistoryTaiXiuMini->setVisible(true);
     visibleBlackLayer(true);
     m_boxHistoryTaiXiuMini->showHistory(numberOf(message, kTurnTag), stringOf(message, kDiceTag),
-                                        byteOf(message, kTurnCurrencyTag), stringOf(message, kSideOneTag),
+                                        byteOf(message, kWinningSideTag), stringOf(message, kSideOneTag),
                                         stringOf(message, kSideTwoTag));
     m_boxHistoryTaiXiuMini->runAction(
         engine::Ease::create(engine::MoveTo::create(0.5, centre()), engine::Easing::ElasticInOut));

@@ -18,7 +18,6 @@
 namespace {
 
 const engine::Color3 kYellow(255, 255, 0);
-constexpr const char* kClick = "snd_click.mp3";
 constexpr const char* kButtonClick = "snd_button_clicked.mp3";
 constexpr int kButtonZ = 100;
 constexpr int kCardZ = 100;
@@ -69,6 +68,8 @@ void BettingScene::initScene() {
     top->setFuncGetPositionByName([this](const std::string& name) { return getPositionByUserName(name); });
     top->setCheckIsHost([this] { return isHost(); });
     top->getBoxChat()->setFuncNewMessageCallback([this](const std::string& name) { newMessageEffect(name); });
+    schedule(
+        kFrameTimer, [this](float dt) { collectMoney(dt); }, 0);
 }
 
 WButtonSprite* BettingScene::_addButton(const char* picture, bool flipped, const char* key, float offset,
@@ -104,34 +105,21 @@ void BettingScene::_makeButtons() {
     m_screen.ready->setOnTouchFunc([this] { sendReadyMessage(); });
     m_screen.raise = _addButton("btn_game_eat.png", true, "txt_lieng_increase_bet", 0);
     atLeft(m_screen.raise);
-    m_screen.raise->setOnTouchFunc([this] {
-        playEffect(kClick);
-        m_betBox->setVisible(true);
-        m_betBox->setBoxIdByGame(2);
-        m_betBox->showBox(2, 0);
-    });
+    m_screen.raise->setOnTouchFunc([this] { btnRaiseClicked(); });
     m_screen.allIn = _addButton("btn_game_bottom.png", false, "txt_lieng_increase_all_bet", -10);
     m_screen.allIn->setPosition(m_screen.raise->getPositionX() + m_screen.raise->getContentSize().width / 2 +
                                     m_screen.allIn->getContentSize().width / 2 + 1,
                                 m_screen.raise->getPositionY());
-    m_screen.allIn->setOnTouchFunc([this] {
-        playEffect(kClick);
-        TopLayer::getInstance()->notificationInClient(
-            33, [this] { sendBetRequest(3, UserInfo::getInstance()->getBalanceFree()); }, [] {});
-    });
+    m_screen.allIn->setOnTouchFunc([this] { btnAllInClicked(); });
     m_screen.call = _addButton("btn_game_eat.png", false, "txt_lieng_follow", 0);
     atRight(m_screen.call);
     m_screen.callCaption = static_cast<engine::Label*>(m_screen.call->getChildren().back());
-    m_screen.call->setOnTouchFunc([this] { sendBetRequest(1, 0); });
+    m_screen.call->setOnTouchFunc([this] { btnCallClicked(); });
     m_screen.fold = _addButton("btn_game_bottom.png", true, "txt_lieng_ignore", 10);
     m_screen.fold->setPosition(m_screen.call->getPositionX() - m_screen.call->getContentSize().width / 2 -
                                    m_screen.fold->getContentSize().width / 2 - 1,
                                m_screen.call->getPositionY());
-    m_screen.fold->setOnTouchFunc([this] {
-        playEffect(kClick);
-        TopLayer::getInstance()->notificationInClient(
-            32, [this] { sendBetRequest(0, 0); }, [] {});
-    });
+    m_screen.fold->setOnTouchFunc([this] { btnFoldClicked(); });
     m_screen.next = _addButton("btn_game_bottom.png", false, "txt_three_tree_ready", -10);
     m_screen.next->setPosition(m_screen.ready->getPosition());
     m_screen.next->setOnTouchFunc([this] { btnContinueClicked(); });
@@ -256,100 +244,4 @@ void BettingScene::newMessageEffect(const std::string& userName) {
 
 void BettingScene::_setBalanceMoney(unsigned stake) {
     m_chrome.setStake(stake);
-}
-
-// ---- the game's shared part ----
-
-void BettingScene::excuteStartGame(const Message& message) {
-    m_state.raised = false;
-    _stopAutoReady();
-    TopLayer::getInstance()->dialogHidden(-1);
-    m_betBox->setVisible(false);
-    m_betBox->setBet(m_betBox->getBetByHost());
-    m_screen.changeStake->setVisible(false);
-    m_state.playing = true;
-    m_state.gameOver = false;
-    m_state.firstAction = true;
-    uint32_t number = 0;
-    if (message.getUInt32(32, number))
-        m_chrome.setTableNumber(number);
-    m_screen.ready->setVisible(false);
-    if (m_state.tournament) {
-        uint32_t left = 0;
-        if (message.getUInt32(178, left) && m_chrome.matchesLeftNumber) {
-            if (left != 0) {
-                m_chrome.matchesLeftNumber->setString(std::to_string(left));
-            } else {
-                m_chrome.matchesLeftNumber->setVisible(false);
-                m_chrome.matchesLeft->setFrame(TableChrome::kFinalPicture);
-            }
-        }
-    }
-    if (!m_state.seated || m_state.tournament)
-        _clearTable();
-    for (BettingSeat& seat : m_seats) {
-        if (seat.readyMark)
-            seat.readyMark->setVisible(false);
-    }
-}
-
-void BettingScene::executeBetsNotify(const Message& message) {
-    const auto notify = mp::views::readAs<MpBetMoneyNotifyMessage>(message);
-    uint8_t action = 4;
-    notify.getType(action);
-    if (action >= 2 && action <= 4)
-        m_state.raised = true;
-    std::string acting;
-    if (notify.getUserName(acting))
-        m_state.firstAction = false;
-}
-
-void BettingScene::executeGameNotify(const Message&) {}
-
-// The result's shared minimum until each game's own reading: the game ends, the balances come, and
-// the seated players count down to the next one.
-void BettingScene::excuteResultNotify(const Message& message) {
-    m_state.playing = false;
-    m_state.gameOver = true;
-    for (WButtonSprite* button : {m_screen.fold, m_screen.call, m_screen.raise, m_screen.allIn})
-        button->setVisible(false);
-    std::vector<StructPlayerResult> results;
-    mp::views::readAs<MpResultGameNotifyMessage>(message).getLstPlayerResult(results);
-    for (StructTaLaPlayer& player : m_players)
-        player.ready = 0;
-    const bool gold = configuration::Config::getTypeMoneyForGameLevel(-1) == 1;
-    for (const StructPlayerResult& result : results) {
-        if (StructTaLaPlayer* player = _player(result.userName))
-            player->balance = result.balance;
-        if (BettingSeat* seat = seatOf(result.userName); seat && seat->avatar)
-            seat->avatar->setMoney(result.balance);
-        if (result.userName == UserInfo::getInstance()->getUserName() && !m_state.tournament) {
-            if (gold)
-                UserInfo::getInstance()->setBalanceGold(result.balance);
-            else
-                UserInfo::getInstance()->setBalanceFree(result.balance);
-            TopLayer::getInstance()->reloadBalanceMiniGames();
-        }
-    }
-    if (m_state.seated) {
-        m_screen.next->setVisible(!m_state.tournament);
-        if (!m_state.tournament)
-            _restartAutoReady();
-    }
-}
-
-void BettingScene::sendBetRequest(uint8_t action, unsigned amount) {
-    playEffect(kClick);
-    sendRequest<MpBetMoneyRequestMessage>([&](auto& request) {
-        request.setType(action);
-        if (action > 1)
-            request.setBalance(amount);
-    });
-}
-
-void BettingScene::sendIncreaseMessage(unsigned amount) {
-    sendRequest<MpBetMoneyRequestMessage>([&](auto& request) {
-        request.setBalance(amount);
-        request.setType(2);
-    });
 }

@@ -27,6 +27,26 @@
 #include "tables/common/SeatSlots.h"
 #include "tables/common/TableChrome.h"
 
+// A money label or chip of the table's pools, with the amount it carries to the pot. A label
+// names the chip of the same bet, so a bet reaches the pot total once, by whichever of the two
+// counts it first.
+struct MoneyFlight {
+    engine::Node* node = nullptr;
+    uint64_t amount = 0;
+    engine::Node* chip = nullptr;  // a label's chip of the same bet
+};
+
+// Free money labels and chips, and those in flight or lying on the table; a free one is reused
+// before a new one is made.
+struct MoneyPools {
+    std::vector<MoneyFlight> freeLabels;
+    std::vector<MoneyFlight> flyingLabels;
+    std::vector<MoneyFlight> freeChips;
+    std::vector<MoneyFlight> tableChips;
+    size_t labelsMade = 0;
+    size_t chipsMade = 0;
+};
+
 // The table's state between the handlers.
 struct BettingState {
     int seatCount = 0;
@@ -153,14 +173,45 @@ public:
     // The stake label.
     void _setBalanceMoney(unsigned stake);
 
-    // ---- the game: the part the three share; each game's own part follows in its issue ----
+    // ---- the game: the part the three share ----
+    static constexpr double kDealStep = 0.2;
+    static constexpr double kResultEnd = 3.0;
+    static constexpr const char* kAnteTimer = "firstBetWhenstartGame";
+    static constexpr const char* kDealSoundTimer = "dealSound";
+    static constexpr const char* kFrameTimer = "moneyFrame";
+    // The pot area chips fly to: x in [370, 429], y in [200, 239].
+    static engine::Vec2 getPosRandom();
+
     void excuteStartGame(const Message& message);
+    // The deal of the hole cards to the players in this game, in passes; the deal sound and, at
+    // the tables that take one, the ante follow.
+    void distributionCard(const std::vector<StructCard>& ownCards,
+                          const std::vector<StructPlayerGaming>& inGame);
+    // Every ready player's stake into the pot.
+    void firstBetWhenstartGame();
     void excuteResultNotify(const Message& message);
     void executeBetsNotify(const Message& message);
     // The further notifies of Poker and Xi To, named until their handlers come.
     void executeGameNotify(const Message& message);
     void sendBetRequest(uint8_t action, unsigned amount);
     void sendIncreaseMessage(unsigned amount);
+    // The own actions behind the buttons (fold and all-in ask first).
+    void btnCallClicked();
+    void btnFoldClicked();
+    void btnAllInClicked();
+    void btnRaiseClicked();
+    // A running game seen on entering or sitting down: the pot, each player's bet, action and
+    // cards, and one chip a player in the pot.
+    void drawCardsWhenResumeGame(const std::string& currentUser, uint64_t pot);
+    // The per-frame pass: finished labels back to the pool, landed chips into the pot.
+    void collectMoney(float);
+    // A label of "-amount" rising from the seat and a chip flying from it into the pot; a chip of
+    // a bet (not of the ante) stays hidden and counts nothing when the game is over by its time.
+    void flyMoney(const engine::Vec2& from, uint64_t amount, bool ofBet);
+    // The screen seat a card deal or a reveal goes to fans leftwards (the right-hand seats).
+    bool fansLeft(int screenSeat) const;
+    // Where the k-th card (1, 2, 3 outwards) of a screen seat lies.
+    engine::Vec2 cardPlace(int screenSeat, int k) const;
 
     // The table as the screen shows it (tests).
     const BettingState& state() const { return m_state; }
@@ -169,6 +220,12 @@ public:
     const std::vector<StructTaLaPlayer>& getPlayers() const { return m_players; }
     std::array<BettingSeat, kMaxSeats>& seatSlots() { return m_seats.all(); }
     const std::vector<CardItem*>& cards() const { return m_cards; }
+    const MoneyPools& pools() const { return m_pools; }
+    // The card sprites dealt to a screen seat, in sprite order.
+    std::vector<CardItem*> cardsOf(int screenSeat) const;
+    // The screen seat of a listed player, or -1.
+    int screenSeatOfUser(const std::string& userName) const;
+    const std::vector<StructCard>& ownCards() const { return m_ownCards; }
     BoxBets* getBetBox() const { return m_betBox.get(); }
     // The buttons the lobby's tests reach every table by.
     WButtonSprite* getLeaveButton() const { return m_chrome.exit; }
@@ -178,6 +235,9 @@ public:
 
 protected:
     explicit BettingScene(const BettingVariant& variant);
+    // The game's own reading of the result's hands (Lieng turns them up and marks them); the
+    // template's does nothing.
+    virtual void revealHands(const std::vector<StructTaLaPlayer>& hands);
 
 private:
     void _executeJoinTable(const Message& reply);
@@ -190,7 +250,9 @@ private:
     std::vector<StructTaLaPlayer> _readPlayers(const Message& reply) const;
     const StructTaLaPlayer* _own() const;
     StructTaLaPlayer* _player(const std::string& userName);
-    void _loadForRoomState(const std::vector<StructTaLaPlayer>& players);
+    // `currentUser` and `pot`: the player to act and the pot of a running game.
+    void _loadForRoomState(const std::vector<StructTaLaPlayer>& players, const std::string& currentUser,
+                           uint64_t pot);
     // Entering's and the own join reply's steps of a waiting table.
     void _waitingSeated();
     void _restartAutoReady();
@@ -198,9 +260,22 @@ private:
     void _startMatchCountdown(uint8_t seconds);
     // The table cleared for the next game (score labels, hand marks, actions, bets, cards, pot).
     void _clearTable();
+    // The same but the pot.
+    void _clearSeatsAndCards();
     void _resetCards();
     void _showSitButton();
     void _drawPlayer(const StructTaLaPlayer& player, bool showReady);
+    void _hideActionButtons();
+    void _showActionButtons();
+    void _returnChipsToPool();
+    void _takeFromOwnBalance(uint64_t amount);
+    // The own balance of the table's money kind.
+    static uint32_t _ownBalance();
+    void _showPot();
+    void _payPotTo(const engine::Vec2& winner);
+    void _endOfResult();
+    MoneyFlight _takeLabel();
+    MoneyFlight _takeChip();
 
     const BettingVariant& m_variant;
     BettingState m_state;
@@ -211,4 +286,6 @@ private:
     std::vector<CardItem*> m_cards;
     std::string m_chip;
     engine::RefPtr<BoxBets> m_betBox;
+    MoneyPools m_pools;
+    std::vector<StructCard> m_ownCards;
 };

@@ -264,18 +264,24 @@ void BettingScene::_executeJoinTable(const Message& reply) {
                                  [&](const StructTaLaPlayer& p) { return p.userName == own; });
     if (players.size() < static_cast<size_t>(kMaxSeats) && !m_state.seated && m_state.joinAllowed)
         m_screen.sit->setVisible(true);
-    _loadForRoomState(players);
+    std::string current;
+    reply.getString(4, current);
+    uint64_t bets = 0;
+    for (const StructTaLaPlayer& player : players)
+        bets += player.stake;
+    _loadForRoomState(players, current, bets);
 }
 
 // The players on their seats: at a running game as it is seen (its hand is each game's own), at a
 // waiting table with their ready marks and the own ready steps; the join's waiting indicator ends.
-void BettingScene::_loadForRoomState(const std::vector<StructTaLaPlayer>& players) {
+void BettingScene::_loadForRoomState(const std::vector<StructTaLaPlayer>& players,
+                                     const std::string& currentUser, uint64_t pot) {
     if (_runningState(m_state.roomState)) {
         m_screen.ready->setVisible(false);
         m_screen.changeStake->setVisible(false);
         m_state.playing = true;
         loadPlayersInfo(players, false);
-        UserInfo::getInstance()->setLstPlayer(m_players);
+        drawCardsWhenResumeGame(currentUser, pot);
     } else {
         loadPlayersInfo(players, true);
         _waitingSeated();
@@ -394,6 +400,13 @@ void BettingScene::_resetCards() {
 }
 
 void BettingScene::_clearTable() {
+    _clearSeatsAndCards();
+    m_screen.potLabel->setString("0");
+    m_state.pot = 0;
+    m_state.potPaid = false;
+}
+
+void BettingScene::_clearSeatsAndCards() {
     for (BettingSeat& seat : m_seats) {
         if (seat.score) {
             seat.score->stopAllActions();
@@ -409,9 +422,6 @@ void BettingScene::_clearTable() {
         }
     }
     _resetCards();
-    m_screen.potLabel->setString("0");
-    m_state.pot = 0;
-    m_state.potPaid = false;
 }
 
 void BettingScene::executeSitAndPlay(const Message& message) {
@@ -425,11 +435,14 @@ void BettingScene::executeSitAndPlay(const Message& message) {
     m_state.seated = true;
     m_screen.ready->setVisible(true);
     m_screen.changeStake->setVisible(false);
-    _clearTable();
+    // The pot a watcher saw stays: it is the running game's.
+    _clearSeatsAndCards();
     const std::vector<StructTaLaPlayer> players = _readPlayers(message);
     m_state.roomState = 0;
     message.getUInt8(37, m_state.roomState);
-    _loadForRoomState(players);
+    std::string current;
+    message.getString(4, current);
+    _loadForRoomState(players, current, m_state.pot);
 }
 
 void BettingScene::excuteJoinTableNotify(const Message& message) {
@@ -570,6 +583,7 @@ void BettingScene::btnContinueClicked() {
         m_screen.next->setVisible(false);
     _clearTable();
     sendReadyMessage();
+    _returnChipsToPool();
 }
 
 void BettingScene::excuteChangeTableInfo(const Message& message) {

@@ -17,14 +17,7 @@ constexpr double kMasterSeconds = 0.3;
 }  // namespace
 
 std::string ComparingSeat::dotted(uint64_t amount) {
-    const std::string digits = std::to_string(amount);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0)
-            out += '.';
-        out += digits[i];
-    }
-    return out;
+    return WSupport::convertMoneyAndAddDot64(amount);
 }
 
 void ComparingSeat::initSeat(float labelScale) {

@@ -1,4 +1,5 @@
-// The Lieng table: the betting template with its own record.
+// The Lieng table: the betting template with its own record, and its reading of the result: every
+// hand still in turned up, highest card nearest the seat, and marked.
 #pragma once
 
 #include "mplib/views/JoinReplies.h"
@@ -11,4 +12,7 @@ public:
     static LiengScene* scene() { return engine::makeNode<LiengScene>(); }
 
     LiengScene() : BettingScene(kLiengVariant) {}
+
+protected:
+    void revealHands(const std::vector<StructTaLaPlayer>& hands) override;
 };

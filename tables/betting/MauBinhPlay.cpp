@@ -7,9 +7,11 @@
 #include <set>
 
 #include "engine/ActionCompose.h"
+#include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "mplib/MpViews.h"
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
@@ -64,6 +66,7 @@ void MauBinhScene::_resetPool() {
     m_pool.clear();
     for (MauBinhCard* card : m_allCards) {
         card->stopAllActions();
+        card->setName("");
         card->setIndex(-1);
         card->downCard();
         card->setColor(kWhite);
@@ -83,6 +86,7 @@ void MauBinhScene::_returnHand(int seat) {
     const engine::Size& size = getVisibleSize();
     for (MauBinhCard* card : avatar->getCards()) {
         card->stopAllActions();
+        card->setName("");
         card->setIndex(-1);
         card->downCard();
         card->setColor(kWhite);
@@ -206,9 +210,9 @@ engine::Vec2 MauBinhScene::_fanPoint(int seat, int i) const {
     const float spread = (i - 6) * kFanStep;
     switch (seat) {
         case 1:
-            return engine::Vec2(at.x - size.width / 2 - 22, at.y - spread);
+            return engine::Vec2(at.x - size.width / 2 - 8, at.y - spread);
         case 3:
-            return engine::Vec2(at.x + size.width / 2 + 22, at.y - spread);
+            return engine::Vec2(at.x + size.width / 2 + 8, at.y - spread);
         case 2:
             return engine::Vec2(at.x + spread, at.y - size.height / 2 - 30);
         default:
@@ -275,11 +279,15 @@ void MauBinhScene::_dealCard(const std::vector<StructCard>& cards, bool immediat
                     if (deal != m_state.dealNumber)
                         return;
                     card->upCard();
-                    card->runAction(engine::Spawn::create(
-                        {engine::MoveTo::create(kGlide, handPoint(i, false, getVisibleSize().width)),
-                         engine::ScaleTo::create(kGlide, kOwnScale)}));
-                    if (last)
-                        reSizeBoxCard(true);
+                    // The last card enlarges the hand once it has landed, when every glide is over.
+                    card->runAction(engine::Sequence::create(
+                        {engine::Spawn::create(
+                             {engine::MoveTo::create(kGlide, handPoint(i, false, getVisibleSize().width)),
+                              engine::ScaleTo::create(kGlide, kOwnScale)}),
+                         engine::CallFunc::create([this, last, deal] {
+                             if (last && deal == m_state.dealNumber)
+                                 reSizeBoxCard(true);
+                         })}));
                 });
             } else if (s == 0) {
                 const engine::Vec2 grid(handPoint(i, false, size.width).x, 40 + (i / 5) * 45.0f);
@@ -406,6 +414,8 @@ void MauBinhScene::reSortMyCard() {
     if (own && m_state.seated && own->countCard() == kHand) {
         for (int p = 0; p < kHand; ++p) {
             MauBinhCard* card = own->getCardatPositon(p);
+            // Named by its place, for the script driver's taps.
+            card->setName("maubinh_card_" + std::to_string(p));
             card->setColor(kWhite);
             card->setZOrder(handDepth(p));
             card->stopActionByTag(kMoveTag);
@@ -441,11 +451,12 @@ void MauBinhScene::reSortMyCard() {
             m_screen.groupLabels[g]->setOpacity(opacity);
         }
     }
-    const engine::Vec2 top = handPoint(12, enlarged, width);
-    const float badgeHalf = m_screen.badge->getContentSize().height * badgeScale / 2;
-    const engine::Vec2 badgeAt(handPoint(11, enlarged, width).x, top.y + cardHalf * 1.4f + badgeHalf);
+    // The badge and its label stand where the markers and labels stand (they hide while it shows).
+    const float badgeHalf = m_screen.badge->getContentSize().width * badgeScale / 2;
+    const engine::Vec2 badgeAt(handPoint(4, enlarged, width).x + cardHalf + 4 + badgeHalf,
+                               handPoint(12, enlarged, width).y);
     place(m_screen.badge, badgeAt, badgeScale);
-    place(m_screen.specialLabel, engine::Vec2(badgeAt.x, badgeAt.y - badgeHalf - 4), badgeScale);
+    place(m_screen.specialLabel, engine::Vec2(badgeAt.x, handPoint(5, enlarged, width).y), badgeScale);
 }
 
 void MauBinhScene::reSizeBoxCard(bool enlarged) {
@@ -526,8 +537,10 @@ void MauBinhScene::checkGroupCard() {
     _parkButtons(false, false);
 }
 
-// The level banner: a slide up for the lower levels, a grow and ten pulses from level 8.
-void MauBinhScene::showTextGroup(int level) {
+// The level banner. Up to level 3 it slides up fading in; levels 4 to 7 take one of three
+// entrances by the engine's random source (the slide, a bouncing jump, an elastic grow); from
+// level 8 it grows and pulses ten times.
+int MauBinhScene::showTextGroup(int level) {
     const engine::Size& size = getVisibleSize();
     const std::string picture = numbered("img_level_group_maubinh", level);
     if (!m_screen.banner) {
@@ -541,8 +554,9 @@ void MauBinhScene::showTextGroup(int level) {
     const engine::Vec2 at(size.width / 2 - (m_state.seated ? 40 : 0), 15);
     banner->setVisible(true);
     banner->setOpacity(255);
+    banner->setScale(1);
+    banner->setPosition(at);
     if (level >= 8) {
-        banner->setPosition(at);
         banner->setScale(0.2f);
         std::vector<engine::Action*> steps = {engine::ScaleTo::create(0.2, 1.2f)};
         for (int i = 0; i < 10; ++i) {
@@ -551,14 +565,27 @@ void MauBinhScene::showTextGroup(int level) {
         }
         steps.push_back(engine::Hide::create());
         banner->runAction(engine::makeAction<engine::Sequence>(steps));
-        return;
+        return kBannerPulses;
     }
-    banner->setScale(1);
-    banner->setPosition(at.x, 0);
-    banner->setOpacity(0);
-    banner->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::MoveTo::create(0.5, at), engine::FadeIn::create(0.5)}),
-         engine::DelayTime::create(4.5), engine::Hide::create()}));
+    const int entrance = level <= 3 ? kBannerSlide : engine::Random::nextInt(kBannerSlide, kBannerGrow);
+    if (entrance == kBannerJump) {
+        const float height = banner->getContentSize().height;
+        banner->setPosition(at.x, -height / 2);
+        banner->runAction(engine::Sequence::create({engine::JumpTo::create(1.5, at, height, 1),
+                                                    engine::DelayTime::create(3.5), engine::Hide::create()}));
+    } else if (entrance == kBannerGrow) {
+        banner->setScale(0.2f);
+        banner->runAction(engine::Sequence::create(
+            {engine::Ease::create(engine::ScaleTo::create(1, 1.2f), engine::Easing::ElasticOut),
+             engine::DelayTime::create(4), engine::Hide::create()}));
+    } else {
+        banner->setPosition(at.x, 0);
+        banner->setOpacity(0);
+        banner->runAction(engine::Sequence::create(
+            {engine::Spawn::create({engine::MoveTo::create(0.5, at), engine::FadeIn::create(0.5)}),
+             engine::DelayTime::create(4.5), engine::Hide::create()}));
+    }
+    return entrance;
 }
 
 void MauBinhScene::sendSwapDone() {
@@ -633,44 +660,4 @@ void MauBinhScene::excuteSwapDone(const Message& message) {
         label->runAction(
             engine::Sequence::create({engine::DelayTime::create(0.25), engine::FadeIn::create(0.1)}));
     }
-}
-
-// ---- the result (its stages come with the result's own handler) ----
-
-// The game ends: the balances of the final list, and the table back to waiting with the own
-// countdown, so that the next game can begin.
-void MauBinhScene::excuteResultGame(const Message& message) {
-    ++m_state.dealNumber;
-    setStateGame(kResult);
-    reSizeBoxCard(false);
-    const auto result = mp::views::readAs<MpResultGameNotifyMessage>(message);
-    if (m_state.tournament)
-        m_state.autoReadyFrom = static_cast<int>(u32Of(message, kMatchStartTag));
-    m_finalBalances.clear();
-    result.getLstBalanceFinal(m_finalBalances);
-    const bool gold = configuration::Config::getTypeMoneyForGameLevel(-1) != 0;
-    for (const StructPlayerResult& entry : m_finalBalances) {
-        if (StructTaLaPlayer* player = _player(entry.userName))
-            player->balance = entry.balance;
-        if (entry.userName == _own() && !m_state.tournament) {
-            if (gold)
-                UserInfo::getInstance()->setBalanceGold(entry.balance);
-            else
-                UserInfo::getInstance()->setBalanceFree(entry.balance);
-            TopLayer::getInstance()->reloadBalanceMiniGames();
-        }
-    }
-    refreshInfoPlayer();
-    const unsigned deal = m_state.dealNumber;
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kResultPause), engine::CallFunc::create([this, deal] {
-             if (deal != m_state.dealNumber)
-                 return;
-             setStateGame(kWaiting);
-             if (m_state.tournament) {
-                 _startMatchCountdown(m_state.autoReadyFrom);
-             } else if (m_state.seated) {
-                 _restartAutoReady(15);
-             }
-         })}));
 }

@@ -23,9 +23,9 @@ constexpr int kGameId = 10;
 constexpr const char* kClick = "snd_click.mp3";
 constexpr const char* kButtonClick = "snd_button_clicked.mp3";
 constexpr int kButtonZ = 100;
-constexpr int kSeatZ = 10;
+constexpr int kSeatZ = 30;
 constexpr int kPoolZ = 10;
-constexpr int kHandBoxZ = 90;
+constexpr int kHandBoxZ = 5;
 constexpr int kMarkerZ = 140;
 constexpr int kBadgeZ = 150;
 constexpr int kClockZ = 170;
@@ -86,6 +86,7 @@ void MauBinhScene::initScene() {
     _makeButtons();
     m_chrome.buildCountdown();
     _makeBetBox();
+    _makeMoneyLabels();
     _makeSeats();
     m_state.roomState = kWaiting;
     schedule(
@@ -129,13 +130,15 @@ void MauBinhScene::_makeButtons() {
 
     m_screen.clock = box_parts::centred(WSprite::create("img_clock_maubinh.png"));
     m_screen.clock->setScale(kClockScale);
-    m_screen.clock->setPosition(size.width / 2, size.height / 2);
+    // Right of the enlarged front row, where neither layout's cards reach.
+    m_screen.clock->setPosition(handPoint(12, true, size.width).x + 70, handPoint(12, true, size.width).y);
     m_screen.clock->setVisible(false);
     addChild(m_screen.clock, kClockZ);
     const engine::Size clock = m_screen.clock->getContentSize();
     m_screen.clockLabel = engine::Label::createWithBMFont("font.fnt", "");
     m_screen.clockLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_screen.clockLabel->setScale(0.8f);
+    m_screen.clockLabel->setColor(engine::Color3(120, 20, 10));
     m_screen.clockLabel->setPosition(clock.width / 2, clock.height / 2 - 4);
     m_screen.clockLabel->setVisible(false);
     m_screen.clock->addChild(m_screen.clockLabel);
@@ -238,7 +241,8 @@ int MauBinhScene::handDepth(int p) {
 engine::Vec2 MauBinhScene::seatPosition(int seat, const engine::Size& avatar, const engine::Size& screen) {
     switch (seat) {
         case 0:
-            return engine::Vec2(avatar.width / 2 + 100, 95);
+            // Left of the enlarged hand and above the ready button.
+            return engine::Vec2(avatar.width / 2 + 2, 115);
         case 1:
             return engine::Vec2(screen.width - avatar.width / 2, screen.height / 2 + 20);
         case 2:

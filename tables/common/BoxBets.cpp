@@ -272,6 +272,9 @@ void BoxBets::showBox(const int& mode, const unsigned& value) {
             m_titleLabel->setVisible(false);
             m_editBox->setVisible(false);
             _showRadios(true, bgHeight / 2);
+            // Three choices: the fourth radio, whose tag names no share, stays hidden.
+            m_radios[kRadioCount - 1]->setVisible(false);
+            m_radioLabels[kRadioCount - 1]->setVisible(false);
             _setRadioLabel(0, value / 4);
             _setRadioLabel(1, value / 2);
             _setRadioLabel(2, value);

@@ -20,7 +20,7 @@ engine::Vec2 XocDiaScene::dishCentre() const {
 // ---- the shake ----
 
 void XocDiaScene::onAcceleration(const engine::Acceleration& acceleration, engine::Event*) {
-    if (!m_shakeArmed || m_state != XocDiaState::Shaking)
+    if (!m_shakeArmed || !_inState(XocDiaState::Shaking))
         return;
     const double x = acceleration.x;
     const double y = acceleration.y;
@@ -70,9 +70,8 @@ void XocDiaScene::_actionBowl(bool centre, bool animated) {
     m_dark->stopAllActions();
     m_bowl->setPosition(dishCentre());
     const engine::Size& screen = getVisibleSize();
-    const engine::Vec2 at =
-        centre ? engine::Vec2(screen.width / 2, screen.height / 2) : engine::Vec2(screen.width / 2, 110);
-    const float scale = centre ? 1.0f : 0.5f;
+    const engine::Vec2 at = centre ? engine::Vec2(screen.width / 2, screen.height / 2) : _dishDownPlace();
+    const float scale = centre ? 1.0f : _dishDownScale();
     const uint8_t dark = centre ? 155 : 0;
     if (!animated) {
         m_dish->setPosition(at);
@@ -83,6 +82,10 @@ void XocDiaScene::_actionBowl(bool centre, bool animated) {
     m_dish->runAction(engine::MoveTo::create(0.3, at));
     m_dish->runAction(engine::ScaleTo::create(0.3, scale));
     m_dark->runAction(engine::FadeTo::create(0.3, dark));
+}
+
+engine::Vec2 XocDiaScene::_dishDownPlace() const {
+    return engine::Vec2(getVisibleSize().width / 2, 110);
 }
 
 void XocDiaScene::_slideBowl(float direction, float delay) {
@@ -105,7 +108,7 @@ bool XocDiaScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void XocDiaScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (m_dragLock || m_state != XocDiaState::Opening)
+    if (m_dragLock || !_inState(XocDiaState::Opening))
         return;
     const engine::Vec2 now = touch->getLocation();
     if (WSupport::countDistance(m_touchStart, now) <= kOpenDrag || !ownSeatIsHost())
@@ -124,7 +127,7 @@ void XocDiaScene::onTouchEnded(engine::Touch*, engine::Event*) {}
 // ---- betting ----
 
 void XocDiaScene::processSendBetMoneyByType(int door) {
-    if (m_state != XocDiaState::Betting || ownSeatIsHost() || m_viewer)
+    if (!_inState(XocDiaState::Betting) || ownSeatIsHost() || m_viewer)
         return;
     m_betBox->setVisible(true);
     m_betBox->showBox(2, 0);

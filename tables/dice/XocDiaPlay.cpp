@@ -99,8 +99,12 @@ void XocDiaScene::excuteNewHostNotify(const Message& message) {
                 m_ready->setVisible(true);
         }
     }
+    _newHostReady(isOwn(host));
+}
+
+void XocDiaScene::_newHostReady(bool ownHost) {
     _stopAutoReady();
-    m_autoReadyDelay = isOwn(host) ? 10 : 5;
+    m_autoReadyDelay = ownHost ? 10 : 5;
     if (m_players.size() > 1)
         _startAutoReady();
 }
@@ -161,7 +165,7 @@ void XocDiaScene::excuteStartNotify(const Message& message) {
     const auto notify = mp::views::readAs<MpXocDiaStartGameNotifyMessage>(message);
     m_inGame.clear();
     notify.getLstPlayer(m_inGame);
-    m_state = XocDiaState::Shaking;
+    _setState(XocDiaState::Shaking);
     _actionBowl(true, true);
     _showSuggestShake(true);
     if (!ownSeatIsHost())
@@ -185,7 +189,7 @@ void XocDiaScene::excuteShaked(const Message& message) {
     _actionShaking(false);
     _actionBowl(false, true);
     _showSuggestShake(false);
-    m_state = XocDiaState::Betting;
+    _setState(XocDiaState::Betting);
     m_ring->stopAllActions();
     m_ring->setVisible(true);
     m_ring->runAction(engine::ProgressFromTo::create(seconds, 100, 0));
@@ -207,7 +211,7 @@ void XocDiaScene::_stateStopRing() {
 }
 
 void XocDiaScene::_stateToOpening() {
-    m_state = XocDiaState::Opening;
+    _setState(XocDiaState::Opening);
     _actionBowl(true, true);
     _showSuggestOpen(true);
     m_bowl->runAction(engine::Sequence::create(
@@ -216,7 +220,11 @@ void XocDiaScene::_stateToOpening() {
 
 void XocDiaScene::_stateShowCoins(const std::vector<int>& coins) {
     for (size_t i = 0; i < coins.size() && i < kCoins; ++i)
-        m_coins[i]->setFrame(coins[i] != 0 ? "img_xd_coin_white.png" : "img_xd_coin_black.png");
+        m_coins[i]->setFrame(_coinPicture(coins[i] != 0));
+}
+
+const char* XocDiaScene::_coinPicture(bool white) const {
+    return white ? "img_xd_coin_white.png" : "img_xd_coin_black.png";
 }
 
 void XocDiaScene::excuteBetNotify(const Message& message) {
@@ -239,12 +247,16 @@ void XocDiaScene::excuteBetNotify(const Message& message) {
     engine::Label* label = _doorAmountLabel();
     label->setString("+" + std::to_string(amount));
     label->setColor(door <= 1 ? kGreen : kOrange);
-    label->setPosition(d.button->getPosition());
+    label->setPosition(_doorAmountStart(door));
     label->setOpacity(255);
     label->setVisible(true);
     label->runAction(engine::MoveBy::create(3.0, engine::Vec2(0, 50)));
     label->runAction(engine::Sequence::create(
         {engine::DelayTime::create(2.5), engine::FadeOut::create(0.5), engine::Hide::create()}));
+}
+
+engine::Vec2 XocDiaScene::_doorAmountStart(int door) const {
+    return m_doors[static_cast<size_t>(door)].button->getPosition();
 }
 
 engine::Label* XocDiaScene::_doorAmountLabel() {
@@ -256,7 +268,7 @@ engine::Label* XocDiaScene::_doorAmountLabel() {
     }
     engine::Label* label = engine::Label::createWithBMFont("font-result.fnt", "");
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    addChild(label, 10);
+    addChild(label, m_doorAmountZ);
     m_doorAmounts.push_back(label);
     return label;
 }
@@ -267,7 +279,7 @@ void XocDiaScene::excuteResultNotify(const Message& message) {
     _actionBowl(false, true);
     if (!m_dragLock)
         m_bowl->runAction(engine::FadeOut::create(0.2));
-    m_state = XocDiaState::Settled;
+    _setState(XocDiaState::Settled);
     if (m_ready)
         m_ready->setVisible(true);
     _showSuggestOpen(false);
@@ -360,7 +372,7 @@ void XocDiaScene::excuteChangeTableInfo(const Message& message) {
     if (!ownSeatIsHost() && m_ready)
         m_ready->setVisible(true);
     _clearResultLabels();
-    m_state = XocDiaState::Waiting;
+    _setState(XocDiaState::Waiting);
     if (m_players.size() >= 2)
         _startAutoReady();
     ToastLayer::getInstance()->push_back(

@@ -80,7 +80,7 @@ void XocDiaScene::update(float) {
 }
 
 void XocDiaScene::_frameShakeRequest() {
-    if (!m_shakeArmed || m_state != XocDiaState::Shaking)
+    if (!m_shakeArmed || !_inState(XocDiaState::Shaking))
         return;
     if (m_shakeClock.getDelayMilisecond() < kShakeSeconds)
         return;
@@ -105,7 +105,7 @@ void XocDiaScene::_frameButtons() {
 }
 
 void XocDiaScene::_frameSeats() {
-    const bool between = m_state == XocDiaState::Waiting || m_state == XocDiaState::Settled;
+    const bool between = _inState(XocDiaState::Waiting) || _inState(XocDiaState::Settled);
     for (int s = 0; s < std::min(m_seatCount, kSeats); ++s) {
         XocDiaSeat& seat = m_seats[static_cast<size_t>(s)];
         if (!seat.invite || !seat.avatar)
@@ -145,7 +145,7 @@ void XocDiaScene::onKeyBack() {
 }
 
 bool XocDiaScene::isPlaying() {
-    return m_state != XocDiaState::Waiting && m_state != XocDiaState::Settled;
+    return !_inState(XocDiaState::Waiting) && !_inState(XocDiaState::Settled);
 }
 
 bool XocDiaScene::isHost() const {
@@ -153,7 +153,7 @@ bool XocDiaScene::isHost() const {
 }
 
 bool XocDiaScene::_isHost() const {
-    return (m_state == XocDiaState::Waiting || m_state == XocDiaState::Settled) && ownSeatIsHost();
+    return (_inState(XocDiaState::Waiting) || _inState(XocDiaState::Settled)) && ownSeatIsHost();
 }
 
 XocDiaAvatar* XocDiaScene::ownAvatar() const {
@@ -233,8 +233,8 @@ void XocDiaScene::executeJoinTable(const JoinReply& reply) {
     m_betBox->setBet(stake);
     TopLayer::getInstance()->dialogHidden(-1);
     uint8_t roomState = 255;
-    if (reply.getStateRoom(roomState) && roomState <= 4)
-        m_state = static_cast<XocDiaState>(roomState + 1);
+    if (reply.getStateRoom(roomState) && _stateFromJoin(roomState) >= 0)
+        m_roomState = _stateFromJoin(roomState);
     m_dragLock = false;
     m_shakeArmed = false;
     m_shaking = false;
@@ -266,58 +266,55 @@ void XocDiaScene::_joinRunning(const JoinReply& reply, const std::vector<StructT
 }
 
 void XocDiaScene::_restoreState(uint32_t seconds, const std::vector<int>& coins) {
-    switch (m_state) {
-        case XocDiaState::Waiting:
-        case XocDiaState::Settled: {
-            m_viewer = false;
-            _resetDoors();
-            for (size_t i = 0; i < m_order.players.size(); ++i) {
-                XocDiaSeat* seat = seatAt(m_order.screenSeatAt(i));
-                if (!seat || !seat->readyMark || m_order.players[i].ready == 0)
-                    continue;
-                seat->readyMark->setVisible(true);
-                if (seat == &m_seats[0] && m_ready)
-                    m_ready->setVisible(false);
-            }
-            const std::string& own = UserInfo::getInstance()->getUserName();
-            for (const StructTaLaPlayer& player : m_players) {
-                if (player.userName == own && player.roomMaster != 0)
-                    m_autoReadyDelay = 10;
-            }
-            if (m_players.size() > 1)
-                _startAutoReady();
-            break;
+    if (_inState(XocDiaState::Waiting) || _inState(XocDiaState::Settled)) {
+        m_viewer = false;
+        _resetDoors();
+        for (size_t i = 0; i < m_order.players.size(); ++i) {
+            XocDiaSeat* seat = seatAt(m_order.screenSeatAt(i));
+            if (!seat || !seat->readyMark || m_order.players[i].ready == 0)
+                continue;
+            seat->readyMark->setVisible(true);
+            if (seat == &m_seats[0] && m_ready)
+                m_ready->setVisible(false);
         }
-        case XocDiaState::Shaking:
-            m_betBox->setVisible(false);
-            m_bowl->setOpacity(255);
-            _resetDoors();
-            _actionBowl(true, false);
-            _showSuggestShake(true);
-            if (!ownSeatIsHost())
-                _actionShaking(true);
-            m_shaking = false;
-            m_shakeClock.start();
-            m_shakeArmed = true;
-            break;
-        case XocDiaState::Betting:
-        case XocDiaState::Opening:
-            m_betBox->setVisible(false);
-            _actionBowl(false, false);
-            m_ring->stopAllActions();
-            if (m_state == XocDiaState::Betting) {
-                m_ring->setVisible(true);
-                m_ring->runAction(engine::ProgressFromTo::create(seconds, 100, 0));
-                break;
-            }
-            m_ring->setVisible(false);
-            _actionBowl(true, true);
-            _showSuggestOpen(true);
-            m_bowl->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(0.3), engine::CallFunc::create([this] { m_dragLock = false; })}));
-            if (!ownSeatIsHost())
-                _slideBowl(static_cast<float>(engine::Random::nextInt(0, 359)), 1.3f);
-            _stateShowCoins(coins);
-            break;
+        const std::string& own = UserInfo::getInstance()->getUserName();
+        for (const StructTaLaPlayer& player : m_players) {
+            if (player.userName == own && player.roomMaster != 0)
+                m_autoReadyDelay = 10;
+        }
+        if (m_players.size() > 1)
+            _startAutoReady();
+    } else if (_inState(XocDiaState::Shaking)) {
+        m_betBox->setVisible(false);
+        m_bowl->setOpacity(255);
+        _resetDoors();
+        _actionBowl(true, false);
+        _showSuggestShake(true);
+        if (!ownSeatIsHost())
+            _actionShaking(true);
+        m_shaking = false;
+        m_shakeClock.start();
+        m_shakeArmed = true;
+    } else if (_inState(XocDiaState::Betting)) {
+        _restoreBetting(seconds);
+    } else if (_inState(XocDiaState::Opening)) {
+        _restoreBetting(seconds);
+        m_ring->stopAllActions();
+        m_ring->setVisible(false);
+        _actionBowl(true, true);
+        _showSuggestOpen(true);
+        m_bowl->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.3), engine::CallFunc::create([this] { m_dragLock = false; })}));
+        if (!ownSeatIsHost())
+            _slideBowl(static_cast<float>(engine::Random::nextInt(0, 359)), 1.3f);
+        _stateShowCoins(coins);
     }
+}
+
+void XocDiaScene::_restoreBetting(uint32_t seconds) {
+    m_betBox->setVisible(false);
+    _actionBowl(false, false);
+    m_ring->stopAllActions();
+    m_ring->setVisible(true);
+    m_ring->runAction(engine::ProgressFromTo::create(seconds, 100, 0));
 }

@@ -151,15 +151,25 @@ public:
     // Where a seat's result label of that size (as shown) comes to stand: above the seat's frame,
     // or beside it for a seat along the top edge, clear of its name, picture, VIP mark and
     // balance and of the doors.
-    engine::Vec2 _resultPlace(const XocDiaAvatar& avatar, float width, float height) const;
+    virtual engine::Vec2 _resultPlace(const XocDiaAvatar& avatar, float width, float height) const;
     // The stake label.
     void _setBalanceMoney(unsigned stake) { m_chrome.setStake(stake); }
     void _setDoorTotal(int door, unsigned total);
     void _resetDoors();
     void _sendChangeTableInfoMessage(unsigned stake);
 
+    // ---- the room state ----
+    // The state by its name as this table numbers it: the plain table 1 to 5 as XocDiaState
+    // has them; a variant numbers them its own way and adds stages between them.
+    virtual int _stateOf(XocDiaState named) const { return static_cast<int>(named); }
+    bool _inState(XocDiaState named) const { return m_roomState == _stateOf(named); }
+    void _setState(XocDiaState named) { m_roomState = _stateOf(named); }
+    // A join reply's room state (tag 37) as this table's state; -1 leaves the state as it was.
+    virtual int _stateFromJoin(uint8_t value) const { return value <= 4 ? value + 1 : -1; }
+    int roomState() const { return m_roomState; }
+
     // ---- what the tests read ----
-    XocDiaState state() const { return m_state; }
+    XocDiaState state() const { return static_cast<XocDiaState>(m_roomState); }
     bool viewer() const { return m_viewer; }
     bool shakeArmed() const { return m_shakeArmed; }
     bool shaking() const { return m_shaking; }
@@ -212,6 +222,22 @@ protected:
     // The join restore's steps by state.
     virtual void _joinRunning(const JoinReply& reply, const std::vector<StructTaLaPlayer>& players);
     virtual void _restoreState(uint32_t seconds, const std::vector<int>& coins);
+    // A join while betting: the bet box hidden, the dish down at once, the ring running over the
+    // seconds left.
+    void _restoreBetting(uint32_t seconds);
+
+    // ---- what a variant draws or does in its own way ----
+    // The dish's place and scale while it is down.
+    virtual engine::Vec2 _dishDownPlace() const;
+    virtual float _dishDownScale() const { return 0.5f; }
+    virtual const char* _coinPicture(bool white) const;
+    // Where a door's rising amount starts, in the table's frame.
+    virtual engine::Vec2 _doorAmountStart(int door) const;
+    // A touch on a seat widget.
+    virtual void _seatTouched(XocDiaAvatar* avatar);
+    // What a new host does to the automatic ready: the last one stopped, the delay by who hosts,
+    // started again with more than one player.
+    virtual void _newHostReady(bool ownHost);
 
     // The own seat's widget (seat 0), or null.
     XocDiaAvatar* ownAvatar() const;
@@ -222,7 +248,7 @@ protected:
     void _jiggleStep();
     bool _touchOnDark(engine::Touch* touch) const;
 
-    XocDiaState m_state = XocDiaState::Waiting;
+    int m_roomState = static_cast<int>(XocDiaState::Waiting);
     bool m_viewer = false;
     bool m_resultSeen = false;
     bool m_shakeArmed = false;
@@ -233,6 +259,8 @@ protected:
     WClock m_debounceClock;
     WClock m_shakeClock;
     int m_seatCount = 0;
+    // The depth of the rising door amounts.
+    int m_doorAmountZ = 10;
 
     std::vector<StructTaLaPlayer> m_players;
     SeatOrder m_order;

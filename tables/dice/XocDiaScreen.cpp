@@ -182,7 +182,7 @@ void XocDiaScene::_makeDish() {
     addChild(m_dish, kDishZ);
     m_bowl = box_parts::centred(WSprite::create("img_bowl.png"));
     for (int i = 0; i < kCoins; ++i) {
-        WSprite* coin = box_parts::centred(WSprite::create("img_xd_coin_black.png"));
+        WSprite* coin = box_parts::centred(WSprite::create(_coinPicture(false)));
         coin->setScale(0.8f);
         coin->setPosition(WSupport::getPointInCircle(dishCentre(), 60, 60.0f - 80.0f * i));
         coin->setTag(i + 1);

@@ -79,15 +79,17 @@ void XocDiaScene::_setMaxCounter(int count) {
         }
         addChild(seat.readyMark, 10);
         XocDiaAvatar* avatar = seat.avatar;
-        avatar->setOnTouchFunc([this, avatar] {
-            playEffect("snd_button_clicked.mp3");
-            processLoadPlayerInfo(0, avatar->getName(), false);
-        });
+        avatar->setOnTouchFunc([this, avatar] { _seatTouched(avatar); });
         avatar->registerTouch();
         avatar->enableSwallow(false);
     }
     if (isPlaying() && m_ready)
         m_ready->setVisible(false);
+}
+
+void XocDiaScene::_seatTouched(XocDiaAvatar* avatar) {
+    playEffect("snd_button_clicked.mp3");
+    processLoadPlayerInfo(0, avatar->getName(), false);
 }
 
 void XocDiaScene::_setPlayerInfo(std::vector<StructTaLaPlayer> players) {

@@ -20,9 +20,11 @@
 #include "shell/BaseScene.h"
 #include "state/UserInfo.h"
 #include "tables/dice/minigames/BaCayMini.h"
+#include "tables/dice/minigames/BoxHistoryTaiXiuMini.h"
 #include "tables/dice/minigames/BoxTopMiniGame.h"
 #include "tables/dice/minigames/MiniHomeIcon.h"
 #include "tables/dice/minigames/PokerMini.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 #include "tests/support/UnansweredNames.h"
 
 namespace {
@@ -134,4 +136,64 @@ TEST_F(MiniGamesSnapshot, TheTopWinnersBoxFilledInEachForm) {
     else
         unsetenv("TZ");
     tzset();
+}
+
+TEST_F(MiniGamesSnapshot, TheTaiXiuWindowMidRoundAfterAResultAndItsGameDetailBox) {
+    auto byte = [](int value) { return std::string(1, static_cast<char>(value)); };
+    view_fixture::deliver(197, {{1, be32(0)},
+                                {129, be32(14)},
+                                {130, be32(9)},
+                                {105, byte(0)},
+                                {47, byte(10)},
+                                {175, be32(1024)},
+                                {179, "1012,1013,1014,1015,1016,1017,1018,1019,1020,1021,1022,1023"},
+                                {117, "011010011101"}});
+    rig.advance(1.0);
+    TaiXiuMini* window = miniGameTaiXiu;
+    ASSERT_NE(window, nullptr);
+    view_fixture::deliver(189, {{127, be32(3250000)}, {128, be32(1870000)}, {129, be32(14)}, {130, be32(9)}});
+    rig.advance(0.2);
+    // A bet of 5,000 confirmed on Tai, then the panel open on Tai with chips of 10,000 and 1,000.
+    window->btnBetClicked(TaiXiuMini::kTai);
+    window->btnValueBetClicked(5000);
+    window->btnAgreeClicked();
+    view_fixture::deliver(191, {{1, be32(0)}});
+    rig.advance(0.2);
+    window->btnBetClicked(TaiXiuMini::kTai);
+    window->btnValueBetClicked(10000);
+    window->btnValueBetClicked(1000);
+    rig.advance(4.3);
+    shoot("mini-taixiu-betting");
+    EXPECT_TRUE(drawn("00:05"));
+    EXPECT_TRUE(drawn("11000"));
+    EXPECT_TRUE(drawn("5.000"));
+    EXPECT_TRUE(drawn("3.250.000"));
+    EXPECT_TRUE(drawn("#1024"));
+
+    view_fixture::deliver(285, {});
+    rig.advance(3.0);
+    view_fixture::deliver(284, {{131, byte(4)}, {132, byte(5)}, {133, byte(3)}});
+    view_fixture::deliver(286, {{54, byte(1)}, {97, be32(5000)}});
+    rig.advance(3.5);
+    shoot("mini-taixiu-result");
+    EXPECT_TRUE(drawn("+5.000"));
+
+    // The player's own rows show green.
+    UserInfo::getInstance()->setFullName("demo_player");
+    view_fixture::deliver(
+        532, {{1, be32(0)},
+              {127, "demo_player,5000,10000,25200;binh_le,20000,40000,25230;chi_vo,1000,2000,25261;"},
+              {128, "an_tran,150000,0,25210;bot_huong,2500,0,25215;"},
+              {117, "4;5;3"},
+              {27, be32(1024)},
+              {48, byte(0)}});
+    rig.advance(0.2);
+    ASSERT_NE(top->getBoxHistoryTaiXiuMini(), nullptr);
+    ASSERT_EQ(top->getBoxHistoryTaiXiuMini()->rows(0).size(), 3u);
+    EXPECT_NE(top->getBoxHistoryTaiXiuMini()->rows(0)[0].name->getColor(), engine::Color3(255, 255, 255));
+    rig.advance(0.8);
+    shoot("mini-taixiu-detail");
+    EXPECT_TRUE(drawn("#1024"));
+    EXPECT_TRUE(drawn("00:30"));
+    EXPECT_TRUE(drawn("26K"));
 }

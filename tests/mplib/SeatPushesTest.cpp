@@ -68,7 +68,10 @@ TEST(SeatPushes, EveryStartViewReadsTheFieldsOfItsGame) {
         FIELD(p, LstResult, std::vector<int>, 117, x("00 05 FF"), {0, 5, 255});
     };
     CHECK_VIEW(MpBaCayStartGameNotifyMessage, 260, withCards);
-    CHECK_VIEW(MpBauCuaStartNotifyMessage, 260, withDice);
+    CHECK_VIEW(MpBauCuaStartNotifyMessage, 260, [=](auto& p) {
+        withDice(p);
+        FIELD(p, MatchNumber, uint32_t, 32, x("00 00 00 07"), 7);
+    });
     CHECK_VIEW(MpLiengStartGameNotifyMessage, 260, withTime);
     CHECK_VIEW(MpMauBinhStartGameNotifyMessage, 260, withTime);
     CHECK_VIEW(MpPokerStartGameNotifyMessage, 260, withCards);

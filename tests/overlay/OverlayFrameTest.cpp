@@ -55,6 +55,11 @@ public:
         top->addChild(miniGameTaiXiu, 15);
         top->addChild(miniGamePoker, 15);
         top->addChild(miniGameBaCay, 15);
+        // Joined, the Tai Xiu window polls its game as the others do.
+        mp::protocol::MpMessage joined(197);
+        joined.addUInt32(1, 0);
+        miniGameTaiXiu->executeJoinGame(joined);
+        EXPECT_TRUE(miniGameTaiXiu->isGetInfoOn());
         miniGameTaiXiu->setVisible(taiXiu);
         miniGamePoker->setVisible(poker);
         miniGameBaCay->setVisible(baCay);
@@ -250,7 +255,7 @@ TEST_F(OverlayFrameTest, ClosingOneMiniGame) {
     EXPECT_EQ(reloads, 2);
     top->closeMiniGame(static_cast<MiniGameId>(0));
     EXPECT_EQ(reloads, 2);
-    EXPECT_EQ(miniGameTaiXiu->calls(), Calls{"disableGetInfo"});
+    EXPECT_FALSE(miniGameTaiXiu->isGetInfoOn());
     for (MiniGameSpinWindow* spin :
          {static_cast<MiniGameSpinWindow*>(miniGamePoker), static_cast<MiniGameSpinWindow*>(miniGameBaCay)}) {
         EXPECT_FALSE(spin->isAutoPlay());
@@ -298,7 +303,7 @@ TEST_F(OverlayFrameTest, ClosingEveryMiniGame) {
     EXPECT_FALSE(top->getMiniHomeIcon()->isVisible());
     EXPECT_FALSE(miniGameTaiXiu->isVisible());
     EXPECT_FALSE(miniGameBaCay->isVisible());
-    EXPECT_EQ(miniGameTaiXiu->calls(), Calls{"disableGetInfo"});
+    EXPECT_FALSE(miniGameTaiXiu->isGetInfoOn());
     // A hidden window is left as it stands.
     EXPECT_TRUE(miniGamePoker->isAutoPlay());
     EXPECT_TRUE(miniGamePoker->isGetInfoOn());

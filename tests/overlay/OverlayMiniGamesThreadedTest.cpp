@@ -49,16 +49,26 @@ TEST_F(OverlayPackets, MiniGameMessagesReachOnlyAVisibleWindow) {
     arrive(Packet(195).u32(1, 26));
     EXPECT_TRUE(miniGamePoker->isLeverReady());
 
-    // Each window takes its own types.
+    // Each window takes its own types: the Tai Xiu game's reach the Tai Xiu window (a gold one).
     arrive(Packet(197).u32(1, 0));
     arrive(Packet(205).u32(1, 0));
     miniGameTaiXiu->setVisible(true);
-    miniGameTaiXiu->clearCalls();
-    for (unsigned int type : {189u, 191u, 282u, 283u, 284u, 285u, 286u, 201u})
-        arrive(Packet(type).u32(18, 444));
-    EXPECT_EQ(miniGameTaiXiu->calls(),
-              (Calls{"executePacket(189)", "executePacket(191)", "executePacket(282)", "executePacket(283)",
-                     "executePacket(284)", "executePacket(285)", "executePacket(286)"}));
+    arrive(Packet(282).u8(47, 9).u32(175, 31));
+    EXPECT_EQ(miniGameTaiXiu->getGameNumberLabel()->getString(), "#31");
+    EXPECT_EQ(miniGameTaiXiu->getCountdownLabel()->getString(), "00:09");
+    arrive(Packet(189).u32(127, 444).u32(128, 555).u32(129, 3).u32(130, 4));
+    EXPECT_EQ(miniGameTaiXiu->getSideTotal(TaiXiuMini::kXiu)->getString(), "555");
+    arrive(Packet(191).u32(1, 79));
+    EXPECT_EQ(miniGameTaiXiu->getToastLabel()->getString(), text("txt_minigame_taixiu_one_gate"));
+    arrive(Packet(285));
+    EXPECT_FALSE(miniGameTaiXiu->getSideBox(TaiXiuMini::kTai)->isTouchEnabled());
+    arrive(Packet(283).u8(131, 1).u8(132, 2).u8(133, 3));  // the Xu players' dice
+    EXPECT_TRUE(miniGameTaiXiu->isCountingDown());
+    arrive(Packet(284).u8(131, 1).u8(132, 2).u8(133, 3));
+    EXPECT_FALSE(miniGameTaiXiu->isCountingDown());
+    arrive(Packet(286).u8(54, 1).u32(97, 700));
+    EXPECT_EQ(miniGameTaiXiu->getWinLabel()->getString(), "+700");
+    arrive(Packet(201).u32(18, 444));
     EXPECT_EQ(miniGameBaCay->getJackpotLabel()->getString(), text("txt_minigame_poker_quy") + "444");
 }
 
@@ -152,7 +162,11 @@ TEST_F(OverlayPackets, TopListsJackpotWinnersAndTurnDetailsOpenTheirPopups) {
         Packet(532).u32(1, 0).text(127, "a,100").text(128, "b,200").text(117, "1;2;6").u32(27, 77).u8(48, 1));
     BoxHistoryTaiXiuMini* history = top->getBoxHistoryTaiXiuMini();
     ASSERT_NE(history, nullptr);
-    EXPECT_EQ(history->calls(), Calls{"showHistory(77,1;2;6,1,a,100,b,200)"});
+    // Records of fewer than four fields are not shown; the winning side (tag 48) is Xiu.
+    EXPECT_EQ(history->getGameNumberLabel()->getString(), "#77");
+    EXPECT_EQ(history->getDice()[2]->getimageNameNow(), "img_sicbo_mat6.png");
+    EXPECT_EQ(history->getSidePicture(1)->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(history->getSidePicture(0)->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(history->getPosition(), engine::Vec2(400, 840));
     quietSeconds(0.6);
     EXPECT_EQ(history->getPosition(), centre());

@@ -26,7 +26,6 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
 constexpr const char* kKey = "overlay-taixiu-key";
 constexpr int64_t kCalendar = 20000LL * 86400;
 
@@ -97,7 +96,8 @@ TEST_F(OverlayMiniTaiXiu, TheOverlaysJoinOpensTheWindowAndTheHallsGameReachesIt)
     settle();
     ASSERT_NE(miniGameTaiXiu, nullptr);
     EXPECT_TRUE(miniGameTaiXiu->isVisible());
-    EXPECT_EQ(miniGameTaiXiu->calls(), Calls{"executeJoinGame(197)"});
+    EXPECT_TRUE(miniGameTaiXiu->isGetInfoOn());
+    EXPECT_TRUE(miniGameTaiXiu->isCountingDown());
 
     served.hall->fixNextMiniDice(1, {4, 4, 3});
     auto* bet = new mp::protocol::MpMessage(190);
@@ -105,12 +105,17 @@ TEST_F(OverlayMiniTaiXiu, TheOverlaysJoinOpensTheWindowAndTheHallsGameReachesIt)
     bet->addUInt8(94, 0);
     bet->addUInt32(53, 5000);
     send(bet);
+    EXPECT_FALSE(miniGameTaiXiu->hasNoOwnBet());
     pass(47);
+    EXPECT_FALSE(miniGameTaiXiu->getSideBox(TaiXiuMini::kTai)->isTouchEnabled());
     pass(3);
+    // The gold window throws the gold dice and hears its own outcome: the net win.
+    EXPECT_TRUE(miniGameTaiXiu->getDice()[0]->isVisible());
+    EXPECT_FALSE(miniGameTaiXiu->isCountingDown());
+    EXPECT_EQ(miniGameTaiXiu->getWinLabel()->getString(), "+5.000");
     pass(15);
-    EXPECT_EQ(miniGameTaiXiu->calls(),
-              (Calls{"executeJoinGame(197)", "executePacket(191)", "executePacket(285)", "executePacket(283)",
-                     "executePacket(284)", "executePacket(286)", "executePacket(282)"}));
+    EXPECT_EQ(miniGameTaiXiu->getGameNumberLabel()->getString(), "#2");
+    EXPECT_TRUE(miniGameTaiXiu->isCountingDown());
     // The window credits no win itself: the balance push carries what the hall stored.
     EXPECT_EQ(served.hall->accountNamed("overlay_taixiu").goldBalance, 25000u);
 
@@ -129,12 +134,19 @@ TEST_F(OverlayMiniTaiXiu, TheOverlaysJoinOpensTheWindowAndTheHallsGameReachesIt)
     EXPECT_EQ(list->getLabel(0, 4)->getString(), "1");
     EXPECT_FALSE(list->getLabel(1, 0)->isVisible());
 
-    // The window's history dots carry no tap; the request they would send, sent as they would.
+    // A played dot's request, sent as the dot sends it.
     auto* detail = new mp::protocol::MpMessage(531);
     detail->addUInt8(54, 1);
     detail->addUInt32(27, 1);
     send(detail);
     ASSERT_NE(top->getBoxHistoryTaiXiuMini(), nullptr);
-    EXPECT_EQ(top->getBoxHistoryTaiXiuMini()->calls(),
-              Calls{"showHistory(1,4;4;3,0,overlay_taixiu,5000,10000,25200;,)"});
+    // The hall's record: the full name, the bet, the payout and the second of the day.
+    BoxHistoryTaiXiuMini* box = top->getBoxHistoryTaiXiuMini();
+    EXPECT_EQ(box->getGameNumberLabel()->getString(), "#1");
+    ASSERT_EQ(box->rows(0).size(), 1u);
+    EXPECT_TRUE(box->rows(1).empty());
+    EXPECT_EQ(box->rows(0)[0].name->getString(), "overlay_taixiu");
+    EXPECT_EQ(box->rows(0)[0].first->getString(), "5000");
+    EXPECT_EQ(box->rows(0)[0].second->getString(), "10K");
+    EXPECT_EQ(box->rows(0)[0].time->getString(), "00:00");
 }

@@ -48,6 +48,9 @@ const Pattern kKeyPatterns[] = {
     // The top-up and reward screen's tab captions.
     {"txt_charge_tab%d", 1, 4, 0, 0},
     {"txt_shop_tab%d", 1, 5, 0, 0},
+    // The profile screen's tab captions and statistics captions.
+    {"txt_playerinfo_tab_%d", 1, 3, 0, 0},
+    {"txt_playerinfo_new_info_%d", 1, 4, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
@@ -61,6 +64,8 @@ const Pattern kPicturePatterns[] = {
     {"ico_vip_disable%d.png", 1, 7, 0, 0},
     {"title_vip%d.png", 1, 7, 0, 0},
     {"img_process_%d.png", 1, 12, 0, 0},
+    // The profile screen's statistics icons.
+    {"img_playerinfo_new_%d.png", 1, 4, 0, 0},
     // The shedding tables' centre pictures by game id, and the U chooser's six labels.
     {"img_bg_center_%d.png", 12, 12, 0, 0},
     {"img_bg_center_%d.png", 15, 16, 0, 0},
@@ -139,8 +144,13 @@ const Pattern kPicturePatterns[] = {
     {"img_level_group_maubinh%d.png", 1, 16, 0, 0},
     {"img_text_special_maubinh%d.png", 1, 5, 0, 0},
     {"img_btn_special_maubinh%d.png", 1, 3, 0, 0},
+    {"img_bg_center_%d.png", 10, 10, 0, 0},
     {"icon_mini_%d_0.png", 1, 3, 0, 0},
     {"icon_mini_%d_1.png", 1, 3, 0, 0},
+    // The floating Tai Xiu's history dots (0 Tai, 1 Xiu), its dice and the detail box's dice.
+    {"icon_mini_taixiu_dot_%d.png", 0, 1, 0, 0},
+    {"icon_sicbo_%d.png", 1, 6, 0, 0},
+    {"img_sicbo_mat%d.png", 1, 6, 0, 0},
     // The shop's item pictures (item 201 shows picture 1).
     {"img_shop_item_%d.png", 1, 3, 0, 0},
     // The lottery's five tab titles, and its bet slots by number count and state.
@@ -154,6 +164,12 @@ const Pattern kPicturePatterns[] = {
     // The Ba Cay table's centre picture and the chicken's two frames.
     {"img_bg_center_%d.png", 1, 1, 0, 0},
     {"img_chicken_%d.png", 1, 2, 0, 0},
+    // The Tom Cua Ca table: doors and dice by face, the multiplier factors, the result badges of
+    // two and three dice in three frames.
+    {"btn_tcc_choose%d.png", 1, 6, 0, 0},
+    {"img_dice%d.png", 1, 6, 0, 0},
+    {"img_lbl_tcc_bet%d.png", 1, 6, 0, 0},
+    {"img_tcc_result_%d_%d.png", 2, 3, 1, 3},
     {nullptr, 0, 0, 0, 0},
 };
 

@@ -37,6 +37,8 @@ TEST(HallBetting, LiengDealsOwnCardsOnlyAndOpensTheRoundAfterTheDealer) {
     const auto opens = GameDesk::ofType(annHeard, 269);
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_FALSE(GameDesk::has(opens[0], 4));
+    // No action either: an action 4 would read as a raise at the tables.
+    EXPECT_FALSE(GameDesk::has(opens[0], 54));
     EXPECT_EQ(GameDesk::value(opens[0], 52), "bob_player");
     const auto bobDeal = GameDesk::ofType(game.desk.take(game.bob), 260);
     ASSERT_EQ(bobDeal.size(), 1u);

@@ -1714,6 +1714,73 @@ def drag_hint(c, name, w, h, m):
         c.polygon(shape, (255, 255, 255, 255))
 
 
+# --- The Xoc Dia table with door selling ----------------------------------------------------------
+# The board carries the doors' words at the doors' places (its frame's y counts up from the
+# bottom); the door pictures, one for each row, are tinted glass over them, so both doors of a row
+# share a picture and still read apart. A door the own player bought turns gold. The badges say
+# SELL (the host's, and at half strength a door put on sale) and BUY (while buying, and at half
+# strength a door bought); the stage pictures name the stage on a plate under the dish, clear in
+# the middle where the dish shows.
+XD2_BOARD_DOORS = [(128.5, 291.5, "EVEN"), (385.5, 291.5, "ODD"), (385.5, 172, "4 WHITE"),
+                   (385.5, 56.5, "4 BLACK"), (128.5, 172, "3 WHITE"), (128.5, 56.5, "3 BLACK")]
+XD2_DOOR_SIZE = (160, 108)
+XD2_ROW_HUES = {"1": 0.36, "2": 0.58, "3": 0.75}
+
+
+def xd2_board(c, name, w, h, m):
+    r = min(w, h) * 0.06
+    c.rounded(1, 1, w - 1, h + r, r, fill=(70, 40, 22, 255), outline=(214, 170, 80, 255), width=max(2, h / 90))
+    c.rounded(8, 8, w - 8, h + r, r, fill=(24, 70, 48, 255))
+    dw, dh = XD2_DOOR_SIZE
+    for x, y, words in XD2_BOARD_DOORS:
+        top = h - y
+        c.text(words, x, top - dh * 0.08, dw * 0.8, dh * 0.26, WHITE, bold=True)
+
+
+def xd2_door(c, name, w, h, m):
+    hue = XD2_ROW_HUES.get(m.group(1), 0.36)
+    bought = m.group(2) is not None
+    r = min(w, h) * 0.16
+    fill = (120, 76, 0, 190) if bought else hsv(hue, 0.6, 0.5, 70)
+    rim = (255, 214, 90, 255) if bought else hsv(hue, 0.45, 0.95)
+    c.rounded(1, 1, w - 1, h - 1, r, fill=fill, outline=rim, width=max(3, h / 18) if bought else max(2, h / 30))
+    if bought:
+        c.rounded(w * 0.56, h * 0.05, w * 0.96, h * 0.24, h * 0.08, fill=(120, 70, 0, 255))
+        c.text("BOUGHT", w * 0.76, h * 0.145, w * 0.36, h * 0.15, (255, 236, 150, 255), bold=True)
+
+
+def xd2_badge(c, name, w, h, m):
+    sell = m.group(1) == "1"
+    fill = (214, 80, 20, 255) if sell else (30, 110, 220, 255)
+    c.rounded(1, 1, w - 1, h - 1, h * 0.4, fill=fill, outline=WHITE, width=max(1, h / 12))
+    c.text("SELL" if sell else "BUY", w / 2, h / 2, w * 0.78, h * 0.7, WHITE, bold=True)
+
+
+def xd2_stage(c, name, w, h, m):
+    words = {"1": "BETTING", "2": "SELLING", "3": "BUYING"}.get(m.group(1), "STAGE")
+    hue = {"1": 0.13, "2": 0.06, "3": 0.6}.get(m.group(1), 0.13)
+    c.rounded(w * 0.15, h * 0.76, w * 0.85, h * 0.97, h * 0.08, fill=deepened(hue, 0.8, 0.6, 0.12),
+              outline=(255, 230, 140, 255), width=max(2, h / 70))
+    c.text(words, w / 2, h * 0.865, w * 0.62, h * 0.16, WHITE, bold=True)
+
+
+def xd2_ring(c, name, w, h, m):
+    # The stage's countdown round the dish: gold while betting, red while selling, blue while buying.
+    colour = {"2": (255, 200, 40, 255), "3": (240, 80, 40, 255), "4": (60, 150, 255, 255)}.get(m.group(1))
+    band = max(3, w * 0.05)
+    c.ellipse(band / 2, band / 2, w - band / 2, h - band / 2, outline=colour, width=band)
+
+
+XOC_DIA_DOORS_FAMILIES = [
+    (r"(?:^|/)bg_xocdia_centerup\.png$", xd2_board),
+    (r"(?:^|/)img_xocdia_center_bg_(\d)(_0)?\.png$", xd2_door),
+    (r"(?:^|/)img_xocdia_status_(\d)\.png$", xd2_badge),
+    (r"(?:^|/)img_xocdia_stage(\d)\.png$", xd2_stage),
+    (r"(?:^|/)img_xocdia_bowl_bg_(\d)\.png$", xd2_ring),
+    (r"(?:^|/)img_xocdia_coin_(white|black)\.png$", xd_coin),
+]
+
+
 XOC_DIA_FAMILIES = [
     (r"(?:^|/)img_suggest_open_tcc\.png$", drag_hint),
     (r"(?:^|/)btn_xd_bet_(\d)\.png$", xd_door),
@@ -1725,6 +1792,134 @@ XOC_DIA_FAMILIES = [
     (r"(?:^|/)img_xd_processbar\.png$", xd_ring),
     (r"(?:^|/)img_table_bg_xd\.png$", xd_frame),
     (r"(?:^|/)img_sugget_shake\.png$", xd_shake_hint),
+]
+
+
+# --- The Tom Cua Ca table -------------------------------------------------------------------------
+# Die face n and door n carry the same symbol and word (the hall's README names the faces 0 to 5).
+TCC_FACES = [("DEER", 0.08), ("GOURD", 0.25), ("ROOSTER", 0.0), ("FISH", 0.55), ("CRAB", 0.02), ("SHRIMP", 0.95)]
+
+
+def tcc_symbol(c, face, x0, y0, side):
+    # A plain emblem for each face inside the square (x0, y0, side).
+    u = side / 10
+    at = lambda a, b: (x0 + a * u, y0 + b * u)
+    hue = TCC_FACES[face][1]
+    body = hsv(hue, 0.75, 0.85)
+    dark = hsv(hue, 0.8, 0.45)
+    if face == 0:  # deer: a head with two antlers
+        c.polygon([at(3.5, 4), at(6.5, 4), at(5, 9)], body)
+        for side_x in (-1, 1):
+            c.draw.line([(x * c.k, y * c.k) for x, y in (at(5 + side_x, 4), at(5 + side_x * 3, 1), at(5 + side_x * 4, 2))],
+                        fill=dark, width=max(1, round(u * 0.8 * c.k)))
+        c.ellipse(*at(3.8, 5), *at(4.6, 5.8), fill=WHITE)
+        c.ellipse(*at(5.4, 5), *at(6.2, 5.8), fill=WHITE)
+    elif face == 1:  # gourd: two stacked rounds and a stalk
+        c.ellipse(*at(2, 4), *at(8, 10), fill=body, outline=dark, width=u * 0.4)
+        c.ellipse(*at(3.3, 1.3), *at(6.7, 4.7), fill=body, outline=dark, width=u * 0.4)
+        c.rounded(*at(4.6, 0.2), *at(5.4, 1.6), u * 0.3, fill=dark)
+    elif face == 2:  # rooster: a round body, a red comb and a beak
+        c.ellipse(*at(2, 3), *at(8, 9.5), fill=(250, 240, 220, 255), outline=dark, width=u * 0.4)
+        c.polygon([at(3.5, 3.4), at(4.3, 0.8), at(5, 2.6), at(5.8, 0.6), at(6.5, 3.4)], body)
+        c.polygon([at(7.6, 5), at(9.6, 5.8), at(7.6, 6.6)], (250, 190, 40, 255))
+        c.ellipse(*at(5.8, 4.4), *at(6.6, 5.2), fill=(20, 20, 20, 255))
+    elif face == 3:  # fish: an oval and a tail
+        c.ellipse(*at(0.8, 3), *at(7.4, 7.6), fill=body, outline=dark, width=u * 0.4)
+        c.polygon([at(6.8, 5.3), at(9.6, 2.8), at(9.6, 7.8)], dark)
+        c.ellipse(*at(2, 4.3), *at(3, 5.3), fill=WHITE)
+    elif face == 4:  # crab: a wide shell, two claws and legs
+        c.ellipse(*at(2.2, 4), *at(7.8, 8.4), fill=body, outline=dark, width=u * 0.4)
+        c.ellipse(*at(0.4, 1.4), *at(2.8, 3.8), fill=body, outline=dark, width=u * 0.4)
+        c.ellipse(*at(7.2, 1.4), *at(9.6, 3.8), fill=body, outline=dark, width=u * 0.4)
+        for k in range(3):
+            y = 6.2 + k * 0.9
+            c.draw.line([(x * c.k, yy * c.k) for x, yy in (at(2.4, y), at(0.6, y + 0.8))], fill=dark, width=max(1, round(u * 0.5 * c.k)))
+            c.draw.line([(x * c.k, yy * c.k) for x, yy in (at(7.6, y), at(9.4, y + 0.8))], fill=dark, width=max(1, round(u * 0.5 * c.k)))
+    else:  # shrimp: a curled row of segments and a fan tail
+        for k, (a, b) in enumerate([(2.4, 2.4), (4.2, 2.0), (6.0, 2.8), (7.0, 4.6), (6.6, 6.4)]):
+            r = 1.5 - k * 0.12
+            c.ellipse(*at(a - r, b - r), *at(a + r, b + r), fill=body, outline=dark, width=u * 0.3)
+        c.polygon([at(6.0, 7.0), at(4.0, 9.6), at(7.4, 9.2)], dark)
+        c.ellipse(*at(1.6, 1.8), *at(2.2, 2.4), fill=(20, 20, 20, 255))
+
+
+def tcc_door(c, name, w, h, m):
+    face = int(m.group(1)) - 1
+    word, hue = TCC_FACES[face]
+    r = min(w, h) * 0.14
+    box = c.box(1, 1, w - 1, h - 1)
+    c.gradient(hsv(hue, 0.12, 1.0), hsv(hue, 0.3, 0.86), lambda d: d.rounded_rectangle(box, radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=hsv(hue, 0.7, 0.55), width=max(2, h / 30))
+    side = h * 0.46
+    tcc_symbol(c, face, (w - side) / 2, h * 0.05, side)
+    # The word under the symbol; the table's total and fill bar take the lowest third.
+    c.text(word, w / 2, h * 0.6, w * 0.84, h * 0.13, hsv(hue, 0.8, 0.3), bold=True)
+
+
+def tcc_die(c, name, w, h, m):
+    face = int(m.group(1)) - 1
+    c.rounded(1, 1, w - 1, h - 1, w * 0.18, fill=(250, 248, 240, 255), outline=(90, 80, 60, 255), width=max(1, w / 24))
+    side = w * 0.64
+    tcc_symbol(c, face, (w - side) / 2, h * 0.04, side)
+    c.text(TCC_FACES[face][0], w / 2, h * 0.83, w * 0.86, h * 0.2, (40, 30, 20, 255), bold=True)
+
+
+def tcc_bar(c, name, w, h, m):
+    fill = (90, 220, 90, 255) if "process" in name else (30, 30, 30, 200)
+    c.rounded(0, 0, w, h, h / 2, fill=fill, outline=(255, 255, 255, 160) if "blank" in name else None, width=1)
+
+
+def tcc_multiplier_bar(c, name, w, h, m):
+    c.rounded(1, 1, w - 1, h - 1, h * 0.4, fill=(40, 24, 10, 220), outline=(230, 190, 90, 255), width=max(2, h / 20))
+
+
+def tcc_multiplier_button(c, name, w, h, m):
+    chosen = m.group(1) == "2"
+    fill = (250, 200, 60, 255) if chosen else (110, 70, 30, 255)
+    c.rounded(1, 1, w - 1, h - 1, h * 0.3, fill=fill, outline=WHITE if chosen else (200, 160, 90, 255),
+              width=max(2, h / 14))
+
+
+def tcc_factor(c, name, w, h, m):
+    words = ["x1", "x2", "x5", "x10", "x20", "ALL"][int(m.group(1)) - 1]
+    c.text(words, w / 2, h / 2, w * 0.92, h * 0.9, WHITE, bold=True, outline=(60, 30, 0, 255))
+
+
+def tcc_badge(c, name, w, h, m):
+    count, frame = int(m.group(1)), int(m.group(2))
+    # Three frames of a pulsing star badge; the count of dice in the middle.
+    tint = [(255, 200, 40, 255), (255, 230, 90, 255), (255, 170, 20, 255)][frame - 1]
+    points = []
+    for k in range(16):
+        a = math.pi * 2 * k / 16 + frame * 0.12
+        r = (w / 2 - 1) if k % 2 == 0 else (w / 2 - 1) * 0.72
+        points.append((w / 2 + r * math.cos(a), h / 2 + r * math.sin(a)))
+    c.polygon(points, (200, 40, 20, 255) if count == 3 else (220, 90, 20, 255))
+    c.ellipse(w * 0.2, h * 0.2, w * 0.8, h * 0.8, fill=tint)
+    c.text("x%d" % count, w / 2, h / 2, w * 0.5, h * 0.4, (120, 20, 10, 255), bold=True)
+
+
+def tcc_money_plate(c, name, w, h, m):
+    # The dark rounded plate under a seat's change.
+    c.rounded(1, 1, w - 1, h - 1, h * 0.4, fill=(10, 12, 24, 255), outline=(255, 255, 255, 90), width=max(1, h / 24))
+
+
+def tcc_felt(c, name, w, h, m):
+    table_backdrop(c, name, w, h, m)
+    c.text("TOM CUA CA", w / 2, h * 0.93, w * 0.3, h * 0.06, (255, 255, 255, 50), bold=True)
+
+
+TOM_CUA_CA_FAMILIES = [
+    (r"(?:^|/)btn_tcc_choose([1-6])\.png$", tcc_door),
+    (r"(?:^|/)img_dice([1-6])\.png$", tcc_die),
+    (r"(?:^|/)img_(?:blank|process)_bet_money_tcc\.png$", tcc_bar),
+    (r"(?:^|/)box_bet_tcc\.png$", tcc_multiplier_bar),
+    (r"(?:^|/)btn_bet_tcc([12])\.png$", tcc_multiplier_button),
+    (r"(?:^|/)img_lbl_tcc_bet([1-6])\.png$", tcc_factor),
+    (r"(?:^|/)process_time_tcc\.png$", xd_ring),
+    (r"(?:^|/)img_tcc_result_([23])_([1-3])\.png$", tcc_badge),
+    (r"(?:^|/)img_table_bg_tcc_2\.png$", tcc_felt),
+    (r"(?:^|/)img_tcc_money_plate\.png$", tcc_money_plate),
 ]
 
 
@@ -2023,12 +2218,53 @@ def bet_icon(c, name, w, h, m):
     painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
 
 
-FAMILIES = TAIXIU_FAMILIES + [
+# --- The profile screen ----------------------------------------------------------------------
+# Its tabs (the chosen one lit), the avatar frame, the edit button's pencil, the statistics bar and
+# its four icons (time, games, win rate, biggest win); the account box's marker of the chosen
+# avatar. Put in front of the general families.
+
+CAPTIONS.update({"img_playerinfo_title": "PROFILE", "img_change_avatar_title": "CHOOSE A PICTURE",
+                 "img_change_pass_title": "CHANGE PASSWORD"})
+
+
+def profile_tab(c, name, w, h, m):
+    # The tabs as the pages' tabs: "Clicked" is the chosen one.
+    page_tab(c, name, w, h, re.match(r"(\w+)_([01])", "tab_" + ("1" if m.group(1) == "Clicked" else "0")))
+
+
+def profile_edit(c, name, w, h, m):
+    # A round button with a pencil, dark enough to stand out on the rows.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(40, 96, 170, 255), outline=(255, 214, 90, 255), width=max(1, w / 16))
+    s = min(w, h)
+    c.polygon([(s * 0.28, s * 0.62), (s * 0.62, s * 0.28), (s * 0.72, s * 0.38), (s * 0.38, s * 0.72)], WHITE)
+    c.polygon([(s * 0.28, s * 0.62), (s * 0.38, s * 0.72), (s * 0.24, s * 0.76)], (255, 214, 90, 255))
+
+
+def profile_statistic(c, name, w, h, m):
+    symbols = {"1": symbol_clock, "2": lambda c, x0, y0, side, fill: symbol_cards(c, x0, y0, side, 4), "3": symbol_cup, "4": symbol_coin}
+    c.ellipse(1, 1, w - 1, h - 1, fill=(30, 44, 80, 255), outline=(255, 214, 90, 255), width=max(1, w / 20))
+    side = min(w, h) * 0.6
+    symbols[m.group(1)](c, (w - side) / 2, (h - side) / 2, side, (236, 238, 244, 255))
+
+
+PROFILE_FAMILIES = [
+    (r"(?:^|/)img_btn(Normal|Clicked)Small\.png$", profile_tab),
+    (r"(?:^|/)img_btn_edit\.png$", profile_edit),
+    (r"(?:^|/)img_playerinfo_new_([1-4])\.png$", profile_statistic),
+    (r"(?:^|/)img_playerinfo_navBg\.png$", dark_row),
+    (r"(?:^|/)img_avatar_bg\.png$", panel),
+    (r"(?:^|/)img_shop_avatar_bg\.png$", tab_marker),
+]
+
+
+FAMILIES = PROFILE_FAMILIES + TAIXIU_FAMILIES + [
     # The betting tables' own pictures (before the general families that would take their names).
     (r"(?:^|/)img_poker_regency_(\d)\.png$", regency_badge),
     (r"(?:^|/)img_(?:main_swap_([12])|bet_center_table5)\.png$", bet_icon),
     (r"(?:^|/)background_game\.png$", table_backdrop),
     *XOC_DIA_FAMILIES,
+    *XOC_DIA_DOORS_FAMILIES,
+    *TOM_CUA_CA_FAMILIES,
     (r"(?:^|/)img_txt_soxo([1-5])\.png$", xoso_kind_title),
     (r"(?:^|/)img_btn_tab_soxo([12])\.png$", xoso_tab),
     (r"(?:^|/)(img_btn_bet_xoso|img_btn_history_xoso)\.png$", xoso_words),
@@ -2385,6 +2621,138 @@ TOP_UP_PAGE_FAMILIES = [
 ]
 FAMILIES[0:0] = TOP_UP_PAGE_FAMILIES
 BUTTON_LABELS["btn_rechare"] = "TOP UP"
+
+
+# --- The older top-up screen and its transfer box ----------------------------------------------
+
+OLDER_TOP_UP_WORDS = {"img_txt_3": "TOP UP", "img_title_tranfer_money": "TRANSFER",
+                      "img_lbl_balance": "Balance", "img_lbl_limit_tranfer": "Limit",
+                      "img_lbl_real_tranfer": "Received"}
+
+
+def older_top_up_caption(c, name, w, h, m):
+    caption(c, name, w, h, m, label=OLDER_TOP_UP_WORDS[m.group(1)])
+
+
+def older_top_up_value_row(c, name, w, h, m):
+    # A row of the transfer box: its word at the left in grey, the value written at its right end.
+    r = min(w, h) * 0.3
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(22, 26, 36, 255), outline=(90, 100, 120, 255), width=1)
+    c.text(OLDER_TOP_UP_WORDS[m.group(1)], w * 0.22, h / 2, w * 0.36, h * 0.6, (190, 196, 210, 255))
+
+
+def older_top_up_page_button(c, name, w, h, m):
+    # The page and direction buttons: the chosen one lit, the other a dim slate (their captions are
+    # written over them).
+    page_tab(c, name, w, h, re.match(r"(x)_(1|0)", "x_1" if m.group(1) == "Clicked" else "x_0"))
+
+
+def older_top_up_transfer_icon(c, name, w, h, m):
+    # The transfer side button's icon: a gold disc with an arrow passing on.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(226, 170, 40, 255), outline=(120, 80, 10, 255), width=max(1, w / 16))
+    side = min(w, h) * 0.56
+    symbol_arrow(c, (w - side) / 2, (h - side) / 2, side, WHITE)
+
+
+def older_top_up_clear(c, name, w, h, m):
+    # The page buttons' layer: nothing of it shows.
+    pass
+
+
+OLDER_TOP_UP_FAMILIES = [
+    (r"(?:^|/)(img_txt_3|img_title_tranfer_money)\.png$", older_top_up_caption),
+    (r"(?:^|/)(img_lbl_balance|img_lbl_limit_tranfer|img_lbl_real_tranfer)\.png$", older_top_up_value_row),
+    (r"(?:^|/)img_btn(Clicked|Normal)_charge1?\.png$", older_top_up_page_button),
+    (r"(?:^|/)img_charge_black_layer\.png$", older_top_up_clear),
+    (r"(?:^|/)img_charge_tranfer_icon\.png$", older_top_up_transfer_icon),
+    (r"(?:^|/)img_big_box\.png$", panel),
+    (r"(?:^|/)img_editbox\.png$", field),
+]
+FAMILIES[0:0] = OLDER_TOP_UP_FAMILIES
+BUTTON_LABELS["img_btn_tranfer"] = "SEND"
+
+# --- The floating Tai Xiu ---------------------------------------------------------------------
+# Tai (big) in red and Xiu (small) in blue throughout: the side captions, the placeholders and
+# the history dots, so a dot reads apart from its neighbour at a glance. Chips are gold pills whose
+# value the window writes on them; the clear chip says so.
+
+TX_TAI = (200, 40, 36, 255)
+TX_XIU = (40, 90, 200, 255)
+
+
+def tx_side_caption(c, name, w, h, m):
+    tai = "tai" in os.path.basename(name)
+    colour = TX_TAI if tai else TX_XIU
+    r = h * 0.45
+    c.gradient(tuple(min(255, v + 50) for v in colour[:3]) + (255,), colour,
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 214, 60, 255), width=3)
+    c.text("TAI" if tai else "XIU", w / 2, h / 2, w * 0.7, h * 0.7, WHITE, bold=True, outline=(30, 10, 10, 255))
+
+
+def tx_bet_box(c, name, w, h, m):
+    chosen = name.endswith("edittext1.png")
+    r = h * 0.25
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(14, 18, 30, 235),
+              outline=(255, 214, 60, 255) if chosen else (120, 126, 140, 255), width=4 if chosen else 2)
+
+
+def tx_placeholder(c, name, w, h, m):
+    tai = "cuoctai" in name
+    c.text("BET TAI" if tai else "BET XIU", w / 2, h / 2, w * 0.9, h * 0.7, (190, 190, 196, 255), bold=True)
+
+
+def tx_dot(c, name, w, h, m):
+    tai = m.group(1) == "0"
+    c.ellipse(1, 1, w - 1, h - 1, fill=TX_TAI if tai else (235, 240, 255, 255),
+              outline=(255, 214, 60, 255) if tai else TX_XIU, width=2)
+
+
+def tx_chip(c, name, w, h, m):
+    clear = "clear" in name
+    r = h * 0.48
+    top, bottom = ((150, 150, 156, 255), (90, 90, 96, 255)) if clear else ((255, 200, 70, 255), (190, 110, 10, 255))
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=WHITE, width=2)
+    c.rounded(6, 6, w - 6, h - 6, r * 0.8, outline=(255, 255, 255, 120), width=1)
+    # The value's ground: dark enough for the yellow and white values written over it.
+    c.rounded(w * 0.2, h * 0.22, w * 0.8, h * 0.78, h * 0.25, fill=(40, 24, 10, 230))
+    if clear:
+        c.text("CLEAR", w / 2, h / 2, w * 0.55, h * 0.45, WHITE, bold=True)
+
+
+def tx_panel_button(c, name, w, h, m):
+    base = os.path.basename(name)
+    label, hue = ("BET", 0.33) if "agree" in base else ("CANCEL", 0.0) if "cancel" in base else ("ALL IN", 0.08)
+    r = h * 0.35
+    c.gradient(deepened(hue, 0.7, 0.85, 0.12), deepened(hue, 0.85, 0.55, 0.05),
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=WHITE, width=2)
+    c.text(label, w / 2, h / 2, w * 0.8, h * 0.55, WHITE, bold=True, outline=(20, 20, 20, 255))
+
+
+def tx_band(c, name, w, h, m):
+    c.rounded(1, 1, w - 1, h - 1, h * 0.45, fill=(6, 8, 14, 200), outline=(140, 110, 40, 255), width=1)
+
+
+def tx_row(c, name, w, h, m):
+    shade = (34, 40, 58, 255) if name.endswith("bgele1.png") else (22, 26, 40, 255)
+    c.rounded(0, 1, w, h - 1, 3, fill=shade)
+
+
+TAI_XIU_MINI_FAMILIES = [
+    (r"(?:^|/)img_mini_(?:tai|xiu)\.png$", tx_side_caption),
+    (r"(?:^|/)img_mini_taixiu_edittext1?\.png$", tx_bet_box),
+    (r"(?:^|/)btn_mini_cuoc(?:tai|xiu)\.png$", tx_placeholder),
+    (r"(?:^|/)icon_mini_taixiu_dot_([01])\.png$", tx_dot),
+    (r"(?:^|/)btn_taixiumini_(?:betbg|clear)\.png$", tx_chip),
+    (r"(?:^|/)(?:btn_agree_taixiumini|btn_cancel_taixiumini|img_tattay_taixiumini)\.png$", tx_panel_button),
+    (r"(?:^|/)(?:img_taixiumini_hisbg(?:_black)?|box_result_maubinh)\.png$", tx_band),
+    (r"(?:^|/)btn_enternumber_taixiumini\.png$", field),
+    (r"(?:^|/)img_taixiumini_history_bgele[12]\.png$", tx_row),
+    (r"(?:^|/)(?:img_taixiumini_history_bg|img_taixiumini_boxbetbtn)\.png$", panel),
+]
+FAMILIES[0:0] = TAI_XIU_MINI_FAMILIES
 
 def is_backdrop_name(name):
     return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))

@@ -43,7 +43,8 @@ const char kUsage[] =
     "[--tai-xiu-players N] [--tournament-start-seconds N] [--tournament-accept-seconds N]\n"
     "[--tournament-pause-seconds N] [--tournament-player NAME]...\n"
     "[--lottery-status 0|1] [--lottery-closing HH:MM] [--lottery-draw HH:MM] [--calendar-offset-seconds N]\n"
-    "[--mini-off poker|bacay|taixiu:xu|gold]...\n"
+    "[--mini-off poker|bacay|taixiu:xu|gold]... [--mini-tai-xiu-bet-seconds N] [--mini-tai-xiu-pause-seconds "
+    "N]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -96,7 +97,9 @@ const char kUsage[] =
     "each percent-encoded; page 2 lists the lottery bets of the accounts of that name) are served on\n"
     "--statement-port (default 9080; 0: a free one), which the first line names last.\n"
     "--mini-off GAME:CURRENCY switches a floating mini game off in one currency (for example\n"
-    "taixiu:gold); its plays there are refused with status 81 and a text.\n";
+    "taixiu:gold); its plays there are refused with status 81 and a text.\n"
+    "The floating Tai Xiu bets for --mini-tai-xiu-bet-seconds (default 47, at most 255), throws the\n"
+    "dice 3 s after betting closes and starts the next game --mini-tai-xiu-pause-seconds (15) later.\n";
 
 struct Options {
     long port = 8886;
@@ -303,6 +306,16 @@ bool readOptions(int argc, char** argv, Options& options) {
         } else if (std::strcmp(argv[i], "--lottery-draw") == 0 && hasValue) {
             if (!readTimeOfDay(argv[++i], options.lotteryDraw))
                 return false;
+        } else if (std::strcmp(argv[i], "--mini-tai-xiu-bet-seconds") == 0 && hasValue) {
+            long seconds = 0;
+            if (!readNumber(argv[++i], 1, 255, seconds))
+                return false;
+            options.minis.taiXiuBetSeconds = static_cast<int>(seconds);
+        } else if (std::strcmp(argv[i], "--mini-tai-xiu-pause-seconds") == 0 && hasValue) {
+            long seconds = 0;
+            if (!readNumber(argv[++i], 1, 3600, seconds))
+                return false;
+            options.minis.taiXiuResultSeconds = static_cast<int>(seconds);
         } else if (std::strcmp(argv[i], "--mini-off") == 0 && hasValue) {
             if (!readMiniOff(argv[++i], options.minis))
                 return false;

@@ -24,6 +24,7 @@ std::vector<View> diceTableViews() {
         FIELD(p, LstPlayer, Players, 39, dice.bytes, dice.players);
         FIELD(p, Time, uint32_t, 47, x("00 00 00 1E"), 30);
         FIELD(p, ResultInt, std::vector<int>, 117, x("00 03 05"), {0, 3, 5});
+        FIELD(p, MatchNumber, uint32_t, 32, x("00 00 00 07"), 7);
     }));
     auto xocDia = [=](auto& p) {
         FIELD(p, StateRoom, uint8_t, 37, x("01"), 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +48,7 @@ struct Game {
 
 // The tables that still stand in (the shedding tables are drawn in full and tested on their own).
 const Game kGames[] = {
-    {146, 2, PlayerLayout::Dice, true, true, false},
     {79, 19, PlayerLayout::Betting, true, true, true},
-    {179, 21, PlayerLayout::Dice, true, true, false},
 };
 
 // The first stand-in whose game has a jackpot, whichever tables still stand in.
@@ -211,7 +210,7 @@ TEST_F(TableSceneTest, TheJackpotBoxShowsTheHallsAmountFromTheJoinAndEachPoll) {
 
 TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo) {
     user->setGameId(50);
-    TableStandInLook* table = sitDown(kGames[0], {});
+    TableStandInLook* table = sitDown(kGames[std::size(kGames) - 1], {});
     ASSERT_NE(table, nullptr);
     user->setGameId(50);
     MpClientManager::getInstance()->disconnect(false);

@@ -1,6 +1,6 @@
 // Messages: 260 the deal (the own cards only), 269 every bet (a round opens with one naming only
-// the first to act; Poker's blinds are action 4), 270 a Xi To card shown, 271 Poker's board and
-// Xi To's face-up cards, 264 Poker's hands at the showdown, 265 the result.
+// the first to act, without an action; Poker's blinds are action 4), 270 a Xi To card shown, 271
+// Poker's board and Xi To's face-up cards, 264 Poker's hands at the showdown, 265 the result.
 #include "tools/testserver/games/BettingGame.h"
 
 #include <algorithm>
@@ -187,9 +187,10 @@ bool BettingGame::openRound(int first) {
     m_phase = Phase::Betting;
     m_current = canAct(first) ? first : nextSeat(first, [&](int t) { return canAct(t); });
     m_turnStart = m_table.now();
+    // The opening names the player to act and no action: the tables take an action 4 for a raise,
+    // which would light their call button before anybody raised.
     m_table.sendAll(Packet(269)
                         .text(52, m_table.name(m_current))
-                        .u8(54, kNone)
                         .u32(18, 0)
                         .u32(47, static_cast<uint32_t>(m_table.settings().turnSeconds)));
     return true;

@@ -774,9 +774,21 @@ void Table::afterGame() {
         if (at.kind == SeatKind::Player && (at.gone || at.connection < 0))
             freeSeat(s, 0);
     }
+    const bool betting = game() == 9 || game() == 11 || game() == 17;
+    if (betting && m_settings.bettingBotReadyPause.count() > 0) {
+        for (Seat& at : m_seats)
+            at.ready = false;
+        m_botsReadyAt = now() + m_settings.bettingBotReadyPause;
+        return;
+    }
+    readyBots();
+}
+
+void Table::readyBots() {
+    m_botsReadyAt.reset();
     for (int s = 0; s < seatCount(); ++s) {
         Seat& at = m_seats[static_cast<size_t>(s)];
-        at.ready = at.kind == SeatKind::Bot;
+        at.ready = at.ready || at.kind == SeatKind::Bot;
         if (at.kind == SeatKind::Bot) {
             if (at.botBalance < m_bet)
                 at.botBalance = kBotBalance;
@@ -812,6 +824,10 @@ void Table::checkReadyTime() {
 }
 
 void Table::advance() {
+    if (m_botsReadyAt && now() >= *m_botsReadyAt && !running()) {
+        readyBots();
+        maybeStart();
+    }
     if (dice())
         maybeStart();
     if (m_tournament)

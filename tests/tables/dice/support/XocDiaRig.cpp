@@ -55,6 +55,33 @@ XocDiaScene* XocDiaRig::enter(const Join& join, int roomLevel) {
     return table;
 }
 
+Xocdia2Scene* XocDiaRig::enterDoors(const Join& join, int roomLevel) {
+    UserInfo::getInstance()->setRoomLevel(roomLevel);
+    UserInfo::getInstance()->setGameId(21);
+    MpJoinTableXocDia2ResponseMessage reply;
+    reply.setLstPlayer(join.players);
+    reply.setStateRoom(join.roomState);
+    reply.setBalance(join.stake);
+    reply.setOriginBalance(join.stake);
+    reply.setTime(join.seconds);
+    if (!join.doors.empty())
+        reply.setListBet(join.doors);
+    if (!join.coins.empty())
+        reply.setListResult(join.coins);
+    if (!join.onSale.empty())
+        reply.setListSell(join.onSale);
+    if (!join.buyers.empty())
+        reply.setListPlayerBuy(join.buyers);
+    if (join.gameNumber != 0)
+        reply.addUInt32(32, join.gameNumber);
+    doors = Xocdia2Scene::scene();
+    table = doors;
+    doors->executeJoinTable(Xocdia2Scene::JoinReply(reply));
+    rig.stage().replaceScene(doors);
+    rig.frame();
+    return doors;
+}
+
 void XocDiaRig::push(std::unique_ptr<Message> message) {
     table->executePacket(std::move(message));
     rig.frame();
@@ -128,6 +155,32 @@ std::unique_ptr<Message> XocDiaRig::newHost(const std::string& who) {
 std::unique_ptr<Message> XocDiaRig::stake(uint32_t stake) {
     auto m = std::make_unique<MpChangeTableInfoNotifyMessage>();
     m->setBetsMoney(stake);
+    return m;
+}
+
+std::unique_ptr<Message> XocDiaRig::startNumbered(const std::vector<std::string>& players, uint32_t number) {
+    std::unique_ptr<Message> m = start(players);
+    m->addUInt32(32, number);
+    return m;
+}
+
+std::unique_ptr<Message> XocDiaRig::doorBet(const std::string& who, uint32_t amount, uint8_t door,
+                                            Xocdia2Scene::BetKind kind) {
+    auto m = std::make_unique<MpBetMoneyNotifyMessage>();
+    m->setUserName(who);
+    if (kind != Xocdia2Scene::BetKind::Purchase)
+        m->setBalance(amount);
+    m->setType(door);
+    m->setIndex(static_cast<uint8_t>(kind));
+    return m;
+}
+
+std::unique_ptr<Message> XocDiaRig::stage(uint8_t state, uint32_t seconds, std::vector<int> coins) {
+    auto m = std::make_unique<MpChangeStateNotifyMessage>();
+    m->setState(state);
+    m->setTime(seconds);
+    if (!coins.empty())
+        m->setListResult(coins);
     return m;
 }
 

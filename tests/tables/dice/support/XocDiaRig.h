@@ -12,6 +12,7 @@
 #include "engine/TestRig.h"
 #include "mplib/MpViews.h"
 #include "tables/dice/XocDiaScene.h"
+#include "tables/dice/Xocdia2Scene.h"
 
 namespace xocdia_test {
 
@@ -27,6 +28,10 @@ struct Join {
     uint32_t seconds = 15;
     std::vector<int> doors;
     std::vector<int> coins;
+    // The door-selling table's: the amounts on sale (tag 94), the buyers (19), the game number.
+    std::vector<int> onSale;
+    std::vector<StructPlayerGaming> buyers;
+    uint32_t gameNumber = 0;
 };
 
 class XocDiaRig : public ::testing::Test {
@@ -34,6 +39,8 @@ public:
     void SetUp() override;
     // The table entered with the join reply, running, one frame stepped.
     XocDiaScene* enter(const Join& join, int roomLevel = 3);
+    // The door-selling table entered with its join reply (179), as the hub makes it.
+    Xocdia2Scene* enterDoors(const Join& join, int roomLevel = 3);
     // A push through the table's queue, and the frame that hands it over.
     void push(std::unique_ptr<Message> message);
 
@@ -47,6 +54,12 @@ public:
     static std::unique_ptr<Message> leave(const std::string& who);
     static std::unique_ptr<Message> newHost(const std::string& who);
     static std::unique_ptr<Message> stake(uint32_t stake);
+    // The door-selling table's pushes: the start with its game number, a bet, sale or purchase
+    // (tag 34), and a stage (tag 105) with its seconds and coins.
+    static std::unique_ptr<Message> startNumbered(const std::vector<std::string>& players, uint32_t number);
+    static std::unique_ptr<Message> doorBet(const std::string& who, uint32_t amount, uint8_t door,
+                                            Xocdia2Scene::BetKind kind);
+    static std::unique_ptr<Message> stage(uint8_t state, uint32_t seconds, std::vector<int> coins = {});
 
     // The types of the requests queued for the hall, oldest first; and how many of one type.
     std::vector<unsigned int> sentTypes() const;
@@ -59,6 +72,7 @@ public:
 
     engine::TestRig rig;
     XocDiaScene* table = nullptr;
+    Xocdia2Scene* doors = nullptr;
 
 private:
     size_t m_forgotten = 0;

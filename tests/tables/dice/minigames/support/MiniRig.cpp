@@ -1,6 +1,8 @@
 // The mini games' test rig: the overlay, the windows' joins, the queued requests, the answers.
 #include "tables/dice/minigames/support/MiniRig.h"
 
+#include <algorithm>
+
 #include "engine/Scene.h"
 #include "kit/WXmlReader.h"
 #include "mplib/connection/MpClientManager.h"
@@ -8,6 +10,7 @@
 #include "state/UserInfo.h"
 #include "tables/dice/minigames/BaCayMini.h"
 #include "tables/dice/minigames/PokerMini.h"
+#include "tables/dice/minigames/TaiXiuMini.h"
 
 namespace mini_rig {
 
@@ -53,6 +56,23 @@ MiniGameSpinWindow* MiniRig::open(unsigned char id) {
     rig.advance(0.9);
     return id == MINI_POKER ? static_cast<MiniGameSpinWindow*>(miniGamePoker)
                             : static_cast<MiniGameSpinWindow*>(miniGameBaCay);
+}
+
+TaiXiuMini* MiniRig::openTaiXiu(const mp::protocol::MpMessage& join) {
+    top->executePacket(&join);
+    rig.advance(0.9);
+    return miniGameTaiXiu;
+}
+
+const mp::protocol::MpMessage* MiniRig::lastSent(unsigned int type) const {
+    const auto& queued = MpClientManager::getInstance()->getQueuedMessages();
+    const size_t fresh = queued.size() - std::min(queued.size(), m_seen);
+    // The queue holds the newest first.
+    for (size_t i = 0; i < fresh; ++i) {
+        if (queued[i]->getType() == type)
+            return queued[i].get();
+    }
+    return nullptr;
 }
 
 std::vector<Sent> MiniRig::sent() const {

@@ -15,6 +15,7 @@
 #include "mplib/MpMessage.h"
 
 class MiniGameSpinWindow;
+class TaiXiuMini;
 class TopLayer;
 
 namespace mini_rig {
@@ -43,9 +44,13 @@ public:
 
     // The window of the game (2 Poker, 3 Ba Cay), opened by its join answer and slid in.
     MiniGameSpinWindow* open(unsigned char id);
+    // The Tai Xiu window, opened by this join answer and slid in.
+    TaiXiuMini* openTaiXiu(const mp::protocol::MpMessage& join);
     // The requests queued so far, oldest first; and the count of those of a type.
     std::vector<Sent> sent() const;
     size_t sentOf(unsigned int type) const;
+    // The latest request of the type queued since the last clearSent(), or null.
+    const mp::protocol::MpMessage* lastSent(unsigned int type) const;
     // From now on sent() shows only later requests.
     void clearSent();
     // The text of a key in the shipped table.
