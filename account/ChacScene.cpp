@@ -7,7 +7,6 @@
 
 #include "account/CarrierTabs.h"
 #include "account/ExchangeScreenParts.h"
-#include "kit/TextFormat.h"
 #include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 #include "mplib/connection/MpClientManager.h"
