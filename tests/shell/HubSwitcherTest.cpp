@@ -41,7 +41,7 @@ public:
         if (pressBack<MainScene>() || pressBack<TopScene>() || pressBack<FriendScene>() ||
             pressBack<RoomScene>() || pressBack<MatchScene>() || pressBack<EventScene>() ||
             pressBack<MailScene>() || pressBack<ShopScene>() || pressBack<ExchangeScreen>() ||
-            pressBack<XosoScene>() || pressBack<ChacScene>())
+            pressBack<XosoScene>() || pressBack<ChacScene>() || pressBack<PlayerInfoScene>())
             return;
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);
