@@ -5,6 +5,7 @@
 
 #include "account/ExchangeScreen.h"
 #include "account/ExchangeScreenParts.h"
+#include "account/TopUpMoney.h"
 #include "engine/ActionCompose.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -71,14 +72,6 @@ struct Carrier {
 constexpr Carrier kCarriers[] = {
     {"Viettel", "VTT"}, {"Mobifone", "VMS"}, {"Vinaphone", "VNP"}, {"MegaCard", "MGC"}};
 
-// An amount past 32 bits with dot thousands separators, as the kit writes smaller ones.
-std::string dotted(uint64_t amount) {
-    std::string digits = std::to_string(amount);
-    for (size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ".");
-    return digits;
-}
-
 // A row's index as the one byte its picture number is counted from.
 unsigned char rowIndex(size_t i) {
     return static_cast<unsigned char>(std::min<size_t>(i, std::numeric_limits<unsigned char>::max()));
@@ -101,7 +94,7 @@ std::string ExchangeScreen::carrierCode(unsigned char carrier) {
 }
 
 bool ExchangeScreen::isNumber(const std::string& shown) {
-    return std::all_of(shown.begin(), shown.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return topup::isDigits(shown);
 }
 
 void ExchangeScreen::_buildTelcoPage() {
@@ -271,20 +264,15 @@ void ExchangeScreen::showRechacPromotion(std::vector<StructPromotion> steps) {
     if (m_promotionValues.empty())
         return;
     for (size_t r = 0; r < std::size(kCardValues); ++r) {
-        const uint64_t value = kCardValues[r];
-        // The first step whose card reaches the row's value, else the first step.
-        auto step = std::find_if(steps.begin(), steps.end(), [value](const StructPromotion& p) {
-            return uint64_t{p.cardValue} * 1000 >= value;
-        });
-        if (step == steps.end())
-            step = steps.begin();
-        if (step == steps.end() || step->bonusPercent == 0) {
-            m_promotionValues[r]->setString(dotted(value));
+        const uint32_t value = kCardValues[r];
+        const StructPromotion* step = topup::promotionFor(steps, value);
+        if (!step || step->bonusPercent == 0) {
+            m_promotionValues[r]->setString(topup::dotted(value));
             m_promotionPercents[r]->setString("0%");
             continue;
         }
         // Counted in 64 bits: no bonus the server sends turns into a smaller amount.
-        m_promotionValues[r]->setString(dotted(value + value / 100 * step->bonusPercent));
+        m_promotionValues[r]->setString(topup::dotted(topup::withBonus(value, step->bonusPercent)));
         m_promotionPercents[r]->setString(TextFormat::fill("+ %u%%", step->bonusPercent));
     }
 }

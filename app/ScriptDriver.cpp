@@ -88,7 +88,7 @@ struct StepShape {
     size_t most;
 };
 constexpr StepShape kShapes[] = {
-    {"wait", 1, 4},     {"tap", 2, 2},     {"type", 3, 4},     {"back", 0, 0},
+    {"wait", 1, 5},     {"tap", 2, 2},     {"type", 3, 4},     {"back", 0, 0},
     {"expect", 2, 2},   {"dump", 0, 0},    {"snapshot", 1, 1}, {"touch", 3, 3},
     {"minimise", 0, 0}, {"restore", 0, 0}, {"wheel", 3, 3},    {"tilt", 2, 2},
 };
@@ -278,14 +278,20 @@ std::string ScriptDriver::runStep(const ScriptStep& step) {
                 return scene && !m_stage.isFading() && screenName(*scene) == wanted;
             };
         } else {
-            if (!find(words, 2, used, why) && why.rfind("no node", 0) != 0)
+            // "wait until shown text ...": a node a finger can reach, not one waiting hidden.
+            const bool shown = words[2] == "shown";
+            const size_t at = shown ? 3 : 2;
+            if (!find(words, at, used, why) && why.rfind("no node", 0) != 0)
                 return why;
-            what = words[2] + " \"" + words[3] + "\"";
-            done = [this, words] {
+            what = (shown ? "shown " : "") + words[at] + " \"" + words[at + 1] + "\"";
+            done = [this, words, at, shown] {
                 size_t ignored = 0;
                 std::string unused;
-                return find(words, 2, ignored, unused) != nullptr;
+                engine::Node* node = find(words, at, ignored, unused);
+                return node &&
+                       (!shown || engine::untappableReason(*node, engine::worldCentre(*node)).empty());
             };
+            used += shown ? 1 : 0;
         }
         if (words.size() == 3 + used) {
             if (!readSeconds(words[2 + used], seconds))

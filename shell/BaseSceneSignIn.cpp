@@ -9,6 +9,7 @@
 #include "engine/PlatformHost.h"
 #include "engine/Settings.h"
 #include "kit/TextFormat.h"
+#include "kit/WEncrypt.h"
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
@@ -22,6 +23,7 @@
 #include "shell/FieldRules.h"
 #include "shell/LoginScene.h"
 #include "shell/SignInRequests.h"
+#include "shell/SignInSecret.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/dice/minigames/MiniHomeIcon.h"
@@ -95,6 +97,8 @@ void BaseScene::needUpdate(const std::string& url) {
 // --- Sign-in ---
 
 void BaseScene::startSignIn() {
+    // A new sign-in keeps no earlier password: a social one has none.
+    sign_in_secret::forget();
     UserInfo* user = UserInfo::getInstance();
     user->setGameId(-1);
     user->setFacebookId("");
@@ -117,6 +121,7 @@ void BaseScene::progressLogin(std::string userName, const std::string& password)
         return;
     top->showProcess();
     UserInfo::getInstance()->setLoginFacebook(false);
+    sign_in_secret::keep(WEncrypt::Md5::md5(password));
     std::unique_ptr<Message> request = SignInRequests::login(userName, password);
     MpClientManager::getInstance()->connect(configuration::Config::getHostIp(),
                                             configuration::Config::getHostPort(), true);

@@ -7,6 +7,7 @@
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "kit/WSupport.h"
@@ -37,6 +38,23 @@ constexpr int kMatchStartTag = 107;
 // The score fonts are drawn large; the rising money and score labels show at this share of their
 // size, so that they read as clearly as the seat's own money without burying the seat.
 constexpr float kScoreScale = 0.6f;
+
+// A dark plate behind a money or score label, sized to its text: the white score fonts stay
+// legible over a card, a seat's picture or the felt.
+void backWithPlate(engine::Label* label) {
+    constexpr int kPlateTag = 1870;
+    constexpr float kPadX = 8;
+    constexpr float kPadY = 2;
+    auto* plate = static_cast<engine::LayerColor*>(label->getChildByTag(kPlateTag));
+    if (!plate) {
+        plate = engine::LayerColor::create(engine::Color4(0, 0, 0, 170));
+        plate->setTag(kPlateTag);
+        label->addChild(plate, -1);
+    }
+    const engine::Size size = label->getContentSize();
+    plate->setContentSize(engine::Size(size.width + 2 * kPadX, size.height + 2 * kPadY));
+    plate->setPosition(-kPadX, -kPadY);
+}
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
@@ -172,6 +190,7 @@ void BettingScene::flyMoney(const engine::Vec2& from, uint64_t amount, bool ofBe
     label.chip = chipNode;
     text->stopAllActions();
     text->setString("-" + WSupport::convertMoneyAndAddDot64(amount));
+    backWithPlate(text);
     text->setOpacity(kOpaque);
     text->setScale(kScoreScale);
     text->setVisible(true);
@@ -628,6 +647,7 @@ void BettingScene::excuteResultNotify(const Message& message) {
         const uint64_t size = static_cast<uint64_t>(change < 0 ? -change : change);
         score->setBMFontFilePath(change < 0 ? "font_score_2.fnt" : "font_score_1.fnt");
         score->setString((change < 0 ? "-" : "+") + WSupport::convertMoneyAndAddDot64(size));
+        backWithPlate(score);
         score->stopAllActions();
         score->setPosition(seat->avatar->getPosition() + engine::Vec2(0, -10));
         score->setVisible(false);

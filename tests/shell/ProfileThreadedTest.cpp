@@ -343,6 +343,14 @@ TEST_F(ProfileHall, TheShareLinkTheOneTimeLinkRewardAndTheTopUpPage) {
 
     hub->replaceScene(kSceneChac, 0, "");
     auto* chac = shown<ChacScene>();
+    // What opening the screen asked for first: its own account information, the bonus steps.
+    ASSERT_TRUE(quietUntil(
+        [&] {
+            const std::string calls = calledText(chac);
+            return calls.find("executePacket(238);") != std::string::npos &&
+                   calls.find("showRechacPromotion(") != std::string::npos;
+        },
+        800));
     chac->clearCalls();
     chac->getFuncOpenLink()(2);
     ASSERT_TRUE(quietUntil([&] { return !calledText(chac).empty(); }, 800));

@@ -145,7 +145,7 @@ TEST_F(MauBinhRoad, WithBotsTheDealArrangingFinishingAndTheResult) {
         << message();
     ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kResult; }, 40 * 10))
         << message();
-    ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kWaiting; }, 40 * 10))
+    ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kWaiting; }, 40 * 25))
         << message();
     EXPECT_TRUE(table->chrome().countdown->isVisible());
     EXPECT_TRUE(table->checkCardPool());

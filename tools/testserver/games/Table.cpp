@@ -350,10 +350,11 @@ void Table::sit(int s, const std::string& account, int connection) {
     if (!m_botsSeated && game() != 14) {
         seatBots();
         // The first bot banks a new dice table, so that a player alone there can bet; a Xi Dzach
-        // table too when the settings say so.
+        // or Ba Cay table too when the settings say so.
         const bool botBanks =
             (dice() && m_settings.dice.botHosts) ||
-            (HallCatalogue::game(game())->rules == HallRules::XiDzach && m_settings.xiDzachBotHosts);
+            (HallCatalogue::game(game())->rules == HallRules::XiDzach && m_settings.xiDzachBotHosts) ||
+            (HallCatalogue::game(game())->rules == HallRules::BaCay && m_settings.baCayBotHosts);
         for (int t = 0; t < seatCount() && botBanks && m_host == s; ++t) {
             if (isBot(t))
                 m_host = t;
@@ -773,9 +774,21 @@ void Table::afterGame() {
         if (at.kind == SeatKind::Player && (at.gone || at.connection < 0))
             freeSeat(s, 0);
     }
+    const bool betting = game() == 9 || game() == 11 || game() == 17;
+    if (betting && m_settings.bettingBotReadyPause.count() > 0) {
+        for (Seat& at : m_seats)
+            at.ready = false;
+        m_botsReadyAt = now() + m_settings.bettingBotReadyPause;
+        return;
+    }
+    readyBots();
+}
+
+void Table::readyBots() {
+    m_botsReadyAt.reset();
     for (int s = 0; s < seatCount(); ++s) {
         Seat& at = m_seats[static_cast<size_t>(s)];
-        at.ready = at.kind == SeatKind::Bot;
+        at.ready = at.ready || at.kind == SeatKind::Bot;
         if (at.kind == SeatKind::Bot) {
             if (at.botBalance < m_bet)
                 at.botBalance = kBotBalance;
@@ -811,6 +824,10 @@ void Table::checkReadyTime() {
 }
 
 void Table::advance() {
+    if (m_botsReadyAt && now() >= *m_botsReadyAt && !running()) {
+        readyBots();
+        maybeStart();
+    }
     if (dice())
         maybeStart();
     if (m_tournament)

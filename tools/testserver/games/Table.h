@@ -47,11 +47,16 @@ struct GameSettings {
     bool keepMiniGamesOpen = true;
     // Xi Dzach: the first bot of a new table is its host, who deals and settles.
     bool xiDzachBotHosts = false;
+    // Ba Cay: the first bot of a new table is its host, so that the player stakes his own amount.
+    bool baCayBotHosts = false;
     // Mau Binh: how long the deal shows before the arranging, and how long the arranging lasts.
     int mauBinhDealSeconds = 3;
     // Xi Dzach: how long the deal shows before the turns open (0: at once).
     int xiDzachDealSeconds = 3;
     int arrangeSeconds = 60;
+    // Lieng, Poker and Xi To: the bots ready this long after a result, while the tables show the
+    // hands, their marks and the money (a ready mark takes a seat's mark down).
+    std::chrono::milliseconds bettingBotReadyPause{4000};
     DiceSettings dice;
 };
 
@@ -247,6 +252,8 @@ private:
     // everyone but the bots must be ready again.
     void afterGame();
     void checkReadyTime();
+    // The bots ready (259 to everyone), a player who readied meanwhile staying so.
+    void readyBots();
     uint64_t penaltyOf(int s) const;
 
     uint32_t m_id;
@@ -274,6 +281,8 @@ private:
     Outbox m_out;
     std::vector<uint8_t> m_fixedDice;
     std::optional<Time> m_lastResult;
+    // When the bots of a betting table ready after its result.
+    std::optional<Time> m_botsReadyAt;
     uint32_t m_gameNumber = 0;
     std::string m_diceHistory;
     std::optional<TournamentPlan> m_tournament;

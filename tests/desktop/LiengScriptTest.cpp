@@ -1,0 +1,40 @@
+// tests/scripts/lieng.script run headless against the hall program after the sign-in: a Lieng
+// table with two bots, Ready, a fold on the own turn after its question, the bots' showdown with
+// its marks and the next countdown; the hall's log holds the ready, the one fold and the result.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desktop/support/LayoutWatch.h"
+#include "desktop/support/ScriptRun.h"
+#include "engine/Files.h"
+
+namespace {
+
+size_t countIn(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(LiengScript, ThePlayerReadiesFoldsAfterTheQuestionAndSeesTheResult) {
+    script_run::HallScript hall({"--bots", "2", "--seed", "5", "--bot-think-ms", "400"});
+    ASSERT_TRUE(hall.hall->started()) << hall.hall->errors();
+    const std::string steps = script_run::scriptSteps("lieng");
+    ASSERT_FALSE(steps.empty());
+    const script_run::ScriptRun run = hall.runSignedIn(steps);
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"turn", "result"})
+        layout_watch::expectCheckedByTheProgram(TABLORA_SNAPSHOT_DIR "/script-lieng-" + std::string(name) +
+                                                ".png");
+    EXPECT_NE(run.output.find("LiengScene tag=2"), std::string::npos) << run.output;
+    EXPECT_EQ(hall.hall->stop(), 0) << hall.hall->errors();
+    const std::string log = engine::Files::readFile(hall.folder.path() + "hall.log").value_or("");
+    EXPECT_EQ(countIn(log, "<- 40 "), 1u) << log;
+    // One bet request: the fold after OK (Cancel sent nothing).
+    EXPECT_EQ(countIn(log, "<- 51 "), 1u) << log;
+    EXPECT_GE(countIn(log, "-> 265"), 1u) << log;
+}
+
+}  // namespace
