@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "account/CarrierTabs.h"
 #include "account/ExchangeScreenParts.h"
-#include "kit/TextFormat.h"
 #include "kit/WAudioControl.h"
 #include "kit/WSupport.h"
 #include "mplib/connection/MpClientManager.h"
@@ -32,8 +32,6 @@ constexpr const char* kOtherPage = "img_btnNormal_charge.png";
 constexpr const char* kChosenDirection = "img_btnClicked_charge1.png";
 constexpr const char* kOtherDirection = "img_btnNormal_charge1.png";
 constexpr int kCaptionTag = 2;
-constexpr int kTabIcon = 1;
-constexpr int kTabCaption = 2;
 // Where the table page stands while it shows, and the table on it.
 const engine::Vec2 kTablePageAt(200, 0);
 const engine::Size kTableSize(590, 380);
@@ -513,30 +511,14 @@ void ChacScene::createTabsEtemetInfo() {
             (*note)->removeFromParent();
         *note = nullptr;
     }
-    size_t chosen = 0;
     for (size_t i = 0; i < m_telcoInfo.size(); ++i) {
-        const StructTelcoInfo& carrier = m_telcoInfo[i];
-        WButtonSprite* tab = WButtonSprite::create("icon_tab_bg_notpress_chargescene.png", "");
-        tab->setAnchorPoint(kCentre);
-        tab->setTag(static_cast<int>(i));
-        tab->setName(carrier.carrierCode);
-        const engine::Size size = tab->getContentSize();
-        tab->setPosition(static_cast<float>(i + 1) * size.width * 0.975f - 78, 325);
-        WSprite* icon = centred("icon_not_press_chargescene.png");
-        icon->setTag(kTabIcon);
-        icon->setPosition(icon->getContentSize().width, size.height / 2);
-        tab->addChild(icon);
-        engine::Label* caption = label(carrier.caption, 0.4f);
-        caption->setTag(kTabCaption);
-        caption->setPosition(size.width / 2 + 10, size.height / 2);
-        tab->addChild(caption);
         const unsigned char index = rowIndex(static_cast<ssize_t>(i));
-        const std::string code = carrier.carrierCode;
-        tab->setOnTouchFunc([this, index, code] { showEtemetView(index, code); });
+        const std::string code = m_telcoInfo[i].carrierCode;
+        WButtonSprite* tab =
+            carrier_tabs::makeTab(i, m_telcoInfo[i], [this, index, code] { showEtemetView(index, code); });
+        tab->setPosition(static_cast<float>(i + 1) * tab->getContentSize().width * 0.975f - 78, 325);
         m_tablePage->addChild(tab, 2);
         m_smsTabs.push_back(tab);
-        if (carrier.defaultFlag == 1)
-            chosen = i;
     }
     const float x = getVisibleSize().width / 2 - 90;
     m_upperNote = label("Note", 0.4f);
@@ -549,23 +531,14 @@ void ChacScene::createTabsEtemetInfo() {
     m_tablePage->addChild(m_lowerNote, 2);
     // The tabs belong to the SMS page: elsewhere they wait hidden.
     _showTabsAndNotes(m_mode == kTopUpMode && m_page == kSmsPage);
+    const size_t chosen = carrier_tabs::chosenFirst(m_telcoInfo);
     showEtemetView(rowIndex(static_cast<ssize_t>(chosen)), m_telcoInfo[chosen].carrierCode);
 }
 
 void ChacScene::showEtemetView(unsigned char tab, std::string code) {
     m_carrierCode = std::move(code);
-    for (WButtonSprite* button : m_smsTabs) {
-        const bool chosen = button->getTag() == tab;
-        _setFrames(button,
-                   chosen ? "icon_tab_bg_pressed_chargescene.png" : "icon_tab_bg_notpress_chargescene.png");
-        if (auto* icon = dynamic_cast<WSprite*>(button->getChildByTag(kTabIcon)))
-            icon->setFrame(chosen ? "icon_pressed_chargescene.png" : "icon_not_press_chargescene.png");
-        if (engine::Node* caption = button->getChildByTag(kTabCaption))
-            caption->setColor(chosen ? kYellow : kWhite);
-    }
-    m_carrierPackages.clear();
-    std::copy_if(m_etemetInfo.begin(), m_etemetInfo.end(), std::back_inserter(m_carrierPackages),
-                 [this](const StructEtemetInfo& p) { return p.carrierCode == m_carrierCode; });
+    carrier_tabs::markChosen(m_smsTabs, tab);
+    m_carrierPackages = carrier_tabs::packagesOf(m_etemetInfo, m_carrierCode);
     const auto carrier =
         std::find_if(m_telcoInfo.begin(), m_telcoInfo.end(),
                      [this](const StructTelcoInfo& c) { return c.carrierCode == m_carrierCode; });
@@ -581,15 +554,15 @@ void ChacScene::showEtemetView(unsigned char tab, std::string code) {
 void ChacScene::_showCarrierNotes() {
     if (!m_upperNote)
         return;
-    m_upperNote->setString(TextFormat::fill(text("txt_rechac_note_up_1"), m_carrierCaption, m_carrierAmount));
-    m_lowerNote->setString(text("txt_rechac_note_down_1"));
+    m_upperNote->setString(carrier_tabs::carrierNote(m_carrierCaption, m_carrierAmount));
+    m_lowerNote->setString(carrier_tabs::carrierNoteBelow());
 }
 
 void ChacScene::showSyntaxEtemet(std::string first, std::string second, std::string price) {
     if (!m_upperNote)
         return;
-    m_upperNote->setString(TextFormat::fill(text("txt_rechac_note_up_2"), first, second));
-    m_lowerNote->setString(TextFormat::fill(text("txt_rechac_note_down_2"), price));
+    m_upperNote->setString(carrier_tabs::rowNote(first, second));
+    m_lowerNote->setString(carrier_tabs::rowNoteBelow(price));
 }
 
 void ChacScene::rollBackState() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "account/CarrierTabs.h"
 #include "account/ChacScene.h"
 #include "account/ExchangeScreenParts.h"
 #include "account/TopUpMoney.h"
@@ -32,7 +33,6 @@ const engine::Color3 kSkyBlue(135, 206, 235);
 const engine::Color3 kGreen(0, 255, 0);
 const engine::Size kField(257, 42);
 constexpr uint32_t kCardValues[] = {10000, 20000, 50000, 100000, 200000, 500000};
-constexpr size_t kShortestCard = 8;
 constexpr int kArrowTag = 7;
 constexpr float kBob = 10;
 constexpr size_t kShortestPin = 6;
@@ -222,16 +222,8 @@ void ChacScene::btnRechacClicked(bool sound) {
         _click();
     const std::string number = m_cardNumberField->getText();
     const std::string serial = m_serialField->getText();
-    if (serial.size() < kShortestCard) {
-        toast("txt_charge_serial_number_invalid");
-        return;
-    }
-    if (number.size() < kShortestCard) {
-        toast("txt_charge_card_number_invalid");
-        return;
-    }
-    if (!isNumber(number)) {
-        toast("txt_charge_card_number_invalid2");
+    if (const char* refusal = carrier_tabs::cardRefusal(number, serial)) {
+        toast(refusal);
         return;
     }
     // The card goes to the callback alone: nothing of it is kept or written anywhere here.

@@ -132,8 +132,9 @@ void BettingScene::_hideActionButtons() {
 
 // The own turn: the call button lit once somebody raised, dim and deaf before.
 void BettingScene::_showActionButtons() {
-    m_screen.call->enableTouch(m_state.raised);
-    m_screen.call->setOpacity(m_state.raised ? kOpaque : kDim);
+    const bool lit = m_state.raised || !m_variant.dimCallBeforeRaise;
+    m_screen.call->enableTouch(lit);
+    m_screen.call->setOpacity(lit ? kOpaque : kDim);
     for (WButtonSprite* button : {m_screen.fold, m_screen.call, m_screen.raise, m_screen.allIn})
         button->setVisible(true);
 }
@@ -421,16 +422,15 @@ void BettingScene::executeBetsNotify(const Message& message) {
             if (acting == own)
                 _takeFromOwnBalance(amount);
             seat->avatar->takeMoney(amount);
-            if (StructTaLaPlayer* player = _player(acting))
+            if (StructTaLaPlayer* player = _player(acting)) {
                 player->balance = player->balance > amount ? player->balance - amount : 0;
+                const uint64_t bet = static_cast<uint64_t>(player->stake) + amount;
+                player->stake = static_cast<uint32_t>(std::min<uint64_t>(bet, UINT32_MAX));
+            }
             if (amount > 0)
                 seat->avatar->setBetsMoney(amount);
         } else {
-            const std::vector<CardItem*> hand = cardsOf(s);
-            for (CardItem* card : hand) {
-                card->downCard();
-                card->runAction(engine::MoveTo::create(0.5, hand.front()->getPosition()));
-            }
+            foldCards(s);
         }
         if (acting == own)
             _hideActionButtons();
@@ -439,7 +439,7 @@ void BettingScene::executeBetsNotify(const Message& message) {
     if (BettingSeat* seat = seatOf(next); seat && seat->avatar) {
         if (next == own) {
             m_betBox->setVisible(false);
-            m_screen.callCaption->setString(text(named ? "txt_lieng_follow" : "txt_lieng_give_increase"));
+            m_screen.callCaption->setString(ownTurnCaption(named));
             _showActionButtons();
         }
         seat->avatar->runProgressTimer(static_cast<float>(seconds));
@@ -554,16 +554,8 @@ void BettingScene::drawCardsWhenResumeGame(const std::string& currentUser, uint6
             card->setTag(s);
             card->setPosition(cardPlace(s, k));
         }
-        if (player.stake > 0) {
-            MoneyFlight chip = _takeChip();
-            chip.node->stopAllActions();
-            chip.node->setPosition(getPosRandom());
-            chip.node->setScale(0.4f);
-            chip.node->setOpacity(kOpaque);
-            chip.node->setVisible(true);
-            chip.node->setZOrder(kChipZ);
-            m_pools.tableChips.push_back(chip);
-        }
+        if (player.stake > 0)
+            layChip();
     }
     if (m_state.playing)
         UserInfo::getInstance()->setLstPlayer(m_players);
@@ -711,3 +703,26 @@ void BettingScene::_endOfResult() {
 }
 
 void BettingScene::revealHands(const std::vector<StructTaLaPlayer>&) {}
+
+std::string BettingScene::ownTurnCaption(bool named) const {
+    return text(named ? "txt_lieng_follow" : "txt_lieng_give_increase");
+}
+
+void BettingScene::foldCards(int screenSeat) {
+    const std::vector<CardItem*> hand = cardsOf(screenSeat);
+    for (CardItem* card : hand) {
+        card->downCard();
+        card->runAction(engine::MoveTo::create(0.5, hand.front()->getPosition()));
+    }
+}
+
+void BettingScene::layChip() {
+    MoneyFlight chip = _takeChip();
+    chip.node->stopAllActions();
+    chip.node->setPosition(getPosRandom());
+    chip.node->setScale(0.4f);
+    chip.node->setOpacity(kOpaque);
+    chip.node->setVisible(true);
+    chip.node->setZOrder(kChipZ);
+    m_pools.tableChips.push_back(chip);
+}

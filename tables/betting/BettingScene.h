@@ -182,17 +182,17 @@ public:
     // The pot area chips fly to: x in [370, 429], y in [200, 239].
     static engine::Vec2 getPosRandom();
 
-    void excuteStartGame(const Message& message);
+    virtual void excuteStartGame(const Message& message);
     // The deal of the hole cards to the players in this game, in passes; the deal sound and, at
     // the tables that take one, the ante follow.
-    void distributionCard(const std::vector<StructCard>& ownCards,
-                          const std::vector<StructPlayerGaming>& inGame);
+    virtual void distributionCard(const std::vector<StructCard>& ownCards,
+                                  const std::vector<StructPlayerGaming>& inGame);
     // Every ready player's stake into the pot.
     void firstBetWhenstartGame();
     void excuteResultNotify(const Message& message);
-    void executeBetsNotify(const Message& message);
+    virtual void executeBetsNotify(const Message& message);
     // The further notifies of Poker and Xi To, named until their handlers come.
-    void executeGameNotify(const Message& message);
+    virtual void executeGameNotify(const Message& message);
     void sendBetRequest(uint8_t action, unsigned amount);
     void sendIncreaseMessage(unsigned amount);
     // The own actions behind the buttons (fold and all-in ask first).
@@ -202,7 +202,7 @@ public:
     void btnRaiseClicked();
     // A running game seen on entering or sitting down: the pot, each player's bet, action and
     // cards, and one chip a player in the pot.
-    void drawCardsWhenResumeGame(const std::string& currentUser, uint64_t pot);
+    virtual void drawCardsWhenResumeGame(const std::string& currentUser, uint64_t pot);
     // The per-frame pass: finished labels back to the pool, landed chips into the pot.
     void collectMoney(float);
     // A label of "-amount" rising from the seat and a chip flying from it into the pot; a chip of
@@ -238,6 +238,26 @@ protected:
     // The game's own reading of the result's hands (Lieng turns them up and marks them); the
     // template's does nothing.
     virtual void revealHands(const std::vector<StructTaLaPlayer>& hands);
+    // A fold's cards at a screen seat: turned down and closed up onto the first of them.
+    virtual void foldCards(int screenSeat);
+    // Every card sprite of the table back to the centre, hidden, face down, free.
+    virtual void resetCards();
+    // The cards of a screen seat whose player left: hidden, free, at the centre.
+    virtual void releaseCardsOf(int screenSeat);
+    // What a game's table reads of a running game's join reply besides the players (Poker's
+    // community cards); called before the restore.
+    virtual void readRunningGame(const Message&) {}
+    // The own turn's call caption (the template: "Call" when the notify names an acting user).
+    virtual std::string ownTurnCaption(bool named) const;
+    void showActionButtons() { _showActionButtons(); }
+    BettingState& mutableState() { return m_state; }
+    BettingScreen& screenNodes() { return m_screen; }
+    std::vector<StructTaLaPlayer>& players() { return m_players; }
+    StructTaLaPlayer* playerNamed(const std::string& userName) { return _player(userName); }
+    MoneyPools& moneyPools() { return m_pools; }
+    BoxBets* betBox() { return m_betBox.get(); }
+    // A chip lying in the pot already (a restored game's), counting nothing.
+    void layChip();
 
 private:
     void _executeJoinTable(const Message& reply);
@@ -262,7 +282,7 @@ private:
     void _clearTable();
     // The same but the pot.
     void _clearSeatsAndCards();
-    void _resetCards();
+
     void _showSitButton();
     void _drawPlayer(const StructTaLaPlayer& player, bool showReady);
     void _hideActionButtons();

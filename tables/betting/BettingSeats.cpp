@@ -266,6 +266,7 @@ void BettingScene::_executeJoinTable(const Message& reply) {
         m_screen.sit->setVisible(true);
     std::string current;
     reply.getString(4, current);
+    readRunningGame(reply);
     uint64_t bets = 0;
     for (const StructTaLaPlayer& player : players)
         bets += player.stake;
@@ -387,7 +388,18 @@ void BettingScene::progressSitAndPlay() {
     MpClientManager::getInstance()->sendMessage(message, true);
 }
 
-void BettingScene::_resetCards() {
+void BettingScene::releaseCardsOf(int screenSeat) {
+    const engine::Size& size = getVisibleSize();
+    for (CardItem* card : m_cards) {
+        if (card->getTag() == screenSeat) {
+            card->setVisible(false);
+            card->setTag(-1);
+            card->setPosition(size.width / 2, size.height / 2);
+        }
+    }
+}
+
+void BettingScene::resetCards() {
     const engine::Size& size = getVisibleSize();
     for (CardItem* card : m_cards) {
         card->stopAllActions();
@@ -421,7 +433,7 @@ void BettingScene::_clearSeatsAndCards() {
             seat.avatar->setBetsMoney(0);
         }
     }
-    _resetCards();
+    resetCards();
 }
 
 void BettingScene::executeSitAndPlay(const Message& message) {
@@ -442,6 +454,7 @@ void BettingScene::executeSitAndPlay(const Message& message) {
     message.getUInt8(37, m_state.roomState);
     std::string current;
     message.getString(4, current);
+    readRunningGame(message);
     _loadForRoomState(players, current, m_state.pot);
 }
 
@@ -490,14 +503,7 @@ void BettingScene::excuteLeaveTableNotify(const Message& message) {
             }
             seat->avatar->hideState();
             seat->avatar->setVisible(false);
-            const engine::Size& size = getVisibleSize();
-            for (CardItem* card : m_cards) {
-                if (card->getTag() == s) {
-                    card->setVisible(false);
-                    card->setTag(-1);
-                    card->setPosition(size.width / 2, size.height / 2);
-                }
-            }
+            releaseCardsOf(s);
         }
     }
     if (m_players.size() == 1) {

@@ -161,7 +161,10 @@ TEST_F(ProfileScreenRoad, TheOwnProfileIsTheHallsAndAChangeItTakesOutlivesAResta
         SCOPED_TRACE(restart ? "after a restart" : "the next profile");
         if (restart) {
             MpClientManager::getInstance()->disconnect(false);
-            hallLog();
+            // The profile was asked for as type 0, the own user name.
+            const std::string log = hallLog();
+            EXPECT_NE(log.find("<- 28 (profile) 0=<hidden> 4=\"demo_player\" 54=00"), std::string::npos)
+                << log;
             startHall();
             ASSERT_FALSE(HasFatalFailure());
             signIn(demoPassword);

@@ -568,14 +568,16 @@ TEST_F(BettingPlayTest, EnteringARunningGameRestoresThePotCardsAndTurn) {
     auto message = reply(9,
                          {{kOwn, 0, false, true, 1000, 1, 500, own},
                           {"ann", 2, true, true, 1000, 2, 1500, ""},
-                          {"binh", 4, false, false, 1000, 4, 0, ""}},
+                          {"binh", 4, false, false, 1000, 4, 0, ""},
+                          // A record of two cards, which no Lieng hand is: backs only.
+                          {"chi", 5, false, true, 1000, 1, 500, cardBytes({{5, 1}, {6, 2}})}},
                          3);
     message->addString(4, kOwn);
     BettingScene* table = open(9);
     enter(table, *message);
     EXPECT_TRUE(table->state().playing);
-    EXPECT_EQ(table->state().pot, 2000u);
-    EXPECT_EQ(table->screen().potLabel->getString(), "2.000");
+    EXPECT_EQ(table->state().pot, 2500u);
+    EXPECT_EQ(table->screen().potLabel->getString(), "2.500");
     EXPECT_EQ(table->cardsOf(0).size(), 3u);
     const int ann = static_cast<int>(table->seatOf("ann") - table->seatSlots().data());
     EXPECT_EQ(table->cardsOf(ann).size(), 3u);
@@ -589,12 +591,16 @@ TEST_F(BettingPlayTest, EnteringARunningGameRestoresThePotCardsAndTurn) {
     }
     EXPECT_EQ(table->seatOf("ann")->avatar->getBetsMoney(), 1500u);
     EXPECT_EQ(table->seatOf("ann")->avatar->getStateLabel()->getString(), textOf("txt_lieng_increase_bet"));
-    EXPECT_EQ(table->pools().tableChips.size(), 2u);
+    const std::vector<CardItem*> chi = table->cardsOf(table->screenSeatOfUser("chi"));
+    ASSERT_EQ(chi.size(), 3u);
+    for (CardItem* card : chi)
+        EXPECT_TRUE(card->isFaceDown());
+    EXPECT_EQ(table->pools().tableChips.size(), 3u);
     EXPECT_TRUE(table->screen().call->isVisible());
     EXPECT_TRUE(table->state().raised);
-    EXPECT_EQ(UserInfo::getInstance()->getLstPlayer().size(), 3u);
+    EXPECT_EQ(UserInfo::getInstance()->getLstPlayer().size(), 4u);
     rig.advance(0.5);
-    EXPECT_EQ(table->state().pot, 2000u) << "the resumed chips count nothing";
+    EXPECT_EQ(table->state().pot, 2500u) << "the resumed chips count nothing";
 
     // Not in this game: the toast, not playing, no cards.
     auto watching =

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "engine/Audio.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
 #include "overlay/BoxDialog.h"
@@ -193,6 +194,13 @@ public:
         }
     }
 
+    size_t plays(const std::string& file) const {
+        size_t n = 0;
+        for (const engine::AudioCall& call : rig.audio().calls())
+            n += call.what == "play" && call.file == file;
+        return n;
+    }
+
     int turns = 0;
     bool raised = false;
     bool callWasDim = false;
@@ -243,6 +251,8 @@ TEST_F(LiengRoad, AGameFromTheReadyButtonToTheResult) {
     }
     EXPECT_EQ(t->seatAt(0)->score->getString().substr(0, 1), "+");
     EXPECT_EQ(t->seatOf("bot_2")->score->getString().substr(0, 1), "-");
+    EXPECT_EQ(plays("snd_win.mp3"), 1u);
+    EXPECT_EQ(plays("snd_deal_card.mp3"), 1u);
     const uint64_t pot = t->state().pot;
     EXPECT_EQ(pot, t->state().stake * 3 + 2 * t->state().stake * 3);
     run(2.0);

@@ -557,6 +557,12 @@ TEST_F(ThreeTreeTableTest, AWatcherSeesServerSeatThreeAtTheBottomAndTwoSeatTable
     send(table, turned("ann", {{4, 1}, {5, 3}, {9, 2}}));
     // Seat 1 sits top centre and its points slide to the right.
     EXPECT_GT(table->seatSlots()[1].points->getPositionX(), table->seatSlots()[1].avatar->getPositionX());
+
+    // A watcher of a two-seat table: server seat 3 taken modulo two, seat 1 at the bottom.
+    table = join({{"ann", 0, true}, {"bob", 1}});
+    EXPECT_FALSE(table->state().seated);
+    EXPECT_EQ(table->seatSlots()[0].userName, "bob");
+    EXPECT_EQ(table->seatSlots()[1].userName, "ann");
 }
 
 TEST_F(ThreeTreeTableTest, StakesFollowTheirNotifiesAndTheTableStakeClampsThemInSixtyFourBits) {
