@@ -782,9 +782,6 @@ void Table::afterGame() {
         m_botsReadyAt = now() + m_settings.bettingBotReadyPause;
         return;
     }
-    // The other tables wait for their players to ready again; only the bots are ready at once.
-    for (Seat& at : m_seats)
-        at.ready = false;
     readyBots();
 }
 
