@@ -175,8 +175,9 @@ TEST_F(MauBinhResultTest, TheSpecialStagesRule) {
                 box->isVisible() && static_cast<WSprite*>(box->getChildByTag(1))->getFrameName() == c.box;
         EXPECT_EQ(boxShown, std::string(c.box) != "");
         EXPECT_EQ(scene->gainLabel(1)->isVisible(), c.shown && std::string(c.box).empty());
-        if (c.ownStatus > 0)
+        if (c.ownStatus > 0) {
             EXPECT_EQ(scene->screen().banner->getFrameName(), "img_level_group_maubinh14.png");
+        }
     }
 }
 
