@@ -108,7 +108,7 @@ public:
     bool isOwnProfile() const;
     bool isEditing() const;
     int getCurrentTab() const { return m_currentTab; }
-    uint8_t getAssetRowCount() const { return static_cast<uint8_t>(m_assetRows); }
+    size_t getAssetRowCount() const { return m_assetRows; }
     const std::vector<StructItem>& getAvatarList() const { return m_avatars; }
     uint32_t getSelectedItem() const { return m_selectedItem; }
     engine::Node* getPanel(Tab tab) const { return m_panels[tab - 1]; }
