@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "account/CarrierTabs.h"
 #include "account/ExchangeScreen.h"
 #include "account/ExchangeScreenParts.h"
+#include "account/TopUpMoney.h"
 #include "engine/ActionCompose.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
@@ -40,8 +42,6 @@ constexpr float kElasticPeriod = 1.0f;
 const engine::Size kFormBox(258, 54);
 constexpr float kCardNumberY = 150;
 constexpr int kFormBoxLength = 15;
-// A serial or card number this long or shorter is refused.
-constexpr size_t kShortestRefused = 7;
 
 // The SMS page: the carrier tabs' row, the rows and the notes.
 constexpr float kSmsTabTop = 310;
@@ -54,8 +54,6 @@ constexpr float kSmsRowScale = 0.85f;
 constexpr float kUpperNoteY = 40;
 constexpr float kLowerNoteY = 20;
 constexpr float kNoteScale = 0.4f;
-constexpr int kTabIcon = 1;
-constexpr int kTabCaption = 2;
 
 // The card-payment page's row of packages.
 constexpr float kVisaRowX = 72;
@@ -70,14 +68,6 @@ struct Carrier {
 };
 constexpr Carrier kCarriers[] = {
     {"Viettel", "VTT"}, {"Mobifone", "VMS"}, {"Vinaphone", "VNP"}, {"MegaCard", "MGC"}};
-
-// An amount past 32 bits with dot thousands separators, as the kit writes smaller ones.
-std::string dotted(uint64_t amount) {
-    std::string digits = std::to_string(amount);
-    for (size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ".");
-    return digits;
-}
 
 // A row's index as the one byte its picture number is counted from.
 unsigned char rowIndex(size_t i) {
@@ -101,7 +91,7 @@ std::string ExchangeScreen::carrierCode(unsigned char carrier) {
 }
 
 bool ExchangeScreen::isNumber(const std::string& shown) {
-    return std::all_of(shown.begin(), shown.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return topup::isDigits(shown);
 }
 
 void ExchangeScreen::_buildTelcoPage() {
@@ -247,16 +237,8 @@ void ExchangeScreen::btnRechacClicked(bool withSound) {
     const std::string number = m_cardNumberBox->getText();
     const std::string serial = m_serialBox->getText();
     // The serial first: a form with both too short tells only of the serial.
-    if (serial.size() <= kShortestRefused) {
-        toast("txt_charge_serial_number_invalid");
-        return;
-    }
-    if (number.size() <= kShortestRefused) {
-        toast("txt_charge_card_number_invalid");
-        return;
-    }
-    if (!isNumber(number)) {
-        toast("txt_charge_card_number_invalid2");
+    if (const char* refusal = carrier_tabs::cardRefusal(number, serial)) {
+        toast(refusal);
         return;
     }
     // The card goes to the callback alone: nothing of it is kept or written anywhere here.
@@ -271,20 +253,15 @@ void ExchangeScreen::showRechacPromotion(std::vector<StructPromotion> steps) {
     if (m_promotionValues.empty())
         return;
     for (size_t r = 0; r < std::size(kCardValues); ++r) {
-        const uint64_t value = kCardValues[r];
-        // The first step whose card reaches the row's value, else the first step.
-        auto step = std::find_if(steps.begin(), steps.end(), [value](const StructPromotion& p) {
-            return uint64_t{p.cardValue} * 1000 >= value;
-        });
-        if (step == steps.end())
-            step = steps.begin();
-        if (step == steps.end() || step->bonusPercent == 0) {
-            m_promotionValues[r]->setString(dotted(value));
+        const uint32_t value = kCardValues[r];
+        const StructPromotion* step = topup::promotionFor(steps, value);
+        if (!step || step->bonusPercent == 0) {
+            m_promotionValues[r]->setString(topup::dotted(value));
             m_promotionPercents[r]->setString("0%");
             continue;
         }
         // Counted in 64 bits: no bonus the server sends turns into a smaller amount.
-        m_promotionValues[r]->setString(dotted(value + value / 100 * step->bonusPercent));
+        m_promotionValues[r]->setString(topup::dotted(topup::withBonus(value, step->bonusPercent)));
         m_promotionPercents[r]->setString(TextFormat::fill("+ %u%%", step->bonusPercent));
     }
 }
@@ -306,32 +283,17 @@ void ExchangeScreen::createTabsEtemetInfo() {
             (*note)->removeFromParent();
         *note = nullptr;
     }
-    size_t chosen = 0;
     for (size_t i = 0; i < m_telcoInfo.size(); ++i) {
-        const StructTelcoInfo& carrier = m_telcoInfo[i];
-        WButtonSprite* tab = WButtonSprite::create("icon_tab_bg_notpress_chargescene.png", "");
-        tab->setAnchorPoint(kCentre);
-        tab->setTag(static_cast<int>(i));
-        tab->setName(carrier.carrierCode);
+        const unsigned char index = rowIndex(i);
+        const std::string code = m_telcoInfo[i].carrierCode;
+        WButtonSprite* tab =
+            carrier_tabs::makeTab(i, m_telcoInfo[i], [this, index, code] { showEtemetView(index, code); });
         const engine::Size size = tab->getContentSize();
         tab->setPosition(static_cast<float>(i + 1) * size.width * kSmsTabStep,
                          kSmsTabTop - size.height / 2 + 10);
         tab->setScale(kSmsTabScale);
-        WSprite* icon = centred("icon_not_press_chargescene.png");
-        icon->setTag(kTabIcon);
-        icon->setPosition(icon->getContentSize().width, size.height / 2);
-        tab->addChild(icon);
-        engine::Label* caption = label(carrier.caption, 0.4f);
-        caption->setTag(kTabCaption);
-        caption->setPosition(size.width / 2 + 10, size.height / 2);
-        tab->addChild(caption);
-        const unsigned char index = rowIndex(i);
-        const std::string code = carrier.carrierCode;
-        tab->setOnTouchFunc([this, index, code] { showEtemetView(index, code); });
         page->addChild(tab);
         m_smsTabs.push_back(tab);
-        if (carrier.defaultFlag == 1)
-            chosen = i;
     }
     const float W = getVisibleSize().width;
     m_upperNote = label("Note", kNoteScale);
@@ -347,24 +309,14 @@ void ExchangeScreen::createTabsEtemetInfo() {
         m_lowerNote->setVisible(false);
         return;
     }
+    const size_t chosen = carrier_tabs::chosenFirst(m_telcoInfo);
     showEtemetView(rowIndex(chosen), m_telcoInfo[chosen].carrierCode);
 }
 
 void ExchangeScreen::showEtemetView(unsigned char tab, std::string code) {
     m_carrierCode = std::move(code);
-    for (WButtonSprite* button : m_smsTabs) {
-        const bool chosen = button->getTag() == tab;
-        const std::string background =
-            chosen ? "icon_tab_bg_pressed_chargescene.png" : "icon_tab_bg_notpress_chargescene.png";
-        button->setFrame(background, background, true);
-        if (auto* icon = dynamic_cast<WSprite*>(button->getChildByTag(kTabIcon)))
-            icon->setFrame(chosen ? "icon_pressed_chargescene.png" : "icon_not_press_chargescene.png");
-        if (auto* caption = dynamic_cast<engine::Label*>(button->getChildByTag(kTabCaption)))
-            caption->setColor(chosen ? kYellow : kWhite);
-    }
-    m_carrierPackages.clear();
-    std::copy_if(m_etemetInfo.begin(), m_etemetInfo.end(), std::back_inserter(m_carrierPackages),
-                 [this](const StructEtemetInfo& p) { return p.carrierCode == m_carrierCode; });
+    carrier_tabs::markChosen(m_smsTabs, tab);
+    m_carrierPackages = carrier_tabs::packagesOf(m_etemetInfo, m_carrierCode);
     const auto carrier =
         std::find_if(m_telcoInfo.begin(), m_telcoInfo.end(),
                      [this](const StructTelcoInfo& c) { return c.carrierCode == m_carrierCode; });
@@ -379,8 +331,8 @@ void ExchangeScreen::showEtemetView(unsigned char tab, std::string code) {
 void ExchangeScreen::_showCarrierNotes() {
     if (!m_upperNote)
         return;
-    m_upperNote->setString(TextFormat::fill(text("txt_rechac_note_up_1"), m_carrierCaption, m_carrierAmount));
-    m_lowerNote->setString(text("txt_rechac_note_down_1"));
+    m_upperNote->setString(carrier_tabs::carrierNote(m_carrierCaption, m_carrierAmount));
+    m_lowerNote->setString(carrier_tabs::carrierNoteBelow());
 }
 
 void ExchangeScreen::showSmsElements() {
@@ -401,8 +353,8 @@ void ExchangeScreen::showSmsElements() {
 void ExchangeScreen::showSyntaxEtemet(std::string first, std::string second, std::string price) {
     if (!m_upperNote)
         return;
-    m_upperNote->setString(TextFormat::fill(text("txt_rechac_note_up_2"), first, second));
-    m_lowerNote->setString(TextFormat::fill(text("txt_rechac_note_down_2"), price));
+    m_upperNote->setString(carrier_tabs::rowNote(first, second));
+    m_lowerNote->setString(carrier_tabs::rowNoteBelow(price));
 }
 
 void ExchangeScreen::rollBackState() {

@@ -208,6 +208,13 @@ const std::vector<LayoutCheck::Allowed>& LayoutCheck::meant() {
          "Content:", "Content:", "the mail's yellow content caption covers the same word heading its text"},
         {"", "Content:", "", "the mail's content caption is measured against the same word under it",
          Kind::Faint},
+        // Another player's profile dims the owner's buttons with their captions.
+        {"profile-other", "Change picture", "", "another player's profile: the owner's buttons are dimmed",
+         Kind::Faint},
+        {"profile-other", "VIP details", "", "another player's profile: the owner's buttons are dimmed",
+         Kind::Faint},
+        {"profile-other", "Password", "", "another player's profile: the owner's buttons are dimmed",
+         Kind::Faint},
         // The Lieng table's shots.
         {"lieng-ante", "-10.000", "",
          "the ante's money labels set off white over the seat's picture and rise past it within 1.3 s",

@@ -84,6 +84,12 @@ void BoxVip::initBox() {
     WSprite* title = centred(WSprite::create("img_vip_detail_title.png"));
     title->setPosition(centreOf(centre));
     centre->addChild(title);
+    // The way to the older top-up screen, at the bar's right end: the owner's top-up callback.
+    m_topUpButton =
+        addCaptionedButton("txt_vip_top_up", engine::Vec2(window.width - 90, bar->getPositionY()), [this] {
+            if (m_funcTopUp)
+                m_funcTopUp();
+        });
 }
 
 void BoxVip::initBoxVip() {

@@ -72,6 +72,8 @@ public:
     engine::Label* getNoticeLabel() const { return m_noticeLabel; }
     WSprite* getLevelIcon() const { return m_levelIcon; }
     WButtonSprite* getBackButton() const { return m_backButton; }
+    // The levels list's top-up button (null in the other boxes).
+    WButtonSprite* getTopUpButton() const { return m_topUpButton; }
 
     BoxVip() = default;
 
@@ -100,6 +102,7 @@ private:
     std::vector<engine::Size> m_rowSizes;
     engine::Size m_viewSize;
     WButtonSprite* m_backButton = nullptr;
+    WButtonSprite* m_topUpButton = nullptr;
     engine::LayerColor* m_dimLayer = nullptr;
     WSprite* m_rewardPanel = nullptr;
     WSprite* m_levelIcon = nullptr;

@@ -136,6 +136,8 @@ public:
     // profile change sends.
     int getAppendedSlot() const { return m_appendedSlot; }
     int32_t getPendingBirthday() const { return m_pendingBirthday; }
+    // Whether a profile change was sent and its answer has not come yet.
+    bool hasPendingProfileChange() const { return m_pendingProfile.waiting; }
 
     // --- Request builders ---
     void progressLogin(std::string userName, const std::string& password);
@@ -228,6 +230,8 @@ public:
     void executeRegister(const Message& message);
     void executeForgotPasswords(const Message& message);
     void executeChangeInfo(const Message& message);
+    // The answer to the profile screen's change: stored on code 0, the server's text otherwise.
+    void executeProfileChange(uint32_t code, const std::string& reason);
     void executeLoadPlayerInfo(const Message& message);
     void executeChangePass(const Message& message);
     void executeGetListGame(const Message& message);
@@ -376,5 +380,15 @@ private:
     int m_appendedSlot = 0;
     int32_t m_pendingBirthday = 0;
     bool m_birthdaySetHere = false;
+    // The profile screen's change on its way: stored in UserInfo only when the server takes it.
+    struct PendingProfile {
+        bool waiting = false;
+        std::string fullName;
+        uint8_t gender = 0;
+        uint32_t birthday = 0;
+        std::string phone;
+        std::string email;
+    };
+    PendingProfile m_pendingProfile;
     int m_joiningTableId = 0;
 };

@@ -17,6 +17,7 @@
 #include "overlay/ToastLayer.h"
 #include "overlay/TopLayer.h"
 #include "shell/BaseScene.h"
+#include "shell/SignInSecret.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
 
@@ -200,6 +201,7 @@ void BaseScene::progressLogout() {
     UserInfo* user = UserInfo::getInstance();
     sendTyped<MpLogOutRequestMessage>(false);
     user->setTokenId("");
+    sign_in_secret::forget();
     WHelper::getInstance()->clearFacebook();
     WHelper::getInstance()->clearGoogle();
     MpClientManager::getInstance()->close();

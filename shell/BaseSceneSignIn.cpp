@@ -9,6 +9,7 @@
 #include "engine/PlatformHost.h"
 #include "engine/Settings.h"
 #include "kit/TextFormat.h"
+#include "kit/WEncrypt.h"
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "kit/WXmlReader.h"
@@ -22,6 +23,7 @@
 #include "shell/FieldRules.h"
 #include "shell/LoginScene.h"
 #include "shell/SignInRequests.h"
+#include "shell/SignInSecret.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/dice/minigames/MiniHomeIcon.h"
@@ -95,6 +97,8 @@ void BaseScene::needUpdate(const std::string& url) {
 // --- Sign-in ---
 
 void BaseScene::startSignIn() {
+    // A new sign-in keeps no earlier password: a social one has none.
+    sign_in_secret::forget();
     UserInfo* user = UserInfo::getInstance();
     user->setGameId(-1);
     user->setFacebookId("");
@@ -117,6 +121,7 @@ void BaseScene::progressLogin(std::string userName, const std::string& password)
         return;
     top->showProcess();
     UserInfo::getInstance()->setLoginFacebook(false);
+    sign_in_secret::keep(WEncrypt::Md5::md5(password));
     std::unique_ptr<Message> request = SignInRequests::login(userName, password);
     MpClientManager::getInstance()->connect(configuration::Config::getHostIp(),
                                             configuration::Config::getHostPort(), true);
@@ -427,15 +432,17 @@ void BaseScene::progressChangePlayerInfo(std::vector<std::string> fields, bool f
     request->addString(25, phone);
     request->addString(17, email);
     sendRequest(request, false);
+    if (fromProfile) {
+        // The profile's values wait for the server's answer: a refused change leaves the player's
+        // data as it was and the form as typed.
+        m_pendingProfile = {true, fields[0], gender, static_cast<uint32_t>(m_pendingBirthday), phone, email};
+        return;
+    }
     user->setFullName(fields[0]);
     user->setGender(gender);
     user->setBirthday(static_cast<uint32_t>(m_pendingBirthday));
     user->setPhoneNumber(phone);
     user->setEmail(email);
-    if (fromProfile && m_currentScene && m_currentScene->getTag() == kScenePlayerInfo) {
-        if (auto* profile = dynamic_cast<PlayerInfoScene*>(m_currentScene))
-            profile->ChangeInfoSucess();
-    }
 }
 
 void BaseScene::progressUpdateFullName(std::string name) {
@@ -484,6 +491,10 @@ void BaseScene::progressChangePhoneNumber(std::string phone) {
 void BaseScene::executeChangeInfo(const Message& message) {
     const uint32_t code = numberOf<uint32_t>(message, 1);
     TopLayer* top = TopLayer::getInstance();
+    if (m_pendingProfile.waiting) {
+        executeProfileChange(code, textOf(message, 2));
+        return;
+    }
     auto* main = m_currentScene && m_currentScene->getTag() == kSceneMain
                      ? dynamic_cast<MainScene*>(m_currentScene)
                      : nullptr;
@@ -510,4 +521,27 @@ void BaseScene::executeChangeInfo(const Message& message) {
                 [this](std::string name) { progressUpdateFullName(name); });
         },
         nullptr, nullptr);
+}
+
+void BaseScene::executeProfileChange(uint32_t code, const std::string& reason) {
+    PendingProfile change = std::move(m_pendingProfile);
+    m_pendingProfile = PendingProfile{};
+    TopLayer* top = TopLayer::getInstance();
+    if (code != 0) {
+        // The profile request carries no full name: a refusal says the server's reason and
+        // leaves UserInfo and the profile's form as they are.
+        top->notificationFromServer(static_cast<int>(code), reason, nullptr, nullptr, nullptr);
+        return;
+    }
+    hideWaiting();
+    UserInfo* user = UserInfo::getInstance();
+    user->setFullName(change.fullName);
+    user->setGender(change.gender);
+    user->setBirthday(change.birthday);
+    user->setPhoneNumber(change.phone);
+    user->setEmail(change.email);
+    if (m_currentScene && m_currentScene->getTag() == kScenePlayerInfo) {
+        if (auto* profile = dynamic_cast<PlayerInfoScene*>(m_currentScene))
+            profile->ChangeInfoSucess();
+    }
 }

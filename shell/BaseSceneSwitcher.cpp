@@ -460,6 +460,10 @@ void BaseScene::reloadBalanceForMiniGame() {
         case kSceneEvent:
             static_cast<EventScene*>(m_currentScene)->exchangeSuccess(0);
             break;
+        case kSceneChac:
+            // Both pills: a top-up changes the gold, a transfer too.
+            static_cast<ChacScene*>(m_currentScene)->exchangeSuccess(1);
+            break;
         case kSceneXoso:
             static_cast<XosoScene*>(m_currentScene)->reloadMoney();
             break;

@@ -1,6 +1,7 @@
 // The hub's money traffic: the top-up packages (SMS, card payment, scratch-card promotions), the
 // scratch-card top-up, the exchange of chips for coins, the gold transfer to another player, and
 // the balance-change push that ends a top-up and refreshes every balance on screen.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,14 +58,20 @@ uint8_t chargeIdByte() {
     return static_cast<uint8_t>(WSupport::convertStringToInt(WDeviceInfo::getChargeID()));
 }
 
-// The top-up screen, when it is the current screen: the package and exchange replies are for it
-// alone and are dropped, waiting indicator and all, on any other. The older top-up screen asks
-// for packages, bonus steps and offers itself but shows none of them: there the waiting
-// indicator its request opened closes, so that it does not stand until the watchdog ends it.
+// The top-up screen, when it is the current screen: the exchange replies are for it alone and
+// are dropped, waiting indicator and all, on any other. The older top-up screen asks for offers
+// too but shows none of them: there the waiting indicator its request opened closes, so that it
+// does not stand until the watchdog ends it.
 ShorechaScene* topUpScreen(engine::Node* current) {
     if (current && current->getTag() == kSceneChac)
         hub_replies::hideWaiting();
     return screenAs<ShorechaScene>(current, kSceneShorecha);
+}
+
+// The older top-up screen, when it is the current screen: the packages and bonus steps fill it
+// as they fill the top-up screen.
+ChacScene* olderTopUpScreen(engine::Node* current) {
+    return screenAs<ChacScene>(current, kSceneChac);
 }
 
 // Stores the balances the message carries; a balance it leaves out stays as it was.
@@ -118,8 +125,9 @@ void BaseScene::progressLoadReChacPromotion() {
 }
 
 void BaseScene::executeGetEtemetInfo(const Message& message) {
-    ShorechaScene* screen = topUpScreen(m_currentScene);
-    if (!screen)
+    ShorechaScene* screen = screenAs<ShorechaScene>(m_currentScene, kSceneShorecha);
+    ChacScene* older = olderTopUpScreen(m_currentScene);
+    if (!screen && !older)
         return;
     // The screen has nothing to say about a refusal: the box only closes.
     if (codeOf(message) == 0) {
@@ -128,29 +136,47 @@ void BaseScene::executeGetEtemetInfo(const Message& message) {
         std::vector<StructTelcoInfo> carriers;
         reply.getLstInfo(packages);
         reply.getLstTelco(carriers);
-        screen->setListEtemetInfo(std::move(packages));
-        screen->setListEtemetInfoTelco(std::move(carriers));
-        screen->createTabsEtemetInfo();
+        if (screen) {
+            screen->setListEtemetInfo(std::move(packages));
+            screen->setListEtemetInfoTelco(std::move(carriers));
+            screen->createTabsEtemetInfo();
+        } else {
+            older->setListEtemetInfo(std::move(packages));
+            older->setListEtemetInfoTelco(std::move(carriers));
+            older->createTabsEtemetInfo();
+        }
     }
     TopLayer::getInstance()->dialogHidden(-1);
 }
 
 void BaseScene::executeGetVisaInfo(const Message& message) {
-    ShorechaScene* screen = topUpScreen(m_currentScene);
-    if (!screen)
+    ShorechaScene* screen = screenAs<ShorechaScene>(m_currentScene, kSceneShorecha);
+    ChacScene* older = olderTopUpScreen(m_currentScene);
+    if (!screen && !older)
         return;
     if (codeOf(message) == 0) {
         std::vector<StructVISAInfo> packages;
         mp::views::readAs<MpLoadVISAInfoResponseMessage>(message).getLstInfo(packages);
-        screen->setListvisaInfoChip(std::move(packages));
-        screen->showVisaItems();
+        const size_t count = packages.size();
+        if (screen) {
+            screen->setListvisaInfoChip(std::move(packages));
+            screen->showVisaItems();
+        } else {
+            older->setListvisaInfoChip(std::move(packages));
+            // The table shows them while the card-payment page does.
+            if (older->getPage() == ChacScene::kVisaPage) {
+                older->setNumberOfCell(static_cast<unsigned char>(std::min<size_t>(count, 255)));
+                older->reloadTableView();
+            }
+        }
     }
     TopLayer::getInstance()->dialogHidden(-1);
 }
 
 void BaseScene::executeLoadRechacPromotion(const Message& message) {
-    ShorechaScene* screen = topUpScreen(m_currentScene);
-    if (!screen)
+    ShorechaScene* screen = screenAs<ShorechaScene>(m_currentScene, kSceneShorecha);
+    ChacScene* older = olderTopUpScreen(m_currentScene);
+    if (!screen && !older)
         return;
     TopLayer::getInstance()->dialogHidden(-1);
     if (codeOf(message) != 0) {
@@ -159,7 +185,10 @@ void BaseScene::executeLoadRechacPromotion(const Message& message) {
     }
     std::vector<StructPromotion> steps;
     mp::views::readAs<MpGetRechacPromotionResponseMessage>(message).getLstItem(steps);
-    screen->showRechacPromotion(std::move(steps));
+    if (screen)
+        screen->showRechacPromotion(std::move(steps));
+    else
+        older->showRechacPromotion(std::move(steps));
 }
 
 // --- The scratch-card top-up ---
@@ -273,6 +302,9 @@ void BaseScene::executeGetInfoMoneyTranfer(const Message& message) {
     user->setExchangeRate(fee);
     if (auto* reward = screenAs<RewardScene>(m_currentScene, kSceneReward))
         reward->showPheTranfer(fee);
+    // The older top-up screen's transfer button asked for it: its transfer box opens.
+    if (ChacScene* older = olderTopUpScreen(m_currentScene))
+        older->btnTranferClicked(false);
 }
 
 void BaseScene::executeTranferMoney(const Message& message) {

@@ -7,9 +7,11 @@
 #include <set>
 
 #include "engine/ActionCompose.h"
+#include "engine/ActionEase.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "mplib/MpViews.h"
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
@@ -535,8 +537,10 @@ void MauBinhScene::checkGroupCard() {
     _parkButtons(false, false);
 }
 
-// The level banner: a slide up for the lower levels, a grow and ten pulses from level 8.
-void MauBinhScene::showTextGroup(int level) {
+// The level banner. Up to level 3 it slides up fading in; levels 4 to 7 take one of three
+// entrances by the engine's random source (the slide, a bouncing jump, an elastic grow); from
+// level 8 it grows and pulses ten times.
+int MauBinhScene::showTextGroup(int level) {
     const engine::Size& size = getVisibleSize();
     const std::string picture = numbered("img_level_group_maubinh", level);
     if (!m_screen.banner) {
@@ -550,8 +554,9 @@ void MauBinhScene::showTextGroup(int level) {
     const engine::Vec2 at(size.width / 2 - (m_state.seated ? 40 : 0), 15);
     banner->setVisible(true);
     banner->setOpacity(255);
+    banner->setScale(1);
+    banner->setPosition(at);
     if (level >= 8) {
-        banner->setPosition(at);
         banner->setScale(0.2f);
         std::vector<engine::Action*> steps = {engine::ScaleTo::create(0.2, 1.2f)};
         for (int i = 0; i < 10; ++i) {
@@ -560,14 +565,27 @@ void MauBinhScene::showTextGroup(int level) {
         }
         steps.push_back(engine::Hide::create());
         banner->runAction(engine::makeAction<engine::Sequence>(steps));
-        return;
+        return kBannerPulses;
     }
-    banner->setScale(1);
-    banner->setPosition(at.x, 0);
-    banner->setOpacity(0);
-    banner->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::MoveTo::create(0.5, at), engine::FadeIn::create(0.5)}),
-         engine::DelayTime::create(4.5), engine::Hide::create()}));
+    const int entrance = level <= 3 ? kBannerSlide : engine::Random::nextInt(kBannerSlide, kBannerGrow);
+    if (entrance == kBannerJump) {
+        const float height = banner->getContentSize().height;
+        banner->setPosition(at.x, -height / 2);
+        banner->runAction(engine::Sequence::create({engine::JumpTo::create(1.5, at, height, 1),
+                                                    engine::DelayTime::create(3.5), engine::Hide::create()}));
+    } else if (entrance == kBannerGrow) {
+        banner->setScale(0.2f);
+        banner->runAction(engine::Sequence::create(
+            {engine::Ease::create(engine::ScaleTo::create(1, 1.2f), engine::Easing::ElasticOut),
+             engine::DelayTime::create(4), engine::Hide::create()}));
+    } else {
+        banner->setPosition(at.x, 0);
+        banner->setOpacity(0);
+        banner->runAction(engine::Sequence::create(
+            {engine::Spawn::create({engine::MoveTo::create(0.5, at), engine::FadeIn::create(0.5)}),
+             engine::DelayTime::create(4.5), engine::Hide::create()}));
+    }
+    return entrance;
 }
 
 void MauBinhScene::sendSwapDone() {
@@ -642,44 +660,4 @@ void MauBinhScene::excuteSwapDone(const Message& message) {
         label->runAction(
             engine::Sequence::create({engine::DelayTime::create(0.25), engine::FadeIn::create(0.1)}));
     }
-}
-
-// ---- the result (its stages come with the result's own handler) ----
-
-// The game ends: the balances of the final list, and the table back to waiting with the own
-// countdown, so that the next game can begin.
-void MauBinhScene::excuteResultGame(const Message& message) {
-    ++m_state.dealNumber;
-    setStateGame(kResult);
-    reSizeBoxCard(false);
-    const auto result = mp::views::readAs<MpResultGameNotifyMessage>(message);
-    if (m_state.tournament)
-        m_state.autoReadyFrom = static_cast<int>(u32Of(message, kMatchStartTag));
-    m_finalBalances.clear();
-    result.getLstBalanceFinal(m_finalBalances);
-    const bool gold = configuration::Config::getTypeMoneyForGameLevel(-1) != 0;
-    for (const StructPlayerResult& entry : m_finalBalances) {
-        if (StructTaLaPlayer* player = _player(entry.userName))
-            player->balance = entry.balance;
-        if (entry.userName == _own() && !m_state.tournament) {
-            if (gold)
-                UserInfo::getInstance()->setBalanceGold(entry.balance);
-            else
-                UserInfo::getInstance()->setBalanceFree(entry.balance);
-            TopLayer::getInstance()->reloadBalanceMiniGames();
-        }
-    }
-    refreshInfoPlayer();
-    const unsigned deal = m_state.dealNumber;
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kResultPause), engine::CallFunc::create([this, deal] {
-             if (deal != m_state.dealNumber)
-                 return;
-             setStateGame(kWaiting);
-             if (m_state.tournament) {
-                 _startMatchCountdown(m_state.autoReadyFrom);
-             } else if (m_state.seated) {
-                 _restartAutoReady(15);
-             }
-         })}));
 }

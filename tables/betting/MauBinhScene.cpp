@@ -86,6 +86,7 @@ void MauBinhScene::initScene() {
     _makeButtons();
     m_chrome.buildCountdown();
     _makeBetBox();
+    _makeMoneyLabels();
     _makeSeats();
     m_state.roomState = kWaiting;
     schedule(

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,8 +102,10 @@ public:
     // The action tags of the declare button's blink and of a hand part's move.
     static constexpr int kDeclareBlinkTag = 0x4D42;
     static constexpr int kMoveTag = 0x4D43;
-    // Until the result's stages: how long after a result the table waits again.
-    static constexpr double kResultPause = 3.0;
+    // The result boxes the table shows at most at once.
+    static constexpr size_t kResultBoxes = 8;
+    // The action tag of the result's timeline.
+    static constexpr int kResultTag = 0x4D44;
 
     using Handler = void (MauBinhScene::*)(const Message&);
     struct Route {
@@ -187,10 +190,39 @@ public:
     void reSortMyCard();
     void reSizeBoxCard(bool enlarged);
     void checkGroupCard();
-    // The level banner under the hand.
-    void showTextGroup(int level);
+    // The level banner under the hand; the entrance it took.
+    static constexpr int kBannerSlide = 0;
+    static constexpr int kBannerJump = 1;
+    static constexpr int kBannerGrow = 2;
+    static constexpr int kBannerPulses = 3;
+    int showTextGroup(int level);
     void autoReadyCountDown(float);
     void autoReadyCountDownForMatch(float);
+    // ---- the result ----
+    // The settlement lists of a result, by their stages.
+    struct ResultLists {
+        std::vector<StructPlayerResult> specials, groups[3], sweeps, misSets;
+    };
+    // The own hand and every listed seat's cards in display order, with their statuses.
+    void result(const std::vector<StructTaLaPlayer>& players);
+    // The stages on the clock from the result's arrival; the time of the totals.
+    double resultBegin(const ResultLists& lists);
+    void resultGroup(int group, const std::vector<StructPlayerResult>& list);
+    void resultGame(const std::vector<StructPlayerResult>& list, bool special);
+    void resultAll();
+    // The seat's gain or loss label rising from the seat (seat 0: from the hand box).
+    void showTextNumResult(int seat, int64_t change);
+    // A result box of the pool of eight, 10 below the point; none when all eight show.
+    void showBoxresult(int64_t change, const engine::Vec2& position, const std::string& suffix);
+    // The floating label over the own hand box.
+    void showOwnChange(int64_t change);
+    // "+1.500", "-1.500", "+0": the magnitude taken in 64 bits.
+    static std::string moneyText(int64_t change);
+    engine::Label* gainLabel(int seat) const { return m_gain[static_cast<size_t>(seat)]; }
+    engine::Label* lossLabel(int seat) const { return m_loss[static_cast<size_t>(seat)]; }
+    const std::vector<WSprite*>& resultBoxes() const { return m_boxes; }
+    const std::vector<StructPlayerResult>& finalBalances() const { return m_finalBalances; }
+
     // Every card of the pool lies once in the pool or in one seat's hand, and on the table.
     bool checkCardPool() const;
 
@@ -214,6 +246,9 @@ private:
     void _makeHandParts();
     void _makeSeats();
     void _makeBetBox();
+    void _makeMoneyLabels();
+    void _atResultTime(double seconds, std::function<void()> stage);
+    static int _groupLevel(const std::vector<StructCard>& cards, int group, bool display);
     WButtonSprite* _button(const char* picture, bool flipped, const char* key, float captionScale);
     void _setMain(MauBinhMain mode, const char* key);
     void _parkButtons(bool offer, bool slide);
@@ -247,6 +282,9 @@ private:
     // The records in list order (arrival, the own first).
     std::vector<StructTaLaPlayer*> m_players;
     std::vector<StructPlayerResult> m_finalBalances;
+    std::array<engine::Label*, kSeats> m_gain{};
+    std::array<engine::Label*, kSeats> m_loss{};
+    std::vector<WSprite*> m_boxes;
     // Every card of the table, and those lying in the pool.
     std::vector<MauBinhCard*> m_allCards;
     std::vector<MauBinhCard*> m_pool;

@@ -13,8 +13,10 @@
 namespace {
 
 constexpr float kChickenScale = 0.5f;
-constexpr float kChickenInsetX = 13;
-constexpr float kChickenInsetY = 17;
+// The chicken rests in front of the frame's left side, under the name and over the picture's
+// edge, so that it shows whole on every seat (above the top seat's frame the screen ends).
+constexpr float kChickenX = 0.36f;
+constexpr float kChickenY = 0.33f;
 constexpr float kChickenDrop = 20;
 constexpr float kJumpHeight = 30;
 constexpr double kJumpIn = 0.7;
@@ -39,31 +41,41 @@ ThreeTreeAvatar* ThreeTreeAvatar::create() {
 
 void ThreeTreeAvatar::initAvatar() {
     initSeat(kLabelScale);
-    const engine::Size size = getContentSize();
     m_chicken = WSprite::create(kChicken);
     m_chicken->setFlippedX(true);
     m_chicken->setAnchorPoint(engine::Vec2(1, 0));
     m_chicken->setScale(kChickenScale);
     m_chicken->setPosition(chickenRest());
     m_chicken->setVisible(false);
-    addChild(m_chicken, -1);
+    addChild(m_chicken, 1);
     m_stakeLabel = engine::Label::createWithBMFont("font.fnt", text("txt_three_tree_bets_money"));
     m_stakeLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_stakeLabel->setScale(kLabelScale);
-    m_stakeLabel->setPosition(size.width / 2,
-                              -(m_stakeLabel->getContentSize().height * kLabelScale) / 2 - kStakeGap);
     addChild(m_stakeLabel);
+    setStakeAside(false);
     WSprite* same = addSameAddressMark(0);
     same->setPositionY(-same->getContentSize().height / 2);
 }
 
 engine::Vec2 ThreeTreeAvatar::chickenRest() const {
     const engine::Size size = getContentSize();
-    return engine::Vec2(size.width - kChickenInsetX, size.height - kChickenInsetY);
+    return engine::Vec2(size.width * kChickenX, size.height * kChickenY);
 }
 
 engine::Vec2 ThreeTreeAvatar::chickenLow() const {
     return chickenRest() - engine::Vec2(0, kChickenDrop);
+}
+
+void ThreeTreeAvatar::setStakeAside(bool aside) {
+    const engine::Size size = getContentSize();
+    if (aside) {
+        m_stakeLabel->setAnchorPoint(engine::Vec2(1, 0.5f));
+        m_stakeLabel->setPosition(-kStakeGap, size.height / 2);
+        return;
+    }
+    m_stakeLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_stakeLabel->setPosition(size.width / 2,
+                              -(m_stakeLabel->getContentSize().height * kLabelScale) / 2 - kStakeGap);
 }
 
 void ThreeTreeAvatar::setIsRoomMaster(bool master) {

@@ -28,7 +28,10 @@ public:
 
     // The host mark; the stake label shows only for a player who is not the host.
     void setIsRoomMaster(bool master) override;
-    // The stake label: "Bet: 1.000".
+    // The stake label stands centred under the frame, or left of it (the own seat at the
+    // screen's bottom edge, where nothing lies under the frame).
+    void setStakeAside(bool aside);
+    // The stake label: "Stake: 1.000".
     void setBetsMoney(uint64_t stake);
     uint64_t getBetsMoney() const { return m_stake; }
 

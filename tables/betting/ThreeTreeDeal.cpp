@@ -24,17 +24,20 @@ constexpr float kCardScale = 0.16f;
 constexpr float kCardSpacing = 1.5f;
 constexpr double kTurnSeconds = 0.3;
 constexpr double kFaceAfter = 0.15;
-constexpr float kPointsScale = 1.11f;
-constexpr float kPointsSlide = 140;
+// The points picture lies over the hand's row of cards, clear of the cards and of the seat: it
+// slides out from the seat to a little past its place and back.
+constexpr float kPointsScale = 0.6f;
 constexpr float kPointsBack = 10;
-constexpr float kResumePointsGap = 130;
 constexpr double kResultDelay = 2.0;
 constexpr double kResultRise = 2.0;
-constexpr float kResultLift = 55;
+// The result label rises onto the seat's picture, clear of the name and the money.
+constexpr float kResultLift = 25;
 constexpr float kResultDrop = 10;
+constexpr float kResultWidth = 100;
 constexpr double kPlayingEnds = 3.0;
 constexpr int kDealDoneTag = 2601;
 constexpr int kPlayingEndsTag = 2651;
+constexpr int kAfterResultTag = 2652;
 constexpr const char* kDealSound = "snd_deal_card.mp3";
 
 }  // namespace
@@ -47,6 +50,7 @@ void ThreeTreeScene::_resetCard(CardItem* card) {
     card->setRotation(0);
     card->setRotation3D(engine::Vec3(0, 0, 0));
     card->setTag(-1);
+    card->setName("");
     card->setOnTouchFunc(nullptr);
     card->enableTouch(false);
     card->setPosition(size.width / 2, size.height / 2);
@@ -136,14 +140,14 @@ void ThreeTreeScene::distributionCard() {
                     card->setCardNumber(m_ownHand[index].number);
                     card->setCardType(m_ownHand[index].suit);
                 }
-                card->enableTouch(true);
-                card->setOnTouchFunc([this, card] { turnOneCard(card); });
-                m_ownCards.push_back(card);
+                _takeOwnCard(card);
             }
-            card->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(k * kDealStep), engine::Show::create(),
-                 engine::Ease::create(engine::MoveTo::create(kDealFlight, _cardTarget(s, r, card)),
-                                      engine::Easing::Out, 0.3f)}));
+            const engine::Vec2 target = _cardTarget(s, r, card);
+            card->setPositionPrivate(target);
+            card->runAction(
+                engine::Sequence::create({engine::DelayTime::create(k * kDealStep), engine::Show::create(),
+                                          engine::Ease::create(engine::MoveTo::create(kDealFlight, target),
+                                                               engine::Easing::Out, 0.3f)}));
         }
     }
     if (m_state.seated)
@@ -157,6 +161,15 @@ void ThreeTreeScene::distributionCard() {
 }
 
 // ---- turning the own cards ----
+
+// An own face-down card: touchable, one of the own cards, and named for the script driver by its
+// place from the seat ("own_card_0" nearest).
+void ThreeTreeScene::_takeOwnCard(CardItem* card) {
+    card->enableTouch(true);
+    card->setOnTouchFunc([this, card] { turnOneCard(card); });
+    card->setName("own_card_" + std::to_string(m_ownCards.size()));
+    m_ownCards.push_back(card);
+}
 
 void ThreeTreeScene::turnOneCard(CardItem* card) {
     if (!m_state.dealFinished || !card->isFaceDown() ||
@@ -198,19 +211,23 @@ void ThreeTreeScene::_showPoints(int screenSeat, const ThreeTreeMark& mark, bool
     seat->avatar->setMark(mark.mark);
     seat->points->stopAllActions();
     seat->points->setFrame(mark.picture, true);
+    seat->points->setScale(kPointsScale);
+    // Over the middle card of the row, above the cards.
     const engine::Vec2 at = seat->avatar->getPosition();
-    const float way = _leftwards(screenSeat) ? -1.0f : 1.0f;
+    const engine::Vec2 middle = _cardTarget(screenSeat, 2, m_cards.front());
+    const float cardHalf = m_cards.front()->getContentSize().height * kCardScale / 2;
+    const float pictureHalf = seat->points->getContentSize().height * kPointsScale / 2;
+    const engine::Vec2 place(middle.x, at.y + cardHalf + pictureHalf + 2);
     seat->points->setVisible(true);
     if (!slide) {
-        seat->points->setScale(1.0f);
-        seat->points->setPosition(at + engine::Vec2(way * kResumePointsGap, 0));
+        seat->points->setPosition(place);
         return;
     }
-    seat->points->setScale(kPointsScale);
-    seat->points->setPosition(at);
+    const float way = _leftwards(screenSeat) ? -1.0f : 1.0f;
+    seat->points->setPosition(at.x, place.y);
     seat->points->runAction(
-        engine::Sequence::create({engine::MoveBy::create(0.2, engine::Vec2(way * kPointsSlide, 0)),
-                                  engine::MoveBy::create(0.1, engine::Vec2(-way * kPointsBack, 0))}));
+        engine::Sequence::create({engine::MoveTo::create(0.2, place + engine::Vec2(way * kPointsBack, 0)),
+                                  engine::MoveTo::create(0.1, place)}));
 }
 
 void ThreeTreeScene::excuteDownCardNotify(const Message& message) {
@@ -236,7 +253,10 @@ void ThreeTreeScene::excuteDownCardNotify(const Message& message) {
         if (card->getTag() != s || shown >= 3)
             continue;
         const StructCard& c = mark.shown[static_cast<size_t>(2 - shown)];
+        // A hand turned before its cards have landed lands at once.
         card->stopAllActions();
+        card->setPosition(card->getPositionPrivate());
+        card->setVisible(true);
         card->setRotation3D(engine::Vec3(0, 0, 0));
         card->setCardNumber(c.number);
         card->setCardType(c.suit);
@@ -289,15 +309,14 @@ void ThreeTreeScene::drawCardsWhenResumeGame() {
             }
             if (self && player.state == 0) {
                 card->downCard();
-                card->enableTouch(true);
-                card->setOnTouchFunc([this, card] { turnOneCard(card); });
-                m_ownCards.push_back(card);
+                _takeOwnCard(card);
                 m_screen.turnCards->setVisible(true);
             }
             const int index = static_cast<int>(next);
             card->setZOrder(_leftwards(s) ? kCardZ - index : kCardZ + index);
             card->setTag(s);
-            card->setPosition(_cardTarget(s, r, card));
+            card->setPositionPrivate(_cardTarget(s, r, card));
+            card->setPosition(card->getPositionPrivate());
             card->setVisible(true);
             ++next;
         }
@@ -326,11 +345,13 @@ void ThreeTreeScene::_scoreLabel(ThreeTreeSeat& seat, int32_t change) {
     label->setVisible(false);
     label->runAction(
         engine::Sequence::create({engine::DelayTime::create(kResultDelay), engine::Show::create(),
-                                  engine::MoveBy::create(kResultRise, engine::Vec2(0, kResultLift)),
-                                  engine::CallFunc::create([this] { afterResult(); })}));
-    label->runAction(
-        engine::Sequence::create({engine::DelayTime::create(kResultDelay), engine::ScaleTo::create(0.1, 1.2f),
-                                  engine::ScaleTo::create(0.1, 1.0f)}));
+                                  engine::MoveBy::create(kResultRise, engine::Vec2(0, kResultLift))}));
+    // A wide amount settles no wider than the seat.
+    const float width = label->getContentSize().width;
+    const float settled = width > kResultWidth ? kResultWidth / width : 1.0f;
+    label->runAction(engine::Sequence::create({engine::DelayTime::create(kResultDelay),
+                                               engine::ScaleTo::create(0.1, 1.2f * settled),
+                                               engine::ScaleTo::create(0.1, settled)}));
 }
 
 void ThreeTreeScene::excuteResultNotify(const Message& message) {
@@ -342,6 +363,13 @@ void ThreeTreeScene::excuteResultNotify(const Message& message) {
                                   engine::CallFunc::create([this] { m_state.playing = false; })});
     ends->setTag(kPlayingEndsTag);
     runAction(ends);
+    // The labels rise together; the step after them runs once they have risen, from the table's
+    // own clock, so that a label a ready notify takes down early does not hold it back.
+    stopActionByTag(kAfterResultTag);
+    engine::Action* after = engine::Sequence::create({engine::DelayTime::create(kResultDelay + kResultRise),
+                                                      engine::CallFunc::create([this] { afterResult(); })});
+    after->setTag(kAfterResultTag);
+    runAction(after);
     const auto notify = mp::views::readAs<MpResultGameNotifyMessage>(message);
     std::vector<StructPlayerResult> results;
     notify.getLstPlayerResult(results);

@@ -329,8 +329,10 @@ void ThreeTreeScene::_setMaxCounter(int count, uint32_t stake) {
         });
         addChild(seat.invite, kSeatZ);
         ThreeTreeAvatar* avatar = ThreeTreeAvatar::create();
-        if (i == 0)
+        if (i == 0) {
             avatar->setMain(true);
+            avatar->setStakeAside(true);
+        }
         avatar->setPosition(at);
         avatar->setVisible(false);
         avatar->setChickenState(ThreeTreeAvatar::kChickenNone);
@@ -663,6 +665,8 @@ void ThreeTreeScene::excuteReadyNotify(const Message& message) {
     player->ready = 1;
     if (ThreeTreeSeat* seat = seatOf(user)) {
         seat->readyMark->setVisible(true);
+        // A result label still waiting to rise stays down.
+        seat->score->stopAllActions();
         seat->score->setVisible(false);
         seat->points->setVisible(false);
     }

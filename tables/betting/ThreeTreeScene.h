@@ -155,7 +155,7 @@ public:
     void excuteDownCardNotify(const Message& message);
     void drawCardsWhenResumeGame();
     void excuteResultNotify(const Message& message);
-    // Run at the end of each result label's rise.
+    // Run once the result labels have risen: the between-games buttons and the countdown.
     void afterResult();
 
     // The pieces of `text` between the delimiters, as the hub splits them.
@@ -193,6 +193,7 @@ private:
     void _stopAutoReady();
     void _resetCards();
     void _resetCard(CardItem* card);
+    void _takeOwnCard(CardItem* card);
     // Clears what the last game left: result labels, point pictures, marks, the winner's chicken.
     void _clearResults(bool resetWinner);
     // Where a dealt card of pass r lands by a seat, and its depth.

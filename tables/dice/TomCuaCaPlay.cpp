@@ -281,6 +281,7 @@ engine::Label* TomCuaCaScene::_betLabel() {
     }
     engine::Label* label = engine::Label::createWithBMFont("font-bonus-score.fnt", "");
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setColor(kOnDoor);
     addChild(label, 10);
     m_betLabels.push_back(label);
     return label;
@@ -529,6 +530,13 @@ void TomCuaCaScene::showTextNumResult(int s, int64_t change) {
     engine::Label* label = (change < 0 ? m_lossLabels : m_winLabels)[static_cast<size_t>(s)];
     label->stopAllActions();
     label->setString(QueuedTableScene::_moneyText(shown));
+    if (engine::Node* plate = label->getChildByTag(kMoneyPlateTag)) {
+        const engine::Size size = label->getContentSize();
+        const engine::Size own = plate->getContentSize();
+        plate->setPosition(size.width / 2, size.height / 2);
+        plate->setScaleX((size.width + 16) / own.width);
+        plate->setScaleY((size.height + 4) / own.height);
+    }
     const engine::Vec2 at = m_seats[static_cast<size_t>(s)]->getPosition() - engine::Vec2(0, 10);
     label->setScale(1);
     label->setPosition(at);

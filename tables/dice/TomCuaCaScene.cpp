@@ -164,7 +164,8 @@ std::string TomCuaCaScene::picture(const char* pattern, int a, int b) {
 
 engine::Vec2 TomCuaCaScene::seatPoint(int m) {
     const float x = m < 4 ? 74.0f + 650.0f * (m % 2) : 320.0f + 160.0f * (m % 2);
-    return engine::Vec2(x, 145.0f * (m / 2) + 140.0f);
+    // The top pair stands low enough for its whole frame (and the name on it) to show.
+    return engine::Vec2(x, std::min(145.0f * (m / 2) + 140.0f, kTopSeatY));
 }
 
 StructTaLaPlayer* TomCuaCaScene::addPlayer(const StructTaLaPlayer& player) {

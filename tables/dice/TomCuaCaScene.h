@@ -59,6 +59,9 @@ public:
     static constexpr int kTotalTag = 3;
     static constexpr int kLightTag = 4;
     static constexpr int kBadgeTag = 6;
+    // The plate behind a seat's change, a child of its label.
+    static constexpr int kMoneyPlateTag = 7;
+    static constexpr const char* kMoneyPlate = "img_tcc_money_plate.png";
     // The bowl's jiggle, the bowl's slide off the dish, the timers of one game's result.
     static constexpr int kJiggleTag = 0x71;
     static constexpr int kResultTag = 0x72;
@@ -67,6 +70,10 @@ public:
     static constexpr float kOpenDrag = 30;
     static constexpr float kDiceSpeed = 800;
     static constexpr int kAutoReadySeconds = 15;
+    // The highest a seat's centre stands: half a seat frame below the top edge.
+    static constexpr float kTopSeatY = 480 - 65;
+    // The rising bet amounts and the door totals: dark on the light doors.
+    static constexpr engine::Color3 kOnDoor = engine::Color3(90, 30, 0);
     static constexpr const char* kAutoReadyTimer = "autoReadyCountDown";
     static constexpr const char* kShakeSound = "snd_xoc_dia.mp3";
     static constexpr const char* kBetSound = "snd_alert_bets.mp3";

@@ -87,6 +87,7 @@ void TomCuaCaScene::_makeDoors() {
         door.button->addChild(door.bar, 1, kBarTag);
         door.label = addLabel(door.button, "0", 0.5f, engine::Vec2(size.width / 2, 25));
         door.label->setTag(kTotalTag);
+        door.label->setColor(kOnDoor);
         door.light = StrokeBar::createTuGiacStrokeWithFileName(MauBinhAvatar::kLight, 4, size, 2);
         door.light->setPosition(size.width / 2, size.height / 2);
         door.button->addChild(door.light, 11, kLightTag);
@@ -222,7 +223,14 @@ void TomCuaCaScene::_makeResultLabels() {
             const char* font = labels == &m_winLabels ? "font_score_1.fnt" : "font_score_2.fnt";
             engine::Label* label = engine::Label::createWithBMFont(font, "");
             label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            // Both score fonts draw white: a win reads yellow, a loss light red.
+            label->setColor(labels == &m_winLabels ? engine::Color3(255, 230, 90)
+                                                   : engine::Color3(255, 150, 140));
             label->setVisible(false);
+            // A dark plate behind the amount keeps it legible over the seat's picture and marks.
+            WSprite* plate = box_parts::centred(WSprite::create(kMoneyPlate));
+            plate->setOpacity(200);
+            label->addChild(plate, -1, kMoneyPlateTag);
             addChild(label, kZ);
             (*labels)[static_cast<size_t>(s)] = label;
         }

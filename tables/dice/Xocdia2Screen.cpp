@@ -79,7 +79,8 @@ void Xocdia2Scene::_makeBackground() {
     look.z = kZ;
     look.countdownDrop = 200;
     look.countdownZ = 100;
-    m_chrome.buildFelt(*this, look, 21);
+    // The centre picture stays hidden under the board, as the plain table's does.
+    m_chrome.buildFelt(*this, look, 13);
     m_chrome.centre->setVisible(false);
     m_chrome.buildCountdown();
 }

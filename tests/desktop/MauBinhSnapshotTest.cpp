@@ -133,4 +133,40 @@ TEST_F(MauBinhSnapshot, CompactAfterFinishingWithTheOthersMarks) {
     paint("maubinh-finished.png");
 }
 
+// The settlement: the middle group's stage (that group white and face up at every seat, the rest
+// grey, boxes over the others' seats, the own floating label and the level banner), then the
+// totals with a money label on every seat.
+TEST_F(MauBinhSnapshot, TheSettlementsGroupStageAndTotals) {
+    MauBinhScene* table = seated(unorderedHand());
+    open(table);
+    table->chooseCardSwap(table->avatarAt(0)->getCardatPositon(4));
+    table->chooseCardSwap(table->avatarAt(0)->getCardatPositon(9));
+    table->btnMainClicked();
+    rig.advance(0.5);
+    std::vector<StructCard> own = unorderedHand();
+    std::swap(own[4], own[9]);
+    const std::vector<StructCard> ann = {card(10, 1), card(10, 2), card(10, 3), card(6, 1), card(6, 2),
+                                         card(9, 1),  card(9, 2),  card(4, 3),  card(4, 4), card(13, 2),
+                                         card(8, 3),  card(8, 4),  card(1, 1)};
+    const std::vector<StructCard> binh = {card(11, 1), card(12, 1), card(13, 1), card(1, 2), card(10, 4),
+                                          card(2, 2),  card(2, 3),  card(6, 3),  card(7, 4), card(8, 1),
+                                          card(5, 3),  card(5, 4),  card(3, 1)};
+    const std::vector<StructCard> chi = {card(4, 1),  card(4, 2), card(11, 2), card(11, 4), card(6, 4),
+                                         card(12, 2), card(9, 3), card(7, 3),  card(3, 2),  card(2, 4),
+                                         card(13, 3), card(8, 2), card(10, 1)};
+    table->executePacket(settlement(
+        {{kOwn, 0, own}, {"ann", 0, ann}, {"binh", 0, binh}, {"chi", 0, chi}},
+        {{60, {{kOwn, 1250100, 100}, {"ann", 84400, -100}, {"binh", 3000000100u, 100}, {"chi", 400, -100}}},
+         {61, {{kOwn, 1250300, 200}, {"ann", 84600, 200}, {"binh", 2999999800u, -300}, {"chi", 500, 100}}},
+         {62, {{kOwn, 1250200, -100}, {"ann", 84700, 100}, {"binh", 2999999900u, 100}, {"chi", 400, -100}}},
+         {2167,
+          {{kOwn, 1250200, 200}, {"ann", 84700, 200}, {"binh", 2999999900u, -100}, {"chi", 400, -100}}}}));
+    rig.advance(1.5 + 3.0 + 0.9);
+    paint("maubinh-result-group.png");
+    rig.advance(6.0);
+    for (int s = 0; s < MauBinhScene::kSeats; ++s)
+        EXPECT_TRUE(table->gainLabel(s)->isVisible() || table->lossLabel(s)->isVisible()) << s;
+    paint("maubinh-result-totals.png");
+}
+
 }  // namespace

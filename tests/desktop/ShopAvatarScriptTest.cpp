@@ -1,4 +1,4 @@
-// The shop's script against the hall program: the home screen's picture, the profile's shop
+// The shop's script against the hall program: the home screen's picture, the account box's shop
 // button, avatar 9 bought for coins, and back to the home screen, which shows it.
 #include <gtest/gtest.h>
 

@@ -48,6 +48,9 @@ const Pattern kKeyPatterns[] = {
     // The top-up and reward screen's tab captions.
     {"txt_charge_tab%d", 1, 4, 0, 0},
     {"txt_shop_tab%d", 1, 5, 0, 0},
+    // The profile screen's tab captions and statistics captions.
+    {"txt_playerinfo_tab_%d", 1, 3, 0, 0},
+    {"txt_playerinfo_new_info_%d", 1, 4, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
@@ -61,6 +64,8 @@ const Pattern kPicturePatterns[] = {
     {"ico_vip_disable%d.png", 1, 7, 0, 0},
     {"title_vip%d.png", 1, 7, 0, 0},
     {"img_process_%d.png", 1, 12, 0, 0},
+    // The profile screen's statistics icons.
+    {"img_playerinfo_new_%d.png", 1, 4, 0, 0},
     // The shedding tables' centre pictures by game id, and the U chooser's six labels.
     {"img_bg_center_%d.png", 12, 12, 0, 0},
     {"img_bg_center_%d.png", 15, 16, 0, 0},

@@ -180,3 +180,124 @@ TEST_F(HubProfileTest, TheShareLinkOpensTheLuckyScreenAndTheTopUpLinkOnlyItsOwnS
     reply(183, {{1, be32(0)}, {104, "https://pages.example/top-up"}});
     EXPECT_EQ(chac->calls().size(), 1u);
 }
+
+// The profile's change waits for the server: stored and shown on code 0; any refusal says the
+// server's text and leaves the player's data, the full name included, and the form as typed.
+TEST_F(HubProfileTest, TheProfilesChangeIsStoredOnlyWhenTheServerTakesIt) {
+    struct Case {
+        const char* what;
+        uint32_t code;
+        const char* reason;
+        bool taken;
+        std::string shown;
+    };
+    const Case kCases[] = {
+        {"taken", 0, "", true, ""},
+        {"refused with the server's own text", 50, "That phone number is in use.", false,
+         "That phone number is in use."},
+        // Codes the overlay has a text of its own for show that text, and still no prompt.
+        {"refused with the full name's code", 34, "The change was not stored.", false,
+         text("txt_fullname_changed")},
+        {"refused with another sign-in code", 35, "The change was not stored.", false,
+         text("txt_fullname_exist")},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        user->setFullName("Lan Pham");
+        user->setGender(0);
+        user->setBirthday(0);
+        user->setPhoneNumber("");
+        user->setEmail("");
+        hub->replaceScene(kScenePlayerInfo, 0, "lan_pham");
+        auto* screen = current<PlayerInfoScene>();
+        reply(29, profile("lan_pham", 0));
+        screen->btnEditClicked();
+        screen->chooseGender(true);
+        rig.typeText(screen->getEditBox(PlayerInfoScene::kBirthdayBox), "\b\b\b\b\b\b\b\b\b\b01/01/2000");
+        rig.typeText(screen->getEditBox(PlayerInfoScene::kPhoneBox), "0912000111");
+        rig.typeText(screen->getEditBox(PlayerInfoScene::kEmailBox), "lan@new.vn");
+        forgetSent();
+        screen->clearCalls();
+        screen->btnUpdateClicked();
+        const mp::protocol::MpMessage* sent = lastSent(8);
+        ASSERT_NE(sent, nullptr);
+        std::string phone;
+        sent->getString(25, phone);
+        EXPECT_EQ(phone, "0912000111");
+        // Nothing is stored or redrawn before the answer.
+        EXPECT_TRUE(hub->hasPendingProfileChange());
+        EXPECT_EQ(user->getPhoneNumber(), "");
+        EXPECT_EQ(screen->calls(), Lines{});
+        EXPECT_TRUE(screen->isEditing());
+
+        reply(9, {{1, be32(c.code)}, {2, c.reason}});
+        EXPECT_FALSE(hub->hasPendingProfileChange());
+        EXPECT_EQ(user->getFullName(), "Lan Pham");
+        if (c.taken) {
+            EXPECT_EQ(screen->calls(), Lines{"ChangeInfoSucess()"});
+            EXPECT_FALSE(screen->isEditing());
+            EXPECT_EQ(user->getPhoneNumber(), "0912000111");
+            EXPECT_EQ(user->getEmail(), "lan@new.vn");
+            EXPECT_EQ(user->getGender(), 1);
+            EXPECT_EQ(user->getBirthday(), 2000u * 372 + 31 + 1);
+            EXPECT_EQ(screen->getRowValue(PlayerInfoScene::kPhone)->getString(), "0912000111");
+            EXPECT_EQ(screen->getRowValue(PlayerInfoScene::kBirthday)->getString(), "01/01/2000");
+            EXPECT_EQ(message(), "");
+        } else {
+            EXPECT_EQ(message(), c.shown);
+            EXPECT_EQ(TopLayer::getInstance()->getErrorCode(), static_cast<int>(c.code));
+            EXPECT_EQ(screen->calls(), Lines{});
+            EXPECT_TRUE(screen->isEditing());
+            EXPECT_EQ(screen->getEditBox(PlayerInfoScene::kPhoneBox)->getText(), "0912000111");
+            EXPECT_EQ(user->getPhoneNumber(), "");
+            EXPECT_EQ(user->getEmail(), "");
+            EXPECT_EQ(user->getBirthday(), 0u);
+            // OK only closes the message: no full-name prompt follows.
+            TopLayer::getInstance()->dialogHidden(-1);
+            tick();
+            EXPECT_FALSE(box()->isVisible());
+        }
+        TopLayer::getInstance()->dialogHidden(-1);
+    }
+
+    // Without a profile change on its way, the sign-in road's full-name prompt is as it was.
+    hub->replaceScene(kSceneMain, 0, "");
+    reply(9, {{1, be32(35)}});
+    EXPECT_EQ(user->getFullName(), "");
+    TopLayer::getInstance()->dialogHidden(-1);
+}
+
+// The hub's checks refuse a bad date, phone and e-mail with their notices; nothing is sent and
+// the screen stays in edit mode.
+TEST_F(HubProfileTest, TheHubsChecksKeepTheProfileInEditMode) {
+    struct Case {
+        const char* birthday;
+        const char* phone;
+        const char* email;
+        int notice;
+    };
+    const Case kCases[] = {
+        {"31/02/2000", "", "", 22},     {"1/13/1990", "", "", 22},  {"", "09123", "", 19},
+        {"", "09123456789012", "", 19}, {"", "09a2345678", "", 19}, {"", "", "lan.mail.vn", 20},
+    };
+    user->setPhoneNumber("");
+    user->setEmail("");
+    hub->replaceScene(kScenePlayerInfo, 0, "lan_pham");
+    auto* screen = current<PlayerInfoScene>();
+    reply(29, profile("lan_pham", 0));
+    screen->btnEditClicked();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.notice);
+        TopLayer::getInstance()->dialogHidden(-1);
+        screen->getEditBox(PlayerInfoScene::kBirthdayBox)->setText(c.birthday);
+        screen->getEditBox(PlayerInfoScene::kPhoneBox)->setText(c.phone);
+        screen->getEditBox(PlayerInfoScene::kEmailBox)->setText(c.email);
+        forgetSent();
+        screen->btnUpdateClicked();
+        EXPECT_EQ(TopLayer::getInstance()->getErrorCode(), c.notice);
+        EXPECT_EQ(lastSent(8), nullptr);
+        EXPECT_FALSE(hub->hasPendingProfileChange());
+        EXPECT_TRUE(screen->isEditing());
+    }
+    TopLayer::getInstance()->dialogHidden(-1);
+}

@@ -41,7 +41,7 @@ public:
         if (pressBack<MainScene>() || pressBack<TopScene>() || pressBack<FriendScene>() ||
             pressBack<RoomScene>() || pressBack<MatchScene>() || pressBack<EventScene>() ||
             pressBack<MailScene>() || pressBack<ShopScene>() || pressBack<ExchangeScreen>() ||
-            pressBack<XosoScene>())
+            pressBack<XosoScene>() || pressBack<ChacScene>() || pressBack<PlayerInfoScene>())
             return;
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);
@@ -136,15 +136,20 @@ TEST_F(HubSwitcherTest, TheSentinelTextsReachTheirScreens) {
     hub->replaceScene(kScenePlayerInfo, 0, "ann");
     EXPECT_EQ(current<PlayerInfoScene>()->getUserName(), "ann");
 
+    // The switch's text names the older top-up screen's mode: 1 exchange, 2 top-up; any other
+    // leaves it as built (top-up).
     const struct {
         const char* flag;
-        unsigned char tab;
-    } tabs[] = {{"1", 1}, {"2", 2}, {"0", 0}, {"", 0}};
+        unsigned char mode;
+    } tabs[] = {{"1", ChacScene::kExchangeMode},
+                {"2", ChacScene::kTopUpMode},
+                {"0", ChacScene::kTopUpMode},
+                {"", ChacScene::kTopUpMode}};
     for (const auto& t : tabs) {
         SCOPED_TRACE(t.flag);
         hub->replaceScene(kSceneMain, 0, "");
         hub->replaceScene(kSceneChac, 0, t.flag);
-        EXPECT_EQ(current<ChacScene>()->getTab(), t.tab);
+        EXPECT_EQ(current<ChacScene>()->getMode(), t.mode);
     }
 
     hub->replaceScenes(kSceneMail, 0, "ann", "bob");

@@ -154,34 +154,70 @@ TEST_F(HubTopUpTest, PackageAndExchangeRepliesReachOnlyTheTopUpScreen) {
         Params params;
         Lines calls;
         const char* shownKey;  // the message afterwards; null: no box
+        Lines olderCalls;      // what the older top-up screen is told
+        const char* olderShownKey;
     };
     const Case kCases[] = {
         {"SMS packages",
          149,
          {{1, be32(0)}, {79, package + package}, {46, carrier}},
          {"setListEtemetInfo(2)", "setListEtemetInfoTelco(1)", "createTabsEtemetInfo()"},
+         nullptr,
+         {"setListEtemetInfo(2)", "setListEtemetInfoTelco(1)", "createTabsEtemetInfo()", "reloadTableView()"},
          nullptr},
-        {"SMS packages refused: the box only closes", 149, {{1, be32(13)}, {2, "No."}}, {}, nullptr},
+        {"SMS packages refused: the box only closes",
+         149,
+         {{1, be32(13)}, {2, "No."}},
+         {},
+         nullptr,
+         {},
+         nullptr},
+        // The older screen's table shows card packages while its card-payment page does, as it
+        // does with purchases closed (the fixture's player).
         {"card packages",
          92,
          {{1, be32(0)}, {79, card}},
          {"setListvisaInfoChip(1)", "showVisaItems()"},
+         nullptr,
+         {"setListvisaInfoChip(1)", "reloadTableView()"},
          nullptr},
-        {"card packages refused", 92, {{1, be32(13)}}, {}, nullptr},
-        {"bonus steps", 139, {{1, be32(0)}, {85, step + step}}, {"showRechacPromotion(2)"}, nullptr},
-        {"bonus steps refused with the server's code", 139, {{1, be32(11)}}, {}, "txt_shop_item_invalid"},
+        {"card packages refused", 92, {{1, be32(13)}}, {}, nullptr, {}, nullptr},
+        {"bonus steps",
+         139,
+         {{1, be32(0)}, {85, step + step}},
+         {"showRechacPromotion(2)"},
+         nullptr,
+         {"showRechacPromotion(2)"},
+         nullptr},
+        {"bonus steps refused with the server's code",
+         139,
+         {{1, be32(11)}},
+         {},
+         "txt_shop_item_invalid",
+         {},
+         "txt_shop_item_invalid"},
         {"exchange offers",
          159,
          {{1, be32(0)}, {54, "\x01"}, {79, offer}},
          {"setListExchangeRubToCoin(1)", "showExchangeItems()"},
+         nullptr,
+         {},
          nullptr},
         // Whatever the server says, the player hears 22.
         {"exchange offers refused",
          159,
          {{1, be32(63)}, {2, "Later."}},
          {},
-         "txt_charge_notify_card_invalid"},
-        {"an exchange refused", 161, {{1, be32(67)}, {2, "No coins."}}, {}, "txt_exchange_not_enought_coin"},
+         "txt_charge_notify_card_invalid",
+         {},
+         nullptr},
+        {"an exchange refused",
+         161,
+         {{1, be32(67)}, {2, "No coins."}},
+         {},
+         "txt_exchange_not_enought_coin",
+         {},
+         nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -191,15 +227,18 @@ TEST_F(HubTopUpTest, PackageAndExchangeRepliesReachOnlyTheTopUpScreen) {
         top->showProcess();
         reply(c.type, c.params);
         EXPECT_TRUE(waiting());
-        // The older top-up screen shows none of it either, but its waiting indicator closes.
+        // The older top-up screen takes the packages and bonus steps too; its waiting indicator
+        // closes on every reply.
         hub->replaceScene(kSceneChac, 0, "");
         auto* chac = current<ChacScene>();
         chac->clearCalls();
         top->dialogHidden(-1);
         top->showProcess();
         reply(c.type, c.params);
-        EXPECT_FALSE(box()->isVisible()) << message();
-        EXPECT_EQ(chac->calls(), Lines{});
+        EXPECT_FALSE(waiting());
+        EXPECT_EQ(message(), c.olderShownKey ? text(c.olderShownKey) : "");
+        EXPECT_EQ(chac->calls(), c.olderCalls);
+        top->dialogHidden(-1);
 
         ShorechaScene* screen = openTopUp();
         top->showProcess();
@@ -248,12 +287,11 @@ TEST_F(HubTopUpTest, TransferRepliesStoreTheLimitAndFeeAndEmptyTheBox) {
         SCOPED_TRACE(type);
         hub->replaceScene(kSceneMain, 0, "");
         hub->replaceScene(type, 0, "");
-        // The older top-up screen is a stand-in; the other two keep a record of their own.
-        auto* standIn = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
-        auto* journal = dynamic_cast<ExchangeScreen*>(hub->getCurrentScene());
-        ASSERT_TRUE(standIn || journal);
-        const auto calls = [&] { return standIn ? standIn->calls() : journal->calls(); };
-        standIn ? standIn->clearCalls() : journal->clearCalls();
+        // Each keeps a record of the hub's calls.
+        auto* journal = dynamic_cast<StandInJournal*>(hub->getCurrentScene());
+        ASSERT_NE(journal, nullptr);
+        const auto calls = [&] { return journal->calls(); };
+        journal->clearCalls();
         top->showProcess();
         reply(250, {{1, be32(0)}});
         EXPECT_EQ(message(), text("txt_err_tranfer_success"));

@@ -232,8 +232,10 @@ TEST_F(ProfileHall, ProfilesComeFromTheHallAndTheProfileChangeOutlivesARestart) 
     profile->clearCalls();
     profile->getFuncChangePlayerInfo()({"Demo Player", "1", "29/02/2000", "0912345678", "demo@mail.vn"},
                                        true);
-    EXPECT_EQ(calledText(profile), "ChangeInfoSucess();");
-    quietFrames(40);
+    // The change shows as done once the hall took it.
+    EXPECT_EQ(calledText(profile), "");
+    EXPECT_TRUE(quietUntil([&] { return calledText(profile) == "ChangeInfoSucess();"; }, 800));
+    EXPECT_EQ(user->getPhoneNumber(), "0912345678");
 
     // Another player's profile from the friends screen opens the player-info box.
     hub->replaceScene(kSceneFriend, 0, "");
@@ -341,8 +343,56 @@ TEST_F(ProfileHall, TheShareLinkTheOneTimeLinkRewardAndTheTopUpPage) {
 
     hub->replaceScene(kSceneChac, 0, "");
     auto* chac = shown<ChacScene>();
+    // What opening the screen asked for first: its own account information, the bonus steps.
+    ASSERT_TRUE(quietUntil(
+        [&] {
+            const std::string calls = calledText(chac);
+            return calls.find("executePacket(238);") != std::string::npos &&
+                   calls.find("showRechacPromotion(") != std::string::npos;
+        },
+        800));
     chac->clearCalls();
     chac->getFuncOpenLink()(2);
     ASSERT_TRUE(quietUntil([&] { return !calledText(chac).empty(); }, 800));
     EXPECT_EQ(calledText(chac), "setTabString(3);");
+}
+
+// A refusal of the profile change from the server: its text shows, the player's data stays as it
+// was (the full name included) and the screen stays in edit mode with what was typed.
+TEST_F(ProfileRoad, ARefusedProfileChangeShowsTheServersTextAndKeepsTheForm) {
+    UserInfo* user = UserInfo::getInstance();
+    user->setTokenId("token-7");
+    user->setUserName("lan_pham");
+    user->setFullName("Lan Pham");
+    user->setPhoneNumber("");
+    user->setEmail("");
+    server.respond(28, [](const Received&) {
+        return std::vector<Output>{Output::message(Packet(29).u32(1, 0).text(4, "lan_pham").u8(54, 0))};
+    });
+    server.respond(8, [](const Received&) {
+        return std::vector<Output>{
+            Output::message(Packet(9).u32(1, 50).text(2, "That phone number is in use."))};
+    });
+    hub->replaceScene(kSceneMain, 0, "");
+    hub->replaceScene(kScenePlayerInfo, 0, "lan_pham");
+    auto* profile = shown<PlayerInfoScene>();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(quietUntil([&] { return profile->getProfileUserName() == "lan_pham"; }, 400));
+    TopLayer::getInstance()->dialogHidden(-1);
+    ASSERT_TRUE(rig.tap(profile->getEditButton()));
+    rig.typeText(profile->getEditBox(PlayerInfoScene::kPhoneBox), "0912000111");
+    const size_t before = server.received().size();
+    ASSERT_TRUE(rig.tap(profile->getUpdateButton()));
+    const Received sent = awaitType(8, before);
+    EXPECT_EQ(tagsOf(sent), (std::vector<int32_t>{0, 20, 16, 25, 17}));
+    EXPECT_EQ(sent.value(25), "0912000111");
+    ASSERT_TRUE(quietUntil([&] { return message() == "That phone number is in use."; }, 400)) << message();
+    EXPECT_EQ(user->getFullName(), "Lan Pham");
+    EXPECT_EQ(user->getPhoneNumber(), "");
+    EXPECT_TRUE(profile->isEditing());
+    EXPECT_EQ(profile->getEditBox(PlayerInfoScene::kPhoneBox)->getText(), "0912000111");
+    // OK closes the message and no full-name prompt follows.
+    TopLayer::getInstance()->dialogHidden(-1);
+    quietFrames(10);
+    EXPECT_FALSE(box()->isVisible());
 }

@@ -1,5 +1,5 @@
 // The shop end to end against the game hall program, worked by taps: the home screen's picture,
-// the profile's shop button, the avatar grid, an avatar's detail and its purchase for coins or
+// the account box's shop button, the avatar grid, an avatar's detail and its purchase for coins or
 // gold, the avatar in use on the home screen, in the profile and after a new sign-in, the hall's
 // refusal of an avatar owned already, and Back.
 #include <gtest/gtest.h>
@@ -61,10 +61,17 @@ public:
         auto* profile = shown<PlayerInfoScene>();
         EXPECT_NE(profile, nullptr);
         rig.audio().clear();
-        if (!profile || !rig.tap(profile->getShopButton()))
+        if (!profile || !tapShopButton(profile))
             return nullptr;
-        quietFrames(10);
         return shown<ShopScene>();
+    }
+    // The account box's shop button, the box opened by the profile's avatar button.
+    bool tapShopButton(PlayerInfoScene* profile) {
+        if (!rig.tap(profile->getChangeAvatarButton()) || !settled() || !profile->getBoxInfo()->isVisible())
+            return false;
+        const bool tapped = rig.tap(profile->getShopButton());
+        quietFrames(10);
+        return tapped;
     }
     static std::vector<ShopItem*> cells(ShopScene* shop) {
         return shop_grid::shownCells<ShopItem>(shop->getTable());
@@ -97,7 +104,7 @@ TEST_F(ShopRoad, AnAvatarBoughtForCoinsOrGoldIsInUseAtOnceAndAfterANewSignIn) {
     const uint32_t gold = user->getBalanceGold();
     ShopScene* shop = openShop();
     ASSERT_NE(shop, nullptr);
-    // The shop button's click and the shop's own.
+    // The avatar button's click and the shop's own.
     EXPECT_EQ(clicks(), 2);
     EXPECT_TRUE(shop->isShopShown());
     EXPECT_EQ(shop->numberOfCellsInTableView(shop->getTable()), 11);
@@ -159,8 +166,7 @@ TEST_F(ShopRoad, AnAvatarBoughtForCoinsOrGoldIsInUseAtOnceAndAfterANewSignIn) {
         400));
 
     // The back key from the shop returns home as well.
-    ASSERT_TRUE(rig.tap(shown<PlayerInfoScene>()->getShopButton()));
-    quietFrames(10);
+    ASSERT_TRUE(tapShopButton(shown<PlayerInfoScene>()));
     ASSERT_NE(shown<ShopScene>(), nullptr);
     rig.keyDown(engine::kKeyBack);
     rig.keyUp(engine::kKeyBack);

@@ -19,7 +19,6 @@
 #include "kit/WHelper.h"
 #include "kit/WSupport.h"
 #include "lobby/MainScene.h"
-#include "mplib/connection/MpClientManager.h"
 #include "mplib/support/Bytes.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/TopLayer.h"
@@ -202,24 +201,26 @@ TEST_F(TopUpHall, TheOlderTopUpScreensPinConfirmsATransferAndAStoreReceiptReache
     hub->replaceScene(kSceneChac, 0, "0");
     auto* chac = shown<ChacScene>();
     ASSERT_NE(chac, nullptr);
-    quietFrames(20);
+    // The screen asks for its account information itself, the hub for the bonus steps.
+    const auto answered = [&] {
+        const std::string calls = calledText(chac);
+        return calls.find("executePacket(238);") != std::string::npos &&
+               calls.find("showRechacPromotion(2);") != std::string::npos;
+    };
+    EXPECT_TRUE(quietUntil(answered, 800)) << calledText(chac);
+    EXPECT_FALSE(chac->isPinSet());
     TopLayer::getInstance()->dialogHidden(-1);
     chac->clearCalls();
-    // What that screen sends itself: its account information, then the PIN as typed.
-    const auto screenSends = [&](uint32_t type, const std::string& pin) {
-        auto* message = new mp::protocol::MpMessage(type);
-        message->addString(0, user->getTokenId());
-        if (!pin.empty())
-            message->addString(5, pin);
-        MpClientManager::getInstance()->sendMessage(message, false);
-    };
+    // The PIN as typed, through the screen's own request; the answer opens the exchange mode.
     const std::string pin = "Demo_2026";
-    screenSends(237, "");
-    EXPECT_TRUE(quietUntil([&] { return calledText(chac) == "executePacket(238);"; }, 800))
+    chac->progressInsertPINCode(pin);
+    // The exchange mode then empties the table until its rates come.
+    EXPECT_TRUE(quietUntil([&] { return calledText(chac) == "executePacket(246);reloadTableView();"; }, 800))
         << calledText(chac);
-    screenSends(245, pin);
-    EXPECT_TRUE(quietUntil([&] { return calledText(chac) == "executePacket(238);executePacket(246);"; }, 800))
-        << calledText(chac);
+    EXPECT_TRUE(chac->isPinSet());
+    EXPECT_EQ(chac->getMode(), ChacScene::kExchangeMode);
+    quietFrames(20);
+    TopLayer::getInstance()->dialogHidden(-1);
     // The transfer box's PIN goes where the password would: its digest confirms the transfer.
     chac->getFuncTranfer()({pin, "bob_player", "", 10000, false});
     EXPECT_TRUE(shows(text("txt_err_tranfer_success"), 800)) << message();

@@ -21,7 +21,7 @@
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "shell/BaseScene.h"
-#include "shell/support/HubRoad.h"
+#include "shell/support/ServedTopUpRoad.h"
 #include "state/UserInfo.h"
 #include "testserver/support/ServedHall.h"
 #include "tools/testserver/Accounts.h"
@@ -29,52 +29,8 @@
 
 namespace {
 
-constexpr const char* kKey = "top-up-pages-road-key";
-constexpr int kWait = 800;
-constexpr int kFrameMillis = 25;
-
-class TopUpPagesRoad : public hub_road::HubRoad {
+class TopUpPagesRoad : public served_top_up::ServedTopUpRoad {
 public:
-    TopUpPagesRoad() : HubRoad(kKey) {}
-
-    void SetUp() override {
-        HubRoad::SetUp();
-        served = std::make_unique<testing_hall::ServedHall>(kKey, [this](testserver::HallSettings& s) {
-            s.clock = [this] {
-                return std::chrono::steady_clock::time_point(std::chrono::milliseconds(millis.load()));
-            };
-        });
-        served->server.keepRecords(true);
-        useHallAt(served->server.port());
-        hub->progressLogin(testserver::Accounts::kDemoName, served->demoPassword);
-        ASSERT_TRUE(quietUntil([this] { return screen() == kSceneMain && !box()->isVisible(); }, kWait))
-            << message();
-        user = UserInfo::getInstance();
-    }
-    // One frame, the hall's clock moved with the rig's and what fell due on it sent.
-    void step() {
-        millis += kFrameMillis;
-        served->server.post(served->hall->tick());
-        quietFrame();
-    }
-    template <class Pred>
-    bool runUntil(Pred pred, int frames = kWait) {
-        for (int i = 0; i < frames && !pred(); ++i)
-            step();
-        return pred();
-    }
-    void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 40 + 0.5); ++i)
-            step();
-    }
-    size_t seen() const { return served->server.received().size(); }
-    size_t countOf(uint32_t type, size_t after = 0) const {
-        const std::vector<testserver::Received> all = served->server.received();
-        size_t n = 0;
-        for (size_t i = after; i < all.size(); ++i)
-            n += all[i].type == type;
-        return n;
-    }
     // The top-up screen from the home screen's chip panel, its first page filled.
     ShorechaScene* openFromTheChipPanel() {
         engine::Node* plus = rig.findByPicture("btn_add_balance_chip.png");
@@ -103,15 +59,6 @@ public:
         rig.typeText(topUp->getSerialBox(), serial);
         rig.typeText(topUp->getCardNumberBox(), number);
     }
-    std::string lastToast() const {
-        const auto& queue = ToastLayer::getInstance()->getQueue();
-        return queue.empty() ? "" : queue.back();
-    }
-    int code() const { return TopLayer::getInstance()->getErrorCode(); }
-
-    std::atomic<int64_t> millis{0};
-    std::unique_ptr<testing_hall::ServedHall> served;
-    UserInfo* user = nullptr;
 };
 
 }  // namespace
@@ -148,7 +95,7 @@ TEST_F(TopUpPagesRoad, ATestCardIsCreditedByTheHallsPushAfterItsDelayAndAnotherC
     const int64_t taken = millis.load();
     const int64_t delay = testserver::HallSettings().topUpDelay.count();
     const uint32_t startGold = testserver::Accounts::kStartGold;
-    ASSERT_TRUE(runUntil([&] { return millis.load() >= taken + delay - kFrameMillis; }));
+    ASSERT_TRUE(runUntil([&] { return millis.load() >= taken + delay - served_top_up::kFrameMillis; }));
     EXPECT_TRUE(TopLayer::getInstance()->getIsCharging());
     EXPECT_EQ(user->getBalanceGold(), startGold);
     ASSERT_TRUE(runUntil([&] { return code() == 56; }, 4)) << message();

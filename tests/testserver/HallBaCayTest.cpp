@@ -257,3 +257,23 @@ TEST(HallBaCay, ARejoinShowsTheOwnCardsAndTurnedHandsButNeverAnUnturnedOne) {
     EXPECT_NE(theirs.find(packCards(cards("1/1 2/2 4/3"))), std::string::npos);
     EXPECT_EQ(theirs.find(packCards(cards("3/1 3/2 3/3"))), std::string::npos);
 }
+
+namespace {
+
+// With the setting on, the bot beside the first player of a new table hosts, so that the player's
+// own stake is taken.
+TEST(HallBaCay, ABotHostsANewTableWhenTheSettingsSaySo) {
+    for (const bool botHosts : {false, true}) {
+        testserver::games::GameSettings games = settings(1);
+        games.baCayBotHosts = botHosts;
+        GameDesk desk(games);
+        DeskPlayer ann = desk.player("ann_player");
+        desk.sit(ann, kTable);
+        desk.take(ann);
+        desk.send(ann, 48, {{18, be32(2 * kStake)}});
+        EXPECT_EQ(GameDesk::ofType(desk.take(ann), 267).size(), botHosts ? 1u : 0u) << botHosts;
+        EXPECT_EQ(desk.refused("stake of"), !botHosts) << botHosts;
+    }
+}
+
+}  // namespace

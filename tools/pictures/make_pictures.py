@@ -1899,6 +1899,11 @@ def tcc_badge(c, name, w, h, m):
     c.text("x%d" % count, w / 2, h / 2, w * 0.5, h * 0.4, (120, 20, 10, 255), bold=True)
 
 
+def tcc_money_plate(c, name, w, h, m):
+    # The dark rounded plate under a seat's change.
+    c.rounded(1, 1, w - 1, h - 1, h * 0.4, fill=(10, 12, 24, 255), outline=(255, 255, 255, 90), width=max(1, h / 24))
+
+
 def tcc_felt(c, name, w, h, m):
     table_backdrop(c, name, w, h, m)
     c.text("TOM CUA CA", w / 2, h * 0.93, w * 0.3, h * 0.06, (255, 255, 255, 50), bold=True)
@@ -1914,6 +1919,7 @@ TOM_CUA_CA_FAMILIES = [
     (r"(?:^|/)process_time_tcc\.png$", xd_ring),
     (r"(?:^|/)img_tcc_result_([23])_([1-3])\.png$", tcc_badge),
     (r"(?:^|/)img_table_bg_tcc_2\.png$", tcc_felt),
+    (r"(?:^|/)img_tcc_money_plate\.png$", tcc_money_plate),
 ]
 
 
@@ -2212,7 +2218,46 @@ def bet_icon(c, name, w, h, m):
     painter(c, (w - side) / 2, (h - side) / 2, side, WHITE)
 
 
-FAMILIES = TAIXIU_FAMILIES + [
+# --- The profile screen ----------------------------------------------------------------------
+# Its tabs (the chosen one lit), the avatar frame, the edit button's pencil, the statistics bar and
+# its four icons (time, games, win rate, biggest win); the account box's marker of the chosen
+# avatar. Put in front of the general families.
+
+CAPTIONS.update({"img_playerinfo_title": "PROFILE", "img_change_avatar_title": "CHOOSE A PICTURE",
+                 "img_change_pass_title": "CHANGE PASSWORD"})
+
+
+def profile_tab(c, name, w, h, m):
+    # The tabs as the pages' tabs: "Clicked" is the chosen one.
+    page_tab(c, name, w, h, re.match(r"(\w+)_([01])", "tab_" + ("1" if m.group(1) == "Clicked" else "0")))
+
+
+def profile_edit(c, name, w, h, m):
+    # A round button with a pencil, dark enough to stand out on the rows.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(40, 96, 170, 255), outline=(255, 214, 90, 255), width=max(1, w / 16))
+    s = min(w, h)
+    c.polygon([(s * 0.28, s * 0.62), (s * 0.62, s * 0.28), (s * 0.72, s * 0.38), (s * 0.38, s * 0.72)], WHITE)
+    c.polygon([(s * 0.28, s * 0.62), (s * 0.38, s * 0.72), (s * 0.24, s * 0.76)], (255, 214, 90, 255))
+
+
+def profile_statistic(c, name, w, h, m):
+    symbols = {"1": symbol_clock, "2": lambda c, x0, y0, side, fill: symbol_cards(c, x0, y0, side, 4), "3": symbol_cup, "4": symbol_coin}
+    c.ellipse(1, 1, w - 1, h - 1, fill=(30, 44, 80, 255), outline=(255, 214, 90, 255), width=max(1, w / 20))
+    side = min(w, h) * 0.6
+    symbols[m.group(1)](c, (w - side) / 2, (h - side) / 2, side, (236, 238, 244, 255))
+
+
+PROFILE_FAMILIES = [
+    (r"(?:^|/)img_btn(Normal|Clicked)Small\.png$", profile_tab),
+    (r"(?:^|/)img_btn_edit\.png$", profile_edit),
+    (r"(?:^|/)img_playerinfo_new_([1-4])\.png$", profile_statistic),
+    (r"(?:^|/)img_playerinfo_navBg\.png$", dark_row),
+    (r"(?:^|/)img_avatar_bg\.png$", panel),
+    (r"(?:^|/)img_shop_avatar_bg\.png$", tab_marker),
+]
+
+
+FAMILIES = PROFILE_FAMILIES + TAIXIU_FAMILIES + [
     # The betting tables' own pictures (before the general families that would take their names).
     (r"(?:^|/)img_poker_regency_(\d)\.png$", regency_badge),
     (r"(?:^|/)img_(?:main_swap_([12])|bet_center_table5)\.png$", bet_icon),
@@ -2576,6 +2621,55 @@ TOP_UP_PAGE_FAMILIES = [
 ]
 FAMILIES[0:0] = TOP_UP_PAGE_FAMILIES
 BUTTON_LABELS["btn_rechare"] = "TOP UP"
+
+
+# --- The older top-up screen and its transfer box ----------------------------------------------
+
+OLDER_TOP_UP_WORDS = {"img_txt_3": "TOP UP", "img_title_tranfer_money": "TRANSFER",
+                      "img_lbl_balance": "Balance", "img_lbl_limit_tranfer": "Limit",
+                      "img_lbl_real_tranfer": "Received"}
+
+
+def older_top_up_caption(c, name, w, h, m):
+    caption(c, name, w, h, m, label=OLDER_TOP_UP_WORDS[m.group(1)])
+
+
+def older_top_up_value_row(c, name, w, h, m):
+    # A row of the transfer box: its word at the left in grey, the value written at its right end.
+    r = min(w, h) * 0.3
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(22, 26, 36, 255), outline=(90, 100, 120, 255), width=1)
+    c.text(OLDER_TOP_UP_WORDS[m.group(1)], w * 0.22, h / 2, w * 0.36, h * 0.6, (190, 196, 210, 255))
+
+
+def older_top_up_page_button(c, name, w, h, m):
+    # The page and direction buttons: the chosen one lit, the other a dim slate (their captions are
+    # written over them).
+    page_tab(c, name, w, h, re.match(r"(x)_(1|0)", "x_1" if m.group(1) == "Clicked" else "x_0"))
+
+
+def older_top_up_transfer_icon(c, name, w, h, m):
+    # The transfer side button's icon: a gold disc with an arrow passing on.
+    c.ellipse(1, 1, w - 1, h - 1, fill=(226, 170, 40, 255), outline=(120, 80, 10, 255), width=max(1, w / 16))
+    side = min(w, h) * 0.56
+    symbol_arrow(c, (w - side) / 2, (h - side) / 2, side, WHITE)
+
+
+def older_top_up_clear(c, name, w, h, m):
+    # The page buttons' layer: nothing of it shows.
+    pass
+
+
+OLDER_TOP_UP_FAMILIES = [
+    (r"(?:^|/)(img_txt_3|img_title_tranfer_money)\.png$", older_top_up_caption),
+    (r"(?:^|/)(img_lbl_balance|img_lbl_limit_tranfer|img_lbl_real_tranfer)\.png$", older_top_up_value_row),
+    (r"(?:^|/)img_btn(Clicked|Normal)_charge1?\.png$", older_top_up_page_button),
+    (r"(?:^|/)img_charge_black_layer\.png$", older_top_up_clear),
+    (r"(?:^|/)img_charge_tranfer_icon\.png$", older_top_up_transfer_icon),
+    (r"(?:^|/)img_big_box\.png$", panel),
+    (r"(?:^|/)img_editbox\.png$", field),
+]
+FAMILIES[0:0] = OLDER_TOP_UP_FAMILIES
+BUTTON_LABELS["img_btn_tranfer"] = "SEND"
 
 # --- The floating Tai Xiu ---------------------------------------------------------------------
 # Tai (big) in red and Xiu (small) in blue throughout: the side captions, the placeholders and

@@ -35,14 +35,16 @@ const char kUsage[] =
     "[--log-level off|requests|full] [--signing-key-file PATH] [--bots N] [--bot-think-ms N]\n"
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
     "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u] "
-    "[--no-eight-card-invite] [--no-xoc-dia-invite] [--dice-player-hosts] [--reward-status 0|1] "
+    "[--no-eight-card-invite] [--no-xoc-dia-invite] [--dice-player-hosts] [--ba-cay-bot-hosts] "
+    "[--reward-status 0|1] "
     "[--gift-code-status 0|1] [--purchase-status 0|1]\n"
     "[--dice-shake-seconds N] [--dice-bet-seconds N] [--dice-open-seconds N] [--dice-pause-ms N]\n"
     "[--dice-sell-seconds N] [--dice-buy-seconds N] [--dice-show-seconds N] [--tai-xiu-bet-seconds N]\n"
     "[--tai-xiu-players N] [--tournament-start-seconds N] [--tournament-accept-seconds N]\n"
     "[--tournament-pause-seconds N] [--tournament-player NAME]...\n"
     "[--lottery-status 0|1] [--lottery-closing HH:MM] [--lottery-draw HH:MM] [--calendar-offset-seconds N]\n"
-    "[--mini-off poker|bacay|taixiu:xu|gold]...\n"
+    "[--mini-off poker|bacay|taixiu:xu|gold]... [--mini-tai-xiu-bet-seconds N] [--mini-tai-xiu-pause-seconds "
+    "N]\n"
     "The signing key comes from TABLORA_SIGNING_KEY, else from the file that --signing-key-file or\n"
     "TABLORA_SIGNING_KEY_FILE names. Port 0 takes a free port; the first line on standard output\n"
     "says which ports were taken. The log (standard output without --log) has one line per request,\n"
@@ -69,7 +71,8 @@ const char kUsage[] =
     "with an invitation from the hall to an eight-card table of that level (--no-eight-card-invite:\n"
     "none). So does the first room list of each level of a dice game, to a Xoc Dia table\n"
     "(--no-xoc-dia-invite: none). --dice-player-hosts: a new dice table is hosted by its first\n"
-    "player, not by a bot.\n"
+    "player, not by a bot. --ba-cay-bot-hosts: a new Ba Cay table is hosted by its first bot, so\n"
+    "that the player who opened it stakes an amount of his own.\n"
     "--eight-card-u lets a person try the eight-card U by hand: every deal there gives the first\n"
     "player who is no bot a U.\n"
     "The dice tables' stages: shaking --dice-shake-seconds (default 10), betting --dice-bet-seconds\n"
@@ -94,7 +97,9 @@ const char kUsage[] =
     "each percent-encoded; page 2 lists the lottery bets of the accounts of that name) are served on\n"
     "--statement-port (default 9080; 0: a free one), which the first line names last.\n"
     "--mini-off GAME:CURRENCY switches a floating mini game off in one currency (for example\n"
-    "taixiu:gold); its plays there are refused with status 81 and a text.\n";
+    "taixiu:gold); its plays there are refused with status 81 and a text.\n"
+    "The floating Tai Xiu bets for --mini-tai-xiu-bet-seconds (default 47, at most 255), throws the\n"
+    "dice 3 s after betting closes and starts the next game --mini-tai-xiu-pause-seconds (15) later.\n";
 
 struct Options {
     long port = 8886;
@@ -130,6 +135,7 @@ struct Options {
     bool eightCardInvite = true;
     bool xocDiaInvite = true;
     bool dicePlayerHosts = false;
+    bool baCayBotHosts = false;
     long lotteryStatus = 1;
     long lotteryClosing = 18 * 3600, lotteryDraw = 18 * 3600 + 30 * 60;
     long calendarOffset = 0;
@@ -300,6 +306,16 @@ bool readOptions(int argc, char** argv, Options& options) {
         } else if (std::strcmp(argv[i], "--lottery-draw") == 0 && hasValue) {
             if (!readTimeOfDay(argv[++i], options.lotteryDraw))
                 return false;
+        } else if (std::strcmp(argv[i], "--mini-tai-xiu-bet-seconds") == 0 && hasValue) {
+            long seconds = 0;
+            if (!readNumber(argv[++i], 1, 255, seconds))
+                return false;
+            options.minis.taiXiuBetSeconds = static_cast<int>(seconds);
+        } else if (std::strcmp(argv[i], "--mini-tai-xiu-pause-seconds") == 0 && hasValue) {
+            long seconds = 0;
+            if (!readNumber(argv[++i], 1, 3600, seconds))
+                return false;
+            options.minis.taiXiuResultSeconds = static_cast<int>(seconds);
         } else if (std::strcmp(argv[i], "--mini-off") == 0 && hasValue) {
             if (!readMiniOff(argv[++i], options.minis))
                 return false;
@@ -326,6 +342,8 @@ bool readOptions(int argc, char** argv, Options& options) {
             options.xocDiaInvite = false;
         } else if (std::strcmp(argv[i], "--dice-player-hosts") == 0) {
             options.dicePlayerHosts = true;
+        } else if (std::strcmp(argv[i], "--ba-cay-bot-hosts") == 0) {
+            options.baCayBotHosts = true;
         } else if (std::strcmp(argv[i], "--demo-password-file") == 0 && hasValue) {
             options.demoPasswordFile = argv[++i];
             if (options.demoPasswordFile.empty())
@@ -517,6 +535,7 @@ int main(int argc, char** argv) {
     settings.xocDiaInvite = options.xocDiaInvite;
     settings.games.dice.botHosts = !options.dicePlayerHosts;
     settings.games.eightCardU = options.eightCardU;
+    settings.games.baCayBotHosts = options.baCayBotHosts;
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);
     settings.lockedTablePassword = options.tablePassword;
     settings.signInNotice = "Welcome to the Tablora test hall.";

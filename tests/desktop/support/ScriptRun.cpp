@@ -10,7 +10,8 @@
 namespace script_run {
 
 ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& script,
-                    const std::vector<std::string>& extra, std::vector<std::string> environment) {
+                    const std::vector<std::string>& extra, std::vector<std::string> environment,
+                    int timeoutMs) {
     const std::string scriptFile = folder.path() + "steps.script";
     const std::string outputFile = folder.path() + "output.txt";
     engine::Files::writeAll(scriptFile, script);
@@ -22,7 +23,7 @@ ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& sc
     environment.push_back("XDG_DATA_HOME=" + folder.path() + "data");
     environment.push_back("XDG_CONFIG_HOME=" + folder.path() + "config");
     testsupport::Child child(argv, environment, outputFile);
-    run.status = child.wait(60000);
+    run.status = child.wait(timeoutMs);
     run.output = engine::Files::readFile(outputFile).value_or("");
     return run;
 }
@@ -63,10 +64,10 @@ std::vector<std::string> HallScript::programOptions() const {
             keyFile};
 }
 
-ScriptRun HallScript::runSignedIn(const std::string& steps, std::vector<std::string> extra) {
+ScriptRun HallScript::runSignedIn(const std::string& steps, std::vector<std::string> extra, int timeoutMs) {
     std::vector<std::string> options = programOptions();
     options.insert(options.end(), extra.begin(), extra.end());
-    return runScript(folder, signInSteps(passwordFile) + steps, options);
+    return runScript(folder, signInSteps(passwordFile) + steps, options, {}, timeoutMs);
 }
 
 }  // namespace script_run

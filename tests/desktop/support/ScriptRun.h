@@ -18,8 +18,11 @@ struct ScriptRun {
 
 // The program run headless over `script` (written into the folder), its home folders inside the
 // folder, `extra` arguments after the script's and `environment` entries added to the test's.
+// A run that has not ended after `timeoutMs` is ended (status -1).
+constexpr int kScriptTimeoutMs = 60000;
 ScriptRun runScript(const testsupport::TempFolder& folder, const std::string& script,
-                    const std::vector<std::string>& extra = {}, std::vector<std::string> environment = {});
+                    const std::vector<std::string>& extra = {}, std::vector<std::string> environment = {},
+                    int timeoutMs = kScriptTimeoutMs);
 
 // The steps that sign the demo account in by hand, its password typed from the hall's file, up to
 // the main screen.
@@ -46,7 +49,8 @@ struct HallScript {
     // The arguments that point the program at the hall.
     std::vector<std::string> programOptions() const;
     // signInSteps followed by `steps`, run against the hall.
-    ScriptRun runSignedIn(const std::string& steps, std::vector<std::string> extra = {});
+    ScriptRun runSignedIn(const std::string& steps, std::vector<std::string> extra = {},
+                          int timeoutMs = kScriptTimeoutMs);
 };
 
 }  // namespace script_run

@@ -145,7 +145,7 @@ TEST_F(MauBinhRoad, WithBotsTheDealArrangingFinishingAndTheResult) {
         << message();
     ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kResult; }, 40 * 10))
         << message();
-    ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kWaiting; }, 40 * 10))
+    ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kWaiting; }, 40 * 25))
         << message();
     EXPECT_TRUE(table->chrome().countdown->isVisible());
     EXPECT_TRUE(table->checkCardPool());
@@ -258,6 +258,95 @@ TEST_F(MauBinhRoad, AWatcherOfAFullTableSeesBacksOnEveryPlayingSeat) {
 
 TEST_F(MauBinhRoad, APlayerSittingDuringTheArrangingGetsNoCards) {
     comeDuringTheGame(2);
+}
+
+// A whole game to the next deal: the bots finish quickly, the own finish brings the result; its
+// stages run on the clock to the totals, the own balance equals the hall's account,
+// the countdown readies the player and the next game deals from a whole pool.
+TEST_F(MauBinhRoad, AWholeGameSettlesInStagesAndTheNextDeals) {
+    std::vector<StructCard> hand = maubinh_messages::unorderedHand();
+    std::swap(hand[4], hand[9]);
+    openHall(3, [](testserver::HallSettings& s) { s.games.botThink = std::chrono::milliseconds(500); });
+    ASSERT_FALSE(HasFatalFailure());
+    MauBinhScene* table = sitAt<MauBinhScene>(kMauBinh);
+    ASSERT_NE(table, nullptr) << message();
+    fixNextDeal(deckOf(hand));
+    ASSERT_TRUE(rig.tap(table->screen().ready));
+    ASSERT_TRUE(runUntil([&] {
+        return table->state().roomState == MauBinhScene::kArranging && table->screen().main->isVisible() &&
+               table->state().enlarged;
+    })) << message();
+    run(0.5);
+    ASSERT_TRUE(table->arrangement().valid);
+    ASSERT_TRUE(rig.tap(table->screen().main));
+    ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kResult; })) << message();
+    // The first stage at 1.5 s: some seat's cards come face up.
+    run(1.4);
+    for (int s = 1; s < MauBinhScene::kSeats; ++s)
+        EXPECT_TRUE(table->avatarAt(s)->getCardatPositon(0)->isFaceDown()) << s;
+    run(0.2);
+    bool shown = false;
+    for (int s = 1; s < MauBinhScene::kSeats; ++s) {
+        for (const MauBinhCard* card : table->avatarAt(s)->getCards())
+            shown |= !card->isFaceDown();
+    }
+    EXPECT_TRUE(shown);
+    // At least the three groups: the totals no sooner than 10.5 s.
+    run(8.8);
+    EXPECT_EQ(table->state().roomState, MauBinhScene::kResult);
+    ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kWaiting; }, 40 * 15))
+        << message();
+    EXPECT_TRUE(table->chrome().countdown->isVisible());
+    // The own balance on the seat and in the player state is the hall's account (the bots keep no
+    // account).
+    EXPECT_EQ(table->playerAt(0)->balance, served->hall->accountNamed(own()).goldBalance);
+    EXPECT_EQ(UserInfo::getInstance()->getBalanceGold(), served->hall->accountNamed(own()).goldBalance);
+    EXPECT_TRUE(table->checkCardPool());
+    // The countdown readies him; the bots are ready; the next game deals.
+    const size_t before = hallSeen();
+    ASSERT_TRUE(runUntil([&] { return countOn(40, before) > 0; }, 40 * 17)) << message();
+    ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kDealing; })) << message();
+    EXPECT_TRUE(table->checkCardPool());
+    EXPECT_EQ(table->pool().size(), 0u);
+    for (int s = 1; s < MauBinhScene::kSeats; ++s)
+        EXPECT_TRUE(table->avatarAt(s)->getCardatPositon(0)->isFaceDown()) << s;
+}
+
+// A tournament table of the scripted server: the result shows tag 107 as minutes and seconds at
+// once, the panel at the totals, and no ready request is ever sent.
+TEST_F(MauBinhRoad, ATournamentResultCountsTheMatchClockAndNeverReadies) {
+    const uint32_t id = static_cast<uint32_t>(kMauBinh) * 1000000 + 5001;
+    MauBinhScene* table = scriptedTable<MauBinhScene>(id, tournamentReply(kMauBinh, 0, 3, true, 0));
+    ASSERT_NE(table, nullptr) << message();
+    ASSERT_TRUE(table->state().tournament);
+    EXPECT_FALSE(table->screen().ready->isVisible());
+    const std::string demo = testserver::Accounts::kDemoName;
+    std::vector<StructCard> hand = maubinh_messages::unorderedHand();
+    std::swap(hand[4], hand[9]);
+    table->executePacket(maubinh_messages::start({"bot_1", demo}, hand, 0));
+    quietSeconds(2.5);
+    table->executePacket(maubinh_messages::start({"bot_1", demo}, {}, 1, 60));
+    quietSeconds(0.5);
+    table->btnMainClicked();
+    auto result = maubinh_messages::settlement(
+        {{demo, 0, hand}, {"bot_1", 0, maubinh_messages::sixPairs()}},
+        {{60, {{demo, 1100, 100}, {"bot_1", 900, -100}}}, {2167, {{demo, 1100, 100}, {"bot_1", 900, -100}}}});
+    result->addUInt32(107, 90);
+    table->executePacket(std::move(result));
+    EXPECT_EQ(table->chrome().countdownNumber->getString(), "01:30");
+    EXPECT_EQ(table->chrome().countdown->getFrameName(), "img_autoready_ingame_for_match.png");
+    for (int i = 0; i < 5; ++i)
+        rig.frame(1.0);
+    EXPECT_EQ(table->chrome().countdownNumber->getString(), "01:25");
+    EXPECT_EQ(table->state().roomState, MauBinhScene::kWaiting);
+    EXPECT_TRUE(table->chrome().countdown->isVisible());
+    for (int i = 0; i < 90; ++i)
+        rig.frame(1.0);
+    quietSeconds(0.5);
+    EXPECT_EQ(table->chrome().countdownNumber->getString(), "00:00");
+    EXPECT_FALSE(table->chrome().countdown->isVisible());
+    for (const testserver::Received& received : server.received())
+        EXPECT_NE(received.type, 40u);
 }
 
 }  // namespace

@@ -19,99 +19,13 @@
 #include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
 #include "tables/betting/MauBinhScene.h"
-#include "tables/betting/support/MauBinhMessages.h"
+#include "tables/betting/support/MauBinhRig.h"
 
 namespace {
 
-using namespace maubinh_messages;
+using namespace maubinh_rig;
 
-constexpr const char* kOwn = "lan_pham";
-
-std::string textOf(const char* key) {
-    return WXmlReader::getInstance()->getNodeTextByTagName(key);
-}
-
-std::string lastToast() {
-    const auto& queue = ToastLayer::getInstance()->getQueue();
-    return queue.empty() ? ToastLayer::getInstance()->getLabel()->getString() : queue.back();
-}
-
-// The queued requests of the type, oldest first (the queue keeps the newest at its front).
-std::vector<const Message*> queued(unsigned type) {
-    std::vector<const Message*> found;
-    const auto& messages = MpClientManager::getInstance()->getQueuedMessages();
-    for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
-        if ((*it)->getType() == type)
-            found.push_back(it->get());
-    }
-    return found;
-}
-
-uint8_t u8(const Message& message, unsigned tag) {
-    uint8_t value = 0xEE;
-    message.getUInt8(tag, value);
-    return value;
-}
-
-Player own(uint8_t state = 0, std::vector<StructCard> cards = {}) {
-    Player p{kOwn, "Lan Pham"};
-    p.state = state;
-    p.cards = std::move(cards);
-    return p;
-}
-
-Player other(const char* user, uint8_t state = 0) {
-    Player p{user, user};
-    p.state = state;
-    return p;
-}
-
-class MauBinhTableTest : public ::testing::Test {
-public:
-    void SetUp() override {
-        WXmlReader::getInstance()->preload("strings.xml");
-        UserInfo* user = UserInfo::getInstance();
-        user->setUserName(kOwn);
-        user->setTokenId("token-1");
-        user->setRoomLevel(3);
-        user->setGameId(10);
-        MpClientManager::getInstance()->disconnect(false);
-    }
-
-    MauBinhScene* enter(const std::vector<Player>& players, uint8_t serverState = 0, uint32_t seconds = 0) {
-        MauBinhScene* scene = MauBinhScene::scene();
-        rig.stage().replaceScene(scene);
-        rig.frame();
-        const auto reply = join(players, serverState, seconds);
-        scene->executeJoinTable(MauBinhScene::JoinReply(*reply));
-        rig.frame();
-        MpClientManager::getInstance()->disconnect(false);
-        return scene;
-    }
-
-    void push(MauBinhScene* scene, std::unique_ptr<Message> message) {
-        scene->executePacket(std::move(message));
-        rig.frame();
-    }
-
-    // Seated with a guest at a waiting table, then dealt `hand` and opened for arranging.
-    MauBinhScene* arranging(const std::vector<StructCard>& hand) {
-        MauBinhScene* scene = enter({own(), other("guest_one")});
-        push(scene, start({kOwn, "guest_one"}, hand, 0));
-        rig.advance(3.0);
-        push(scene, start({kOwn, "guest_one"}, {}, 1, 60));
-        MpClientManager::getInstance()->disconnect(false);
-        return scene;
-    }
-
-    void tap(MauBinhScene* scene, int position) {
-        MauBinhCard* card = scene->avatarAt(0)->getCardatPositon(position);
-        ASSERT_NE(card, nullptr);
-        scene->chooseCardSwap(card);
-    }
-
-    engine::TestRig rig;
-};
+class MauBinhTableTest : public MauBinhRig {};
 
 // ---- tables of cases ----
 
@@ -267,6 +181,13 @@ TEST_F(MauBinhTableTest, TheClockShowsZeroForTheLastPartialSecondAndHidesAtTheNe
     scene->updateGame(1.0f);
     EXPECT_FALSE(screen.clock->isVisible());
     EXPECT_FALSE(screen.clockLabel->isVisible());
+    // A result ends the arranging: time left then shows no clock at the next tick.
+    push(scene, start({kOwn, "guest_one"}, {}, 1, 30));
+    scene->updateGame(1.0f);
+    ASSERT_TRUE(screen.clock->isVisible());
+    push(scene, std::make_unique<Message>(265));
+    scene->updateGame(1.0f);
+    EXPECT_FALSE(screen.clock->isVisible());
 }
 
 // ---- the deal ----
@@ -318,9 +239,8 @@ TEST_F(MauBinhTableTest, ADealsEndDoesNothingOnceAnotherDealBegan) {
     EXPECT_EQ(scene->state().roomState, MauBinhScene::kResult);
     rig.advance(2.0);
     EXPECT_NE(scene->screen().handBox->getOpacity(), 255);
-    EXPECT_FALSE(scene->arrangement().checked);
     EXPECT_TRUE(scene->checkCardPool());
-    // Until the result's stages, the table waits again with the countdown.
+    // A result without lists goes to its totals at 1.5 s and waits again half a second later.
     rig.advance(1.5);
     EXPECT_EQ(scene->state().roomState, MauBinhScene::kWaiting);
     EXPECT_TRUE(scene->chrome().countdown->isVisible());

@@ -422,6 +422,24 @@ TEST_F(ThreeTreeTableTest, OneCardByTouchAndTheButtonSendTheTurnOnceAndEachDealN
     EXPECT_EQ(table->state().turned, 0);
 }
 
+// A bot may turn before the deal has flown its cards: they land at once, face up, in place.
+TEST_F(ThreeTreeTableTest, AHandTurnedBeforeItsCardsLandShowsThemInPlace) {
+    ThreeTreeScene* table = join({{kOwn, 0, true}, {"ann", 1}});
+    send(table, deal({{2, 1}, {3, 2}, {4, 3}}));
+    send(table, turned("ann", {{4, 1}, {5, 3}, {9, 2}}));
+    const float seatX = table->seatSlots()[1].avatar->getPositionX();
+    for (CardItem* card : cardsOfSeat(table, 1)) {
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_FALSE(card->isFaceDown());
+        EXPECT_EQ(card->getPosition(), card->getPositionPrivate());
+        EXPECT_LT(card->getPositionX(), seatX);
+    }
+    // The own cards, still in flight, land where the deal sends them.
+    rig.advance(2);
+    for (CardItem* card : table->ownCards())
+        EXPECT_EQ(card->getPosition(), card->getPositionPrivate());
+}
+
 TEST_F(ThreeTreeTableTest, ADealForMoreThanSixPlayersIsCutToTheSprites) {
     ThreeTreeScene* table =
         join({{kOwn, 0, true}, {"ann", 1}, {"bob", 2}, {"cid", 3}, {"dan", 4}, {"eve", 5}});
@@ -481,6 +499,23 @@ TEST_F(ThreeTreeTableTest, TheResultRisesFromTwoSecondsThenTheCountdownRestartsA
     EXPECT_FALSE(own.score->isVisible());
 }
 
+// A player readied before his label rose keeps it down; the step after the result still comes.
+TEST_F(ThreeTreeTableTest, AReadyBeforeTheLabelRisesKeepsItDown) {
+    ThreeTreeScene* table = join({{kOwn, 0, true}, {"ann", 1}});
+    dealt(table, {{2, 1}, {3, 2}, {4, 3}});
+    auto result = notify(265);
+    result->addString(49, std::string("ann") + '\0' + bigEndian(11000) + bigEndian(1000));
+    send(table, std::move(result));
+    rig.advance(1.0);
+    send(table, notify(259, "ann"));
+    rig.advance(1.5);
+    EXPECT_FALSE(table->seatSlots()[1].score->isVisible());
+    EXPECT_TRUE(table->seatSlots()[1].readyMark->isVisible());
+    rig.advance(1.6);
+    EXPECT_TRUE(table->screen().next->isVisible());
+    EXPECT_TRUE(table->chrome().countdown->isVisible());
+}
+
 // ---- between games ----
 
 TEST_F(ThreeTreeTableTest, TheCountdownShowsFifteenAndContinuesOnItsFifteenthTick) {
@@ -522,6 +557,12 @@ TEST_F(ThreeTreeTableTest, AWatcherSeesServerSeatThreeAtTheBottomAndTwoSeatTable
     send(table, turned("ann", {{4, 1}, {5, 3}, {9, 2}}));
     // Seat 1 sits top centre and its points slide to the right.
     EXPECT_GT(table->seatSlots()[1].points->getPositionX(), table->seatSlots()[1].avatar->getPositionX());
+
+    // A watcher of a two-seat table: server seat 3 taken modulo two, seat 1 at the bottom.
+    table = join({{"ann", 0, true}, {"bob", 1}});
+    EXPECT_FALSE(table->state().seated);
+    EXPECT_EQ(table->seatSlots()[0].userName, "bob");
+    EXPECT_EQ(table->seatSlots()[1].userName, "ann");
 }
 
 TEST_F(ThreeTreeTableTest, StakesFollowTheirNotifiesAndTheTableStakeClampsThemInSixtyFourBits) {

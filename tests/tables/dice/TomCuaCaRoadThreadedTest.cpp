@@ -14,6 +14,8 @@
 #include "tables/common/support/TableRoad.h"
 #include "tables/dice/TomCuaCaScene.h"
 #include "tools/testserver/Accounts.h"
+#include "tools/testserver/HallCatalogue.h"
+#include "tools/testserver/games/DiceWire.h"
 
 using namespace table_road;
 
@@ -163,6 +165,60 @@ TEST_F(TomCuaCaRoad, TheHostShakesByTiltsRefusesItsOwnTapsAndItsDragSendsNothing
     EXPECT_EQ(at->lossLabel(0)->getString(), "-" + WSupport::convertMoneyAndAddDot(6 * stake));
     EXPECT_EQ(playsOf("snd_lose.mp3"), 1u);
     balancesAreTheHalls(at);
+}
+
+// The scripted server's table: the player joins a game in its betting with a door total of
+// 50,000,000 under a cap of 100,000,000; then dice with a face of 6, the result, and a start notify
+// 3 s after the result that none of the last game's timers sends back.
+TEST_F(TomCuaCaRoad, AScriptedGameOfAFaceOfSixAndAQuickNextStart) {
+    auto seatOf = [](const std::string& name, bool host) {
+        testserver::SeatedPlayer p;
+        p.fullName = name;
+        p.userName = name;
+        p.balance = 500000000;
+        p.host = host;
+        p.playState = 1;
+        return testserver::HallCatalogue::packPlayer(p, testserver::PlayerForm::Dice);
+    };
+    std::string totals;
+    for (uint32_t total : {0u, 50000000u, 0u, 0u, 0u, 0u})
+        totals += testserver::games::dicewire::littleEndian(total);
+    const uint32_t id = 2201001;
+    testserver::Packet reply(146);
+    reply.u32(1, 0).u32(18, 1000000).u32(55, 1000).u32(118, 100).u32(32, 41).u8(37, 3).u32(47, 12);
+    reply.bytes(53, totals)
+        .bytes(39, seatOf("bot_host", true) + seatOf(testserver::Accounts::kDemoName, false));
+    TomCuaCaScene* at = scriptedTable<TomCuaCaScene>(id, reply);
+    ASSERT_NE(at, nullptr) << message();
+    EXPECT_EQ(at->state(), TomCuaCaState::Betting);
+    EXPECT_EQ(at->doorCap(), 100000000u);
+    EXPECT_FLOAT_EQ(at->door(1).bar->getPercentage(), 50);
+    EXPECT_EQ(at->door(1).label->getString(), "50.000.000");
+    EXPECT_EQ(at->matchLabel()->getString(), "#41");
+    auto push = [&](const testserver::Packet& p) {
+        server.push(testserver::Output::message(p), testserver::Listener::Game);
+    };
+    push(testserver::Packet(280).bytes(117, std::string("\x06\x01\x02", 3)));
+    ASSERT_TRUE(quietUntil([&] { return at->state() == TomCuaCaState::Opening; }, kWait)) << message();
+    EXPECT_FALSE(at->dishDie(0)->isVisible());
+    EXPECT_EQ(at->dishDie(1)->getFrameName(), "img_dice2.png");
+    const std::string record = std::string(testserver::Accounts::kDemoName) + '\0' +
+                               testserver::bigEndian(499000000, 4) +
+                               testserver::bigEndian(static_cast<uint32_t>(-1000000), 4);
+    push(testserver::Packet(265).u8(48, 0).bytes(49, record));
+    ASSERT_TRUE(quietUntil([&] { return at->bowlOpened(); }, kWait)) << message();
+    quietSeconds(2.6);
+    // Two dice fly (the face of 6 is neither shown nor flown).
+    EXPECT_EQ(at->flyingDice().size(), 2u);
+    quietSeconds(0.4);
+    push(testserver::Packet(260).u32(32, 42));
+    ASSERT_TRUE(quietUntil([&] { return at->state() == TomCuaCaState::Shaking; }, kWait)) << message();
+    quietSeconds(6);
+    EXPECT_EQ(at->state(), TomCuaCaState::Shaking);
+    EXPECT_TRUE(at->flyingDice().empty());
+    for (int d = 0; d < TomCuaCaScene::kDoors; ++d)
+        EXPECT_FALSE(at->door(d).light->isVisible()) << d;
+    EXPECT_EQ(at->matchLabel()->getString(), "#42");
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ TEST_F(TomCuaCaTable, EachStateShowsItsPartsByRole) {
         EXPECT_EQ(table->darkLayer()->isVisible(), c.dark);
         EXPECT_EQ(table->shakeHint() && table->shakeHint()->isVisible(), c.shakeHint);
         EXPECT_EQ(table->openHint() && table->openHint()->isVisible(), c.openHint);
+        // The shown shake hint leaves its trail every 0.1 s.
+        EXPECT_EQ(!table->hints().trailCopies().empty(), c.shakeHint);
         EXPECT_EQ(table->multiplierBar()->isVisible(), c.multipliers);
         for (int i = 0; i < TomCuaCaScene::kMultipliers; ++i)
             EXPECT_EQ(table->multiplierButton(i)->isVisible(), c.multipliers);
@@ -359,6 +361,11 @@ TEST_F(TomCuaCaTable, DiceOfNoFaceAreNeitherShownNorFlownNorCountedAndAShortList
         EXPECT_EQ(playsOf("snd_lose.mp3"), 1u);
         rig.audio().clear();
     }
+    // The lowest change prints its whole magnitude; a wide amount is drawn no wider than 150.
+    table->showTextNumResult(0, INT32_MIN);
+    EXPECT_EQ(table->lossLabel(0)->getString(), "-2.147.483.648");
+    rig.advance(0.3);
+    EXPECT_LE(table->lossLabel(0)->getContentSize().width * table->lossLabel(0)->getScale(), 150.01f);
 }
 
 TEST_F(TomCuaCaTable, AHostWhoDraggedSeesNoSecondOpeningAndTheOthersBowlsOpenUpwards) {
@@ -513,7 +520,8 @@ TEST_F(TomCuaCaTable, SeatsFollowArrivalASeventhPlayerGetsNoneAndNamesMatchWitho
     // The seats' places.
     EXPECT_EQ(TomCuaCaScene::seatPoint(0), engine::Vec2(74, 140));
     EXPECT_EQ(TomCuaCaScene::seatPoint(3), engine::Vec2(724, 285));
-    EXPECT_EQ(TomCuaCaScene::seatPoint(5), engine::Vec2(480, 430));
+    // The top pair stands clear of the top edge.
+    EXPECT_EQ(TomCuaCaScene::seatPoint(5), engine::Vec2(480, 415));
 }
 
 TEST_F(TomCuaCaTable, TheNewHostAndTheStakeChangeToastTheirTextsWithTheirArguments) {

@@ -22,16 +22,23 @@ namespace {
 
 constexpr int kDoorSelling = 21;
 
+std::string littleEndian(uint32_t value) {
+    std::string out;
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>(value >> (8 * i) & 0xFF);
+    return out;
+}
+
 class Xocdia2Road : public TableRoad {
 public:
     // The hall with its stages short.
-    void open(int bots, bool botHosts) {
-        openHall(bots, [botHosts](testserver::HallSettings& s) {
+    void open(int bots, bool botHosts, int thinkMillis = 2500, int sellSeconds = 7) {
+        openHall(bots, [=](testserver::HallSettings& s) {
             s.games.dice.botHosts = botHosts;
-            s.games.botThink = std::chrono::milliseconds(2500);
+            s.games.botThink = std::chrono::milliseconds(thinkMillis);
             s.games.dice.shakeSeconds = 6;
             s.games.dice.betSeconds = 5;
-            s.games.dice.sellSeconds = 7;
+            s.games.dice.sellSeconds = sellSeconds;
             s.games.dice.buySeconds = 8;
             s.games.dice.openSeconds = 6;
             s.games.dice.resultPause = std::chrono::milliseconds(500);
@@ -201,6 +208,120 @@ TEST_F(Xocdia2Road, TheHostSellsAShareThroughTheBetBoxAndAGuestBuysIt) {
     ASSERT_GE(guestSeat, 0);
     EXPECT_EQ(at->seatSlots()[static_cast<size_t>(guestSeat)].avatar->getMoneyHaved(),
               account("guest_xd2").goldBalance);
+}
+
+// The player's connection drops in each stage of a running game; signed in again, the hall's
+// join reply restores the stage: its pictures and ring, the door totals with his bet, the door on
+// sale, his purchase, the coins.
+TEST_F(Xocdia2Road, ARunningGamesJoinReplyRestoresEachStage) {
+    open(2, true, 4000, 10);
+    Xocdia2Scene* at = sitAt<Xocdia2Scene>(kDoorSelling);
+    ASSERT_NE(at, nullptr) << message();
+    const uint32_t id = static_cast<uint32_t>(UserInfo::getInstance()->getTableID());
+    served->hall->fixNextDice(id, {0, 0, 0, 0});
+    at->processReady();
+    auto again = [&] {
+        at = signInAgain<Xocdia2Scene>(id);
+        return at != nullptr;
+    };
+    // Shaking: the dish in the centre, the shake armed, the betting's stage picture (as the
+    // restore has it), the ring's plain picture, the doors taking touches.
+    ASSERT_TRUE(runUntil([&] { return at->doorState() == Xocdia2State::Shaking; }, kLong)) << message();
+    ASSERT_TRUE(again()) << message();
+    EXPECT_EQ(at->doorState(), Xocdia2State::Shaking);
+    EXPECT_TRUE(at->shakeArmed());
+    EXPECT_EQ(at->dish()->getScale(), 1.0f);
+    EXPECT_EQ(at->ringPicture(), "img_xocdia_bowl_bg_2.png");
+    EXPECT_TRUE(at->door(0).button->isTouchEnabled());
+    // Betting: the own bet on door 0, then the restore shows its total and the running ring.
+    ASSERT_TRUE(runUntil([&] { return at->doorState() == Xocdia2State::Betting; }, kLong)) << message();
+    run(0.4);
+    at->processSendBetMoneyByType(0);
+    ASSERT_TRUE(at->getBetBox()->isVisible());
+    at->getBetBox()->getFunChangeBets()(300);
+    ASSERT_TRUE(runUntil([&] { return at->door(0).total >= 300; }, 200)) << message();
+    const unsigned door0 = at->door(0).total;
+    ASSERT_TRUE(again()) << message();
+    EXPECT_EQ(at->doorState(), Xocdia2State::Betting);
+    EXPECT_EQ(at->door(0).total, door0);
+    EXPECT_TRUE(at->countdownRing()->isVisible());
+    EXPECT_TRUE(at->stagePicture()->isVisible());
+    EXPECT_FALSE(at->viewer());
+    // Selling: the bot host's sale, then the restore shows it to the player.
+    ASSERT_TRUE(runUntil([&] { return at->doorState() == Xocdia2State::Selling; }, kLong)) << message();
+    ASSERT_TRUE(runUntil([&] { return doorOnSale(at) >= 0; }, kLong)) << message();
+    const int door = doorOnSale(at);
+    const std::string price = at->doorParts(door).sellLabel->getString();
+    ASSERT_TRUE(again()) << message();
+    EXPECT_EQ(at->doorState(), Xocdia2State::Selling);
+    EXPECT_EQ(at->stagePicture()->getimageNameNow(), "img_xocdia_stage2.png");
+    EXPECT_EQ(at->ringPicture(), "img_xocdia_bowl_bg_3.png");
+    EXPECT_EQ(doorOnSale(at), door);
+    EXPECT_EQ(at->doorParts(door).sellLabel->getString(), price);
+    EXPECT_TRUE(at->_doorOnSale(door));
+    EXPECT_TRUE(at->doorParts(door).badge->isVisible());
+    // Buying: the player buys the door; the restore shows his bought picture and the badge.
+    ASSERT_TRUE(runUntil([&] { return at->doorState() == Xocdia2State::Buying; }, kLong)) << message();
+    run(0.2);
+    at->processSendBetMoneyByType(door);
+    const std::string bought = at->doorParts(door).bought;
+    ASSERT_TRUE(runUntil([&] { return at->door(door).button->getimageNameNow() == bought; }, 200))
+        << message();
+    ASSERT_TRUE(again()) << message();
+    EXPECT_EQ(at->doorState(), Xocdia2State::Buying);
+    EXPECT_EQ(at->stagePicture()->getimageNameNow(), "img_xocdia_stage3.png");
+    EXPECT_EQ(at->door(door).button->getimageNameNow(), bought);
+    EXPECT_TRUE(at->doorParts(door).badge->isVisible());
+    EXPECT_EQ(at->doorParts(door).badge->getimageNameNow(), Xocdia2Scene::kBuyBadge);
+    EXPECT_TRUE(at->_doorOnSale(door)) << "bought: the on-sale opacity";
+    // Opening: the coins, the bought picture still, the badges hidden.
+    ASSERT_TRUE(runUntil([&] { return at->doorState() == Xocdia2State::Opening; }, kLong)) << message();
+    ASSERT_TRUE(again()) << message();
+    EXPECT_EQ(at->doorState(), Xocdia2State::Opening);
+    EXPECT_EQ(at->coin(0)->getimageNameNow(), "img_xocdia_coin_black.png");
+    EXPECT_EQ(at->door(door).button->getimageNameNow(), bought);
+    EXPECT_FALSE(at->doorParts(door).badge->isVisible());
+    EXPECT_FALSE(at->door(0).button->isTouchEnabled());
+    ASSERT_TRUE(runUntil([&] { return at->doorState() == Xocdia2State::AfterResult; }, kLong)) << message();
+    balancesAreTheHalls(at);
+}
+
+// A join reply of the scripted server at a running game in the buying: five amounts on sale
+// change no sell label, the own name among the buyers shows his bought picture and a buyer's door
+// byte above 5 is skipped, the game number of 3,000,000,000 shows as it is.
+TEST_F(Xocdia2Road, TheScriptedServersJoinReplyKeepsTheRestoresGuards) {
+    const std::string players =
+        seatedPlayers(kDoorSelling, {"bot_1", testserver::Accounts::kDemoName, "bot_2"}, 1);
+    std::string totals, onSale;
+    for (uint32_t total : {100u, 0u, 4000u, 0u, 0u, 0u})
+        totals += littleEndian(total);
+    for (uint32_t amount : {0u, 0u, 2000u, 0u, 0u})
+        onSale += littleEndian(amount);
+    const std::string buyers =
+        std::string(testserver::Accounts::kDemoName) + '\0' + '\2' + "bot_2" + '\0' + '\7';
+    const testserver::Packet reply = testserver::Packet(179)
+                                         .u32(1, 0)
+                                         .u32(32, 3000000000u)
+                                         .u8(37, 5)
+                                         .u32(47, 6)
+                                         .u32(18, 100)
+                                         .u32(55, 100)
+                                         .bytes(39, players)
+                                         .bytes(53, totals)
+                                         .bytes(94, onSale)
+                                         .bytes(19, buyers);
+    Xocdia2Scene* at = scriptedTable<Xocdia2Scene>(21301001, reply);
+    ASSERT_NE(at, nullptr) << message();
+    EXPECT_EQ(at->doorState(), Xocdia2State::Buying);
+    EXPECT_EQ(at->gameNumber()->getString(), "#3000000000");
+    EXPECT_EQ(at->door(2).total, 4000u);
+    for (int d = 0; d < XocDiaScene::kDoors; ++d) {
+        EXPECT_FALSE(at->doorParts(d).sellLabel->isVisible()) << d;
+        EXPECT_EQ(at->doorParts(d).sellLabel->getString(), "0") << d;
+    }
+    EXPECT_EQ(at->door(2).button->getimageNameNow(), "img_xocdia_center_bg_2_0.png");
+    EXPECT_TRUE(at->doorParts(2).badge->isVisible());
+    EXPECT_EQ(at->doorParts(2).badge->getimageNameNow(), Xocdia2Scene::kBuyBadge);
 }
 
 }  // namespace

@@ -350,10 +350,11 @@ void Table::sit(int s, const std::string& account, int connection) {
     if (!m_botsSeated && game() != 14) {
         seatBots();
         // The first bot banks a new dice table, so that a player alone there can bet; a Xi Dzach
-        // table too when the settings say so.
+        // or Ba Cay table too when the settings say so.
         const bool botBanks =
             (dice() && m_settings.dice.botHosts) ||
-            (HallCatalogue::game(game())->rules == HallRules::XiDzach && m_settings.xiDzachBotHosts);
+            (HallCatalogue::game(game())->rules == HallRules::XiDzach && m_settings.xiDzachBotHosts) ||
+            (HallCatalogue::game(game())->rules == HallRules::BaCay && m_settings.baCayBotHosts);
         for (int t = 0; t < seatCount() && botBanks && m_host == s; ++t) {
             if (isBot(t))
                 m_host = t;
@@ -773,6 +774,7 @@ void Table::afterGame() {
         if (at.kind == SeatKind::Player && (at.gone || at.connection < 0))
             freeSeat(s, 0);
     }
+    // Every player readies again for the next game.
     for (Seat& at : m_seats)
         at.ready = false;
     const bool betting = game() == 9 || game() == 11 || game() == 17;

@@ -47,6 +47,8 @@ struct GameSettings {
     bool keepMiniGamesOpen = true;
     // Xi Dzach: the first bot of a new table is its host, who deals and settles.
     bool xiDzachBotHosts = false;
+    // Ba Cay: the first bot of a new table is its host, so that the player stakes his own amount.
+    bool baCayBotHosts = false;
     // Mau Binh: how long the deal shows before the arranging, and how long the arranging lasts.
     int mauBinhDealSeconds = 3;
     // Xi Dzach: how long the deal shows before the turns open (0: at once).

@@ -113,6 +113,48 @@ inline std::unique_ptr<Message> joined(const std::string& user) {
     return message;
 }
 
+struct Settled {
+    std::string user;
+    uint32_t balance;
+    int32_t change;
+};
+
+inline std::string bigEndian(uint64_t value, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+inline std::string packSettled(const std::vector<Settled>& list) {
+    std::string packed;
+    for (const Settled& s : list)
+        packed += s.user + '\0' + bigEndian(s.balance, 4) + bigEndian(static_cast<uint32_t>(s.change), 4);
+    return packed;
+}
+
+// The result: each hand (user, status byte, cards) in 39, then the lists of the stages that are
+// not empty: 49 the specials, 60 to 62 the groups, 63 the sweeps, 157 the mis-sets, 2167 the
+// final balances.
+struct Hand {
+    std::string user;
+    uint8_t status;
+    std::vector<StructCard> cards;
+};
+
+inline std::unique_ptr<Message> settlement(
+    const std::vector<Hand>& hands, const std::vector<std::pair<unsigned, std::vector<Settled>>>& lists) {
+    auto message = std::make_unique<Message>(265);
+    std::string players;
+    for (const Hand& h : hands)
+        players += h.user + '\0' + static_cast<char>(h.status) + static_cast<char>(h.cards.size()) +
+                   packCards(h.cards);
+    message->addString(39, players);
+    for (const auto& [tag, list] : lists)
+        message->addString(tag, packSettled(list));
+    return message;
+}
+
 inline StructCard card(int number, int suit) {
     return StructCard(static_cast<uint8_t>(number), static_cast<uint8_t>(suit), 0);
 }

@@ -73,21 +73,27 @@ testserver::Packet Guest::nextOfType(int64_t type) {
     return m_game.nextOfType(type);
 }
 
-testserver::Packet tournamentReply(int game, uint32_t matchStart, uint32_t matchesLeft, bool seated,
-                                   uint8_t sitPermission) {
+std::string seatedPlayers(int game, const std::vector<std::string>& names, uint8_t playState) {
     const testserver::GameInfo* info = testserver::HallCatalogue::game(game);
     std::string players;
-    const std::vector<std::string> names =
-        seated ? std::vector<std::string>{"bot_1", testserver::Accounts::kDemoName}
-               : std::vector<std::string>{"bot_1", "bot_2"};
     for (size_t i = 0; i < names.size(); ++i) {
         testserver::SeatedPlayer player;
         player.userName = names[i];
         player.fullName = names[i];
         player.seat = static_cast<uint8_t>(i);
         player.host = i == 0;
+        player.playState = playState;
         players += testserver::HallCatalogue::packPlayer(player, info->form);
     }
+    return players;
+}
+
+testserver::Packet tournamentReply(int game, uint32_t matchStart, uint32_t matchesLeft, bool seated,
+                                   uint8_t sitPermission) {
+    const testserver::GameInfo* info = testserver::HallCatalogue::game(game);
+    const std::string players =
+        seatedPlayers(game, seated ? std::vector<std::string>{"bot_1", testserver::Accounts::kDemoName}
+                                   : std::vector<std::string>{"bot_1", "bot_2"});
     return testserver::Packet(info->joinReply)
         .u32(1, 0)
         .u8(37, 1)

@@ -92,6 +92,10 @@ private:
 // A tournament table's join reply of the scripted server for the game: two players seated, the
 // first one hosting (bot_1 and the demo player when `seated`, else bot_1 and bot_2), the match
 // countdown's start in tag 107 and the matches left in tag 178.
+// The players of a join reply packed in the game's form: each name seated in its order, the
+// first one hosting, each with the playing-state byte.
+std::string seatedPlayers(int game, const std::vector<std::string>& names, uint8_t playState = 0);
+
 testserver::Packet tournamentReply(int game, uint32_t matchStart, uint32_t matchesLeft, bool seated,
                                    uint8_t sitPermission);
 
