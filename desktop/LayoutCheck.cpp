@@ -222,6 +222,9 @@ const std::vector<LayoutCheck::Allowed>& LayoutCheck::meant() {
         {"lieng-result", "Three of a kind", "10.000",
          "at the right-hand seats of six the lower seat's mark plate reaches the bet total under the upper "
          "one"},
+        {"poker-result", "One pair", "10.000",
+         "at the right-hand seats of six the lower seat's mark plate reaches the bet total under the upper "
+         "one"},
     };
     return list;
 }

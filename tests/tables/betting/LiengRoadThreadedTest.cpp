@@ -19,6 +19,7 @@
 #include "shell/BaseScene.h"
 #include "state/UserInfo.h"
 #include "tables/betting/BettingScene.h"
+#include "tables/betting/support/BettingHallRoad.h"
 #include "tables/common/TableChrome.h"
 #include "tables/common/support/TableRoad.h"
 #include "tools/testserver/Accounts.h"
@@ -70,51 +71,8 @@ testserver::Packet scriptedReply() {
 // What the demo player does on a turn.
 enum class Move { RaiseOrCall, Fold, AllIn };
 
-class LiengRoad : public TableRoad {
+class LiengRoad : public betting_hall::BettingHallRoad {
 public:
-    static std::string own() { return testserver::Accounts::kDemoName; }
-
-    testserver::Account account(const std::string& name) {
-        testserver::Accounts accounts(served->folder.path() + "data");
-        const testserver::Account* found = accounts.find(name);
-        return found ? *found : testserver::Account();
-    }
-
-    // The deck of the next deal: three cards a seated player in server-seat order, as the hall
-    // deals them, then every other card.
-    static Cards deckFor(const BettingScene* t, const std::map<std::string, Cards>& hands) {
-        std::vector<StructTaLaPlayer> bySeat = t->getPlayers();
-        std::sort(bySeat.begin(), bySeat.end(), [](const StructTaLaPlayer& a, const StructTaLaPlayer& b) {
-            return a.position < b.position;
-        });
-        Cards deck;
-        for (const StructTaLaPlayer& p : bySeat) {
-            const auto it = hands.find(p.userName);
-            EXPECT_NE(it, hands.end()) << p.userName;
-            if (it != hands.end())
-                deck.insert(deck.end(), it->second.begin(), it->second.end());
-        }
-        for (uint8_t suit = 1; suit <= 4; ++suit) {
-            for (uint8_t number = 1; number <= 13; ++number) {
-                const Card card{number, suit, 0};
-                if (std::find(deck.begin(), deck.end(), card) == deck.end())
-                    deck.push_back(card);
-            }
-        }
-        return deck;
-    }
-
-    // Readies by the button and steps until the deal has begun.
-    bool readyAndDeal(BettingScene* t) {
-        const size_t before = hallSeen();
-        if (t->screen().ready->isVisible())
-            EXPECT_TRUE(rig.tap(t->screen().ready));
-        else
-            EXPECT_TRUE(rig.tap(t->screen().next));
-        awaitOn(40, before);
-        return runUntil([&] { return t->state().playing && !t->state().gameOver; }, 40 * 30);
-    }
-
     // Raise through the bet box by one step of the stake; the hall hears 51 with 54 = 2.
     void raise(BettingScene* t) {
         const size_t before = hallSeen();
@@ -181,24 +139,6 @@ public:
             step();
         }
         return t->state().gameOver;
-    }
-
-    // The balances on the seats and in UserInfo are the hall's accounts (bots hold none).
-    void balancesAreTheHalls(BettingScene* t) {
-        EXPECT_EQ(UserInfo::getInstance()->getBalanceGold(), account(own()).goldBalance);
-        for (const StructTaLaPlayer& p : t->getPlayers()) {
-            const testserver::Account held = account(p.userName);
-            if (held.name.empty())
-                continue;
-            EXPECT_EQ(t->seatOf(p.userName)->avatar->getMoney(), held.goldBalance) << p.userName;
-        }
-    }
-
-    size_t plays(const std::string& file) const {
-        size_t n = 0;
-        for (const engine::AudioCall& call : rig.audio().calls())
-            n += call.what == "play" && call.file == file;
-        return n;
     }
 
     int turns = 0;
