@@ -3,8 +3,9 @@
 #pragma once
 
 namespace engine {
+class Label;
 class Node;
-}
+}  // namespace engine
 
 namespace money_label {
 
@@ -18,5 +19,9 @@ constexpr float kEdgeOverhang = 20;
 // and when its right edge lies left of 0, its centre moves to leave its left edge kEdgeOverhang
 // left of 0. A label of kMaxWidth or less is left as it is. The label is placed by its centre.
 void fitToScreen(engine::Node& label, float screenWidth);
+
+// A dark plate behind a money or score label, sized to its text (made once, resized for each
+// text): the score fonts stay legible over a card, a seat's picture or the felt.
+void backWithPlate(engine::Label& label);
 
 }  // namespace money_label

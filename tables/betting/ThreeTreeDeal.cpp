@@ -15,6 +15,7 @@
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/betting/ComparingSeat.h"
+#include "tables/betting/MoneyLabelFit.h"
 #include "tables/betting/ThreeTreeScene.h"
 
 namespace {
@@ -340,6 +341,7 @@ void ThreeTreeScene::_scoreLabel(ThreeTreeSeat& seat, int32_t change) {
     const uint64_t amount =
         change < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(change)) : static_cast<uint64_t>(change);
     label->setString((change < 0 ? "-" : "+") + ComparingSeat::dotted(amount));
+    money_label::backWithPlate(*label);
     label->setPosition(seat.avatar->getPosition() - engine::Vec2(0, kResultDrop));
     label->setScale(0.1f);
     label->setVisible(false);
