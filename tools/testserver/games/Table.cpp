@@ -774,10 +774,12 @@ void Table::afterGame() {
         if (at.kind == SeatKind::Player && (at.gone || at.connection < 0))
             freeSeat(s, 0);
     }
+    // Every player readies afresh for the next game; the bots at once, or after the betting
+    // tables' pause (a person who readies meanwhile stays ready).
+    for (Seat& at : m_seats)
+        at.ready = false;
     const bool betting = game() == 9 || game() == 11 || game() == 17;
     if (betting && m_settings.bettingBotReadyPause.count() > 0) {
-        for (Seat& at : m_seats)
-            at.ready = false;
         m_botsReadyAt = now() + m_settings.bettingBotReadyPause;
         return;
     }
