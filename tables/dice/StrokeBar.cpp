@@ -108,6 +108,9 @@ void StrokeBar::moveEffect() {
             spark->setPicture(kSparkPicture);
             spark->setLife(0.75f);
             spark->setLifeVar(0.2f);
+            // The preset fades its particles to black, which reads as a light only when drawn
+            // added to what lies below; ours draws them over it, so they fade out instead.
+            spark->setEndColor(engine::Color4F(1, 1, 1, 0));
             spark->setVisible(m_sparksShown);
             addChild(spark);
             m_sparks[j] = spark;

@@ -410,8 +410,7 @@ void TomCuaCaScene::excuteResultGame(const Message& message) {
         _openBowl(90);
     _later(2, [this] {
         setStateGame(2);
-        if (ownRecord())
-            startAutoReady();
+        startAutoReady();
     });
 }
 
@@ -554,6 +553,9 @@ void TomCuaCaScene::showTextNumResult(int s, int64_t change) {
 // ---- readiness ----
 
 void TomCuaCaScene::startAutoReady() {
+    // A watcher has no seat to ready.
+    if (!ownRecord())
+        return;
     m_autoReady.start(kAutoReadySeconds);
 }
 

@@ -493,6 +493,12 @@ TEST_F(TomCuaCaTable, TheAutoReadyCountdownStartsAndStopsAsTheSeatsAndGamesGo) {
     rig.advance(0.2);
     EXPECT_TRUE(table->autoReady().running());
     EXPECT_EQ(table->autoReadyLabel()->getString(), "15");
+    // A watcher has no seat to ready.
+    Join watching;
+    watching.players = {player("host", true), player("ann")};
+    enter(watching);
+    EXPECT_FALSE(table->autoReady().running());
+    EXPECT_FALSE(table->autoReadyBox()->isVisible());
 }
 
 TEST_F(TomCuaCaTable, SeatsFollowArrivalASeventhPlayerGetsNoneAndNamesMatchWithoutCase) {

@@ -774,7 +774,8 @@ void Table::afterGame() {
         if (at.kind == SeatKind::Player && (at.gone || at.connection < 0))
             freeSeat(s, 0);
     }
-    // Every player readies again for the next game.
+    // Every player readies afresh for the next game; the bots at once, or after the betting
+    // tables' pause (a person who readies meanwhile stays ready).
     for (Seat& at : m_seats)
         at.ready = false;
     const bool betting = game() == 9 || game() == 11 || game() == 17;
