@@ -39,10 +39,6 @@ const engine::Color3 kLossColour(42, 179, 218);
 
 using message_fields::u32Of;
 
-std::string matchClock(int seconds) {
-    return BaseGameScene::itos(seconds / 60) + ":" + BaseGameScene::itos(seconds % 60);
-}
-
 int64_t sumOf(int64_t a, int32_t b) {
     return a + static_cast<int64_t>(b);
 }

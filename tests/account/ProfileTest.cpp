@@ -433,8 +433,9 @@ TEST_F(ProfileScreen, TheAvatarGridShowsTheOwnedAvatarsAndTheSocialPicture) {
         EXPECT_EQ(box->getAvatars().back().itemId, 0u);
         const std::vector<int> ids = avatarIds();
         ASSERT_FALSE(ids.empty());
-        if (c.owned < 3)
+        if (c.owned < 3) {
             EXPECT_EQ(ids.back(), 0);
+        }
         box->btnCloseClicked();
     }
 }
