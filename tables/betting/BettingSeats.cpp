@@ -16,6 +16,7 @@
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/betting/BettingScene.h"
+#include "tables/common/JoinNotify.h"
 #include "tables/common/MessageFields.h"
 
 namespace {
@@ -460,16 +461,7 @@ void BettingScene::executeSitAndPlay(const Message& message) {
 
 void BettingScene::excuteJoinTableNotify(const Message& message) {
     playEffect("snd_join_table2.mp3");
-    const auto notify = mp::views::readAs<MpJoinTableNotifyMessage>(message);
-    StructTaLaPlayer player;
-    notify.getUsername(player.userName);
-    notify.getFullname(player.fullName);
-    notify.getFacebookID(player.facebookId);
-    notify.getAvatarID(player.avatarId);
-    notify.getLevel(player.level);
-    notify.getBalance(player.balance);
-    notify.getPosition(player.position);
-    notify.getVipLevel(player.vipLevel);
+    StructTaLaPlayer player = join_notify::arrival(message);
     player.roomMaster = u8Of(message, 105);
     player.ready = 0;
     if (_player(player.userName))

@@ -18,6 +18,7 @@
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/betting/MauBinhScene.h"
+#include "tables/common/JoinNotify.h"
 #include "tables/common/MessageFields.h"
 
 namespace {
@@ -289,16 +290,7 @@ void MauBinhScene::executeSitAndPlay(const Message& message) {
 // ---- arrivals, departures, the host, readiness, the stake ----
 
 void MauBinhScene::excuteJoinTableNotify(const Message& message) {
-    const auto notify = mp::views::readAs<MpJoinTableNotifyMessage>(message);
-    StructTaLaPlayer player;
-    notify.getFullname(player.fullName);
-    notify.getUsername(player.userName);
-    notify.getAvatarID(player.avatarId);
-    notify.getLevel(player.level);
-    notify.getBalance(player.balance);
-    notify.getPosition(player.position);
-    notify.getVipLevel(player.vipLevel);
-    notify.getFacebookID(player.facebookId);
+    StructTaLaPlayer player = join_notify::arrival(message);
     player.roomMaster = u8Of(message, kTournamentTag);
     addUser(player);
     playEffect("snd_join_table2.mp3");

@@ -13,6 +13,7 @@
 #include "overlay/TopLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
+#include "tables/common/JoinNotify.h"
 #include "tables/dice/XocDiaScene.h"
 
 namespace {
@@ -39,16 +40,7 @@ bool isOwn(const std::string& userName) {
 
 void XocDiaScene::excuteJoinTableNotify(const Message& message) {
     playEffect("snd_join_table2.mp3");
-    const auto notify = mp::views::readAs<MpJoinTableNotifyMessage>(message);
-    StructTaLaPlayer arrival;
-    notify.getFullname(arrival.fullName);
-    notify.getFacebookID(arrival.facebookId);
-    notify.getUsername(arrival.userName);
-    notify.getAvatarID(arrival.avatarId);
-    notify.getLevel(arrival.level);
-    notify.getBalance(arrival.balance);
-    notify.getPosition(arrival.position);
-    notify.getVipLevel(arrival.vipLevel);
+    const StructTaLaPlayer arrival = join_notify::arrival(message);
     // A player already listed keeps his record (and with it his host mark).
     if (std::any_of(m_players.begin(), m_players.end(),
                     [&](const StructTaLaPlayer& p) { return p.userName == arrival.userName; }))

@@ -17,6 +17,7 @@
 #include "state/Config.h"
 #include "state/UserInfo.h"
 #include "tables/common/IconHuInGame.h"
+#include "tables/common/JoinNotify.h"
 #include "tables/common/MessageFields.h"
 #include "tables/common/TaLa8CardAlgorithm.h"
 #include "tables/common/TalaAlgorithm.h"
@@ -414,18 +415,9 @@ void SheddingScene::excuteJoinTableNotify(const Message& message) {
 
 // The record of the player a join notify names.
 StructTaLaPlayer SheddingScene::_readArrival(const Message& message) const {
-    const auto notify = mp::views::readAs<MpJoinTableNotifyMessage>(message);
-    StructTaLaPlayer arrival;
-    notify.getFullname(arrival.fullName);
-    notify.getFacebookID(arrival.facebookId);
-    notify.getUsername(arrival.userName);
-    notify.getAvatarID(arrival.avatarId);
-    notify.getLevel(arrival.level);
-    notify.getBalance(arrival.balance);
-    notify.getPosition(arrival.position);
+    StructTaLaPlayer arrival = join_notify::arrival(message);
     if (m_variant.seatFlags)
         arrival.roomMaster = u8Of(message, kTournamentTag);
-    notify.getVipLevel(arrival.vipLevel);
     return arrival;
 }
 
