@@ -151,6 +151,29 @@ TEST_F(MauBinhRoad, WithBotsTheDealArrangingFinishingAndTheResult) {
     EXPECT_TRUE(table->checkCardPool());
 }
 
+// A hand finished out of order after the question: the hall settles it as a mis-set, which the
+// own seat shows (status -1), and the own balance is the hall's account.
+TEST_F(MauBinhRoad, AHandFinishedOutOfOrderIsSettledByTheHallAsAMisSet) {
+    MauBinhScene* table = arranging(3, maubinh_messages::unorderedHand());
+    ASSERT_NE(table, nullptr) << message();
+    ASSERT_FALSE(table->arrangement().valid);
+    const auto start = table->playerAt(0)->balance;
+    const size_t before = hallSeen();
+    ASSERT_TRUE(rig.tap(table->screen().main));
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(rig.tap(dialog()->getButton(1)));
+    EXPECT_EQ(awaitOn(56, before).value(54), std::string(1, '\0'));
+    ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kResult; }, 40 * 40))
+        << message();
+    EXPECT_EQ(table->avatarAt(0)->getStatusCard(), -1);
+    ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kWaiting; }, 40 * 25))
+        << message();
+    // A mis-set pays every seat that is not: the own balance falls, to the hall's account.
+    EXPECT_LT(table->playerAt(0)->balance, start);
+    EXPECT_EQ(table->playerAt(0)->balance, served->hall->accountNamed(own()).goldBalance);
+    EXPECT_TRUE(table->checkCardPool());
+}
+
 // A special hand dealt: the offer, the declare button, 74 at the hall and the own mark; the hall's
 // settlement of it.
 TEST_F(MauBinhRoad, ASpecialHandIsDeclaredAtTheHall) {
