@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "kit/WXmlReader.h"
 #include "overlay/BoxDialog.h"
 #include "overlay/ToastLayer.h"
@@ -168,7 +169,15 @@ TEST_F(MauBinhRoad, AHandFinishedOutOfOrderIsSettledByTheHallAsAMisSet) {
     EXPECT_EQ(table->avatarAt(0)->getStatusCard(), -1);
     ASSERT_TRUE(runUntil([&] { return table->state().roomState == MauBinhScene::kWaiting; }, 40 * 25))
         << message();
-    // A mis-set pays every seat that is not: the own balance falls, to the hall's account.
+    // A mis-set pays every seat that is not: the own balance falls, to the hall's account, and the
+    // totals sound the loss.
+    size_t losses = 0, wins = 0;
+    for (const engine::AudioCall& call : rig.audio().calls()) {
+        losses += call.what == "play" && call.file == "snd_lose.mp3";
+        wins += call.what == "play" && call.file == "snd_win.mp3";
+    }
+    EXPECT_EQ(losses, 1u);
+    EXPECT_EQ(wins, 0u);
     EXPECT_LT(table->playerAt(0)->balance, start);
     EXPECT_EQ(table->playerAt(0)->balance, served->hall->accountNamed(own()).goldBalance);
     EXPECT_TRUE(table->checkCardPool());
