@@ -43,10 +43,6 @@ std::string text(const char* key) {
 using message_fields::u32Of;
 using message_fields::u8Of;
 
-std::string matchClock(int seconds) {
-    return BaseGameScene::itos(seconds / 60) + ":" + BaseGameScene::itos(seconds % 60);
-}
-
 // The seat points by screen seat, as shares of the screen and fixed units: x = a + w * b,
 // y = c + h * d.
 struct SeatPoint {
@@ -354,7 +350,7 @@ void BettingScene::_startMatchCountdown(uint8_t seconds) {
         m_chrome.countdown->setVisible(false);
         return;
     }
-    m_chrome.countdownNumber->setString(matchClock(seconds));
+    m_chrome.countdownNumber->setString(TableChrome::matchClock(seconds));
     m_chrome.countdown->setVisible(true);
     schedule(
         kMatchTimer, [this](float dt) { autoReadyCountDownForMatch(dt); }, kSecond);
@@ -363,7 +359,7 @@ void BettingScene::_startMatchCountdown(uint8_t seconds) {
 void BettingScene::autoReadyCountDownForMatch(float) {
     if (m_state.countdown > 0)
         --m_state.countdown;
-    m_chrome.countdownNumber->setString(matchClock(m_state.countdown));
+    m_chrome.countdownNumber->setString(TableChrome::matchClock(m_state.countdown));
     if (m_state.countdown == 0) {
         m_chrome.countdown->setVisible(false);
         unschedule(kMatchTimer);

@@ -42,10 +42,6 @@ std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
 }
 
-std::string matchClock(int seconds) {
-    return BaseGameScene::itos(seconds / 60) + ":" + BaseGameScene::itos(seconds % 60);
-}
-
 void toast(const std::string& shown) {
     ToastLayer::getInstance()->push_back(shown);
 }
@@ -426,7 +422,7 @@ void MauBinhScene::_startMatchCountdown(int seconds) {
         m_chrome.countdown->setVisible(false);
         return;
     }
-    m_chrome.countdownNumber->setString(matchClock(m_state.countdown));
+    m_chrome.countdownNumber->setString(TableChrome::matchClock(m_state.countdown));
     m_chrome.countdown->setVisible(true);
     schedule(
         kMatchTimer, [this](float dt) { autoReadyCountDownForMatch(dt); }, kSecond);
@@ -436,7 +432,7 @@ void MauBinhScene::autoReadyCountDownForMatch(float) {
     if (m_state.countdown > 0)
         --m_state.countdown;
     if (m_state.tournament)
-        m_chrome.countdownNumber->setString(matchClock(m_state.countdown));
+        m_chrome.countdownNumber->setString(TableChrome::matchClock(m_state.countdown));
     if (m_state.countdown == 0) {
         m_chrome.countdown->setVisible(false);
         unschedule(kMatchTimer);

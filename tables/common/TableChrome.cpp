@@ -159,6 +159,10 @@ float TableChrome::stakeScale(float width) {
     return width > kStakeWidth ? kStakeWidth / width * kStakeScale : kStakeScale;
 }
 
+std::string TableChrome::matchClock(int seconds) {
+    return TextFormat::fill("%02d", seconds / 60) + ":" + TextFormat::fill("%02d", seconds % 60);
+}
+
 void TableChrome::setTableNumber(uint32_t number) {
     if (tableNumber)
         tableNumber->setString("#" + std::to_string(number));

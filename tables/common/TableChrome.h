@@ -67,6 +67,8 @@ public:
     static float stakeScale(float width);
     // "#123".
     void setTableNumber(uint32_t number);
+    // A match countdown's text, minutes and seconds two digits each: 125 reads "02:05".
+    static std::string matchClock(int seconds);
 
     // A chat line from `sender`: one from the own player or from someone at the table
     // (`fromTable`) counts nothing; else, with the chat panel closed, it sounds and is counted on

@@ -50,10 +50,6 @@ std::string text(const char* key) {
 using message_fields::u32Of;
 using message_fields::u8Of;
 
-std::string matchClock(uint8_t seconds) {
-    return BaseGameScene::itos(seconds / 60) + ":" + BaseGameScene::itos(seconds % 60);
-}
-
 // The typed fields of a join reply; the Sam and Tien len replies also carry the turn's time.
 template <class View, bool timed, class Fields>
 void readInto(const mp::protocol::MpMessage& reply, Fields& join) {
@@ -193,7 +189,7 @@ void SheddingScene::_startMatchCountdown(uint8_t seconds) {
     }
     // The clock only runs at a tournament table; the step keeps the table's count.
     m_matchCountdown.setDisplay(m_screen.readyNumber, m_screen.readyClock,
-                                [](int left) { return matchClock(static_cast<uint8_t>(left)); });
+                                [](int left) { return TableChrome::matchClock(static_cast<uint8_t>(left)); });
     m_matchCountdown.setStepsWhile([this] { return isTournament(); });
     m_matchCountdown.setOnTick([this](int left) { m_state.readyCountdown = static_cast<uint8_t>(left); });
     m_matchCountdown.start(seconds);
