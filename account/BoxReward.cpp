@@ -8,7 +8,9 @@
 #include "kit/WSupport.h"
 #include "overlay/BoxParts.h"
 #include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
 #include "state/UserInfo.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
 
 namespace {
 using box_parts::centred;
@@ -22,6 +24,9 @@ const engine::Vec2 kRowPoints[BoxReward::kRows] = {{225, 265}, {225, 207}, {225,
 constexpr float kValueX = 340;
 const engine::Size kEditSize(257, 42);
 constexpr int kLongestField = 30;
+// The edit boxes' names, by which a script finds them.
+const char* const kFieldNames[BoxReward::kRows] = {"reward_name", "reward_address", "reward_phone",
+                                                   "reward_identity", "reward_email"};
 constexpr float kRowScale = 0.4f;
 }  // namespace
 
@@ -86,6 +91,7 @@ void BoxReward::initBox() {
         box->setFontColor(kWhite);
         box->setInputFlag(engine::EditBox::InputFlag::Sensitive);
         box->setTag(r);
+        box->setName(kFieldNames[r - 1]);
         box->setMaxLength(kLongestField);
         // The phone and identity numbers take the phone keyboard.
         box->setInputMode(r == 3 || r == 4 ? engine::EditBox::InputMode::PhoneNumber
@@ -133,6 +139,11 @@ void BoxReward::showItemDetail(const StructRewardVIP& reward) {
     _setTitle();
     setVisible(true);
     setPosition(0, 0);
+    engine::Node* launcher = TopLayer::getInstance()->getMiniHomeIcon();
+    if (launcher && launcher->isVisible()) {
+        launcher->setVisible(false);
+        m_launcherHidden = true;
+    }
     for (int i = 0; i < kRows; ++i) {
         m_boxes[i]->setText("");
         m_values[i]->setString("");
@@ -186,6 +197,10 @@ void BoxReward::editBoxReturn(engine::EditBox* box) {
 
 void BoxReward::btnCloseClicked() {
     clickSound();
+    park();
+}
+
+void BoxReward::park() {
     setVisible(false);
     setPosition(m_windowSize.width, 0);
     for (int i = 0; i < kRows; ++i) {
@@ -193,6 +208,11 @@ void BoxReward::btnCloseClicked() {
         m_values[i]->setVisible(false);
     }
     m_editButton->setVisible(true);
+    if (m_launcherHidden) {
+        if (engine::Node* launcher = TopLayer::getInstance()->getMiniHomeIcon())
+            launcher->setVisible(true);
+        m_launcherHidden = false;
+    }
 }
 
 void BoxReward::btnRewardClicked() {

@@ -35,6 +35,8 @@ public:
     void btnEditClicked();
     void btnCloseClicked();
     void btnRewardClicked();
+    // Hidden and moved out of the screen, the rows hidden too: what close does, without its click.
+    void park();
     static void setTextForButton(engine::Node* node, const std::string& text);
 
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -86,5 +88,7 @@ private:
     engine::EditBox* m_boxes[kRows] = {};
     uint32_t m_priceValue = 0;
     std::string m_code;
+    // The floating mini-game launcher stands over the edit button: hidden while the box shows.
+    bool m_launcherHidden = false;
     std::function<void(unsigned char, StructTakeReward)> m_funcReward;
 };

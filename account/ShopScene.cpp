@@ -447,8 +447,7 @@ void ShopScene::rewardItemSuccess() {
     UserInfo* user = UserInfo::getInstance();
     user->setBalanceGold(charged(user->getBalanceGold(), m_priceItemChoosed));
     m_goldLabel->setString(WSupport::convertMoneyAndAddText(user->getBalanceGold()));
-    m_boxReward->setVisible(false);
-    m_boxReward->setPosition(getVisibleSize().width, 0);
+    m_boxReward->park();
 }
 
 void ShopScene::reloadTableView() {
