@@ -230,9 +230,14 @@ void PokerScene::foldCards(int screenSeat) {
             card->setColor(kFoldedGrey);
         return;
     }
+    // A fold can come while the deal still lays the cards: the deal stops and the cards close up
+    // onto the first card's place at the seat.
+    const engine::Vec2 onto = hand.front()->getPositionPrivate();
     for (CardItem* card : hand) {
+        card->stopAllActions();
+        card->setVisible(true);
         card->downCard();
-        card->runAction(engine::MoveTo::create(0.5, hand.front()->getPosition()));
+        card->runAction(engine::MoveTo::create(0.5, onto));
     }
 }
 
