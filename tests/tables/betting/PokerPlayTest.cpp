@@ -309,7 +309,8 @@ TEST_F(PokerPlayTest, TheCategoryPictureSlidesOutOfTheSeatAwayFromTheTable) {
         EXPECT_GT(c.way * (seat->handMark->getPositionX() - seat->avatar->getPositionX()), 115);
         rig.advance(0.15);
         EXPECT_FLOAT_EQ(seat->handMark->getPositionX(), seat->avatar->getPositionX() + c.way * 110);
-        EXPECT_FLOAT_EQ(seat->handMark->getPositionY(), seat->avatar->getPositionY());
+        // Under the hole cards' row, which stays legible.
+        EXPECT_FLOAT_EQ(seat->handMark->getPositionY(), seat->avatar->getPositionY() - 50);
         EXPECT_EQ(seat->handMark->getFrameName(), "img_doi.png");
     }
 }
