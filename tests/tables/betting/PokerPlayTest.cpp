@@ -124,6 +124,23 @@ TEST_F(PokerPlayTest, HoleCardsGoBesideEachSeatAndTheOwnTurnUpAfterTheDeal) {
     }
 }
 
+// The badges follow the start list: a 0 hides a badge, and a seated player left out of the game
+// keeps the last game's.
+TEST_F(PokerPlayTest, RegencyBadgesFollowTheStartListAndAPlayerOutOfTheGameKeepsHis) {
+    PokerScene* t = seated({{"ann", 2}, {"binh", 4}});
+    auto badge = [t](const char* name) {
+        return dynamic_cast<PokerAvatar*>(t->seatOf(name)->avatar)->getRegencyBadge();
+    };
+    send(t, startOf({kAceSpades, kKingHearts}, {{kOwn, 1}, {"ann", 2}, {"binh", 3}}));
+    rig.advance(1.0);
+    EXPECT_EQ(badge("binh")->getFrameName(), "img_poker_regency_3.png");
+    send(t, startOf({kAceSpades, kKingHearts}, {{kOwn, 2}, {"ann", 0}}));
+    rig.advance(1.0);
+    EXPECT_FALSE(badge("ann")->isVisible());
+    EXPECT_TRUE(badge("binh")->isVisible());
+    EXPECT_EQ(badge("binh")->getFrameName(), "img_poker_regency_3.png");
+}
+
 // The flop lands at 0, 0.4 and 0.8 s and ends 50 below its home row; the turn follows at once; a
 // card past the fifth is dropped. After each community notify the own call reads "Check" and the
 // first action's label too; the call button is never dim.
