@@ -21,8 +21,9 @@ namespace {
 
 constexpr float kCardScale = 0.16f;
 constexpr int kCardZ = 100;
-constexpr float kMarkSlide = 150;
 constexpr float kMarkBack = 10;
+constexpr float kMarkScale = 0.7f;
+constexpr float kMarkGap = 3;
 constexpr float kEdgeGap = 10;
 constexpr uint8_t kPanelAlpha = 150;
 constexpr float kCaptionScale = 0.7f;
@@ -31,6 +32,8 @@ const engine::Color3 kHole(XiToScene::kHoleTint[0], XiToScene::kHoleTint[1], XiT
 constexpr const char* kDealSound = "snd_deal_card.mp3";
 constexpr uint8_t kFolded = 0;
 constexpr uint8_t kNoAction = 4;
+// The tag of a dealt card's pending turn face up.
+constexpr int kTurnUpTag = 1706;
 
 std::string text(const char* key) {
     return WXmlReader::getInstance()->getNodeTextByTagName(key);
@@ -177,6 +180,16 @@ engine::Vec2 XiToScene::ownPlace(int p) const {
     return engine::Vec2(at.x + half + kEdgeGap +
                             static_cast<float>(p) * m_pool[0]->getContentSize().width * kCardScale * 0.5f,
                         at.y);
+}
+
+engine::Vec2 XiToScene::markPlace(int screenSeat) const {
+    const engine::Vec2 first = cardTarget(screenSeat, 1);
+    const engine::Vec2 last = cardTarget(screenSeat, 5);
+    const BettingSeat* seat = seatAt(screenSeat);
+    const float markHeight =
+        seat && seat->handMark ? seat->handMark->getContentSize().height * kMarkScale : 0;
+    const float cardHeight = m_pool.empty() ? 0 : m_pool[0]->getContentSize().height * kCardScale;
+    return engine::Vec2((first.x + last.x) / 2, first.y + cardHeight / 2 + kMarkGap + markHeight / 2);
 }
 
 std::vector<CardItem*> XiToScene::poolOf(int tag) const {
@@ -463,12 +476,14 @@ void XiToScene::executeDealCardNotify(const Message& message) {
         card->setPositionPrivate(target);
         card->runAction(engine::Ease::create(engine::MoveTo::create(0.4, target), engine::Easing::Out, 0.3f));
         card->runAction(engine::Sequence::create({engine::DelayTime::create(0.6), spin(0.3)}));
-        card->runAction(engine::Sequence::create(
+        engine::Action* turn = engine::Sequence::create(
             {engine::DelayTime::create(0.75), engine::CallFunc::create([this, card, s] {
                  card->upCard();
                  if (s == 0)
                      playEffect(kDealSound);
-             })}));
+             })});
+        turn->setTag(kTurnUpTag);
+        card->runAction(turn);
         ++m_nextCard;
     }
 }
@@ -500,6 +515,8 @@ void XiToScene::foldCards(int screenSeat) {
             break;
         if (card->getTag() != screenSeat)
             continue;
+        // A card dealt just before the fold does not turn up after it.
+        card->stopActionByTag(kTurnUpTag);
         card->downCard();
         ++turned;
     }
@@ -543,16 +560,18 @@ void XiToScene::revealHands(const std::vector<StructTaLaPlayer>& hands) {
         const XiToCategory category = classifyXiToHand(records);
         if (category.category == 0 || !category.picture)
             continue;
-        const float way = fansLeft(s) ? -1.0f : 1.0f;
         if (seat->handMark) {
+            // It slides out from the seat to stand over the seat's five cards, which stay in sight.
+            const float way = fansLeft(s) ? -1.0f : 1.0f;
+            const engine::Vec2 place = markPlace(s);
             seat->handMark->stopAllActions();
             seat->handMark->setFrame(category.picture);
             seat->handMark->setPosition(seat->avatar->getPosition());
-            seat->handMark->setScale(1);
+            seat->handMark->setScale(kMarkScale);
             seat->handMark->setVisible(true);
-            seat->handMark->runAction(
-                engine::Sequence::create({engine::MoveBy::create(0.2, engine::Vec2(way * kMarkSlide, 0)),
-                                          engine::MoveBy::create(0.1, engine::Vec2(-way * kMarkBack, 0))}));
+            seat->handMark->runAction(engine::Sequence::create(
+                {engine::MoveTo::create(0.2, place + engine::Vec2(way * kMarkBack, 0)),
+                 engine::MoveBy::create(0.1, engine::Vec2(-way * kMarkBack, 0))}));
         }
         seat->avatar->setState(2, category.category);
         seat->avatar->showState();

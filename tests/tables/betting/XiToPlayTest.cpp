@@ -271,25 +271,27 @@ TEST_F(XiToPlay, DealsLayCardsOutwardsAndTheRoundAfterEachOpensWithCheck) {
     EXPECT_EQ(table->poolOf(0).size(), 5u);
 }
 
-// A fold at the second deal turns exactly the four cards of that seat face down where they lie.
+// A fold at the second deal turns exactly the four cards of that seat face down where they lie,
+// also when it comes before the last card dealt has turned up.
 TEST_F(XiToPlay, AFoldAtTheSecondDealTurnsExactlyFourCardsInPlace) {
-    XiToScene* table = dealtSix();
-    allPicked(table);
-    dealAll(table, 7);
-    dealAll(table, 8);
-    rig.advance(1.0);
-    const std::vector<CardItem*> held = table->poolOf(4);
-    ASSERT_EQ(held.size(), 4u);
-    std::vector<engine::Vec2> places;
-    for (CardItem* card : held)
-        places.push_back(card->getPosition());
-    send(table, betOf("p4", "p5", 0, 0));
-    rig.advance(0.6);
-    for (size_t i = 0; i < held.size(); ++i) {
-        EXPECT_TRUE(held[i]->isFaceDown()) << i;
-        EXPECT_EQ(held[i]->getPosition(), places[i]) << i;
+    for (double settle : {1.0, 0.1}) {
+        SCOPED_TRACE(settle);
+        XiToScene* table = dealtSix();
+        allPicked(table);
+        dealAll(table, 7);
+        rig.advance(1.0);
+        dealAll(table, 8);
+        rig.advance(settle);
+        const std::vector<CardItem*> held = table->poolOf(4);
+        ASSERT_EQ(held.size(), 4u);
+        send(table, betOf("p4", "p5", 0, 0));
+        rig.advance(1.0);
+        for (size_t i = 0; i < held.size(); ++i) {
+            EXPECT_TRUE(held[i]->isFaceDown()) << i;
+            EXPECT_EQ(held[i]->getPosition(), table->cardTarget(4, static_cast<int>(i) + 1)) << i;
+        }
+        EXPECT_FALSE(table->poolOf(5)[3]->isFaceDown());
     }
-    EXPECT_FALSE(table->poolOf(5)[3]->isFaceDown());
 }
 
 // The result turns every other seat's hole card to the entry's first card and shows the category
@@ -341,8 +343,11 @@ TEST_F(XiToPlay, TheResultTurnsHoleCardsAndShowsEachCategory) {
         const BettingSeat* seat = table->seatAt(e.seat);
         EXPECT_TRUE(seat->handMark->isVisible());
         EXPECT_EQ(seat->handMark->getFrameName(), e.picture);
-        const float way = e.seat == 1 || e.seat == 2 ? -1.0f : 1.0f;
-        EXPECT_EQ(seat->handMark->getPosition(), seat->avatar->getPosition() + engine::Vec2(way * 140, 0));
+        // Over the seat's cards, clear of them.
+        EXPECT_EQ(seat->handMark->getPosition(), table->markPlace(e.seat));
+        EXPECT_GE(seat->handMark->getPositionY() - seat->handMark->getContentSize().height * 0.7f / 2,
+                  held.front()->getPositionY() + held.front()->getContentSize().height * 0.16f / 2);
+        EXPECT_NEAR(seat->handMark->getPositionX(), held[2]->getPositionX(), 0.01);
         EXPECT_EQ(seat->avatar->getStateLabel()->getString(),
                   textOf(("txt_maubinh_group" + std::to_string(e.category)).c_str()));
     }
