@@ -51,6 +51,8 @@ const Pattern kKeyPatterns[] = {
     // The profile screen's tab captions and statistics captions.
     {"txt_playerinfo_tab_%d", 1, 3, 0, 0},
     {"txt_playerinfo_new_info_%d", 1, 4, 0, 0},
+    // The reward detail box's five row captions.
+    {"txt_box_reward_title_%d", 1, 5, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

@@ -2754,6 +2754,40 @@ TAI_XIU_MINI_FAMILIES = [
 ]
 FAMILIES[0:0] = TAI_XIU_MINI_FAMILIES
 
+# The reward pages and the reward detail box: the lists' headers carry their columns' titles at the
+# columns the rows use (115, 300, 495 and 720 of 800); the claim button carries its word; the
+# agent's social-page button a white "f" on blue; the box's title ribbon says "REWARD".
+REWARD_HEADERS = {
+    "img_agent_header": ("AGENT", "NAME", "PHONE", "PAGE"),
+    "img_history_header": ("REWARD", "GOLD", "DATE", "STATUS"),
+}
+REWARD_COLUMNS = (115, 300, 495, 720)
+BUTTON_LABELS["btn_reward"] = "CLAIM"
+CAPTIONS["img_reward_title"] = "REWARD"
+
+
+def reward_header(c, name, w, h, m):
+    hue = 0.6
+    c.rounded(1, 1, w - 1, h - 1, h * 0.3, fill=deepened(hue, 0.55, 0.36, 0.03, 245), outline=hsv(hue, 0.4, 0.75),
+              width=max(1, h / 20))
+    for column, word in zip(REWARD_COLUMNS, REWARD_HEADERS[m.group(1)]):
+        x = column * w / 800
+        c.text(word, x, h / 2, w * 0.2, h * 0.5, WHITE, bold=True)
+
+
+def social_button(c, name, w, h, m):
+    r = min(w, h) * 0.22
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(59, 89, 152, 255), outline=WHITE, width=max(1, w / 22))
+    c.text("f", w / 2, h / 2, w * 0.6, h * 0.7, WHITE, bold=True)
+
+
+REWARD_FAMILIES = [
+    (r"(?:^|/)(img_agent_header|img_history_header)\.png$", reward_header),
+    (r"(?:^|/)img_facebook_agent\.png$", social_button),
+]
+FAMILIES[0:0] = REWARD_FAMILIES
+
+
 def is_backdrop_name(name):
     return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))
 
