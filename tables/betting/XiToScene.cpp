@@ -71,8 +71,6 @@ void XiToScene::initScene() {
         m_pool.push_back(card);
     }
     _makePickPanel();
-    // Named for the script driver: the call button's caption reads Check or Call by the round.
-    screenNodes().call->setName("xito_call");
     // The exit button does nothing while the panel stands over the table.
     WButtonSprite* exit = getLeaveButton();
     std::function<void()> leave = exit->getFunction();
