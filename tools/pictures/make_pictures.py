@@ -2706,19 +2706,20 @@ def lucky_card(c, name, w, h, m):
     c.ellipse(w / 2 - side / 2, h / 2 - side / 2, w / 2 + side / 2, h / 2 + side / 2, fill=hsv(hue, sat, val * 0.8),
               outline=light, width=max(2, w / 50))
     symbol_star(c, w / 2 - side * 0.35, h / 2 - side * 0.35, side * 0.7, light)
-    # The plate the prize's amount is written on once the card is turned (a dimmed card has none).
-    if not dimmed:
-        c.rounded(w * 0.2, h - 52, w * 0.8, h - 18, 10, fill=(16, 20, 32, 220))
 
 
 def lucky_prize(c, name, w, h, m):
+    # The prize's disc, and below it the plate its amount is written on (none for no prize).
     item = int(m.group(1))
-    side = min(w, h) - 4
-    x0, y0 = (w - side) / 2, (h - side) / 2
+    plate = 30
+    if item != 0:
+        c.rounded(w * 0.1, h - plate, w * 0.9, h - 1, 10, fill=(16, 20, 32, 230))
+    side = min(w, h - plate) - 4
+    x0, y0 = (w - side) / 2, (h - plate - side) / 2
     c.ellipse(x0, y0, x0 + side, y0 + side, fill=(250, 244, 226, 255), outline=(200, 150, 40, 255),
               width=max(2, side / 20))
     inner = side * 0.62
-    ix, iy = (w - inner) / 2, (h - inner) / 2
+    ix, iy = (w - inner) / 2, y0 + (side - inner) / 2
     if item == 1:
         symbol_coin(c, ix, iy, inner, WHITE)
     elif item == 2:
