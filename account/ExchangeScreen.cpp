@@ -76,10 +76,15 @@ bool ExchangeScreen::init() {
         _buildVisaPage();
         _buildExchangePage();
     } else {
+        _buildRewardPages();
         _buildTransferPage();
         m_boxReward = BoxReward::create();
         m_boxReward->setVisible(false);
         m_boxReward->setPosition(size.width, 0);
+        m_boxReward->setfuncReward([this](unsigned char type, StructTakeReward claim) {
+            if (m_FuncTakeReward)
+                m_FuncTakeReward(type, std::move(claim));
+        });
         addChild(m_boxReward, kBoxOrder);
     }
     m_columns = {engine::Vec2(115, 35), engine::Vec2(300, 35), engine::Vec2(495, 35), engine::Vec2(720, 35)};
@@ -314,7 +319,8 @@ void ExchangeScreen::rewardItemSuccess() {
     _showMoney(2, user->getBalanceGold());
 }
 
-// --- The lists the hub fills; the telco card, SMS and card-payment pages are in ExchangeScreenTopUp.cpp ---
+// --- The lists the hub fills; the telco card, SMS and card-payment pages are in
+// ExchangeScreenTopUp.cpp, the reward, agents and history pages in ExchangeScreenRewards.cpp ---
 
 void ExchangeScreen::setListEtemetInfo(std::vector<StructEtemetInfo> packages) {
     note("setListEtemetInfo(" + std::to_string(packages.size()) + ")");
@@ -334,22 +340,6 @@ void ExchangeScreen::setListvisaInfoChip(std::vector<StructVISAInfo> packages) {
 void ExchangeScreen::setListExchangeRubToCoin(std::vector<StructXMoney> offers) {
     note("setListExchangeRubToCoin(" + std::to_string(offers.size()) + ")");
     m_exchangeOffers = std::move(offers);
-}
-
-void ExchangeScreen::showCardsReward(std::vector<StructRewardVIP> offers) {
-    note("showCardsReward(" + std::to_string(offers.size()) + ")");
-}
-
-void ExchangeScreen::showItemsReward(std::vector<StructRewardVIP> offers) {
-    note("showItemsReward(" + std::to_string(offers.size()) + ")");
-}
-
-void ExchangeScreen::showHistoryReward(std::vector<StructHistoryExchange> history) {
-    note("showHistoryReward(" + std::to_string(history.size()) + ")");
-}
-
-void ExchangeScreen::showListAgents(std::string agents) {
-    note("showListAgents(" + agents + ")");
 }
 
 // --- The exchange page ---

@@ -96,6 +96,17 @@ public:
     void showHistoryReward(std::vector<StructHistoryExchange> history);
     void showListAgents(std::string agents);
 
+    // --- The reward pages ---
+    // A reward cell tapped: a card asks to confirm its claim, an item opens the detail box.
+    void rewardItemClicked(unsigned char index, bool isCard);
+    // The card confirmation's OK: claims card reward itemChoosed.
+    void performRewardCard();
+    // The pieces between separators, as a line reader with that separator reads them: none after
+    // a last separator, empty ones between two in a row, none at all for an empty text.
+    static std::vector<std::string> split(const std::string& text, char separator);
+    // The history row's date: day and month, hour and minute of the time in the set zone.
+    static std::string historyTime(uint32_t seconds);
+
     // --- Inside the screen ---
     // The telco card page: the chooser opens or closes the carrier list; a carrier button picks
     // its carrier (1 to 4) and closes it; recharge checks the form and hands the card on.
@@ -197,6 +208,18 @@ public:
     WButtonSprite* getConfirmButton() const { return m_confirmButton; }
     WSprite* getIntroBox() const { return m_introBox; }
     BoxReward* getBoxReward() const { return m_boxReward; }
+    engine::ScrollView* getCardRewardView() const { return m_cardRewardView; }
+    engine::ScrollView* getItemRewardView() const { return m_itemRewardView; }
+    engine::ScrollView* getAgentsView() const { return m_agentsView; }
+    engine::ScrollView* getHistoryView() const { return m_historyView; }
+    const std::vector<StructRewardVIP>& getCardRewards() const { return m_cardRewards; }
+    const std::vector<StructRewardVIP>& getItemRewards() const { return m_itemRewards; }
+    // The rows of the agents and history lists, top first, and the cells of a reward list.
+    std::vector<engine::Node*> getAgentRows() const { return _listRows(m_agentsView); }
+    std::vector<engine::Node*> getHistoryRows() const { return _listRows(m_historyView); }
+    std::vector<engine::Node*> getRewardCells(bool cards) const {
+        return _listRows(cards ? m_cardRewardView : m_itemRewardView);
+    }
     const std::vector<engine::Vec2>& getColumns() const { return m_columns; }
 
 protected:
@@ -216,6 +239,15 @@ private:
     void _showCarrierNotes();
     void _closeCarrierList();
     void _buildTransferPage();
+    void _buildRewardPages();
+    // A reward page's grid: the cells of one kind, `perRow` to a row of the height, at the
+    // horizontal step of the cell's width times `spread`.
+    void _showRewardGrid(engine::ScrollView* view, const std::vector<StructRewardVIP>& offers, bool cards);
+    // An agents or history page: its header over a clipped list.
+    engine::ScrollView* _buildListPage(engine::Node* page, const char* header);
+    static std::vector<engine::Node*> _listRows(engine::ScrollView* view);
+    // Empties a list and sets its content height, at least the view's, its top in view.
+    static void _resetList(engine::ScrollView* view, float height);
     std::string _tabPicture(bool chosen) const;
     void _chooseTab(size_t tab, bool chosen);
     // Writes a balance label: what setMoney does, without the record.
@@ -288,4 +320,11 @@ private:
     WButtonSprite* m_confirmButton = nullptr;
     WSprite* m_introBox = nullptr;
     BoxReward* m_boxReward = nullptr;
+
+    std::vector<StructRewardVIP> m_cardRewards;
+    std::vector<StructRewardVIP> m_itemRewards;
+    engine::ScrollView* m_cardRewardView = nullptr;
+    engine::ScrollView* m_itemRewardView = nullptr;
+    engine::ScrollView* m_agentsView = nullptr;
+    engine::ScrollView* m_historyView = nullptr;
 };

@@ -76,6 +76,10 @@ bool ShopScene::init() {
     m_boxReward = BoxReward::create();
     m_boxReward->setVisible(false);
     m_boxReward->setPosition(w, 0);
+    m_boxReward->setfuncReward([this](unsigned char type, StructTakeReward form) {
+        if (m_FuncTakeReward)
+            m_FuncTakeReward(type, std::move(form));
+    });
     addChild(m_boxReward, 2);
 
     m_background = centred(WSprite::create("background_shopscene.png"));
@@ -94,10 +98,7 @@ bool ShopScene::init() {
     buildLeftColumn();
     buildTopBar();
 
-    // The card panel of reward mode.
-    m_cardPanel = engine::Node::create();
-    m_cardPanel->setPosition(kCardPanelAt);
-    m_background->addChild(m_cardPanel);
+    buildCardPanel();
     return true;
 }
 
@@ -195,6 +196,7 @@ void ShopScene::buildTopBar() {
     m_rewardSwitch->setVisible(false);
     m_rewardSwitch->addChild(centred(WSprite::create("img_txt_27.png")));
     m_rewardSwitch->getChildren().back()->setPosition(box_parts::centreOf(m_rewardSwitch));
+    m_rewardSwitch->setOnTouchFunc([this] { switchToReward(); });
     bar->addChild(m_rewardSwitch, 1);
 
     WButtonSprite* goldPlate = button("img_balance_chip_bg.png", engine::Vec2());
@@ -244,6 +246,8 @@ void ShopScene::switchToShop() {
     m_itemCount = kAvatars;
     m_table->reloadData();
     showTable(kLeftColumnWidth);
+    if (m_chooser->getTag() == kListOpen)
+        btnChooseCardClicked();
 }
 
 void ShopScene::pressTab(int tab) {
@@ -299,7 +303,7 @@ void ShopScene::btnItemClicked() {
             m_FuncLoadListReward(1);
         return;
     }
-    m_itemCount = static_cast<uint8_t>(m_listItemReward.size());
+    m_itemCount = m_listItemReward.size();
     m_table->reloadData();
     showTable(200);
 }
@@ -358,7 +362,7 @@ engine::TableViewCell* ShopScene::tableCellAtIndex(engine::TableView* table, ssi
     const std::vector<StructRewardVIP>& rewards = m_currentTab == 1 ? m_listCardReward : m_listItemReward;
     for (int c = 0; c < 3; ++c) {
         const int n = 3 * static_cast<int>(idx) + c + 1;
-        if (n > m_itemCount)
+        if (static_cast<size_t>(n) > m_itemCount)
             break;
         const float x = 110 + kCellStep * static_cast<float>(c);
         if (m_shopMode) {
@@ -371,7 +375,8 @@ engine::TableViewCell* ShopScene::tableCellAtIndex(engine::TableView* table, ssi
             RewardItem* reward =
                 RewardItem::create(m_currentTab == 1 ? 0 : 1, rewards[static_cast<size_t>(n - 1)]);
             reward->setPosition(x, kRewardCellY);
-            const auto index = static_cast<unsigned char>(n - 1);
+            // The index is one byte: from the 256th reward on it stays at its top value.
+            const auto index = static_cast<unsigned char>(std::min(n - 1, 255));
             reward->setOnTouchFunc([this, index] { rewardItemClicked(index); });
             row->addChild(reward);
         }
@@ -422,28 +427,48 @@ void ShopScene::buyItemSuccess() {
 
 void ShopScene::rewardItemClicked(unsigned char index) {
     click();
-    const std::vector<StructRewardVIP>& rewards = m_currentTab == 1 ? m_listCardReward : m_listItemReward;
+    const bool cards = m_currentTab == 1;
+    const std::vector<StructRewardVIP>& rewards = cards ? m_listCardReward : m_listItemReward;
     if (index >= rewards.size())
         return;
-    m_priceItemChoosed = rewards[index].price;
-    if (m_currentTab == 1) {
+    const StructRewardVIP& reward = rewards[index];
+    m_priceItemChoosed = reward.price;
+    if (cards) {
         m_itemChoosed = index;
+        const std::string code = reward.code;
+        confirmCard(uint64_t{reward.value} * 1000, reward.price, [this, code] { claimCard(code); });
         return;
     }
-    m_boxReward->showItemDetail(rewards[index]);
+    m_boxReward->showItemDetail(reward);
 }
 
 void ShopScene::rewardItemSuccess() {
+    note("rewardItemSuccess()");
     UserInfo* user = UserInfo::getInstance();
     user->setBalanceGold(charged(user->getBalanceGold(), m_priceItemChoosed));
     m_goldLabel->setString(WSupport::convertMoneyAndAddText(user->getBalanceGold()));
-    m_boxReward->setVisible(false);
-    m_boxReward->setPosition(getVisibleSize().width, 0);
+    m_boxReward->park();
 }
 
 void ShopScene::reloadTableView() {
-    const size_t size = m_currentTab == 1 ? m_listCardReward.size() : m_listItemReward.size();
-    m_itemCount = static_cast<uint8_t>(size % 256);
+    m_itemCount = m_currentTab == 1 ? m_listCardReward.size() : m_listItemReward.size();
     showTable(200);
     m_table->reloadData();
+}
+
+void ShopScene::switchToReward() {
+    click();
+    m_shopSwitch->setVisible(false);
+    m_rewardSwitch->setVisible(false);
+    m_shopMode = false;
+    _setTextForButton(m_tabs[0], text("txt_charge_text_button_card"));
+    _setTextForButton(m_tabs[2], text("txt_shop_text_reward"));
+    pressTab(1);
+    if (m_listCardReward.empty()) {
+        if (m_FuncLoadListReward)
+            m_FuncLoadListReward(0);
+    } else {
+        createDropBox();
+    }
+    hideTable();
 }

@@ -6,7 +6,10 @@
 // It keeps a record of the calls the hub makes on it, which the hub's tests read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "account/BoxItem.h"
@@ -60,9 +63,29 @@ public:
     void buyItemSuccess();
 
     // --- Reward mode ---
+    // The card panel's networks, in the radios' order.
+    static constexpr int kNetworks = 3;
+    static constexpr int kListClosed = 1;
+    static constexpr int kListOpen = 2;
+    // The client message that asks to confirm a card claim.
+    static constexpr int kConfirmCard = 51;
+    // A claim confirmed by the server: the gold goes down by the chosen price, never below
+    // nothing, and the reward box closes.
     void rewardItemSuccess();
     void reloadTableView();
     void rewardItemClicked(unsigned char index);
+    void radioClicked(unsigned char index);
+    void btnChooseCardClicked();
+    // Fills the drop list with the chosen network's cards and preselects its first.
+    void createDropBox();
+    void btnTelcoClicked(unsigned int value);
+    // The exchange button: asks to confirm the chosen card's claim.
+    void btnRewardClicked();
+    void performRewardCard();
+    // The hidden switch's action: reward mode on its card tab.
+    void switchToReward();
+    // The network word a card's lowered name must hold: "viettel", "mobiphone", else "vinaphone".
+    static std::string networkOf(unsigned char index);
     virtual std::vector<StructRewardVIP> getListCardReward() const { return m_listCardReward; }
     virtual void setListCardReward(std::vector<StructRewardVIP> list) { m_listCardReward = std::move(list); }
     virtual std::vector<StructRewardVIP> getListItemReward() const { return m_listItemReward; }
@@ -88,7 +111,7 @@ public:
     // --- What the screen shows ---
     bool isShopShown() const { return m_shopMode; }
     int getCurrentTab() const { return m_currentTab; }
-    int getItemCount() const { return m_itemCount; }
+    size_t getItemCount() const { return m_itemCount; }
     bool isGoldItem() const { return m_goldItem; }
     engine::TableView* getTable() const { return m_table; }
     // Tabs 1 to 3.
@@ -97,6 +120,20 @@ public:
     WButtonSprite* getBackButton() const { return m_backButton; }
     WButtonSprite* getSettingsButton() const { return m_settingsButton; }
     engine::Node* getCardPanel() const { return m_cardPanel; }
+    const std::vector<WButtonSprite*>& getRadios() const { return m_radios; }
+    WButtonSprite* getChooser() const { return m_chooser; }
+    WSprite* getDropList() const { return m_dropList; }
+    WSprite* getArrow() const { return m_arrow; }
+    engine::Label* getValueLabel() const { return m_valueLabel; }
+    engine::Label* getPriceLabel() const { return m_priceLabel; }
+    WButtonSprite* getExchangeButton() const { return m_exchangeButton; }
+    WButtonSprite* getRewardSwitch() const { return m_rewardSwitch; }
+    // The drop list's entries, top first.
+    std::vector<WButtonSprite*> getDropEntries() const;
+    unsigned char getTelcoIndex() const { return m_telcoIndex; }
+    bool isDropListBusy() const { return m_dropListBusy; }
+    const std::string& getChosenCardCode() const { return m_chosenCardCode; }
+    unsigned int getChosenCardAmount() const { return m_chosenCardAmount; }
     BoxItem* getBoxItem() const { return m_boxItem; }
     BoxReward* getBoxReward() const { return m_boxReward; }
     engine::Label* getCoinLabel() const { return m_coinLabel; }
@@ -107,6 +144,12 @@ public:
 private:
     void buildLeftColumn();
     void buildTopBar();
+    void buildCardPanel();
+    // The arrow at rest under the chooser's right end, or bouncing there while the list is closed.
+    void placeArrow(bool bouncing);
+    // Asks to confirm a card claim of the amount and price, or toasts that the gold is short.
+    void confirmCard(uint64_t amount, unsigned int price, std::function<void()> ok);
+    void claimCard(const std::string& code);
     void switchToShop();
     // Presses the tab's button and marks it; the others go back to normal.
     void pressTab(int tab);
@@ -120,7 +163,8 @@ private:
     unsigned int m_priceItemChoosed = 0;
     std::vector<StructRewardVIP> m_listCardReward;
     std::vector<StructRewardVIP> m_listItemReward;
-    uint8_t m_itemCount = 0;
+    // How many cells the grid shows, counted in full (256 offers show 256 cells).
+    size_t m_itemCount = 0;
     uint8_t m_currentTab = 1;
     bool m_shopMode = false;
     bool m_goldItem = false;
@@ -138,4 +182,16 @@ private:
     engine::Node* m_cardPanel = nullptr;
     BoxItem* m_boxItem = nullptr;
     BoxReward* m_boxReward = nullptr;
+
+    unsigned char m_telcoIndex = 0;
+    bool m_dropListBusy = false;
+    std::string m_chosenCardCode;
+    unsigned int m_chosenCardAmount = 0;
+    std::vector<WButtonSprite*> m_radios;
+    WButtonSprite* m_chooser = nullptr;
+    WSprite* m_dropList = nullptr;
+    WSprite* m_arrow = nullptr;
+    engine::Label* m_valueLabel = nullptr;
+    engine::Label* m_priceLabel = nullptr;
+    WButtonSprite* m_exchangeButton = nullptr;
 };

@@ -138,7 +138,7 @@ TEST_F(ShopScreen, RewardModeCountsRowsOfThreeFromTheListsSetOnTheScreen) {
         screen->reloadTableView();
         rig.frame();
         EXPECT_EQ(screen->numberOfCellsInTableView(screen->getTable()), c.rows);
-        EXPECT_EQ(screen->getItemCount(), static_cast<int>(c.offers));
+        EXPECT_EQ(screen->getItemCount(), c.offers);
         const std::vector<RewardItem*> shown = cells<RewardItem>();
         ASSERT_EQ(shown.size(), c.offers);
         for (RewardItem* cell : shown)

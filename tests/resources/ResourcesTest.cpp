@@ -51,6 +51,8 @@ const Pattern kKeyPatterns[] = {
     // The profile screen's tab captions and statistics captions.
     {"txt_playerinfo_tab_%d", 1, 3, 0, 0},
     {"txt_playerinfo_new_info_%d", 1, 4, 0, 0},
+    // The reward detail box's five row captions.
+    {"txt_box_reward_title_%d", 1, 5, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 
@@ -177,6 +179,8 @@ const Pattern kPicturePatterns[] = {
     {"img_dice%d.png", 1, 6, 0, 0},
     {"img_lbl_tcc_bet%d.png", 1, 6, 0, 0},
     {"img_tcc_result_%d_%d.png", 2, 3, 1, 3},
+    // The Xi Dzach table's centre picture.
+    {"img_bg_center_%d.png", 19, 19, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

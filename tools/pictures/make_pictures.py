@@ -2849,6 +2849,40 @@ TAI_XIU_MINI_FAMILIES = [
 ]
 FAMILIES[0:0] = TAI_XIU_MINI_FAMILIES
 
+# The reward pages and the reward detail box: the lists' headers carry their columns' titles at the
+# columns the rows use (115, 300, 495 and 720 of 800); the claim button carries its word; the
+# agent's social-page button a white "f" on blue; the box's title ribbon says "REWARD".
+REWARD_HEADERS = {
+    "img_agent_header": ("AGENT", "NAME", "PHONE", "PAGE"),
+    "img_history_header": ("REWARD", "GOLD", "DATE", "STATUS"),
+}
+REWARD_COLUMNS = (115, 300, 495, 720)
+BUTTON_LABELS["btn_reward"] = "CLAIM"
+CAPTIONS["img_reward_title"] = "REWARD"
+
+
+def reward_header(c, name, w, h, m):
+    hue = 0.6
+    c.rounded(1, 1, w - 1, h - 1, h * 0.3, fill=deepened(hue, 0.55, 0.36, 0.03, 245), outline=hsv(hue, 0.4, 0.75),
+              width=max(1, h / 20))
+    for column, word in zip(REWARD_COLUMNS, REWARD_HEADERS[m.group(1)]):
+        x = column * w / 800
+        c.text(word, x, h / 2, w * 0.2, h * 0.5, WHITE, bold=True)
+
+
+def social_button(c, name, w, h, m):
+    r = min(w, h) * 0.22
+    c.rounded(1, 1, w - 1, h - 1, r, fill=(59, 89, 152, 255), outline=WHITE, width=max(1, w / 22))
+    c.text("f", w / 2, h / 2, w * 0.6, h * 0.7, WHITE, bold=True)
+
+
+REWARD_FAMILIES = [
+    (r"(?:^|/)(img_agent_header|img_history_header)\.png$", reward_header),
+    (r"(?:^|/)img_facebook_agent\.png$", social_button),
+]
+FAMILIES[0:0] = REWARD_FAMILIES
+
+
 def is_backdrop_name(name):
     return any(w in ("bg", "background", "backdrop", "nen", "wallpaper") or w.endswith("bg") for w in words_of(name))
 
@@ -2882,6 +2916,37 @@ def make_picture(name, w, h, font_path):
     painter, m = painter_of(name, w, h)
     painter(c, name, w, h, m)
     return c.result()
+
+
+# --- The Xi Dzach table: the host's settle button, the won and lost pictures ---------------------
+
+def xidzach_versus(c, name, w, h, m):
+    # A red pill with "VS" under a seat the host may settle with.
+    r = h * 0.45
+    c.gradient((235, 80, 60, 255), (150, 20, 20, 255),
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 214, 60, 255), width=3)
+    c.text("VS", w / 2, h / 2, w * 0.7, h * 0.7, WHITE, bold=True, outline=(60, 0, 0, 255))
+
+
+def xidzach_achieve(c, name, w, h, m):
+    # A ribbon with its word: gold "WIN", grey-blue "LOSE".
+    won = m.group(1) == "win"
+    top, bottom = ((255, 220, 90, 255), (200, 120, 20, 255)) if won else ((150, 160, 180, 255), (70, 78, 96, 255))
+    notch = h * 0.3
+    c.polygon([(0, h * 0.2), (notch, h / 2), (0, h * 0.8), (w * 0.2, h * 0.8), (w * 0.2, h * 0.2)], fill=bottom)
+    c.polygon([(w, h * 0.2), (w - notch, h / 2), (w, h * 0.8), (w * 0.8, h * 0.8), (w * 0.8, h * 0.2)], fill=bottom)
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(c.box(w * 0.12, 2, w * 0.88, h - 2), radius=h * 0.2 * c.k, fill=255))
+    c.rounded(w * 0.12, 2, w * 0.88, h - 2, h * 0.2, outline=(255, 255, 255, 230), width=2)
+    c.text("WIN" if won else "LOSE", w / 2, h / 2, w * 0.66, h * 0.7, WHITE, bold=True,
+           outline=(90, 40, 0, 255) if won else (20, 24, 36, 255))
+
+
+XIDZACH_FAMILIES = [
+    (r"(?:^|/)img_xizach_versus1\.png$", xidzach_versus),
+    (r"(?:^|/)img_achieve_(win|lose)\.png$", xidzach_achieve),
+]
+FAMILIES[0:0] = XIDZACH_FAMILIES
 
 
 def main():
