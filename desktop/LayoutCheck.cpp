@@ -236,6 +236,12 @@ const std::vector<LayoutCheck::Allowed>& LayoutCheck::meant() {
         {"xito-result", "One pair", "30.000",
          "at the right-hand seats of six the lower seat's mark plate reaches the bet total under the upper "
          "one"},
+        {"script-xito-turn", "Raise", "200",
+         "at the right-hand seats of six the lower seat's action plate reaches the bet total under the upper "
+         "one"},
+        {"script-xito-result", "Three of a kind", "500",
+         "at the right-hand seats of six the lower seat's mark plate reaches the bet total under the upper "
+         "one"},
     };
     return list;
 }

@@ -23,7 +23,7 @@ constexpr float kCardScale = 0.16f;
 constexpr int kCardZ = 100;
 constexpr float kMarkBack = 10;
 constexpr float kMarkScale = 0.7f;
-constexpr float kMarkGap = 3;
+constexpr float kMarkGap = 2;
 constexpr float kEdgeGap = 10;
 constexpr uint8_t kPanelAlpha = 150;
 constexpr float kCaptionScale = 0.7f;
@@ -189,7 +189,11 @@ engine::Vec2 XiToScene::markPlace(int screenSeat) const {
     const float markHeight =
         seat && seat->handMark ? seat->handMark->getContentSize().height * kMarkScale : 0;
     const float cardHeight = m_pool.empty() ? 0 : m_pool[0]->getContentSize().height * kCardScale;
-    return engine::Vec2((first.x + last.x) / 2, first.y + cardHeight / 2 + kMarkGap + markHeight / 2);
+    // Above the row, but under it where another row lies just above: at the bottom seat (the lower
+    // right-hand seat's row) and at the upper right-hand seat of six (the top seat's row).
+    const bool under = screenSeat == 0 || (fansLeft(screenSeat) && screenSeat == 2);
+    const float way = under ? -1.0f : 1.0f;
+    return engine::Vec2((first.x + last.x) / 2, first.y + way * (cardHeight / 2 + kMarkGap + markHeight / 2));
 }
 
 std::vector<CardItem*> XiToScene::poolOf(int tag) const {
@@ -566,6 +570,8 @@ void XiToScene::revealHands(const std::vector<StructTaLaPlayer>& hands) {
             const engine::Vec2 place = markPlace(s);
             seat->handMark->stopAllActions();
             seat->handMark->setFrame(category.picture);
+            // Named for the script driver, which waits for the result's categories by it.
+            seat->handMark->setName("xito_category_" + std::to_string(s));
             seat->handMark->setPosition(seat->avatar->getPosition());
             seat->handMark->setScale(kMarkScale);
             seat->handMark->setVisible(true);

@@ -55,7 +55,7 @@ public:
     engine::Vec2 cardTarget(int screenSeat, int r) const;
     // Where the own card at position p (1 the hole card, 2 the shown one) lies after the pick.
     engine::Vec2 ownPlace(int p) const;
-    // Where a seat's category picture comes to stand at the result: over its row of five cards.
+    // Where a seat's category picture comes to stand at the result: beside its row of five cards.
     engine::Vec2 markPlace(int screenSeat) const;
     // The pool sprites held by a screen seat (tag), in pool order.
     std::vector<CardItem*> poolOf(int tag) const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -343,11 +344,22 @@ TEST_F(XiToPlay, TheResultTurnsHoleCardsAndShowsEachCategory) {
         const BettingSeat* seat = table->seatAt(e.seat);
         EXPECT_TRUE(seat->handMark->isVisible());
         EXPECT_EQ(seat->handMark->getFrameName(), e.picture);
-        // Over the seat's cards, clear of them.
+        // Beside the seat's row of cards (under it at the bottom seat), clear of every card.
         EXPECT_EQ(seat->handMark->getPosition(), table->markPlace(e.seat));
-        EXPECT_GE(seat->handMark->getPositionY() - seat->handMark->getContentSize().height * 0.7f / 2,
-                  held.front()->getPositionY() + held.front()->getContentSize().height * 0.16f / 2);
         EXPECT_NEAR(seat->handMark->getPositionX(), held[2]->getPositionX(), 0.01);
+        const float markHalf = seat->handMark->getContentSize().height * 0.7f / 2;
+        for (CardItem* card : table->pool()) {
+            if (!card->isVisible())
+                continue;
+            const float cardHalfH = card->getContentSize().height * card->getScale() / 2;
+            const float cardHalfW = card->getContentSize().width * card->getScale() / 2;
+            const float markHalfW = seat->handMark->getContentSize().width * 0.7f / 2;
+            const bool apartY = std::abs(card->getPositionY() - seat->handMark->getPositionY()) >=
+                                cardHalfH + markHalf - 0.01f;
+            const bool apartX = std::abs(card->getPositionX() - seat->handMark->getPositionX()) >=
+                                cardHalfW + markHalfW - 0.01f;
+            EXPECT_TRUE(apartX || apartY) << card->getTag();
+        }
         EXPECT_EQ(seat->avatar->getStateLabel()->getString(),
                   textOf(("txt_maubinh_group" + std::to_string(e.category)).c_str()));
     }
