@@ -149,8 +149,7 @@ public:
     engine::Label* leftCaption() const { return m_leftCaption; }
     engine::Label* rightCaption() const { return m_rightCaption; }
     BoxBets* getBetBox() const { return m_betBox.get(); }
-    // The card the right button's action and caption stand for: "ready", "draw", "stand",
-    // "versus all" as the key of its caption.
+    // The text keys of the two buttons' captions, which name what they do now.
     const std::string& rightKey() const { return m_rightKey; }
     const std::string& leftKey() const { return m_leftKey; }
 
