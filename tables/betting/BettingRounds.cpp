@@ -712,10 +712,14 @@ std::string BettingScene::ownTurnCaption(bool named) const {
 }
 
 void BettingScene::foldCards(int screenSeat) {
-    const std::vector<CardItem*> hand = cardsOf(screenSeat);
-    for (CardItem* card : hand) {
+    // A fold can come while the deal still lays the cards: the deal stops and the cards close up
+    // onto the first card's place at the seat.
+    const engine::Vec2 onto = cardPlace(screenSeat, 1);
+    for (CardItem* card : cardsOf(screenSeat)) {
+        card->stopAllActions();
+        card->setVisible(true);
         card->downCard();
-        card->runAction(engine::MoveTo::create(0.5, hand.front()->getPosition()));
+        card->runAction(engine::MoveTo::create(0.5, onto));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "overlay/TopLayer.h"
 #include "platform/ScriptedHost.h"
 #include "state/UserInfo.h"
+#include "tables/dice/minigames/MiniHomeIcon.h"
 
 namespace {
 
@@ -271,6 +272,18 @@ TEST_F(RewardPagesTest, ReturnMovesToTheNextRowRowFourEndsTheEditingAndRowFiveDo
     }
     EXPECT_EQ(box()->getCode(), "SHIRT");
     EXPECT_EQ(box()->getPrice(), 20u);
+}
+
+TEST_F(RewardPagesTest, TheFloatingLauncherIsAwayWhileTheBoxShowsAndBackAfterIt) {
+    engine::Node* launcher = TopLayer::getInstance()->getMiniHomeIcon();
+    for (bool shownBefore : {true, false}) {
+        SCOPED_TRACE(shownBefore);
+        launcher->setVisible(shownBefore);
+        box()->showItemDetail(offer("CUP", 10));
+        EXPECT_FALSE(launcher->isVisible());
+        box()->btnCloseClicked();
+        EXPECT_EQ(launcher->isVisible(), shownBefore);
+    }
 }
 
 TEST_F(RewardPagesTest, TheBoxPictureAndTitleFollowTheRewardAndTheRewardStatus) {

@@ -91,7 +91,8 @@ public:
             MauBinhAvatar* avatar = at()->getAvatarByName(p->userName);
             ASSERT_NE(avatar, nullptr) << p->userName;
             EXPECT_EQ(p->balance, account.goldBalance) << p->userName;
-            EXPECT_EQ(avatar->getMoneyLabel()->getString(), WSupport::convertMoneyAndAddDot(account.goldBalance))
+            EXPECT_EQ(avatar->getMoneyLabel()->getString(),
+                      WSupport::convertMoneyAndAddDot(account.goldBalance))
                 << p->userName;
         }
         EXPECT_GE(accounts, 1u);
