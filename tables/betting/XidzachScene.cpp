@@ -486,7 +486,8 @@ void XidzachScene::executeJoinTable(const JoinReply& reply) {
     if (m_state.gameState == 1) {
         if (_ownHost())
             m_state.countdownFrom = kCountdownFrom;
-        if (m_players.size() > 1)
+        // One who is ready already (a rejoin between games) is not readied again.
+        if (m_players.size() > 1 && self && self->ready == 0)
             _restartAutoReady();
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Stage.h"
 #include "engine/TestRig.h"
 #include "kit/TextFormat.h"
@@ -174,6 +175,13 @@ public:
     void send(XidzachScene* table, std::unique_ptr<Message> message) {
         table->executePacket(std::move(message));
         rig.frame();
+    }
+
+    size_t playsOf(const std::string& file) {
+        size_t n = 0;
+        for (const engine::AudioCall& call : rig.audio().calls())
+            n += call.what == "play" && call.file == file;
+        return n;
     }
 
     static int visibleVersus(XidzachScene* table) {
@@ -399,6 +407,9 @@ TEST_F(XidzachTableTest, TheDealFliesInTwoPassesAndTheOwnCardFlips) {
     EXPECT_EQ(cards(3), 1);
     MauBinhCard* own = table->seats()[0].avatar->getCardatPositon(0);
     EXPECT_NEAR(own->getRotation3D().y, 180, 0.01);
+    // The own card sounds as it leaves and again once its face shows.
+    EXPECT_EQ(playsOf("snd_dealcard2.mp3"), 1u);
+    EXPECT_EQ(playsOf("snd_deal_card.mp3"), 0u);
     // bob's card waits 0.2 s in the middle.
     rig.advance(0.15);
     EXPECT_EQ(table->seats()[3].avatar->getCardatPositon(0)->getPosition(), centre);
@@ -410,6 +421,8 @@ TEST_F(XidzachTableTest, TheDealFliesInTwoPassesAndTheOwnCardFlips) {
     EXPECT_EQ(cards(1), 2);
     EXPECT_EQ(cards(3), 2);
     rig.advance(1.5);
+    EXPECT_EQ(playsOf("snd_dealcard2.mp3"), 2u);
+    EXPECT_EQ(playsOf("snd_deal_card.mp3"), 2u);
     for (int i = 0; i < 2; ++i) {
         MauBinhCard* card = table->seats()[0].avatar->getCardatPositon(i);
         EXPECT_FALSE(card->isFaceDown());
@@ -460,6 +473,7 @@ TEST_F(XidzachTableTest, AVersusOfOneSettlesThatSeatAloneThenAVersusOfAllEndsThe
     EXPECT_EQ(ann.avatar->getMarkLabel()->getString(), "19 " + textOf("txt_three_tree_mark_text"));
     EXPECT_EQ(table->getPlayers()[1]->balance, 10500u);
     EXPECT_EQ(UserInfo::getInstance()->getBalanceGold(), 9500u);
+    EXPECT_EQ(playsOf("snd_lose.mp3"), 1u);
     EXPECT_TRUE(table->rightButton()->isVisible());
 
     // Settling with everyone left: 78 without a user, the buttons go; the final result.
@@ -474,6 +488,9 @@ TEST_F(XidzachTableTest, AVersusOfOneSettlesThatSeatAloneThenAVersusOfAllEndsThe
     const XidzachSeat& bob = table->seats()[3];
     EXPECT_EQ(table->state().gameState, 2);
     EXPECT_EQ(bob.win->getString(), "+0");
+    // A draw of the own player sounds as a loss.
+    EXPECT_EQ(playsOf("snd_lose.mp3"), 2u);
+    EXPECT_EQ(playsOf("snd_win.mp3"), 0u);
     EXPECT_TRUE(bob.win->isVisible());
     EXPECT_FALSE(bob.achieve->isVisible());
     EXPECT_TRUE(table->chrome().countdown->isVisible());
@@ -558,6 +575,12 @@ TEST_F(XidzachTableTest, TheMoneyEffectKeepsWideAmountsOnTheScreenAndShowsNoPict
 // ---- between games ----
 
 TEST_F(XidzachTableTest, ArrivalsDeparturesTheHostAndTheStakeBetweenGames) {
+    // Back at a waiting table where he is ready already: neither the button nor the countdown.
+    XidzachScene* ready = join({{kOwn, 0, false, {}, true}, {"ann", 1, true}});
+    EXPECT_TRUE(ready->seats()[0].avatar->getReadyMark()->isVisible());
+    EXPECT_FALSE(ready->leftButton()->isVisible());
+    EXPECT_FALSE(ready->chrome().countdown->isVisible());
+
     XidzachScene* table = join({{kOwn, 0, true}});
     EXPECT_TRUE(table->isHost());
     EXPECT_FALSE(table->leftButton()->isVisible());
