@@ -225,6 +225,23 @@ const std::vector<LayoutCheck::Allowed>& LayoutCheck::meant() {
         {"poker-result", "One pair", "10.000",
          "at the right-hand seats of six the lower seat's mark plate reaches the bet total under the upper "
          "one"},
+        // The Poker script's shots at six seats with the hall's stake of 100.
+        {"script-poker-flop", "Check", "100",
+         "at the right-hand seats of six the lower seat's action plate reaches the bet total under the "
+         "upper one"},
+        // The Xi To table's shots, on the same seats.
+        {"xito-turn", "Raise", "30.000",
+         "at the right-hand seats of six the lower seat's action plate reaches the bet total under the upper "
+         "one"},
+        {"xito-result", "One pair", "30.000",
+         "at the right-hand seats of six the lower seat's mark plate reaches the bet total under the upper "
+         "one"},
+        {"script-xito-turn", "Raise", "200",
+         "at the right-hand seats of six the lower seat's action plate reaches the bet total under the upper "
+         "one"},
+        {"script-xito-result", "Three of a kind", "500",
+         "at the right-hand seats of six the lower seat's mark plate reaches the bet total under the upper "
+         "one"},
     };
     return list;
 }

@@ -311,8 +311,14 @@ void BaseScene::progressGiftCode(std::string code) {
 
 void BaseScene::executeLoadTaskDaily(const Message& message) {
     auto* lucky = screenAs<LuckyScene>(m_currentScene, kSceneLucky);
-    if (!lucky || hub_replies::refusedShown(message))
+    if (!lucky)
         return;
+    if (hub_replies::refusedShown(message)) {
+        // The screen waits on its spinner for the list: a refusal ends the wait, or the screen
+        // would stay frozen until the player left it through the hub.
+        lucky->endTaskWait();
+        return;
+    }
     std::vector<StructTaskInfo> tasks;
     mp::views::readAs<MpLoadTaskInfoResponseMessage>(message).getLstTask(tasks);
     lucky->updateListTask(std::move(tasks));

@@ -73,9 +73,9 @@ bool carriesHand(const StructTaLaPlayer& player, int count) {
 
 }  // namespace
 
-engine::Vec2 BettingScene::getPosRandom() {
+engine::Vec2 BettingScene::getPosRandom(int yFrom) {
     return engine::Vec2(static_cast<float>(engine::Random::nextInt(370, 429)),
-                        static_cast<float>(engine::Random::nextInt(200, 239)));
+                        static_cast<float>(engine::Random::nextInt(yFrom, 239)));
 }
 
 int BettingScene::screenSeatOfUser(const std::string& userName) const {
@@ -216,7 +216,8 @@ void BettingScene::flyMoney(const engine::Vec2& from, uint64_t amount, bool ofBe
     chipNode->runAction(engine::Sequence::create(
         {engine::DelayTime::create(1.3), engine::CallFunc::create(shown), engine::ScaleTo::create(0.3, 0.85f),
          engine::ScaleTo::create(0.1, 0.4f),
-         engine::Ease::create(engine::MoveTo::create(0.8, getPosRandom()), engine::Easing::Out, 0.2f),
+         engine::Ease::create(engine::MoveTo::create(0.8, getPosRandom(m_variant.potYFrom)),
+                              engine::Easing::Out, 0.2f),
          engine::CallFunc::create([chipNode] { chipNode->setOpacity(kFinished); })}));
 }
 
@@ -316,6 +317,8 @@ void BettingScene::excuteStartGame(const Message& message) {
                            ? 1
                            : 0;
         player.state = 4;
+        // The bet total is this game's.
+        player.stake = 0;
     }
     distributionCard(own, inGame);
 }
@@ -709,17 +712,21 @@ std::string BettingScene::ownTurnCaption(bool named) const {
 }
 
 void BettingScene::foldCards(int screenSeat) {
-    const std::vector<CardItem*> hand = cardsOf(screenSeat);
-    for (CardItem* card : hand) {
+    // A fold can come while the deal still lays the cards: the deal stops and the cards close up
+    // onto the first card's place at the seat.
+    const engine::Vec2 onto = cardPlace(screenSeat, 1);
+    for (CardItem* card : cardsOf(screenSeat)) {
+        card->stopAllActions();
+        card->setVisible(true);
         card->downCard();
-        card->runAction(engine::MoveTo::create(0.5, hand.front()->getPosition()));
+        card->runAction(engine::MoveTo::create(0.5, onto));
     }
 }
 
 void BettingScene::layChip() {
     MoneyFlight chip = _takeChip();
     chip.node->stopAllActions();
-    chip.node->setPosition(getPosRandom());
+    chip.node->setPosition(getPosRandom(m_variant.potYFrom));
     chip.node->setScale(0.4f);
     chip.node->setOpacity(kOpaque);
     chip.node->setVisible(true);

@@ -126,6 +126,11 @@ void BettingScene::_makeButtons() {
     m_screen.changeStake = _addButton("btn_game_bottom.png", true, "txt_three_tree_setting_bets", 10);
     atRight(m_screen.changeStake);
     m_screen.changeStake->setOnTouchFunc([this] { btnChangeStakeClicked(); });
+    // Named for the scripts: the seats' action labels read "Call" and "Fold" too.
+    m_screen.call->setName("bet_call");
+    m_screen.fold->setName("bet_fold");
+    m_screen.raise->setName("bet_raise");
+    m_screen.allIn->setName("bet_all_in");
 }
 
 void BettingScene::_makePot() {

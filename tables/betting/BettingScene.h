@@ -179,8 +179,8 @@ public:
     static constexpr const char* kAnteTimer = "firstBetWhenstartGame";
     static constexpr const char* kDealSoundTimer = "dealSound";
     static constexpr const char* kFrameTimer = "moneyFrame";
-    // The pot area chips fly to: x in [370, 429], y in [200, 239].
-    static engine::Vec2 getPosRandom();
+    // A point of the pot area chips fly to: x in [370, 429], y in [yFrom, 239] (Poker's from 190).
+    static engine::Vec2 getPosRandom(int yFrom = 200);
 
     virtual void excuteStartGame(const Message& message);
     // The deal of the hole cards to the players in this game, in passes; the deal sound and, at

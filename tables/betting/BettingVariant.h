@@ -33,8 +33,10 @@ struct BettingVariant {
     bool backKeySound = true;
     // The further notifies of the game (Poker 264 and 271, Xi To 270 and 271).
     unsigned int extraNotifies[2] = {0, 0};
-    // The call button stays dim and deaf until a raise (Lieng, Xi To); Poker's always takes touches.
+    // The call button stays dim and deaf until a raise (Lieng); Poker's and Xi To's always take touches.
     bool dimCallBeforeRaise = true;
+    // The lowest y of the pot area the chips fly to (x 370 to 429, y up to 239).
+    int potYFrom = 200;
 };
 
 // The felts: Lieng on the game backdrop (the level-one felt at levels 1 and 5, else the chips'
@@ -62,8 +64,8 @@ inline constexpr BettingVariant kLiengVariant{
     "LiengScene", 9,    50,    BettingAvatar::Kind::Lieng, kLiengChrome, 3, true, true, 2, true,
     false,        true, {0, 0}};
 inline constexpr BettingVariant kPokerVariant{
-    "PokerScene", 11,         75,   BettingAvatar::Kind::Poker, kCardChrome, 2, false, false, 2, false, true,
-    false,        {264, 271}, false};
+    "PokerScene", 11,    75, BettingAvatar::Kind::Poker, kCardChrome, 2, false, false, 2, false, true, false,
+    {264, 271},   false, 190};
 inline constexpr BettingVariant kXiToVariant{
-    "XiToScene", 17,    53,        BettingAvatar::Kind::XiTo, kCardChrome, 2, true, true, 2, true,
-    false,       false, {270, 271}};
+    "XiToScene", 17,         53,   BettingAvatar::Kind::XiTo, kCardChrome, 2, true, true, 2, true, false,
+    false,       {270, 271}, false};

@@ -139,6 +139,9 @@ void MauBinhAvatar::setRoomMaster(bool master) {
             SeatFace::setRoomMaster(true);
             return;
         }
+        // A redraw during the entrance lets it run on rather than start it again.
+        if (getChildByTag(kStreakLeft)->isVisible())
+            return;
         // The entrance: both streaks leave the frame's bottom right corner; the update moves them.
         for (int tag : {kStreakUp, kStreakLeft}) {
             auto* streak = static_cast<engine::MotionStreak*>(getChildByTag(tag));
@@ -266,6 +269,14 @@ void MauBinhAvatar::showMark(int mark) {
         }
     }
     setMain(false);
+}
+
+void MauBinhAvatar::setMarkBelow(bool below) {
+    if (!m_xidzach)
+        return;
+    const engine::Size board = m_pointsBoard->getContentSize();
+    m_pointsBoard->setPosition(engine::Vec2(0, below ? -kBoardLift : kBoardLift));
+    m_markLabel->setPosition(engine::Vec2(board.width / 2, below ? 13 : board.height - 13));
 }
 
 bool MauBinhAvatar::isShowMark() const {

@@ -93,6 +93,8 @@ public:
     // The hand's points: 0 hides the board, else a text of the points on it.
     void showMark(int mark);
     bool isShowMark() const;
+    // The board stands out under the frame instead of above it (a seat at the top of the screen).
+    void setMarkBelow(bool below);
     void countDown(float seconds);
     void stopCount();
     void effectStar(const engine::Vec2& position);

@@ -22,6 +22,10 @@ constexpr int kCardZ = 100;
 constexpr float kBoardDrop = 50;
 constexpr float kMarkSlide = 120;
 constexpr float kMarkBack = 10;
+// The category picture slides out under the hole cards' row, smaller, so that the cards it names
+// stay legible beside it (level with the seat it would cover them whole).
+constexpr float kMarkDrop = 50;
+constexpr float kMarkScale = 0.75f;
 const engine::Color3 kWhite(255, 255, 255);
 const engine::Color3 kFoldedGrey(192, 192, 192);
 constexpr const char* kDealSound = "snd_deal_card.mp3";
@@ -230,9 +234,14 @@ void PokerScene::foldCards(int screenSeat) {
             card->setColor(kFoldedGrey);
         return;
     }
+    // A fold can come while the deal still lays the cards: the deal stops and the cards close up
+    // onto the first card's place at the seat.
+    const engine::Vec2 onto = hand.front()->getPositionPrivate();
     for (CardItem* card : hand) {
+        card->stopAllActions();
+        card->setVisible(true);
         card->downCard();
-        card->runAction(engine::MoveTo::create(0.5, hand.front()->getPosition()));
+        card->runAction(engine::MoveTo::create(0.5, onto));
     }
 }
 
@@ -330,8 +339,8 @@ void PokerScene::showMarkResult(int screenSeat, const PokerMark& mark) {
     if (seat->handMark) {
         seat->handMark->stopAllActions();
         seat->handMark->setFrame(mark.picture);
-        seat->handMark->setPosition(seat->avatar->getPosition());
-        seat->handMark->setScale(1);
+        seat->handMark->setPosition(seat->avatar->getPosition() + engine::Vec2(0, -kMarkDrop));
+        seat->handMark->setScale(kMarkScale);
         seat->handMark->setVisible(true);
         seat->handMark->runAction(
             engine::Sequence::create({engine::MoveBy::create(0.2, engine::Vec2(way * kMarkSlide, 0)),

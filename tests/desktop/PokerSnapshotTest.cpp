@@ -143,8 +143,11 @@ public:
 
 TEST_F(PokerSnapshot, TheDealAFlopTurnAndTheShowdown) {
     start();
-    rig.advance(4.2);
+    // Past the own cards' turn, (3n + 2) x 0.2 s + 0.3 s: mid-turn they stand edge-on.
+    rig.advance(4.6);
     paint("poker-deal.png");
+    for (CardItem* card : table->holesOf(0))
+        EXPECT_FALSE(card->isFaceDown());
     auto* dealer = dynamic_cast<PokerAvatar*>(table->seatAt(0)->avatar);
     ASSERT_NE(dealer, nullptr);
     EXPECT_TRUE(dealer->getRegencyBadge()->isVisible());

@@ -68,6 +68,13 @@ const Pattern kPicturePatterns[] = {
     {"img_process_%d.png", 1, 12, 0, 0},
     // The profile screen's statistics icons.
     {"img_playerinfo_new_%d.png", 1, 4, 0, 0},
+    // The gifts screen's menu icons and task icons; the lucky cards, their dimmed faces and prizes.
+    {"icon_lucky_%d.png", 1, 1, 0, 0},
+    {"icon_lucky_%d.png", 3, 5, 0, 0},
+    {"img_task_%d.png", 1, 8, 0, 0},
+    {"img_lucky_card_%d.png", 0, 3, 0, 0},
+    {"img_lucky_card_%d_0.png", 1, 3, 0, 0},
+    {"img_lucky_item_%d.png", 0, 3, 0, 0},
     // The shedding tables' centre pictures by game id, and the U chooser's six labels.
     {"img_bg_center_%d.png", 12, 12, 0, 0},
     {"img_bg_center_%d.png", 15, 16, 0, 0},
@@ -172,6 +179,8 @@ const Pattern kPicturePatterns[] = {
     {"img_dice%d.png", 1, 6, 0, 0},
     {"img_lbl_tcc_bet%d.png", 1, 6, 0, 0},
     {"img_tcc_result_%d_%d.png", 2, 3, 1, 3},
+    // The Xi Dzach table's centre picture.
+    {"img_bg_center_%d.png", 19, 19, 0, 0},
     {nullptr, 0, 0, 0, 0},
 };
 

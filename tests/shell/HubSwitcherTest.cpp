@@ -41,7 +41,8 @@ public:
         if (pressBack<MainScene>() || pressBack<TopScene>() || pressBack<FriendScene>() ||
             pressBack<RoomScene>() || pressBack<MatchScene>() || pressBack<EventScene>() ||
             pressBack<MailScene>() || pressBack<ShopScene>() || pressBack<ExchangeScreen>() ||
-            pressBack<XosoScene>() || pressBack<ChacScene>() || pressBack<PlayerInfoScene>())
+            pressBack<XosoScene>() || pressBack<ChacScene>() || pressBack<PlayerInfoScene>() ||
+            pressBack<LuckyScene>())
             return;
         auto* screen = dynamic_cast<StandInScreen*>(hub->getCurrentScene());
         ASSERT_NE(screen, nullptr);

@@ -144,12 +144,11 @@ TEST_F(RewardsHall, TheLuckyScreenPaysTasksTheWheelTheCardAndGiftCodesOnce) {
     lucky->clearCalls();
 
     // A gift code pays once, whatever the letter case. (The cards' replies carry no balance: the
-    // lucky box adds their prizes, which the screen's stand-in does not, so the balances shown are
-    // the hall's again only now.)
+    // lucky box adds their prizes itself, so the balances shown were the hall's already.)
     const uint32_t chipsBefore = user->getBalanceGold();
     lucky->getFuncGiftCode()("tablora");
     EXPECT_TRUE(toasted(text("txt_gift_code")));
-    EXPECT_EQ(user->getBalanceGold(), chipsBefore + HallRewards::cardPrizes()[1].amount + 2);
+    EXPECT_EQ(user->getBalanceGold(), chipsBefore + HallRewards::giftCodes()[2].chips);
     lucky->getFuncGiftCode()("TABLORA");
     expectMessage("You have used that gift code already.");
     lucky->getFuncGiftCode()("welcome");

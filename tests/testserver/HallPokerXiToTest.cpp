@@ -228,3 +228,46 @@ TEST(HallBetting, ADroppedPlayerRejoinsEachGameMidHandWithHisCardsAndNoOneElses)
         EXPECT_TRUE(records[0].ready);
     }
 }
+
+// A Poker hand left to one player before the flop: the result shows the winner's cards (no board
+// for a category) and not the folded ones.
+TEST(HallBetting, PokerWonByFoldsShowsTheWinnersCardsInTheResult) {
+    TwoAt game(kPoker, "1/1 1/2 13/1 13/2 2/3 5/4 9/3 10/4 7/1");
+    game.desk.take(game.bob);
+    bet(game.desk, game.ann, BettingGame::kFold);
+    const auto heard = game.desk.take(game.bob);
+    EXPECT_TRUE(GameDesk::ofType(heard, 271).empty());
+    EXPECT_TRUE(GameDesk::ofType(heard, 264).empty());
+    const auto result = GameDesk::ofType(heard, 265);
+    ASSERT_EQ(result.size(), 1u);
+    // Ann folded: no cards; bob, the big blind, never acted (4) and shows his kings.
+    EXPECT_EQ(GameDesk::value(result[0], 39), std::string("ann_player\0\0\0bob_player\0\4\2", 26) +
+                                                  std::string("\x0D\x01\x00\x0D\x02\x00", 6));
+    EXPECT_EQ(results(result[0])[1].change, 50);
+}
+
+// With the bots calling on every turn a hand raised on every street still reaches its showdown
+// with every hand in, whatever the bots hold.
+TEST(HallBetting, BotsThatCallReachTheShowdownWithEveryHand) {
+    testserver::games::GameSettings games = settings(3);
+    games.bettingBotsCall = true;
+    GameDesk desk(games);
+    DeskPlayer ann = desk.player("ann_player");
+    desk.hall().fixNextDeal(kPoker, cards("2/3 7/4 3/3 8/4 4/1 9/2 5/1 10/2 13/3 11/2 6/4 12/4 1/3"));
+    desk.sit(ann, kPoker);
+    desk.take(ann);
+    desk.send(ann, 40);
+    const std::map<std::string, DeskPlayer*> players{{ann.name, &ann}};
+    const auto heard = playHand(desk, players, [&](const DeskPlayer& p, int times) {
+        bet(desk, p, times < 4 ? BettingGame::kRaise : BettingGame::kCall, 100);
+    });
+    ASSERT_EQ(GameDesk::ofType(heard, 265).size(), 1u);
+    for (const Packet& move : GameDesk::ofType(heard, 269)) {
+        if (GameDesk::has(move, 54)) {
+            EXPECT_NE(GameDesk::number(move, 54), BettingGame::kFold);
+        }
+    }
+    EXPECT_EQ(GameDesk::ofType(heard, 264).size(), 4u);
+    EXPECT_EQ(GameDesk::ofType(heard, 271).size(), 3u);
+    EXPECT_TRUE(refusals(desk).empty());
+}

@@ -274,9 +274,12 @@ def card_back(c, name, w, h, m):
     c.rounded(0.5, 0.5, w - 0.5, h - 0.5, r, fill=WHITE, outline=(150, 150, 160, 255), width=max(1, w / 60))
     inset = min(w, h) * 0.07
     c.rounded(inset, inset, w - inset, h - inset, r * 0.6, fill=hsv(hue, 0.75, 0.7))
+    diamond_lattice(c, w, h, inset, hsv(hue, 0.45, 0.95))
+
+
+def diamond_lattice(c, w, h, inset, light):
     # A lattice of diamonds, clipped to the inner panel by staying inside it.
     step = max(6.0, min(w, h) / 6)
-    light = hsv(hue, 0.45, 0.95)
     y = inset + step / 2
     while y + step / 2 <= h - inset + 0.01:
         x = inset + step / 2
@@ -2671,6 +2674,98 @@ OLDER_TOP_UP_FAMILIES = [
 FAMILIES[0:0] = OLDER_TOP_UP_FAMILIES
 BUTTON_LABELS["img_btn_tranfer"] = "SEND"
 
+# --- The gifts screen: the lucky cards, their prizes, the menu icons and the share page ----------
+# The three cards to pick are card backs of their own colour (plain patterns: the picked one turns
+# over and is seen mirrored); dimmed, the cards not picked; the shine that deals them and lies over
+# the turned card is a gold-rimmed glass through which its prize reads. Prizes sit on a pale disc.
+
+LUCKY_CARD_HUES = {1: 0.6, 2: 0.0, 3: 0.36}
+CAPTIONS.update({"img_txt_2": "GIFTS", "txt_lucky_1": "PICK A CARD", "txt_lucky_2": "YOUR PRIZE",
+                 "txt_lucky_3": "YOU WON", "img_share_game_title": "SHARE THE GAME"})
+BUTTON_LABELS["btn_get_reward"] = "GET REWARD"
+MEANINGS.update({"icon_lucky_1": (lambda c, x0, y0, s, fill: symbol_cards(c, x0, y0, s, 2), None, "disc"),
+                 "icon_lucky_3": (symbol_person, None, "disc"), "icon_lucky_4": (symbol_calendar, None, "disc"),
+                 "icon_lucky_5": (symbol_gift, None, "disc")})
+
+
+def lucky_card(c, name, w, h, m):
+    card, dimmed = int(m.group(1)), m.group(2) is not None
+    r = min(w, h) * 0.09
+    if card == 0:
+        c.rounded(1, 1, w - 1, h - 1, r, fill=(255, 244, 210, 60), outline=(255, 214, 90, 255), width=max(2, w / 40))
+        return
+    hue = LUCKY_CARD_HUES[card]
+    sat, val = (0.15, 0.35) if dimmed else (0.75, 0.7)
+    c.rounded(0.5, 0.5, w - 0.5, h - 0.5, r, fill=(120, 120, 128, 255) if dimmed else WHITE,
+              outline=(150, 150, 160, 255), width=max(1, w / 60))
+    inset = min(w, h) * 0.07
+    c.rounded(inset, inset, w - inset, h - inset, r * 0.6, fill=hsv(hue, sat, val))
+    light = hsv(hue, sat * 0.6, min(1.0, val + 0.25))
+    diamond_lattice(c, w, h, inset, light)
+    side = min(w, h) * 0.36
+    c.ellipse(w / 2 - side / 2, h / 2 - side / 2, w / 2 + side / 2, h / 2 + side / 2, fill=hsv(hue, sat, val * 0.8),
+              outline=light, width=max(2, w / 50))
+    symbol_star(c, w / 2 - side * 0.35, h / 2 - side * 0.35, side * 0.7, light)
+
+
+def lucky_prize(c, name, w, h, m):
+    # The prize's disc, and below it the plate its amount is written on (none for no prize).
+    item = int(m.group(1))
+    plate = 30
+    if item != 0:
+        c.rounded(w * 0.1, h - plate, w * 0.9, h - 1, 10, fill=(16, 20, 32, 230))
+    side = min(w, h - plate) - 4
+    x0, y0 = (w - side) / 2, (h - plate - side) / 2
+    c.ellipse(x0, y0, x0 + side, y0 + side, fill=(250, 244, 226, 255), outline=(200, 150, 40, 255),
+              width=max(2, side / 20))
+    inner = side * 0.62
+    ix, iy = (w - inner) / 2, y0 + (side - inner) / 2
+    if item == 1:
+        symbol_coin(c, ix, iy, inner, WHITE)
+    elif item == 2:
+        symbol_chip(c, ix, iy, inner, WHITE)
+    elif item == 0:
+        symbol_cross(c, ix + inner * 0.15, iy + inner * 0.15, inner * 0.7, (150, 150, 160, 255))
+    else:
+        symbol_gift(c, ix, iy, inner, (220, 40, 60, 255))
+
+
+def lucky_dialog(c, name, w, h, m):
+    # The dialog, and the words in front of the free-turn count it shows at (width/2 + 48, 342).
+    panel(c, name, w, h, m)
+    c.text("FREE TURNS:", w / 2 - 40, h - 342, 150, 26, WHITE, bold=True)
+
+
+def task_icon(c, name, w, h, m):
+    side = min(w, h) - 2
+    hue = name_hue("img_task")
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    c.ellipse(x0, y0, x0 + side, y0 + side, fill=deepened(hue, 0.6, 0.7, 0.1), outline=hsv(hue, 0.4, 0.9),
+              width=max(1, side / 16))
+    inner = side * 0.6
+    symbol_calendar(c, (w - inner) / 2, (h - inner) / 2, inner, WHITE)
+
+
+def share_content(c, name, w, h, m):
+    # The page, with the progress ring round the percent the box writes at (718, 186) of it.
+    panel(c, name, w, h, m)
+    cx, cy, r = 718, h - 186, 42
+    c.ellipse(cx - r, cy - r, cx + r, cy + r, fill=(20, 28, 48, 255), outline=(255, 214, 90, 255), width=4)
+    c.text("PROGRESS", cx, cy - r - 16, 120, 20, WHITE, bold=True)
+    c.text("Share your link with your friends:", w / 2 - 60, h * 0.42, 520, 26, WHITE)
+    c.text("every friend who joins through it moves your progress.", w / 2 - 60, h * 0.42 + 34, 520, 26, WHITE)
+
+
+GIFTS_FAMILIES = [
+    (r"(?:^|/)img_lucky_card_([0-3])(_0)?\.png$", lucky_card),
+    (r"(?:^|/)img_lucky_item_(\d+)\.png$", lucky_prize),
+    (r"(?:^|/)img_dialog_bg_1\.png$", lucky_dialog),
+    (r"(?:^|/)img_task_([3-9])\.png$", task_icon),
+    (r"(?:^|/)img_content_share_game\.png$", share_content),
+    (r"(?:^|/)icon_lucky_[1-5]\.png$", meaning),
+]
+FAMILIES[0:0] = GIFTS_FAMILIES
+
 # --- The floating Tai Xiu ---------------------------------------------------------------------
 # Tai (big) in red and Xiu (small) in blue throughout: the side captions, the placeholders and
 # the history dots, so a dot reads apart from its neighbour at a glance. Chips are gold pills whose
@@ -2821,6 +2916,37 @@ def make_picture(name, w, h, font_path):
     painter, m = painter_of(name, w, h)
     painter(c, name, w, h, m)
     return c.result()
+
+
+# --- The Xi Dzach table: the host's settle button, the won and lost pictures ---------------------
+
+def xidzach_versus(c, name, w, h, m):
+    # A red pill with "VS" under a seat the host may settle with.
+    r = h * 0.45
+    c.gradient((235, 80, 60, 255), (150, 20, 20, 255),
+               lambda d: d.rounded_rectangle(c.box(1, 1, w - 1, h - 1), radius=r * c.k, fill=255))
+    c.rounded(1, 1, w - 1, h - 1, r, outline=(255, 214, 60, 255), width=3)
+    c.text("VS", w / 2, h / 2, w * 0.7, h * 0.7, WHITE, bold=True, outline=(60, 0, 0, 255))
+
+
+def xidzach_achieve(c, name, w, h, m):
+    # A ribbon with its word: gold "WIN", grey-blue "LOSE".
+    won = m.group(1) == "win"
+    top, bottom = ((255, 220, 90, 255), (200, 120, 20, 255)) if won else ((150, 160, 180, 255), (70, 78, 96, 255))
+    notch = h * 0.3
+    c.polygon([(0, h * 0.2), (notch, h / 2), (0, h * 0.8), (w * 0.2, h * 0.8), (w * 0.2, h * 0.2)], fill=bottom)
+    c.polygon([(w, h * 0.2), (w - notch, h / 2), (w, h * 0.8), (w * 0.8, h * 0.8), (w * 0.8, h * 0.2)], fill=bottom)
+    c.gradient(top, bottom, lambda d: d.rounded_rectangle(c.box(w * 0.12, 2, w * 0.88, h - 2), radius=h * 0.2 * c.k, fill=255))
+    c.rounded(w * 0.12, 2, w * 0.88, h - 2, h * 0.2, outline=(255, 255, 255, 230), width=2)
+    c.text("WIN" if won else "LOSE", w / 2, h / 2, w * 0.66, h * 0.7, WHITE, bold=True,
+           outline=(90, 40, 0, 255) if won else (20, 24, 36, 255))
+
+
+XIDZACH_FAMILIES = [
+    (r"(?:^|/)img_xizach_versus1\.png$", xidzach_versus),
+    (r"(?:^|/)img_achieve_(win|lose)\.png$", xidzach_achieve),
+]
+FAMILIES[0:0] = XIDZACH_FAMILIES
 
 
 def main():

@@ -36,6 +36,8 @@ const char kUsage[] =
     "[--turn-seconds N] [--seed N] [--idle-seconds N] [--table-password TEXT] [--hotline TEXT]\n"
     "[--demo-password-file PATH] [--top-up-delay-ms N] [--transfer-fee N] [--eight-card-u] "
     "[--no-eight-card-invite] [--no-xoc-dia-invite] [--dice-player-hosts] [--ba-cay-bot-hosts] "
+    "[--betting-bots-call] "
+    "[--xi-dzach-bot-hosts] "
     "[--reward-status 0|1] "
     "[--gift-code-status 0|1] [--purchase-status 0|1]\n"
     "[--dice-shake-seconds N] [--dice-bet-seconds N] [--dice-open-seconds N] [--dice-pause-ms N]\n"
@@ -72,7 +74,10 @@ const char kUsage[] =
     "none). So does the first room list of each level of a dice game, to a Xoc Dia table\n"
     "(--no-xoc-dia-invite: none). --dice-player-hosts: a new dice table is hosted by its first\n"
     "player, not by a bot. --ba-cay-bot-hosts: a new Ba Cay table is hosted by its first bot, so\n"
-    "that the player who opened it stakes an amount of his own.\n"
+    "that the player who opened it stakes an amount of his own. --xi-dzach-bot-hosts: a new Xi Dzach\n"
+    "table is hosted by its first bot, who deals and settles last.\n"
+    "--betting-bots-call: the bots at Lieng, Poker and Xi To call or check on every turn (they never\n"
+    "fold nor raise), so that a hand played by calls reaches its showdown.\n"
     "--eight-card-u lets a person try the eight-card U by hand: every deal there gives the first\n"
     "player who is no bot a U.\n"
     "The dice tables' stages: shaking --dice-shake-seconds (default 10), betting --dice-bet-seconds\n"
@@ -136,6 +141,8 @@ struct Options {
     bool xocDiaInvite = true;
     bool dicePlayerHosts = false;
     bool baCayBotHosts = false;
+    bool bettingBotsCall = false;
+    bool xiDzachBotHosts = false;
     long lotteryStatus = 1;
     long lotteryClosing = 18 * 3600, lotteryDraw = 18 * 3600 + 30 * 60;
     long calendarOffset = 0;
@@ -344,6 +351,10 @@ bool readOptions(int argc, char** argv, Options& options) {
             options.dicePlayerHosts = true;
         } else if (std::strcmp(argv[i], "--ba-cay-bot-hosts") == 0) {
             options.baCayBotHosts = true;
+        } else if (std::strcmp(argv[i], "--betting-bots-call") == 0) {
+            options.bettingBotsCall = true;
+        } else if (std::strcmp(argv[i], "--xi-dzach-bot-hosts") == 0) {
+            options.xiDzachBotHosts = true;
         } else if (std::strcmp(argv[i], "--demo-password-file") == 0 && hasValue) {
             options.demoPasswordFile = argv[++i];
             if (options.demoPasswordFile.empty())
@@ -536,6 +547,8 @@ int main(int argc, char** argv) {
     settings.games.dice.botHosts = !options.dicePlayerHosts;
     settings.games.eightCardU = options.eightCardU;
     settings.games.baCayBotHosts = options.baCayBotHosts;
+    settings.games.bettingBotsCall = options.bettingBotsCall;
+    settings.games.xiDzachBotHosts = options.xiDzachBotHosts;
     settings.idleLimit = std::chrono::seconds(options.idleSeconds);
     settings.lockedTablePassword = options.tablePassword;
     settings.signInNotice = "Welcome to the Tablora test hall.";

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
             s.clock = [this] {
                 return std::chrono::steady_clock::time_point(std::chrono::milliseconds(millis.load()));
             };
+            if (hallAdjust)
+                hallAdjust(s);
         });
         served->server.keepRecords(true);
         useHallAt(served->server.port());
@@ -75,6 +78,8 @@ public:
     int code() const { return TopLayer::getInstance()->getErrorCode(); }
 
     std::atomic<int64_t> millis{0};
+    // What a fixture changes in the hall's settings before it starts (set in its constructor).
+    std::function<void(testserver::HallSettings&)> hallAdjust;
     std::unique_ptr<testing_hall::ServedHall> served;
     UserInfo* user = nullptr;
 };

@@ -321,6 +321,33 @@ TEST_F(BettingPlayTest, TurnsShowTheActionsTheRingAndTheOwnButtons) {
     EXPECT_GE(plays("snd_alert_bets.mp3"), 3u);
 }
 
+// A fold that comes while the deal still lays the cards stops the deal: every card of the seat
+// shows and closes up face down at the seat's first place (Lieng's three, Poker's two).
+TEST_F(BettingPlayTest, AFoldDuringTheDealClosesUpAtTheSeat) {
+    for (const int game : {9, 11}) {
+        SCOPED_TRACE(game);
+        UserInfo::getInstance()->setRoomLevel(3);
+        BettingScene* table = join(game, {{kOwn, 0, true}, {"ann", 2}, {"binh", 4}});
+        send(table, startOf({kC1, kC2, kC3}, {kOwn, "ann", "binh"}));
+        rig.advance(0.3);
+        send(table, betOf("ann", "binh", 0, 0));
+        rig.advance(3.0);
+        const int s = table->screenSeatOfUser("ann");
+        std::vector<CardItem*> hand = table->cardsOf(s);
+        engine::Vec2 first = table->cardPlace(s, 1);
+        if (auto* poker = dynamic_cast<PokerScene*>(table)) {
+            hand = poker->holesOf(s);
+            first = poker->holeTarget(s, 1);
+        }
+        ASSERT_EQ(hand.size(), game == 9 ? 3u : 2u);
+        for (CardItem* card : hand) {
+            EXPECT_TRUE(card->isVisible());
+            EXPECT_TRUE(card->isFaceDown());
+            EXPECT_EQ(card->getPosition(), first);
+        }
+    }
+}
+
 // Raise through the bet box (51 with 54 = 2 and the amount), fold and all-in after their
 // questions (cancel sends nothing; all-in sends the gold balance at a gold table).
 TEST_F(BettingPlayTest, TheOwnRaiseFoldAndAllInSendWhatTheyShould) {

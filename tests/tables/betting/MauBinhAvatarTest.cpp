@@ -564,3 +564,36 @@ TEST(MauBinhCard, ItStartsBlankOutOfTheHandAndItsFadesReachEveryPart) {
 }
 
 }  // namespace
+
+// A seat redrawn every frame during its entrance lets the streaks run on: the icon still arrives
+// after the 25 frames.
+TEST_F(MauBinhAvatarTest, ARedrawDuringTheEntranceLetsItRunOn) {
+    MauBinhAvatar* avatar = seat(true);
+    avatar->setRoomMaster(true);
+    engine::Node* left = avatar->getChildByTag(MauBinhAvatar::kStreakLeft);
+    for (int i = 0; i < 24; ++i) {
+        avatar->setRoomMaster(true);
+        m_rig.frame();
+    }
+    EXPECT_TRUE(left->isVisible());
+    m_rig.frames(2);
+    EXPECT_FALSE(left->isVisible());
+    EXPECT_TRUE(avatar->getHostMark()->isVisible());
+}
+
+// The board of a seat at the top of the screen stands out under the frame, its mark near its
+// bottom; back above, as made.
+TEST_F(MauBinhAvatarTest, TheBoardMayStandUnderTheFrame) {
+    MauBinhAvatar* avatar = seat(true);
+    WSprite* board = avatar->getPointsBoard();
+    const engine::Vec2 above = board->getPosition();
+    const engine::Vec2 markAbove = avatar->getMarkLabel()->getPosition();
+    avatar->setMarkBelow(true);
+    EXPECT_LT(board->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(avatar->getMarkLabel()->getPositionY(), 13);
+    avatar->setMarkBelow(false);
+    EXPECT_EQ(board->getPosition(), above);
+    EXPECT_EQ(avatar->getMarkLabel()->getPosition(), markAbove);
+    // The plain form has no board.
+    seat(false)->setMarkBelow(true);
+}

@@ -4,11 +4,13 @@
 // folds by seat, the shown hands, the categories at the result, and a game restored at the turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/TestRig.h"
+#include "kit/WSupport.h"
 #include "tables/betting/PokerScene.h"
 #include "tables/betting/support/BettingRig.h"
 
@@ -90,13 +92,21 @@ TEST_F(PokerPlayTest, HoleCardsGoBesideEachSeatAndTheOwnTurnUpAfterTheDeal) {
         const int s = seatOfUser(t, "ann");
         const std::vector<CardItem*> hand = t->holesOf(s);
         ASSERT_EQ(hand.size(), 2u);
-        const engine::Vec2 seat = t->seatOf("ann")->avatar->getPosition();
+        const BettingAvatar* avatar = t->seatOf("ann")->avatar;
+        const engine::Vec2 seat = avatar->getPosition();
+        // Left of the widget: its left edge + 10 - r w (s - 0.04); right: its right edge - 10 + r w
+        // (s - 0.04), w the card's width and s its scale.
+        const float half = avatar->getContentSize().width * avatar->getScale() / 2;
+        const float step = hand[0]->getContentSize().width * (0.16f - 0.04f);
         for (int r = 1; r <= 2; ++r) {
-            EXPECT_EQ(hand[static_cast<size_t>(r - 1)]->getPosition(), t->holeTarget(s, r));
-            EXPECT_EQ(hand[static_cast<size_t>(r - 1)]->getPositionX() < seat.x, c.left);
+            const float x = c.left ? seat.x - half + 10 - static_cast<float>(r) * step
+                                   : seat.x + half - 10 + static_cast<float>(r) * step;
+            EXPECT_FLOAT_EQ(hand[static_cast<size_t>(r - 1)]->getPositionX(), x) << r;
+            EXPECT_FLOAT_EQ(hand[static_cast<size_t>(r - 1)]->getPositionY(), seat.y) << r;
         }
-        EXPECT_EQ(hand[1]->getZOrder() < hand[0]->getZOrder(), c.left);
-        EXPECT_EQ(hand[1]->getPositionX() < hand[0]->getPositionX(), c.left);
+        // Ann's cards are the second and fourth dealt (k = 1, 3): 100 - k at the left, 100 + k else.
+        EXPECT_EQ(hand[0]->getZOrder(), c.left ? 99 : 101);
+        EXPECT_EQ(hand[1]->getZOrder(), c.left ? 97 : 103);
         // The own cards turn at (3n + 2) x 0.2 s + 0.15 s: pass 1 shows the king, pass 2 the ace.
         const std::vector<CardItem*> own = t->holesOf(0);
         EXPECT_TRUE(own[0]->isFaceDown());
@@ -112,6 +122,23 @@ TEST_F(PokerPlayTest, HoleCardsGoBesideEachSeatAndTheOwnTurnUpAfterTheDeal) {
         EXPECT_EQ(dynamic_cast<PokerAvatar*>(t->seatOf("ann")->avatar)->getRegencyBadge()->getFrameName(),
                   "img_poker_regency_3.png");
     }
+}
+
+// The badges follow the start list: a 0 hides a badge, and a seated player left out of the game
+// keeps the last game's.
+TEST_F(PokerPlayTest, RegencyBadgesFollowTheStartListAndAPlayerOutOfTheGameKeepsHis) {
+    PokerScene* t = seated({{"ann", 2}, {"binh", 4}});
+    auto badge = [t](const char* name) {
+        return dynamic_cast<PokerAvatar*>(t->seatOf(name)->avatar)->getRegencyBadge();
+    };
+    send(t, startOf({kAceSpades, kKingHearts}, {{kOwn, 1}, {"ann", 2}, {"binh", 3}}));
+    rig.advance(1.0);
+    EXPECT_EQ(badge("binh")->getFrameName(), "img_poker_regency_3.png");
+    send(t, startOf({kAceSpades, kKingHearts}, {{kOwn, 2}, {"ann", 0}}));
+    rig.advance(1.0);
+    EXPECT_FALSE(badge("ann")->isVisible());
+    EXPECT_TRUE(badge("binh")->isVisible());
+    EXPECT_EQ(badge("binh")->getFrameName(), "img_poker_regency_3.png");
 }
 
 // The flop lands at 0, 0.4 and 0.8 s and ends 50 below its home row; the turn follows at once; a
@@ -272,6 +299,88 @@ TEST_F(PokerPlayTest, EnteringAtTheTurnLaysTheBoardAndTheHands) {
     enter(second, *watching);
     EXPECT_FALSE(second->state().playing);
     EXPECT_EQ(lastToast(), textOf("txt_gaming_playing"));
+}
+
+// The category picture slides out of the seat by (120, 0) then back by 10: leftwards at screen
+// seats 1 and 2 of six, rightwards everywhere else and at both seats of two.
+TEST_F(PokerPlayTest, TheCategoryPictureSlidesOutOfTheSeatAwayFromTheTable) {
+    const struct {
+        int level;
+        uint8_t serverSeat;
+        float way;
+    } kCases[] = {{3, 1, -1}, {3, 2, -1}, {3, 3, 1}, {3, 4, 1}, {3, 5, 1}, {1, 1, 1}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " seat " << int(c.serverSeat));
+        PokerScene* t = seated({{"ann", c.serverSeat}}, c.level);
+        send(t, startOf({{13, 1}, {12, 2}}, {{kOwn, 1}, {"ann", 3}}));
+        rig.advance(3.0);
+        send(t, board({{11, 3}, {10, 4}, {1, 2}, {2, 1}, {7, 3}}));
+        rig.advance(2.5);
+        auto result = std::make_unique<Message>(265);
+        result->addString(49, std::string("ann") + '\0' + std::string("\x00\x00\x03\xE8\x00\x00\x00\x00", 8));
+        result->addString(39, std::string("ann") + '\0' + '\x01' + '\x02' + cardBytes({{9, 1}, {9, 2}}));
+        send(t, std::move(result));
+        const BettingSeat* seat = t->seatOf("ann");
+        rig.advance(0.2);
+        // Out past its rest, on its way back.
+        EXPECT_GT(c.way * (seat->handMark->getPositionX() - seat->avatar->getPositionX()), 115);
+        rig.advance(0.15);
+        EXPECT_FLOAT_EQ(seat->handMark->getPositionX(), seat->avatar->getPositionX() + c.way * 110);
+        // Under the hole cards' row, which stays legible.
+        EXPECT_FLOAT_EQ(seat->handMark->getPositionY(), seat->avatar->getPositionY() - 50);
+        EXPECT_EQ(seat->handMark->getFrameName(), "img_doi.png");
+    }
+}
+
+// A bet takes the record's balance down to 0 and never round past it; the bet totals are held in
+// 64 bits on the seat and in the pot, the record's 32-bit total capped; the next start clears it.
+TEST_F(PokerPlayTest, BetsLeaveNoBalanceBelowZeroAndTotalsAboveThirtyTwoBits) {
+    const struct {
+        uint32_t balance;
+        uint32_t first, second;
+        uint64_t total;
+        uint32_t recorded;
+    } kCases[] = {
+        {1000, 300, 900, 1200, 1200},
+        {4000000000u, 3000000000u, 3000000000u, 6000000000ull, UINT32_MAX},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.balance);
+        UserInfo::getInstance()->setRoomLevel(3);
+        auto* t = static_cast<PokerScene*>(join(11, {{kOwn, 0, true}, {"ann", 2, false, false, c.balance}}));
+        send(t, startOf({kAceSpades, kKingHearts}, {{kOwn, 1}, {"ann", 3}}));
+        send(t, bet("ann", kOwn, 2, c.first));
+        send(t, bet("ann", kOwn, 2, c.second));
+        const auto ann = std::find_if(t->getPlayers().begin(), t->getPlayers().end(),
+                                      [](const StructTaLaPlayer& p) { return p.userName == "ann"; });
+        ASSERT_NE(ann, t->getPlayers().end());
+        EXPECT_EQ(ann->balance, 0u) << "no wrap to about four thousand million";
+        EXPECT_EQ(ann->stake, c.recorded);
+        EXPECT_EQ(t->seatOf("ann")->avatar->getMoney(), 0u);
+        EXPECT_EQ(t->seatOf("ann")->avatar->getBetsMoney(), c.total);
+        rig.advance(3.0);
+        EXPECT_EQ(t->state().pot, c.total);
+        EXPECT_EQ(t->screen().potLabel->getString(), WSupport::convertMoneyAndAddDot64(c.total));
+        send(t, startOf({kAceSpades, kKingHearts}, {{kOwn, 1}, {"ann", 3}}));
+        EXPECT_EQ(ann->stake, 0u) << "a game's own bet total";
+    }
+}
+
+// Poker's chips fly into the pot area from y 190 (Lieng's from 200) to 239, x 370 to 429.
+TEST_F(PokerPlayTest, ChipsLandInPokersPotArea) {
+    PokerScene* t = seated({{"ann", 2}});
+    send(t, startOf({kAceSpades, kKingHearts}, {{kOwn, 1}, {"ann", 3}}));
+    for (int i = 0; i < 20; ++i)
+        send(t, bet(i % 2 ? kOwn : "ann", i % 2 ? "ann" : kOwn, 1, 100));
+    rig.advance(3.0);
+    float lowest = 240;
+    for (const MoneyFlight& chip : t->pools().tableChips) {
+        const engine::Vec2 at = chip.node->getPosition();
+        EXPECT_TRUE(at.x >= 370 && at.x <= 429 && at.y >= 190 && at.y <= 239) << at.x << "," << at.y;
+        lowest = std::min(lowest, at.y);
+    }
+    EXPECT_LT(lowest, 200) << "the Poker area reaches below Lieng's";
+    EXPECT_EQ(t->state().pot, 2000u);
 }
 
 }  // namespace

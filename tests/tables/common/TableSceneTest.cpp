@@ -1,11 +1,12 @@
-// The table base and the ten table scenes that still stand in on it, reached the way a player reaches them: a
-// join reply on the room screen opens the game's table with the seated players of the reply, the
-// leave button stands the player up into a new hub on the room list, and the table's poll, seat
-// pushes, balance push, top-up button and jackpot icon do their share.
+// The table base and the stand-in look on it, reached from the room screen the way a player reaches a
+// table: the table is laid out from a join reply with the seated players of the reply, the leave
+// button stands the player up into a new hub on the room list, and the table's poll, seat pushes,
+// balance push, top-up button and jackpot icon do their share. Every game's table is drawn in full
+// now; the look stands in for a table of a game with a top-up button and a jackpot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,18 +47,17 @@ struct Game {
     bool jackpot;
 };
 
-// The tables that still stand in (the shedding tables are drawn in full and tested on their own).
-const Game kGames[] = {
-    {79, 19, PlayerLayout::Betting, true, true, true},
+// No game's table stands in any more: the stand-in look is opened here for the catalogue row of a
+// game with a top-up button and a jackpot (Xi Dzach's), in place of that game's own table.
+const Game kProbe = {79, 19, PlayerLayout::Betting, true, true, true};
+
+class StandInTable : public TableStandIn<StandInTable, MpJoinTableXiZachResponseMessage> {
+public:
+    StandInTable() : TableStandIn(games::kXiDzach) {}
 };
 
-// The first stand-in whose game has a jackpot, whichever tables still stand in.
 const Game& withJackpot() {
-    for (const Game& game : kGames) {
-        if (game.jackpot)
-            return game;
-    }
-    return kGames[0];
+    return kProbe;
 }
 
 StructTaLaPlayer player(const std::string& userName, const std::string& fullName, uint32_t balance,
@@ -108,8 +108,16 @@ public:
             reply->addUInt32(92, 23);
             reply->addUInt32(53, 5000);
         }
-        MpManager::getInstance()->push_back(reply);
+        // The room screen stands, then what the hub does with a join reply on it, with the
+        // stand-in in place of the game's table.
         rig.advance(BaseScene::kPollSeconds);
+        const std::unique_ptr<mp::protocol::MpMessage> held(reply);
+        TopLayer::getInstance()->resetClient();
+        TopLayer::getInstance()->resetServer();
+        TopLayer::getInstance()->closeAllMiniGames();
+        StandInTable* table = StandInTable::scene();
+        table->executeJoinTable(StandInTable::JoinReply(*held));
+        hub->replaceScene(table);
         rig.frame();
         return dynamic_cast<TableStandInLook*>(rig.scene());
     }
@@ -129,7 +137,7 @@ public:
 }  // namespace
 
 TEST_F(TableSceneTest, EveryGamesTableShowsItsNameItsPlayersAndStandsUpIntoTheRoomList) {
-    for (const Game& game : kGames) {
+    for (const Game& game : {kProbe}) {
         SCOPED_TRACE(game.gameId);
         TableStandInLook* table = sitDown(
             game, {player("ann", "Ann Tran", 12000, true), player("lan_pham", "Lan Pham", 800, false)});
@@ -210,7 +218,7 @@ TEST_F(TableSceneTest, TheJackpotBoxShowsTheHallsAmountFromTheJoinAndEachPoll) {
 
 TEST_F(TableSceneTest, AMiniGameTableLeavesToTheMainScreenAndTheBackKeyLeavesToo) {
     user->setGameId(50);
-    TableStandInLook* table = sitDown(kGames[std::size(kGames) - 1], {});
+    TableStandInLook* table = sitDown(kProbe, {});
     ASSERT_NE(table, nullptr);
     user->setGameId(50);
     MpClientManager::getInstance()->disconnect(false);

@@ -32,6 +32,19 @@ Packet WirePeer::next() {
     }
 }
 
+std::vector<Packet> WirePeer::arrived() {
+    m_buffer += m_client.readAvailable();
+    std::vector<Packet> packets;
+    for (;;) {
+        Packet packet(-1);
+        size_t used = 0;
+        if (testserver::readBer(m_buffer, packet, used) != testserver::ReadStatus::Complete)
+            return packets;
+        m_buffer.erase(0, used);
+        packets.push_back(std::move(packet));
+    }
+}
+
 Packet WirePeer::nextOfType(int64_t type, int skip) {
     for (int i = 0; i <= skip; ++i) {
         Packet packet = next();

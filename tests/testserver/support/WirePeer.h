@@ -23,6 +23,8 @@ public:
     testserver::Packet next();
     // The next message of the type, skipping others (at most `skip` of them).
     testserver::Packet nextOfType(int64_t type, int skip = 100);
+    // The whole messages that have arrived so far, without waiting.
+    std::vector<testserver::Packet> arrived();
 
     // Signs in (the hall hashes the password) and returns the token; empty when refused.
     std::string signIn(const std::string& name, const std::string& password, const std::string& key);

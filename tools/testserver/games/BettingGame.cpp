@@ -436,7 +436,9 @@ void BettingGame::finish(bool byShowdown) {
             winner = s;
             most = total;
         }
-        const bool shown = byShowdown && !p.folded;
+        // Poker shows the hands still in when the others fold as well: the winner's cards are
+        // seen, the board too short for a category.
+        const bool shown = (byShowdown || m_variant == BettingVariant::Poker) && !p.folded;
         const Cards& cards = shown ? p.cards : Cards();
         hands += m_table.name(s) + '\0' + bigEndian(p.lastAction, 1) +
                  bigEndian(static_cast<uint32_t>(cards.size()), 1) + packCards(cards);
@@ -512,6 +514,10 @@ int BettingGame::botStrength(int seat) const {
 void BettingGame::botMove(int seat) {
     Player& p = player(seat);
     const uint64_t owed = m_highest - p.roundBet;
+    if (m_table.settings().bettingBotsCall) {
+        act(seat, kCall, 0);
+        return;
+    }
     const int strength = botStrength(seat);
     if (strength == 2 && !p.raised && p.stack > owed + m_table.bet()) {
         p.raised = true;

@@ -57,6 +57,9 @@ struct GameSettings {
     // Lieng, Poker and Xi To: the bots ready this long after a result, while the tables show the
     // hands, their marks and the money (a ready mark takes a seat's mark down).
     std::chrono::milliseconds bettingBotReadyPause{4000};
+    // Lieng, Poker and Xi To: the bots call or check on every turn, never folding nor raising, so
+    // a hand played by calls reaches its showdown whatever the deal.
+    bool bettingBotsCall = false;
     DiceSettings dice;
 };
 

@@ -81,6 +81,8 @@ public:
     void leave() { send(42); }
     // The next message of the type on the game port (others skipped), type -1 when none came.
     testserver::Packet nextOfType(int64_t type);
+    // The messages that have come on the game port so far, without waiting.
+    std::vector<testserver::Packet> arrived() { return m_game.arrived(); }
 
 private:
     testing_hall::WirePeer m_lobby;
