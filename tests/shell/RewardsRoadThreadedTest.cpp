@@ -201,6 +201,10 @@ TEST_F(RewardScreenRoad, CardAndItemClaimsAgentsAndTheHistoryFollowTheHall) {
     EXPECT_NE(log.find(" <- 126 0=<hidden> 54=01\n"), std::string::npos);
     // A card claim carries its type and code alone.
     EXPECT_NE(log.find(" 54=00 34=\"CARD20\"\n"), std::string::npos) << log;
+    // An item claim carries the five fields as typed beside its type and code.
+    EXPECT_NE(log.find(" 54=01 34=\"CUP\" 15=\"Demo Player\" 25=\"0912345678\" 94=\"1 Main Street\" "
+                       "4=\"123456789\" 17=\"demo@tablora.test\"\n"),
+              std::string::npos);
     EXPECT_EQ(hub_road::requestsIn(log, 535), 1);
     EXPECT_EQ(hub_road::requestsIn(log, 251), 1);
     EXPECT_EQ(storedGold(), gold);

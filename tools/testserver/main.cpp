@@ -57,6 +57,7 @@ const char kUsage[] =
     "A Mau Binh deal shows for --mau-binh-deal-seconds (default 3), then the arranging lasts\n"
     "--arrange-seconds (default 60).\n"
     "A Xi Dzach deal shows for --xi-dzach-deal-seconds (default 3) before the turns open.\n"
+    "At Xi To the players have --xi-to-show-seconds (default 10) to show one of their two cards.\n"
     "A session that sends nothing but keep-alives for --idle-seconds is ended (default 0: never).\n"
     "The last table of every room asks for --table-password (default \"secret\").\n"
     "--hotline names the support telephone that every sign-in reply carries (default 1900 1234;\n"
@@ -122,6 +123,7 @@ struct Options {
     long turnSeconds = 20;
     long mauBinhDealSeconds = 3;
     long xiDzachDealSeconds = 3;
+    long xiToShowSeconds = 10;
     long arrangeSeconds = 60;
     long diceShakeSeconds = 10, diceBetSeconds = 15, diceOpenSeconds = 10, dicePauseMs = 8000;
     long diceSellSeconds = 8, diceBuySeconds = 8, diceShowSeconds = 3;
@@ -262,6 +264,9 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (std::strcmp(argv[i], "--xi-dzach-deal-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 0, 60, options.xiDzachDealSeconds))
+                return false;
+        } else if (std::strcmp(argv[i], "--xi-to-show-seconds") == 0 && hasValue) {
+            if (!readNumber(argv[++i], 1, 600, options.xiToShowSeconds))
                 return false;
         } else if (std::strcmp(argv[i], "--arrange-seconds") == 0 && hasValue) {
             if (!readNumber(argv[++i], 1, 600, options.arrangeSeconds))
@@ -527,6 +532,7 @@ int main(int argc, char** argv) {
     settings.games.turnSeconds = static_cast<int>(options.turnSeconds);
     settings.games.mauBinhDealSeconds = static_cast<int>(options.mauBinhDealSeconds);
     settings.games.xiDzachDealSeconds = static_cast<int>(options.xiDzachDealSeconds);
+    settings.games.showSeconds = static_cast<int>(options.xiToShowSeconds);
     settings.games.arrangeSeconds = static_cast<int>(options.arrangeSeconds);
     settings.games.dice.shakeSeconds = static_cast<int>(options.diceShakeSeconds);
     settings.games.dice.betSeconds = static_cast<int>(options.diceBetSeconds);

@@ -540,6 +540,19 @@ TEST_F(XiToPlay, CardsBeyondThePoolAreDropped) {
     EXPECT_EQ(restored->nextPoolCard(), 30);
     EXPECT_EQ(restored->dealCount(), 3);
     send(restored, pickOf("w5", StructCard(9, 9)));
+
+    // A start listing twenty names: the search for a seat's later card starts at the pool's last
+    // card and still finds it.
+    XiToScene* listed = six();
+    std::vector<std::string> names = kSix;
+    for (int i = 0; i < 14; ++i)
+        names.push_back("absent_" + std::to_string(i));
+    send(listed, startOf({kA, kB}, names));
+    EXPECT_EQ(listed->handPlayerCount(), 20);
+    EXPECT_EQ(listed->nextPoolCard(), 12);
+    send(listed, pickOf("p2", StructCard(9, 3)));
+    EXPECT_FALSE(listed->pool()[8]->isFaceDown());
+    EXPECT_EQ(listed->pool()[8]->getCardNumber(), 9);
 }
 
 // At a tournament table the start notify leaves the join reply's matches left on the badge.
@@ -559,6 +572,21 @@ TEST_F(XiToPlay, ATournamentStartLeavesTheMatchesLeftOfTheJoinReply) {
     rig.advance(0.5);
     EXPECT_EQ(table->chrome().matchesLeftNumber->getString(), "7");
     EXPECT_TRUE(table->chrome().matchesLeftNumber->isVisible());
+    // The result's match countdown is held in one byte: 256 seconds is 0, which runs nothing and
+    // never wraps to "04:15".
+    auto result = resultOf({{kOwn, 1000, 0, {}}, {"p1", 1000, 0, {}}});
+    result->addUInt32(107, 256);
+    send(table, std::move(result));
+    rig.advance(0.5);
+    EXPECT_FALSE(table->chrome().countdown->isVisible());
+    EXPECT_FALSE(table->isScheduled(BettingScene::kMatchTimer));
+    rig.advance(3.0);
+    // 75 seconds count down as minutes and seconds.
+    auto next = resultOf({{kOwn, 1000, 0, {}}, {"p1", 1000, 0, {}}});
+    next->addUInt32(107, 75);
+    send(table, std::move(next));
+    rig.advance(1.0);
+    EXPECT_EQ(table->chrome().countdownNumber->getString(), "01:14");
 }
 
 }  // namespace

@@ -164,11 +164,11 @@ TEST_F(XiToRoad, AHandFromTheReadyButtonToTheResult) {
     ASSERT_FALSE(HasFatalFailure());
     auto* t = sitAt<XiToScene>(kXiTo);
     ASSERT_NE(t, nullptr) << message();
-    // The demo player makes three queens; bot_2 a pair of kings (it calls); bot_3 nothing (it folds
-    // to the raise at the second deal).
+    // The demo player makes three queens; bot_2 a pair of twos and shows its first card, the king
+    // (it calls); bot_3 nothing (it folds to the raise at the second deal).
     fixNextDeal(deckOf(t,
                        {{own(), {{12, 1, 0}, {12, 2, 0}, {12, 3, 0}, {4, 4, 0}, {9, 1, 0}}},
-                        {"bot_2", {{13, 1, 0}, {13, 2, 0}, {2, 3, 0}, {6, 4, 0}, {10, 1, 0}}},
+                        {"bot_2", {{13, 1, 0}, {2, 2, 0}, {2, 3, 0}, {6, 4, 0}, {10, 1, 0}}},
                         {"bot_3", {{3, 1, 0}, {5, 2, 0}, {8, 3, 0}, {11, 4, 0}, {7, 2, 0}}}},
                        {{"bot_3", 4}}));
     const uint32_t gold = UserInfo::getInstance()->getBalanceGold();
@@ -197,7 +197,9 @@ TEST_F(XiToRoad, AHandFromTheReadyButtonToTheResult) {
         return !t->poolOf(t->screenSeatOfUser("bot_2"))[1]->isFaceDown() &&
                !t->poolOf(t->screenSeatOfUser("bot_3"))[1]->isFaceDown();
     })) << message();
+    // The hall names the card it shows: the king, not the card left hidden.
     EXPECT_EQ(t->poolOf(t->screenSeatOfUser("bot_2"))[1]->getCardNumber(), 13);
+    EXPECT_EQ(t->poolOf(t->screenSeatOfUser("bot_2"))[1]->getCardType(), 1);
     EXPECT_EQ(t->poolOf(t->screenSeatOfUser("bot_3"))[1]->getCardNumber(), 5);
     EXPECT_TRUE(t->poolOf(t->screenSeatOfUser("bot_3"))[0]->isFaceDown());
 
@@ -216,7 +218,9 @@ TEST_F(XiToRoad, AHandFromTheReadyButtonToTheResult) {
     run(0.5);
     categoriesShown(t, {{own(), "img_samco.png"}, {"bot_2", "img_doi.png"}});
     EXPECT_EQ(t->seatAt(0)->avatar->getStateLabel()->getString(), textOf("txt_maubinh_group4"));
-    EXPECT_EQ(t->poolOf(t->screenSeatOfUser("bot_2"))[0]->getCardNumber(), 13);
+    // bot_2's hole card turned: the two of the pair.
+    EXPECT_EQ(t->poolOf(t->screenSeatOfUser("bot_2"))[0]->getCardNumber(), 2);
+    EXPECT_EQ(t->poolOf(t->screenSeatOfUser("bot_2"))[0]->getCardType(), 2);
     EXPECT_EQ(t->seatAt(0)->score->getString().substr(0, 1), "+");
     run(2.0);
     balancesAreTheHalls(t);

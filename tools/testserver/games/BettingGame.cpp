@@ -297,8 +297,10 @@ void BettingGame::dealStreet() {
     m_table.sendAll(Packet(271).bytes(39, names).bytes(46, packCards(dealt)));
 }
 
-void BettingGame::show(int seat, const Card& card) {
+void BettingGame::show(int seat, const Card& chosen) {
     Player& p = player(seat);
+    // A copy: the chosen card may be one of the hand's own, which the swap below moves.
+    const Card card = chosen;
     // The hole card stays first; the shown one is face up from now on.
     if (p.cards[0] == card)
         std::swap(p.cards[0], p.cards[1]);
