@@ -21,7 +21,6 @@ const engine::Color3 kYellow(255, 255, 0);
 constexpr const char* kButtonClick = "snd_button_clicked.mp3";
 constexpr int kButtonZ = 100;
 constexpr int kCardZ = 100;
-constexpr int kBetBoxZ = 5;
 constexpr int kPotZ = 2;
 constexpr int kActionEffect = 6;
 
@@ -156,11 +155,7 @@ void BettingScene::_makeSitButton() {
 }
 
 void BettingScene::_makeBetBox() {
-    m_betBox = BoxBets::create();
-    m_betBox->setVisible(false);
-    m_betBox->setPosition(0, 0);
-    m_betBox->setBoxIdByGame(2);
-    TopLayer::getInstance()->addChild(m_betBox.get(), kBetBoxZ);
+    m_betBox = BoxBets::createOnTopLayer(2);
     m_betBox->setFunChangeBets([this](unsigned amount) { sendIncreaseMessage(amount); });
     m_betBox->setFunChangeTableInfo([this](unsigned stake) { sendChangeTableInfoMessage(stake); });
 }
@@ -174,10 +169,8 @@ void BettingScene::onExit() {
 void BettingScene::onKeyBack() {
     if (m_variant.backKeySound)
         WAudioControl::getInstance()->playEffectSound(kButtonClick, false, nullptr);
-    if (m_betBox && m_betBox->isVisible()) {
-        m_betBox->setVisible(false);
+    if (m_betBox && m_betBox->closeOnBack())
         return;
-    }
     BaseGameScene::onKeyBack();
 }
 

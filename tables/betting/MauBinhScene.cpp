@@ -28,7 +28,6 @@ constexpr int kHandBoxZ = 5;
 constexpr int kMarkerZ = 140;
 constexpr int kBadgeZ = 150;
 constexpr int kClockZ = 170;
-constexpr int kBetBoxZ = 5;
 constexpr float kButtonScale = 0.8f;
 constexpr float kClockScale = 0.7f;
 constexpr double kSpecialFrame = 0.5;
@@ -206,11 +205,7 @@ void MauBinhScene::_makeSeats() {
 }
 
 void MauBinhScene::_makeBetBox() {
-    m_betBox = BoxBets::create();
-    m_betBox->setVisible(false);
-    m_betBox->setPosition(0, 0);
-    m_betBox->setBoxIdByGame(2);
-    TopLayer::getInstance()->addChild(m_betBox.get(), kBetBoxZ);
+    m_betBox = BoxBets::createOnTopLayer(2);
     m_betBox->setFunChangeTableInfo([this](unsigned stake) { sendChangeTableInfoMessage(stake); });
 }
 
@@ -326,10 +321,8 @@ void MauBinhScene::newMessageEffect(const std::string& userName) {
 
 void MauBinhScene::onKeyBack() {
     WAudioControl::getInstance()->playEffectSound(kClick, false, nullptr);
-    if (m_betBox && m_betBox->isVisible()) {
-        m_betBox->setVisible(false);
+    if (m_betBox && m_betBox->closeOnBack())
         return;
-    }
     BaseGameScene::onKeyBack();
 }
 

@@ -35,7 +35,6 @@ constexpr int kSeatZ = 10;
 constexpr int kScoreZ = 200;
 constexpr int kPointsZ = 201;
 constexpr int kButtonZ = 100;
-constexpr int kBetBoxZ = 5;
 constexpr int kButtonEffect = 6;
 constexpr uint8_t kHostOpacity = 100;
 constexpr int kChickenMembersTag = 79;
@@ -164,11 +163,7 @@ void ThreeTreeScene::_makeButtons() {
 }
 
 void ThreeTreeScene::_makeBetBox() {
-    m_betBox = BoxBets::create();
-    m_betBox->setVisible(false);
-    m_betBox->setPosition(0, 0);
-    m_betBox->setBoxIdByGame(1);
-    TopLayer::getInstance()->addChild(m_betBox.get(), kBetBoxZ);
+    m_betBox = BoxBets::createOnTopLayer(1);
     m_betBox->setFunChangeBets([this](unsigned amount) { sendChangeBetsMoneyMessage(amount); });
     m_betBox->setFunChangeTableInfo([this](unsigned stake) { sendChangeTableInfoMessage(stake); });
 }
@@ -180,10 +175,8 @@ void ThreeTreeScene::onExit() {
 }
 
 void ThreeTreeScene::onKeyBack() {
-    if (m_betBox && m_betBox->isVisible()) {
-        m_betBox->setVisible(false);
+    if (m_betBox && m_betBox->closeOnBack())
         return;
-    }
     BaseGameScene::onKeyBack();
 }
 

@@ -34,7 +34,6 @@ constexpr double kSecond = 1.0;
 constexpr int kSeatZ = 8;
 constexpr int kCardZ = 10;
 constexpr int kButtonZ = 100;
-constexpr int kBetBoxZ = 5;
 constexpr int kButtonEffect = 6;
 constexpr float kButtonScale = 0.8f;
 constexpr float kCaptionScale = 0.5f;
@@ -177,11 +176,7 @@ void XidzachScene::_setRight(const char* key, std::function<void()> action) {
 }
 
 void XidzachScene::_makeBetBox() {
-    m_betBox = BoxBets::create();
-    m_betBox->setVisible(false);
-    m_betBox->setPosition(0, 0);
-    m_betBox->setBoxIdByGame(1);
-    TopLayer::getInstance()->addChild(m_betBox.get(), kBetBoxZ);
+    m_betBox = BoxBets::createOnTopLayer(1);
     m_betBox->setFunChangeTableInfo([this](unsigned stake) { sendChangeTableInfoMessage(stake); });
 }
 
@@ -192,10 +187,8 @@ void XidzachScene::onExit() {
 }
 
 void XidzachScene::onKeyBack() {
-    if (m_betBox && m_betBox->isVisible()) {
-        m_betBox->setVisible(false);
+    if (m_betBox && m_betBox->closeOnBack())
         return;
-    }
     BaseGameScene::onKeyBack();
 }
 

@@ -13,6 +13,7 @@
 #include "kit/WTextButton.h"
 #include "kit/WXmlReader.h"
 #include "overlay/ToastLayer.h"
+#include "overlay/TopLayer.h"
 #include "state/Config.h"
 #include "state/UserInfo.h"
 
@@ -58,6 +59,24 @@ BoxBets* BoxBets::create() {
     box->initBox();
     box->setBoxIdByGame(1);
     return box;
+}
+
+BoxBets* BoxBets::createOnTopLayer(int kind) {
+    // The place on the overlay that every table gives its box.
+    constexpr int kTableBoxZ = 5;
+    BoxBets* box = create();
+    box->setVisible(false);
+    box->setPosition(0, 0);
+    box->setBoxIdByGame(kind);
+    TopLayer::getInstance()->addChild(box, kTableBoxZ);
+    return box;
+}
+
+bool BoxBets::closeOnBack() {
+    if (!isVisible())
+        return false;
+    setVisible(false);
+    return true;
 }
 
 bool BoxBets::init() {

@@ -41,6 +41,11 @@ public:
 
     // Built with its parts (the first mode shown) and the X5 slider.
     static BoxBets* create();
+    // The box a table keeps: built hidden at the origin with the slider kind of setBoxIdByGame, on
+    // the overlay above the table's seats and chrome (the table takes it off when it exits).
+    static BoxBets* createOnTopLayer(int kind = 1);
+    // The back key closes an open box before it does anything else: true when it closed one.
+    bool closeOnBack();
     bool init() override;
 
     virtual unsigned getBetOrigin() { return m_betOrigin; }

@@ -83,10 +83,8 @@ void TomCuaCaScene::onExit() {
 }
 
 void TomCuaCaScene::onKeyBack() {
-    if (m_betBox && m_betBox->isVisible()) {
-        m_betBox->setVisible(false);
+    if (m_betBox && m_betBox->closeOnBack())
         return;
-    }
     BaseGameScene::onKeyBack();
 }
 

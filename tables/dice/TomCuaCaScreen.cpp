@@ -238,10 +238,7 @@ void TomCuaCaScene::_makeResultLabels() {
 }
 
 void TomCuaCaScene::_wireOverlay() {
-    m_betBox = BoxBets::create();
-    m_betBox->setVisible(false);
-    m_betBox->setPosition(0, 0);
-    TopLayer::getInstance()->addChild(m_betBox.get(), 5);
+    m_betBox = BoxBets::createOnTopLayer();
     m_betBox->setFunChangeTableInfo([this](unsigned stake) { sendChangeTableInfoMessage(stake); });
     m_betBox->setFunChangeBets([](unsigned) {});
     TopLayer* top = TopLayer::getInstance();

@@ -137,10 +137,8 @@ void XocDiaScene::onExit() {
 }
 
 void XocDiaScene::onKeyBack() {
-    if (m_betBox && m_betBox->isVisible()) {
-        m_betBox->setVisible(false);
+    if (m_betBox && m_betBox->closeOnBack())
         return;
-    }
     QueuedTableScene::onKeyBack();
 }
 

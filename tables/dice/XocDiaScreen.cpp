@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kZ = 10;
 constexpr int kDishZ = 990;
-constexpr int kBetBoxZ = 5;
 constexpr int kResultLabels = 10;
 constexpr int kResultZ = 990;
 
@@ -195,11 +194,7 @@ void XocDiaScene::_makeDish() {
 }
 
 void XocDiaScene::_makeBetBox() {
-    m_betBox = BoxBets::create();
-    m_betBox->setVisible(false);
-    m_betBox->setPosition(0, 0);
-    m_betBox->setBoxIdByGame(3);
-    TopLayer::getInstance()->addChild(m_betBox.get(), kBetBoxZ);
+    m_betBox = BoxBets::createOnTopLayer(3);
     m_betBox->setFunChangeTableInfo([this](unsigned stake) { _sendChangeTableInfoMessage(stake); });
     m_betBox->setFunChangeBets([](unsigned) {});
 }

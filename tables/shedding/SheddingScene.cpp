@@ -143,10 +143,8 @@ void SheddingScene::onExit() {
 }
 
 void SheddingScene::onKeyBack() {
-    if (m_betBox && m_betBox->isVisible()) {
-        m_betBox->setVisible(false);
+    if (m_betBox && m_betBox->closeOnBack())
         return;
-    }
     BaseGameScene::onKeyBack();
 }
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kBetBoxZ = 5;
 constexpr int kDeckCountZ = 200;
 constexpr int kChooserZ = 500;
 // The ready countdown at the centre stands over the cards left on the table after a result.
@@ -109,10 +108,7 @@ void SheddingScene::_keepTexts() {
 }
 
 void SheddingScene::_makeBetBox() {
-    m_betBox = BoxBets::create();
-    m_betBox->setVisible(false);
-    m_betBox->setPosition(0, 0);
-    TopLayer::getInstance()->addChild(m_betBox.get(), kBetBoxZ);
+    m_betBox = BoxBets::createOnTopLayer();
     m_betBox->setFunChangeBets([this](unsigned amount) { _sendChangeBetsMoneyMessage(amount); });
     m_betBox->setFunChangeTableInfo([this](unsigned stake) { _sendChangeTableInfoMessage(stake); });
 }
