@@ -7,29 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Snapshot.h"
-#include "engine/Files.h"
-#include "engine/Stage.h"
-#include "engine/TestRig.h"
-#include "kit/WXmlReader.h"
-#include "state/UserInfo.h"
+#include "desktop/support/BettingSnapshot.h"
 #include "tables/betting/XiToScene.h"
 #include "tables/betting/support/XiToMessages.h"
-#include "tools/testserver/HallCatalogue.h"
 
 namespace {
 
+using betting_snapshot::boxOf;
+using betting_snapshot::kSix;
+using betting_snapshot::Seated;
+
 using namespace xito_messages;
-
-struct Seated {
-    const char* user;
-    const char* name;
-};
-
-const Seated kSix[] = {
-    {"demo_player", "Demo Player"}, {"ann", "Ann Tran"},   {"binh", "Binh Le"},
-    {"chi", "Nguyen Thi Minh Chi"}, {"dung", "Dung Pham"}, {"em", "Em Vo"},
-};
 
 // Each seat's five cards: the hole card, the shown one, then the three deals.
 const StructCard kHands[6][5] = {
@@ -38,13 +26,6 @@ const StructCard kHands[6][5] = {
     {{13, 4}, {9, 2}, {11, 3}, {4, 1}, {2, 2}},  {{5, 1}, {6, 4}, {7, 2}, {8, 4}, {9, 3}},
 };
 
-engine::Rect boxOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize() * node->getScale();
-    const engine::Vec2 at = node->getParent()->convertToWorldSpace(node->getPosition());
-    return engine::Rect(at.x - size.width * node->getAnchorPoint().x,
-                        at.y - size.height * node->getAnchorPoint().y, size.width, size.height);
-}
-
 std::vector<std::string> everybody() {
     std::vector<std::string> names;
     for (const Seated& p : kSix)
@@ -52,51 +33,9 @@ std::vector<std::string> everybody() {
     return names;
 }
 
-class XiToSnapshot : public ::testing::Test {
+class XiToSnapshot : public betting_snapshot::TableSnapshot<XiToScene> {
 public:
-    void SetUp() override {
-        engine::Files::instance().addSearchPath(TABLORA_PICTURES_DIR);
-        WXmlReader::getInstance()->preload("strings.xml");
-        UserInfo* user = UserInfo::getInstance();
-        user->setUserName("demo_player");
-        user->setRoomLevel(3);
-        user->setGameId(17);
-        user->setBalanceGold(1250000);
-        ASSERT_TRUE(snapshot.isValid());
-        table = XiToScene::scene();
-        rig.stage().replaceScene(table);
-        rig.frame();
-        const testserver::GameInfo* info = testserver::HallCatalogue::game(17);
-        std::string packed;
-        for (uint8_t s = 0; s < 6; ++s) {
-            testserver::SeatedPlayer seated;
-            seated.userName = kSix[s].user;
-            seated.fullName = kSix[s].name;
-            seated.seat = s;
-            seated.host = s == 0;
-            seated.balance = 1250000 - s * 100000;
-            packed += testserver::HallCatalogue::packPlayer(seated, info->form);
-        }
-        Message reply(info->joinReply);
-        reply.addUInt32(1, 0);
-        reply.addUInt8(37, 1);
-        reply.addUInt32(18, 10000);
-        reply.addUInt32(55, 1000);
-        reply.addString(39, packed);
-        reply.addUInt32(32, 42);
-        table->executeJoinTable(XiToScene::JoinReply(reply));
-        rig.frame();
-    }
-
-    void push(std::unique_ptr<Message> message) {
-        table->executePacket(std::move(message));
-        rig.frame();
-    }
-
-    void paint(const char* file) {
-        snapshot.paint(rig.draws());
-        snapshot.writePng(std::string(TABLORA_SNAPSHOT_DIR "/") + file);
-    }
+    void SetUp() override { open(17); }
 
     // The deal of the first two cards: the own hole card second in the list, so it lies first.
     void dealAndPick() {
@@ -116,35 +55,6 @@ public:
         }
         push(dealOf(names, cards));
     }
-
-    // No card, chip or money label lies over a seat's name or money.
-    void expectNamesClear() {
-        std::vector<const engine::Node*> covers;
-        for (const CardItem* card : table->pool()) {
-            if (card->isVisible())
-                covers.push_back(card);
-        }
-        for (const MoneyFlight& chip : table->pools().tableChips) {
-            if (chip.node->isVisible())
-                covers.push_back(chip.node);
-        }
-        for (const BettingSeat& seat : table->seatSlots()) {
-            if (!seat.avatar || !seat.avatar->isVisible())
-                continue;
-            for (const engine::Node* text :
-                 {static_cast<const engine::Node*>(seat.avatar->getNameLabel()),
-                  static_cast<const engine::Node*>(seat.avatar->getMoneyLabel())}) {
-                const engine::Rect shown = boxOf(text);
-                for (const engine::Node* cover : covers)
-                    EXPECT_FALSE(shown.intersects(boxOf(cover)))
-                        << seat.userName << " " << cover->getPositionX();
-            }
-        }
-    }
-
-    engine::TestRig rig;
-    desktop::Snapshot snapshot;
-    XiToScene* table = nullptr;
 };
 
 TEST_F(XiToSnapshot, ThePickATurnAfterTheSecondDealAndTheResult) {
@@ -176,7 +86,7 @@ TEST_F(XiToSnapshot, ThePickATurnAfterTheSecondDealAndTheResult) {
     EXPECT_EQ(table->dealCount(), 2);
     EXPECT_TRUE(table->screen().call->isVisible());
     EXPECT_EQ(table->poolOf(0)[0]->getColor(), engine::Color3(255, 204, 102));
-    expectNamesClear();
+    expectNamesClearOf(table->pool());
 
     push(betOf("demo_player", "", 1, 20000));
     deal(3, 4);
@@ -206,7 +116,7 @@ TEST_F(XiToSnapshot, ThePickATurnAfterTheSecondDealAndTheResult) {
         for (CardItem* card : table->poolOf(static_cast<int>(s)))
             EXPECT_FALSE(card->isFaceDown());
     }
-    expectNamesClear();
+    expectNamesClearOf(table->pool());
 }
 
 }  // namespace
