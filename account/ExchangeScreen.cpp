@@ -284,6 +284,12 @@ void ExchangeScreen::_askForPage(unsigned char tab) {
 }
 
 void ExchangeScreen::onKeyBack() {
+    // An open reward box closes by its own road first, as every box does on the back key; what was
+    // typed in it is not lost with the screen.
+    if (m_boxReward && m_boxReward->isVisible()) {
+        m_boxReward->btnCloseClicked();
+        return;
+    }
     if (m_FuncBack)
         m_FuncBack();
 }

@@ -329,6 +329,10 @@ void ShopScene::onKeyBack() {
         m_boxItem->btnIgnoreClicked();
         return;
     }
+    if (m_boxReward && m_boxReward->isVisible()) {
+        m_boxReward->btnCloseClicked();
+        return;
+    }
     btnBackClicked();
 }
 

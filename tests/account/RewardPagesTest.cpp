@@ -240,6 +240,20 @@ TEST_F(RewardPagesTest, AnItemOpensTheBoxWhoseClaimHandsTheFiveFieldsWhenTheGold
     EXPECT_EQ(toasts().back(), text("txt_box_reward_not_enought_gem"));
 }
 
+TEST_F(RewardPagesTest, TheBackKeyClosesAnOpenBoxBeforeItLeavesTheScreen) {
+    int left = 0;
+    screen->setFuncBack([&left] { ++left; });
+    screen->showTab(ExchangeScreen::kItemRewardTab);
+    screen->showItemsReward({offer("SHIRT", 5000)});
+    ASSERT_TRUE(rig.tap(screen->getRewardCells(false)[0]));
+    ASSERT_TRUE(box()->isVisible());
+    screen->onKeyBack();
+    EXPECT_FALSE(box()->isVisible());
+    EXPECT_EQ(left, 0);
+    screen->onKeyBack();
+    EXPECT_EQ(left, 1);
+}
+
 TEST_F(RewardPagesTest, ReturnMovesToTheNextRowRowFourEndsTheEditingAndRowFiveDoesNothing) {
     screen->showTab(ExchangeScreen::kItemRewardTab);
     screen->showItemsReward({offer("CUP", 10)});

@@ -240,6 +240,9 @@ TEST_F(ShopRewardMode, TheGridClaimsACardAfterItsConfirmationAndAnItemThroughThe
     EXPECT_EQ(claims[1].type, 1);
     EXPECT_EQ(claims[1].form.rewardId, "CUP");
     EXPECT_EQ(claims[1].form.email, "demo@tablora.test");
+    // The back key closes the box and leaves the shop standing.
+    screen->onKeyBack();
+    EXPECT_FALSE(box->isVisible());
 }
 
 TEST_F(ShopRewardMode, AConfirmedClaimChargesTheGoldButNeverBelowNothingAndClosesTheBox) {
